@@ -1,0 +1,76 @@
+#include "cli/demo/DemoService.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <httplib.h>
+
+namespace demo {
+
+std::string contentTypeFor(const std::filesystem::path& file) {
+    auto ext = file.extension().string();
+    if (ext == ".json") return "application/json";
+    if (ext == ".xml" || ext == ".gml") return "application/xml";
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".html" || ext == ".htm") return "text/html; charset=utf-8";
+    if (ext == ".txt" || ext == ".md") return "text/plain; charset=utf-8";
+    if (ext == ".css") return "text/css";
+    if (ext == ".js") return "application/javascript";
+    return "application/octet-stream";
+}
+
+DemoService::DemoService(std::filesystem::path root)
+    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {}
+
+DemoService::~DemoService() { stop(); }
+
+std::optional<std::filesystem::path> DemoService::resolve(const std::string& requestPath) const {
+    std::filesystem::path relative = std::filesystem::path(requestPath).relative_path();
+    for (const auto& part : relative)
+        if (part == ".." || part == ".") return std::nullopt;
+    std::error_code ec;
+    for (auto candidate : {root_ / relative, (root_ / relative).concat(".json")}) {
+        auto canonical = std::filesystem::weakly_canonical(candidate, ec);
+        if (ec) continue;
+        auto rel = canonical.lexically_relative(root_);
+        if (rel.empty() || *rel.begin() == "..") continue;  // a link that leads out of the folder
+        if (std::filesystem::is_regular_file(canonical, ec)) return canonical;
+    }
+    return std::nullopt;
+}
+
+bool DemoService::start(int port) {
+    server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        auto file = resolve(request.path);
+        if (!file) {
+            response.status = 404;
+            response.set_content("not found", "text/plain");
+            return;
+        }
+        std::ifstream in(*file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        response.set_content(buffer.str(), contentTypeFor(*file));
+    });
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return false;
+    } else {
+        if (!server_->bind_to_port("127.0.0.1", port)) return false;
+        port_ = port;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void DemoService::stop() {
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace demo

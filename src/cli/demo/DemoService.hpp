@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace demo {
+
+/// Serves a folder (the bundled demo station) over HTTP on 127.0.0.1. A request path maps
+/// to the file of the same relative path, or to that path with ".json" appended (replies of
+/// web services have no extension in their paths). Paths that would leave the folder and
+/// unknown paths are answered with 404. Other parts register dynamic routes on `server()`
+/// before `start`.
+class DemoService {
+public:
+    explicit DemoService(std::filesystem::path root);
+    ~DemoService();
+    DemoService(const DemoService&) = delete;
+    DemoService& operator=(const DemoService&) = delete;
+
+    /// Binds to `port` (0: a free one) and serves on a thread of its own. False when the
+    /// port cannot be bound.
+    bool start(int port = 0);
+    void stop();
+
+    int port() const { return port_; }
+    /// "http://127.0.0.1:PORT"
+    std::string baseUrl() const;
+    const std::filesystem::path& root() const { return root_; }
+    httplib::Server& server() { return *server_; }
+
+    /// The file a request path maps to inside the root, if any.
+    std::optional<std::filesystem::path> resolve(const std::string& requestPath) const;
+
+private:
+    std::filesystem::path root_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+std::string contentTypeFor(const std::filesystem::path& file);
+
+}  // namespace demo

@@ -1,0 +1,47 @@
+// Serves the bundled demo station on loopback until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "cli/demo/DemoService.hpp"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) { stopRequested = 1; }
+
+void usage() {
+    std::fprintf(stderr, "usage: demo-service [--root DIR] [--port N]\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = STATION_DEMO_DIR;
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc) {
+            root = argv[++i];
+        } else if (arg == "--port" && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    demo::DemoService service(root);
+    if (!service.start(port)) {
+        std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("%s\n", service.baseUrl().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopRequested) ::pause();
+    service.stop();
+    return 0;
+}

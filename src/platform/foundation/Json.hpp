@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+namespace json {
+
+/// Parses a document; top-level fragments ("12", "\"text\"", "null") are accepted.
+/// Malformed or truncated text gives nothing, never an exception.
+std::optional<Json> parse(std::string_view text);
+
+/// Whether `object` has `key` at all (a present null counts as present).
+bool has(const Json& object, std::string_view key);
+/// Whether `object` has `key` with a value other than null.
+bool hasValue(const Json& object, std::string_view key);
+
+/// The value at `key`, or null when absent or when `object` is not an object.
+const Json& at(const Json& object, std::string_view key);
+
+/// An integer from a number or from numeric text ("42", " 7"); nothing otherwise.
+std::optional<std::int64_t> integer(const Json& value);
+std::optional<double> number(const Json& value);
+/// Text from a string, or the text of a number; nothing for other kinds.
+std::optional<std::string> string(const Json& value);
+/// A boolean from true/false, a non-zero number, or the texts "true"/"yes"/"1".
+std::optional<bool> boolean(const Json& value);
+
+std::int64_t integerOr(const Json& object, std::string_view key, std::int64_t fallback);
+std::string stringOr(const Json& object, std::string_view key, std::string fallback = {});
+
+}  // namespace json
+}  // namespace platform

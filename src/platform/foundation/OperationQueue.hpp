@@ -1,0 +1,102 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+/// A unit of background work. Subclasses override `main` and look at `isCancelled`
+/// at sensible points; cancelling never interrupts a running `main`.
+class Operation {
+public:
+    virtual ~Operation() = default;
+
+    void cancel() { cancelled_ = true; }
+    bool isCancelled() const { return cancelled_; }
+    bool isExecuting() const { return executing_; }
+    bool isFinished() const;
+    /// Blocks until the operation has run (or been skipped because it was cancelled).
+    void waitUntilFinished() const;
+    /// Runs on the worker thread right after `main` (or after the skip of a cancelled one).
+    void setCompletionBlock(std::function<void()> block) { completion_ = std::move(block); }
+
+    /// Runs the operation on the calling thread unless it was cancelled first.
+    void start();
+
+protected:
+    virtual void main() = 0;
+
+private:
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> executing_{false};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable finishedSignal_;
+    bool finished_ = false;
+    std::function<void()> completion_;
+};
+
+class BlockOperation final : public Operation {
+public:
+    explicit BlockOperation(std::function<void()> block) : block_(std::move(block)) {}
+    static std::shared_ptr<BlockOperation> create(std::function<void()> block) {
+        return std::make_shared<BlockOperation>(std::move(block));
+    }
+
+protected:
+    void main() override {
+        if (block_) block_();
+    }
+
+private:
+    std::function<void()> block_;
+};
+
+/// Runs operations on its own worker threads, at most `maxConcurrentOperationCount` at a
+/// time, in the order they were added. Threads are started on demand and end with the queue.
+class OperationQueue {
+public:
+    explicit OperationQueue(std::string name = {}, int maxConcurrentOperationCount = 4);
+    ~OperationQueue();
+    OperationQueue(const OperationQueue&) = delete;
+    OperationQueue& operator=(const OperationQueue&) = delete;
+
+    /// A process-wide concurrent queue, one worker per core.
+    static OperationQueue& global();
+
+    void addOperation(std::shared_ptr<Operation> operation);
+    std::shared_ptr<Operation> addOperation(std::function<void()> block);
+    void cancelAllOperations();
+    void waitUntilAllOperationsAreFinished();
+
+    std::size_t operationCount() const;
+    int maxConcurrentOperationCount() const;
+    void setMaxConcurrentOperationCount(int count);
+    void setSuspended(bool suspended);
+    bool isSuspended() const;
+    const std::string& name() const { return name_; }
+
+private:
+    void workerLoop();
+    void startWorkersIfNeeded();
+
+    std::string name_;
+    mutable std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::condition_variable idle_;
+    std::deque<std::shared_ptr<Operation>> pending_;
+    std::vector<std::thread> workers_;
+    int maxConcurrent_;
+    int running_ = 0;
+    int idleWorkers_ = 0;
+    bool suspended_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/foundation/Clock.hpp"
+
+namespace platform {
+
+using Task = std::function<void()>;
+using TimerId = std::uint64_t;
+
+/// The main run loop: all UI and app work runs here. Posted tasks run in order; timers
+/// fire in deadline order (ties in scheduling order). Other threads hand work to it with
+/// `post`; it is the only thread that runs what it holds.
+///
+/// Time comes from its clock. With a virtual clock nothing fires until the clock is
+/// moved with `advance`, which walks through every deadline in order, so "after 2.5 s,
+/// then every 0.25 s" is tested without sleeping.
+class RunLoop {
+public:
+    static RunLoop& main();
+
+    RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    /// The thread that runs this loop: the one that first asked for the main loop, or
+    /// the one that called `adoptCurrentThread`.
+    bool isCurrentThread() const;
+    void adoptCurrentThread();
+
+    std::shared_ptr<Clock> clock() const;
+    void setClock(std::shared_ptr<Clock> clock);
+    Duration now() const;
+
+    void post(Task task);
+    /// A timer that first fires after `delay` and then every `interval` (zero: once).
+    TimerId schedule(Duration delay, Duration interval, Task task);
+    void cancel(TimerId id);
+    bool isScheduled(TimerId id) const;
+
+    /// Runs everything that is ready now: posted tasks and due timers. Returns how many ran.
+    std::size_t drain();
+
+    /// Runs the loop until `done` answers true or `timeout` passes; nests safely inside
+    /// a task of the same loop (a modal alert spins one this way). With a virtual clock the
+    /// timeout is real time and the virtual clock stands still.
+    bool runUntil(const std::function<bool()>& done, Duration timeout);
+
+    /// Runs the loop for a span of its own time: real time waits, virtual time advances.
+    void runFor(Duration span);
+
+    /// Moves a virtual clock forward by `span`, firing each due timer at its own deadline
+    /// and running posted work in between.
+    void advance(Duration span);
+
+    /// Runs until `stop` is called.
+    void run();
+    void stop();
+
+    /// Forgets all pending tasks and timers (between tests).
+    void reset();
+    std::size_t pendingTaskCount() const;
+    std::size_t timerCount() const;
+
+private:
+    struct TimerEntry {
+        TimerId id;
+        Duration interval;
+        std::shared_ptr<Task> task;
+    };
+    using TimerKey = std::pair<Duration, std::uint64_t>;
+
+    bool runOneTask();
+    bool fireOneDueTimer(Duration now);
+    std::optional<Duration> nextDeadline() const;
+    void waitForWork(Duration until);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> tasks_;
+    std::map<TimerKey, TimerEntry> timers_;
+    std::unordered_map<TimerId, TimerKey> timerKeys_;
+    std::uint64_t sequence_ = 0;
+    TimerId nextTimerId_ = 1;
+    std::shared_ptr<Clock> clock_;
+    std::thread::id thread_;
+    bool stopRequested_ = false;
+};
+
+/// Runs `task` on the main run loop, later, from any thread.
+void dispatchMain(Task task);
+/// Runs `task` on the main run loop and waits for it; runs it at once on the main thread.
+void dispatchMainSync(const Task& task);
+/// Runs `task` on the main run loop after `delaySeconds`.
+TimerId dispatchAfter(double delaySeconds, Task task);
+bool isMainThread();
+
+/// A scheduled timer object, the way the app's code keeps one to invalidate later.
+/// The run loop keeps a scheduled timer alive until it is invalidated or has fired once
+/// (non-repeating).
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    using Callback = std::function<void(Timer&)>;
+
+    static std::shared_ptr<Timer> scheduled(double intervalSeconds, bool repeats, Callback callback,
+                                            RunLoop& loop = RunLoop::main());
+    ~Timer();
+
+    void invalidate();
+    bool isValid() const;
+    double interval() const { return interval_; }
+    /// Fires now, out of schedule, like the platform's `fire`.
+    void fire();
+
+private:
+    Timer(double interval, bool repeats, Callback callback, RunLoop& loop);
+
+    double interval_;
+    bool repeats_;
+    Callback callback_;
+    RunLoop& loop_;
+    TimerId id_ = 0;
+    bool valid_ = true;
+    std::shared_ptr<Timer> self_;
+};
+
+}  // namespace platform

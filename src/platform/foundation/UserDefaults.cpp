@@ -1,0 +1,226 @@
+#include "platform/foundation/UserDefaults.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "platform/foundation/Base64.hpp"
+#include "platform/foundation/Log.hpp"
+
+namespace platform {
+namespace {
+
+std::mutex& standardMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::filesystem::path& standardPathStorage() {
+    static std::filesystem::path path = [] {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                     : home && *home ? std::filesystem::path(home) / ".local/share"
+                                                     : std::filesystem::temp_directory_path();
+        return base / "station-news" / "UserDefaults.json";
+    }();
+    return path;
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    // Lives until exit, when its destructor writes what was not yet synchronized.
+    static UserDefaults store(standardPath());
+    return store;
+}
+
+void UserDefaults::setStandardPath(std::filesystem::path path) {
+    {
+        std::lock_guard lock(standardMutex());
+        standardPathStorage() = path;
+    }
+    standard().repoint(std::move(path));
+}
+
+std::filesystem::path UserDefaults::standardPath() {
+    std::lock_guard lock(standardMutex());
+    return standardPathStorage();
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+UserDefaults::~UserDefaults() {
+    std::lock_guard lock(mutex_);
+    if (dirty_) writeLocked();
+}
+
+void UserDefaults::repoint(std::filesystem::path file) {
+    {
+        std::lock_guard lock(mutex_);
+        if (file == file_) return;
+        if (dirty_) writeLocked();
+        file_ = std::move(file);
+    }
+    load();
+}
+
+void UserDefaults::load() {
+    std::lock_guard lock(mutex_);
+    values_ = nlohmann::json::object();
+    dirty_ = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    auto parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        // Keep the damaged file for inspection rather than overwriting it on the next save.
+        auto aside = file_;
+        aside += ".corrupt";
+        std::filesystem::rename(file_, aside, ec);
+        log("User defaults file was unreadable; it was moved aside and the store starts empty.");
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+void UserDefaults::reload() { load(); }
+
+nlohmann::json UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it == values_.end() ? nlohmann::json() : *it;
+}
+
+bool UserDefaults::hasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+void UserDefaults::setObject(const std::string& key, nlohmann::json value) {
+    std::lock_guard lock(mutex_);
+    if (value.is_null()) {
+        values_.erase(key);
+    } else {
+        values_[key] = std::move(value);
+    }
+    dirty_ = true;
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    if (v.is_string()) {
+        auto s = v.get<std::string>();
+        return s == "1" || s == "true" || s == "YES" || s == "yes" || s == "TRUE";
+    }
+    return false;
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) return std::strtoll(v.get<std::string>().c_str(), nullptr, 10);
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (v.is_number()) return v.get<double>();
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_string()) return std::strtod(v.get<std::string>().c_str(), nullptr);
+    return 0;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
+    if (v.is_number()) return v.dump();
+    return std::nullopt;
+}
+
+nlohmann::json UserDefaults::arrayForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    return v.is_array() ? v : nlohmann::json();
+}
+
+nlohmann::json UserDefaults::dictionaryForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    return v.is_object() && !v.contains("$date") && !v.contains("$data") ? v : nlohmann::json();
+}
+
+void UserDefaults::setDate(const std::string& key, std::chrono::system_clock::time_point t) {
+    double secs = std::chrono::duration<double>(t.time_since_epoch()).count();
+    setObject(key, nlohmann::json{{"$date", secs}});
+}
+
+std::optional<std::chrono::system_clock::time_point> UserDefaults::dateForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (!v.is_object() || !v.contains("$date") || !v["$date"].is_number()) return std::nullopt;
+    auto d = std::chrono::duration<double>(v["$date"].get<double>());
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(d));
+}
+
+void UserDefaults::setData(const std::string& key, const std::string& bytes) {
+    setObject(key, nlohmann::json{{"$data", base64Encode(bytes)}});
+}
+
+std::optional<std::string> UserDefaults::dataForKey(const std::string& key) const {
+    auto v = objectForKey(key);
+    if (!v.is_object() || !v.contains("$data") || !v["$data"].is_string()) return std::nullopt;
+    return base64Decode(v["$data"].get<std::string>());
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return true;
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked() {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    auto temp = file_;
+    temp += ".tmp." + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << values_.dump(2);
+        out.flush();
+        if (!out) {
+            log("User defaults could not be written.");
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file_, ec);
+    if (ec) {
+        log("User defaults could not be written.");
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+std::vector<std::string> UserDefaults::allKeys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (auto it = values_.begin(); it != values_.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+}  // namespace platform

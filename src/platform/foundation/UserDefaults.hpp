@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+/// The key-value store of user choices: one JSON file, written atomically (temporary file
+/// and rename) on `synchronize` and at exit. Keys are stored exactly as given.
+/// Dates are kept as {"$date": seconds since 1970}, bytes as {"$data": base64}.
+class UserDefaults {
+public:
+    /// The process's store, in `standardPath()`.
+    static UserDefaults& standard();
+    /// Where the standard store lives; set it before first use (the runner and tests do).
+    static void setStandardPath(std::filesystem::path path);
+    static std::filesystem::path standardPath();
+
+    explicit UserDefaults(std::filesystem::path file);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    /// The stored value, or null when absent.
+    nlohmann::json objectForKey(const std::string& key) const;
+    bool hasKey(const std::string& key) const;
+    void setObject(const std::string& key, nlohmann::json value);
+    void removeObjectForKey(const std::string& key);
+
+    bool boolForKey(const std::string& key) const;
+    std::int64_t integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    float floatForKey(const std::string& key) const { return static_cast<float>(doubleForKey(key)); }
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    nlohmann::json arrayForKey(const std::string& key) const;       // null unless a list
+    nlohmann::json dictionaryForKey(const std::string& key) const;  // null unless an object
+    std::optional<std::chrono::system_clock::time_point> dateForKey(const std::string& key) const;
+    std::optional<std::string> dataForKey(const std::string& key) const;
+
+    void setBool(const std::string& key, bool v) { setObject(key, v); }
+    void setInteger(const std::string& key, std::int64_t v) { setObject(key, v); }
+    void setDouble(const std::string& key, double v) { setObject(key, v); }
+    void setFloat(const std::string& key, float v) { setObject(key, static_cast<double>(v)); }
+    void setString(const std::string& key, std::string v) { setObject(key, std::move(v)); }
+    void setDate(const std::string& key, std::chrono::system_clock::time_point t);
+    void setData(const std::string& key, const std::string& bytes);
+
+    /// Writes pending changes; false (with a log line) when the file cannot be written.
+    bool synchronize();
+    /// Rereads the file, dropping unsaved changes (a second process's view).
+    void reload();
+    const std::filesystem::path& path() const { return file_; }
+    std::vector<std::string> allKeys() const;
+
+    /// Points this store at another file: pending changes go to the old one first.
+    void repoint(std::filesystem::path file);
+
+private:
+    void load();
+    bool writeLocked();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool dirty_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Error.hpp"
+
+namespace platform {
+class OperationQueue;
+}
+
+namespace platform::net {
+
+enum class CachePolicy {
+    UseProtocolCachePolicy,        // the shared URL cache answers fresh replies
+    ReloadIgnoringLocalCacheData,  // always asks the server, stores nothing
+    ReturnCacheDataElseLoad,       // any cached reply, else the server
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+    std::string url;
+    std::string method = "GET";
+    Headers headers;
+    std::string body;
+    double timeoutSeconds = 60;
+    CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
+    /// Replies larger than this fail with an error rather than filling memory.
+    std::size_t maxBodyBytes = 64u << 20;
+
+    void setHeader(std::string name, std::string value);
+};
+
+/// Error domain of transport failures (no response at all: status 0).
+inline constexpr const char* kErrorDomain = "platform.net";
+enum ErrorCode : long {
+    kErrorCannotConnect = 1,
+    kErrorTimedOut = 2,
+    kErrorBodyTooLarge = 3,
+    kErrorBadURL = 4,
+    kErrorCancelled = 5,
+    kErrorTLS = 6,
+    kErrorOther = 9,
+};
+
+struct Response {
+    /// The HTTP status, or 0 when no response arrived.
+    long status = 0;
+    Headers headers;
+    std::string body;
+    /// Set when the transport failed (then status is 0) — never for an HTTP error status.
+    std::optional<platform::Error> error;
+    /// The address finally answered (after redirects).
+    std::string url;
+
+    /// A header's value; names compare case-insensitively.
+    std::optional<std::string> header(std::string_view name) const;
+    bool isSuccess() const { return !error && status >= 200 && status < 300; }
+};
+
+using Completion = std::function<void(Response)>;
+using RequestId = std::uint64_t;
+
+/// HTTP(S) over libcurl. Asynchronous requests share one transfer thread (no thread per
+/// request); their completions run on the main run loop, or on `queue` when one is given.
+/// TLS peer and host verification is always on.
+class HttpClient {
+public:
+    static HttpClient& shared();
+
+    RequestId send(Request request, Completion completion, platform::OperationQueue* queue = nullptr);
+    void cancel(RequestId id);
+    /// Blocks the calling thread until the reply (or failure) arrives.
+    Response sendSync(const Request& request);
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+/// Percent-escapes every character of the reserved set "!*'();:@&=+$,/?%#[]" and every byte
+/// that is not printable ASCII (space included); leaves everything else as it is.
+std::string escapeReserved(std::string_view text);
+/// Percent-escapes everything but RFC 3986's unreserved characters (A-Z a-z 0-9 - . _ ~):
+/// safe for one path segment or one query value.
+std::string escapeUnreserved(std::string_view text);
+std::string unescape(std::string_view text);
+
+}  // namespace platform::net

@@ -1,0 +1,111 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "support/MainLoopTest.hpp"
+
+using platform::seconds;
+
+class RunLoopTest : public testing_support::MainLoopTest {};
+
+TEST_F(RunLoopTest, TimersFireInDeadlineOrderAtTheirOwnTimes) {
+    std::vector<std::pair<std::string, double>> fired;
+    auto stamp = [&](std::string name) {
+        return [&, name] { fired.emplace_back(name, std::chrono::duration<double>(loop().now()).count()); };
+    };
+    loop().schedule(seconds(2.5), {}, stamp("b"));
+    loop().schedule(seconds(0.4), {}, stamp("a"));
+    loop().schedule(seconds(2.5), {}, stamp("c"));  // same deadline: scheduling order
+    advance(2.0);
+    ASSERT_EQ(fired.size(), 1u);
+    advance(1.0);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[0].first, "a");
+    EXPECT_DOUBLE_EQ(fired[0].second, 0.4);
+    EXPECT_EQ(fired[1].first, "b");
+    EXPECT_EQ(fired[2].first, "c");
+    EXPECT_DOUBLE_EQ(fired[2].second, 2.5);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerKeepsRhythmUntilInvalidated) {
+    int count = 0;
+    auto timer = platform::Timer::scheduled(0.25, true, [&](platform::Timer& t) {
+        if (++count == 4) t.invalidate();
+    });
+    advance(2.5);  // would be 10 fires without the invalidation
+    EXPECT_EQ(count, 4);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_EQ(loop().timerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, CancelledTimerNeverFires) {
+    bool fired = false;
+    auto id = platform::dispatchAfter(1.0, [&] { fired = true; });
+    loop().cancel(id);
+    advance(5);
+    EXPECT_FALSE(fired);
+}
+
+TEST_F(RunLoopTest, NestedRunUntilServesTimersOfTheOuterTask) {
+    // A modal alert spins a nested loop inside a task; work posted meanwhile still runs.
+    bool answered = false;
+    bool nestedResult = false;
+    platform::dispatchMain([&] {
+        platform::dispatchMain([&] { answered = true; });
+        nestedResult = loop().runUntil([&] { return answered; }, seconds(5));
+    });
+    loop().drain();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(nestedResult);
+}
+
+TEST_F(RunLoopTest, WorkFromOtherThreadsRunsOnTheLoopThread) {
+    platform::OperationQueue queue("test", 3);
+    std::atomic<int> onMain{0};
+    for (int i = 0; i < 20; ++i)
+        queue.addOperation([&] {
+            platform::dispatchMain([&] { onMain += platform::isMainThread() ? 1 : 0; });
+        });
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(runUntil([&] { return onMain == 20; }));
+}
+
+TEST_F(RunLoopTest, RunUntilTimesOutOnRealClock) {
+    loop().setClock(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loop().runUntil([] { return false; }, seconds(0.05)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+}
+
+TEST(OperationQueueTest, SerialQueueRunsInOrderAndSkipsCancelled) {
+    platform::OperationQueue queue("serial", 1);
+    std::vector<int> order;
+    queue.setSuspended(true);
+    for (int i = 0; i < 5; ++i) queue.addOperation([&order, i] { order.push_back(i); });
+    auto skipped = queue.addOperation([&order] { order.push_back(99); });
+    skipped->cancel();
+    queue.setSuspended(false);
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(skipped->isFinished());
+}
+
+TEST(OperationQueueTest, ConcurrencyNeverExceedsTheMaximum) {
+    platform::OperationQueue queue("wide", 3);
+    std::atomic<int> running{0}, peak{0};
+    for (int i = 0; i < 30; ++i)
+        queue.addOperation([&] {
+            int now = ++running;
+            int p = peak.load();
+            while (now > p && !peak.compare_exchange_weak(p, now)) {}
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --running;
+        });
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_LE(peak.load(), 3);
+    EXPECT_GE(peak.load(), 2);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+
+namespace testing_support {
+
+/// A real HTTP server on 127.0.0.1 and a free port, serving the handlers a test installs
+/// on `server` before `start`.
+class LoopbackServer {
+public:
+    LoopbackServer() = default;
+    ~LoopbackServer() { stop(); }
+
+    httplib::Server server;
+
+    void start() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+    }
+    void stop() {
+        if (thread_.joinable()) {
+            server.stop();
+            thread_.join();
+        }
+    }
+    int port() const { return port_; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    std::thread thread_;
+    int port_ = 0;
+};
+
+/// A loopback port with nothing listening on it (for refused connections).
+int unusedLoopbackPort();
+
+}  // namespace testing_support

@@ -1,0 +1,56 @@
+#include "support/MainLoopTest.hpp"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/foundation/UserDefaults.hpp"
+
+namespace testing_support {
+
+std::filesystem::path makeTempDir(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               (prefix + "-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::filesystem::path fixturePath(const std::string& relative) {
+    return std::filesystem::path(STATION_FIXTURE_DIR) / relative;
+}
+
+std::filesystem::path sourcePath(const std::string& relative) {
+    return std::filesystem::path(STATION_SOURCE_DIR) / relative;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void MainLoopTest::SetUp() {
+    loop().adoptCurrentThread();
+    loop().reset();
+    clock_ = std::make_shared<platform::VirtualClock>();
+    loop().setClock(clock_);
+    tempDir_ = makeTempDir("station-test");
+    platform::UserDefaults::setStandardPath(tempDir_ / "UserDefaults.json");
+}
+
+void MainLoopTest::TearDown() {
+    loop().reset();
+    loop().setClock(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+}
+
+bool MainLoopTest::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
+    return loop().runUntil(done, platform::seconds(timeoutSeconds));
+}
+
+}  // namespace testing_support
