@@ -22,6 +22,7 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr double kDefaultTimeoutSeconds = 60;
+constexpr double kLongestTimeoutSeconds = 7 * 24 * 3600.0;
 /// Like the platform's per-host limit; it also keeps a small server's worker pool from
 /// being tied up by idle kept-alive connections.
 constexpr long kMaxConnectionsPerHost = 6;
@@ -138,7 +139,8 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     transfer.easy = curl_easy_init();
     if (!transfer.easy) return makeError(kErrorOther, "The transfer could not be started.");
     CURL* easy = transfer.easy;
-    double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : kDefaultTimeoutSeconds;
+    double timeout =
+        request.timeoutSeconds > 0 ? std::min(request.timeoutSeconds, kLongestTimeoutSeconds) : kDefaultTimeoutSeconds;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);

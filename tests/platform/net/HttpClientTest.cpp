@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include "Fetch.hpp"
 #include "platform/foundation/OperationQueue.hpp"
@@ -39,6 +41,29 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;
+};
+
+/// A key and a self-signed certificate for 127.0.0.1, made afresh: no client trusts it.
+struct SelfSignedIdentity {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+
+    SelfSignedIdentity() {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509_set_pubkey(certificate, key);
+        X509_sign(certificate, key, EVP_sha256());
+    }
+    ~SelfSignedIdentity() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
 };
 
 }  // namespace
@@ -81,6 +106,7 @@ protected:
             });
         });
         server_.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        server_.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         server_.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
@@ -170,6 +196,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
         {"body cap, chunked", tooLargeChunked, kErrorBodyTooLarge},
         {"file scheme", fileScheme, kErrorBadURL},
         {"redirect to file", get("/to-file"), kErrorBadURL},
+        {"redirect loop", get("/loop"), kErrorTooManyRedirects},
         {"header with line break", injected, kErrorBadRequest},
         {"method with space", badMethod, kErrorBadRequest},
     };
@@ -185,6 +212,24 @@ TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
             EXPECT_TRUE(reply.body.empty()) << c.name;
         }
     }
+}
+
+TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
+    SelfSignedIdentity identity;
+    httplib::SSLServer tlsServer(identity.certificate, identity.key);
+    tlsServer.Get("/",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = tlsServer.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tlsServer.listen_after_bind(); });
+    Request request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    auto reply = client_->sendSync(request);
+    tlsServer.stop();
+    serving.join();
+    EXPECT_EQ(reply.status, 0);
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(reply.error->code, kErrorTLS);
+    EXPECT_TRUE(reply.body.empty());
 }
 
 TEST_F(HttpClientTest, BodyExactlyAtTheCapArrives) {
