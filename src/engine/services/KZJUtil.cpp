@@ -307,6 +307,9 @@ void KZJUtil::clearURLCache() {
     platform::log("*** BEFORE clean up ***");
     report();
     cache->removeAllCachedResponses();
+    const auto capacity = cache->memoryCapacity();
+    cache->setMemoryCapacity(0);
+    cache->setMemoryCapacity(capacity);
     platform::log("*** AFTER clean up ***");
     report();
 }
