@@ -182,6 +182,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
     fileScheme.url = "file:///etc/hostname";
     auto injected = get("/echo");
     injected.setHeader("X-Token", "a\r\nX-Admin: 1");
+    auto urlWithLineBreak = get("/echo\r\nX-Admin: 1");
     auto badMethod = get("/echo");
     badMethod.method = "GET /other";
 
@@ -198,6 +199,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
         {"redirect to file", get("/to-file"), kErrorBadURL},
         {"redirect loop", get("/loop"), kErrorTooManyRedirects},
         {"header with line break", injected, kErrorBadRequest},
+        {"address with line break", urlWithLineBreak, kErrorBadURL},
         {"method with space", badMethod, kErrorBadRequest},
     };
     for (const auto& c : cases) {
