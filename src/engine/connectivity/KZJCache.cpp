@@ -7,14 +7,13 @@
 #include <thread>
 
 #include "engine/connectivity/TileImageCheck.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char kChangeTileTransparencyNotification[] = "ChangeTileTransparencyNotificationName";
 
 std::mutex sharedRootsMutex;
 std::optional<std::pair<fs::path, fs::path>> sharedRoots;
@@ -91,8 +90,7 @@ KZJCache& KZJCache::sharedCache() {
     static KZJCache* cache = [] {
         std::lock_guard lock(sharedRootsMutex);
         if (!sharedRoots) {
-            fs::path tmp = fs::temp_directory_path();
-            sharedRoots.emplace(tmp / "cachedTiles", tmp / "cachedData");
+            sharedRoots.emplace(KZJConstants::cachePath(), KZJConstants::cacheDataPath());
         }
         return new KZJCache(sharedRoots->first, sharedRoots->second);  // lives for the whole process
     }();
@@ -108,7 +106,7 @@ KZJCache::KZJCache(fs::path tilesRoot, fs::path dataRoot)
     : tilesRoot_(std::move(tilesRoot)), dataRoot_(std::move(dataRoot)) {
     createDirectory(dataRoot_);
     transparencyObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kChangeTileTransparencyNotification, nullptr,
+        gChangeTileTransparencyNotificationName, nullptr,
         [this](const platform::Notification&) { transparencyWasChanged(); });
 }
 

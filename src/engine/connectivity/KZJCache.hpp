@@ -32,8 +32,8 @@ public:
     };
     using ActiveLayerQuery = std::function<std::optional<ActiveLayer>()>;
 
-    /// The process-wide cache, rooted in the folders set by `setSharedRoots` (the system's
-    /// temporary folder when none were set before the first call).
+    /// The process-wide cache, rooted in the folders set by `setSharedRoots`, else in the
+    /// engine's cache folders of the app's temporary directory.
     static KZJCache& sharedCache();
     /// Where the shared cache lives; takes effect only before its first use.
     static void setSharedRoots(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
