@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +39,7 @@ nlohmann::json observedLayer(const std::string& name, platform::Date now) {
     platform::Date last = floorTo(now, std::chrono::minutes(10));
     for (int i = 0; i < kObservedFrames; ++i) {  // newest first, as the service lists them
         std::string t = stamp(last - std::chrono::minutes(10 * i));
-        frames.push_back({{"c", "c" + t.substr(8)}, {"i", {i}}, {"t", t}});
+        frames.push_back({{"c", t.substr(8).insert(0, "c")}, {"i", {i}}, {"t", t}});
     }
     return {{"n", name}, {"e", "obs"}, {"_", "raster"}, {"v", frames}};
 }
@@ -50,7 +52,7 @@ nlohmann::json forecastLayer(const std::string& name, platform::Date now) {
         nlohmann::json frames = nlohmann::json::array();
         for (int h = kForecastFrames + 6; h > 0; --h) {  // newest first
             std::string t = stamp(run + std::chrono::hours(h));
-            frames.push_back({{"c", "f" + t.substr(8)}, {"i", {h}}, {"t", t}});
+            frames.push_back({{"c", t.substr(8).insert(0, "f")}, {"i", {h}}, {"t", t}});
         }
         runs.push_back({{"t", stamp(run)}, {"v", frames}});
     }
@@ -116,6 +118,23 @@ Rgba colour(const std::string& layer, double v, double wx, double wy) {
     // wind: speed shading with streaks along the flow
     double streak = 0.5 + 0.5 * std::sin((wx + wy * 0.3) / 6.0 + v * 12);
     return ramp(std::clamp(v * 0.8 + streak * 0.2, 0.0, 1.0), {60, 120, 200, 120}, {200, 60, 200, 190});
+}
+
+// Drawing a tile costs milliseconds; a map asks for the same tiles again on every frame
+// change, so recent tiles are kept (a bounded number, dropped all at once when full).
+std::string memoizedTile(const std::string& layer, int z, int x, int y, const std::string& frame) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> tiles;
+    std::string key = layer + '/' + std::to_string(z) + '/' + std::to_string(x) + '/' + std::to_string(y) + '/' + frame;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = tiles.find(key); it != tiles.end()) return it->second;
+    }
+    std::string png = DemoTileService::renderTile(layer, z, x, y, frame);
+    std::lock_guard lock(mutex);
+    if (tiles.size() >= 1024) tiles.clear();
+    tiles.emplace(std::move(key), png);
+    return png;
 }
 
 }  // namespace
@@ -198,7 +217,7 @@ void DemoTileService::install(DemoService& service) {
                    }
                    int x = std::stoi(request.matches[5].str().substr(0, 9));
                    int y = std::stoi(request.matches[6].str().substr(0, 9));
-                   std::string png = renderTile(layer, z, x, y, request.matches[3]);
+                   std::string png = memoizedTile(layer, z, x, y, request.matches[3]);
                    if (png.empty()) {
                        response.status = 500;
                        return;

@@ -143,8 +143,16 @@ int KZJCache::compareVersions(std::string_view a, std::string_view b) {
 std::string KZJCache::getFileNameByTilePosition(const KZJTilePosition& position,
                                                 const std::optional<std::string>& version) {
     if (!version) return {};
-    return "Z" + std::to_string(position.Z) + "-X" + std::to_string(position.X) + "-Y" + std::to_string(position.Y) +
-           "-V" + *version + ".png";
+    std::string name = "Z";
+    name += std::to_string(position.Z);
+    name += "-X";
+    name += std::to_string(position.X);
+    name += "-Y";
+    name += std::to_string(position.Y);
+    name += "-V";
+    name += *version;
+    name += ".png";
+    return name;
 }
 
 std::optional<fs::path> KZJCache::layerPath(std::string_view name) const {

@@ -276,7 +276,8 @@ std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(cons
     std::string url = tilvex->domain();
     for (const std::string* segment :
          {&tilvex->releaseVersion(), &tilvex->culture(), &tilvex->memberID(), &tilvex->mapID(), &name}) {
-        url += "/" + net::escapeUnreserved(*segment);
+        url += '/';
+        url += net::escapeUnreserved(*segment);
     }
     return url;
 }
