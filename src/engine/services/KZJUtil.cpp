@@ -17,6 +17,8 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 
 namespace engine {
 namespace {
@@ -277,6 +279,36 @@ std::string KZJUtil::buildInfo() {
 void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString) {
     platform::log("JSON parsing error (" + infoString + "): " + error.description);
     if (!data.empty()) platform::log("  errorString='" + std::string(data) + "'");
+}
+
+std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double longitude) {
+    const auto host = platform::Bundle::main().infoString("ReverseGeocodingURL");
+    if (host.empty()) return {};
+    char query[96];
+    std::snprintf(query, sizeof query, "/maps/geo?q=%f,%f&output=csv", latitude, longitude);
+    platform::net::Request request;
+    request.url = host + query;
+    request.timeoutSeconds = gTimeoutURLConnection;
+    auto response = platform::net::HttpClient::shared().sendSync(request);
+    if (response.status < 200 || response.status > 299) return {};
+    auto text = replaceAll(response.body, "\"", "");
+    return text.size() > 6 ? text.substr(6) : std::string();
+}
+
+void KZJUtil::clearURLCache() {
+    const auto& cache = platform::net::HttpClient::shared().urlCache();
+    if (!cache) return;
+    auto report = [&] {
+        platform::log("URL cache memory: " + std::to_string(cache->currentMemoryUsage()) + " of " +
+                      std::to_string(cache->memoryCapacity()));
+        platform::log("URL cache disk: " + std::to_string(cache->currentDiskUsage()) + " of " +
+                      std::to_string(cache->diskCapacity()));
+    };
+    platform::log("*** BEFORE clean up ***");
+    report();
+    cache->removeAllCachedResponses();
+    platform::log("*** AFTER clean up ***");
+    report();
 }
 
 }  // namespace engine

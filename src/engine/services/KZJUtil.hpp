@@ -95,6 +95,13 @@ public:
     /// The build stamp of a compiler date and time ("Jan  2 2026", "13:45:00").
     static std::string buildStamp(const std::string& compileDate, const std::string& compileTime);
 
+    /// The address text a reverse-geocoding service gives for a coordinate (its CSV reply
+    /// without double quotes and without its leading status fields); empty when the service
+    /// is not configured (information key "ReverseGeocodingURL") or does not answer.
+    static std::string synchronousGetAddressFromLatitude(double latitude, double longitude);
+    /// Empties the shared URL cache, logging its usage before and after.
+    static void clearURLCache();
+
     static void logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString);
 };
 

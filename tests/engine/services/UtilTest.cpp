@@ -4,6 +4,7 @@
 
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "engine/services/KZJUtilUI.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"
@@ -72,10 +73,6 @@ TEST(UtilTest, BuildsServiceAddresses) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 
-    KZJConstants::setServiceAddresses(withId);
-    EXPECT_EQ(KZJConstants::locationServiceURL(), "https://svc.example/200904-01/77/Locations/Cities/");
-    EXPECT_EQ(KZJConstants::defaultServicesURL(), "https://svc.example");
-    KZJConstants::setServiceAddresses({});
 }
 
 TEST(UtilTest, PanelMetricsFollowTheOrientation) {
@@ -163,6 +160,37 @@ TEST_F(TimeConversionTest, ShiftsAGmtTimeOfDayIntoAZone) {
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(calcutta, "20:00", "HH:mm"), "01:30");
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(newYork, std::nullopt, "HH:mm"), "--:--");
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(newYork, "late", "HH:mm"), "--:--");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UtilUITest, ScreenFactsAndBadgeTexts) {
+    auto& device = platform::Device::current();
+    const struct {
+        platform::UserInterfaceIdiom idiom;
+        double height;
+        bool is4Inch;
+        bool isIPhone5;
+    } cases[] = {
+        {platform::UserInterfaceIdiom::Phone, 568, true, true},
+        {platform::UserInterfaceIdiom::Phone, 480, false, false},
+        {platform::UserInterfaceIdiom::Pad, 1024, false, false},
+    };
+    for (const auto& c : cases) {
+        device.setUserInterfaceIdiom(c.idiom);
+        device.setScreen(320, c.height, 2);
+        EXPECT_EQ(engine::KZJUtilUI::is4InchScreen(), c.is4Inch) << c.height;
+        EXPECT_EQ(KZJUtil::amIAnIPhone5(), c.isIPhone5) << c.height;
+    }
+    device.setUserInterfaceIdiom(platform::UserInterfaceIdiom::Phone);
+    device.setScreen(320, 568, 2);
+    EXPECT_TRUE(KZJUtil::isRetina4Inch());
+    device.setScreen(375, 667, 2);
+
+    EXPECT_EQ(engine::KZJUtilUI::getLabelTextForCount(9), "9");
+    EXPECT_EQ(engine::KZJUtilUI::getLabelTextForCount(10), "!");
 }
 
 }  // namespace

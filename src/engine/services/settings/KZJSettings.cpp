@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/services/ConfigConstants.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/ConfigFileNames.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
