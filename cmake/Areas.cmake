@@ -8,4 +8,4 @@ station_area(platform_ui src/platform/ui DEPS platform_foundation
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
-station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
+station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
