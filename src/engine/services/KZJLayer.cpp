@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/services/ConfigConstants.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/ConfigFileNames.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"

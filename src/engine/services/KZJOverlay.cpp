@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/services/ConfigConstants.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/ConfigConstants.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/services/ConfigConstants.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/ConfigFileNames.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
@@ -222,7 +222,7 @@ bool KZJSettings::hasOverrideConfigXML() const {
 
 std::filesystem::path KZJSettings::preferencesPath() const {
     if (preferencesPath_) return *preferencesPath_;
-    return platform::UserDefaults::standardPath().parent_path() / "Preferences";
+    return KZJConstants::preferencesPath();
 }
 
 // ---------------------------------------------------------------------------------------

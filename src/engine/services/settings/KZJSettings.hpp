@@ -76,7 +76,7 @@ public:
     std::optional<std::string> overrideConfigXMLFileName() const;
     std::optional<std::filesystem::path> overrideConfigXMLPath() const;
     bool hasOverrideConfigXML() const;
-    /// The engine's preferences folder (next to the user defaults unless set).
+    /// The engine's preferences folder (`KZJConstants::preferencesPath` unless set).
     std::filesystem::path preferencesPath() const;
     void setPreferencesPath(std::filesystem::path path) { preferencesPath_ = std::move(path); }
 
