@@ -1,16 +1,11 @@
 #include "engine/services/KZJConstants.hpp"
 
 #include "engine/services/KZJLocalization.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 
 namespace engine {
 namespace {
-
-std::mutex addressesMutex;
-KZJServiceAddresses& currentAddresses() {
-    static KZJServiceAddresses addresses;
-    return addresses;
-}
 
 bool isPortrait(int orientation) {
     return orientation == 1 || orientation == 2;
@@ -21,14 +16,9 @@ float byOrientation(int orientation, float portrait, float landscape) {
 
 }  // namespace
 
-void KZJConstants::setServiceAddresses(KZJServiceAddresses addresses) {
-    std::lock_guard lock(addressesMutex);
-    currentAddresses() = std::move(addresses);
-}
-
 KZJServiceAddresses KZJConstants::serviceAddresses() {
-    std::lock_guard lock(addressesMutex);
-    return currentAddresses();
+    const auto& settings = KZJSettings::sharedSettings();
+    return {settings.layerTilesURL(), settings.servicesURL(), settings.locationServicesURL(), settings.serviceID()};
 }
 
 std::string KZJConstants::baseURL(const KZJServiceAddresses& a) {

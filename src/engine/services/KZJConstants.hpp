@@ -177,11 +177,10 @@ struct KZJServiceAddresses {
 };
 
 /// Service addresses, cache and preference paths, callout titles and panel metrics.
-/// The addresses come from the configuration, which hands them over with
-/// `setServiceAddresses` whenever it has read its documents.
+/// The addresses come from the engine settings' configuration documents.
 class KZJConstants {
 public:
-    static void setServiceAddresses(KZJServiceAddresses addresses);
+    /// The addresses as the shared engine settings hold them now.
     static KZJServiceAddresses serviceAddresses();
 
     static std::string baseURL();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJResources.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "support/MainLoopTest.hpp"
 
-using engine::KZJResources;
+using engine::KZJSettings;
 
 namespace {
 
@@ -14,20 +14,20 @@ protected:
         previousRoot_ = platform::Bundle::main().resourcePath();
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
     }
-    void TearDown() override {
-        platform::Bundle::main().setResourcePath(previousRoot_);
-        KZJResources::setStationBundleName({});
-    }
-    static std::string found(const std::string& fileName) {
-        auto [name, type] = KZJResources::splitFileName(fileName);
-        auto path = KZJResources::findResourcePath(name, type);
+    void TearDown() override { platform::Bundle::main().setResourcePath(previousRoot_); }
+    std::string found(const std::string& fileName) const {
+        auto dot = fileName.rfind('.');
+        auto name = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+        auto type = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+        auto path = settings_.doFindResourcePathForFileName(name, type);
         return path ? testing_support::readFile(*path) : std::string("(none)");
     }
     std::filesystem::path previousRoot_;
+    KZJSettings settings_;
 };
 
 TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
-    KZJResources::setStationBundleName("QZX");
+    settings_.setStationBundleName("QZX");
     const std::pair<const char*, const char*> cases[] = {
         {"everywhere.png", "station"},
         {"notinstation.png", "resources"},
@@ -36,14 +36,14 @@ TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
     };
     for (const auto& [name, origin] : cases) EXPECT_EQ(found(name), origin) << name;
 
-    KZJResources::setStationBundleName({});
+    settings_.setStationBundleName(std::nullopt);
     EXPECT_EQ(found("everywhere.png"), "bundle");
-    KZJResources::setStationBundleName("../engine");
+    settings_.setStationBundleName("../engine");
     EXPECT_EQ(found("everywhere.png"), "bundle");
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheResourceFolders) {
-    KZJResources::setStationBundleName("QZX");
+    settings_.setStationBundleName("QZX");
     for (const char* name : {"../secret.png", "QZX/everywhere.png", "Resources/notinstation.png", "..", "/etc/passwd",
                              "..\\secret.png", ""})
         EXPECT_EQ(found(name), "(none)") << name;

@@ -73,10 +73,6 @@ TEST(UtilTest, BuildsServiceAddresses) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 
-    KZJConstants::setServiceAddresses(withId);
-    EXPECT_EQ(KZJConstants::locationServiceURL(), "https://svc.example/200904-01/77/Locations/Cities/");
-    EXPECT_EQ(KZJConstants::defaultServicesURL(), "https://svc.example");
-    KZJConstants::setServiceAddresses({});
 }
 
 TEST(UtilTest, PanelMetricsFollowTheOrientation) {
