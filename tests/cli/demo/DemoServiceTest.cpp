@@ -1,0 +1,48 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "cli/demo/DemoService.hpp"
+#include "support/MainLoopTest.hpp"
+
+TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
+    auto root = testing_support::makeTempDir("demo-root");
+    std::filesystem::create_directories(root / "news/provider");
+    std::ofstream(root / "news/provider/QZX.json") << R"({"call_letters":"QZX"})";
+    std::ofstream(root / "page.html") << "<p>hi</p>";
+    auto outside = root.parent_path() / (root.filename().string() + "-secret.txt");
+    std::ofstream(outside) << "secret";
+    std::filesystem::create_symlink(outside, root / "link.txt");
+
+    demo::DemoService service(root);
+    ASSERT_TRUE(service.start());
+    httplib::Client client("127.0.0.1", service.port());
+
+    struct Case {
+        std::string path;
+        int status;
+        std::string type;
+    } cases[] = {
+        {"/news/provider/QZX", 200, "application/json"},
+        {"/news/provider/QZX.json", 200, "application/json"},
+        {"/page.html", 200, "text/html; charset=utf-8"},
+        {"/news/provider/QAB", 404, ""},
+        {"/../" + outside.filename().string(), 404, ""},
+        {"/news/%2e%2e/%2e%2e/" + outside.filename().string(), 404, ""},
+        {"/link.txt", 404, ""},
+    };
+    for (const auto& c : cases) {
+        auto res = client.Get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, c.status) << c.path;
+        if (res->status == 200) {
+            EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
+            EXPECT_EQ(res->body.find("secret"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(service.baseUrl(), "http://127.0.0.1:" + std::to_string(service.port()));
+    service.stop();
+    std::filesystem::remove_all(root);
+    std::filesystem::remove(outside);
+}

@@ -1,0 +1,88 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/MainLoopTest.hpp"
+
+using platform::UserDefaults;
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = testing_support::makeTempDir("defaults"); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path file() const { return dir_ / "prefs" / "UserDefaults.json"; }
+    std::filesystem::path dir_;
+};
+
+TEST_F(UserDefaultsTest, TypedValuesRoundTripThroughTheFile) {
+    auto date = platform::dateFromSecondsSince1970(1'700'000'000.5);
+    {
+        UserDefaults d(file());
+        d.setBool("com.morlun.morlunnews.NightMode", true);
+        d.setInteger("FontSize", 18);
+        d.setDouble("Transparency", 0.75);
+        d.setString("Station", "QZX");
+        d.setObject("Playlist", nlohmann::json::array({"1-2", "3-4"}));
+        d.setObject("Dict", {{"a", 1}});
+        d.setDate("LastUpdate", date);
+        d.setData("Token", std::string("\x00\xff\x10", 3));
+        ASSERT_TRUE(d.synchronize());
+    }
+    UserDefaults d(file());
+    EXPECT_TRUE(d.boolForKey("com.morlun.morlunnews.NightMode"));
+    EXPECT_EQ(d.integerForKey("FontSize"), 18);
+    EXPECT_DOUBLE_EQ(d.doubleForKey("Transparency"), 0.75);
+    EXPECT_EQ(d.stringForKey("Station"), "QZX");
+    EXPECT_EQ(d.arrayForKey("Playlist").size(), 2u);
+    EXPECT_EQ(d.dictionaryForKey("Dict")["a"], 1);
+    EXPECT_TRUE(d.dictionaryForKey("LastUpdate").is_null());
+    ASSERT_TRUE(d.dateForKey("LastUpdate"));
+    EXPECT_NEAR(platform::secondsSince1970(*d.dateForKey("LastUpdate")), 1'700'000'000.5, 1e-3);
+    EXPECT_EQ(d.dataForKey("Token"), std::string("\x00\xff\x10", 3));
+    EXPECT_FALSE(d.hasKey("Missing"));
+    EXPECT_EQ(d.integerForKey("Missing"), 0);
+    EXPECT_FALSE(d.stringForKey("Missing"));
+}
+
+TEST_F(UserDefaultsTest, UnsynchronizedValuesAreWrittenWhenTheStoreGoesAway) {
+    { UserDefaults(file()).setString("k", "v"); }
+    EXPECT_EQ(UserDefaults(file()).stringForKey("k"), "v");
+}
+
+TEST_F(UserDefaultsTest, WriteLeavesNoTemporaryFilesBehind) {
+    UserDefaults d(file());
+    for (int i = 0; i < 5; ++i) {
+        d.setInteger("n", i);
+        ASSERT_TRUE(d.synchronize());
+    }
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(file().parent_path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file()) << "{\"truncated\": [1, 2";
+    platform::LogCapture logs;
+    UserDefaults d(file());
+    EXPECT_TRUE(d.allKeys().empty());
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt"));
+    EXPECT_FALSE(logs.lines().empty());
+    d.setString("fresh", "start");
+    EXPECT_TRUE(d.synchronize());
+    EXPECT_EQ(UserDefaults(file()).stringForKey("fresh"), "start");
+}
+
+TEST_F(UserDefaultsTest, StandardStoreFollowsItsPath) {
+    UserDefaults::setStandardPath(file());
+    UserDefaults::standard().setString("a", "1");
+    UserDefaults::setStandardPath(dir_ / "other.json");  // flushes the first file
+    EXPECT_FALSE(UserDefaults::standard().hasKey("a"));
+    EXPECT_EQ(UserDefaults(file()).stringForKey("a"), "1");
+}

@@ -1,0 +1,111 @@
+// Dates, JSON helpers, digests, base64 and the bundle.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Base64.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Digest.hpp"
+#include "platform/foundation/Json.hpp"
+#include "support/MainLoopTest.hpp"
+
+using namespace platform;
+
+TEST(DateFormatterTest, FormatsAndParsesPatternsInZones) {
+    auto date = dateFromSecondsSince1970(1'704'112'496);  // 2024-01-01T12:34:56Z
+    struct Case {
+        const char* pattern;
+        const char* zone;
+        const char* text;
+    } cases[] = {
+        {"yyyy-MM-dd'T'HH:mm:ss'Z'", "UTC", "2024-01-01T12:34:56Z"},
+        {"yyyy-MM-dd HH:mm:ss", "America/New_York", "2024-01-01 07:34:56"},
+        {"EEE, MMM d, h:mm a", "America/Chicago", "Mon, Jan 1, 6:34 AM"},
+        {"EEEE", "UTC", "Monday"},
+    };
+    for (const auto& c : cases) {
+        DateFormatter f(c.pattern, "en_US_POSIX", *TimeZone::named(c.zone));
+        EXPECT_EQ(f.format(date), c.text) << c.pattern;
+    }
+    DateFormatter iso("yyyy-MM-dd'T'HH:mm:ss'Z'", "en_US_POSIX", TimeZone::utc());
+    ASSERT_TRUE(iso.parse("2024-01-01T12:34:56Z"));
+    EXPECT_EQ(*iso.parse("2024-01-01T12:34:56Z"), date);
+    EXPECT_FALSE(iso.parse("2024-01-01"));
+    EXPECT_FALSE(iso.parse("garbage"));
+    EXPECT_FALSE(iso.parse("2024-13-45T99:99:99Z"));
+}
+
+TEST(DateFormatterTest, ZoneAbbreviationsAndCalendar) {
+    auto winter = dateFromSecondsSince1970(1'704'112'496);
+    auto summer = dateFromSecondsSince1970(1'719'835'200);  // 2024-07-01T12:00:00Z
+    auto ny = *TimeZone::named("America/New_York");
+    EXPECT_EQ(ny.abbreviation(winter), "EST");
+    EXPECT_EQ(ny.abbreviation(summer), "EDT");
+    EXPECT_EQ(ny.secondsFromGMT(summer), -4 * 3600);
+    EXPECT_FALSE(TimeZone::named("Not/AZone"));
+
+    Calendar cal(ny);
+    auto c = cal.components(winter);
+    EXPECT_EQ(c.year, 2024);
+    EXPECT_EQ(c.month, 1);
+    EXPECT_EQ(c.day, 1);
+    EXPECT_EQ(c.hour, 7);
+    EXPECT_EQ(c.weekday, 2);  // Monday
+    EXPECT_EQ(cal.components(cal.startOfDay(winter)).hour, 0);
+}
+
+TEST(JsonTest, FragmentsNullsAndNumericText) {
+    EXPECT_EQ(json::parse("12"), Json(12));
+    EXPECT_EQ(json::parse("\"text\""), Json("text"));
+    EXPECT_TRUE(json::parse("null")->is_null());
+    EXPECT_FALSE(json::parse("{\"a\": [1, 2"));
+    EXPECT_FALSE(json::parse(""));
+    EXPECT_FALSE(json::parse("<html></html>"));
+
+    Json o = {{"n", nullptr}, {"i", "42"}, {"f", 3.9}, {"s", "x1"}};
+    EXPECT_TRUE(json::has(o, "n"));
+    EXPECT_FALSE(json::hasValue(o, "n"));
+    EXPECT_FALSE(json::has(o, "absent"));
+    EXPECT_EQ(json::integer(o["i"]), 42);
+    EXPECT_EQ(json::integer(o["f"]), 3);
+    EXPECT_FALSE(json::integer(o["s"]));
+    EXPECT_FALSE(json::integer(o["n"]));
+    EXPECT_EQ(json::integerOr(o, "absent", -1), -1);
+    EXPECT_EQ(json::stringOr(Json(5), "x", "d"), "d");
+}
+
+TEST(DigestTest, KnownValues) {
+    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(sha1Hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(base64Encode("Man"), "TWFu");
+    EXPECT_EQ(base64Encode("Ma"), "TWE=");
+    EXPECT_EQ(base64Decode("TWE="), "Ma");
+    EXPECT_FALSE(base64Decode("T#E="));
+}
+
+TEST(BundleTest, InfoOverridesResourcesAndLocalization) {
+    auto dir = testing_support::makeTempDir("bundle");
+    std::ofstream(dir / "Info.json") << R"({"QueryProviderName": "QZX", "PushListID": "7"})";
+    std::filesystem::create_directories(dir / "localization/en");
+    std::ofstream(dir / "localization/en/Localizable.json") << R"({"title_weather": "Weather"})";
+    std::filesystem::create_directories(dir / "images");
+    std::ofstream(dir / "images/logo.png") << "png";
+
+    Bundle b(dir);
+    EXPECT_EQ(b.infoString("QueryProviderName"), "QZX");
+    b.setInfoOverride("QueryProviderName", "QAB");
+    EXPECT_EQ(b.infoString("QueryProviderName"), "QAB");
+    EXPECT_EQ(b.infoDictionary()["PushListID"], "7");
+    EXPECT_TRUE(b.objectForInfoDictionaryKey("Missing").is_null());
+
+    EXPECT_TRUE(b.pathForResource("logo", "png", "images"));
+    EXPECT_FALSE(b.pathForResource("../Info", "json"));
+    EXPECT_FALSE(b.pathForResource("Info", "json", "../" + dir.filename().string()));
+    EXPECT_FALSE(b.pathForResource("absent", "png", "images"));
+
+    EXPECT_EQ(b.localizedString("title_weather"), "Weather");
+    EXPECT_EQ(b.localizedString("title_missing"), "title_missing");
+    std::filesystem::remove_all(dir);
+}
