@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/Geocoder.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/Reachability.hpp"
 
 namespace app {
 
@@ -336,6 +337,9 @@ void APIManager::storeWeather(float latitude, float longitude, const nlohmann::j
 }
 
 void APIManager::getWeatherDataForLocation(const std::string& place) {
+    auto reachability = platform::net::Reachability::reachabilityForInternetConnection();
+    if (reachability->currentReachabilityStatus() == platform::net::NotReachable || reachability->connectionRequired())
+        return;
     std::weak_ptr<APIManager> weak = weak_from_this();
     platform::location::Geocoder::shared()->geocodeAddressString(
         place, [weak](std::vector<platform::location::Placemark> places, std::optional<platform::Error> error) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/net/HttpClient.hpp"
+
 namespace app::string {
 
 namespace {
@@ -74,6 +76,10 @@ std::string trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+std::string encodedString(std::string_view text) {
+    return platform::net::escapeReserved(text);
+}
 
 const std::vector<std::pair<std::string, std::string>>& htmlHexTable() {
     static const auto table = buildTable();
