@@ -5,3 +5,6 @@ station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
+station_area(platform_location src/platform/location DEPS platform_foundation)
+# The station app is one library; its screens join it under src/app/controller.
+station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
