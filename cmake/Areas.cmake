@@ -8,3 +8,5 @@ station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
 station_area(platform_location src/platform/location DEPS platform_foundation)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
+# The banner-ads client: asks the configured ad server for creatives and shows them.
+station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net)
