@@ -29,6 +29,13 @@ ScrollMotion::ScrollMotion(double offset, double velocity, Limits limits, bool b
     }
 }
 
+ScrollMotion ScrollMotion::glide(double from, double to) {
+    ScrollMotion motion;
+    motion.offset_ = from;
+    motion.startGlide(to);
+    return motion;
+}
+
 void ScrollMotion::startGlide(double to) {
     glideFrom_ = offset_;
     glideTo_ = to;

@@ -27,6 +27,9 @@ public:
     /// `velocity` in points per second, positive towards larger offsets; `pageSize` 0: no paging.
     ScrollMotion(double offset, double velocity, Limits limits, bool bounces, double pageSize);
 
+    /// An ease-out glide from `from` to `to` (an animated change of the offset).
+    static ScrollMotion glide(double from, double to);
+
     /// Moves time on by `seconds`; returns the new offset.
     double step(double seconds);
     double offset() const { return offset_; }
