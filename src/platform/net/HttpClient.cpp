@@ -1,0 +1,443 @@
+#include "platform/net/HttpClient.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <curl/curl.h>
+
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/net/UrlCache.hpp"
+
+namespace platform::net {
+
+namespace {
+
+constexpr long kMaxRedirects = 10;
+constexpr double kDefaultTimeoutSeconds = 60;
+constexpr double kLongestTimeoutSeconds = 7 * 24 * 3600.0;
+/// Like the platform's per-host limit; it also keeps a small server's worker pool from
+/// being tied up by idle kept-alive connections.
+constexpr long kMaxConnectionsPerHost = 6;
+constexpr const char* kAllowedProtocols = "http,https";
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void initializeCurlOnce() {
+    static const bool initialized = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)initialized;
+}
+
+platform::Error makeError(long code, std::string description) {
+    return platform::Error{kErrorDomain, code, std::move(description), nlohmann::json::object()};
+}
+
+Response failure(platform::Error error, std::string url) {
+    Response response;
+    response.error = std::move(error);
+    response.url = std::move(url);
+    return response;
+}
+
+/// One request on its way: the easy handle and everything its callbacks fill in.
+struct Transfer {
+    RequestId id = 0;
+    Request request;
+    Completion completion;
+    platform::OperationQueue* queue = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    Response response;
+    bool bodyTooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+};
+
+std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    std::size_t length = size * count;
+    if (length >
+        transfer.request.maxBodyBytes - std::min(transfer.request.maxBodyBytes, transfer.response.body.size())) {
+        transfer.bodyTooLarge = true;
+        return 0;  // anything short of `length` makes curl abort the transfer
+    }
+    transfer.response.body.append(data, length);
+    return length;
+}
+
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& headers = static_cast<Transfer*>(user)->response.headers;
+    std::size_t length = size * count;
+    std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        headers.clear();  // a new reply begins (after a redirect or an interim 1xx): keep only the last
+    } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !headers.empty()) {
+        auto continuation = trimmed(line);
+        if (!continuation.empty()) headers.back().second.append(" ").append(continuation);
+    } else if (auto colon = line.find(':'); colon != line.npos) {
+        headers.emplace_back(std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+    }
+    return length;
+}
+
+bool isToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte > 0x20 && byte < 0x7F && std::string_view("()<>@,;:\\\"/[]?={}").find(c) == std::string_view::npos;
+    });
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
+}
+
+bool wantsRequestBody(const Request& request) {
+    return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
+}
+
+/// Prepares the easy handle; an error when the request itself cannot be sent as given.
+std::optional<platform::Error> configure(Transfer& transfer, const std::string& userAgent) {
+    const Request& request = transfer.request;
+    if (!isToken(request.method)) return makeError(kErrorBadRequest, "The request method is not valid.");
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.headers) {
+        if (!isToken(name) || hasLineBreak(value)) return makeError(kErrorBadRequest, "A request header is not valid.");
+        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        // "Name;" is curl's way of sending a header with an empty value.
+        auto line = value.empty() ? name + ";" : name + ": " + value;
+        transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+    }
+    // Large bodies would otherwise wait for a "100 Continue" that many servers never send.
+    if (!hasExpect) transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+
+    transfer.easy = curl_easy_init();
+    if (!transfer.easy) return makeError(kErrorOther, "The transfer could not be started.");
+    CURL* easy = transfer.easy;
+    double timeout =
+        request.timeoutSeconds > 0 ? std::min(request.timeoutSeconds, kLongestTimeoutSeconds) : kDefaultTimeoutSeconds;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(request.maxBodyBytes, static_cast<std::size_t>(INT64_MAX))));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        // Plain POST keeps curl's redirect rules (301/302/303 continue as GET).
+        if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (wantsRequestBody(request)) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        }
+    }
+    return std::nullopt;
+}
+
+platform::Error errorFor(CURLcode code, const Transfer& transfer) {
+    long kind = kErrorOther;
+    if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        kind = kErrorBodyTooLarge;
+    } else {
+        switch (code) {
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_CONNECT:
+                kind = kErrorCannotConnect;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                kind = kErrorTimedOut;
+                break;
+            case CURLE_UNSUPPORTED_PROTOCOL:
+            case CURLE_URL_MALFORMAT:
+                kind = kErrorBadURL;
+                break;
+            case CURLE_TOO_MANY_REDIRECTS:
+                kind = kErrorTooManyRedirects;
+                break;
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_SSL_CERTPROBLEM:
+            case CURLE_SSL_CIPHER:
+            case CURLE_SSL_CACERT_BADFILE:
+            case CURLE_SSL_ISSUER_ERROR:
+            case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            case CURLE_SSL_INVALIDCERTSTATUS:
+            case CURLE_SSL_CRL_BADFILE:
+            case CURLE_USE_SSL_FAILED:
+                kind = kErrorTLS;
+                break;
+            default:
+                break;
+        }
+    }
+    auto error =
+        makeError(kind, kind == kErrorBodyTooLarge ? "The reply is larger than allowed." : curl_easy_strerror(code));
+    error.userInfo["curlCode"] = static_cast<int>(code);
+    if (transfer.errorBuffer[0] != '\0') error.userInfo["detail"] = std::string(transfer.errorBuffer);
+    return error;
+}
+
+/// The reply of a finished transfer: status 0 and an error whenever curl did not succeed.
+Response finish(Transfer& transfer, CURLcode code) {
+    char* effectiveUrl = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+    std::string url = effectiveUrl ? effectiveUrl : transfer.request.url;
+    if (code != CURLE_OK) return failure(errorFor(code, transfer), std::move(url));
+    Response response = std::move(transfer.response);
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    response.url = std::move(url);
+    return response;
+}
+
+void deliver(Completion completion, platform::OperationQueue* queue, Response response) {
+    if (!completion) return;
+    auto run = [completion = std::move(completion), response = std::move(response)]() mutable {
+        completion(std::move(response));
+    };
+    if (queue) {
+        queue->addOperation(std::move(run));
+    } else {
+        platform::dispatchMain(std::move(run));
+    }
+}
+
+std::string defaultUserAgent() {
+    auto& bundle = platform::Bundle::main();
+    return bundle.infoString("CFBundleName", "StationNews") + "/" + bundle.infoString("CFBundleVersion", "1.0");
+}
+
+}  // namespace
+
+void Request::setHeader(std::string name, std::string value) {
+    for (auto& header : headers) {
+        if (equalsIgnoringCase(header.first, name)) {
+            header.second = std::move(value);
+            return;
+        }
+    }
+    headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::optional<std::string> Response::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) return value;
+    }
+    return std::nullopt;
+}
+
+struct HttpClient::Impl {
+    std::shared_ptr<UrlCache> cache;
+    std::string userAgent = defaultUserAgent();
+    std::atomic<RequestId> nextId{1};
+    CURLM* multi = nullptr;
+    std::thread thread;
+
+    std::mutex mutex;  // guards the three members below
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    std::vector<RequestId> cancellations;
+    bool stopping = false;
+
+    // Touched by the transfer thread only.
+    std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
+
+    bool usesCache(const Request& request) const {
+        return cache && request.method == "GET" && request.cachePolicy != CachePolicy::ReloadIgnoringLocalCacheData;
+    }
+
+    std::optional<Response> cachedAnswer(const Request& request) const {
+        if (!usesCache(request)) return std::nullopt;
+        auto entry = cache->cachedResponse(request.url);
+        if (!entry) return std::nullopt;
+        if (request.cachePolicy == CachePolicy::ReturnCacheDataElseLoad || entry->isFresh(platform::now())) {
+            return std::move(entry->response);
+        }
+        return std::nullopt;
+    }
+
+    void remember(const Request& request, const Response& response) const {
+        if (usesCache(request)) cache->storeCachedResponse(request.url, response);
+    }
+
+    void startIncoming(std::deque<std::unique_ptr<Transfer>> starting) {
+        for (auto& transfer : starting) {
+            if (auto error = configure(*transfer, userAgent)) {
+                deliver(std::move(transfer->completion), transfer->queue,
+                        failure(std::move(*error), transfer->request.url));
+                continue;
+            }
+            curl_multi_add_handle(multi, transfer->easy);
+            auto id = transfer->id;
+            active.emplace(id, std::move(transfer));
+        }
+    }
+
+    void cancelActive(const std::vector<RequestId>& ids) {
+        for (auto id : ids) {
+            auto it = active.find(id);
+            if (it == active.end()) continue;
+            auto& transfer = *it->second;
+            curl_multi_remove_handle(multi, transfer.easy);
+            deliver(std::move(transfer.completion), transfer.queue,
+                    failure(makeError(kErrorCancelled, "The request was cancelled."), transfer.request.url));
+            active.erase(it);
+        }
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            CURLcode code = message->data.result;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
+            curl_multi_remove_handle(multi, easy);
+            auto response = finish(*transfer, code);
+            remember(transfer->request, response);
+            deliver(std::move(transfer->completion), transfer->queue, std::move(response));
+            active.erase(transfer->id);
+        }
+    }
+
+    void run() {
+        while (true) {
+            std::deque<std::unique_ptr<Transfer>> starting;
+            std::vector<RequestId> cancelling;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                starting.swap(incoming);
+                cancelling.swap(cancellations);
+            }
+            startIncoming(std::move(starting));
+            cancelActive(cancelling);
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            collectFinished();
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        // The client is going away: requests in flight end without their completions.
+        for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
+        active.clear();
+    }
+};
+
+HttpClient& HttpClient::shared() {
+    // The main run loop and the shared cache are made first so that they outlive the client,
+    // whose transfer thread hands completions to the one and replies to the other.
+    static HttpClient* client = [] {
+        platform::RunLoop::main();
+        static HttpClient instance(UrlCache::shared());
+        return &instance;
+    }();
+    return *client;
+}
+
+HttpClient::HttpClient() : HttpClient(UrlCache::shared()) {}
+
+HttpClient::HttpClient(std::shared_ptr<UrlCache> cache) : impl_(new Impl) {
+    initializeCurlOnce();
+    impl_->cache = std::move(cache);
+    impl_->multi = curl_multi_init();
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+    impl_->thread = std::thread([impl = impl_] { impl->run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    curl_multi_wakeup(impl_->multi);
+    impl_->thread.join();
+    curl_multi_cleanup(impl_->multi);
+    delete impl_;
+}
+
+const std::shared_ptr<UrlCache>& HttpClient::urlCache() const {
+    return impl_->cache;
+}
+
+RequestId HttpClient::send(Request request, Completion completion, platform::OperationQueue* queue) {
+    auto id = impl_->nextId++;
+    if (auto cached = impl_->cachedAnswer(request)) {
+        deliver(std::move(completion), queue, std::move(*cached));
+        return id;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->request = std::move(request);
+    transfer->completion = std::move(completion);
+    transfer->queue = queue;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->incoming.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(impl_->multi);
+    return id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->cancellations.push_back(id);
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+Response HttpClient::sendSync(const Request& request) {
+    if (auto cached = impl_->cachedAnswer(request)) return std::move(*cached);
+    Transfer transfer;
+    transfer.request = request;
+    if (auto error = configure(transfer, impl_->userAgent)) return failure(std::move(*error), request.url);
+    auto response = finish(transfer, curl_easy_perform(transfer.easy));
+    impl_->remember(request, response);
+    return response;
+}
+
+}  // namespace platform::net

@@ -1,0 +1,353 @@
+#include "platform/net/UrlCache.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Digest.hpp"
+#include "platform/foundation/Log.hpp"
+
+namespace platform::net {
+
+namespace {
+
+constexpr std::size_t kSharedMemoryCapacity = 4u << 20;
+constexpr std::size_t kSharedDiskCapacity = 20u << 20;
+constexpr const char* kFileSuffix = ".cache";
+/// A reply bigger than this share of a layer would push out everything else.
+constexpr std::size_t kLargestShareDivisor = 20;
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+struct CacheControl {
+    bool noStore = false;
+    bool noCache = false;
+    std::optional<double> maxAge;
+};
+
+CacheControl parseCacheControl(const Response& response) {
+    CacheControl control;
+    auto value = response.header("Cache-Control");
+    if (!value) return control;
+    std::string_view rest = *value;
+    while (!rest.empty()) {
+        auto comma = rest.find(',');
+        auto directive = trimmed(rest.substr(0, comma));
+        rest = comma == rest.npos ? std::string_view{} : rest.substr(comma + 1);
+        auto equals = directive.find('=');
+        auto name = lowered(trimmed(directive.substr(0, equals)));
+        if (name == "no-store") {
+            control.noStore = true;
+        } else if (name == "no-cache") {
+            control.noCache = true;
+        } else if (name == "max-age" && equals != directive.npos) {
+            auto number = trimmed(directive.substr(equals + 1));
+            if (!number.empty() && number.front() == '"' && number.size() >= 2)
+                number = number.substr(1, number.size() - 2);
+            long long seconds = 0;
+            auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+            if (ec == std::errc() && end == number.data() + number.size() && seconds >= 0) {
+                control.maxAge = static_cast<double>(seconds);
+            }
+        }
+    }
+    if (control.noCache) control.maxAge.reset();
+    return control;
+}
+
+std::size_t entrySize(const std::string& url, const Response& response) {
+    std::size_t size = url.size() + response.url.size() + response.body.size();
+    for (const auto& [name, value] : response.headers) size += name.size() + value.size() + 4;
+    return size;
+}
+
+bool isCacheFileName(const std::string& name) {
+    std::string_view suffix = kFileSuffix;
+    if (name.size() != 40 + suffix.size() || !name.ends_with(suffix)) return false;
+    return std::all_of(name.begin(), name.begin() + 40,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+std::filesystem::path& cachesDirectoryStorage() {
+    static std::filesystem::path path = [] {
+        const char* xdg = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
+                                     : home && *home ? std::filesystem::path(home) / ".cache"
+                                                     : std::filesystem::temp_directory_path();
+        return base / "station-news";
+    }();
+    return path;
+}
+
+std::mutex& cachesDirectoryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+bool CachedUrlResponse::isFresh(platform::Date now) const {
+    if (!maxAgeSeconds) return false;
+    double age = std::chrono::duration<double>(now - storedAt).count();
+    return age >= 0 && age < *maxAgeSeconds;
+}
+
+void UrlCache::setCachesDirectory(std::filesystem::path directory) {
+    std::lock_guard lock(cachesDirectoryMutex());
+    cachesDirectoryStorage() = std::move(directory);
+}
+
+std::filesystem::path UrlCache::cachesDirectory() {
+    std::lock_guard lock(cachesDirectoryMutex());
+    return cachesDirectoryStorage();
+}
+
+std::shared_ptr<UrlCache> UrlCache::shared() {
+    static std::shared_ptr<UrlCache> cache =
+        std::make_shared<UrlCache>(kSharedMemoryCapacity, kSharedDiskCapacity, cachesDirectory() / "URLCache");
+    return cache;
+}
+
+UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path directory)
+    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), directory_(std::move(directory)) {
+    if (!directory_.empty()) scanDisk();
+}
+
+void UrlCache::Layer::touch(const std::string& key) {
+    auto it = index.find(key);
+    if (it != index.end()) order.splice(order.end(), order, it->second);
+}
+
+void UrlCache::Layer::insert(const std::string& key, std::size_t size) {
+    erase(key);
+    order.push_back({key, size});
+    index[key] = std::prev(order.end());
+    usage += size;
+}
+
+void UrlCache::Layer::erase(const std::string& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    usage -= it->second->size;
+    order.erase(it->second);
+    index.erase(it);
+}
+
+std::filesystem::path UrlCache::fileFor(const std::string& key) const {
+    return directory_ / (key + kFileSuffix);
+}
+
+void UrlCache::scanDisk() {
+    std::error_code ec;
+    std::vector<std::tuple<std::filesystem::file_time_type, std::string, std::size_t>> found;
+    for (const auto& item : std::filesystem::directory_iterator(directory_, ec)) {
+        auto name = item.path().filename().string();
+        if (isCacheFileName(name)) {
+            std::error_code itemError;
+            auto size = item.file_size(itemError);
+            auto time = item.last_write_time(itemError);
+            if (!itemError) found.emplace_back(time, name.substr(0, 40), static_cast<std::size_t>(size));
+        } else if (name.find(".tmp.") != std::string::npos) {
+            std::filesystem::remove(item.path(), ec);  // a write cut short by a crash
+        }
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [time, key, size] : found) diskOrder_.insert(key, size);
+    evictDisk();
+}
+
+std::optional<CachedUrlResponse> UrlCache::cachedResponse(const std::string& url) {
+    auto key = sha1Hex(url);
+    std::lock_guard lock(mutex_);
+    if (auto it = memory_.find(key); it != memory_.end()) {
+        memoryOrder_.touch(key);
+        diskOrder_.touch(key);
+        return it->second;
+    }
+    if (directory_.empty() || !diskOrder_.index.count(key)) return std::nullopt;
+    auto entry = readDisk(url, key);
+    if (!entry) {
+        std::error_code ec;
+        std::filesystem::remove(fileFor(key), ec);
+        diskOrder_.erase(key);
+        return std::nullopt;
+    }
+    diskOrder_.touch(key);
+    std::error_code ec;
+    std::filesystem::last_write_time(fileFor(key), std::filesystem::file_time_type::clock::now(), ec);
+    auto size = entrySize(url, entry->response);
+    if (memoryCapacity_ > 0 && size <= memoryCapacity_ / kLargestShareDivisor) {
+        memory_[key] = *entry;
+        memoryOrder_.insert(key, size);
+        evictMemory();
+    }
+    return entry;
+}
+
+bool UrlCache::storeCachedResponse(const std::string& url, const Response& response) {
+    if (response.error || response.status != 200) return false;
+    auto control = parseCacheControl(response);
+    if (control.noStore) return false;
+
+    CachedUrlResponse entry{response, platform::now(), control.maxAge};
+    auto key = sha1Hex(url);
+    auto size = entrySize(url, response);
+    std::lock_guard lock(mutex_);
+    bool stored = false;
+    memory_.erase(key);
+    memoryOrder_.erase(key);
+    if (memoryCapacity_ > 0 && size <= memoryCapacity_ / kLargestShareDivisor) {
+        memory_[key] = entry;
+        memoryOrder_.insert(key, size);
+        evictMemory();
+        stored = true;
+    }
+    if (!directory_.empty() && diskCapacity_ > 0 && size <= diskCapacity_ / kLargestShareDivisor) {
+        stored = writeDisk(key, url, entry) || stored;
+        evictDisk();
+    } else if (!directory_.empty() && diskOrder_.index.count(key)) {
+        std::error_code ec;
+        std::filesystem::remove(fileFor(key), ec);  // an older copy must not outlive this reply
+        diskOrder_.erase(key);
+    }
+    return stored;
+}
+
+void UrlCache::removeCachedResponse(const std::string& url) {
+    auto key = sha1Hex(url);
+    std::lock_guard lock(mutex_);
+    memory_.erase(key);
+    memoryOrder_.erase(key);
+    if (!directory_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(fileFor(key), ec);
+        diskOrder_.erase(key);
+    }
+}
+
+void UrlCache::removeAllCachedResponses() {
+    std::lock_guard lock(mutex_);
+    memory_.clear();
+    memoryOrder_ = {};
+    for (const auto& slot : diskOrder_.order) {
+        std::error_code ec;
+        std::filesystem::remove(fileFor(slot.key), ec);
+    }
+    diskOrder_ = {};
+}
+
+std::size_t UrlCache::currentMemoryUsage() const {
+    std::lock_guard lock(mutex_);
+    return memoryOrder_.usage;
+}
+
+std::size_t UrlCache::currentDiskUsage() const {
+    std::lock_guard lock(mutex_);
+    return diskOrder_.usage;
+}
+
+void UrlCache::evictMemory() {
+    while (memoryOrder_.usage > memoryCapacity_ && !memoryOrder_.order.empty()) {
+        auto key = memoryOrder_.order.front().key;
+        memoryOrder_.erase(key);
+        memory_.erase(key);
+    }
+}
+
+void UrlCache::evictDisk() {
+    while (diskOrder_.usage > diskCapacity_ && !diskOrder_.order.empty()) {
+        auto key = diskOrder_.order.front().key;
+        std::error_code ec;
+        std::filesystem::remove(fileFor(key), ec);
+        diskOrder_.erase(key);
+    }
+}
+
+// One file per entry: a line of JSON describing the reply, then the body's bytes.
+bool UrlCache::writeDisk(const std::string& key, const std::string& url, const CachedUrlResponse& entry) {
+    nlohmann::json headers = nlohmann::json::array();
+    for (const auto& [name, value] : entry.response.headers) headers.push_back({name, value});
+    nlohmann::json meta = {
+        {"url", url},
+        {"finalUrl", entry.response.url},
+        {"status", entry.response.status},
+        {"headers", headers},
+        {"storedAt", platform::secondsSince1970(entry.storedAt)},
+        {"maxAge", entry.maxAgeSeconds ? nlohmann::json(*entry.maxAgeSeconds) : nlohmann::json()},
+        {"bodySize", entry.response.body.size()},
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    static std::atomic<unsigned> counter{0};
+    auto temporary =
+        directory_ / (key + ".tmp." + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out.write(entry.response.body.data(), static_cast<std::streamsize>(entry.response.body.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            platform::log("URL cache: could not write an entry to disk");
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, fileFor(key), ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        platform::log("URL cache: could not move an entry into place");
+        return false;
+    }
+    auto size = std::filesystem::file_size(fileFor(key), ec);
+    diskOrder_.insert(key, ec ? 0 : static_cast<std::size_t>(size));
+    return true;
+}
+
+std::optional<CachedUrlResponse> UrlCache::readDisk(const std::string& url, const std::string& key) {
+    std::ifstream in(fileFor(key), std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return std::nullopt;
+    auto meta = nlohmann::json::parse(line, nullptr, false);
+    if (!meta.is_object()) return std::nullopt;
+    try {
+        if (meta.at("url").get<std::string>() != url) return std::nullopt;
+        CachedUrlResponse entry;
+        entry.response.url = meta.at("finalUrl").get<std::string>();
+        entry.response.status = meta.at("status").get<long>();
+        for (const auto& header : meta.at("headers")) {
+            entry.response.headers.emplace_back(header.at(0).get<std::string>(), header.at(1).get<std::string>());
+        }
+        entry.storedAt = platform::dateFromSecondsSince1970(meta.at("storedAt").get<double>());
+        if (meta.at("maxAge").is_number()) entry.maxAgeSeconds = meta.at("maxAge").get<double>();
+        auto bodySize = meta.at("bodySize").get<std::size_t>();
+        std::ostringstream body;
+        body << in.rdbuf();
+        entry.response.body = body.str();
+        if (entry.response.body.size() != bodySize) return std::nullopt;
+        return entry;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace platform::net

@@ -1,0 +1,166 @@
+#include "platform/xml/XmlParser.hpp"
+
+#include <expat.h>
+
+namespace platform::xml {
+
+namespace {
+
+XML_Parser native(void* handle) {
+    return static_cast<XML_Parser>(handle);
+}
+
+// XML_Parse takes an int length; larger inputs go in pieces of this size.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+
+}  // namespace
+
+std::size_t XmlAttributes::size() const {
+    std::size_t count = 0;
+    if (pairs_)
+        while (pairs_[2 * count]) ++count;
+    return count;
+}
+
+std::optional<std::string_view> XmlAttributes::value(std::string_view name) const {
+    if (!pairs_) return std::nullopt;
+    for (const char** at = pairs_; *at; at += 2)
+        if (name == *at) return std::string_view(at[1]);
+    return std::nullopt;
+}
+
+void XmlParserDelegate::didStartElement(XmlParser&, std::string_view, const XmlAttributes&) {}
+void XmlParserDelegate::foundCharacters(XmlParser&, std::string_view) {}
+void XmlParserDelegate::foundCDATA(XmlParser&, std::string_view) {}
+void XmlParserDelegate::didEndElement(XmlParser&, std::string_view) {}
+void XmlParserDelegate::parseErrorOccurred(XmlParser&, const Error&) {}
+
+// Expat's callbacks; events after a stop are dropped, since expat may still deliver a few
+// that were already decoded (the end of an empty element, for one).
+struct XmlParser::Callbacks {
+    static XmlParser& self(void* userData) { return *static_cast<XmlParser*>(userData); }
+    static bool live(const XmlParser& p) { return p.delegate_ && p.status_ == Status::Parsing; }
+
+    static void startElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
+        XmlParser& p = self(userData);
+        if (live(p)) p.delegate_->didStartElement(p, name, XmlAttributes(attributes));
+    }
+    static void endElement(void* userData, const XML_Char* name) {
+        XmlParser& p = self(userData);
+        if (live(p)) p.delegate_->didEndElement(p, name);
+    }
+    static void characters(void* userData, const XML_Char* text, int length) {
+        XmlParser& p = self(userData);
+        if (!live(p)) return;
+        if (p.inCdata_)
+            p.cdata_.append(text, static_cast<std::size_t>(length));
+        else
+            p.delegate_->foundCharacters(p, std::string_view(text, static_cast<std::size_t>(length)));
+    }
+    static void startCdata(void* userData) {
+        XmlParser& p = self(userData);
+        p.inCdata_ = true;
+        p.cdata_.clear();
+    }
+    static void endCdata(void* userData) {
+        XmlParser& p = self(userData);
+        p.inCdata_ = false;
+        if (live(p)) p.delegate_->foundCDATA(p, p.cdata_);
+    }
+};
+
+XmlParser::XmlParser(XmlParserDelegate* delegate) : handle_(XML_ParserCreate(nullptr)), delegate_(delegate) {}
+
+XmlParser::~XmlParser() {
+    if (handle_) XML_ParserFree(native(handle_));
+}
+
+void XmlParser::begin() {
+    status_ = Status::Parsing;
+    error_.reset();
+    inCdata_ = false;
+    cdata_.clear();
+    XML_Parser parser = native(handle_);
+    // Reset clears handlers and user data, so everything is installed for each document.
+    XML_ParserReset(parser, nullptr);
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &Callbacks::startElement, &Callbacks::endElement);
+    XML_SetCharacterDataHandler(parser, &Callbacks::characters);
+    XML_SetCdataSectionHandler(parser, &Callbacks::startCdata, &Callbacks::endCdata);
+    // No external DTD subset or parameter entity is read, and without an external entity
+    // handler a reference to an external entity is skipped rather than loaded. The
+    // amplification limits against nested internal entities are expat's defaults.
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+void XmlParser::reset() {
+    status_ = Status::Idle;
+    error_.reset();
+    inCdata_ = false;
+    cdata_.clear();
+}
+
+bool XmlParser::parse(std::string_view bytes) {
+    reset();
+    return feed(bytes, true);
+}
+
+bool XmlParser::feed(std::string_view chunk, bool isFinal) {
+    if (status_ == Status::Malformed || status_ == Status::Aborted) return false;
+    if (status_ != Status::Parsing) {
+        if (!handle_) return fail(XML_ERROR_NO_MEMORY, XML_ErrorString(XML_ERROR_NO_MEMORY));
+        begin();
+    }
+    XML_Parser parser = native(handle_);
+    bool last = false;
+    while (!last) {
+        std::string_view piece = chunk.substr(0, kMaxPiece);
+        chunk.remove_prefix(piece.size());
+        last = chunk.empty();
+        if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), last && isFinal) != XML_STATUS_OK) {
+            if (status_ == Status::Aborted) return false;
+            XML_Error code = XML_GetErrorCode(parser);
+            return fail(code, XML_ErrorString(code));
+        }
+    }
+    if (isFinal) status_ = Status::Finished;
+    return true;
+}
+
+void XmlParser::abort() {
+    if (status_ != Status::Parsing) return;
+    stoppedLine_ = lineNumber();
+    stoppedColumn_ = columnNumber();
+    status_ = Status::Aborted;
+    error_ = Error{std::string(kXmlParserErrorDomain),
+                   kAbortedErrorCode,
+                   "parsing aborted",
+                   {{"line", stoppedLine_}, {"column", stoppedColumn_}}};
+    XML_StopParser(native(handle_), XML_FALSE);
+}
+
+bool XmlParser::fail(long code, std::string description) {
+    stoppedLine_ = lineNumber();
+    stoppedColumn_ = columnNumber();
+    status_ = Status::Malformed;
+    error_ = Error{std::string(kXmlParserErrorDomain),
+                   code,
+                   std::move(description),
+                   {{"line", stoppedLine_}, {"column", stoppedColumn_}}};
+    if (delegate_) delegate_->parseErrorOccurred(*this, *error_);
+    return false;
+}
+
+long XmlParser::lineNumber() const {
+    if (status_ == Status::Malformed || status_ == Status::Aborted) return stoppedLine_;
+    if (!handle_ || status_ == Status::Idle) return 0;
+    return static_cast<long>(XML_GetCurrentLineNumber(native(handle_)));
+}
+
+long XmlParser::columnNumber() const {
+    if (status_ == Status::Malformed || status_ == Status::Aborted) return stoppedColumn_;
+    if (!handle_ || status_ == Status::Idle) return 0;
+    return static_cast<long>(XML_GetCurrentColumnNumber(native(handle_))) + 1;
+}
+
+}  // namespace platform::xml

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace net_testing {
+
+/// Sends `request` asynchronously and runs the main loop until its completion has run
+/// there; checks that it ran on the main thread.
+inline platform::net::Response fetch(platform::net::HttpClient& client, platform::net::Request request) {
+    std::optional<platform::net::Response> reply;
+    bool onMain = false;
+    client.send(std::move(request), [&](platform::net::Response response) {
+        onMain = platform::isMainThread();
+        reply = std::move(response);
+    });
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return reply.has_value(); }, platform::seconds(20)));
+    EXPECT_TRUE(onMain);
+    return reply.value_or(platform::net::Response{});
+}
+
+}  // namespace net_testing

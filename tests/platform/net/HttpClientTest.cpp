@@ -1,0 +1,320 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include "Fetch.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+
+using namespace platform::net;
+using net_testing::fetch;
+
+namespace {
+
+/// Holds a handler back until the test lets it go (or 5 s pass), so slow replies cost no
+/// fixed sleep.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return open_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+/// A key and a self-signed certificate for 127.0.0.1, made afresh: no client trusts it.
+struct SelfSignedIdentity {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+
+    SelfSignedIdentity() {
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509_set_pubkey(certificate, key);
+        X509_sign(certificate, key, EVP_sha256());
+    }
+    ~SelfSignedIdentity() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+};
+
+}  // namespace
+
+class HttpClientTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("X-Echo", req.get_header_value("X-Token"));
+            res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+        };
+        server_.server.Get("/echo", echo);
+        server_.server.Post("/echo", echo);
+        server_.server.Put("/echo", echo);
+        server_.server.Delete("/echo", echo);
+        server_.server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("failed", "text/plain");
+        });
+        server_.server.Get(R"(/number/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.matches[1], "text/plain");
+        });
+        server_.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            gate_.wait();
+            res.set_content("late", "text/plain");
+        });
+        server_.server.Get(R"(/big/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");
+        });
+        server_.server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            auto size = std::stoul(req.matches[1]);
+            res.set_chunked_content_provider("text/plain", [size](std::size_t, httplib::DataSink& sink) {
+                std::string piece(1000, 'y');
+                for (std::size_t sent = 0; sent < size; sent += piece.size()) {
+                    if (!sink.write(piece.data(), piece.size())) return false;
+                }
+                sink.done();
+                return true;
+            });
+        });
+        server_.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        server_.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server_.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server_.start();
+        client_ = std::make_unique<HttpClient>(std::make_shared<UrlCache>(1u << 20, 0, ""));
+    }
+
+    void TearDown() override {
+        gate_.open();
+        client_.reset();  // joins the transfer thread before the loop is reset
+        server_.stop();
+        MainLoopTest::TearDown();
+    }
+
+    Request get(const std::string& path) {
+        Request request;
+        request.url = server_.baseUrl() + path;
+        return request;
+    }
+
+    testing_support::LoopbackServer server_;
+    Gate gate_;
+    std::unique_ptr<HttpClient> client_;
+};
+
+TEST_F(HttpClientTest, RequestCarriesMethodHeadersAndBody) {
+    struct Case {
+        std::string method, body, expected;
+    } cases[] = {
+        {"GET", "", "GET||"},
+        {"POST", R"({"a":1})", R"(POST|application/json|{"a":1})"},
+        {"PUT", "feedback", "PUT|application/json|feedback"},
+        {"DELETE", "", "DELETE|application/json|"},
+    };
+    for (const auto& c : cases) {
+        auto request = get("/echo");
+        request.method = c.method;
+        request.body = c.body;
+        request.setHeader("X-Token", "t-1");
+        if (c.method != "GET") request.setHeader("content-type", "text/plain");
+        if (c.method != "GET") request.setHeader("Content-Type", "application/json");  // replaces, any case
+        auto reply = fetch(*client_, request);
+        EXPECT_FALSE(reply.error) << c.method;
+        EXPECT_EQ(reply.status, 200) << c.method;
+        EXPECT_TRUE(reply.isSuccess());
+        EXPECT_EQ(reply.body, c.expected);
+        EXPECT_EQ(reply.header("x-echo").value_or(""), "t-1");
+        EXPECT_EQ(reply.header("CONTENT-TYPE").value_or(""), "text/plain");
+        EXPECT_EQ(reply.url, server_.baseUrl() + "/echo");
+    }
+}
+
+TEST_F(HttpClientTest, HttpErrorStatusIsAReplyNotATransportError) {
+    for (int status : {404, 500}) {
+        auto reply = fetch(*client_, get("/status/" + std::to_string(status)));
+        EXPECT_EQ(reply.status, status);
+        EXPECT_FALSE(reply.error);
+        EXPECT_FALSE(reply.isSuccess());
+        EXPECT_EQ(reply.body, "failed");
+    }
+}
+
+TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
+    auto refused = Request{};
+    refused.url = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/";
+    auto timedOut = get("/slow");
+    timedOut.timeoutSeconds = 0.3;
+    auto tooLarge = get("/big/5000");
+    tooLarge.maxBodyBytes = 1000;
+    auto tooLargeChunked = get("/chunked/50000");
+    tooLargeChunked.maxBodyBytes = 1000;
+    auto fileScheme = Request{};
+    fileScheme.url = "file:///etc/hostname";
+    auto injected = get("/echo");
+    injected.setHeader("X-Token", "a\r\nX-Admin: 1");
+    auto urlWithLineBreak = get("/echo\r\nX-Admin: 1");
+    auto badMethod = get("/echo");
+    badMethod.method = "GET /other";
+
+    struct Case {
+        const char* name;
+        Request request;
+        long code;
+    } cases[] = {
+        {"refused", refused, kErrorCannotConnect},
+        {"time-out", timedOut, kErrorTimedOut},
+        {"body cap", tooLarge, kErrorBodyTooLarge},
+        {"body cap, chunked", tooLargeChunked, kErrorBodyTooLarge},
+        {"file scheme", fileScheme, kErrorBadURL},
+        {"redirect to file", get("/to-file"), kErrorBadURL},
+        {"redirect loop", get("/loop"), kErrorTooManyRedirects},
+        {"header with line break", injected, kErrorBadRequest},
+        {"address with line break", urlWithLineBreak, kErrorBadURL},
+        {"method with space", badMethod, kErrorBadRequest},
+    };
+    for (const auto& c : cases) {
+        auto asyncReply = fetch(*client_, c.request);
+        auto syncReply = client_->sendSync(c.request);
+        for (const auto& reply : {asyncReply, syncReply}) {
+            EXPECT_EQ(reply.status, 0) << c.name;
+            ASSERT_TRUE(reply.error) << c.name;
+            EXPECT_EQ(reply.error->domain, kErrorDomain) << c.name;
+            EXPECT_EQ(reply.error->code, c.code) << c.name;
+            EXPECT_FALSE(reply.error->description.empty());
+            EXPECT_TRUE(reply.body.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
+    SelfSignedIdentity identity;
+    httplib::SSLServer tlsServer(identity.certificate, identity.key);
+    tlsServer.Get("/",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = tlsServer.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tlsServer.listen_after_bind(); });
+    Request request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    auto reply = client_->sendSync(request);
+    tlsServer.stop();
+    serving.join();
+    EXPECT_EQ(reply.status, 0);
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(reply.error->code, kErrorTLS);
+    EXPECT_TRUE(reply.body.empty());
+}
+
+TEST_F(HttpClientTest, BodyExactlyAtTheCapArrives) {
+    auto request = get("/chunked/3000");
+    request.maxBodyBytes = 3000;
+    auto reply = fetch(*client_, request);
+    EXPECT_FALSE(reply.error);
+    EXPECT_EQ(reply.body.size(), 3000u);
+}
+
+TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalAddressReported) {
+    auto reply = fetch(*client_, get("/old"));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "GET||");
+    EXPECT_EQ(reply.url, server_.baseUrl() + "/echo");
+    EXPECT_FALSE(reply.header("Location"));  // only the last reply's headers are kept
+}
+
+TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
+    platform::OperationQueue queue("http-test", 1);
+    std::promise<std::pair<std::string, bool>> result;
+    client_->send(
+        get("/number/7"),
+        [&](Response reply) {
+            result.set_value({reply.body, platform::isMainThread()});
+        },
+        &queue);
+    auto future = result.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto [body, onMain] = future.get();
+    EXPECT_EQ(body, "7");
+    EXPECT_FALSE(onMain);
+}
+
+TEST_F(HttpClientTest, CancelEndsARequestUnderWay) {
+    std::optional<Response> reply;
+    auto id = client_->send(get("/slow"), [&](Response r) { reply = std::move(r); });
+    client_->cancel(id);
+    ASSERT_TRUE(runUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->status, 0);
+    ASSERT_TRUE(reply->error);
+    EXPECT_EQ(reply->error->code, kErrorCancelled);
+    client_->cancel(id);  // already over: ignored
+    client_->cancel(987654);
+}
+
+TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnReply) {
+    constexpr int kCount = 40;
+    std::vector<std::string> bodies(kCount);
+    int done = 0;
+    for (int i = 0; i < kCount; ++i) {
+        client_->send(get("/number/" + std::to_string(i)), [&, i](Response reply) {
+            bodies[i] = reply.body;
+            ++done;
+        });
+    }
+    ASSERT_TRUE(runUntil([&] { return done == kCount; }, 20));
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(bodies[i], std::to_string(i));
+}
+
+TEST_F(HttpClientTest, SyncRequestsWorkFromWorkersWhileAsyncOnesAreUnderWay) {
+    std::optional<Response> slow;
+    client_->send(get("/slow"), [&](Response r) { slow = std::move(r); });
+    std::vector<std::thread> workers;
+    std::atomic<int> good{0};
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&, i] {
+            auto reply = client_->sendSync(get("/number/" + std::to_string(i)));
+            if (reply.status == 200 && reply.body == std::to_string(i)) ++good;
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(good, 4);
+    gate_.open();
+    ASSERT_TRUE(runUntil([&] { return slow.has_value(); }));
+    EXPECT_EQ(slow->body, "late");
+}
+
+TEST_F(HttpClientTest, SharedClientAnswersSyncOnTheMainThreadWithoutTheLoopRunning) {
+    auto request = get("/echo");
+    request.method = "POST";  // not cached: the shared cache's folder stays untouched
+    request.body = "x";
+    auto reply = HttpClient::shared().sendSync(request);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "POST|application/x-www-form-urlencoded|x");
+}
