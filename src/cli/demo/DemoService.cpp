@@ -6,6 +6,17 @@
 #include <httplib.h>
 
 namespace demo {
+namespace {
+bool isTextType(const std::string& type) {
+    return type.starts_with("application/json") || type.starts_with("text/") ||
+           type.starts_with("application/xml");
+}
+
+void replaceAll(std::string& text, std::string_view token, const std::string& replacement) {
+    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size()))
+        text.replace(at, token.size(), replacement);
+}
+}  // namespace
 
 std::string contentTypeFor(const std::filesystem::path& file) {
     auto ext = file.extension().string();
@@ -51,7 +62,10 @@ bool DemoService::start(int port) {
         std::ifstream in(*file, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
-        response.set_content(buffer.str(), contentTypeFor(*file));
+        std::string body = buffer.str();
+        auto type = contentTypeFor(*file);
+        if (isTextType(type)) replaceAll(body, kBaseUrlToken, baseUrl());
+        response.set_content(body, type);
     });
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
