@@ -5,3 +5,5 @@ station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
+station_area(platform_ui src/platform/ui DEPS platform_foundation
+  PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
