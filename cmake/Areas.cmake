@@ -7,3 +7,6 @@ station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
 station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+station_area(platform_location src/platform/location DEPS platform_foundation)
+# The station app is one library; its screens join it under src/app/controller.
+station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
