@@ -8,5 +8,9 @@ station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
 station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 station_area(platform_location src/platform/location DEPS platform_foundation)
+# Outside services (analytics, audience measurement, beacon, crash reporting, ad network)
+# and push delivery: each records what the app asks of it in the app's data directory.
+station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
+station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
