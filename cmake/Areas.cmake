@@ -5,7 +5,7 @@ station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
-station_area(platform_ui src/platform/ui DEPS platform_foundation
+station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 station_area(platform_location src/platform/location DEPS platform_foundation)
 # Outside services (analytics, audience measurement, beacon, crash reporting, ad network)
@@ -14,3 +14,7 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
+# The app runner's library: options, script commands and the launch of an app delegate.
+# It never links the app; the station-app executable hands it the app's delegate factory.
+station_area(station_runner src/cli/runner
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net station_demo)

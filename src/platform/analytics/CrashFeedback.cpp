@@ -42,7 +42,9 @@ bool CrashFeedback::isStarted() const {
     return started_;
 }
 
-void CrashFeedback::authenticateInstallation() { record_.append("feedback.authenticateInstallation"); }
+void CrashFeedback::authenticateInstallation() {
+    record_.append("feedback.authenticateInstallation");
+}
 
 void CrashFeedback::setSendCrashReportsAutomatically(bool automatically) {
     UserDefaults::standard().setBool(kSendAutomaticallyKey, automatically);

@@ -31,7 +31,9 @@ void ServiceRecord::setDataDirectory(std::filesystem::path directory) {
     directoryOverride = std::move(directory);
 }
 
-std::filesystem::path ServiceRecord::path() const { return dataDirectory() / fileName_; }
+std::filesystem::path ServiceRecord::path() const {
+    return dataDirectory() / fileName_;
+}
 
 void ServiceRecord::append(const std::string& call, nlohmann::json fields) {
     if (!fields.is_object()) fields = nlohmann::json::object();

@@ -36,19 +36,24 @@ std::optional<Location> configuredPosition() {
 
 std::string toString(AuthorizationStatus status) {
     switch (status) {
-        case AuthorizationStatus::NotDetermined: return "notDetermined";
-        case AuthorizationStatus::Restricted: return "restricted";
-        case AuthorizationStatus::Denied: return "denied";
-        case AuthorizationStatus::AuthorizedAlways: return "authorizedAlways";
-        case AuthorizationStatus::AuthorizedWhenInUse: return "authorizedWhenInUse";
+        case AuthorizationStatus::NotDetermined:
+            return "notDetermined";
+        case AuthorizationStatus::Restricted:
+            return "restricted";
+        case AuthorizationStatus::Denied:
+            return "denied";
+        case AuthorizationStatus::AuthorizedAlways:
+            return "authorizedAlways";
+        case AuthorizationStatus::AuthorizedWhenInUse:
+            return "authorizedWhenInUse";
     }
     return "notDetermined";
 }
 
 std::optional<AuthorizationStatus> authorizationStatusFromString(const std::string& text) {
-    for (auto status : {AuthorizationStatus::NotDetermined, AuthorizationStatus::Restricted,
-                        AuthorizationStatus::Denied, AuthorizationStatus::AuthorizedAlways,
-                        AuthorizationStatus::AuthorizedWhenInUse}) {
+    for (auto status :
+         {AuthorizationStatus::NotDetermined, AuthorizationStatus::Restricted, AuthorizationStatus::Denied,
+          AuthorizationStatus::AuthorizedAlways, AuthorizationStatus::AuthorizedWhenInUse}) {
         if (toString(status) == text) return status;
     }
     return std::nullopt;
@@ -86,7 +91,9 @@ void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegat
     });
 }
 
-void LocationManager::requestAlwaysAuthorization() { requestAuthorization(AuthorizationStatus::AuthorizedAlways); }
+void LocationManager::requestAlwaysAuthorization() {
+    requestAuthorization(AuthorizationStatus::AuthorizedAlways);
+}
 
 void LocationManager::requestWhenInUseAuthorization() {
     requestAuthorization(AuthorizationStatus::AuthorizedWhenInUse);
@@ -115,7 +122,9 @@ void LocationManager::startUpdatingLocation() {
     deliverUpdate();
 }
 
-void LocationManager::stopUpdatingLocation() { updating_ = false; }
+void LocationManager::stopUpdatingLocation() {
+    updating_ = false;
+}
 
 void LocationManager::deliverUpdate() {
     platform::RunLoop::main().post([weakSelf = weak_from_this()] {

@@ -11,7 +11,13 @@
 
 namespace platform::location {
 
-enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, AuthorizedAlways = 3, AuthorizedWhenInUse = 4 };
+enum class AuthorizationStatus {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    AuthorizedAlways = 3,
+    AuthorizedWhenInUse = 4
+};
 
 /// The status's settings text: "notDetermined", "restricted", "denied", "authorizedAlways",
 /// "authorizedWhenInUse"; and back (none for any other text).

@@ -87,7 +87,9 @@ bool PushCenter::isRegisteredForRemoteNotifications() const {
     return registeredForRemote_;
 }
 
-void PushCenter::cancelAllLocalNotifications() { record_.append("cancelAllLocalNotifications"); }
+void PushCenter::cancelAllLocalNotifications() {
+    record_.append("cancelAllLocalNotifications");
+}
 
 void PushCenter::deliver(nlohmann::json payload) {
     record_.append("deliver", {{"notificationType", notificationTypeOf(payload)}});
