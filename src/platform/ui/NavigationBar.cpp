@@ -40,6 +40,7 @@ NavigationBar::NavigationBar(Rect frame) : View(frame), titleLabel_(std::make_sh
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes a) {
     titleAttributes_ = std::move(a);
+    stale_ = true;
     setNeedsLayout();
 }
 
@@ -66,8 +67,12 @@ void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items)
     for (auto& item : items_) item->setChangeHandler({});
     items_ = std::move(items);
     if (!items_.empty()) {
-        items_.back()->setChangeHandler([this] { setNeedsLayout(); });
+        items_.back()->setChangeHandler([this] {
+            stale_ = true;
+            setNeedsLayout();
+        });
     }
+    stale_ = true;
     setNeedsLayout();
 }
 
@@ -124,6 +129,10 @@ void NavigationBar::rebuild() {
 }
 
 void NavigationBar::layoutSubviews() {
+    // Item views are made again only when something changed, so a touch in flight keeps its button.
+    if (!stale_ && builtWidth_ == bounds().width()) return;
+    stale_ = false;
+    builtWidth_ = bounds().width();
     rebuild();
 }
 
@@ -137,10 +146,14 @@ Toolbar::Toolbar(Rect frame) : View(frame) {
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
     items_ = std::move(items);
+    stale_ = true;
     setNeedsLayout();
 }
 
 void Toolbar::layoutSubviews() {
+    if (!stale_ && builtWidth_ == bounds().width()) return;
+    stale_ = false;
+    builtWidth_ = bounds().width();
     for (auto& v : itemViews_) v->removeFromSuperview();
     itemViews_.clear();
     const Color tint = tintColor();

@@ -69,6 +69,8 @@ private:
     std::vector<std::shared_ptr<View>> itemViews_;
     std::shared_ptr<Label> titleLabel_;
     std::function<void()> backAction_;
+    bool stale_ = true;  // items or attributes changed since the item views were made
+    double builtWidth_ = -1;
 };
 
 /// A bar of items along the bottom of the screen; flexible spaces share the free width.
@@ -89,6 +91,8 @@ private:
     std::vector<std::shared_ptr<BarButtonItem>> items_;
     std::vector<std::shared_ptr<View>> itemViews_;
     std::optional<Color> barTint_;
+    bool stale_ = true;
+    double builtWidth_ = -1;
 };
 
 }  // namespace platform::ui

@@ -192,11 +192,13 @@ void Window::pinch(Point center, double startSpread, double endSpread, double du
     touchesUp();
 }
 
-View* Window::findViewWithText(const std::string& text) const {
+View* Window::findViewWithText(const std::string& text) {
+    layoutIfNeeded();
     return findText(*this, text);
 }
 
-std::vector<View*> Window::findViewsOfClass(const std::string& className) const {
+std::vector<View*> Window::findViewsOfClass(const std::string& className) {
+    layoutIfNeeded();
     std::vector<View*> out;
     findClass(*this, className, out);
     return out;

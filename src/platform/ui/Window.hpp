@@ -71,9 +71,9 @@ public:
     void pinch(Point center, double startSpread, double endSpread, double duration = 0.3, int steps = 8);
 
     /// The first visible view (depth first, front to back) whose dump text is `text`.
-    View* findViewWithText(const std::string& text) const;
+    View* findViewWithText(const std::string& text);
     /// All visible views of a class name (as dumps print it), front to back.
-    std::vector<View*> findViewsOfClass(const std::string& className) const;
+    std::vector<View*> findViewsOfClass(const std::string& className);
 
     /// The screen as it looks now, at the screen's scale.
     std::shared_ptr<Image> renderImage();

@@ -1,0 +1,167 @@
+#include "engine/services/KZJConstants.hpp"
+
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Device.hpp"
+
+namespace engine {
+namespace {
+
+bool isPortrait(int orientation) {
+    return orientation == 1 || orientation == 2;
+}
+float byOrientation(int orientation, float portrait, float landscape) {
+    return isPortrait(orientation) ? portrait : landscape;
+}
+
+}  // namespace
+
+KZJServiceAddresses KZJConstants::serviceAddresses() {
+    const auto& settings = KZJSettings::sharedSettings();
+    return {settings.layerTilesURL(), settings.servicesURL(), settings.locationServicesURL(), settings.serviceID()};
+}
+
+std::string KZJConstants::baseURL(const KZJServiceAddresses& a) {
+    return a.layerTilesURL + "/en-us/";
+}
+
+std::string KZJConstants::servicesURL(const KZJServiceAddresses& a) {
+    const auto& root = a.locationServicesURL.empty() ? a.servicesURL : a.locationServicesURL;
+    return root + "/200904-01/" + a.serviceID;
+}
+
+std::string KZJConstants::locationServiceURL(const KZJServiceAddresses& a) {
+    return servicesURL(a) + "/Locations/Cities/";
+}
+
+std::string KZJConstants::airportLocationServiceURL(const KZJServiceAddresses& a) {
+    return locationServiceURL(a) + "Airport/";
+}
+
+std::string KZJConstants::marineServiceURL(const KZJServiceAddresses& a) {
+    return servicesURL(a) + "/Marine/Forecast/";
+}
+
+std::string KZJConstants::weatherServiceURL(const KZJServiceAddresses& a) {
+    return servicesURL(a) + "/Weather/Report/";
+}
+
+std::string KZJConstants::stormCellsServiceURL(const KZJServiceAddresses& a) {
+    return a.servicesURL + "/201303/en-us/" + a.serviceID;
+}
+
+std::string KZJConstants::baseURL() {
+    return baseURL(serviceAddresses());
+}
+std::string KZJConstants::defaultServicesURL() {
+    return serviceAddresses().servicesURL;
+}
+std::string KZJConstants::servicesURL() {
+    return servicesURL(serviceAddresses());
+}
+std::string KZJConstants::locationServiceURL() {
+    return locationServiceURL(serviceAddresses());
+}
+std::string KZJConstants::airportLocationServiceURL() {
+    return airportLocationServiceURL(serviceAddresses());
+}
+std::string KZJConstants::marineServiceURL() {
+    return marineServiceURL(serviceAddresses());
+}
+std::string KZJConstants::weatherServiceURL() {
+    return weatherServiceURL(serviceAddresses());
+}
+std::string KZJConstants::stormCellsServiceURL() {
+    return stormCellsServiceURL(serviceAddresses());
+}
+
+std::filesystem::path KZJConstants::cachePath() {
+    return platform::Device::current().temporaryDirectory() / "cachedTiles";
+}
+
+std::filesystem::path KZJConstants::cacheDataPath() {
+    return platform::Device::current().temporaryDirectory() / "cachedData";
+}
+
+std::filesystem::path KZJConstants::cacheIndexPath() {
+    return cacheDataPath() / "CacheIndex";
+}
+
+std::filesystem::path KZJConstants::cacheGeoDataPath() {
+    return cacheDataPath() / "GeoData";
+}
+
+std::filesystem::path KZJConstants::preferencesPath() {
+    return platform::Device::current().dataDirectory() / "Preferences";
+}
+
+std::string KZJConstants::stormCellCalloutTitle() {
+    return KZJLocalization::localizedString("geo_callout_stormcell_title");
+}
+
+std::string KZJConstants::earthQuakeCalloutTitle() {
+    return KZJLocalization::localizedString("geo_callout_earthquake_title");
+}
+
+std::string KZJConstants::ferroxStormCellCalloutTitle() {
+    return KZJLocalization::localizedString("geo_callout_vrdn_title");
+}
+
+float KZJConstants::horizontalSeparator(int orientation, bool isTwoColumn) {
+    return byOrientation(orientation, 8, isTwoColumn ? 0 : 70);
+}
+float KZJConstants::verticalSeparator(int) {
+    return 4;
+}
+float KZJConstants::currentConditionHeight(int o) {
+    return byOrientation(o, 255, 129);
+}
+float KZJConstants::currentConditionIconViewOriginX(int o) {
+    return byOrientation(o, 44, 12);
+}
+float KZJConstants::currentConditionIconViewOriginY(int o) {
+    return byOrientation(o, 32, 23);
+}
+float KZJConstants::currentConditionTempLabelOriginX(int o) {
+    return byOrientation(o, 25, -7);
+}
+float KZJConstants::currentConditionTempLabelOriginY(int o) {
+    return byOrientation(o, 96, 93);
+}
+float KZJConstants::currentConditionFirstTitleOriginX(int o) {
+    return byOrientation(o, 2, 90);
+}
+float KZJConstants::currentConditionFirstTitleOriginY(int o) {
+    return byOrientation(o, 140, 25);
+}
+float KZJConstants::currentConditionSeparatorOriginX(int o) {
+    return byOrientation(o, 2, 80);
+}
+float KZJConstants::currentConditionSeparatorOriginY(int o) {
+    return byOrientation(o, 135, 25);
+}
+float KZJConstants::currentConditionSeparatorWidth(int o) {
+    return byOrientation(o, 140, 3);
+}
+float KZJConstants::currentConditionSeparatorHeight(int o) {
+    return byOrientation(o, 3, currentConditionHeight(o) - currentConditionSeparatorOriginY(o) - 2);
+}
+float KZJConstants::currentHeaderWidth(int o) {
+    return byOrientation(o, 148, 408);
+}
+float KZJConstants::mapWeatherWidgetHorizontalSeparator(int o) {
+    return byOrientation(o, 9, 5);
+}
+float KZJConstants::mapWeatherWidgetVerticalSeparator(int) {
+    return 5;
+}
+
+std::string KZJConstants::currentSeparatorImageName(int o) {
+    return isPortrait(o) ? "Currents_DividerLine.png" : "Currents_DividerLine_horiz.png";
+}
+
+std::string KZJConstants::currentHeaderImageName(int o) {
+    return isPortrait(o) ? "HomeCurrentHeaderVert.png" : "Forecast_Header.png";
+}
+
+}  // namespace engine

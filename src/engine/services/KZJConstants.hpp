@@ -1,0 +1,236 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+/// A width and height in points.
+struct KZJFloatSize {
+    float width;
+    float height;
+};
+
+// Numbers shared across the engine.
+inline constexpr float gDegToRad = 0.017453292f;
+inline constexpr double gTimeoutURLConnection = 20.0;
+inline constexpr double gTimeoutDataToken = 3600.0;
+inline constexpr double gTimeoutDisplaySplashScreen = 2.0;
+inline constexpr float gEarthExtent = 40030.23f;   // km, the circumference
+inline constexpr float gEarthRadius = 6371.0088f;  // km
+inline constexpr float gCloseIconWidth = 20.0f;
+inline constexpr float gCloseIconHeigh = 17.5f;
+inline constexpr float gWnWSeparationPointValue = -1000.0f;
+inline constexpr float gStormCellIconWidth = 24.0f;
+inline constexpr float gStormCellIconHeight = 24.0f;
+inline constexpr int gZoomForConeDrawing = 7;
+inline constexpr float gKilometersInMile = 1.609344f;
+inline constexpr float gKilometersInNauticalMile = 1.852f;
+inline constexpr float gMetersInFoot = 0.3048f;
+inline constexpr float gMsInKmh = 3.6f;
+inline constexpr float gTileSize = 256.0f;
+inline constexpr float gLoopingDelayTime = 2.0f;
+inline constexpr KZJFloatSize gDefaultBannerSize{320.0f, 53.0f};
+inline constexpr int gHourlyForecastItemsCount = 24;
+inline constexpr int gGeoDrawerStyleIsNotSet = -1;
+inline constexpr int kHTTPResponseCodeOK = 200;
+
+// Notification names, dictionary keys and fixed identifiers; their texts are part of the
+// engine's interface.
+inline constexpr char gKZJSDK_LayerTrafficFlow[] = "kzjsdk_LayerTrafficFlow";
+inline constexpr char gKZJSDK_LayerTrafficFlowAndRadarConus[] = "kzjsdk_LayerTrafficFlowAndRadarConus";
+inline constexpr char gKZJSDK_LayerTrafficFlowAndRoadWeather[] = "kzjsdk_LayerTrafficFlowAndRoadWeather";
+inline constexpr char gKZJSDK_OverlayTrafficIncidents[] = "kzjsdk_OverlayTrafficIncidents";
+inline constexpr char gGeoObjectCellWidth[] = "GeoObjectCellWidth";
+inline constexpr char gGeoObjectCellHeight[] = "GeoObjectCellHeight";
+inline constexpr char gGeoObjectWideCellWidth[] = "kGeoObjectWideCellWidth";
+inline constexpr char gGeoObjectWideCellHeight[] = "GeoObjectWideCellHeight";
+inline constexpr char gGeoObjectCellLabelHeight[] = "GeoObjectCellLabelHeight";
+inline constexpr char gGeoObjectFirstColMargin[] = "GeoObjectFirstColMargin";
+inline constexpr char gGeoObjectSecondColMargin[] = "GeoObjectSecondColMargin";
+inline constexpr char gGeoObjectThirdColMargin[] = "GeoObjectThirdColMargin";
+inline constexpr char gGeoObjectFirstColumnWidth[] = "GeoObjectFirstColumnWidth";
+inline constexpr char gGeoObjectSecondColumnWidth[] = "GeoObjectSecondColumnWidth";
+inline constexpr char gGeoObjectMarginX[] = "GeoObjectMarginX";
+inline constexpr char gGeoObjectMarginY[] = "GeoObjectMarginY";
+inline constexpr char gGeoObjectInfoLabelMarginX[] = "GeoObjectInfoLabelMarginX";
+inline constexpr char gGeoObjectInfoLabelMarginY[] = "GeoObjectInfoLabelMarginY";
+inline constexpr char gGeoObjectForceRefresh[] = "GeoObjectForceRefresh";
+inline constexpr char gVRDNCellWidth[] = "VRDNCellWidth";
+inline constexpr char gVRDNCellHeight[] = "gVRDNCellHeight";
+inline constexpr char gVRDNLegendWidth[] = "VRDNLegendWidth";
+inline constexpr char gChangeUserLocation[] = "Change user location";
+inline constexpr char gUpdateWeatherPanels[] = "update weather panels";
+inline constexpr char gConnectionManagerIsON[] = "Connection Manager Is ON";
+inline constexpr char gConnectionWasLostNotification[] = "Connection state was changed";
+inline constexpr char gStartMapIndicator[] = "start map activity indicator";
+inline constexpr char gStopMapIndicator[] = "stop map activity indicator";
+inline constexpr char gSwitchLoopNotificationName[] = "SwitchLoopNotificationName";
+inline constexpr char gUpdateLocationManager[] = "update location manager";
+inline constexpr char gMoveMapToDefaultCoordinates[] = "moveMapToDefaultCoordinates";
+inline constexpr char gChangeTileTransparencyNotificationName[] = "ChangeTileTransparencyNotificationName";
+inline constexpr char gForceTileViewRedrawing[] = "force tile view re-drawing";
+inline constexpr char gTabIndexWasChanged[] = "AppTabWasSelected";
+inline constexpr char gPlaceholderWillChangeTabToIndexNotification[] = "placeholderWillChangeTabToIndexNotification";
+inline constexpr char gPlaceholderDidChangeTabToIndexNotification[] = "PlaceholderDidChangeTabToIndexNotification";
+inline constexpr char gOpenSettingsNotification[] = "openSettingsNotification";
+inline constexpr char gTileWasChanged[] = "tileWasChanged";
+inline constexpr char gRasterLayerChanged[] = "RasterLayerChanged";
+inline constexpr char gLocationDidChangedNotification[] = "locationDidChangedNotification";
+inline constexpr char gSelectLocationGotLocationNotification[] = "selectLocationGotLocationNotification";
+inline constexpr char gSelectLocationFailedNotification[] = "selectLocationFailedNotification";
+inline constexpr char gMLRadarAndSatellite[] = "MLRadarAndSatellite";
+inline constexpr char gMLRadarOverSatellite[] = "MLRadarOverSatellite";
+inline constexpr char gMLRoadWeatherAndTrafficFlow[] = "MLRoadWeatherAndTrafficFlow";
+inline constexpr char gMLRadarAndTrafficFlow[] = "MLRadarAndTrafficFlow";
+inline constexpr char gMLTrafficFlowAndRadar[] = "MLTrafficFlowAndRadar";
+inline constexpr char gMLTrafficFlowAndRoadWeather[] = "MLTrafficFlowAndRoadWeather";
+inline constexpr char gTokenFile[] = "token.axd";
+inline constexpr char gTileMapsFile[] = "tiles.axd";
+inline constexpr char gTileFilePattern[] = "Z%d-X%d-Y%d-V%@.png";
+inline constexpr char gUpdateLocationBar[] = "update location bar";
+inline constexpr char gRecenterLocationNotification[] = "recenter location";
+inline constexpr char gGeoDataManagerDidRefreshByOverlayNotification[] =
+    "geoDataManagerDidRefreshByOverlayNotification";
+inline constexpr char gMapViewNotificationNameWasRefreshed[] = "mapViewNotificationNameWasRefreshed";
+inline constexpr char gUpdateGeoDataSourceNotification[] = "UpdateGeoDataSourceNotification";
+inline constexpr char gUpdateOverlay[] = "updateOverlay";
+inline constexpr char gUpdateOverlays[] = "updateOverlays";
+inline constexpr char gUpdateGeoViewNotification[] = "updateGeoViewNotification";
+inline constexpr char gOverlayKey[] = "OverlayKey";
+inline constexpr char gEventKey[] = "UIEvent";
+inline constexpr char gRedrawGeoObjectsNotificationName[] = "redrawGeoObjectsNotificationName";
+inline constexpr char gUpdateGeoViewScreenPosNotificationName[] = "updateGeoViewScreenPosNotificationName";
+inline constexpr char gRadarManagerParamName[] = "Sweeping Radar Manager";
+inline constexpr char gOneFingerTapEndedNotification[] = "oneFingerTapEndedNotification";
+inline constexpr char gTapPositionKey[] = "tapPositionKey";
+inline constexpr char gViewAtTapPositionKey[] = "viewAtTapPositionKey";
+inline constexpr char gDoubleTapZoomInEndedNotification[] = "doubleTapZoomInEndedNotification";
+inline constexpr char gTwoFingerTapZoomOutEndedNotification[] = "twoFingerTapZoomOutEndedNotification";
+inline constexpr char gPanBeganNotification[] = "panBeganNotification";
+inline constexpr char gPanMovedNotification[] = "panMovedNotification";
+inline constexpr char gPanEndedNotification[] = "panEndedNotification";
+inline constexpr char gPinchBeganNotification[] = "pinchBeganNotification";
+inline constexpr char gPinchChangedNotification[] = "pinchChangedNotification";
+inline constexpr char gPinchEndedNotification[] = "pinchEndedNotification";
+inline constexpr char gMapViewChangeStartedNotification[] = "gMapViewChangeStartedNotification";
+inline constexpr char gMapViewChangeEndedNotification[] = "gMapViewChangeEndedNotification";
+inline constexpr char gReloadStylesNotificationName[] = "reloadStylesNotificationName";
+inline constexpr char gAddStyleNameNotificationName[] = "addStyleNameNotificationName";
+inline constexpr char gCenterOnLocationNotification[] = "centerOnLocationNotification";
+inline constexpr char gUpdateUserLocationNotificationName[] = "UpdateUserLocationNotificationName";
+inline constexpr char gUpdateStationLocationNotificationName[] = "UpdateStationLocationNotificationName";
+inline constexpr char gRedrawDirectionNotificationName[] = "RedrawDirectionNotificationName";
+inline constexpr char gUpdateRangeRingsVisibilityNotificationName[] = "updateRangeRingsVisibilityNotificationName";
+inline constexpr char gCloseCalloutNotificationName[] = "closeCalloutNotificationName";
+inline constexpr char gUpdateCalloutTable[] = "updateCalloutTable";
+inline constexpr char gChangeRadarGridTypeNotification[] = "changeRadarGridTypeNotification";
+inline constexpr char gRadarGridTypeKey[] = "radarGridTypeKey";
+inline constexpr char gCalloutWasOpenedNotificationName[] = "gCalloutWasOpenedNotificationName";
+inline constexpr char gCalloutWasClosedNotificationName[] = "gCalloutWasClosedNotificationName";
+inline constexpr char gReloadLocationsNotificationName[] = "ReloadLocationsNotificationName";
+inline constexpr char gToolsPanelHeightKeyForCallout[] = "ToolsPanelHeightKeyForCallout";
+inline constexpr char gFormBoundary[] = "---------------------------14737809831466499882746641449";
+inline constexpr char gPostRequestFinishedWithResultNotification[] = "postRequestFinishedWithResultNotification";
+inline constexpr char gGPSFoundNewCoordinatesNotification[] = "GPSFoundNewCoordinatesNotification";
+inline constexpr char gGeocoderFoundNewLocationNotification[] = "GeocoderFoundNewLocationNotification";
+inline constexpr char gLongitudeName[] = "Longitude";
+inline constexpr char gLatitudeName[] = "Latitude";
+inline constexpr char gCurrentGPSName[] = "GPSLocation";
+inline constexpr char gNorthToSouthInMiles[] = "North-To-South In Miles";
+inline constexpr char gEastToWestInMiles[] = "East-To-West In Miles";
+inline constexpr char gMapTypeUserDefaultsKey[] = "mapTypeUserDefaultsKey";
+inline constexpr char gDefaulfLocaleIdentifer[] = "en_US_POSIX";
+inline constexpr char gUpdateRangeRingsNotificationName[] = "updateRangeRingsNotificationName";
+inline constexpr char gDataProviderWasUpdated[] = "dataProviderWasUpdated";
+inline constexpr char gViewShowLoop[] = "viewShowLoop";
+inline constexpr char gUpdateTimesOnUI[] = "updateTimesOnUI";
+inline constexpr char gAddWindAnimationIntoMap[] = "addWindAnimationIntoMap";
+inline constexpr char gRemoveWindAnimationFromMap[] = "removeWindAnimationFromMap";
+inline constexpr char gOrientationWasChangedBroadcastNotification[] = "orientationWasChangedBroadcastNotification";
+inline constexpr char gSettingsUnitMKmWasChangedNotification[] = "gSettingsUnitMKmWasChangedNotification";
+inline constexpr char gDistanceToolSwitchON[] = "kDistanceToolSwitchON";
+inline constexpr char gDistanceToolSwitchOFF[] = "kDistanceToolSwitchOFF";
+inline constexpr char gTilvexServerError[] = "TilvexServerError";
+inline constexpr char gInvalidInrixVendorErrorNotification[] = "InvalidInrixVendorError";
+inline constexpr char gDidShowVRDNExtendedInfoCell[] = "DidShowVRDNExtendedInfoCell";
+inline constexpr char gDidScrollVRDNExtendedInfoCell[] = "DidScrollVRDNExtendedInfoCell";
+inline constexpr char gDidUpdateTiles[] = "gDidUpdateTiles";
+inline constexpr char gAttributeLocale[] = "locale";
+inline constexpr char gLayerPastIdKey[] = "tilvex30PastLayerId";
+inline constexpr char gLayerFutureIdKey[] = "tilvex30FutureLayerId";
+inline constexpr char gInrixLayerIdKey[] = "inrixLayerId";
+inline constexpr char gTilvex20LayerIdKey[] = "tilvex20FeatureId";
+inline constexpr char gTilvex30LayerIdKey[] = "tilvex30LayerId";
+inline constexpr char gDataTypeParamName[] = "dataType";
+inline constexpr char gOverlayParamLatitude[] = "latitude";
+inline constexpr char gOverlayParamLongitude[] = "longitude";
+inline constexpr char gOverlayParamRadius[] = "radius";
+
+/// The addresses of the weather services, as the engine's configuration gives them.
+struct KZJServiceAddresses {
+    std::string layerTilesURL;        // LayerTilesURL
+    std::string servicesURL;          // ServicesURL
+    std::string locationServicesURL;  // LocationServicesURL, empty when not set
+    std::string serviceID;            // ServiceID, empty when not set
+};
+
+/// Service addresses, cache and preference paths, callout titles and panel metrics.
+/// The addresses come from the engine settings' configuration documents.
+class KZJConstants {
+public:
+    /// The addresses as the shared engine settings hold them now.
+    static KZJServiceAddresses serviceAddresses();
+
+    static std::string baseURL();
+    static std::string defaultServicesURL();
+    static std::string servicesURL();
+    static std::string locationServiceURL();
+    static std::string airportLocationServiceURL();
+    static std::string marineServiceURL();
+    static std::string weatherServiceURL();
+    static std::string stormCellsServiceURL();
+
+    // The same, from the given addresses.
+    static std::string baseURL(const KZJServiceAddresses& a);
+    static std::string servicesURL(const KZJServiceAddresses& a);
+    static std::string locationServiceURL(const KZJServiceAddresses& a);
+    static std::string airportLocationServiceURL(const KZJServiceAddresses& a);
+    static std::string marineServiceURL(const KZJServiceAddresses& a);
+    static std::string weatherServiceURL(const KZJServiceAddresses& a);
+    static std::string stormCellsServiceURL(const KZJServiceAddresses& a);
+
+    static std::filesystem::path cachePath();
+    static std::filesystem::path cacheDataPath();
+    static std::filesystem::path cacheIndexPath();
+    static std::filesystem::path cacheGeoDataPath();
+    static std::filesystem::path preferencesPath();
+
+    static std::string stormCellCalloutTitle();
+    static std::string earthQuakeCalloutTitle();
+    static std::string ferroxStormCellCalloutTitle();
+
+    // Panel layout metrics in points; orientations 1 and 2 are portrait, anything else landscape.
+    static float horizontalSeparator(int orientation, bool isTwoColumn);
+    static float verticalSeparator(int orientation);
+    static float currentConditionHeight(int orientation);
+    static float currentConditionIconViewOriginX(int orientation);
+    static float currentConditionIconViewOriginY(int orientation);
+    static float currentConditionTempLabelOriginX(int orientation);
+    static float currentConditionTempLabelOriginY(int orientation);
+    static float currentConditionFirstTitleOriginX(int orientation);
+    static float currentConditionFirstTitleOriginY(int orientation);
+    static float currentConditionSeparatorOriginX(int orientation);
+    static float currentConditionSeparatorOriginY(int orientation);
+    static float currentConditionSeparatorWidth(int orientation);
+    static float currentConditionSeparatorHeight(int orientation);
+    static float currentHeaderWidth(int orientation);
+    static float mapWeatherWidgetHorizontalSeparator(int orientation);
+    static float mapWeatherWidgetVerticalSeparator(int orientation);
+    /// The image file names of the panel's separator and header.
+    static std::string currentSeparatorImageName(int orientation);
+    static std::string currentHeaderImageName(int orientation);
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/DataProviderConfiguration.hpp"
+#include "engine/services/KZJOverlayCategory.hpp"
+#include "engine/services/KZJOverlayExcludeOptions.hpp"
+
+namespace engine {
+
+class MapLegendConfig;
+
+/// A geo-feature overlay. `overlayID` is the geo data type that picks the object family;
+/// the on/off state (1 on, 2 off, 0 not yet set and counted as off), the category
+/// selection and the quick-pick flags are user choices and persisted.
+class KZJOverlay : public std::enable_shared_from_this<KZJOverlay> {
+public:
+    enum : std::int32_t { kStateNotSet = 0, kStateOn = 1, kStateOff = 2 };
+    /// The geo data type of traffic incidents, the one overlay with a location and radius.
+    static constexpr std::int32_t kTrafficIncidentsType = 17;
+
+    bool isShowLegend() const { return isShowLegend_; }
+    void setIsShowLegend(bool v) { isShowLegend_ = v; }
+    bool hasDecluttering() const { return hasDecluttering_; }
+    void setHasDecluttering(bool v) { hasDecluttering_ = v; }
+    bool inQuickPick() const { return inQuickPick_; }
+    void setInQuickPick(bool v) { inQuickPick_ = v; }
+    bool supportsMultiselection() const { return supportsMultiselection_; }
+    void setSupportsMultiselection(bool v) { supportsMultiselection_ = v; }
+    bool showInMapSettings() const { return showInMapSettings_; }
+    void setShowInMapSettings(bool v) { showInMapSettings_ = v; }
+    bool isAdditional() const { return isAdditional_; }
+    void setIsAdditional(bool v) { isAdditional_ = v; }
+    double polling() const { return polling_; }
+    void setPolling(double v) { polling_ = v; }
+    std::int32_t overlayID() const { return overlayID_; }
+    void setOverlayID(std::int32_t v) { overlayID_ = v; }
+    /// The "tilvex30LayerId" parameter of the current configuration (see `dataProviderConfig`).
+    std::optional<std::string> tilvexID() const;
+    const std::string& name() const { return name_; }
+    void setName(std::string v) { name_ = std::move(v); }
+    const std::string& logoName() const { return logoName_; }
+    void setLogoName(std::string v) { logoName_ = std::move(v); }
+    const std::string& pollingFromFileName() const { return pollingFromFileName_; }
+    void setPollingFromFileName(std::string v) { pollingFromFileName_ = std::move(v); }
+    const std::string& timestamp() const { return timestamp_; }
+    void setTimestamp(std::string v) { timestamp_ = std::move(v); }
+    std::int32_t selectedCategory() const { return selectedCategory_; }
+    void setSelectedCategory(std::int32_t v) { selectedCategory_ = v; }
+    /// The categories; null or empty for a plain overlay.
+    const std::shared_ptr<std::vector<std::shared_ptr<KZJOverlayCategory>>>& categories() const { return categories_; }
+    void setCategories(std::shared_ptr<std::vector<std::shared_ptr<KZJOverlayCategory>>> v) {
+        categories_ = std::move(v);
+    }
+    const std::set<std::uint32_t>& selectedCategories() const { return selectedCategories_; }
+    const std::shared_ptr<MapLegendConfig>& legendConfig() const { return legendConfig_; }
+    void setLegendConfig(std::shared_ptr<MapLegendConfig> v) { legendConfig_ = std::move(v); }
+    const std::shared_ptr<KZJOverlayExcludeOptions>& excludeOptions() const { return excludeOptions_; }
+    void setExcludeOptions(std::shared_ptr<KZJOverlayExcludeOptions> v) { excludeOptions_ = std::move(v); }
+    const std::string& definitionID() const { return definitionID_; }
+    void setDefinitionID(std::string v) { definitionID_ = std::move(v); }
+    /// The selected category's configuration when a valid one is selected, else the
+    /// overlay's own, so `tilvexID` follows the selection.
+    std::shared_ptr<DataProviderConfiguration> dataProviderConfig() const;
+    void setDataProviderConfig(std::shared_ptr<DataProviderConfiguration> v) { dataProviderConfig_ = std::move(v); }
+    std::int32_t isTurnedON() const { return isTurnedON_; }
+    void setIsTurnedON(std::int32_t v) { isTurnedON_ = v; }
+    std::int32_t getDataType() const { return overlayID_; }
+    std::int32_t amountOfParticles() const { return amountOfParticles_; }
+    void setAmountOfParticles(std::int32_t v) { amountOfParticles_ = v; }
+    /// Request parameters ("latitude", "longitude", "radius" for traffic incidents).
+    std::map<std::string, std::string>& parameters() { return parameters_; }
+    const std::map<std::string, std::string>& parameters() const { return parameters_; }
+
+    /// "Overlay" + the type, + the configuration's "dataType" parameter when present: the
+    /// key of the overlay's persisted choices.
+    std::string overlayKey() const;
+    bool isActive() const { return isTurnedON_ == kStateOn; }
+    void switchOverlay() { isTurnedON_ = isActive() ? kStateOff : kStateOn; }
+    bool isCategory() const { return categories_ && !categories_->empty(); }
+    bool isActiveCategory(const std::string& categoryName) const;
+    bool categoryIsSelected(std::int32_t index) const;
+    void selectCategory(std::int32_t index);
+    void deselectCategory(std::int32_t index);
+    bool isAnyCategorySelected() const;
+
+    bool hasLocation() const { return overlayID_ == kTrafficIncidentsType; }
+    bool hasRadius() const { return overlayID_ == kTrafficIncidentsType; }
+    void setLocation(double latitude, double longitude, bool forceRefresh);
+    void setRadius(float radius, bool forceRefresh);
+
+    nlohmann::json settingsToSave() const;
+    void loadSettingsFrom(const nlohmann::json& settings);
+    /// Category name -> "1" for every category in the quick-pick list.
+    nlohmann::json getQuickPickCategories() const;
+    void loadQuickPickCategories(const nlohmann::json& categories);
+
+    std::string getNameForTilvexID(const std::string& tilvexID) const;
+    bool isEnabledForTilvexID(const std::string& tilvexID) const;
+    void enableForTilvexID(const std::string& tilvexID);
+
+    using OverlayList = std::vector<std::shared_ptr<KZJOverlay>>;
+    static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const OverlayList& overlays, const std::string& tilvexID,
+                                                             bool logErrors);
+    /// Over the shared settings' overlays and data-provider definitions.
+    static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const std::string& tilvexID, bool logErrors);
+    static std::optional<std::string> getTilvexIDForDefinitionID(const std::string& definitionID, bool logErrors);
+
+private:
+    int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
+    bool matchesTilvexID(const std::string& tilvexID) const;
+    void postForceRefresh();
+
+    bool isShowLegend_ = false;
+    bool hasDecluttering_ = false;
+    bool inQuickPick_ = false;
+    bool supportsMultiselection_ = false;
+    bool showInMapSettings_ = true;
+    bool isAdditional_ = false;
+    double polling_ = 300;
+    std::int32_t overlayID_ = 0;
+    std::string name_;
+    std::string logoName_;
+    std::string pollingFromFileName_;
+    std::string timestamp_;
+    std::int32_t selectedCategory_ = -1;
+    std::shared_ptr<std::vector<std::shared_ptr<KZJOverlayCategory>>> categories_;
+    std::set<std::uint32_t> selectedCategories_;
+    std::shared_ptr<MapLegendConfig> legendConfig_;
+    std::shared_ptr<KZJOverlayExcludeOptions> excludeOptions_;
+    std::string definitionID_;
+    std::shared_ptr<DataProviderConfiguration> dataProviderConfig_;
+    std::int32_t isTurnedON_ = kStateNotSet;
+    std::int32_t amountOfParticles_ = 0;
+    std::map<std::string, std::string> parameters_;
+};
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/services/KZJUtil.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/KZJUtilString.hpp"
+#include "engine/services/KZJUtilTime.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/Digest.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
+
+namespace engine {
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+float computeOSVersion() {
+    auto version = platform::Device::current().systemVersion();
+    int major = 0;
+    int minor = 0;
+    std::sscanf(version.c_str(), "%d.%d", &major, &minor);
+    return static_cast<float>(major) + static_cast<float>(minor) * 0.1f;
+}
+
+// The generation number after `family` in the first part of a model id ("iPhone4" -> 4).
+std::optional<int> generation(const std::string& head, const std::string& family) {
+    auto rest = head.substr(head.find(family) + family.size());
+    if (rest.empty() || !std::all_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    return std::atoi(rest.c_str());
+}
+
+}  // namespace
+
+void KZJUtil::methodNotImplemented(const char* name, const char* file, int line) {
+    platform::log(std::string("ABORT: Method ") + (name ? name : "") + " not implemented (" + file + ":" +
+                  std::to_string(line) + ")");
+    std::abort();
+}
+
+std::string KZJUtil::locationNameFromDictionary(const nlohmann::json& info) {
+    return locationNameFromDictionaryUseAlias(info, true);
+}
+
+std::string KZJUtil::locationNameFromDictionaryUseAlias(const nlohmann::json& info, bool useAlias) {
+    if (!info.is_object()) return {};
+    auto text = [&](const char* key) {
+        auto it = info.find(key);
+        return it != info.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (useAlias && !text("Alias").empty()) return text("Alias");
+    auto second = text("CountryName") == "United States" ? text("StateAbbr") : text("CountryName");
+    return second.empty() ? text("Name") : text("Name") + ", " + second;
+}
+
+nlohmann::json KZJUtil::getFirstEntryFromDict(const nlohmann::json& dictionary) {
+    if (!dictionary.is_object() || dictionary.empty()) return nullptr;
+    return dictionary.begin().value();
+}
+
+double KZJUtil::lineInterpolationForPointOne(double latitude1, double longitude1, double latitude2, double longitude2) {
+    return latitude1 - longitude1 * (latitude2 - latitude1) / (longitude2 - longitude1);
+}
+
+double KZJUtil::calculateDistanceBetweenPointFirst(double x1, double y1, double x2, double y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}
+
+float KZJUtil::kmPerPixel(float worldWidthPixels) {
+    return worldWidthPixels / gEarthExtent;
+}
+
+std::int32_t KZJUtil::kmDistToPixel(float km, unsigned zoomLevel) {
+    return static_cast<std::int32_t>(km * kmPerPixel(256.0f * static_cast<float>(pow2(zoomLevel))));
+}
+
+float KZJUtil::geoDistToKm(float degrees) {
+    return degrees * gEarthExtent / 360.0f;
+}
+
+float KZJUtil::pagesToMB(float pages) {
+    return pages * 4.0f / 1024.0f;
+}
+
+std::uint32_t KZJUtil::pow2(unsigned n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 33> t{};
+        for (unsigned i = 0; i < 32; ++i) t[i] = std::uint32_t{1} << i;
+        t[32] = 4294967295u;
+        return t;
+    }();
+    return table[std::min(n, 32u)];
+}
+
+bool KZJUtil::isEventTouchHandling() {
+    return deviceMajorVersion() == 6;
+}
+
+float KZJUtil::getOSVersion() {
+    static const float version = computeOSVersion();
+    return version;
+}
+
+int KZJUtil::deviceMajorVersion() {
+    return static_cast<int>(std::floor(getOSVersion()));
+}
+
+std::string KZJUtil::getSystemVersion() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(getOSVersion()));
+    return text;
+}
+
+bool KZJUtil::amIAnIPad() {
+    return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
+}
+
+bool KZJUtil::amIAnIPhone5() {
+    return !amIAnIPad() && platform::Device::current().screenHeight() > 480;
+}
+
+bool KZJUtil::isRetinaDisplay() {
+    return platform::Device::current().screenScale() == 2.0;
+}
+
+bool KZJUtil::isRetina4Inch() {
+    return isRetinaDisplay() && platform::Device::current().screenHeight() == 568;
+}
+
+std::string KZJUtil::md5FromData(std::string_view bytes) {
+    return platform::md5Hex(bytes);
+}
+
+std::string KZJUtil::sha1HashForString(std::string_view text) {
+    return platform::sha1Hex(text);
+}
+
+std::string KZJUtil::stringFromData(std::string_view bytes) {
+    return std::string(bytes);
+}
+
+std::string KZJUtil::formatedTemperature(int temperature) {
+    return std::to_string(temperature) + KZJLocalization::localizedString("degree_sign");
+}
+
+std::string KZJUtil::stringWithCorrectedPatternFormat(const std::string& pattern) {
+    auto result = replaceAll(pattern, "%s", "%@");
+    for (unsigned i = 0; i <= 4; ++i)
+        result = replaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
+    return result;
+}
+
+std::string KZJUtil::preferredLanguage() {
+    auto languages = platform::Device::current().preferredLanguages();
+    return languages.empty() ? "en" : languages.front();
+}
+
+double KZJUtil::freeDiskSpaceInMb() {
+    std::error_code ec;
+    auto space = std::filesystem::space(platform::Device::current().dataDirectory(), ec);
+    if (ec) return 0;
+    return static_cast<double>(space.available) / 1048576.0;
+}
+
+std::string KZJUtil::getDeviceId() {
+    return platform::Device::current().machineId();
+}
+
+std::string KZJUtil::getDeviceIdLowerCase() {
+    return lowerCase(getDeviceId());
+}
+
+std::string KZJUtil::getDeviceModelLowerCase() {
+    return lowerCase(platform::Device::current().model());
+}
+
+std::string KZJUtil::deviceModelID() {
+    return platform::Device::current().machineModelId();
+}
+
+std::string KZJUtil::deviceName() {
+    return deviceNameForModelID(deviceModelID());
+}
+
+std::string KZJUtil::deviceNameWithDeviceModel(bool withModel) {
+    return withModel ? deviceName() + " (" + deviceModelID() + ")" : deviceName();
+}
+
+std::string KZJUtil::deviceNameForModelID(const std::string& modelID) {
+    static const std::map<std::string, std::string> known{
+        {"i386", "Simulator"},     {"iPhone1,1", "iPhone1G"}, {"iPhone1,2", "iPhone3G"}, {"iPhone2,1", "iPhone3GS"},
+        {"iPhone3,1", "iPhone4"},  {"iPhone3,2", "iPhone4"},  {"iPhone3,3", "iPhone4"},  {"iPhone4,1", "iPhone4S"},
+        {"iPhone5,1", "iPhone5"},  {"iPhone5,2", "iPhone5"},  {"iPod1,1", "iPod1stGen"}, {"iPod2,1", "iPod2ndGen"},
+        {"iPod3,1", "iPod3rdGen"}, {"iPod4,1", "iPod4thGen"}, {"iPod5,1", "iPod5thGeb"}, {"iPad1,1", "iPad1"},
+        {"iPad1,2", "iPad1"},      {"iPad2,1", "iPad2"},      {"iPad2,2", "iPad2"},      {"iPad2,3", "iPad2"},
+        {"iPad2,4", "iPad2A"},     {"iPad2,5", "iPadMini"},   {"iPad2,6", "iPadMini"},   {"iPad2,7", "iPadMini"},
+        {"iPad3,1", "iPad3rdGen"}, {"iPad3,2", "iPad3rdGen"}, {"iPad3,3", "iPad3rdGen"}, {"iPad3,4", "iPad4thGen"},
+        {"iPad3,5", "iPad4thGen"}, {"iPad3,6", "iPad4thGen"},
+    };
+    if (auto it = known.find(modelID); it != known.end()) return it->second;
+
+    const auto head = modelID.substr(0, modelID.find(','));
+    if (head.find("iPhone") != std::string::npos) {
+        auto number = generation(head, "iPhone");
+        if (number == 3) return "iPhone4";
+        if (number == 4) return "iPhone4s";
+        return "Newer iPhone";
+    }
+    if (head.find("iPod") != std::string::npos) return generation(head, "iPod") == 4 ? "iPod4thGen" : "Newer iPod";
+    if (head.find("iPad") != std::string::npos) {
+        auto number = generation(head, "iPad");
+        if (number == 1) return "iPad3G";
+        if (number == 2) return "iPad2";
+        return "Newer iPad";
+    }
+    return modelID;
+}
+
+std::string KZJUtil::convertGMTToTimeZoneGMTStr(const platform::TimeZone& zone, const std::optional<std::string>& gmt) {
+    auto pattern = KZJUtilTime::timeIs24HourFormat() ? "timeZone_time_pattern_h24" : "timeZone_time_pattern";
+    return convertGMTToTimeZoneGMTStrWithDateFormat(zone, gmt, KZJLocalization::localizedString(pattern));
+}
+
+std::string KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(const platform::TimeZone& zone,
+                                                              const std::optional<std::string>& gmt,
+                                                              const std::string& format) {
+    auto fallback = KZJLocalization::localizedString("no_current_time_text");
+    if (!gmt) return fallback;
+    // Read and written in UTC, so only the zone's offset moves the clock time.
+    auto utc = platform::TimeZone::utc();
+    auto parsed = platform::DateFormatter("HH:mm", "en_US_POSIX", utc).parse(*gmt);
+    if (!parsed) return fallback;
+    auto shifted = *parsed + std::chrono::seconds(zone.secondsFromGMT(platform::now()));
+    return platform::DateFormatter(format, platform::Device::current().localeIdentifier(), utc).format(shifted);
+}
+
+std::string KZJUtil::buildStamp(const std::string& compileDate, const std::string& compileTime) {
+    // The compiler pads a one-digit day with a blank ("Jan  2 2026"); the pattern wants one.
+    auto date = replaceAll(compileDate, "  ", " 0");
+    auto parsed = platform::DateFormatter("MMM dd yyyy HH:mm:ss", "en_US_POSIX", platform::TimeZone::utc())
+                      .parse(date + " " + compileTime);
+    if (!parsed) return {};
+    return platform::DateFormatter("yyMMddHHmm", "en_US_POSIX", platform::TimeZone::utc()).format(*parsed);
+}
+
+std::string KZJUtil::buildInfo() {
+    auto& bundle = platform::Bundle::main();
+    auto changelist = bundle.objectForInfoDictionaryKey("ChangelistNumber");
+    std::string changelistText;
+    if (changelist.is_string()) changelistText = changelist.get<std::string>();
+    if (changelist.is_number()) changelistText = changelist.dump();
+    const bool hasChangelist = !changelist.is_null();
+    auto pattern =
+        replaceAll(KZJLocalization::localizedString("version_info"), "%@", hasChangelist ? "%@.%@.%@" : "%@.%@");
+    return KZJUtilString::stringWithFormat(
+        pattern, {bundle.infoString("CFBundleVersion"), buildStamp(__DATE__, __TIME__), changelistText});
+}
+
+void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString) {
+    platform::log("JSON parsing error (" + infoString + "): " + error.description);
+    if (!data.empty()) platform::log("  errorString='" + std::string(data) + "'");
+}
+
+std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double longitude) {
+    const auto host = platform::Bundle::main().infoString("ReverseGeocodingURL");
+    if (host.empty()) return {};
+    char query[96];
+    std::snprintf(query, sizeof query, "/maps/geo?q=%f,%f&output=csv", latitude, longitude);
+    platform::net::Request request;
+    request.url = host + query;
+    request.timeoutSeconds = gTimeoutURLConnection;
+    auto response = platform::net::HttpClient::shared().sendSync(request);
+    if (response.status < 200 || response.status > 299) return {};
+    auto text = replaceAll(response.body, "\"", "");
+    return text.size() > 6 ? text.substr(6) : std::string();
+}
+
+void KZJUtil::clearURLCache() {
+    const auto& cache = platform::net::HttpClient::shared().urlCache();
+    if (!cache) return;
+    auto report = [&] {
+        platform::log("URL cache memory: " + std::to_string(cache->currentMemoryUsage()) + " of " +
+                      std::to_string(cache->memoryCapacity()));
+        platform::log("URL cache disk: " + std::to_string(cache->currentDiskUsage()) + " of " +
+                      std::to_string(cache->diskCapacity()));
+    };
+    platform::log("*** BEFORE clean up ***");
+    report();
+    cache->removeAllCachedResponses();
+    platform::log("*** AFTER clean up ***");
+    report();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// The operations an object offers to text macros, by name. Only what is listed here can
+/// be reached from a macro name found in data.
+using KZJStringMethods = std::map<std::string, std::function<std::string()>>;
+
+/// Truth texts, e-mail check, string search, macro replacement and the formatting of
+/// localized patterns.
+class KZJUtilString {
+public:
+    /// True for exactly "TRUE", "true", "YES" or "yes".
+    static bool isTrueSchemaBoolean(const std::string& text);
+    static bool isValidEmail(const std::string& text);
+    /// The first index of an element equal to `text`; -1 for none, an empty array or no text.
+    static int indexOfString(const std::optional<std::string>& text, const nlohmann::json& array);
+    /// The result of the operation that `methodMap` names for `text`, when `methods` offers
+    /// it; nothing otherwise (an operation name the methods do not offer is logged).
+    static std::optional<std::string> mapStringToStringMethod(const std::string& text, const nlohmann::json& methodMap,
+                                                              const KZJStringMethods& methods);
+    /// Cuts `text` at every "%%", drops empty pieces, replaces every piece that maps to an
+    /// operation by its result (percent-escaped when `isURL`) and joins the pieces.
+    static std::string replaceMacrosInString(const std::string& text, const nlohmann::json& methodMap,
+                                             const KZJStringMethods& methods, bool isURL);
+
+    /// Percent-escapes, as UTF-8, the bytes that may not stand in a URL (controls, blank,
+    /// non-ASCII and `"%<>[\]^`{|}`), leaving its structure ("/?&=:#") as it is.
+    static std::string addingPercentEscapes(const std::string& text);
+
+    /// Fills a pattern's "%@" placeholders in order and "%n$@" by position; "%%" is a
+    /// percent sign. Missing arguments are empty.
+    static std::string stringWithFormat(const std::string& pattern, const std::vector<std::string>& arguments);
+};
+
+}  // namespace engine

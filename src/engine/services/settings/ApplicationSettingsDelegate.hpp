@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Date.hpp"
+#include "platform/xml/XmlParser.hpp"
+
+namespace engine {
+
+/// The host's supplier of built-in configuration documents and of a few display answers.
+/// It also sees every configuration parser event after the settings (neutral defaults).
+class ApplicationSettingsDelegate : public platform::xml::XmlParserDelegate {
+public:
+    /// Configuration document types of `configForType`.
+    enum : int { kLegendsDocument = 0, kMapLayersDocument = 1, kMasterDocument = 2, kStationDocument = 3 };
+
+    virtual std::string getHurricaneTitle() = 0;
+    /// The date read from `text`; the delegate may set the formatter's pattern.
+    virtual std::optional<platform::Date> getHurricaneDate(const std::string& text,
+                                                           std::optional<platform::DateFormatter>& formatter) = 0;
+    virtual std::string getHurricaneDirection(const std::string& text) = 0;
+
+    /// Whether the delegate answers an optional operation ("configForType:").
+    virtual bool answers(std::string_view selector) const { return selector.empty(); }
+    /// The bytes of a built-in document of that type, or nothing.
+    virtual std::optional<std::string> configForType(int type) {
+        (void)type;
+        return std::nullopt;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/services/settings/XMLParsableObject.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+
+namespace engine {
+
+class AuthenticationSettings;
+class DataProviderSettings;
+class InrixSettings;
+class TilvexSettings;
+
+/// The engine's settings, read from its configuration documents: the built-in or bundled
+/// legends, map-layers and master documents, then the station's document, then an
+/// optional override document, then the user's stored choices; each layer adds to or
+/// overwrites what the previous ones set. Top-level values are kept here; each section
+/// element is handed to its section object, created when its element is first met.
+///
+/// Loading runs on the caller's thread and takes no lock; the engine's other threads only
+/// read the results afterwards.
+class KZJSettings : public XMLParsableObject {
+public:
+    /// One row of the section table: the class name (the key in `subSettings`), the
+    /// element test and the factory. Sections get the settings they belong to.
+    struct SectionClass {
+        std::string name;
+        bool (*canProcessTag)(std::string_view element);
+        std::function<std::shared_ptr<XMLParsableObject>(KZJSettings&)> create;
+    };
+    /// The engine's sections, in dispatch-creation order.
+    static std::vector<SectionClass> defaultSectionClasses();
+
+    /// Configuration document types of `loadConfig`.
+    enum : int { kLegendsConfig = 0, kMapLayersConfig = 1, kMasterConfig = 2, kStationConfig = 3 };
+    static constexpr const char* kNoneLayer = "NoneLayer";
+
+    static KZJSettings& sharedSettings();
+
+    explicit KZJSettings(std::vector<SectionClass> sectionClasses = defaultSectionClasses());
+    ~KZJSettings() override;
+    KZJSettings(const KZJSettings&) = delete;
+    KZJSettings& operator=(const KZJSettings&) = delete;
+
+    // Loading.
+    void load();
+    bool loadConfig(int type);
+    /// Parses one document. False (with a log line) for no bytes and for a document that is
+    /// not well-formed; what was read before the fault stays.
+    bool parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest);
+
+    const std::shared_ptr<ApplicationSettingsDelegate>& appSettings() const { return appSettings_; }
+    void setAppSettings(std::shared_ptr<ApplicationSettingsDelegate> v) { appSettings_ = std::move(v); }
+
+    // Resources and the override document.
+    std::optional<std::filesystem::path> doFindResourcePathForFileName(const std::string& name,
+                                                                       const std::string& type) const;
+    std::optional<std::filesystem::path> stationConfigXMLPath() const;
+    std::optional<std::filesystem::path> stationSkinXMLPath() const;
+    std::optional<std::filesystem::path> stationLogoImagePath() const;
+    std::optional<std::filesystem::path> stationSplashImagePath() const;
+    std::optional<std::filesystem::path> stationSplashImagePathForOrientation(int orientation) const;
+    /// "<memberID>-<sharedKey>-<app version>.xml" when both ids are configured and the name
+    /// is a plain file name; nothing otherwise.
+    std::optional<std::string> overrideConfigXMLFileName() const;
+    std::optional<std::filesystem::path> overrideConfigXMLPath() const;
+    bool hasOverrideConfigXML() const;
+    /// The engine's preferences folder (next to the user defaults unless set).
+    std::filesystem::path preferencesPath() const;
+    void setPreferencesPath(std::filesystem::path path) { preferencesPath_ = std::move(path); }
+
+    // Sections.
+    const std::vector<SectionClass>& subSettingsClasses() const { return subSettingsClasses_; }
+    /// Creates and registers the section of that class unless it exists; the section.
+    std::shared_ptr<XMLParsableObject> createSubSettingsObjectForClassName(const std::string& className);
+    /// The section registered under the class name, or null.
+    std::shared_ptr<XMLParsableObject> subSettings(const std::string& className) const;
+    std::shared_ptr<AuthenticationSettings> authSettings() const;
+    std::shared_ptr<TilvexSettings> tilvexSettings() const;
+    std::shared_ptr<InrixSettings> inrixSettings() const;
+    std::shared_ptr<DataProviderSettings> dataProviderSettings() const;
+    /// The tile-service section's version, 2.0 while there is none.
+    float tilvexVersion() const;
+
+    // Layers and overlays (empty while their sections do not exist).
+    const std::vector<std::shared_ptr<KZJMultiLayer>>& layersArray() const;
+    const std::vector<std::shared_ptr<KZJLayer>>& basemapLayers() const;
+    std::vector<std::shared_ptr<KZJOverlay>> overlayArray() const;
+    std::shared_ptr<KZJOverlay> overlayAtType(std::int32_t type) const;
+    void switchOverlayAtType(std::int32_t type);
+    bool areOverlaysAvailable() const;
+    std::vector<std::string> overlayAllNames() const;
+    std::vector<std::string> watchesAndWarningsAllNames() const;
+    void turnOffOverlays();
+    /// Seconds: the polling of the first layer holding the type that polls slower than
+    /// every 300 s; otherwise 300.
+    double pollingTimeAtType(const std::string& type) const;
+
+    // Active layer.
+    const std::optional<std::string>& activeLayerID() const { return activeLayerID_; }
+    void setActiveLayerID(std::optional<std::string> v) { activeLayerID_ = std::move(v); }
+    const std::optional<std::string>& defaultLayerID() const { return defaultLayerID_; }
+    void setDefaultLayerID(std::optional<std::string> v) { defaultLayerID_ = std::move(v); }
+    int activeLayer() const;
+    void setActiveLayer(int index);
+    std::string layerDefinitionIDforIndex(int index) const;
+    static std::string definitionIDforLayer(const KZJLayer& layer);
+    int layerIndexForDefinitionID(const std::string& definitionID) const;
+
+    // Units: 0 imperial, 1 metric (wind 2 knots).
+    int temperatureUnit() const { return temperatureUnit_; }
+    void setTemperatureUnit(int v) { temperatureUnit_ = v; }
+    int windUnit() const { return windUnit_; }
+    void setWindUnit(int v) { windUnit_ = v; }
+    int pressureUnit() const { return pressureUnit_; }
+    void setPressureUnit(int v) { pressureUnit_ = v; }
+    int distanceMKmUnit() const { return distanceMKmUnit_; }
+    void setDistanceMKmUnit(int v) { distanceMKmUnit_ = v; }
+    int distanceFMUnit() const { return distanceFMUnit_; }
+    void setDistanceFMUnit(int v) { distanceFMUnit_ = v; }
+    /// The localized sign of the wind unit ("mph_sign", "kph_sign", "knots_sign").
+    std::optional<std::string> stringFromCurrentSpeedUnit() const;
+
+    // Configuration values.
+    bool shouldClearOverlays() const { return shouldClearOverlays_; }
+    void setShouldClearOverlays(bool v) { shouldClearOverlays_ = v; }
+    const std::string& currentNodeName() const { return currentNodeName_; }
+    int xmlParsingType() const { return xmlParsingType_; }
+    /// Credentials of the weather services: never log them.
+    const std::string& sharedKey() const { return sharedKey_; }
+    const std::string& memberID() const { return memberID_; }
+    const std::string& serviceID() const { return serviceID_; }
+    const std::string& siteCode() const { return siteCode_; }
+    const std::string& pushRegisterURL() const { return pushRegisterURL_; }
+    const std::string& pushUnregisterURL() const { return pushUnregisterURL_; }
+    const std::string& servicesURL() const { return servicesURL_; }
+    const std::string& locationServicesURL() const { return locationServicesURL_; }
+    const std::string& layerTilesURL() const { return layerTilesURL_; }
+    const std::string& overrideConfigURL() const { return overrideConfigURL_; }
+    const std::string& overrideConfigXMLMD5Digest() const { return overrideConfigXMLMD5Digest_; }
+    const std::string& messageToUser() const { return messageToUser_; }
+    bool isEnterprise() const { return isEnterprise_; }
+    bool useShortPhrase() const { return useShortPhrase_; }
+    /// Loop frames to load per network kind ("WIFI", "CELL").
+    const std::map<std::string, std::string>& loopCounts() const { return loopCounts_; }
+    const std::string& videoURL() const { return videoURL_; }
+    const std::string& clientAdvertisingID() const { return clientAdvertisingID_; }
+    const std::string& KZJAdvertisingID() const { return KZJAdvertisingID_; }
+    const std::optional<std::string>& stationBundleName() const { return stationBundleName_; }
+    void setStationBundleName(std::optional<std::string> v) { stationBundleName_ = std::move(v); }
+    /// Left, right, top, bottom of world-wide overlay requests; set by the facade.
+    struct WorldBound {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    const WorldBound& worldBound() const { return worldBound_; }
+    void setWorldBound(WorldBound v) { worldBound_ = v; }
+    bool distanceToolIsON() const { return distanceToolIsON_; }
+
+    // XMLParsableObject: the settings claim every element they are given.
+    static bool canProcessTag(std::string_view) { return true; }
+    bool isProcessingXML() const override { return isProcessingXML_; }
+    /// Restores the stored active layer and units (a stored unit is its value + 1, so a
+    /// stored 0 means nothing stored).
+    void loadFromDefaults(platform::UserDefaults& defaults) override;
+    void saveToDefaults(platform::UserDefaults& defaults) override;
+    void resetReadingState() override;
+
+    // Parser events. Text is gathered per run and handed on whole, before the next element
+    // event, so a value split by the reader (line breaks, entities, input chunks) is read
+    // as one text by the settings and by every section.
+    void didStartElement(platform::xml::XmlParser& parser, std::string_view name,
+                         const platform::xml::XmlAttributes& attributes) override;
+    void foundCharacters(platform::xml::XmlParser& parser, std::string_view text) override;
+    void foundCDATA(platform::xml::XmlParser& parser, std::string_view bytes) override;
+    void didEndElement(platform::xml::XmlParser& parser, std::string_view name) override;
+    /// Hands on text still pending at the end of a document read with `feed`.
+    void finishDocument(platform::xml::XmlParser& parser);
+
+private:
+    template <class T>
+    std::shared_ptr<T> section(const char* className) const {
+        return std::dynamic_pointer_cast<T>(subSettings(className));
+    }
+    void flushText(platform::xml::XmlParser& parser);
+    void handleText(platform::xml::XmlParser& parser, std::string_view text);
+    void handleOwnText(std::string_view text);
+    void resetOwnFieldAtStart(std::string_view name);
+    const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
+
+    std::shared_ptr<ApplicationSettingsDelegate> appSettings_;
+    std::vector<SectionClass> subSettingsClasses_;
+    std::map<std::string, std::shared_ptr<XMLParsableObject>> subSettings_;
+    std::vector<std::shared_ptr<XMLParsableObject>> sections_;  // in creation order
+    bool isProcessingXML_ = false;
+    bool shouldClearOverlays_ = false;
+    std::string currentNodeName_;
+    std::string pendingText_;
+    bool hasPendingText_ = false;
+    int xmlParsingType_ = 0;
+
+    std::string sharedKey_, memberID_, serviceID_, siteCode_;
+    std::string pushRegisterURL_, pushUnregisterURL_;
+    std::string servicesURL_, locationServicesURL_, layerTilesURL_;
+    std::string overrideConfigURL_, overrideConfigXMLMD5Digest_, messageToUser_;
+    bool isEnterprise_ = false;
+    bool useShortPhrase_ = false;
+    std::map<std::string, std::string> loopCounts_;
+    std::string videoURL_;
+    std::string clientAdvertisingID_, KZJAdvertisingID_;
+    std::optional<std::string> activeLayerID_;
+    std::optional<std::string> defaultLayerID_;
+    std::optional<std::string> stationBundleName_;
+    int temperatureUnit_ = 0, windUnit_ = 0, pressureUnit_ = 0, distanceMKmUnit_ = 0, distanceFMUnit_ = 0;
+    WorldBound worldBound_;
+    bool distanceToolIsON_ = false;
+    std::optional<std::filesystem::path> preferencesPath_;
+    platform::ObserverToken distanceToolOn_;
+    platform::ObserverToken distanceToolOff_;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "platform/foundation/Device.hpp"
+
+#include <sys/utsname.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <unicode/locid.h>
+
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+
+namespace platform {
+namespace {
+
+struct utsname kernel() {
+    struct utsname info {};
+    if (uname(&info) != 0) {
+        info.sysname[0] = '\0';
+        info.release[0] = '\0';
+        info.machine[0] = '\0';
+    }
+    return info;
+}
+
+std::string numericHead(const std::string& release) {
+    std::size_t end = 0;
+    while (end < release.size() && (std::isdigit(static_cast<unsigned char>(release[end])) || release[end] == '.'))
+        ++end;
+    while (end > 0 && release[end - 1] == '.') --end;
+    return release.substr(0, end);
+}
+
+bool isMachineId(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string randomMachineId() {
+    std::random_device device;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        int value = nibble(device);
+        if (i == 12) value = 4;                // version 4: random
+        if (i == 16) value = 8 | (value & 3);  // RFC 4122 variant
+        if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+        id += digits[value];
+    }
+    return id;
+}
+
+std::string readMachineId(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    return isMachineId(text) ? text : std::string();
+}
+
+void writeMachineId(const std::filesystem::path& file, const std::string& id) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    auto temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << id << '\n';
+        if (!out) {
+            log("The machine id could not be saved.");
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) log("The machine id could not be saved.");
+}
+
+}  // namespace
+
+std::string languageTagFromPosixLocale(const std::string& name) {
+    auto tag = name.substr(0, name.find_first_of(".@"));
+    if (tag.empty() || tag == "C" || tag == "POSIX") return {};
+    for (auto& c : tag)
+        if (c == '_') c = '-';
+    return tag;
+}
+
+Device& Device::current() {
+    static Device device;
+    return device;
+}
+
+Device::Device() {
+    auto info = kernel();
+    machineModelId_ = std::string("linux-") + info.machine;
+}
+
+double Device::screenWidth() const {
+    std::lock_guard lock(mutex_);
+    return screenWidth_;
+}
+
+double Device::screenHeight() const {
+    std::lock_guard lock(mutex_);
+    return screenHeight_;
+}
+
+double Device::screenScale() const {
+    std::lock_guard lock(mutex_);
+    return screenScale_;
+}
+
+void Device::setScreen(double widthPoints, double heightPoints, double scale) {
+    std::lock_guard lock(mutex_);
+    screenWidth_ = widthPoints;
+    screenHeight_ = heightPoints;
+    screenScale_ = scale;
+}
+
+UserInterfaceIdiom Device::userInterfaceIdiom() const {
+    std::lock_guard lock(mutex_);
+    return idiom_;
+}
+
+void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom) {
+    std::lock_guard lock(mutex_);
+    idiom_ = idiom;
+}
+
+std::string Device::systemName() const {
+    return kernel().sysname;
+}
+
+std::string Device::systemVersion() const {
+    return numericHead(kernel().release);
+}
+
+std::string Device::model() const {
+    return "Linux";
+}
+
+std::string Device::machineModelId() const {
+    std::lock_guard lock(mutex_);
+    return machineModelId_;
+}
+
+void Device::setMachineModelId(std::string id) {
+    std::lock_guard lock(mutex_);
+    machineModelId_ = std::move(id);
+}
+
+std::string Device::machineId() {
+    auto file = dataDirectory() / "MachineId";
+    std::lock_guard lock(mutex_);
+    if (machineIdFile_ == file && !machineId_.empty()) return machineId_;
+    auto id = readMachineId(file);
+    if (id.empty()) {
+        id = randomMachineId();
+        writeMachineId(file, id);
+    }
+    machineIdFile_ = file;
+    machineId_ = id;
+    return id;
+}
+
+std::vector<std::string> Device::preferredLanguages() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (preferredLanguages_) return *preferredLanguages_;
+    }
+    std::vector<std::string> languages;
+    const char* list = std::getenv("LANGUAGE");
+    if (list && *list) {
+        std::stringstream stream(list);
+        std::string item;
+        while (std::getline(stream, item, ':'))
+            if (auto tag = languageTagFromPosixLocale(item); !tag.empty()) languages.push_back(tag);
+        if (!languages.empty()) return languages;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            if (auto tag = languageTagFromPosixLocale(value); !tag.empty()) languages.push_back(tag);
+            break;
+        }
+    }
+    return languages;
+}
+
+void Device::setPreferredLanguages(std::vector<std::string> languages) {
+    std::lock_guard lock(mutex_);
+    preferredLanguages_ = std::move(languages);
+}
+
+std::string Device::localeIdentifier() const {
+    return icu::Locale::getDefault().getName();
+}
+
+std::filesystem::path Device::dataDirectory() const {
+    return UserDefaults::standardPath().parent_path();
+}
+
+std::filesystem::path Device::temporaryDirectory() const {
+    std::lock_guard lock(mutex_);
+    if (temporaryDirectory_) return *temporaryDirectory_;
+    return std::filesystem::temp_directory_path() / "station-news";
+}
+
+void Device::setTemporaryDirectory(std::filesystem::path path) {
+    std::lock_guard lock(mutex_);
+    temporaryDirectory_ = std::move(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
+
+/// Facts about the machine the program runs on, in the terms the phone platform uses.
+/// The screen is the runner's choice (it renders off-screen), so it is settable; the rest
+/// comes from the kernel (uname), the environment and the app's data folder.
+class Device {
+public:
+    static Device& current();
+
+    Device();
+
+    /// The main screen in points and its pixels per point.
+    double screenWidth() const;
+    double screenHeight() const;
+    double screenScale() const;
+    void setScreen(double widthPoints, double heightPoints, double scale);
+
+    UserInterfaceIdiom userInterfaceIdiom() const;
+    void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
+
+    /// The kernel's name ("Linux") and the numeric head of its release ("6.1.0").
+    std::string systemName() const;
+    std::string systemVersion() const;
+    /// The kind of device ("Linux"), like the platform's model name.
+    std::string model() const;
+    /// The hardware model identifier: "linux-" followed by the kernel's machine name
+    /// ("linux-x86_64"). The prefix keeps it from matching the phone model ids the engine
+    /// tests against (an id beginning "x86" marks a slow simulator there).
+    std::string machineModelId() const;
+    void setMachineModelId(std::string id);
+
+    /// A random identifier made on first use and kept in the file "MachineId" of the data
+    /// folder, so it stays the same across runs.
+    std::string machineId();
+
+    /// The user's preferred languages, most wanted first ("es-MX", "en"); from LANGUAGE,
+    /// else LC_ALL, LC_MESSAGES or LANG. Empty for the C/POSIX locale.
+    std::vector<std::string> preferredLanguages() const;
+    void setPreferredLanguages(std::vector<std::string> languages);
+
+    /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
+    std::string localeIdentifier() const;
+
+    /// The app's own data folder (the folder of the standard user defaults) and its
+    /// temporary folder (the system's temporary folder + "station-news" unless set).
+    std::filesystem::path dataDirectory() const;
+    std::filesystem::path temporaryDirectory() const;
+    void setTemporaryDirectory(std::filesystem::path path);
+
+private:
+    mutable std::mutex mutex_;
+    double screenWidth_ = 375;
+    double screenHeight_ = 667;
+    double screenScale_ = 2;
+    UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
+    std::string machineModelId_;
+    std::optional<std::vector<std::string>> preferredLanguages_;
+    std::optional<std::filesystem::path> temporaryDirectory_;
+    std::optional<std::filesystem::path> machineIdFile_;
+    std::string machineId_;
+};
+
+/// Turns a POSIX locale name ("es_MX.UTF-8") into a language tag ("es-MX"); empty for
+/// "C", "POSIX" and empty names.
+std::string languageTagFromPosixLocale(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/settings/AuthenticationSettings.hpp"
+#include "engine/services/settings/DataProviderSettings.hpp"
+#include "engine/services/settings/InrixSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJXMLParser.hpp"
+#include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Digest.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using engine::KZJSettings;
+namespace fs = std::filesystem;
+
+/// Loads the fixture bundle (no legends document, master, map layers, station document)
+/// with the standard user defaults and the preferences folder in the test's temp dir.
+class ConfigLoadTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        previousResources_ = platform::Bundle::main().resourcePath();
+        platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/bundle"));
+        settings_.setPreferencesPath(tempDir_ / "Preferences");
+    }
+    void TearDown() override {
+        platform::Bundle::main().setResourcePath(previousResources_);
+        MainLoopTest::TearDown();
+    }
+    void installOverride(const std::string& fixture) {
+        fs::create_directories(tempDir_ / "Preferences");
+        // The name the configuration's member id, shared key and the bundle version give.
+        fs::copy_file(testing_support::fixturePath("engine/" + fixture),
+                      tempDir_ / "Preferences" / "member7-key9-7.1.xml");
+    }
+
+    fs::path previousResources_;
+    KZJSettings settings_;
+};
+
+TEST_F(ConfigLoadTest, LaterDocumentsOverwriteEarlierOnesSectionByElement) {
+    platform::LogCapture log;
+    settings_.load();
+
+    // Master document: own values, sections recognised wherever they are.
+    EXPECT_EQ(settings_.serviceID(), "100200300");
+    EXPECT_EQ(settings_.memberID(), "member7");  // not the tile-service section's "????"
+    EXPECT_FALSE(settings_.isEnterprise());
+    EXPECT_TRUE(settings_.useShortPhrase());
+    EXPECT_EQ(settings_.loopCounts().at("WIFI"), "12");
+    EXPECT_EQ(settings_.messageToUser(), "Welcome <b>back</b>");
+    EXPECT_EQ(settings_.windUnit(), 0);
+    EXPECT_EQ(settings_.pressureUnit(), 0);
+    ASSERT_TRUE(settings_.tilvexSettings());
+    EXPECT_FLOAT_EQ(settings_.tilvexVersion(), 3.0f);
+    EXPECT_EQ(settings_.tilvexSettings()->memberID(), "????");
+    EXPECT_EQ(settings_.tilvexSettings()->releaseVersion(), "201109");
+    ASSERT_TRUE(settings_.authSettings());
+    EXPECT_EQ(settings_.authSettings()->authMethod(), engine::AuthenticationSettings::kMethodPost);
+    EXPECT_EQ(settings_.authSettings()->authKeyMapping().at("user"), "login_name");
+
+    // Station document overwrites: a lower-case "c", an entity inside a URL, section values.
+    EXPECT_EQ(settings_.temperatureUnit(), 1);
+    EXPECT_EQ(settings_.servicesURL(), "https://station.example.test/wx?a=1&b=2");
+    EXPECT_EQ(settings_.inrixSettings()->vendorID(), "222");
+    EXPECT_EQ(settings_.inrixSettings()->mobileToken(), "token-from-master");
+    EXPECT_EQ(settings_.tilvexSettings()->culture(), "es-US");
+    EXPECT_EQ(settings_.tilvexSettings()->domain(), "https://tiles.example.test");
+
+    // The missing legends document is reported; no override file, so no override load.
+    EXPECT_TRUE(log.contains("failed to find legends_config.xml in app bundle!"));
+    EXPECT_FALSE(settings_.hasOverrideConfigXML());
+    EXPECT_EQ(settings_.overrideConfigXMLFileName(), "member7-key9-7.1.xml");
+    EXPECT_EQ(settings_.activeLayerID(), KZJSettings::kNoneLayer);
+    // No log line carries a credential.
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("token-from"), std::string::npos) << line;
+        EXPECT_EQ(line.find("key9"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ConfigLoadTest, OverrideDocumentWinsAndAMalformedOneFallsBackToTheStationDocument) {
+    struct Case {
+        const char* fixture;
+        const char* servicesURL;
+        const char* release;
+        int windUnit;
+        const char* mobileToken;
+        bool reportsMalformed;
+    };
+    const Case cases[] = {
+        {"override_valid.xml", "https://override.example.test", "203001", 0, "token-from-master", false},
+        // Read before the fault and not in the station document: kept. The station document is
+        // parsed again, and the section the fault interrupted does not swallow its elements.
+        {"override_truncated.xml", "https://station.example.test/wx?a=1&b=2", "201109", 1, "token-from-override", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::remove_all(tempDir_ / "Preferences");
+        installOverride(c.fixture);
+        KZJSettings settings;
+        settings.setPreferencesPath(tempDir_ / "Preferences");
+        platform::LogCapture log;
+        settings.load();
+        EXPECT_TRUE(settings.hasOverrideConfigXML());
+        EXPECT_EQ(settings.servicesURL(), c.servicesURL);
+        EXPECT_EQ(settings.tilvexSettings()->releaseVersion(), c.release);
+        EXPECT_EQ(settings.windUnit(), c.windUnit);
+        EXPECT_EQ(settings.inrixSettings()->mobileToken(), c.mobileToken);
+        EXPECT_EQ(settings.temperatureUnit(), 1);
+        EXPECT_EQ(settings.tilvexSettings()->culture(), "es-US");
+        EXPECT_EQ(log.contains("not well-formed"), c.reportsMalformed);
+        EXPECT_EQ(settings.overrideConfigXMLMD5Digest(),
+                  platform::md5Hex(testing_support::readFile(testing_support::fixturePath("engine/") / c.fixture)));
+    }
+}
+
+TEST_F(ConfigLoadTest, MalformedDocumentIsAFailureAndKeepsWhatWasRead) {
+    platform::LogCapture log;
+    EXPECT_FALSE(settings_.parseConfig(std::string("<C><SiteCode>S1</SiteCode><MemberID>m</C>"), false));
+    EXPECT_EQ(settings_.siteCode(), "S1");
+    EXPECT_TRUE(log.contains("not well-formed"));
+    EXPECT_FALSE(settings_.parseConfig(std::nullopt, false));
+    EXPECT_TRUE(settings_.parseConfig(std::string("<C><SiteCode>S2</SiteCode></C>"), false));
+    EXPECT_EQ(settings_.siteCode(), "S2");
+}
+
+TEST_F(ConfigLoadTest, StoredUnitsAndActiveLayerWinOverTheConfiguration) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setInteger("TemperatureUnit", 1);  // stored as unit + 1: Fahrenheit
+    defaults.setInteger("WindUnit", 3);         // knots
+    defaults.setInteger("PressureUnit", 0);     // nothing stored: the configuration's
+    defaults.setString("ActiveLayerID", "Satellite");
+    settings_.load();
+    EXPECT_EQ(settings_.temperatureUnit(), 0);
+    EXPECT_EQ(settings_.windUnit(), 2);
+    EXPECT_EQ(settings_.pressureUnit(), 0);
+    EXPECT_EQ(settings_.activeLayerID(), "Satellite");
+    EXPECT_EQ(settings_.activeLayer(), -1);  // no layer has that id
+
+    settings_.saveToDefaults(defaults);
+    EXPECT_EQ(defaults.integerForKey("WindUnit"), 3);
+}
+
+TEST(ConfigTextChunks, TextSplitAcrossReaderEventsIsReadWhole) {
+    const std::string document =
+        "<Configuration><SharedKey>abc&amp;def</SharedKey>"
+        "<Tilvex><Domain>https://tiles.example.test/a</Domain><Version>3.5</Version></Tilvex>"
+        "<Inrix><MobileToken>0123456789abcdef</MobileToken></Inrix>"
+        "<MapLayersConfiguration><Layer id=\"Radar\"><DataProvider type=\"TilVex30\">"
+        "<Parameter name=\"tilvex30PastLayerId\">0783</Parameter></DataProvider></Layer></MapLayersConfiguration>"
+        "<Authentication><AuthenticatePasswordURL method=\"GET\">https://a.test/login</AuthenticatePasswordURL>"
+        "</Authentication></Configuration>";
+    // One byte per reader call: every text arrives in many pieces.
+    KZJSettings settings;
+    engine::KZJXMLParser parser(&settings);
+    for (std::size_t i = 0; i < document.size(); ++i)
+        ASSERT_TRUE(parser.feed(std::string_view(document).substr(i, 1), i + 1 == document.size()));
+    settings.finishDocument(parser);
+
+    EXPECT_EQ(settings.sharedKey(), "abc&def");
+    EXPECT_EQ(settings.tilvexSettings()->domain(), "https://tiles.example.test/a");
+    EXPECT_FLOAT_EQ(settings.tilvexVersion(), 3.5f);
+    EXPECT_EQ(settings.inrixSettings()->mobileToken(), "0123456789abcdef");
+    EXPECT_EQ(settings.dataProviderSettings()->configurationById("Radar")->parameter("tilvex30PastLayerId"), "0783");
+    EXPECT_EQ(settings.authSettings()->authURL(), "https://a.test/login");
+}
+
+TEST(ConfigFlags, BooleansAreTheTextTRUEAndUnitsAreCaseInsensitive) {
+    struct Case {
+        const char* xml;
+        bool enterprise;
+        int temperature;
+        int wind;
+    };
+    const Case cases[] = {
+        {"<C><Enterprise>TRUE</Enterprise><TemperatureUnit>f</TemperatureUnit><WindUnit>mph</WindUnit></C>", true, 0,
+         0},
+        {"<C><Enterprise>true</Enterprise><TemperatureUnit>C</TemperatureUnit><WindUnit>KNOTS</WindUnit></C>", false, 1,
+         1},
+        {"<C><Enterprise> TRUE</Enterprise><TemperatureUnit>Fahrenheit</TemperatureUnit></C>", false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        KZJSettings settings;
+        ASSERT_TRUE(settings.parseConfig(std::string(c.xml), false));
+        EXPECT_EQ(settings.isEnterprise(), c.enterprise);
+        EXPECT_EQ(settings.temperatureUnit(), c.temperature);
+        EXPECT_EQ(settings.windUnit(), c.wind);
+    }
+}
+
+TEST(ConfigOverrideName, OnlyPlainFileNamesAndOnlyWithBothIds) {
+    struct Case {
+        const char* xml;
+        std::optional<std::string> name;
+    };
+    const std::string version = platform::Bundle::main().infoString("CFBundleVersion");
+    const Case cases[] = {
+        {"<C><MemberID>m1</MemberID></C>", std::nullopt},
+        {"<C><MemberID>m1</MemberID><SharedKey>k</SharedKey></C>", "m1-k-" + version + ".xml"},
+        {"<C><MemberID>../../etc</MemberID><SharedKey>k</SharedKey></C>", std::nullopt},
+        {"<C><MemberID>m1</MemberID><SharedKey>a/b</SharedKey></C>", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        KZJSettings settings;
+        ASSERT_TRUE(settings.parseConfig(std::string(c.xml), false));
+        EXPECT_EQ(settings.overrideConfigXMLFileName(), c.name);
+    }
+}
+
+}  // namespace

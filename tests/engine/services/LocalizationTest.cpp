@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/KZJLocaleHandler.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/Log.hpp"
+#include "support/MainLoopTest.hpp"
+
+using engine::KZJLocaleHandler;
+using engine::KZJLocalization;
+
+namespace {
+
+class LocalizationTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        previousRoot_ = platform::Bundle::main().resourcePath();
+        platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
+    }
+    void TearDown() override {
+        platform::Bundle::main().setResourcePath(previousRoot_);
+        platform::Device::current().setPreferredLanguages({});
+        MainLoopTest::TearDown();
+    }
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(LocalizationTest, LooksUpTheAppTableThenTheEngineTable) {
+    EXPECT_EQ(KZJLocalization::localizedString("wind_direction_ssw"), "South-southwest (app)");
+    EXPECT_EQ(KZJLocalization::localizedString("button_quit"), "Quit");
+    EXPECT_EQ(KZJLocalization::localizedString("missing_key"), "missing_key");
+    EXPECT_EQ(KZJLocalization::localizedStringComment("page_of_pages", "ignored"), "%2$@ of %1$@");
+}
+
+TEST_F(LocalizationTest, TranslatesCompassPointsAndSubstrings) {
+    EXPECT_EQ(KZJLocalization::localizedWindDirection("SSW"), "South-southwest (app)");
+    EXPECT_EQ(KZJLocalization::localizedWindDirection("N"), "North");
+    EXPECT_EQ(KZJLocalization::localizedWindDirection("Calm"), "Calm");
+    EXPECT_EQ(KZJLocalization::localizedStringWithKeysWithValues("b", {"a", "b"}, {"button_quit"}), "b");
+    EXPECT_EQ(KZJLocalization::localizedSubString("N to N, then Q", {"N", "Q"}, {"wind_direction_n", "button_quit"}),
+              "North to North, then Quit");
+}
+
+TEST_F(LocalizationTest, FormatsDatesWithALocalizedPattern) {
+    platform::Device::current().setPreferredLanguages({"es"});
+    // 1 January 2026 00:00 UTC is New Year's Eve in New York (TZ of the test run).
+    auto text = KZJLocalization::localizedDateStringfromDate(platform::now(), "day_pattern");
+    EXPECT_TRUE(text == "miércoles 31 diciembre" || text == "jueves 1 enero") << text;
+}
+
+class LocaleHandlerTest : public LocalizationTest {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        KZJLocaleHandler::allocLocaleStrings();
+    }
+    void TearDown() override {
+        KZJLocaleHandler::clearLocaleStrings();
+        LocalizationTest::TearDown();
+    }
+    static void collect(const std::string& key, const std::string& locale, const std::string& text) {
+        KZJLocaleHandler::setLocale(locale, key);
+        KZJLocaleHandler::addLocaleString(text, key);
+    }
+};
+
+TEST_F(LocaleHandlerTest, ChoosesTheTextForThePreferredLanguages) {
+    struct Case {
+        std::vector<std::string> languages;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"es", "en"}, "Radar (es)"}, {{"en", "es"}, "Radar (en)"}, {{"fr"}, "Radar (en)"},
+        {{}, "Radar (en)"},           {{"de", "es"}, "Radar (es)"},
+    };
+    collect("Name", "es", "Radar (es)");
+    collect("Name", "en", "Radar (en)");
+    for (const auto& c : cases) {
+        platform::Device::current().setPreferredLanguages(c.languages);
+        EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", false), c.expected);
+    }
+    EXPECT_TRUE(KZJLocaleHandler::isStringLocalizedForKey("Name"));
+}
+
+TEST_F(LocaleHandlerTest, FallsBackToTextWithoutLocaleThenToTheFirst) {
+    platform::Device::current().setPreferredLanguages({"fr"});
+    collect("Plain", "", "Plain text");
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Plain", false), "Plain text");
+    EXPECT_FALSE(KZJLocaleHandler::isStringLocalizedForKey("Plain"));
+
+    collect("Mixed", "de", "Deutsch");
+    collect("Mixed", "", "Neutral");
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Mixed", false), "Neutral");
+
+    collect("Odd", "de", "Deutsch");
+    collect("Odd", "it", "Italiano");
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Odd", false), "Deutsch");
+}
+
+TEST_F(LocaleHandlerTest, CollectsPiecesAndReportsMisuse) {
+    KZJLocaleHandler::setLocale("en", "Name");
+    KZJLocaleHandler::addLocaleString("Storm ", "Name");
+    KZJLocaleHandler::addLocaleString("Tracks", "Name");
+    {
+        platform::LogCapture log;
+        KZJLocaleHandler::setLocale("en", "Name");  // a second English element: its text is appended
+        KZJLocaleHandler::addLocaleString("!", "Name");
+        EXPECT_TRUE(log.contains(
+            "Localization Error:: More than one entry found for key='Name' (e.g. Storm Tracks) using locale 'en'"));
+    }
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), "Storm Tracks!");
+
+    platform::LogCapture log;
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Missing", true), std::nullopt);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Missing", false), "???");
+    EXPECT_TRUE(log.contains("Localization Error:: No string found for 'Missing'"));
+
+    KZJLocaleHandler::addLocaleString("orphan", "Unannounced");
+    EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing 'Unannounced'"));
+
+    KZJLocaleHandler::allocLocaleStrings();  // already open: keeps the open collection
+    EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing"));
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), "Storm Tracks!");
+
+    KZJLocaleHandler::removeLocaleStringsForKey("Name", false);
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), std::nullopt);
+}
+
+TEST_F(LocaleHandlerTest, AnswersNothingWithoutAnOpenCollection) {
+    KZJLocaleHandler::clearLocaleStrings();
+    platform::LogCapture log;
+    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", false), std::nullopt);
+    EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing 'Name'"));
+    KZJLocaleHandler::allocLocaleStrings();
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "support/MainLoopTest.hpp"
+
+using engine::KZJSettings;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = platform::Bundle::main().resourcePath();
+        platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
+    }
+    void TearDown() override { platform::Bundle::main().setResourcePath(previousRoot_); }
+    std::string found(const std::string& fileName) const {
+        auto dot = fileName.rfind('.');
+        auto name = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+        auto type = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+        auto path = settings_.doFindResourcePathForFileName(name, type);
+        return path ? testing_support::readFile(*path) : std::string("(none)");
+    }
+    std::filesystem::path previousRoot_;
+    KZJSettings settings_;
+};
+
+TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
+    settings_.setStationBundleName("QZX");
+    const std::pair<const char*, const char*> cases[] = {
+        {"everywhere.png", "station"},
+        {"notinstation.png", "resources"},
+        {"bundleonly.png", "bundle"},
+        {"nowhere.png", "(none)"},
+    };
+    for (const auto& [name, origin] : cases) EXPECT_EQ(found(name), origin) << name;
+
+    settings_.setStationBundleName(std::nullopt);
+    EXPECT_EQ(found("everywhere.png"), "bundle");
+    settings_.setStationBundleName("../engine");
+    EXPECT_EQ(found("everywhere.png"), "bundle");
+}
+
+TEST_F(ResourcesTest, RefusesNamesThatLeaveTheResourceFolders) {
+    settings_.setStationBundleName("QZX");
+    for (const char* name : {"../secret.png", "QZX/everywhere.png", "Resources/notinstation.png", "..", "/etc/passwd",
+                             "..\\secret.png", ""})
+        EXPECT_EQ(found(name), "(none)") << name;
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/KZJUtil.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+
+using engine::KZJUtil;
+
+namespace {
+
+// The shared URL cache of this test program lives in a temporary folder, never in the
+// user's own cache.
+const bool urlCacheInTemporaryFolder = [] {
+    platform::net::UrlCache::setCachesDirectory(testing_support::makeTempDir("engine-url-cache"));
+    return true;
+}();
+
+class ReverseGeocodingTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", nullptr); }
+    testing_support::LoopbackServer service_;
+};
+
+TEST_F(ReverseGeocodingTest, AsksTheConfiguredServiceAndKeepsTheAddress) {
+    std::string query;
+    service_.server.Get("/maps/geo", [&](const httplib::Request& request, httplib::Response& response) {
+        query = request.get_param_value("q");
+        response.set_content("200,8,\"Springfield, IL 62701, USA\"", "text/csv");
+    });
+    service_.start();
+    platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", service_.baseUrl());
+
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(39.8, -89.65), "Springfield, IL 62701, USA");
+    EXPECT_EQ(query, "39.800000,-89.650000");
+}
+
+TEST_F(ReverseGeocodingTest, AnswersNothingWithoutAServiceOrAnAnswer) {
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(1, 2), "");
+
+    service_.server.Get("/maps/geo", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content("500,0,\"error\"", "text/csv");
+    });
+    service_.start();
+    platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", service_.baseUrl());
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(1, 2), "");
+}
+
+TEST(UrlCacheClearTest, ReportsUsageAroundTheCleanUp) {
+    platform::LogCapture log;
+    KZJUtil::clearURLCache();
+    ASSERT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(log.lines()[0], "*** BEFORE clean up ***");
+    EXPECT_EQ(log.lines()[3], "*** AFTER clean up ***");
+    EXPECT_EQ(log.lines()[4].rfind("URL cache memory: 0 of ", 0), 0u) << log.lines()[4];
+}
+
+}  // namespace
