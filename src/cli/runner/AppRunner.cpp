@@ -55,6 +55,10 @@ std::string newsServiceHost(std::string baseUrl) {
 }
 
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams) {
+    if (options.window) {
+        streams.err << "station-app: --window is not available in this build; use shot and dump\n";
+        return 2;
+    }
     const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!prepareDataDirectory(dataDir, streams.err)) return 1;
     writeSettings(options);

@@ -88,6 +88,10 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
         EXPECT_FALSE(app_->window()) << "the app must not have been launched";
     }
     EXPECT_NE(err_.str().find("not a JSON object"), std::string::npos) << err_.str();
+
+    EXPECT_EQ(runWith({"--window", "--data-dir", (tempDir_ / "data").string()}, ""), 2)
+        << "a window that cannot be shown is refused, not silently dropped";
+    EXPECT_FALSE(app_->window());
 }
 
 }  // namespace
