@@ -16,6 +16,7 @@
 #include "platform/net/UrlCache.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
 
 namespace runner {
 
@@ -113,6 +114,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     nlohmann::json launchOptions = nlohmann::json::object();
     if (launchPayload) launchOptions[platform::ui::kLaunchOptionsRemoteNotificationKey] = *launchPayload;
+    // What the app asks of the system (browser, settings, badge, share sheet) shows in the log.
+    auto& intents = platform::ui::SystemIntents::shared();
+    intents.setObserver([](const platform::ui::Intent& intent) {
+        platform::log("System intent " + intent.kind + " " + intent.details.dump());
+    });
     auto& application = platform::ui::Application::shared();
     application.launch(delegate, launchOptions);
     platform::RunLoop::main().drain();
@@ -121,6 +127,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     const int status = runner.run(*script, interactive);
 
     application.terminate();
+    intents.setObserver(nullptr);
     platform::UserDefaults::standard().synchronize();
     if (demoService) demoService->stop();
     return status;

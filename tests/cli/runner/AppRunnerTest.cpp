@@ -7,6 +7,8 @@
 #include "cli/runner/AppRunner.hpp"
 #include "platform/analytics/ServiceRecord.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/Screen.hpp"
@@ -66,6 +68,21 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(bundle.infoString("NewsServiceDevelopmentURL"), "http://127.0.0.1:9");
     EXPECT_EQ(bundle.infoString("QueryProviderName"), "WXYZ");
     EXPECT_EQ(out_.str().rfind("Window [0 0 320 480]", 0), 0u) << out_.str();
+}
+
+TEST_F(AppRunnerTest, SystemIntentsShowInTheLog) {
+    platform::LogCapture log;
+    app_ = std::make_shared<TinyAppDelegate>();
+    std::istringstream in("wait 0\n");
+    runner::RunnerOptions options;
+    options.dataDir = tempDir_ / "data";
+    options.baseUrl = "http://127.0.0.1:9";
+    auto factory = [this] {
+        platform::dispatchMain([] { platform::ui::Application::shared().openSettings(); });
+        return app_;
+    };
+    EXPECT_EQ(runner::runApp(options, factory, {in, out_, err_, false}), 0);
+    EXPECT_TRUE(log.contains("System intent openSettings")) << "intents are logged while the app runs";
 }
 
 TEST_F(AppRunnerTest, WithoutABaseUrlTheDemoStationIsServedOnLoopback) {
