@@ -11,7 +11,7 @@ station_area(platform_location src/platform/location DEPS platform_foundation)
 station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # The weather-map engine; it never includes app headers.
-station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net PKG icu-uc icu-i18n)
+station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The station app is one library; its screens join it under src/app/controller.
