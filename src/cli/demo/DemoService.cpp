@@ -34,7 +34,9 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 DemoService::DemoService(std::filesystem::path root)
     : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {}
 
-DemoService::~DemoService() { stop(); }
+DemoService::~DemoService() {
+    stop();
+}
 
 std::optional<std::filesystem::path> DemoService::resolve(const std::string& requestPath) const {
     std::filesystem::path relative = std::filesystem::path(requestPath).relative_path();
@@ -74,17 +76,26 @@ bool DemoService::start(int port) {
         if (!server_->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    loopEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        loopEnded_ = true;
+    });
     return true;
 }
 
 void DemoService::stop() {
     if (thread_.joinable()) {
+        // A stop before the listening loop has begun would be lost and the join would
+        // never return, so wait for the loop first.
+        while (!server_->is_running() && !loopEnded_) std::this_thread::yield();
         server_->stop();
         thread_.join();
     }
 }
 
-std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string DemoService::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 }  // namespace demo
