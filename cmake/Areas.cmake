@@ -3,9 +3,9 @@ station_area(platform_foundation src/platform/foundation
   PKG icu-uc icu-i18n libcrypto nlohmann_json)
 station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
+station_area(platform_ui src/platform/ui DEPS platform_foundation
+  PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net PKG icu-uc icu-i18n)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
-station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib)
-station_area(platform_ui src/platform/ui DEPS platform_foundation
-  PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         }
     }
     demo::DemoService service(root);
+    demo::DemoTileService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -1,0 +1,229 @@
+#include "cli/demo/DemoTileService.hpp"
+
+#include <png.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Date.hpp"
+
+namespace demo {
+namespace {
+
+constexpr int kTileSide = 256;
+constexpr int kObservedFrames = 12;
+constexpr int kForecastFrames = 12;
+
+std::string stamp(platform::Date date) {
+    static const platform::DateFormatter formatter("yyyyMMddHHmmss", "en_US_POSIX", platform::TimeZone::utc());
+    return formatter.format(date);
+}
+
+platform::Date floorTo(platform::Date date, std::chrono::minutes step) {
+    auto since = std::chrono::duration_cast<std::chrono::minutes>(date.time_since_epoch());
+    return platform::Date(std::chrono::duration_cast<platform::Date::duration>(since - since % step));
+}
+
+nlohmann::json observedLayer(const std::string& name, platform::Date now) {
+    nlohmann::json frames = nlohmann::json::array();
+    platform::Date last = floorTo(now, std::chrono::minutes(10));
+    for (int i = 0; i < kObservedFrames; ++i) {  // newest first, as the service lists them
+        std::string t = stamp(last - std::chrono::minutes(10 * i));
+        frames.push_back({{"c", t.substr(8).insert(0, "c")}, {"i", {i}}, {"t", t}});
+    }
+    return {{"n", name}, {"e", "obs"}, {"_", "raster"}, {"v", frames}};
+}
+
+nlohmann::json forecastLayer(const std::string& name, platform::Date now) {
+    nlohmann::json runs = nlohmann::json::array();
+    platform::Date latestRun = floorTo(now, std::chrono::minutes(360));
+    for (int r = 0; r < 2; ++r) {
+        platform::Date run = latestRun - std::chrono::hours(6 * r);
+        nlohmann::json frames = nlohmann::json::array();
+        for (int h = kForecastFrames + 6; h > 0; --h) {  // newest first
+            std::string t = stamp(run + std::chrono::hours(h));
+            frames.push_back({{"c", t.substr(8).insert(0, "f")}, {"i", {h}}, {"t", t}});
+        }
+        runs.push_back({{"t", stamp(run)}, {"v", frames}});
+    }
+    return {{"n", name}, {"e", "fcst"}, {"_", "raster"}, {"m", runs}};
+}
+
+// Smooth deterministic noise in [0, 1] over world pixel coordinates.
+double hash01(std::int64_t x, std::int64_t y, std::uint32_t seed) {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^ seed;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<double>(h & 0xFFFFFF) / 0xFFFFFF;
+}
+
+double valueNoise(double x, double y, std::uint32_t seed) {
+    double fx = std::floor(x), fy = std::floor(y);
+    double tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    auto ix = static_cast<std::int64_t>(fx), iy = static_cast<std::int64_t>(fy);
+    double a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
+    double c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+double field(double wx, double wy, std::uint32_t seed) {
+    double sum = 0, amplitude = 0.5, scale = 1.0 / 96;
+    for (int octave = 0; octave < 4; ++octave) {
+        sum += amplitude * valueNoise(wx * scale, wy * scale, seed + octave);
+        amplitude /= 2;
+        scale *= 2;
+    }
+    return sum / 0.9375;
+}
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+Rgba colour(const std::string& layer, double v, double wx, double wy) {
+    auto ramp = [](double t, Rgba from, Rgba to) {
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t); };
+        return Rgba{mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
+    };
+    if (layer == "radar") {  // scattered cells: green, yellow, red
+        if (v < 0.55) return {0, 0, 0, 0};
+        double t = (v - 0.55) / 0.45;
+        return t < 0.5 ? ramp(t * 2, {40, 180, 60, 170}, {240, 220, 40, 200})
+                       : ramp((t - 0.5) * 2, {240, 220, 40, 200}, {220, 30, 30, 230});
+    }
+    if (layer == "temperature") {  // cold blue to hot red, warmer towards the equator
+        double t = std::clamp(v * 0.6 + 0.4 * (1 - std::abs(wy / (kTileSide * 4.0) - 0.5) * 2), 0.0, 1.0);
+        return t < 0.5 ? ramp(t * 2, {40, 80, 220, 160}, {240, 240, 120, 160})
+                       : ramp((t - 0.5) * 2, {240, 240, 120, 160}, {220, 50, 30, 160});
+    }
+    if (layer == "satellite") {  // grey-white clouds
+        if (v < 0.45) return {0, 0, 0, 0};
+        auto g = static_cast<std::uint8_t>(160 + 95 * (v - 0.45) / 0.55);
+        return {g, g, g, static_cast<std::uint8_t>(120 + 120 * (v - 0.45) / 0.55)};
+    }
+    // wind: speed shading with streaks along the flow
+    double streak = 0.5 + 0.5 * std::sin((wx + wy * 0.3) / 6.0 + v * 12);
+    return ramp(std::clamp(v * 0.8 + streak * 0.2, 0.0, 1.0), {60, 120, 200, 120}, {200, 60, 200, 190});
+}
+
+// Drawing a tile costs milliseconds; a map asks for the same tiles again on every frame
+// change, so recent tiles are kept (a bounded number, dropped all at once when full).
+std::string memoizedTile(const std::string& layer, int z, int x, int y, const std::string& frame) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> tiles;
+    std::string key = layer + '/' + std::to_string(z) + '/' + std::to_string(x) + '/' + std::to_string(y) + '/' + frame;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = tiles.find(key); it != tiles.end()) return it->second;
+    }
+    std::string png = DemoTileService::renderTile(layer, z, x, y, frame);
+    std::lock_guard lock(mutex);
+    if (tiles.size() >= 1024) tiles.clear();
+    tiles.emplace(std::move(key), png);
+    return png;
+}
+
+}  // namespace
+
+const char* const DemoTileService::kLayers[4] = {"radar", "satellite", "temperature", "wind"};
+
+std::string DemoTileService::renderTile(const std::string& layer, int z, int x, int y, const std::string& frame) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kTileSide) * kTileSide * 4);
+    std::uint32_t seed = static_cast<std::uint32_t>(std::hash<std::string>{}(layer));
+    std::uint32_t frameShift = static_cast<std::uint32_t>(std::hash<std::string>{}(frame) % 64);
+    // World pixels at zoom 2, so neighbouring tiles and zoom levels join up; rows count
+    // from the south.
+    double scale = std::ldexp(1.0, 2 - z);
+    int rows = 1 << std::clamp(z, 0, 30);
+    int north = rows - 1 - y;
+    for (int py = 0; py < kTileSide; ++py) {
+        for (int px = 0; px < kTileSide; ++px) {
+            double wx = (x * kTileSide + px) * scale + frameShift * 2.0;
+            double wy = (north * kTileSide + py) * scale;
+            Rgba c = colour(layer, field(wx, wy, seed), wx, wy);
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * kTileSide + px) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kTileSide;
+    image.height = kTileSide;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+std::string DemoTileService::domain(const DemoService& service) {
+    return service.baseUrl() + "/tilesvc";
+}
+
+void DemoTileService::install(DemoService& service) {
+    auto& server = service.server();
+    auto refererMissing = [](const httplib::Request& request, httplib::Response& response) {
+        if (!request.get_header_value("Referer").empty()) return false;
+        response.status = 403;
+        response.set_content("Referer required", "text/plain");
+        return true;
+    };
+    DemoService* owner = &service;
+    server.Get(R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/settings\.json)",
+               [refererMissing](const httplib::Request& request, httplib::Response& response) {
+                   if (refererMissing(request, response)) return;
+                   nlohmann::json layers = nlohmann::json::array();
+                   for (const char* name : kLayers) layers.push_back({{"id", name}, {"maxZoom", 10}});
+                   response.set_content(nlohmann::json{{"layers", layers}}.dump(), "application/json");
+               });
+    server.Get(R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
+               [refererMissing, owner](const httplib::Request& request, httplib::Response& response) {
+                   if (refererMissing(request, response)) return;
+                   platform::Date now = std::chrono::system_clock::now();
+                   nlohmann::json document{
+                       {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
+                       {"s", {"a", "b"}},
+                       {"layers",
+                        {observedLayer("radar", now), observedLayer("satellite", now),
+                         forecastLayer("temperature", now), forecastLayer("wind", now)}}};
+                   response.set_content(document.dump(), "application/json");
+               });
+    server.Get(R"(/tilesvc/tile/([a-z]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
+               [refererMissing](const httplib::Request& request, httplib::Response& response) {
+                   if (refererMissing(request, response)) return;
+                   std::string layer = request.matches[1];
+                   bool known = false;
+                   for (const char* name : kLayers) known = known || layer == name;
+                   int z = std::stoi(request.matches[4].str().substr(0, 3));
+                   if (!known || z > 20) {
+                       response.status = 404;
+                       return;
+                   }
+                   int x = std::stoi(request.matches[5].str().substr(0, 9));
+                   int y = std::stoi(request.matches[6].str().substr(0, 9));
+                   std::string png = memoizedTile(layer, z, x, y, request.matches[3]);
+                   if (png.empty()) {
+                       response.status = 500;
+                       return;
+                   }
+                   response.set_content(png, "image/png");
+               });
+}
+
+}  // namespace demo

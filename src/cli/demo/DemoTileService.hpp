@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace demo {
+
+class DemoService;
+
+/// The demo weather vendor's tile service, on the routes of a `DemoService`:
+///   GET /tilesvc/<release>/<culture>/<member>/<map>/settings.json
+///   GET /tilesvc/<release>/<culture>/<member>/<map>/capability.json
+///   GET /tilesvc/tile/<layer>/<run>/<frame>/<z>/<x>/<y>.png
+/// Frames lie around the current time (observed layers every 10 minutes up to now,
+/// forecast runs hourly into the future). Tiles are 256-pixel PNGs drawn when asked,
+/// deterministic from layer, z/x/y and frame. Every route answers 403 without a Referer.
+class DemoTileService {
+public:
+    /// The layers served: "radar" and "satellite" observed, "temperature" and "wind" forecast.
+    static const char* const kLayers[4];
+
+    /// Installs the routes; call before the service starts.
+    static void install(DemoService& service);
+    /// The tile-service domain of a started service ("http://127.0.0.1:PORT/tilesvc").
+    static std::string domain(const DemoService& service);
+    /// One tile's PNG bytes.
+    static std::string renderTile(const std::string& layer, int z, int x, int y, const std::string& frame);
+};
+
+}  // namespace demo

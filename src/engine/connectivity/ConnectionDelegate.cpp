@@ -1,0 +1,64 @@
+#include "engine/connectivity/ConnectionDelegate.hpp"
+
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+
+namespace engine {
+namespace {
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+}  // namespace
+
+ConnectionDelegate::ConnectionDelegate(const KZJSettings* settings) : settings_(settings) {}
+
+const KZJSettings& ConnectionDelegate::settings() const {
+    return settings_ ? *settings_ : KZJSettings::sharedSettings();
+}
+
+std::string ConnectionDelegate::baseURL() {
+    return KZJConstants::baseURL();
+}
+
+std::string ConnectionDelegate::makeRequestForTokenString() {
+    return baseURL() + gTokenFile + "?k=" + settings().sharedKey() + "&s=S&m=" + settings().memberID();
+}
+
+std::string ConnectionDelegate::makeRequestForFeaturesString(const std::string& token) {
+    return baseURL() + "features.axd?t=" + token;
+}
+
+std::string ConnectionDelegate::makeRequestForTilesMapString(const std::string& token) {
+    return baseURL() + gTileMapsFile + "?t=" + token;
+}
+
+std::string ConnectionDelegate::zxyURL(int z, int x, int y, const std::string& urlString,
+                                       const std::string& imageFormat, int serverNumber) {
+    std::string url = urlString;
+    replaceAll(url, "{1}", std::to_string(serverNumber));
+    replaceAll(url, "{0}", std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + "." + imageFormat);
+    return url;
+}
+
+int ConnectionDelegate::downloadTileDataTryCount() {
+    float version = settings().tilvexVersion();
+    if (version < 2) return 0;
+    if (version < 3) return 5;
+    if (version < 4) return 1;
+    return 0;
+}
+
+std::optional<std::string> ConnectionDelegate::savedTilesData() {
+    return KZJCache::sharedCache().loadDataFromFile(gTileMapsFile);
+}
+
+void ConnectionDelegate::setSavedTilesData(const std::string& data) {
+    KZJCache::sharedCache().saveDataToFile(data, gTileMapsFile);
+}
+
+}  // namespace engine

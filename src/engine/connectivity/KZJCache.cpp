@@ -1,0 +1,375 @@
+#include "engine/connectivity/KZJCache.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/connectivity/TileImageCheck.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/Log.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex sharedRootsMutex;
+std::optional<std::pair<fs::path, fs::path>> sharedRoots;
+
+void logCreateFailure(const fs::path& path, const std::error_code& error) {
+    platform::log("create directory " + path.string() + " failed with error " + error.message());
+}
+
+void createDirectory(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return;
+    fs::create_directories(path, error);
+    if (error) logCreateFailure(path, error);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+bool isDecimal(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The end of a "Z<digits>-X<digits>-Y<digits>-V<digits>" match starting at `at`, or 0.
+std::size_t tileNameMatchAt(std::string_view text, std::size_t at) {
+    static constexpr char letters[] = {'Z', 'X', 'Y', 'V'};
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (at >= text.size() || text[at] != '-') return 0;
+            ++at;
+        }
+        if (at >= text.size() || text[at] != letters[part]) return 0;
+        std::size_t digits = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == digits) return 0;
+    }
+    return at;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view data) {
+    static std::atomic<unsigned long> counter{0};
+    fs::path temporary = path;
+    temporary += ".tmp-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
+                 std::to_string(counter++);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+KZJCache& KZJCache::sharedCache() {
+    static KZJCache* cache = [] {
+        std::lock_guard lock(sharedRootsMutex);
+        if (!sharedRoots) {
+            sharedRoots.emplace(KZJConstants::cachePath(), KZJConstants::cacheDataPath());
+        }
+        return new KZJCache(sharedRoots->first, sharedRoots->second);  // lives for the whole process
+    }();
+    return *cache;
+}
+
+void KZJCache::setSharedRoots(fs::path tilesRoot, fs::path dataRoot) {
+    std::lock_guard lock(sharedRootsMutex);
+    sharedRoots.emplace(std::move(tilesRoot), std::move(dataRoot));
+}
+
+KZJCache::KZJCache(fs::path tilesRoot, fs::path dataRoot)
+    : tilesRoot_(std::move(tilesRoot)), dataRoot_(std::move(dataRoot)) {
+    createDirectory(dataRoot_);
+    transparencyObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gChangeTileTransparencyNotificationName, nullptr,
+        [this](const platform::Notification&) { transparencyWasChanged(); });
+}
+
+KZJCache::~KZJCache() {
+    transparencyObserver_.reset();
+    sweepQueue_.waitUntilAllOperationsAreFinished();
+}
+
+bool KZJCache::isPlainName(std::string_view text) {
+    if (text.empty() || text.find("..") != std::string_view::npos) return false;
+    for (char c : text) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                  c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int KZJCache::compareVersions(std::string_view a, std::string_view b) {
+    if (isDecimal(a) && isDecimal(b)) {
+        // Compared digit by digit after leading zeros, so no length of number overflows.
+        auto strip = [](std::string_view s) {
+            std::size_t first = s.find_first_not_of('0');
+            return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+        };
+        a = strip(a);
+        b = strip(b);
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    }
+    int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string KZJCache::getFileNameByTilePosition(const KZJTilePosition& position,
+                                                const std::optional<std::string>& version) {
+    if (!version) return {};
+    std::string name = "Z";
+    name += std::to_string(position.Z);
+    name += "-X";
+    name += std::to_string(position.X);
+    name += "-Y";
+    name += std::to_string(position.Y);
+    name += "-V";
+    name += *version;
+    name += ".png";
+    return name;
+}
+
+std::optional<fs::path> KZJCache::layerPath(std::string_view name) const {
+    if (!isPlainName(name)) return std::nullopt;
+    return tilesRoot_ / std::string(name);
+}
+
+std::optional<fs::path> KZJCache::tilePath(std::string_view name, const KZJTilePosition& position,
+                                           const std::optional<std::string>& version) const {
+    if (!version || !isPlainName(*version)) return std::nullopt;
+    auto folder = layerPath(name);
+    if (!folder) return std::nullopt;
+    return *folder / getFileNameByTilePosition(position, version);
+}
+
+std::optional<fs::path> KZJCache::dataFilePath(std::string_view fileName) const {
+    if (!isPlainName(fileName)) return std::nullopt;
+    return dataRoot_ / std::string(fileName);
+}
+
+bool KZJCache::isTileWithName(std::string_view name, const KZJTilePosition& position,
+                              const std::optional<std::string>& version) const {
+    auto path = tilePath(name, position, version);
+    std::error_code error;
+    return path && fs::exists(*path, error);
+}
+
+std::optional<std::string> KZJCache::tileWithName(std::string_view name, const KZJTilePosition& position,
+                                                  const std::optional<std::string>& version) const {
+    auto path = tilePath(name, position, version);
+    if (!path) return std::nullopt;
+    auto bytes = readWholeFile(*path);
+    if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+bool KZJCache::setTileWithName(std::string_view name, const KZJTilePosition& position,
+                               const std::optional<std::string>& version, std::string_view data) {
+    auto path = tilePath(name, position, version);
+    if (!path || !isWellFormedTileImage(data)) return false;
+    std::error_code error;
+    if (!fs::is_directory(path->parent_path(), error)) return false;
+    return writeFileAtomically(*path, data);
+}
+
+void KZJCache::createFolderForLayer(std::string_view name) {
+    if (name.empty()) return;
+    auto path = layerPath(name);
+    if (!path) {
+        platform::log("create directory refused for an unsafe layer name");
+        return;
+    }
+    std::lock_guard lock(folderMutex_);
+    createDirectory(*path);
+}
+
+void KZJCache::removeFolderForLayer(std::string_view name) {
+    auto path = layerPath(name);
+    if (!path) return;
+    std::lock_guard lock(folderMutex_);
+    std::error_code ignored;
+    fs::remove_all(*path, ignored);
+}
+
+void KZJCache::removeAllDirs() {
+    {
+        std::lock_guard lock(folderMutex_);
+        std::error_code ignored;
+        fs::remove_all(tilesRoot_, ignored);
+    }
+    clearDataDirectory();
+}
+
+void KZJCache::clearDataDirectory() {
+    std::error_code ignored;
+    fs::remove_all(dataRoot_, ignored);
+}
+
+bool KZJCache::saveDataToFile(std::string_view data, std::string_view fileName) {
+    auto path = dataFilePath(fileName);
+    if (!path) return false;
+    createDirectory(dataRoot_);
+    return writeFileAtomically(*path, data);
+}
+
+std::optional<std::string> KZJCache::loadDataFromFile(std::string_view fileName) const {
+    auto path = dataFilePath(fileName);
+    if (!path) return std::nullopt;
+    return readWholeFile(*path);
+}
+
+bool KZJCache::hasDataInFile(std::string_view fileName) const {
+    auto path = dataFilePath(fileName);
+    std::error_code error;
+    return path && fs::exists(*path, error);
+}
+
+std::optional<std::string> KZJCache::getDataForFilePath(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    return readWholeFile(path);
+}
+
+bool KZJCache::saveData(std::string_view data, const fs::path& path) {
+    if (path.empty()) return false;
+    {
+        std::lock_guard lock(folderMutex_);
+        createDirectory(path.parent_path());
+    }
+    return writeFileAtomically(path, data);
+}
+
+bool KZJCache::isValidTileFileName(std::string_view fileName) {
+    int matches = 0;
+    for (std::size_t at = 0; at < fileName.size();) {
+        if (std::size_t end = tileNameMatchAt(fileName, at)) {
+            ++matches;
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    return matches == 1;
+}
+
+std::optional<std::string> KZJCache::getTimeByFileName(std::string_view fileName) {
+    if (!isValidTileFileName(fileName)) return std::nullopt;
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= fileName.size(); ++i) {
+        if (i == fileName.size() || fileName[i] == '-' || fileName[i] == '.') {
+            pieces.push_back(fileName.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (pieces.size() < 2) return std::nullopt;
+    std::string_view piece = pieces[pieces.size() - 2];
+    if (piece.empty()) return std::string{};
+    return std::string(piece.substr(1));
+}
+
+bool KZJCache::sweep(const std::vector<std::string>& names, const std::vector<std::string>& versions) {
+    std::unique_lock lock(sanityLock_, std::try_to_lock);
+    if (!lock.owns_lock() || names.size() != versions.size()) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        createFolderForLayer(names[i]);
+        auto folder = layerPath(names[i]);
+        if (!folder) continue;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(*folder, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            const fs::path& entry = it->path();
+            if (entry.extension() != ".png") continue;
+            std::string fileName = entry.filename().string();
+            auto version = getTimeByFileName(fileName);
+            if (version && compareVersions(versions[i], *version) > 0) {
+                std::lock_guard listLock(expiredMutex_);
+                expiredTiles_.push_back(entry);
+            }
+        }
+    }
+    return true;
+}
+
+void KZJCache::clearExpiredTiles() {
+    std::lock_guard lock(expiredMutex_);
+    for (const fs::path& path : expiredTiles_) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+    expiredTiles_.clear();
+}
+
+void KZJCache::sanityForLayers(std::vector<std::string> names, std::vector<std::string> versions) {
+    sweepQueue_.addOperation(
+        [this, names = std::move(names), versions = std::move(versions)] { sweep(names, versions); });
+    startCacheClearingOperation();
+}
+
+void KZJCache::startCacheClearingOperation() {
+    sweepQueue_.addOperation([this] { clearExpiredTiles(); });
+}
+
+void KZJCache::waitUntilSweepsFinished() {
+    sweepQueue_.waitUntilAllOperationsAreFinished();
+}
+
+std::vector<fs::path> KZJCache::expiredTiles() const {
+    std::lock_guard lock(expiredMutex_);
+    return expiredTiles_;
+}
+
+void KZJCache::setActiveLayerQuery(ActiveLayerQuery query) {
+    std::lock_guard lock(queryMutex_);
+    activeLayerQuery_ = std::move(query);
+}
+
+void KZJCache::transparencyWasChanged() {
+    ActiveLayerQuery query;
+    {
+        std::lock_guard lock(queryMutex_);
+        query = activeLayerQuery_;
+    }
+    if (!query) return;
+    auto active = query();
+    if (!active || active->sublayerCount <= 1) return;
+    removeFolderForLayer(active->cacheName);
+    createFolderForLayer(active->cacheName);
+}
+
+void KZJCache::didReceiveMemoryWarning() const {
+    platform::log("===================== KZJCACHE MEMORY WARNING!!! =====================");
+}
+
+void KZJCache::loggingOnDemand() const {
+    platform::log("************* DEBUG LOGGING ******************");
+    platform::log(std::string(46, '*'));
+}
+
+}  // namespace engine

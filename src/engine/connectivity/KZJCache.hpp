@@ -1,0 +1,128 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/mapview/KZJTilePosition.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+
+namespace engine {
+
+/// The engine's tile cache on disk: one folder per layer cache name below the tiles root,
+/// one file "Z<z>-X<x>-Y<y>-V<version>.png" per tile and frame version, plus small data
+/// files by name below the data root. A background sweep marks the tiles of versions older
+/// than a layer's loop and a clearing pass deletes them.
+///
+/// Layer names, versions and data-file names become file names, so they are refused unless
+/// they are plain (`isPlainName`). Only complete PNG or JPEG images are stored as tiles, and
+/// every file is written atomically, so a reader never sees half a tile.
+class KZJCache {
+public:
+    /// The active layer's cache name and sublayer count, asked when the transparency changes.
+    struct ActiveLayer {
+        std::string cacheName;
+        std::size_t sublayerCount = 0;
+    };
+    using ActiveLayerQuery = std::function<std::optional<ActiveLayer>()>;
+
+    /// The process-wide cache, rooted in the folders set by `setSharedRoots`, else in the
+    /// engine's cache folders of the app's temporary directory.
+    static KZJCache& sharedCache();
+    /// Where the shared cache lives; takes effect only before its first use.
+    static void setSharedRoots(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
+
+    KZJCache(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
+    ~KZJCache();
+    KZJCache(const KZJCache&) = delete;
+    KZJCache& operator=(const KZJCache&) = delete;
+
+    const std::filesystem::path& cachePath() const { return tilesRoot_; }
+    const std::filesystem::path& cacheDataPath() const { return dataRoot_; }
+
+    bool isTileWithName(std::string_view name, const KZJTilePosition& position,
+                        const std::optional<std::string>& version) const;
+    /// The stored image bytes, or nothing when missing or not a complete image.
+    std::optional<std::string> tileWithName(std::string_view name, const KZJTilePosition& position,
+                                            const std::optional<std::string>& version) const;
+    /// Stores a tile into its layer's folder, which must exist. False (and nothing written)
+    /// for a missing or unsafe name or version, bytes that are not a complete image, or a
+    /// failed write.
+    bool setTileWithName(std::string_view name, const KZJTilePosition& position,
+                         const std::optional<std::string>& version, std::string_view data);
+    /// "Z%d-X%d-Y%d-V%s.png"; empty for a missing version.
+    static std::string getFileNameByTilePosition(const KZJTilePosition& position,
+                                                 const std::optional<std::string>& version);
+
+    void createFolderForLayer(std::string_view name);
+    void removeFolderForLayer(std::string_view name);
+    void removeAllDirs();
+    void clearDataDirectory();
+
+    bool saveDataToFile(std::string_view data, std::string_view fileName);
+    std::optional<std::string> loadDataFromFile(std::string_view fileName) const;
+    bool hasDataInFile(std::string_view fileName) const;
+    static std::optional<std::string> getDataForFilePath(const std::filesystem::path& path);
+    /// Writes `data` to a full path, creating its folder first; nothing for an empty path.
+    bool saveData(std::string_view data, const std::filesystem::path& path);
+
+    /// Queues a sweep of each layer's tiles older than its threshold version (pairwise
+    /// lists) and then a clearing pass, on the cache's background queue; returns at once.
+    void sanityForLayers(std::vector<std::string> names, std::vector<std::string> versions);
+    void startCacheClearingOperation();
+    /// Blocks until the queued sweeps and clearing passes have run.
+    void waitUntilSweepsFinished();
+    std::vector<std::filesystem::path> expiredTiles() const;
+
+    /// Installed by the engine settings; without it a transparency change does nothing.
+    void setActiveLayerQuery(ActiveLayerQuery query);
+    /// A multi-layer's tiles are composites of its sublayers, so its folder is emptied.
+    void transparencyWasChanged();
+
+    void didReceiveMemoryWarning() const;
+    void loggingOnDemand() const;
+
+    /// A tile file name holding exactly one "Z<digits>-X<digits>-Y<digits>-V<digits>".
+    static bool isValidTileFileName(std::string_view fileName);
+    /// The version text of a valid tile file name.
+    static std::optional<std::string> getTimeByFileName(std::string_view fileName);
+    /// Text that may become one file or folder name: [A-Za-z0-9._-] only, no "..".
+    static bool isPlainName(std::string_view text);
+    /// Orders two versions: as numbers when both are decimal digits, else as texts.
+    static int compareVersions(std::string_view a, std::string_view b);
+
+    /// One sweep run now on the calling thread; false when another sweep holds the lock or
+    /// the lists differ in length.
+    bool sweep(const std::vector<std::string>& names, const std::vector<std::string>& versions);
+    void clearExpiredTiles();
+
+private:
+    std::optional<std::filesystem::path> tilePath(std::string_view name, const KZJTilePosition& position,
+                                                  const std::optional<std::string>& version) const;
+    std::optional<std::filesystem::path> layerPath(std::string_view name) const;
+    std::optional<std::filesystem::path> dataFilePath(std::string_view fileName) const;
+
+    const std::filesystem::path tilesRoot_;
+    const std::filesystem::path dataRoot_;
+
+    mutable std::mutex expiredMutex_;
+    std::vector<std::filesystem::path> expiredTiles_;
+    std::mutex sanityLock_;
+    std::mutex folderMutex_;
+    std::mutex queryMutex_;
+    ActiveLayerQuery activeLayerQuery_;
+    platform::OperationQueue sweepQueue_{"KZJCache sweep", 2};
+    platform::ObserverToken transparencyObserver_;
+};
+
+/// Writes a whole file through a temporary sibling and a rename, so that readers see the
+/// old contents or the new ones, never a part.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+}  // namespace engine

@@ -1,0 +1,384 @@
+#include "engine/connectivity/KZJConnectionManager.hpp"
+
+#include <thread>
+
+#include "engine/connectivity/ModalAlertBox.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+
+namespace engine {
+namespace net = platform::net;
+
+namespace {
+
+constexpr char kOfflineModeKey[] = "isOfflineMode";
+
+/// Escapes what may not stand in a URL as it is (spaces, quotes, brackets, bytes outside
+/// printable ASCII), keeping the separators of an address that is already put together.
+std::string escapeForURL(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '^' && c != '`' &&
+                     c != '{' && c != '|' && c != '}';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+net::Request engineRequest(std::string url, double timeout) {
+    net::Request request;
+    request.url = std::move(url);
+    request.timeoutSeconds = timeout;
+    request.cachePolicy = net::CachePolicy::ReloadIgnoringLocalCacheData;
+    return request;
+}
+
+platform::Error statusError(const net::Response& response) {
+    return platform::Error{"engine.connectivity", response.status,
+                           "HTTP status " + std::to_string(response.status) + " for " + response.url,
+                           nlohmann::json::object()};
+}
+
+std::string hostOf(const std::string& url) {
+    std::size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::size_t end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+KZJConnectionManager& KZJConnectionManager::sharedConnectionManager() {
+    static auto* manager = new KZJConnectionManager(KZJSettings::sharedSettings());  // lives for the whole process
+    return *manager;
+}
+
+KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
+    : settings_(settings), token_([this]() -> std::optional<std::string> {
+          auto url = makeRequestForTokenString();
+          return url ? requestDataWithErrorReporting(*url, true) : std::nullopt;
+      }) {
+    isOfflineMode_ = platform::UserDefaults::standard().boolForKey(kOfflineModeKey);
+}
+
+KZJConnectionManager::~KZJConnectionManager() {
+    reachabilityObserver_.reset();
+    if (reachability_) reachability_->stopNotifier();
+}
+
+std::string KZJConnectionManager::builtInServicesURL() {
+    return platform::Bundle::main().infoString("EngineServicesURL", "http://127.0.0.1/");
+}
+
+void KZJConnectionManager::enable() {
+    enableAsynchronously(false);
+}
+
+void KZJConnectionManager::enableAsynchronously(bool asynchronously) {
+    if (asynchronously) {
+        std::thread([this] { initializeReachability(); }).detach();
+    } else {
+        initializeReachability();
+    }
+}
+
+void KZJConnectionManager::initializeReachability() {
+    std::lock_guard lock(mutex_);
+    if (reachability_) return;
+    if (isConnectionAvailable()) {
+        fastConnectionCheckingSucceeded();
+    } else {
+        platform::log("Attention. No internet connection is available.");
+    }
+    createReachability();
+    currentReachabilityStatus_ = reachability_->currentReachabilityStatus();
+    if (currentReachabilityStatus_ != 1 && currentReachabilityStatus_ != 2) displayNetworkAlert(false);
+    if (!reachability_->startNotifier()) platform::log("Attention. Failed to schedule Reachability notifier");
+}
+
+void KZJConnectionManager::createReachability() {
+    const std::string& services = settings_.servicesURL();
+    reachability_ = services.empty() ? net::Reachability::reachabilityForInternetConnection()
+                                     : net::Reachability::reachabilityWithHostName(hostOf(services));
+    reachabilityObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        net::kReachabilityChangedNotification, reachability_.get(),
+        [this](const platform::Notification& notification) { reachabilityChanged(notification); });
+}
+
+bool KZJConnectionManager::isConnectionAvailable() {
+    std::lock_guard lock(mutex_);
+    std::string url = settings_.servicesURL().empty() ? builtInServicesURL() : settings_.servicesURL();
+    auto request = engineRequest(escapeForURL(url), kProbeTimeout);
+    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, true, nullptr).has_value();
+}
+
+void KZJConnectionManager::fastConnectionCheckingSucceeded() {
+    isEnabled_ = true;
+    setIsOfflineMode(false);
+    platform::dispatchMain([] { platform::NotificationCenter::defaultCenter().post(gConnectionManagerIsON); });
+}
+
+void KZJConnectionManager::goOffline() {
+    initializeReachability();
+    isEnabled_ = true;
+    setIsOfflineMode(true);
+}
+
+void KZJConnectionManager::setIsOfflineMode(bool offline) {
+    isOfflineMode_ = offline;
+    platform::UserDefaults::standard().setBool(kOfflineModeKey, offline);
+}
+
+bool KZJConnectionManager::isConnectionReachable() const {
+    int status = currentReachabilityStatus_;
+    return status == 1 || status == 2;
+}
+
+void KZJConnectionManager::reachabilityChanged(const platform::Notification& notification) {
+    int status = static_cast<int>(notification.userInfo.value("status", 0));
+    if (auto monitor = std::any_cast<std::shared_ptr<net::Reachability>>(&notification.object); monitor && *monitor) {
+        status = (*monitor)->currentReachabilityStatus();
+    }
+    if (status != 0) currentReachabilityStatus_ = status;
+    configureForNetworkStatus(status);
+}
+
+void KZJConnectionManager::configureForNetworkStatus(int status) {
+    bool wasEnabled = isEnabled_;
+    if (status == 2) {
+        platform::log("Network status notifier: Reachable via WWAN");
+    } else if (status == 1) {
+        platform::log("Network status notifier: Reachable via WiFi");
+    } else {
+        platform::log("Network status notifier: Not Reachable");
+    }
+    isEnabled_ = status == 1 || status == 2;
+    {
+        std::lock_guard lock(mutex_);
+        if (status != currentReachabilityStatus_ && status == 0) {
+            currentReachabilityStatus_ = 0;
+            platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
+        }
+    }
+    if (!wasEnabled && isEnabled_) {
+        // The reload sends synchronous requests; the reachability report arrives on the
+        // main run loop, which must not wait for the network.
+        platform::OperationQueue::global().addOperation([] { KZJDataProvider::sharedDataProvider().reloadAllData(); });
+    }
+}
+
+int KZJConnectionManager::displayNetworkAlert(bool withRetry) {
+    if (offlineModeSupported_ && isOfflineMode_) return ModalAlertBox::kNone;
+    if (offlineModeSupported_) return ModalAlertBox::kRetry;
+    return displayNetworkOnlineAlert(withRetry);
+}
+
+int KZJConnectionManager::displayNetworkOnlineAlert(bool withRetry) {
+    auto& box = ModalAlertBox::sharedModalAlertBox();
+    box.setTitle(KZJLocalization::localizedString("network_error_header"));
+    box.setMessage(KZJLocalization::localizedString("connection_failed_message"));
+    return box.showModal(withRetry ? ModalAlertBox::kQuitAndRetry : ModalAlertBox::kQuitOnly);
+}
+
+int KZJConnectionManager::displayNetworkOfflineAlert() {
+    auto& box = ModalAlertBox::sharedModalAlertBox();
+    box.setTitle(KZJLocalization::localizedString("network_error_header"));
+    box.setMessage("Failed to connect to network. Would you like to switch into offline mode?");
+    int answer = box.showModal(ModalAlertBox::kQuitAndOffline);
+    if (answer == ModalAlertBox::kOfflineMode) {
+        setIsOfflineMode(true);
+        platform::UserDefaults::standard().synchronize();
+        platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
+        box.alertViewCancel();
+    }
+    return answer;
+}
+
+std::optional<std::string> KZJConnectionManager::requestData(const std::string& url) {
+    return requestDataWithErrorReporting(url, true);
+}
+
+std::optional<std::string> KZJConnectionManager::requestDataWithErrorReporting(const std::string& url,
+                                                                               bool errorReporting) {
+    return requestDataWithErrorReportingReturningResponse(url, errorReporting, nullptr);
+}
+
+std::optional<std::string> KZJConnectionManager::requestDataWithErrorReportingReturningResponse(
+    const std::string& url, bool errorReporting, net::Response* response) {
+    auto request = engineRequest(escapeForURL(url), gTimeoutURLConnection);
+    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting, response);
+}
+
+std::optional<std::string> KZJConnectionManager::requestDataWithURLRequestWithErrorReporting(
+    const net::Request& request, bool errorReporting) {
+    if (!isEnabled_) return std::nullopt;
+    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting, nullptr);
+}
+
+std::optional<std::string> KZJConnectionManager::requestDataWithURLRequestWithErrorReportingReturningResponse(
+    const net::Request& request, bool errorReporting, net::Response* response) {
+    for (int attempt = 1;; ++attempt) {
+        if (attempt > 1 && !isConnectionReachable()) platform::log("Connection is not reachable");
+        net::Response reply = net::HttpClient::shared().sendSync(request);
+        bool succeeded = reply.isSuccess();
+        std::string failure = reply.error ? reply.error->description : statusError(reply).description;
+        std::optional<std::string> data;
+        if (succeeded) data = std::move(reply.body);
+        if (response) *response = std::move(reply);
+        if (succeeded) return data;
+
+        platform::log("Error on data request: " + failure);
+        if (!errorReporting) return std::nullopt;
+        if (attempt >= kMaxRequestAttempts) {
+            platform::log("Giving up the request after " + std::to_string(attempt) + " attempts");
+            return std::nullopt;
+        }
+        if (displayNetworkAlert(true) != ModalAlertBox::kRetry) return std::nullopt;
+    }
+}
+
+std::optional<std::string> KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url,
+                                                                            std::optional<platform::Error>* error) {
+    if (error) error->reset();
+    if (!isEnabled_) {
+        if (!isOfflineMode_) platform::log("requestTilvex30DataWithURL - connection manager is OFF.");
+        return std::nullopt;
+    }
+    auto request = engineRequest(url, gTimeoutURLConnection);
+    auto tilvex = settings_.tilvexSettings();
+    request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
+    net::Response reply = net::HttpClient::shared().sendSync(request);
+    if (reply.isSuccess()) return std::move(reply.body);
+    if (error) *error = reply.error ? *reply.error : statusError(reply);
+    return std::nullopt;
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {
+    auto tilvex = settings_.tilvexSettings();
+    if (!tilvex) return std::nullopt;
+    // Each configured id is one path segment: a value holding "/", "?" or "#" must not
+    // change which resource of the service is asked for.
+    std::string url = tilvex->domain();
+    for (const std::string* segment :
+         {&tilvex->releaseVersion(), &tilvex->culture(), &tilvex->memberID(), &tilvex->mapID(), &name}) {
+        url += '/';
+        url += net::escapeUnreserved(*segment);
+    }
+    return url;
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForSettingsJSON() const {
+    return makeRequestForJSONResource("settings.json");
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForCapabilityJSON() const {
+    return makeRequestForJSONResource("capability.json");
+}
+
+std::optional<std::string> KZJConnectionManager::requestSettingsJSONWithError(std::optional<platform::Error>* error) {
+    return requestTilvex30DataWithURL(makeRequestForSettingsJSON().value_or(""), error);
+}
+
+std::optional<std::string> KZJConnectionManager::requestCapabilityJSONWithError(std::optional<platform::Error>* error) {
+    return requestTilvex30DataWithURL(makeRequestForCapabilityJSON().value_or(""), error);
+}
+
+int KZJConnectionManager::maxNumberOfLoopingTiles() const {
+    int status = currentReachabilityStatus_;
+    const char* key = status == 2 ? "CELL" : status == 1 ? "WIFI" : nullptr;
+    if (!key) {
+        platform::log("Network UNREACHABLE. (status = " + std::to_string(status) + ")");
+        return 0;
+    }
+    auto it = settings_.loopCounts().find(key);
+    if (it == settings_.loopCounts().end()) return 0;
+    return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
+}
+
+std::shared_ptr<ConnectionManagerRequestConstructor> KZJConnectionManager::dataRequestDelegate() const {
+    std::lock_guard lock(mutex_);
+    return dataRequestDelegate_;
+}
+
+void KZJConnectionManager::setDataRequestDelegate(std::shared_ptr<ConnectionManagerRequestConstructor> delegate) {
+    std::lock_guard lock(mutex_);
+    dataRequestDelegate_ = std::move(delegate);
+}
+
+bool KZJConnectionManager::isAuthorized() {
+    auto delegate = dataRequestDelegate();
+    return delegate && delegate->isAuthorized();
+}
+
+void KZJConnectionManager::successfullyAuthorized() {
+    if (auto delegate = dataRequestDelegate()) delegate->setIsAuthorized(true);
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForTokenString() {
+    auto delegate = dataRequestDelegate();
+    if (!delegate) return std::nullopt;
+    return delegate->makeRequestForTokenString();
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForFeaturesString() {
+    auto delegate = dataRequestDelegate();
+    if (!delegate) return std::nullopt;
+    return delegate->makeRequestForFeaturesString(token_.tokenString());
+}
+
+std::optional<std::string> KZJConnectionManager::makeRequestForTilesMapString() {
+    auto delegate = dataRequestDelegate();
+    if (!delegate) return std::nullopt;
+    return delegate->makeRequestForTilesMapString(token_.tokenString());
+}
+
+std::optional<std::string> KZJConnectionManager::requestFeaturesData() {
+    return tokenRequest(true);
+}
+
+std::optional<std::string> KZJConnectionManager::requestTilesData() {
+    return tokenRequest(false);
+}
+
+std::optional<std::string> KZJConnectionManager::tokenRequest(bool features) {
+    const char* name = features ? "requestFeaturesData" : "requestTilesData";
+    auto delegate = dataRequestDelegate();
+    if (!isEnabled_) {
+        if (isOfflineMode_ && delegate) return features ? delegate->savedFeaturesData() : delegate->savedTilesData();
+        platform::log(std::string(name) + " - connection manager is OFF.");
+        return std::nullopt;
+    }
+    if (!delegate) {
+        platform::log(std::string(name) + " - WRONG CONNECTION MANAGER LOGIC: dataRequestDelegate = nil");
+        return std::nullopt;
+    }
+    if (!delegate->isAuthorized()) {
+        platform::log(std::string(name) + " - user not yet authenticated.");
+        return std::nullopt;
+    }
+    std::string token = token_.tokenString();
+    net::Request request;
+    if (features) {
+        request.url = delegate->makeRequestForFeaturesString(token);
+    } else {
+        request = engineRequest(delegate->makeRequestForTilesMapString(token), gTimeoutURLConnection);
+    }
+    return requestDataWithURLRequestWithErrorReporting(delegate->addCookieToRequest(std::move(request)), !features);
+}
+
+}  // namespace engine

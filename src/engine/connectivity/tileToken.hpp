@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Date.hpp"
+
+namespace engine {
+
+/// The access token of the older token-based tile service, refreshed when older than an hour.
+class tileToken {
+public:
+    /// Fetches a new token's text; nothing on failure.
+    using Fetch = std::function<std::optional<std::string>()>;
+    explicit tileToken(Fetch fetch) : fetch_(std::move(fetch)) {}
+
+    /// Refreshes first when expired.
+    std::string tokenString();
+    void setTokenString(std::string token);
+    std::optional<platform::Date> lastUpdateTime() const;
+    void setLastUpdateTime(std::optional<platform::Date> time);
+    bool tokenExpired() const;
+    void refreshToken();
+
+private:
+    bool expiredLocked() const;
+
+    Fetch fetch_;
+    mutable std::recursive_mutex mutex_;
+    std::string tokenString_;
+    std::optional<platform::Date> lastUpdateTime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/datasources/KZJDataProvider.hpp"
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+
+namespace engine {
+
+KZJDataProvider& KZJDataProvider::sharedDataProvider() {
+    static auto* registry = new KZJDataProvider();  // lives for the whole process
+    return *registry;
+}
+
+std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider() {
+    std::lock_guard lock(mutex_);
+    if (!tilvex30DataProvider_) {
+        tilvex30DataProvider_ = std::make_shared<KZJTilvex30DataProvider>(
+            KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager());
+        tilvex30DataProvider_->start();
+    }
+    return tilvex30DataProvider_;
+}
+
+std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::inrixDataProvider() {
+    std::lock_guard lock(mutex_);
+    return inrixDataProvider_;
+}
+
+std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerForType(int type) {
+    auto& registry = sharedDataProvider();
+    std::lock_guard lock(registry.mutex_);
+    if (type == kTrafficService) return registry.inrixDataProvider();
+    if (type == kTileService) return registry.tilvex30DataProvider();
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersList() {
+    auto& registry = sharedDataProvider();
+    std::lock_guard lock(registry.mutex_);
+    if (registry.dataProvidersList_.empty()) registry.dataProvidersList_ = registry.getDataProvidersListForInstance();
+    return registry.dataProvidersList_;
+}
+
+std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersListForInstance() {
+    std::vector<std::shared_ptr<KZJDataProviderProtocol>> list{tilvex30DataProvider()};
+    if (auto traffic = inrixDataProvider()) list.push_back(traffic);
+    return list;
+}
+
+void KZJDataProvider::reloadAllData() {
+    tilvex30DataProvider()->reloadAllData();
+    if (auto traffic = inrixDataProvider()) traffic->reloadAllData();
+}
+
+bool KZJDataProvider::supportsZoomLevel(int) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider supportsZoomLevel:]");
+}
+std::optional<std::string> KZJDataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                                     bool) {
+    KZJUtil::methodNotImplemented(
+        "-[KZJDataProvider urlForRouteWithWaypoints:maxRoutes:departureTimeSecondsFromNow:"
+        "orArrivalTimeSecondsFromNow:metricUnits:]");
+}
+std::optional<std::string> KZJDataProvider::urlForLayer(const std::string&, const KZJTilePosition&,
+                                                        const std::string&) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider urlForLayer:tilePosition:version:]");
+}
+std::vector<std::string> KZJDataProvider::versionsForLayer(const std::string&) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider versionsForLayer:]");
+}
+int KZJDataProvider::maxZoomForLayer(const std::string&) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider maxZoomForLayer:]");
+}
+std::optional<std::string> KZJDataProvider::urlForOverlay(KZJOverlay&, int) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider urlForOverlay:zoom:]");
+}
+bool KZJDataProvider::isLayerSupported(const KZJLayer&) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider isLayerSupported:]");
+}
+bool KZJDataProvider::isOverlaySupported(const KZJOverlay&) {
+    KZJUtil::methodNotImplemented("-[KZJDataProvider isOverlaySupported:]");
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/mapview/KZJTilePosition.hpp"
+
+namespace engine {
+
+class KZJLayer;
+class KZJOverlay;
+
+/// What every data provider answers. A provider whose `isReady` is false has no data at
+/// the moment and must not be asked for URLs or versions.
+class KZJDataProviderProtocol {
+public:
+    /// A route waypoint: latitude, longitude.
+    using Waypoint = std::pair<double, double>;
+
+    virtual ~KZJDataProviderProtocol() = default;
+
+    virtual void reloadAllData() = 0;
+    virtual bool supportsZoomLevel(int zoom) = 0;
+    virtual std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
+                                                                double departureTimeSecondsFromNow,
+                                                                double arrivalTimeSecondsFromNow, bool metricUnits) = 0;
+    virtual std::optional<std::string> urlForLayer(const std::string& layerId, const KZJTilePosition& position,
+                                                   const std::string& version) = 0;
+    /// Oldest first; the last is the current frame.
+    virtual std::vector<std::string> versionsForLayer(const std::string& layerId) = 0;
+    virtual int maxZoomForLayer(const std::string& layerId) = 0;
+    virtual std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int zoom) = 0;
+    virtual bool isLayerSupported(const KZJLayer& layer) = 0;
+    virtual bool isOverlaySupported(const KZJOverlay& overlay) = 0;
+    virtual bool isReady() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,422 @@
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+
+#include <algorithm>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLayer.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Log.hpp"
+
+namespace engine {
+namespace {
+
+constexpr char kCredentialsMessage[] = "Error obtaining KZJ Tilvex settings file! Are your credentials valid?";
+constexpr int kRadarSitesDataType = 26;
+
+std::optional<std::string> parameter(const std::shared_ptr<DataProviderConfiguration>& config, const char* key) {
+    if (!config) return std::nullopt;
+    return config->parameter(key);
+}
+
+std::optional<std::string> stringAt(const platform::Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+/// The tile-service layer ids of an overlay: its current configuration's, then its categories'.
+std::vector<std::string> overlayLayerIds(const KZJOverlay& overlay) {
+    std::vector<std::string> ids;
+    if (auto id = parameter(overlay.dataProviderConfig(), gTilvex30LayerIdKey)) ids.push_back(*id);
+    if (const auto& categories = overlay.categories()) {
+        for (const auto& category : *categories) {
+            if (!category) continue;
+            if (auto id = parameter(category->dataProviderConfig(), gTilvex30LayerIdKey)) ids.push_back(*id);
+        }
+    }
+    return ids;
+}
+
+void logMissingLayers(const platform::Json& document, const char* name) {
+    platform::log(std::string("Error: no 'layers' in ") + name);
+    if (!document.is_object()) return;
+    for (const auto& [key, value] : document.items()) platform::log(key + " = " + value.dump());
+}
+
+}  // namespace
+
+KZJTilvex30DataProvider::KZJTilvex30DataProvider(const KZJSettings& settings, KZJConnectionManager& connection)
+    : settings_(settings), connection_(connection) {}
+
+KZJTilvex30DataProvider::~KZJTilvex30DataProvider() {
+    *alive_ = false;
+    resignActive_.reset();
+    becomeActive_.reset();
+    updateQueue_.cancelAllOperations();
+    updateQueue_.waitUntilAllOperationsAreFinished();
+    if (platform::isMainThread()) invalidatePollingTimer();
+}
+
+void KZJTilvex30DataProvider::start() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    resignActive_ = center.addObserver(kApplicationWillResignActiveNotification, nullptr,
+                                       [this](const platform::Notification&) { applicationWillResignActive(); });
+    becomeActive_ = center.addObserver(kApplicationDidBecomeActiveNotification, nullptr,
+                                       [this](const platform::Notification&) { applicationDidBecomeActive(); });
+    updateSettingsJSONInBackground();
+}
+
+void KZJTilvex30DataProvider::reloadAllData() {
+    updateSettingsJSON();
+}
+
+void KZJTilvex30DataProvider::updateSettingsJSON() {
+    updateJSONOfType(kSettingsJSON);
+}
+
+void KZJTilvex30DataProvider::updateCapabilityJSON() {
+    updateJSONOfType(kCapabilityJSON);
+}
+
+void KZJTilvex30DataProvider::updateSettingsJSONInBackground() {
+    updateQueue_.addOperation([this] { updateSettingsJSON(); });
+}
+
+void KZJTilvex30DataProvider::updateCapabilityJSONInBackground() {
+    updateQueue_.addOperation([this] { updateCapabilityJSON(); });
+}
+
+void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
+    updateQueue_.waitUntilAllOperationsAreFinished();
+}
+
+void KZJTilvex30DataProvider::updateJSONOfType(int type) {
+    std::optional<platform::Error> error;
+    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError(&error)
+                                      : connection_.requestCapabilityJSONWithError(&error);
+    if (error) {
+        platform::log("\n" + error->description);
+    } else if (data) {
+        parseJSONData(*data, type);
+    }
+    if (type == kSettingsJSON && error) schedulePollingForSettingsJSON();
+    if (type == kCapabilityJSON) schedulePollingForCapabilityJSON();
+    if (!connection_.isConnectionReachable()) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator);
+}
+
+void KZJTilvex30DataProvider::parseJSONData(const std::string& data, int type) {
+    if (type == kSettingsJSON) {
+        parseSettingsJSON(data);
+    } else if (type == kCapabilityJSON) {
+        parseCapabilityJSON(data);
+    }
+}
+
+void KZJTilvex30DataProvider::reportError(const std::string& message) const {
+    platform::Notification notification{gTilvexServerError, this};
+    notification.object = message;
+    notification.userInfo = {{"message", message}};
+    platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const platform::Json& layers) const {
+    std::vector<platform::Json> kept;
+    auto keepMatching = [&](const std::vector<std::string>& ids) {
+        if (ids.empty()) return;
+        for (const auto& entry : layers) {
+            auto id = stringAt(entry, "id");
+            if (id && std::find(ids.begin(), ids.end(), *id) != ids.end()) kept.push_back(entry);
+        }
+    };
+    for (const auto& multiLayer : settings_.layersArray()) {
+        if (!multiLayer) continue;
+        for (const auto& layer : multiLayer->layers()) {
+            if (!layer) continue;
+            std::vector<std::string> ids;
+            for (const char* key : {gLayerPastIdKey, gLayerFutureIdKey}) {
+                if (auto id = parameter(layer->dataProviderConfig(), key)) ids.push_back(*id);
+            }
+            keepMatching(ids);
+        }
+    }
+    for (const auto& basemap : settings_.basemapLayers()) {
+        if (!basemap) continue;
+        if (auto id = parameter(basemap->dataProviderConfig(), gLayerPastIdKey)) keepMatching({*id});
+    }
+    for (const auto& overlay : settings_.overlayArray()) {
+        if (overlay) keepMatching(overlayLayerIds(*overlay));
+    }
+    return kept;
+}
+
+void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
+    platform::Json document = platform::json::parse(data).value_or(platform::Json());
+    if (!document.is_object()) {
+        KZJUtil::logJsonError(platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}}, data,
+                              "settings.json");
+        reportError(kCredentialsMessage);
+    } else if (!document.contains("layers") || !document["layers"].is_array()) {
+        logMissingLayers(document, "settings.json");
+    } else {
+        auto kept = keptSettingsEntries(document["layers"]);
+        std::lock_guard lock(mutex_);
+        layersSettingsJSON_ = std::move(kept);
+    }
+    updateCapabilityJSON();
+}
+
+bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
+    for (const auto& overlay : settings_.overlayArray()) {
+        if (overlay && overlay->getDataType() == kRadarSitesDataType) return true;
+    }
+    return false;
+}
+
+void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
+    isReady_ = false;
+    platform::Json document = platform::json::parse(data).value_or(platform::Json());
+    if (!document.is_object()) {
+        KZJUtil::logJsonError(platform::Error{"engine.json", 1, "capability.json is not a JSON object", {}}, data,
+                              "capability.json");
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            uri_ = stringAt(document, "uri").value_or("");
+            s_.clear();
+            if (auto servers = document.find("s"); servers != document.end() && servers->is_array()) {
+                for (const auto& server : *servers) {
+                    if (server.is_string()) s_.push_back(server.get<std::string>());
+                }
+            }
+        }
+        bool sweepRule = sweepRuleIsOn();
+        if (!document.contains("layers") || !document["layers"].is_array()) {
+            logMissingLayers(document, "capability.json");
+        } else {
+            std::vector<platform::Json> wanted;
+            {
+                std::lock_guard lock(mutex_);
+                wanted = layersSettingsJSON_;
+            }
+            std::vector<platform::Json> kept;
+            for (const auto& entry : document["layers"]) {
+                bool keep = sweepRule && stringAt(entry, "_") == "sweep";
+                auto name = stringAt(entry, "n");
+                for (std::size_t i = 0; !keep && name && i < wanted.size(); ++i)
+                    keep = stringAt(wanted[i], "id") == name;
+                if (keep) kept.push_back(entry);
+            }
+            std::lock_guard lock(mutex_);
+            layersCapabilityJSON_ = std::move(kept);
+            dataSources_.clear();
+        }
+    }
+    isReady_ = true;
+    platform::Notification notification{gDataProviderWasUpdated, this};
+    notification.object = weak_from_this();
+    platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+void KZJTilvex30DataProvider::invalidatePollingTimer() {
+    std::lock_guard lock(mutex_);
+    if (pollingTimer_ != 0) platform::RunLoop::main().cancel(pollingTimer_);
+    pollingTimer_ = 0;
+}
+
+bool KZJTilvex30DataProvider::isPollingScheduled() const {
+    std::lock_guard lock(mutex_);
+    return pollingTimer_ != 0;
+}
+
+void KZJTilvex30DataProvider::schedulePollingForSettingsJSON() {
+    auto alive = alive_;
+    platform::dispatchMain([this, alive] {
+        if (!*alive) return;
+        invalidatePollingTimer();
+        std::lock_guard lock(mutex_);
+        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive] {
+            if (!*alive) return;
+            {
+                std::lock_guard inner(mutex_);
+                pollingTimer_ = 0;
+            }
+            updateSettingsJSONInBackground();
+        });
+    });
+}
+
+void KZJTilvex30DataProvider::schedulePollingForCapabilityJSON() {
+    auto alive = alive_;
+    platform::dispatchMain([this, alive] {
+        if (!*alive) return;
+        invalidatePollingTimer();
+        std::lock_guard lock(mutex_);
+        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive] {
+            if (!*alive) return;
+            {
+                std::lock_guard inner(mutex_);
+                pollingTimer_ = 0;
+            }
+            updateCapabilityJSONInBackground();
+        });
+    });
+}
+
+void KZJTilvex30DataProvider::applicationWillResignActive() {
+    invalidatePollingTimer();
+}
+
+void KZJTilvex30DataProvider::applicationDidBecomeActive() {
+    updateCapabilityJSONInBackground();
+}
+
+std::optional<std::string> KZJTilvex30DataProvider::serverNumber() {
+    std::lock_guard lock(mutex_);
+    if (s_.empty()) return std::nullopt;
+    if (cacheModifierIndex_ >= s_.size()) cacheModifierIndex_ = 0;
+    return s_[cacheModifierIndex_++];
+}
+
+void KZJTilvex30DataProvider::replacePlaceholdersInString(std::string& text, const KZJTilePosition& position) {
+    // Without servers "{s}" stays, and the address fails visibly rather than going elsewhere.
+    if (text.find("{s}") != std::string::npos) {
+        if (auto server = serverNumber()) replaceAllOccurrences(text, "{s}", *server);
+    }
+    replaceAllOccurrences(text, "{z}", std::to_string(position.Z));
+    replaceAllOccurrences(text, "{x}", std::to_string(position.X));
+    replaceAllOccurrences(text, "{y}", std::to_string(position.Y));
+}
+
+std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSourceForLayer(const std::string& layerId) {
+    std::lock_guard lock(mutex_);
+    if (auto it = dataSources_.find(layerId); it != dataSources_.end()) return it->second;
+    for (const auto& entry : layersCapabilityJSON_) {
+        if (stringAt(entry, "n") != layerId) continue;
+        auto tilvex = settings_.tilvexSettings();
+        auto source = std::make_shared<const KZJTilvex30DataSource>(
+            entry, connection_.maxNumberOfLoopingTiles(), tilvex ? tilvex->culture() : std::string(), platform::now());
+        dataSources_[layerId] = source;
+        return source;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> KZJTilvex30DataProvider::versionsForLayer(const std::string& layerId) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> versions;
+    if (auto source = dataSourceForLayer(layerId)) {
+        for (const auto& validTime : source->validTimes()) {
+            if (validTime.timeStamp()) versions.push_back(*validTime.timeStamp());
+        }
+    }
+    return versions;
+}
+
+std::optional<std::string> KZJTilvex30DataProvider::urlForLayer(const std::string& layerId,
+                                                                const KZJTilePosition& position,
+                                                                const std::string& version) {
+    std::lock_guard lock(mutex_);
+    auto source = dataSourceForLayer(layerId);
+    if (!source || uri_.empty()) return std::nullopt;
+    std::string url = uri_;
+    source->updateUrl(url, version);
+    replacePlaceholdersInString(url, position);
+    return url;
+}
+
+int KZJTilvex30DataProvider::maxZoomForLayer(const std::string& layerId) {
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : layersSettingsJSON_) {
+        if (stringAt(entry, "id") == layerId) return platform::json::integerOr(entry, "maxZoom", 0);
+    }
+    return 0;
+}
+
+std::optional<std::string> KZJTilvex30DataProvider::urlForOverlay(KZJOverlay& overlay, int zoom) {
+    std::lock_guard lock(mutex_);
+    auto layerId = parameter(overlay.dataProviderConfig(), gTilvex30LayerIdKey);
+    if (!layerId) return std::nullopt;
+    auto source = dataSourceForLayer(*layerId);
+    auto versions = versionsForLayer(*layerId);
+    if (!source || versions.empty() || uri_.empty()) return std::nullopt;
+    overlay.setTimestamp(versions.back());
+    std::string url = uri_;
+    source->updateUrl(url, versions.back());
+    replacePlaceholdersInString(url, KZJTilePosition::zeroPosition());
+    if (!overlay.hasDecluttering()) url = urlByAppendingCurrentGeoBoundsToURLString(url, overlay.getDataType(), zoom);
+    return url;
+}
+
+bool KZJTilvex30DataProvider::isLayerSupported(const KZJLayer& layer) {
+    auto id = parameter(layer.dataProviderConfig(), gLayerPastIdKey);
+    if (!id) return false;
+    std::lock_guard lock(mutex_);
+    return std::any_of(layersCapabilityJSON_.begin(), layersCapabilityJSON_.end(),
+                       [&](const platform::Json& entry) { return stringAt(entry, "n") == id; });
+}
+
+bool KZJTilvex30DataProvider::isOverlaySupported(const KZJOverlay& overlay) {
+    if (overlay.isAdditional()) return false;
+    auto ids = overlayLayerIds(overlay);
+    std::lock_guard lock(mutex_);
+    return std::any_of(layersCapabilityJSON_.begin(), layersCapabilityJSON_.end(), [&](const platform::Json& entry) {
+        auto name = stringAt(entry, "n");
+        return name && std::find(ids.begin(), ids.end(), *name) != ids.end();
+    });
+}
+
+std::optional<std::string> KZJTilvex30DataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double,
+                                                                             double, bool) {
+    KZJUtil::methodNotImplemented(
+        "-[KZJTilvex30DataProvider urlForRouteWithWaypoints:maxRoutes:departureTimeSecondsFromNow:"
+        "orArrivalTimeSecondsFromNow:metricUnits:]");
+}
+
+void KZJTilvex30DataProvider::setMapRegionQuery(MapRegionQuery query) {
+    std::lock_guard lock(mutex_);
+    mapRegionQuery_ = std::move(query);
+}
+
+KZJTilvex30DataProvider::GeoBound KZJTilvex30DataProvider::currentGeoBound() const {
+    MapRegionQuery query;
+    {
+        std::lock_guard lock(mutex_);
+        query = mapRegionQuery_;
+    }
+    auto region = query ? query() : std::nullopt;
+    if (!region) return {};
+    return {region->longitude - region->longitudeSpan, region->longitude + region->longitudeSpan,
+            region->latitude + region->latitudeSpan, region->latitude - region->latitudeSpan};
+}
+
+KZJTilvex30DataProvider::GeoBound KZJTilvex30DataProvider::worldBoundingBox() const {
+    const auto& world = settings_.worldBound();
+    return {world.left, world.right, world.top, world.bottom};
+}
+
+bool KZJTilvex30DataProvider::isWorldBound(int dataType) {
+    static constexpr int types[] = {2, 4, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18, 19, 22, 24, 27, 28};
+    return std::find(std::begin(types), std::end(types), dataType) != std::end(types);
+}
+
+std::string KZJTilvex30DataProvider::urlByAppendingCurrentGeoBoundsToURLString(const std::string& url, int dataType,
+                                                                               int zoom) const {
+    GeoBound box = worldBoundingBox();
+    if (!isWorldBound(dataType)) {
+        GeoBound current = currentGeoBound();
+        box = {std::max(box.left, current.left), std::min(box.right, current.right), std::min(box.top, current.top),
+               std::max(box.bottom, current.bottom)};
+    }
+    char query[256];
+    std::snprintf(query, sizeof query, "?left=%f&right=%f&top=%f&bottom=%f&zoom=%d", box.left, box.right, box.top,
+                  box.bottom, zoom);
+    return url + query;
+}
+
+}  // namespace engine

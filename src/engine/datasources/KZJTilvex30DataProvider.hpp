@@ -1,0 +1,122 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/datasources/KZJTilvex30DataSource.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+
+namespace engine {
+
+class KZJConnectionManager;
+class KZJSettings;
+
+/// The engine's client of the weather vendor's tile service. It reads settings.json (the
+/// layers the account may use, their zoom limits) and capability.json (the URL template,
+/// the servers, the frames of each layer), re-reads capability.json every 60 s while the
+/// app is active, and answers tile URLs, feature URLs, frame versions and zoom limits.
+/// "dataProviderWasUpdated" (object: this provider) follows every capability document, on
+/// the thread that read it. State is guarded by the provider's own mutex; requests and
+/// parsing run outside it.
+class KZJTilvex30DataProvider : public KZJDataProviderProtocol,
+                                public std::enable_shared_from_this<KZJTilvex30DataProvider> {
+public:
+    static constexpr double kPollingInterval = 60.0;
+    enum : int { kSettingsJSON = 0, kCapabilityJSON = 1 };
+
+    /// The map view's region: centre and spans in degrees.
+    struct MapRegion {
+        double latitude = 0, longitude = 0, latitudeSpan = 0, longitudeSpan = 0;
+    };
+    using MapRegionQuery = std::function<std::optional<MapRegion>()>;
+    struct GeoBound {
+        double left = 0, right = 0, top = 0, bottom = 0;
+    };
+
+    /// Reads `settings` and sends through `connection`; both must outlive the provider.
+    KZJTilvex30DataProvider(const KZJSettings& settings, KZJConnectionManager& connection);
+    ~KZJTilvex30DataProvider() override;
+
+    /// Starts the first settings update in the background and watches app activation.
+    void start();
+
+    void reloadAllData() override;
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
+                                                        double departure, double arrival, bool metricUnits) override;
+    std::optional<std::string> urlForLayer(const std::string& layerId, const KZJTilePosition& position,
+                                           const std::string& version) override;
+    std::vector<std::string> versionsForLayer(const std::string& layerId) override;
+    int maxZoomForLayer(const std::string& layerId) override;
+    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int zoom) override;
+    bool isLayerSupported(const KZJLayer& layer) override;
+    bool isOverlaySupported(const KZJOverlay& overlay) override;
+    bool isReady() override { return isReady_; }
+
+    void updateSettingsJSON();
+    void updateCapabilityJSON();
+    void updateSettingsJSONInBackground();
+    void updateCapabilityJSONInBackground();
+    void updateJSONOfType(int type);
+    void parseJSONData(const std::string& data, int type);
+    void parseSettingsJSON(const std::string& data);
+    void parseCapabilityJSON(const std::string& data);
+    void invalidatePollingTimer();
+    void schedulePollingForSettingsJSON();
+    void schedulePollingForCapabilityJSON();
+    /// Whether a re-poll is pending on the main run loop.
+    bool isPollingScheduled() const;
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+
+    /// The next server name for "{s}", round robin; nothing without servers.
+    std::optional<std::string> serverNumber();
+    void replacePlaceholdersInString(std::string& text, const KZJTilePosition& position);
+    std::shared_ptr<const KZJTilvex30DataSource> dataSourceForLayer(const std::string& layerId);
+    /// Installed by the map view; without it the current box is all zeros.
+    void setMapRegionQuery(MapRegionQuery query);
+    GeoBound currentGeoBound() const;
+    GeoBound worldBoundingBox() const;
+    static bool isWorldBound(int dataType);
+    std::string urlByAppendingCurrentGeoBoundsToURLString(const std::string& url, int dataType, int zoom) const;
+
+    /// Waits for the background updates queued so far (tests and shutdown).
+    void waitUntilUpdatesFinished();
+
+private:
+    std::vector<platform::Json> keptSettingsEntries(const platform::Json& layers) const;
+    bool sweepRuleIsOn() const;
+    void reportError(const std::string& message) const;
+
+    const KZJSettings& settings_;
+    KZJConnectionManager& connection_;
+    mutable std::recursive_mutex mutex_;
+    std::atomic<bool> isReady_{false};
+    std::map<std::string, std::shared_ptr<const KZJTilvex30DataSource>> dataSources_;
+    std::vector<platform::Json> layersSettingsJSON_;
+    std::vector<platform::Json> layersCapabilityJSON_;
+    std::string uri_;
+    std::vector<std::string> s_;
+    std::size_t cacheModifierIndex_ = 0;
+    platform::TimerId pollingTimer_ = 0;
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    MapRegionQuery mapRegionQuery_;
+    platform::OperationQueue updateQueue_{"KZJTilvex30DataProvider updates", 1};
+    platform::ObserverToken resignActive_;
+    platform::ObserverToken becomeActive_;
+};
+
+inline constexpr char kApplicationWillResignActiveNotification[] = "UIApplicationWillResignActiveNotification";
+inline constexpr char kApplicationDidBecomeActiveNotification[] = "UIApplicationDidBecomeActiveNotification";
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/connectivity/KZJCache.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/connectivity/TileImageCheck.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace fs = std::filesystem;
+using engine::KZJCache;
+using engine::KZJTilePosition;
+using testing_support::fixturePath;
+using testing_support::readFile;
+
+namespace {
+
+class KZJCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testing_support::makeTempDir("kzjcache");
+        cache_ = std::make_unique<KZJCache>(dir_ / "cachedTiles", dir_ / "cachedData");
+        png_ = readFile(fixturePath("engine/tile.png"));
+    }
+    void TearDown() override {
+        cache_.reset();
+        fs::remove_all(dir_);
+    }
+    void touch(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << png_;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<KZJCache> cache_;
+    std::string png_;
+};
+
+std::string minimalJpeg(bool withEnd) {
+    std::string j = "\xFF\xD8";
+    j += std::string("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x20\x01\x01\x11\x00", 13);  // 32 x 16, one component
+    j += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    j += "scan-data";
+    if (withEnd) j += "\xFF\xD9";
+    return j;
+}
+
+TEST_F(KZJCacheTest, StoresAndReadsTilesByLayerPositionAndVersion) {
+    KZJTilePosition position{10, 12, 5, 0};
+    cache_->createFolderForLayer("radar");
+    ASSERT_TRUE(cache_->setTileWithName("radar", position, "300", png_));
+
+    EXPECT_TRUE(fs::exists(dir_ / "cachedTiles/radar/Z5-X10-Y12-V300.png"));
+    EXPECT_TRUE(cache_->isTileWithName("radar", position, "300"));
+    EXPECT_EQ(cache_->tileWithName("radar", position, "300"), png_);
+    EXPECT_FALSE(cache_->isTileWithName("radar", position, "301"));
+    EXPECT_FALSE(cache_->isTileWithName("radar", position, std::nullopt));
+    // No stray temporary files are left next to the tile.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "cachedTiles/radar"), fs::directory_iterator()), 1);
+}
+
+TEST_F(KZJCacheTest, RefusesWhatIsNotACompleteImageOrASafeName) {
+    KZJTilePosition position{1, 2, 3, 0};
+    cache_->createFolderForLayer("radar");
+    struct Case {
+        std::string layer;
+        std::optional<std::string> version;
+        std::string data;
+    } cases[] = {
+        {"radar", "1", "<html>502 Bad Gateway</html>"},
+        {"radar", "1", png_.substr(0, png_.size() - 5)},  // truncated
+        {"radar", "1", ""},
+        {"radar", "1", minimalJpeg(false)},
+        {"radar", std::nullopt, png_},
+        {"radar", "../../x", png_},
+        {"radar", "1/2", png_},
+        {"../radar", "1", png_},
+        {"nofolder", "1", png_},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(cache_->setTileWithName(c.layer, position, c.version, c.data))
+            << c.layer << " " << c.version.value_or("(none)") << " " << c.data.size();
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "cachedTiles/radar"));
+    EXPECT_TRUE(cache_->setTileWithName("radar", position, "1", minimalJpeg(true)));
+}
+
+TEST_F(KZJCacheTest, ImageCheckRefusesForgedDimensions) {
+    std::string huge = png_;
+    huge[16] = '\x7F';  // width far beyond any tile
+    EXPECT_FALSE(engine::isWellFormedTileImage(huge));
+    EXPECT_TRUE(engine::isWellFormedTileImage(png_));
+}
+
+TEST_F(KZJCacheTest, UnreadableFileIsNoTile) {
+    KZJTilePosition position{0, 0, 1, 0};
+    fs::create_directories(dir_ / "cachedTiles/sat");
+    std::ofstream(dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png") << "half a pn";
+    EXPECT_TRUE(cache_->isTileWithName("sat", position, "7"));
+    EXPECT_EQ(cache_->tileWithName("sat", position, "7"), std::nullopt);
+}
+
+TEST_F(KZJCacheTest, SweepDeletesTilesOlderThanTheLoopComparingNumbers) {
+    fs::path layer = dir_ / "cachedTiles/radar";
+    for (const char* name : {"Z5-X10-Y12-V255.png", "Z5-X10-Y12-V300.png", "Z5-X10-Y12-V305.png",
+                             "Z5-X10-Y12-V1000.png", "Z5-X10-Y12-Vabc.png", "Z5-X10-Y12-V1.jpg"}) {
+        touch(layer / name);
+    }
+    touch(dir_ / "cachedTiles/sat/Z1-X1-Y1-V9.png");
+    touch(dir_ / "cachedTiles/sat/Z1-X1-Y1-V10.png");
+
+    cache_->sanityForLayers({"radar", "sat"}, {"300", "10"});
+    cache_->waitUntilSweepsFinished();
+    cache_->clearExpiredTiles();  // the pass queued with the sweep may have run before it
+
+    std::set<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "cachedTiles")) {
+        if (entry.is_regular_file()) left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"Z5-X10-Y12-V300.png", "Z5-X10-Y12-V305.png", "Z5-X10-Y12-V1000.png",
+                                           "Z5-X10-Y12-Vabc.png", "Z5-X10-Y12-V1.jpg", "Z1-X1-Y1-V10.png"}));
+    EXPECT_TRUE(cache_->expiredTiles().empty());
+    EXPECT_FALSE(cache_->sweep({"radar"}, {"1", "2"}));
+}
+
+TEST_F(KZJCacheTest, VersionOrderAndFileNames) {
+    EXPECT_LT(KZJCache::compareVersions("9", "10"), 0);
+    EXPECT_LT(KZJCache::compareVersions("0009", "10"), 0);
+    EXPECT_EQ(KZJCache::compareVersions("20260101000000", "20260101000000"), 0);
+    EXPECT_GT(KZJCache::compareVersions("b", "a"), 0);
+    EXPECT_EQ(KZJCache::getTimeByFileName("Z5-X10-Y12-V300.png"), "300");
+    EXPECT_EQ(KZJCache::getTimeByFileName("Z5-X10-Y12-Vabc.png"), std::nullopt);
+    EXPECT_FALSE(KZJCache::isValidTileFileName("Z1-X1-Y1-V1-Z2-X2-Y2-V2.png"));
+}
+
+TEST_F(KZJCacheTest, DataFilesAndFolders) {
+    EXPECT_TRUE(cache_->saveDataToFile("map", "tiles.axd"));
+    EXPECT_EQ(cache_->loadDataFromFile("tiles.axd"), "map");
+    EXPECT_TRUE(cache_->hasDataInFile("tiles.axd"));
+    EXPECT_FALSE(cache_->saveDataToFile("x", "../escape"));
+    EXPECT_TRUE(cache_->saveData("deep", dir_ / "a/b/c.bin"));
+    EXPECT_EQ(KZJCache::getDataForFilePath(dir_ / "a/b/c.bin"), "deep");
+
+    cache_->createFolderForLayer("");
+    cache_->removeFolderForLayer("");
+    EXPECT_FALSE(fs::exists(dir_ / "cachedTiles"));
+    cache_->removeAllDirs();
+    EXPECT_FALSE(fs::exists(dir_ / "cachedData"));
+}
+
+TEST_F(KZJCacheTest, TransparencyChangeEmptiesOnlyAMultiLayerFolder) {
+    touch(dir_ / "cachedTiles/radar-sat/Z1-X1-Y1-V1.png");
+    touch(dir_ / "cachedTiles/radar/Z1-X1-Y1-V1.png");
+    std::optional<KZJCache::ActiveLayer> active = KZJCache::ActiveLayer{"radar", 1};
+    cache_->setActiveLayerQuery([&] { return active; });
+
+    platform::NotificationCenter::defaultCenter().post("ChangeTileTransparencyNotificationName");
+    EXPECT_TRUE(fs::exists(dir_ / "cachedTiles/radar/Z1-X1-Y1-V1.png"));
+
+    active = KZJCache::ActiveLayer{"radar-sat", 2};
+    platform::NotificationCenter::defaultCenter().post("ChangeTileTransparencyNotificationName");
+    EXPECT_TRUE(fs::is_directory(dir_ / "cachedTiles/radar-sat"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "cachedTiles/radar-sat"));
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include <atomic>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/connectivity/ModalAlertBox.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/SectionLists.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using testing_support::fixturePath;
+using testing_support::readFile;
+
+/// The map-layers and overlays lists as the configuration would give them.
+class FixtureLists : public XMLParsableObject, public LayerListSource, public OverlayListSource {
+public:
+    bool isProcessingXML() const override { return false; }
+    void loadFromDefaults(platform::UserDefaults&) override {}
+    void saveToDefaults(platform::UserDefaults&) override {}
+    void resetReadingState() override {}
+    const std::vector<std::shared_ptr<KZJMultiLayer>>& layersArray() const override { return layers; }
+    const std::vector<std::shared_ptr<KZJLayer>>& basemapLayers() const override { return basemaps; }
+    std::vector<std::shared_ptr<KZJOverlay>> overlaysArray() const override { return overlays; }
+
+    std::vector<std::shared_ptr<KZJMultiLayer>> layers;
+    std::vector<std::shared_ptr<KZJLayer>> basemaps;
+    std::vector<std::shared_ptr<KZJOverlay>> overlays;
+};
+
+std::shared_ptr<DataProviderConfiguration> tileServiceConfig(const char* key, const std::string& id) {
+    auto config = std::make_shared<DataProviderConfiguration>();
+    config->setDataProviderType(DataProviderConfiguration::kTileService);
+    config->parameters()[key] = id;
+    return config;
+}
+
+class TileServiceTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        serveDocuments();
+        server_.start();
+        auto classes = KZJSettings::defaultSectionClasses();
+        for (const char* name : {"KZJLayersSettings", "KZJOverlaysSettings"}) {
+            classes.push_back({name, [](std::string_view) { return false; },
+                               [this](KZJSettings&) -> std::shared_ptr<XMLParsableObject> { return lists_; }});
+        }
+        settings_ = std::make_unique<KZJSettings>(classes);
+        settings_->createSubSettingsObjectForClassName("KZJLayersSettings");
+        settings_->createSubSettingsObjectForClassName("KZJOverlaysSettings");
+        std::string base = server_.baseUrl();
+        ASSERT_TRUE(settings_->parseConfig("<Config><ServicesURL>" + base +
+                                               "/probe</ServicesURL><WIFI>3</WIFI>"
+                                               "<CELL>2</CELL><Tilvex><Version>3.0</Version><Domain>" +
+                                               base +
+                                               "/tilesvc</Domain><Release>r1</Release><Culture>en-US</Culture>"
+                                               "<MemberID>m 7</MemberID><MapID>map9</MapID></Tilvex></Config>",
+                                           false));
+        configureLayers();
+        ModalAlertBox::sharedModalAlertBox().setPresenter([this](const std::string&, const std::string&,
+                                                                 const std::vector<std::string>& buttons,
+                                                                 std::function<void(int)> answer) {
+            alerts_.push_back(buttons);
+            answer(alertAnswer_);
+        });
+        ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
+        manager_ = std::make_unique<KZJConnectionManager>(*settings_);
+    }
+    void TearDown() override {
+        provider_.reset();
+        manager_.reset();
+        ModalAlertBox::sharedModalAlertBox().setPresenter(nullptr);
+        server_.stop();
+        MainLoopTest::TearDown();
+    }
+
+    void serveDocuments() {
+        auto document = [this](const char* name) {
+            return [this, name](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard lock(mutex_);
+                referers_.push_back(request.get_header_value("Referer"));
+                paths_.push_back(request.path);
+                if (std::string(name) == "settings.json" && !settingsBody_.empty()) {
+                    response.set_content(settingsBody_, "application/json");
+                    return;
+                }
+                response.set_content(readFile(fixturePath(std::string("engine/tilesvc/") + name)), "application/json");
+            };
+        };
+        server_.server.Get(R"(/tilesvc/r1/en-US/m 7/map9/settings\.json)", document("settings.json"));
+        server_.server.Get(R"(/tilesvc/r1/en-US/m 7/map9/capability\.json)", document("capability.json"));
+        server_.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("ok", "text/plain");
+        });
+        server_.server.Get("/flaky", [this](const httplib::Request&, httplib::Response& response) {
+            if (++flakyCalls_ < 3) {
+                response.status = 503;
+                response.set_content("<html>busy</html>", "text/html");
+            } else {
+                response.set_content("data", "text/plain");
+            }
+        });
+    }
+
+    void configureLayers() {
+        auto radar = std::make_shared<KZJLayer>();
+        radar->setDataProviderConfig(tileServiceConfig(gLayerPastIdKey, "radar"));
+        auto sat = std::make_shared<KZJLayer>();
+        sat->setDataProviderConfig(tileServiceConfig(gLayerFutureIdKey, "sat"));
+        auto multi = std::make_shared<KZJMultiLayer>();
+        multi->layers() = {radar, sat};
+        lists_->layers = {multi};
+        storms_ = std::make_shared<KZJOverlay>();
+        storms_->setOverlayID(1);
+        storms_->setDataProviderConfig(tileServiceConfig(gTilvex30LayerIdKey, "storms"));
+        lists_->overlays = {storms_};
+    }
+
+    std::shared_ptr<KZJTilvex30DataProvider> startProvider() {
+        manager_->enable();
+        provider_ = std::make_shared<KZJTilvex30DataProvider>(*settings_, *manager_);
+        provider_->start();
+        provider_->waitUntilUpdatesFinished();
+        return provider_;
+    }
+
+    testing_support::LoopbackServer server_;
+    std::shared_ptr<FixtureLists> lists_ = std::make_shared<FixtureLists>();
+    std::shared_ptr<KZJOverlay> storms_;
+    std::unique_ptr<KZJSettings> settings_;
+    std::unique_ptr<KZJConnectionManager> manager_;
+    std::shared_ptr<KZJTilvex30DataProvider> provider_;
+    std::mutex mutex_;
+    std::vector<std::string> referers_, paths_;
+    std::string settingsBody_;
+    std::atomic<int> flakyCalls_{0};
+    std::vector<std::vector<std::string>> alerts_;
+    int alertAnswer_ = 1;
+    std::optional<int> exitStatus_;
+};
+
+TEST_F(TileServiceTest, ReadsBothDocumentsWithRefererAndBecomesReady) {
+    std::atomic<int> updates{0};
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gDataProviderWasUpdated, nullptr, [&](const platform::Notification&) { ++updates; });
+    auto provider = startProvider();
+
+    EXPECT_TRUE(manager_->isEnabled());
+    EXPECT_TRUE(provider->isReady());
+    EXPECT_EQ(updates, 1);
+    std::lock_guard lock(mutex_);
+    ASSERT_EQ(paths_.size(), 2u);
+    EXPECT_EQ(paths_[0], "/tilesvc/r1/en-US/m 7/map9/settings.json");
+    for (const auto& referer : referers_) EXPECT_EQ(referer, server_.baseUrl() + "/tilesvc");
+    EXPECT_EQ(provider->maxZoomForLayer("radar"), 9);
+    EXPECT_EQ(provider->maxZoomForLayer("unused"), 0);  // not configured, so not kept
+}
+
+TEST_F(TileServiceTest, FramesAndTileUrls) {
+    auto provider = startProvider();
+    // Observed: the newest three, oldest first. Forecast: the run with most future frames.
+    EXPECT_EQ(provider->versionsForLayer("radar"),
+              (std::vector<std::string>{"20260101000300", "20260101000400", "20260101000500"}));
+    EXPECT_EQ(provider->versionsForLayer("sat"),
+              (std::vector<std::string>{"20260101010000", "20260101020000", "20260101030000"}));
+    EXPECT_TRUE(provider->versionsForLayer("unused").empty());
+
+    KZJTilePosition position{2, 1, 3, 0};
+    EXPECT_EQ(provider->urlForLayer("radar", position, "20260101000500"),
+              "http://a.tiles.test/en-US/radar/0/obs/20260101000500/c5/7/3/2/1.png");
+    EXPECT_EQ(provider->urlForLayer("sat", position, "20260101020000"),
+              "http://b.tiles.test/en-US/sat/RUN_B/fc/20260101020000/b2/0/3/2/1.png");
+    EXPECT_EQ(provider->urlForLayer("radar", position, "nope"),
+              "http://a.tiles.test/en-US/radar/0/obs/{v}/{c}/{i}/3/2/1.png");
+    EXPECT_EQ(provider->urlForLayer("unused", position, "1"), std::nullopt);
+}
+
+TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
+    auto provider = startProvider();
+    settings_->setWorldBound({-180.0f, 0.0f, 79.0f, -41.0f});
+    provider->setMapRegionQuery([] { return KZJTilvex30DataProvider::MapRegion{40, -90, 5, 10}; });
+    auto url = provider->urlForOverlay(*storms_, 6);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(*url,
+              "http://a.tiles.test/en-US/storms/0/geo/20260101000000/s1/0/0/0/0.png"
+              "?left=-100.000000&right=-80.000000&top=45.000000&bottom=35.000000&zoom=6");
+    EXPECT_EQ(storms_->timestamp(), "20260101000000");
+
+    storms_->setOverlayID(17);  // world-bound family
+    EXPECT_NE(provider->urlForOverlay(*storms_, 6)->find("?left=-180.000000&right=0.000000&top=79.000000"),
+              std::string::npos);
+    EXPECT_TRUE(provider->isOverlaySupported(*storms_));
+    EXPECT_TRUE(provider->isLayerSupported(*lists_->layers[0]->layers()[0]));
+}
+
+TEST_F(TileServiceTest, RepollsCapabilityOnTheClockAndStopsWhenInactive) {
+    auto provider = startProvider();
+    loop().drain();  // the scheduling hops to the main loop
+    ASSERT_TRUE(provider->isPollingScheduled());
+    advance(KZJTilvex30DataProvider::kPollingInterval);
+    provider->waitUntilUpdatesFinished();
+    {
+        std::lock_guard lock(mutex_);
+        EXPECT_EQ(paths_.size(), 3u);
+        EXPECT_NE(paths_.back().find("capability.json"), std::string::npos);
+    }
+    loop().drain();
+    platform::NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification);
+    EXPECT_FALSE(provider->isPollingScheduled());
+    advance(KZJTilvex30DataProvider::kPollingInterval * 3);
+    provider->waitUntilUpdatesFinished();
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(paths_.size(), 3u);
+}
+
+TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapability) {
+    settingsBody_ = "{ not json";
+    std::optional<std::string> message;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gTilvexServerError, nullptr,
+        [&](const platform::Notification& n) { message = n.userInfo.value("message", ""); });
+    platform::LogCapture log;
+    auto provider = startProvider();
+    EXPECT_EQ(message, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");
+    EXPECT_TRUE(provider->isReady());
+    EXPECT_TRUE(provider->versionsForLayer("radar").empty());  // nothing configured was kept
+}
+
+TEST_F(TileServiceTest, FailedStatusIsNeverDataAndRetriesAreBounded) {
+    manager_->enable();
+    // Two 503 pages, then the data: retried through the alert, the pages never returned.
+    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/flaky"), "data");
+    EXPECT_EQ(alerts_.size(), 2u);
+    EXPECT_EQ(alerts_[0].size(), 2u);  // quit and retry
+
+    // A status error is reported to the tile-service caller as an error.
+    std::optional<platform::Error> error;
+    EXPECT_EQ(manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/missing", &error), std::nullopt);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 404);
+
+    alerts_.clear();
+    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
+    EXPECT_EQ(static_cast<int>(alerts_.size()), KZJConnectionManager::kMaxRequestAttempts - 1);
+    EXPECT_EQ(manager_->requestDataWithErrorReporting(server_.baseUrl() + "/missing", false), std::nullopt);
+
+    alertAnswer_ = 0;  // quit
+    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
+    EXPECT_EQ(exitStatus_, 0);
+}
+
+TEST_F(TileServiceTest, RequestConstructorPolicy) {
+    EXPECT_EQ(manager_->maxNumberOfLoopingTiles(), 0);  // no status before the first check
+    manager_->enable();
+    EXPECT_EQ(manager_->maxNumberOfLoopingTiles(), 3);
+    for (auto [version, tries] :
+         std::vector<std::pair<const char*, int>>{{"1.9", 0}, {"2.0", 5}, {"3.0", 1}, {"4.0", 0}}) {
+        ASSERT_TRUE(settings_->parseConfig(std::string("<Tilvex><Version>") + version + "</Version></Tilvex>", false));
+        EXPECT_EQ(ConnectionDelegate(settings_.get()).downloadTileDataTryCount(), tries) << version;
+    }
+    EXPECT_EQ(ConnectionDelegate(settings_.get()).zxyURL(3, 2, 1, "tiles{1}/{0}", "png", 2), "tiles2/3/2/1.png");
+}
+
+}  // namespace
