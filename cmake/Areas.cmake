@@ -10,7 +10,6 @@ station_area(platform_ui src/platform/ui DEPS platform_foundation
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
-station_area(platform_location src/platform/location DEPS platform_foundation)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui)
 # The station app is one library; its screens join it under src/app/controller.
