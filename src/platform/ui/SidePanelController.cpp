@@ -93,7 +93,7 @@ void SidePanelController::setCenterPanel(std::shared_ptr<ViewController> panel) 
     if (wasLeft && bounceOnCenterPanelChange_) {
         // Out a little further, then home.
         std::weak_ptr<ViewController> weak = weak_from_this();
-        slideCenter(view()->bounds().width(), true, [weak] {
+        slideCenter(leftFixedWidth_ + kBounceDistance, true, [weak] {
             if (auto self = std::static_pointer_cast<SidePanelController>(weak.lock()))
                 self->showCenterPanelAnimated(true);
         });
@@ -133,9 +133,12 @@ double SidePanelController::durationFor(double distance) const {
 void SidePanelController::slideCenter(double x, bool animated, std::function<void()> done) {
     const int generation = ++slideGeneration_;
     Rect frame = centerContainer_->frame();
-    const double distance = x - frame.x();
+    // An interrupted slide goes on from where it is drawn, so its time follows that distance.
+    const double distance = x - centerContainer_->presentationFrame().x();
     frame.origin.x = x;
     if (!animated || distance == 0) {
+        // A slide still running would otherwise keep drawing the old position.
+        centerContainer_->removeAllAnimations();
         centerContainer_->setFrame(frame);
         if (done) done();
         return;

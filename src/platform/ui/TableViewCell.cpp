@@ -302,8 +302,13 @@ void TableViewCell::layoutSubviews() {
         if (textLabel_) textLabel_->setFrame({x, top, width, 21});
         detailTextLabel_->setFrame({x, top + 22, width, 17});
     } else if (style_ == TableViewCellStyle::Value1 && detailTextLabel_) {
-        if (textLabel_) textLabel_->setFrame({x, 0, width * 0.6, content.height()});
-        detailTextLabel_->setFrame({x + width * 0.4, 0, width * 0.6, content.height()});
+        // The detail keeps the width it needs (up to most of the row); the title takes the rest.
+        const double detail = detailTextLabel_->text().empty()
+                                  ? 0
+                                  : std::min(width * 0.6, std::ceil(detailTextLabel_->sizeThatFits({0, 0}).width));
+        const double gap = detail > 0 ? 8 : 0;
+        if (textLabel_) textLabel_->setFrame({x, 0, std::max(0.0, width - detail - gap), content.height()});
+        detailTextLabel_->setFrame({x + width - detail, 0, detail, content.height()});
     } else if (style_ == TableViewCellStyle::Value2 && detailTextLabel_) {
         if (textLabel_) textLabel_->setFrame({x, 0, 76, content.height()});
         detailTextLabel_->setFrame({x + 82, 0, std::max(0.0, width - 82), content.height()});
