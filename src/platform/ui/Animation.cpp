@@ -1,0 +1,105 @@
+#include "platform/ui/Animation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+namespace {
+
+std::vector<std::shared_ptr<AnimationGroup>>& captureStack() {
+    static std::vector<std::shared_ptr<AnimationGroup>> stack;
+    return stack;
+}
+
+double bezier(double p1, double p2, double t) {
+    double u = 1 - t;
+    return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+}
+
+/// y of the cubic timing curve (0,0)-(x1,y1)-(x2,y2)-(1,1) at x, by bisection on x.
+double cubicTiming(double x1, double y1, double x2, double y2, double x) {
+    double lo = 0, hi = 1, t = x;
+    for (int i = 0; i < 50; ++i) {
+        t = (lo + hi) / 2;
+        double bx = bezier(x1, x2, t);
+        if (std::abs(bx - x) < 1e-7) break;
+        (bx < x ? lo : hi) = t;
+    }
+    return bezier(y1, y2, t);
+}
+
+}  // namespace
+
+bool Animator::enabled = true;
+
+double evaluateCurve(AnimationCurve curve, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    switch (curve) {
+        case AnimationCurve::Linear:
+            return t;
+        case AnimationCurve::EaseIn:
+            return cubicTiming(0.42, 0, 1, 1, t);
+        case AnimationCurve::EaseOut:
+            return cubicTiming(0, 0, 0.58, 1, t);
+        case AnimationCurve::EaseInOut:
+            return cubicTiming(0.42, 0, 0.58, 1, t);
+    }
+    return t;
+}
+
+double AnimationRecord::progress(platform::Duration now) const {
+    const double elapsed = std::chrono::duration<double>(now - group->start).count() - group->delay;
+    if (elapsed <= 0) return 0;
+    if (group->duration <= 0 || elapsed >= group->duration) return 1;
+    return evaluateCurve(group->curve, elapsed / group->duration);
+}
+
+void Animator::begin(const std::shared_ptr<AnimationGroup>& group) {
+    captureStack().push_back(group);
+}
+
+void Animator::end() {
+    captureStack().pop_back();
+}
+
+std::shared_ptr<AnimationGroup> Animator::capturing() {
+    if (!enabled || captureStack().empty()) return nullptr;
+    return captureStack().back();
+}
+
+void Animator::finish(const std::shared_ptr<AnimationGroup>& group) {
+    if (group->done) return;
+    group->done = true;
+    for (auto& record : group->records) {
+        if (!record->live) continue;
+        record->live = false;
+        if (record->view) {
+            auto& list = record->view->animations_;
+            list.erase(std::remove(list.begin(), list.end(), record), list.end());
+        }
+    }
+    group->records.clear();
+    if (group->completion) {
+        auto completion = std::move(group->completion);
+        completion(!group->interrupted);
+    }
+}
+
+void Animator::drop(const std::shared_ptr<AnimationRecord>& record) {
+    if (!record->live) return;
+    record->live = false;
+    auto group = record->group;
+    if (record->view) {
+        auto& list = record->view->animations_;
+        list.erase(std::remove(list.begin(), list.end(), record), list.end());
+    }
+    group->interrupted = true;
+    bool anyLive = std::any_of(group->records.begin(), group->records.end(), [](const auto& r) { return r->live; });
+    if (!anyLive && !group->done) {
+        platform::RunLoop::main().cancel(group->timer);
+        platform::RunLoop::main().post([group] { finish(group); });
+    }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Touch.hpp"
+
+namespace platform::ui {
+
+class View;
+class Window;
+
+/// Delivers a window's synthesized touch sequences: the first finger's hit-tested view gets
+/// the touches (passing them up to its superviews), and the recognizers of that view and
+/// its ancestors see them first. Arbitrates between recognizers: require-to-fail, exclusive
+/// recognition unless both allow simultaneous recognition, and cancelling the view's touches.
+class TouchDispatcher {
+public:
+    explicit TouchDispatcher(Window& window) : window_(window) {}
+    ~TouchDispatcher();
+
+    void began(const std::vector<Point>& points);
+    void moved(const std::vector<Point>& points);
+    void ended();
+    void cancelled();
+    bool hasTouchesDown() const { return !touches_.empty(); }
+
+    /// A recognizer asks to move to `state`; answers the state it really takes.
+    GestureRecognizer::State requestState(GestureRecognizer& recognizer, GestureRecognizer::State state);
+
+private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    void deliver(Phase phase, const std::vector<Touch*>& changed);
+    void gatherParticipants(View* hit);
+    bool mustWait(const GestureRecognizer& recognizer) const;
+    bool simultaneous(GestureRecognizer& a, GestureRecognizer& b) const;
+    void recognized(GestureRecognizer& recognizer);
+    void failed(GestureRecognizer& recognizer);
+    void cleanUp();
+    Event makeEvent(const std::vector<Touch*>& changed) const;
+
+    Window& window_;
+    std::vector<std::unique_ptr<Touch>> touches_;
+    std::shared_ptr<View> hitView_;
+    std::vector<std::shared_ptr<GestureRecognizer>> participants_;
+    bool viewCancelled_ = false;
+    int nextId_ = 1;
+    Point lastTapPoint_;
+    double lastTapTime_ = -1;
+    int lastTapCount_ = 0;
+};
+
+}  // namespace platform::ui

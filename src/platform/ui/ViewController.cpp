@@ -1,0 +1,219 @@
+#include "platform/ui/ViewController.hpp"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace platform::ui {
+
+ViewController::ViewController() : navigationItem_(std::make_shared<NavigationItem>()) {}
+
+ViewController::~ViewController() {
+    if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
+    for (auto& child : children_) child->parent_ = nullptr;
+    if (presented_) presented_->presenting_ = nullptr;
+}
+
+std::string ViewController::className() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+const std::shared_ptr<View>& ViewController::view() {
+    if (!view_ && !loading_) {
+        loading_ = true;
+        loadView();
+        if (!view_) setView(std::make_shared<View>(Screen::main().bounds()));
+        loading_ = false;
+        viewDidLoad();
+    }
+    return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_ && view_->viewController() == this) view_->setViewController(nullptr);
+    view_ = std::move(view);
+    if (view_) view_->setViewController(this);
+}
+
+void ViewController::loadView() {
+    auto view = std::make_shared<View>(Screen::main().bounds());
+    view->setBackgroundColor(Color::clear());
+    setView(view);
+}
+
+void ViewController::viewDidLoad() {}
+void ViewController::viewWillAppear(bool) {}
+void ViewController::viewDidAppear(bool) {}
+void ViewController::viewWillDisappear(bool) {}
+void ViewController::viewDidDisappear(bool) {}
+void ViewController::viewWillLayoutSubviews() {}
+void ViewController::viewDidLayoutSubviews() {}
+void ViewController::didReceiveMemoryWarning() {}
+
+void ViewController::setTitle(const std::string& title) {
+    title_ = title;
+    navigationItem_->setTitle(title);
+}
+
+NavigationItem& ViewController::navigationItem() {
+    return *navigationItem_;
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItemPointer() {
+    return navigationItem_;
+}
+
+NavigationController* ViewController::navigationController() const {
+    for (ViewController* c = parent_; c; c = c->parent_) {
+        if (auto* nav = dynamic_cast<NavigationController*>(c)) return nav;
+    }
+    return nullptr;
+}
+
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    toolbarItems_ = std::move(items);
+    if (auto* nav = navigationController()) nav->toolbarItemsChanged(this);
+}
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+    if (!child || child.get() == this || child->parent_ == this) return;
+    child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    children_.push_back(child);
+    child->parent_ = this;
+}
+
+void ViewController::removeFromParentViewController() {
+    if (!parent_) return;
+    auto keep = shared_from_this();
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+    parent_ = nullptr;
+    didMoveToParentViewController(nullptr);
+}
+
+void ViewController::willMoveToParentViewController(ViewController*) {}
+void ViewController::didMoveToParentViewController(ViewController*) {}
+
+std::vector<ViewController*> ViewController::childrenForAppearance() const {
+    std::vector<ViewController*> out;
+    for (auto& child : children_) {
+        if (child->isViewLoaded() && child->view()->window()) out.push_back(child.get());
+    }
+    return out;
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    transitionAnimated_ = animated;
+    if (appearing) {
+        if (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing) return;
+        view();
+        appearance_ = Appearance::Appearing;
+        viewWillAppear(animated);
+    } else {
+        if (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing) return;
+        appearance_ = Appearance::Disappearing;
+        viewWillDisappear(animated);
+    }
+    for (ViewController* child : childrenForAppearance()) child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+    if (appearance_ == Appearance::Appearing) {
+        appearance_ = Appearance::Appeared;
+        viewDidAppear(transitionAnimated_);
+    } else if (appearance_ == Appearance::Disappearing) {
+        appearance_ = Appearance::Disappeared;
+        viewDidDisappear(transitionAnimated_);
+    } else {
+        return;
+    }
+    for (ViewController* child : childrenForAppearance()) child->endAppearanceTransition();
+}
+
+void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
+                                           std::function<void()> completion) {
+    // Presentation happens from the top of the chain of the outermost container.
+    ViewController* presenter = this;
+    while (presenter->parent_) presenter = presenter->parent_;
+    while (presenter->presented_) presenter = presenter->presented_.get();
+    Window* window = presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
+    if (!window) window = Window::keyWindow();
+    if (!controller || !window || controller->presenting_) {
+        platform::log("Cannot present a view controller without a window");
+        return;
+    }
+    presenter->presented_ = controller;
+    controller->presenting_ = presenter;
+    const Rect screen = window->bounds();
+    auto& view = controller->view();
+    view->setFrame(animated ? screen.offsetBy(0, screen.height()) : screen);
+    controller->beginAppearanceTransition(true, animated);
+    presenter->beginAppearanceTransition(false, animated);
+    window->showPresented(controller.get());
+    window->layoutIfNeeded();
+    std::weak_ptr<ViewController> weakPresenter = presenter->shared_from_this();
+    auto finish = [controller, weakPresenter, completion = std::move(completion)](bool) {
+        if (auto p = weakPresenter.lock()) {
+            // The covered screen leaves the tree while a full-screen controller is on top.
+            if (p->isViewLoaded() && p->presented_ == controller) p->view()->setHidden(true);
+            p->endAppearanceTransition();
+        }
+        controller->endAppearanceTransition();
+        if (completion) completion();
+    };
+    if (animated) {
+        View::animate(
+            kPresentationDuration, 0, AnimationCurve::EaseOut, [&] { view->setFrame(screen); }, std::move(finish));
+    } else {
+        platform::RunLoop::main().post([finish = std::move(finish)] { finish(true); });
+    }
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+    ViewController* presenter = presented_ ? this : presenting_;
+    if (!presenter) {
+        if (parent_) parent_->dismissViewController(animated, std::move(completion));
+        return;
+    }
+    auto victim = presenter->presented_;
+    if (!victim) return;
+    if (victim->presented_) victim->dismissViewController(false);
+    auto keepPresenter = presenter->shared_from_this();
+    if (presenter->isViewLoaded()) presenter->view()->setHidden(false);
+    victim->beginAppearanceTransition(false, animated);
+    presenter->beginAppearanceTransition(true, animated);
+    auto finish = [victim, keepPresenter, completion = std::move(completion)](bool) {
+        if (victim->isViewLoaded()) victim->view()->removeFromSuperview();
+        victim->endAppearanceTransition();
+        keepPresenter->endAppearanceTransition();
+        if (keepPresenter->presented_ == victim) keepPresenter->presented_.reset();
+        victim->presenting_ = nullptr;
+        if (completion) completion();
+    };
+    if (animated && victim->isViewLoaded()) {
+        auto view = victim->view();
+        const Rect frame = view->frame();
+        View::animate(
+            kPresentationDuration, 0, AnimationCurve::EaseIn,
+            [&] { view->setFrame(frame.offsetBy(0, frame.height())); }, std::move(finish));
+    } else {
+        finish(true);
+    }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,226 @@
+#include "platform/ui/Window.hpp"
+
+#include <cmath>
+
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/TouchDispatcher.hpp"
+
+namespace platform::ui {
+
+namespace {
+
+Window*& currentKeyWindow() {
+    static Window* window = nullptr;
+    return window;
+}
+
+bool visibleInTree(const View* view) {
+    for (const View* v = view; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() <= 0) return false;
+    }
+    return true;
+}
+
+View* findText(const View& view, const std::string& text) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    const auto& subs = view.subviews();
+    if (auto own = view.dumpText(); own && *own == text) return const_cast<View*>(&view);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if (View* found = findText(**it, text)) return found;
+    }
+    return nullptr;
+}
+
+void findClass(const View& view, const std::string& name, std::vector<View*>& out) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    if (view.className() == name) out.push_back(const_cast<View*>(&view));
+    const auto& subs = view.subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) findClass(**it, name, out);
+}
+
+void step(double seconds) {
+    if (seconds > 0) platform::RunLoop::main().runFor(platform::seconds(seconds));
+}
+
+}  // namespace
+
+StatusBar& StatusBar::shared() {
+    static StatusBar bar;
+    return bar;
+}
+
+Rect StatusBar::frame() const {
+    return hidden_ ? Rect{} : Rect{0, 0, Screen::main().bounds().width(), 20};
+}
+
+void StatusBar::reset() {
+    style_ = StatusBarStyle::Default;
+    hidden_ = false;
+}
+
+Window::Window(Rect frame) : View(frame), dispatcher_(std::make_unique<TouchDispatcher>(*this)) {
+    setBackgroundColor(Color::clear());
+}
+
+Window::~Window() {
+    if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
+    dispatcher_.reset();
+    if (root_) root_->view()->setViewController(nullptr);
+}
+
+Window* Window::keyWindow() {
+    return currentKeyWindow();
+}
+
+void Window::makeKeyAndVisible() {
+    currentKeyWindow() = this;
+    setHidden(false);
+    if (!visible_) {
+        visible_ = true;
+        if (root_) {
+            root_->beginAppearanceTransition(true, false);
+            layoutIfNeeded();
+            root_->endAppearanceTransition();
+        }
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (root_ == controller) return;
+    if (root_) {
+        if (visible_) root_->beginAppearanceTransition(false, false);
+        if (root_->isViewLoaded()) root_->view()->removeFromSuperview();
+        if (visible_) root_->endAppearanceTransition();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    auto& view = root_->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    if (visible_) root_->beginAppearanceTransition(true, false);
+    insertSubview(view, 0);
+    if (visible_) {
+        layoutIfNeeded();
+        root_->endAppearanceTransition();
+    }
+}
+
+ViewController* Window::topmostPresentedController() const {
+    ViewController* top = root_.get();
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
+}
+
+unsigned Window::supportedInterfaceOrientations() const {
+    ViewController* top = topmostPresentedController();
+    return top ? top->supportedInterfaceOrientations() : InterfaceOrientationMaskPortrait;
+}
+
+void Window::showPresented(ViewController* controller) {
+    auto& view = controller->view();
+    addSubview(view);
+}
+
+void Window::layoutSubviews() {
+    if (root_ && root_->isViewLoaded()) root_->view()->setFrame(bounds());
+}
+
+void Window::touchesDown(const std::vector<Point>& points) {
+    layoutIfNeeded();
+    dispatcher_->began(points);
+}
+
+void Window::touchesMove(const std::vector<Point>& points) {
+    dispatcher_->moved(points);
+}
+
+void Window::touchesUp() {
+    dispatcher_->ended();
+}
+
+void Window::touchesCancel() {
+    dispatcher_->cancelled();
+}
+
+void Window::tapAt(Point point) {
+    touchesDown({point});
+    touchesUp();
+}
+
+bool Window::tapView(const View* view) {
+    layoutIfNeeded();
+    if (!view || view->window() != this || !visibleInTree(view)) return false;
+    Rect visible = view->convertRectTo(view->bounds(), nullptr).intersection(bounds());
+    if (visible.isEmpty()) return false;
+    tapAt(visible.center());
+    return true;
+}
+
+bool Window::tapText(const std::string& text) {
+    return tapView(findViewWithText(text));
+}
+
+void Window::swipe(Point from, Point to, double duration, int steps) {
+    steps = std::max(1, steps);
+    touchesDown({from});
+    for (int i = 1; i <= steps; ++i) {
+        step(duration / steps);
+        const double t = double(i) / steps;
+        touchesMove({{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+    }
+    touchesUp();
+}
+
+void Window::longPressAt(Point point, double duration) {
+    touchesDown({point});
+    step(duration);
+    touchesUp();
+}
+
+void Window::pinch(Point center, double startSpread, double endSpread, double duration, int steps) {
+    steps = std::max(1, steps);
+    auto fingers = [&](double spread) {
+        return std::vector<Point>{{center.x - spread / 2, center.y}, {center.x + spread / 2, center.y}};
+    };
+    touchesDown(fingers(startSpread));
+    for (int i = 1; i <= steps; ++i) {
+        step(duration / steps);
+        touchesMove(fingers(startSpread + (endSpread - startSpread) * double(i) / steps));
+    }
+    touchesUp();
+}
+
+View* Window::findViewWithText(const std::string& text) {
+    layoutIfNeeded();
+    return findText(*this, text);
+}
+
+std::vector<View*> Window::findViewsOfClass(const std::string& className) {
+    layoutIfNeeded();
+    std::vector<View*> out;
+    findClass(*this, className, out);
+    return out;
+}
+
+std::shared_ptr<Image> Window::renderImage() {
+    return renderViewToImage(*this, Screen::main().scale());
+}
+
+bool Window::writePng(const std::filesystem::path& path) {
+    auto image = renderImage();
+    return image && image->writePng(path);
+}
+
+std::string Window::dumpText() {
+    layoutIfNeeded();
+    return dumpViewTree(*this);
+}
+
+nlohmann::json Window::dumpJson() {
+    layoutIfNeeded();
+    return dumpViewTreeJson(*this);
+}
+
+}  // namespace platform::ui

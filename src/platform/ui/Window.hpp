@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+
+namespace platform::ui {
+
+class TouchDispatcher;
+
+/// The status bar: style and visibility, as the app sets them. Drawn by the window.
+class StatusBar {
+public:
+    static StatusBar& shared();
+    StatusBarStyle style() const { return style_; }
+    void setStyle(StatusBarStyle style) { style_ = style; }
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
+    /// 20 points at the top of the screen, or nothing when hidden.
+    Rect frame() const;
+    void reset();
+
+private:
+    StatusBarStyle style_ = StatusBarStyle::Default;
+    bool hidden_ = false;
+};
+
+/// The top of a view tree: holds the root view controller and the presented chain, takes
+/// synthesized touches and hands them out by hit-testing, and renders the whole screen.
+class Window : public View {
+public:
+    explicit Window(Rect frame);
+    ~Window() override;
+
+    /// The key window (the last made key and visible), or none.
+    static Window* keyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return keyWindow() == this; }
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+    /// Installs the controller's view full-size and makes it appear when the window is visible.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    /// The root controller followed through its presented chain to the last one.
+    ViewController* topmostPresentedController() const;
+    /// Orientation mask allowed by the topmost presented controller.
+    unsigned supportedInterfaceOrientations() const;
+
+    // Synthesized touches. Each call is one delivery; points are in window coordinates.
+    void touchesDown(const std::vector<Point>& points);
+    void touchesMove(const std::vector<Point>& points);
+    void touchesUp();
+    void touchesCancel();
+
+    // Helpers that drive screens like a finger would (tests and the app runner).
+    void tapAt(Point point);
+    /// Taps the centre of `view`'s visible part; false when it is not on screen.
+    bool tapView(const View* view);
+    /// Taps the first visible view showing `text`; false when there is none.
+    bool tapText(const std::string& text);
+    /// Moves one finger from `from` to `to` in `steps` moves over `duration` seconds of
+    /// the main run loop's clock.
+    void swipe(Point from, Point to, double duration = 0.2, int steps = 8);
+    void longPressAt(Point point, double duration = 0.8);
+    /// Two fingers around `center`, their distance going from `startSpread` to `endSpread`.
+    void pinch(Point center, double startSpread, double endSpread, double duration = 0.3, int steps = 8);
+
+    /// The first visible view (depth first, front to back) whose dump text is `text`.
+    View* findViewWithText(const std::string& text);
+    /// All visible views of a class name (as dumps print it), front to back.
+    std::vector<View*> findViewsOfClass(const std::string& className);
+
+    /// The screen as it looks now, at the screen's scale.
+    std::shared_ptr<Image> renderImage();
+    bool writePng(const std::filesystem::path& path);
+    std::string dumpText();
+    nlohmann::json dumpJson();
+
+    void layoutSubviews() override;
+
+private:
+    friend class ViewController;
+    /// Presented controllers' views are added above the root view in order.
+    void showPresented(ViewController* controller);
+
+    std::shared_ptr<ViewController> root_;
+    std::unique_ptr<TouchDispatcher> dispatcher_;
+    bool visible_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTest.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Window.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+class AnimationControllerTest : public ui_test::UiTest {};
+
+TEST_F(AnimationControllerTest, ModelJumpsWhilePresentationFollowsTheClock) {
+    auto view = std::make_shared<View>(Rect{0, 0, 100, 10});
+    bool finished = false;
+    View::animate(
+        1.0, 0.5, AnimationCurve::Linear,
+        [&] {
+            view->setFrame({100, 0, 200, 10});
+            view->setAlpha(0);
+        },
+        [&](bool f) { finished = f; });
+    EXPECT_EQ(view->frame(), (Rect{100, 0, 200, 10}));
+    struct Sample {
+        double at;
+        double x, width, alpha;
+    } samples[] = {{0.25, 0, 100, 1}, {0.5, 25, 125, 0.75}, {0.25, 50, 150, 0.5}, {0.5, 100, 200, 0}};
+    for (const auto& s : samples) {
+        advance(s.at);
+        EXPECT_NEAR(view->presentationFrame().x(), s.x, 1e-6);
+        EXPECT_NEAR(view->presentationFrame().width(), s.width, 1e-6);
+        EXPECT_NEAR(view->presentationAlpha(), s.alpha, 1e-6);
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(view->hasAnimations());
+}
+
+TEST_F(AnimationControllerTest, CompletionsRunInOrderThroughChainsAndNesting) {
+    auto a = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto b = std::make_shared<View>(Rect{0, 0, 10, 10});
+    std::vector<std::string> order;
+    View::animate(
+        0.4,
+        [&] {
+            a->setCenter({100, 0});
+            View::animate(
+                0.1, [&] { b->setAlpha(0.5); }, [&](bool) { order.push_back("inner"); });
+        },
+        [&](bool finished) {
+            order.push_back(finished ? "outer" : "outer-cut");
+            View::animate(
+                0.2,
+                [&] {
+                    a->setCenter({0, 0});
+                },
+                [&](bool) { order.push_back("chained"); });
+        });
+    advance(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"inner"}));
+    advance(0.3);
+    EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer"}));
+    advance(0.1);
+    EXPECT_NEAR(a->presentationFrame().midX(), 100 - 100 * 0.5, 1);  // ease-in-out is symmetric about its middle
+    advance(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"inner", "outer", "chained"}));
+
+    // A new animation of the same property takes over from where the old one is on screen.
+    std::vector<bool> results;
+    View::animate(
+        1, 0, AnimationCurve::Linear, [&] { b->setAlpha(0); }, [&](bool f) { results.push_back(f); });
+    advance(0.5);
+    View::animate(
+        1, 0, AnimationCurve::Linear, [&] { b->setAlpha(1); }, [&](bool f) { results.push_back(f); });
+    advance(0);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_NEAR(b->presentationAlpha(), 0.25, 1e-6);
+    advance(1);
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+}
+
+/// Records its lifecycle calls into a shared log.
+class LoggingController : public ViewController {
+public:
+    LoggingController(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void viewDidLoad() override { log_.push_back(name_ + ".load"); }
+    void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
+    void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
+    void viewWillDisappear(bool) override { log_.push_back(name_ + ".willDisappear"); }
+    void viewDidDisappear(bool) override { log_.push_back(name_ + ".didDisappear"); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(AnimationControllerTest, NavigationPushAndPopCallTheLifecycleInOrder) {
+    std::vector<std::string> log;
+    auto first = std::make_shared<LoggingController>("first", log);
+    first->setTitle("News");
+    auto nav = std::make_shared<NavigationController>(first);
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(log, (std::vector<std::string>{"first.load", "first.willAppear", "first.didAppear"}));
+
+    log.clear();
+    auto second = std::make_shared<LoggingController>("second", log);
+    nav->pushViewController(second, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"second.load", "second.willAppear", "first.willDisappear"}));
+    advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(log, (std::vector<std::string>{"second.load", "second.willAppear", "first.willDisappear",
+                                             "first.didDisappear", "second.didAppear"}));
+    EXPECT_EQ(second->navigationController(), nav.get());
+    EXPECT_NE(window->findViewWithText("\u2039 News"), nullptr);  // the back button names the previous screen
+
+    log.clear();
+    ASSERT_TRUE(window->tapText("\u2039 News"));
+    advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.willAppear", "second.willDisappear", "second.didDisappear",
+                                             "first.didAppear"}));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(second->parentViewController(), nullptr);
+    EXPECT_FALSE(second->view()->window());
+}
+
+TEST_F(AnimationControllerTest, PresentedChainCoversAndUncoversTheScreen) {
+    std::vector<std::string> log;
+    auto root = std::make_shared<LoggingController>("root", log);
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    log.clear();
+    auto modal = std::make_shared<LoggingController>("modal", log);
+    bool presented = false;
+    root->presentViewController(modal, true, [&] { presented = true; });
+    advance(ViewController::kPresentationDuration);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(window->topmostPresentedController(), modal.get());
+    EXPECT_EQ(modal->presentingViewController(), root.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"modal.load", "modal.willAppear", "root.willDisappear",
+                                             "root.didDisappear", "modal.didAppear"}));
+    log.clear();
+    bool dismissed = false;
+    modal->dismissViewController(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"modal.willDisappear", "root.willAppear", "modal.didDisappear",
+                                             "root.didAppear"}));
+}
+
+class RecordingDelegate : public AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
+        calls.push_back("clicked " + std::to_string(index) + " " + alert.buttonTitleAtIndex(index));
+    }
+    void alertViewWillDismissWithButtonIndex(AlertView&, int index) override {
+        calls.push_back("willDismiss " + std::to_string(index));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView&, int index) override {
+        calls.push_back("didDismiss " + std::to_string(index));
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(AnimationControllerTest, AlertButtonsKeepTheirOrderAndTellTheDelegate) {
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    window->setRootViewController(std::make_shared<ViewController>());
+    window->makeKeyAndVisible();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto alert = AlertView::create("", "A push arrived", delegate, "", {"Dismiss", "View"});
+    EXPECT_EQ(alert->cancelButtonIndex(), -1);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 0);
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "View");
+    alert->show();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(AlertView::topAlert(), alert);
+    ASSERT_TRUE(window->tapText("View"));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked 1 View", "willDismiss 1", "didDismiss 1"}));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+
+    delegate->calls.clear();
+    auto entry = AlertView::create("Enter Station Call Letters", "", delegate, "Retry", {"Go"});
+    entry->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    ASSERT_NE(entry->textFieldAtIndex(0), nullptr);
+    EXPECT_EQ(entry->textFieldAtIndex(1), nullptr);
+    entry->show();
+    entry->textFieldAtIndex(0)->insertText("WXYZ");
+    EXPECT_FALSE(entry->pressButton("Missing"));
+    EXPECT_TRUE(entry->pressButton("Go"));
+    EXPECT_EQ(delegate->calls.front(), "clicked 1 Go");
+    EXPECT_EQ(entry->textFieldAtIndex(0)->text(), "WXYZ");
+
+    auto dismissed = AlertView::create("t", "m", delegate, "OK");
+    dismissed->show();
+    delegate->calls.clear();
+    dismissed->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willDismiss 0", "didDismiss 0"}));
+}
+
+}  // namespace

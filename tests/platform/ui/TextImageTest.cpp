@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <jpeglib.h>
+#include <cstddef>
+#include <cstdio>
+
+#include <cstdio>
+#include <fstream>
+
+#include "UiTest.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Screen.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+class TextImageTest : public ui_test::UiTest {};
+
+/// A real JPEG document made by libjpeg, one colour all over.
+std::string encodeJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = r;
+        row[x * 3 + 1] = g;
+        row[x * 3 + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+TEST_F(TextImageTest, FontNamesResolveToShippedFaces) {
+    struct Case {
+        const char* name;
+        Font::Face face;
+    } cases[] = {
+        {"Oswald-Bold", {"Oswald", 700, false}},
+        {"Oswald-Regular", {"Oswald", 400, false}},
+        {"Oswald-Light", {"Oswald", 300, false}},
+        {"OpenSans", {"Open Sans", 400, false}},
+        {"OpenSans-Bold", {"Open Sans", 700, false}},
+        {"Arial-BoldMT", {"DejaVu Sans", 700, false}},
+        {"HelveticaNeue-Light", {"DejaVu Sans", 200, false}},
+        {"HelveticaNeue-Italic", {"DejaVu Sans", 400, true}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Font::resolve(c.name), c.face) << c.name;
+    // The shipped faces really differ: bold is wider than light at the same size.
+    EXPECT_GT(measureText("HEADLINE", Font("Oswald-Bold", 20), 0).width,
+              measureText("HEADLINE", Font("Oswald-Light", 20), 0).width);
+}
+
+TEST_F(TextImageTest, LabelsWrapTruncateAndShrink) {
+    const std::string longTitle = "Storms roll across the county as crews restore power to thousands of homes tonight";
+    Label label({0, 0, 200, 100});
+    label.setFont(Font("Oswald-Regular", 18));
+    label.setText(longTitle);
+
+    label.setNumberOfLines(0);
+    const Size free = label.sizeThatFits({200, 0});
+    EXPECT_GT(free.height, 3 * label.font().lineHeight() - 1);
+    EXPECT_LE(free.width, 200);
+    EXPECT_FALSE(label.isTruncated());
+
+    label.setNumberOfLines(2);
+    EXPECT_EQ(label.lineCount(), 2);
+    EXPECT_TRUE(label.isTruncated());
+    EXPECT_LT(label.sizeThatFits({200, 0}).height, free.height);
+
+    // A fixed line height sets the height of each line.
+    ParagraphStyle paragraph;
+    paragraph.minimumLineHeight = paragraph.maximumLineHeight = 21;
+    TextAttributes attributes;
+    attributes.paragraphStyle = paragraph;
+    label.setAttributedText(AttributedString(longTitle, attributes));
+    EXPECT_NEAR(label.sizeThatFits({200, 0}).height, 42, 1);
+
+    Label single({0, 0, 100, 20});
+    single.setFont(Font::systemFont(17));
+    single.setText("A headline far wider than its label");
+    EXPECT_DOUBLE_EQ(single.fittingFontScale(), 1);
+    single.setAdjustsFontSizeToFitWidth(true);
+    single.setMinimumScaleFactor(0.5);
+    EXPECT_DOUBLE_EQ(single.fittingFontScale(), 0.5);
+    single.setText("Short");
+    EXPECT_DOUBLE_EQ(single.fittingFontScale(), 1);
+}
+
+TEST_F(TextImageTest, DecodesPngAndJpegIntoPremultipliedPixels) {
+    auto translucent = Image::fromColor(Color::rgba(1, 0, 0, 0.5), {4, 3});
+    auto png = Image::fromData(translucent->pngData());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->pixelWidth(), 4);
+    EXPECT_EQ(png->pixelHeight(), 3);
+    Color c = png->pixel(1, 1);
+    EXPECT_NEAR(c.r, 1, 0.02);
+    EXPECT_NEAR(c.a, 0.5, 0.01);
+
+    auto jpeg = Image::fromData(encodeJpeg(16, 8, 0, 0, 255));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->size(), (Size{16, 8}));
+    Color j = jpeg->pixel(3, 3);
+    EXPECT_NEAR(j.b, 1, 0.03);
+    EXPECT_NEAR(j.r, 0, 0.03);
+    EXPECT_EQ(j.a, 1);
+}
+
+TEST_F(TextImageTest, RefusesTruncatedMalformedAndOversizedDocuments) {
+    const std::string png = Image::fromColor(Color::red(), {64, 64})->pngData();
+    const std::string jpeg = encodeJpeg(64, 64, 10, 200, 30);
+    std::string hugePng = png;
+    // Width field of the header chunk: 0x00100000 pixels.
+    hugePng[16] = 0;
+    hugePng[17] = 0x10;
+    hugePng[18] = 0;
+    hugePng[19] = 0;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "<html>not an image</html>"},
+        {"truncated png", png.substr(0, png.size() / 2)},
+        {"truncated jpeg", jpeg.substr(0, jpeg.size() / 2)},
+        {"jpeg header only", jpeg.substr(0, 20)},
+        {"huge png", hugePng},
+    };
+    for (const auto& c : cases) {
+        platform::Error error;
+        EXPECT_FALSE(Image::fromData(c.bytes, 1, &error)) << c.what;
+        EXPECT_FALSE(error.description.empty()) << c.what;
+    }
+}
+
+TEST_F(TextImageTest, NamedImagesPreferTheDoubleScaleVariant) {
+    auto dir = tempDir_ / "resources";
+    std::filesystem::create_directories(dir / "images");
+    Image::fromColor(Color::red(), {10, 10})->writePng(dir / "images" / "icon.png");
+    Image::fromColor(Color::blue(), {20, 20})->writePng(dir / "images" / "icon@2x.png");
+    auto& bundle = platform::Bundle::main();
+    auto previous = bundle.resourcePath();
+    bundle.setResourcePath(dir);
+    auto atTwo = Image::named("icon");
+    Image::clearNamedCache();
+    Screen::main().setScale(1);
+    auto atOne = Image::named("icon.png");
+    auto escape = Image::named("../resources/images/icon");
+    bundle.setResourcePath(previous);
+    ASSERT_TRUE(atTwo);
+    ASSERT_TRUE(atOne);
+    EXPECT_EQ(atTwo->scale(), 2);
+    EXPECT_EQ(atTwo->size(), (Size{10, 10}));
+    EXPECT_EQ(atTwo->pixel(0, 0).b, 1);
+    EXPECT_EQ(atOne->pixel(0, 0).r, 1);
+    EXPECT_EQ(atTwo->name(), "icon");
+    EXPECT_FALSE(escape);
+}
+
+TEST_F(TextImageTest, ImageOperations) {
+    auto base = Image::draw({20, 10}, 2, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_rectangle(cr, 0, 0, 10, 10);
+        cairo_fill(cr);
+    });
+    auto crop = base->cropped({10, 0, 10, 10});
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->size(), (Size{10, 10}));
+    EXPECT_EQ(crop->pixel(5, 5).a, 0);
+    auto tinted = base->tinted(Color::green());
+    EXPECT_EQ(tinted->pixel(2, 2).g, 1);
+    EXPECT_EQ(tinted->pixel(30, 2).a, 0);
+    auto scaled = base->scaledToSize({40, 20});
+    EXPECT_EQ(scaled->pixelWidth(), 80);
+    auto cover = base->scaledToCover({30, 30});
+    EXPECT_EQ(cover->size(), (Size{60, 30}));
+    // A stretchable image keeps its caps: a 2-point red edge stays 2 points wide.
+    auto framed = Image::draw({10, 10}, 1, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 2, 2, 6, 6);
+        cairo_fill(cr);
+    });
+    auto stretch = framed->stretchable({2, 2, 2, 2});
+    auto drawn = Image::draw({50, 10}, 1, [&](cairo_t* cr) { stretch->drawInRect(cr, {0, 0, 50, 10}); });
+    EXPECT_EQ(drawn->pixel(1, 5).g, 0);
+    EXPECT_EQ(drawn->pixel(25, 5).g, 1);
+    EXPECT_EQ(drawn->pixel(48, 5).g, 0);
+}
+
+}  // namespace
