@@ -10,5 +10,13 @@ station_area(station_engine src/engine DEPS platform_foundation platform_xml pla
 station_area(station_app src/app DEPS platform_foundation platform_net platform_location)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
-station_area(platform_ui src/platform/ui DEPS platform_foundation
+station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+# Outside services (analytics, audience measurement, beacon, crash reporting, ad network)
+# and push delivery: each records what the app asks of it in the app's data directory.
+station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
+station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
+# The app runner's library: options, script commands and the launch of an app delegate.
+# It never links the app; the station-app executable hands it the app's delegate factory.
+station_area(station_runner src/cli/runner
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net station_demo)
