@@ -414,6 +414,15 @@ void SettingsManager::setUiModeType(const std::string& type) {
     platform::NotificationCenter::defaultCenter().post(notifications::kUIModeChanged, this, {{"uiMode", type}});
 }
 
+UIModePtr SettingsManager::uiMode() {
+    auto mode = UIMode::modeForType(uiModeType());
+    return mode ? mode : UIMode::regularMode();
+}
+
+void SettingsManager::setUiMode(const UIModePtr& mode) {
+    if (mode) setUiModeType(mode->modeType());
+}
+
 float SettingsManager::articleDetailFontSize() {
     auto stored = defaults().stringForKey(keys::kArticleDetailFontSize);
     articleDetailFontSize_ = stored ? std::strtof(stored->c_str(), nullptr) : 0.0f;

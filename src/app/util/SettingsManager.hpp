@@ -16,6 +16,7 @@
 #include "app/model/NavigationItem.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -181,6 +182,10 @@ public:
     /// Holds and stores the mode type and posts the mode-change notification with
     /// {"uiMode": type}. Other texts are ignored.
     void setUiModeType(const std::string& type);
+    /// The theme record of the stored mode type (see `uiModeType`).
+    UIModePtr uiMode();
+    /// `setUiModeType` with the record's type; none is ignored.
+    void setUiMode(const UIModePtr& mode);
     float articleDetailFontSize();
     /// Clamped to 11...19 points.
     void setArticleDetailFontSize(float size);
