@@ -5,7 +5,7 @@ station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 station_area(platform_location src/platform/location DEPS platform_foundation)
 # The weather-map engine; it never includes app headers.
-station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net PKG icu-uc icu-i18n)
+station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push

@@ -64,8 +64,8 @@ public:
     /// Fetches the weather for a coordinate into the settings store and user defaults, then
     /// posts the weather notification. Does nothing while a weather download is under way.
     void getWeatherDataForLat(float latitude, float longitude);
-    /// Geocodes the place text, then fetches its weather; an unknown place is reported
-    /// through the invalid-location presenter.
+    /// While the network is reachable: geocodes the place text, then fetches its weather;
+    /// an unknown place is reported through the invalid-location presenter.
     void getWeatherDataForLocation(const std::string& place);
 
     void asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion);

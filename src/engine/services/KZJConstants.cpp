@@ -1,5 +1,6 @@
 #include "engine/services/KZJConstants.hpp"
 
+#include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
@@ -162,6 +163,74 @@ std::string KZJConstants::currentSeparatorImageName(int o) {
 
 std::string KZJConstants::currentHeaderImageName(int o) {
     return isPortrait(o) ? "HomeCurrentHeaderVert.png" : "Forecast_Header.png";
+}
+
+std::shared_ptr<platform::ui::Image> KZJConstants::currentSeparatorImage(int o) {
+    return KZJImage::imageNamed(currentSeparatorImageName(o));
+}
+
+std::shared_ptr<platform::ui::Image> KZJConstants::currentHeaderImage(int o) {
+    return KZJImage::imageNamed(currentHeaderImageName(o));
+}
+
+using platform::ui::Color;
+
+Color KZJConstants::greenStormCellColor() {
+    return Color::rgb255(132, 238, 132);
+}
+Color KZJConstants::blueStormCellColor() {
+    return Color::rgb255(46, 46, 180);
+}
+Color KZJConstants::yellowStormCellColor() {
+    return Color::yellow();
+}
+Color KZJConstants::redStormCellColor() {
+    return Color::rgb255(156, 0, 13);
+}
+Color KZJConstants::flightWaypointsColor() {
+    return Color::blue();
+}
+Color KZJConstants::vfrMETARsColor() {
+    return Color::rgb255(0, 230, 237);
+}
+Color KZJConstants::mvfrMETARsColor() {
+    return Color::rgb255(0, 247, 0);
+}
+Color KZJConstants::ifrMETARsColor() {
+    return Color::rgb255(247, 247, 0);
+}
+Color KZJConstants::lifrMETARsColor() {
+    return Color::rgb255(255, 21, 21);
+}
+Color KZJConstants::cat1METARsColor() {
+    return Color::rgb255(152, 0, 223);
+}
+Color KZJConstants::unkMETARsColor() {
+    return Color::withWhite(1, 0.5);
+}
+Color KZJConstants::fillTFRsColor() {
+    return Color::rgba(0.6, 0, 0, 119 / 255.0);
+}
+Color KZJConstants::strokeTFRsColor() {
+    return Color::rgba(0.6, 0, 0, 1);
+}
+Color KZJConstants::noTurbTAPSColor() {
+    return Color::withWhite(0.8);
+}
+Color KZJConstants::smoothTAPSColor() {
+    return Color::blue();
+}
+Color KZJConstants::rideQualityTAPSColor() {
+    return Color::rgb255(0, 128, 0);
+}
+Color KZJConstants::lightTAPSColor() {
+    return Color::green();
+}
+Color KZJConstants::moderateTAPSColor() {
+    return Color::yellow();
+}
+Color KZJConstants::severeTAPSColor() {
+    return Color::red();
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
+
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 
@@ -231,6 +235,30 @@ public:
     /// The image file names of the panel's separator and header.
     static std::string currentSeparatorImageName(int orientation);
     static std::string currentHeaderImageName(int orientation);
+    /// Those images, loaded by the engine's image loader.
+    static std::shared_ptr<platform::ui::Image> currentSeparatorImage(int orientation);
+    static std::shared_ptr<platform::ui::Image> currentHeaderImage(int orientation);
+
+    // Fixed drawing colours of storm cells, flight data, TFRs and turbulence reports.
+    static platform::ui::Color greenStormCellColor();
+    static platform::ui::Color blueStormCellColor();
+    static platform::ui::Color yellowStormCellColor();
+    static platform::ui::Color redStormCellColor();
+    static platform::ui::Color flightWaypointsColor();
+    static platform::ui::Color vfrMETARsColor();
+    static platform::ui::Color mvfrMETARsColor();
+    static platform::ui::Color ifrMETARsColor();
+    static platform::ui::Color lifrMETARsColor();
+    static platform::ui::Color cat1METARsColor();
+    static platform::ui::Color unkMETARsColor();
+    static platform::ui::Color fillTFRsColor();
+    static platform::ui::Color strokeTFRsColor();
+    static platform::ui::Color noTurbTAPSColor();
+    static platform::ui::Color smoothTAPSColor();
+    static platform::ui::Color rideQualityTAPSColor();
+    static platform::ui::Color lightTAPSColor();
+    static platform::ui::Color moderateTAPSColor();
+    static platform::ui::Color severeTAPSColor();
 };
 
 }  // namespace engine

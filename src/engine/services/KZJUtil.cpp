@@ -19,6 +19,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
+#include "platform/ui/TextLayout.hpp"
 
 namespace engine {
 namespace {
@@ -82,8 +83,56 @@ double KZJUtil::lineInterpolationForPointOne(double latitude1, double longitude1
     return latitude1 - longitude1 * (latitude2 - latitude1) / (longitude2 - longitude1);
 }
 
-double KZJUtil::calculateDistanceBetweenPointFirst(double x1, double y1, double x2, double y2) {
-    return std::hypot(x2 - x1, y2 - y1);
+double KZJUtil::calculateDistanceBetweenPointFirst(platform::ui::Point first, platform::ui::Point second) {
+    return std::hypot(second.x - first.x, second.y - first.y);
+}
+
+namespace {
+
+double textWidth(const std::string& text, const platform::ui::Font& font) {
+    return platform::ui::measureText(text, font, 0, 1).width;
+}
+
+/// Drops the last UTF-8 character, never leaving half of one.
+void dropLastCharacter(std::string& text) {
+    auto end = text.size();
+    while (end > 0) {
+        --end;
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) break;
+    }
+    text.resize(end);
+}
+
+}  // namespace
+
+std::string KZJUtil::shortString(const std::string& text, const platform::ui::Font& font, double width) {
+    if (textWidth(text, font) <= width) return text;
+    static const std::string ellipsis = "...";
+    const double room = width - textWidth(ellipsis, font);
+    std::string shortened = text;
+    while (!shortened.empty() && textWidth(shortened, font) >= room) dropLastCharacter(shortened);
+    return shortened + ellipsis;
+}
+
+std::shared_ptr<platform::ui::AlertView> KZJUtil::showLocationAlert(
+    std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
+    auto alert = platform::ui::AlertView::create(KZJLocalization::localizedString("network_error_header"),
+                                                 KZJLocalization::localizedString("connection_failed_message"),
+                                                 std::move(delegate), KZJLocalization::localizedString("button_retry"));
+    alert->show();
+    return alert;
+}
+
+std::string KZJUtil::stringFromRect(const platform::ui::Rect& rect) {
+    char text[200];
+    std::snprintf(text, sizeof text, "(%.2f,%.2f) W:%.2f H:%.2f", rect.x(), rect.y(), rect.width(), rect.height());
+    return text;
+}
+
+std::string KZJUtil::stringFromPoint(platform::ui::Point point) {
+    char text[100];
+    std::snprintf(text, sizeof text, "(%.2f,%.2f)", point.x, point.y);
+    return text;
 }
 
 float KZJUtil::kmPerPixel(float worldWidthPixels) {
@@ -307,6 +356,9 @@ void KZJUtil::clearURLCache() {
     platform::log("*** BEFORE clean up ***");
     report();
     cache->removeAllCachedResponses();
+    const auto capacity = cache->memoryCapacity();
+    cache->setMemoryCapacity(0);
+    cache->setMemoryCapacity(capacity);
     platform::log("*** AFTER clean up ***");
     report();
 }

@@ -9,6 +9,9 @@
 
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 
@@ -31,7 +34,17 @@ public:
     /// The latitude where the line through the two points crosses longitude 0.
     static double lineInterpolationForPointOne(double latitude1, double longitude1, double latitude2,
                                                double longitude2);
-    static double calculateDistanceBetweenPointFirst(double x1, double y1, double x2, double y2);
+    static double calculateDistanceBetweenPointFirst(platform::ui::Point first, platform::ui::Point second);
+
+    /// The text when it fits `width` in `font`; otherwise as much of its start as fits
+    /// together with a trailing "...". Main thread only (text measurement).
+    static std::string shortString(const std::string& text, const platform::ui::Font& font, double width);
+    /// Shows the "network_error_header" alert with a single "button_retry" button.
+    static std::shared_ptr<platform::ui::AlertView> showLocationAlert(
+        std::weak_ptr<platform::ui::AlertViewDelegate> delegate);
+    /// "(x,y) W:w H:h" and "(x,y)", two decimals each.
+    static std::string stringFromRect(const platform::ui::Rect& rect);
+    static std::string stringFromPoint(platform::ui::Point point);
 
     static float kmPerPixel(float worldWidthPixels);
     /// Kilometres to pixels at a zoom level (above 32 counts as 32).

@@ -128,7 +128,7 @@ std::shared_ptr<UrlCache> UrlCache::shared() {
 }
 
 UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path directory)
-    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), directory_(std::move(directory)) {
+    : diskCapacity_(diskCapacity), directory_(std::move(directory)), memoryCapacity_(memoryCapacity) {
     if (!directory_.empty()) scanDisk();
 }
 
@@ -263,6 +263,17 @@ std::size_t UrlCache::currentMemoryUsage() const {
 std::size_t UrlCache::currentDiskUsage() const {
     std::lock_guard lock(mutex_);
     return diskOrder_.usage;
+}
+
+std::size_t UrlCache::memoryCapacity() const {
+    std::lock_guard lock(mutex_);
+    return memoryCapacity_;
+}
+
+void UrlCache::setMemoryCapacity(std::size_t capacity) {
+    std::lock_guard lock(mutex_);
+    memoryCapacity_ = capacity;
+    evictMemory();
 }
 
 void UrlCache::evictMemory() {

@@ -53,7 +53,10 @@ public:
     void removeCachedResponse(const std::string& url);
     void removeAllCachedResponses();
 
-    std::size_t memoryCapacity() const { return memoryCapacity_; }
+    std::size_t memoryCapacity() const;
+    /// A smaller limit drops the least recently used memory entries at once; the disk layer
+    /// keeps them.
+    void setMemoryCapacity(std::size_t capacity);
     std::size_t diskCapacity() const { return diskCapacity_; }
     std::size_t currentMemoryUsage() const;
     std::size_t currentDiskUsage() const;
@@ -81,11 +84,11 @@ private:
     void evictMemory();
     void evictDisk();
 
-    const std::size_t memoryCapacity_;
     const std::size_t diskCapacity_;
     const std::filesystem::path directory_;
 
     mutable std::mutex mutex_;
+    std::size_t memoryCapacity_;
     std::unordered_map<std::string, CachedUrlResponse> memory_;
     Layer memoryOrder_;
     Layer diskOrder_;

@@ -7,8 +7,8 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "station-app ended with ${status}:\n${log}")
 endif()
-foreach(expected "My News Feed" "Weather" "Traffic" "News" "Sports" "Meet the Team" "Recommended Apps"
-                 "All News" "Local News" "Politics")
+foreach(expected "My News Feed" "Weather" "Traffic" "Top Stories" "Community" "Sports" "Meet the Team" "Recommended Apps"
+                 "All Top Stories" "Local News" "Politics")
   string(FIND "${dump}" "\"${expected}\"" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the dump does not show \"${expected}\":\n${dump}")

@@ -53,6 +53,10 @@ protected:
         serveDocuments();
         server_.start();
         auto classes = KZJSettings::defaultSectionClasses();
+        // The fixture lists stand in for the layers and overlays sections.
+        std::erase_if(classes, [](const auto& row) {
+            return row.name == "KZJLayersSettings" || row.name == "KZJOverlaysSettings";
+        });
         for (const char* name : {"KZJLayersSettings", "KZJOverlaysSettings"}) {
             classes.push_back({name, [](std::string_view) { return false; },
                                [this](KZJSettings&) -> std::shared_ptr<XMLParsableObject> { return lists_; }});

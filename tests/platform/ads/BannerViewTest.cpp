@@ -105,7 +105,6 @@ TEST_F(BannerViewTest, NewerRequestSupersedesAndNoServerFails) {
     banner->setAdUnitID("unknown");
     banner->loadRequest(ads::AdRequest::request());
     ASSERT_TRUE(runUntil([&] { return outcome->failed > 0; }));
-    advance(1);
     runUntil([] { return false; }, 0.3);
     EXPECT_EQ(outcome->received, 0);
     EXPECT_EQ(outcome->failed, 1);

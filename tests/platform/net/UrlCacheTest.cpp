@@ -155,3 +155,20 @@ TEST_F(UrlCacheTest, LimitsPushOutTheLeastRecentlyUsedAndRefuseOversizedReplies)
     EXPECT_FALSE(cache.storeCachedResponse(url(201), notFound));
     EXPECT_FALSE(cache.storeCachedResponse(url(202), okReply(10, "private, no-store")));
 }
+
+TEST_F(UrlCacheTest, ShrinkingTheMemoryLimitDropsMemoryEntriesButKeepsDiskOnes) {
+    UrlCache cache(20'000, 30'000, cacheDir_);
+    const std::string url = "http://127.0.0.1/item/kept";
+    ASSERT_TRUE(cache.storeCachedResponse(url, okReply(900)));
+    ASSERT_GT(cache.currentMemoryUsage(), 0u);
+
+    cache.setMemoryCapacity(0);
+    EXPECT_EQ(cache.memoryCapacity(), 0u);
+    EXPECT_EQ(cache.currentMemoryUsage(), 0u);
+    EXPECT_TRUE(cache.cachedResponse(url));  // from disk, not taken back into memory
+    EXPECT_EQ(cache.currentMemoryUsage(), 0u);
+
+    cache.setMemoryCapacity(20'000);
+    EXPECT_TRUE(cache.cachedResponse(url));
+    EXPECT_GT(cache.currentMemoryUsage(), 0u);
+}

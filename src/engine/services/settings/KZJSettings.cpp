@@ -4,15 +4,22 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/ConfigFileNames.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocaleHandler.hpp"
+#include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
+#include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
+#include "engine/services/settings/KZJLayersSettings.hpp"
+#include "engine/services/settings/KZJLegendsSettings.hpp"
+#include "engine/services/settings/KZJOverlaysSettings.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "engine/services/settings/SectionLists.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -22,6 +29,7 @@ namespace {
 
 // The overlay type of the weather-alert category container.
 constexpr std::int32_t kCategoryContainerType = 10;
+constexpr std::int32_t kSurveyTab = 16;
 constexpr double kMinimumOverlayPolling = 300;
 // The document-tree reader's name in the "XMLParsing" element.
 constexpr std::string_view kDocumentReaderName = "XmlDocument";
@@ -33,6 +41,14 @@ template <class T>
 KZJSettings::SectionClass sectionClass(const char* name) {
     return {name, &T::canProcessTag, [](KZJSettings&) { return std::make_shared<T>(); }};
 }
+
+// A section that works with the settings it belongs to.
+template <class T>
+KZJSettings::SectionClass boundSectionClass(const char* name) {
+    return {name, &T::canProcessTag, [](KZJSettings& settings) { return std::make_shared<T>(settings); }};
+}
+
+const char* const kLegendsSectionName = "KZJLegendsSettings";
 
 std::optional<std::string> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,14 +84,15 @@ const char* documentFileName(int type) {
 }  // namespace
 
 std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
-    // The sponsor-logo, map-layers, overlays and legends sections join this table when
-    // they exist, in the order sponsor logo, authentication, tile service, traffic
-    // service, data providers, map layers, overlays, legends.
+    // The sponsor-logo section joins this table, first, when it exists.
     return {
         sectionClass<AuthenticationSettings>("AuthenticationSettings"),
         sectionClass<TilvexSettings>("TilvexSettings"),
         sectionClass<InrixSettings>("InrixSettings"),
         sectionClass<DataProviderSettings>("DataProviderSettings"),
+        boundSectionClass<KZJLayersSettings>(kLayersSectionName),
+        boundSectionClass<KZJOverlaysSettings>(kOverlaysSectionName),
+        sectionClass<KZJLegendsSettings>(kLegendsSectionName),
     };
 }
 
@@ -87,6 +104,11 @@ KZJSettings& KZJSettings::sharedSettings() {
 KZJSettings::KZJSettings(std::vector<SectionClass> sectionClasses) : subSettingsClasses_(std::move(sectionClasses)) {
     auto& defaults = platform::UserDefaults::standard();
     stationBundleName_ = defaults.stringForKey("StationBundleName");
+    stationProfileName_ = defaults.stringForKey("StationProfileName");
+    isVeryFirstRun_ = !defaults.boolForKey("isNOTVeryFirstRunKey");
+    didUserSelectLocationOnStartup_ = defaults.boolForKey("DidUserSelectLocationOnStartupKey");
+    stationReset_ = defaults.boolForKey("StationReset");
+    mapLayerPromptDidShow_ = defaults.boolForKey("MapLayerPromptDidShowKey");
     auto& center = platform::NotificationCenter::defaultCenter();
     distanceToolOn_ = center.addObserver(std::string(gDistanceToolSwitchON), nullptr,
                                          [this](const platform::Notification&) { distanceToolIsON_ = true; });
@@ -110,6 +132,9 @@ void KZJSettings::load() {
     auto& defaults = platform::UserDefaults::standard();
     loadFromDefaults(defaults);
     for (const auto& section : sectionsInOrder()) section->loadFromDefaults(defaults);
+    // After the sections, so the list follows the user's stored quick-pick choices.
+    buildQuickPickList();
+    checkTabArray();
 }
 
 bool KZJSettings::loadConfig(int type) {
@@ -155,6 +180,7 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
 }
 
 void KZJSettings::resetReadingState() {
+    resetTabReadingState();
     currentNodeName_.clear();
     pendingText_.clear();
     hasPendingText_ = false;
@@ -222,7 +248,7 @@ bool KZJSettings::hasOverrideConfigXML() const {
 
 std::filesystem::path KZJSettings::preferencesPath() const {
     if (preferencesPath_) return *preferencesPath_;
-    return platform::UserDefaults::standardPath().parent_path() / "Preferences";
+    return KZJConstants::preferencesPath();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,6 +286,16 @@ std::shared_ptr<InrixSettings> KZJSettings::inrixSettings() const {
 }
 std::shared_ptr<DataProviderSettings> KZJSettings::dataProviderSettings() const {
     return section<DataProviderSettings>("DataProviderSettings");
+}
+
+std::shared_ptr<KZJLegendsSettings> KZJSettings::legendsSettings() const {
+    return section<KZJLegendsSettings>(kLegendsSectionName);
+}
+std::shared_ptr<KZJLayersSettings> KZJSettings::layersSettings() const {
+    return section<KZJLayersSettings>(kLayersSectionName);
+}
+std::shared_ptr<KZJOverlaysSettings> KZJSettings::overlaysSettings() const {
+    return section<KZJOverlaysSettings>(kOverlaysSectionName);
 }
 
 float KZJSettings::tilvexVersion() const {
@@ -329,6 +365,11 @@ double KZJSettings::pollingTimeAtType(const std::string& type) const {
     return kMinimumOverlayPolling;
 }
 
+std::shared_ptr<KZJOverlayExcludeOptions> KZJSettings::globalStormCellOptions() const {
+    auto overlays = overlaysSettings();
+    return overlays ? overlays->globalStormCellOptions() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Active layer and units
 
@@ -372,31 +413,324 @@ std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
     }
 }
 
-namespace {
-const char* const kUnitKeys[] = {"TemperatureUnit", "WindUnit", "PressureUnit", "DistanceMKmUnit", "DistanceFMUnit"};
+std::shared_ptr<KZJMultiLayer> KZJSettings::mapLayerAtIndex(int index) const {
+    const auto& layers = layersArray();
+    if (index >= 0 && index < static_cast<int>(layers.size())) return layers[static_cast<std::size_t>(index)];
+    if (auto basemap = basemapLayerAtIndex(activeBasemapIndex_)) {
+        auto holder = std::make_shared<KZJMultiLayer>();
+        holder->layers().push_back(std::move(basemap));
+        return holder;
+    }
+    return nullptr;
 }
 
+std::shared_ptr<KZJLayer> KZJSettings::basemapLayerAtIndex(int index) const {
+    const auto& basemaps = basemapLayers();
+    if (index < 0 || index >= static_cast<int>(basemaps.size())) return nullptr;
+    return basemaps[static_cast<std::size_t>(index)];
+}
+
+bool KZJSettings::isBasemapLayerID(int layerID) const {
+    for (const auto& basemap : basemapLayers()) {
+        auto id = basemap->layerId();
+        if (id && config_text::intValue(*id) == layerID) return true;
+    }
+    return false;
+}
+
+void KZJSettings::replaceLayer(const std::shared_ptr<KZJMultiLayer>& old,
+                               const std::shared_ptr<KZJMultiLayer>& replacement) {
+    for (auto& item : quickPickList_) {
+        auto* layer = std::get_if<std::shared_ptr<KZJMultiLayer>>(&item);
+        if (layer && *layer == old) *layer = replacement;
+    }
+    if (auto layers = layersSettings())
+        std::replace(layers->layersArray().begin(), layers->layersArray().end(), old, replacement);
+}
+
+void KZJSettings::prepareLayerToShowBaseMap(int index) {
+    auto active = mapLayerAtIndex(activeLayer());
+    if (!active) return;
+    auto& sublayers = active->layers();
+    auto basemap = basemapLayerAtIndex(index);
+    if (!basemap) {
+        std::erase_if(sublayers, [](const auto& layer) { return layer->isBasemap(); });
+        return;
+    }
+    const auto basemapID = basemap->layerId();
+    std::erase_if(sublayers, [&](const auto& layer) { return layer->isBasemap() && layer->layerId() != basemapID; });
+    const bool present = std::any_of(sublayers.begin(), sublayers.end(),
+                                     [&](const auto& layer) { return layer->layerId() == basemapID; });
+    if (!present) sublayers.push_back(std::move(basemap));
+}
+
+std::string KZJSettings::userDefaultsKeyForLayer(const KZJMultiLayer& layer) {
+    return KZJLayersSettings::userDefaultsKeyForLayer(layer);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tabs
+
+std::shared_ptr<KZJTab> KZJSettings::tabOfType(std::int32_t type) const {
+    const int position = tabOfTypePosition(type);
+    return position < 0 ? nullptr : tabArray_[static_cast<std::size_t>(position)];
+}
+
+int KZJSettings::tabOfTypePosition(std::int32_t type) const {
+    for (std::size_t i = 0; i < tabArray_.size(); ++i)
+        if (tabArray_[i]->tabID() == type) return static_cast<int>(i);
+    return -1;
+}
+
+std::int32_t KZJSettings::adOfType(const std::string& text) {
+    const auto& types = KZJTab::adTypes();
+    auto it = std::find(types.begin(), types.end(), text);
+    return it == types.end() ? 0 : static_cast<std::int32_t>(it - types.begin());
+}
+
+void KZJSettings::checkTabArray() {
+    if (!surveyFunctionalityEnabled())
+        std::erase_if(tabArray_, [](const auto& tab) { return tab->tabID() == kSurveyTab; });
+}
+
+void KZJSettings::applyAdDefaults(KZJTab& tab) const {
+    // The maps tab shows the engine's own ads, every other tab the host's.
+    if (tab.adType() != 0) return;
+    const std::string& id = tab.tabID() == 1 ? KZJAdvertisingID_ : clientAdvertisingID_;
+    if (id.empty()) return;
+    tab.setAdType(1);
+    tab.setAdId(id);
+}
+
+void KZJSettings::resetTabReadingState() {
+    if (inTab_) KZJLocaleHandler::clearLocaleStrings();
+    inTab_ = inTabAd_ = false;
+    currentTab_.reset();
+    tabParameterName_.reset();
+    tabParameterType_.reset();
+}
+
+bool KZJSettings::startTabElement(std::string_view name, const platform::xml::XmlAttributes& attributes) {
+    auto attribute = [&](std::string_view key) {
+        auto value = attributes.value(key);
+        return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+    };
+    if (name == "Tabs") {
+        tabArray_.clear();
+        launchTabID_ = config_text::intValue(attribute("launchTabID").value_or(""));
+        return true;
+    }
+    if (name == "Tab") {
+        resetTabReadingState();
+        KZJLocaleHandler::allocLocaleStrings();
+        inTab_ = true;
+        return true;
+    }
+    if (!inTab_) return false;
+    if (name == "Name") {
+        KZJLocaleHandler::setLocale(attribute("locale").value_or(""), "Name");
+    } else if (name == "Ad") {
+        inTabAd_ = true;
+    } else if (name == "Parameter") {
+        tabParameterName_ = attribute("name");
+        tabParameterType_ = attribute("type");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool KZJSettings::handleTabText(std::string_view text) {
+    if (!inTab_) return false;
+    if (!currentTab_) currentTab_ = std::make_shared<KZJTab>();
+    auto& tab = *currentTab_;
+    const std::string_view node = currentNodeName_;
+    if (node == "TabID") {
+        tab.setTabID(config_text::intValue(text));
+        applyAdDefaults(tab);
+    } else if (node == "Name") {
+        KZJLocaleHandler::addLocaleString(std::string(text), "Name");
+    } else if (node == "Parameter" && tabParameterName_) {
+        auto& target = inTabAd_ ? tab.adParameters() : tab.parameters();
+        if (inTabAd_)
+            target[*tabParameterName_] = text;
+        else
+            target[*tabParameterName_] += text;
+    } else if (node == "Type" && inTabAd_) {
+        const auto& types = KZJTab::adTypes();
+        auto it = std::find(types.begin(), types.end(), text);
+        if (it != types.end()) tab.setAdType(static_cast<std::int32_t>(it - types.begin()));
+    } else if (node == "ID" && inTabAd_) {
+        tab.setAdId(tab.adId().value_or("") + std::string(text));
+    } else {
+        return node.empty();
+    }
+    return true;
+}
+
+bool KZJSettings::endTabElement(std::string_view name) {
+    if (!inTab_) return false;
+    if (name == "Tab") {
+        if (currentTab_) {
+            currentTab_->setName(KZJLocaleHandler::getLocaleStringForKey("Name", false).value_or("???"));
+            tabArray_.push_back(currentTab_);
+        }
+        resetTabReadingState();
+    } else if (name == "Ad") {
+        inTabAd_ = false;
+    } else if (name == "Parameter") {
+        if (currentTab_ && tabParameterName_ && tabParameterType_ && !inTabAd_)
+            currentTab_->parameterTypes()[*tabParameterName_] = *tabParameterType_;
+        tabParameterName_.reset();
+        tabParameterType_.reset();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Stored preferences
+
+namespace {
+
+const char* const kUnitKeys[] = {"TemperatureUnit", "WindUnit", "PressureUnit", "DistanceMKmUnit", "DistanceFMUnit"};
+const std::vector<std::string> kDefaultTimersValues = {"1", "5", "30", "30", "1"};
+constexpr std::int32_t kSurveyNotificationsOn = 2;
+constexpr std::int32_t kSurveyNotificationsOff = 1;
+
+}  // namespace
+
 void KZJSettings::loadFromDefaults(platform::UserDefaults& defaults) {
+    sweepingRadarAutoZoomEnabled_ = defaults.boolForKey("sweepingRadarAutoZoomEnabled");
+    isMapWeatherPanelClosed_ = defaults.boolForKey("IsMapWeatherPanelClosed");
+
     if (auto stored = defaults.stringForKey("ActiveLayerID")) {
         activeLayerID_ = *stored;
     } else {
         if (!activeLayerID_) activeLayerID_ = kNoneLayer;
         defaults.removeObjectForKey("ActiveLayer");
     }
+
+    timersValues_.clear();
+    const auto timers = defaults.arrayForKey("TimersValues");
+    if (timers.is_array())
+        for (const auto& value : timers)
+            if (value.is_string()) timersValues_.push_back(value.get<std::string>());
+    if (timersValues_.empty()) timersValues_ = kDefaultTimersValues;
+
+    if (isVeryFirstRun_) {
+        defaults.setInteger(gMapTypeUserDefaultsKey, 2);
+        isLegendVisible_ = true;
+        isPrecipChartShowOnStartup_ = true;
+    } else {
+        isLegendVisible_ = defaults.boolForKey("IsLegendVisible");
+        isPrecipChartShowOnStartup_ = defaults.boolForKey("IsPrecipChartShowOnStartup");
+    }
+    isShowRangeRings_ = defaults.boolForKey("isShowRangeRings");
+
     int* units[] = {&temperatureUnit_, &windUnit_, &pressureUnit_, &distanceMKmUnit_, &distanceFMUnit_};
     for (std::size_t i = 0; i < std::size(units); ++i) {
         const auto stored = defaults.integerForKey(kUnitKeys[i]);
         if (stored != 0) *units[i] = static_cast<int>(stored - 1);
     }
+
+    if (const auto survey = defaults.integerForKey("SurveyNotificationsEnabled"); survey != 0)
+        surveyNotificationsEnabled_ = survey == kSurveyNotificationsOn;
+
+    const double transparency = defaults.doubleForKey("RadarTransparency");
+    if (transparency >= 0 && transparency <= 100) radarTransparency_.store(static_cast<float>(transparency));
+
+    alreadyDisplayedMessageToUser_ = defaults.boolForKey("AlreadyDisplayedMessageToUser");
+    loadSurveyLocalData(defaults);
+
+    if (auto token = defaults.dataForKey("PushToken")) pushToken_ = std::move(token);
+    if (auto location = defaults.stringForKey("PushLocation")) pushLocation_ = std::move(location);
+    if (defaults.hasKey("ActiveBasemapIndex"))
+        activeBasemapIndex_ = static_cast<int>(defaults.integerForKey("ActiveBasemapIndex"));
 }
 
 void KZJSettings::saveToDefaults(platform::UserDefaults& defaults) {
+    defaults.setBool("sweepingRadarAutoZoomEnabled", sweepingRadarAutoZoomEnabled_);
+    defaults.setBool("IsPrecipChartShowOnStartup", isPrecipChartShowOnStartup_);
+    defaults.setBool("IsMapWeatherPanelClosed", isMapWeatherPanelClosed_);
     if (activeLayerID_)
         defaults.setString("ActiveLayerID", *activeLayerID_);
     else
         defaults.removeObjectForKey("ActiveLayerID");
+    defaults.setObject("TimersValues", timersValues_);
+    defaults.setBool("IsLegendVisible", isLegendVisible_);
+    defaults.setBool("isShowRangeRings", isShowRangeRings_);
     const int units[] = {temperatureUnit_, windUnit_, pressureUnit_, distanceMKmUnit_, distanceFMUnit_};
     for (std::size_t i = 0; i < std::size(units); ++i) defaults.setInteger(kUnitKeys[i], units[i] + 1);
+    defaults.setInteger("SurveyNotificationsEnabled",
+                        surveyNotificationsEnabled_ ? kSurveyNotificationsOn : kSurveyNotificationsOff);
+    defaults.setFloat("RadarTransparency", radarTransparency_.load());
+    defaults.setBool("AlreadyDisplayedMessageToUser", alreadyDisplayedMessageToUser_);
+    saveSurveyLocalData(defaults);
+    if (pushToken_) defaults.setData("PushToken", *pushToken_);
+    if (pushLocation_) defaults.setString("PushLocation", *pushLocation_);
+    if (stationBundleName_) defaults.setString("StationBundleName", *stationBundleName_);
+    if (stationProfileName_) defaults.setString("StationProfileName", *stationProfileName_);
+    defaults.setBool("isNOTVeryFirstRunKey", true);
+    defaults.setBool("DidUserSelectLocationOnStartupKey", didUserSelectLocationOnStartup_);
+    defaults.setBool("StationReset", stationReset_);
+    defaults.setBool("MapLayerPromptDidShowKey", mapLayerPromptDidShow_);
+    defaults.setInteger("ActiveBasemapIndex", activeBasemapIndex_);
+    const auto& bundle = platform::Bundle::main();
+    for (const char* key : {"CFBundleVersion", "CFBundleName"}) defaults.setString(key, bundle.infoString(key));
+}
+
+void KZJSettings::loadSurveyLocalData(platform::UserDefaults& defaults) {
+    const auto stored = defaults.dictionaryForKey("SurveyLocalData");
+    if (!stored.is_object()) return;
+    for (const auto& [key, value] : stored.items()) surveyLocalData_[key] = value;
+}
+
+void KZJSettings::saveSurveyLocalData(platform::UserDefaults& defaults) {
+    defaults.setObject("SurveyLocalData", surveyLocalData_);
+}
+
+void KZJSettings::setAlreadyDisplayedMessageToUser(bool v) {
+    if (v == alreadyDisplayedMessageToUser_) return;
+    alreadyDisplayedMessageToUser_ = v;
+    platform::UserDefaults::standard().setBool("AlreadyDisplayedMessageToUser", v);
+}
+
+void KZJSettings::save() {
+    // The saved-locations store writes its own choices between these two once it exists.
+    auto& defaults = platform::UserDefaults::standard();
+    saveToDefaults(defaults);
+    for (const auto& section : sectionsInOrder()) section->saveToDefaults(defaults);
+    defaults.synchronize();
+}
+
+void KZJSettings::reset() {
+    setAlreadyDisplayedMessageToUser(false);
+    for (const auto& layer : layersArray()) layer->resetSettings();
+}
+
+std::string KZJSettings::overridePreferredLanguages() {
+    const std::vector<std::string> languages = {"fr", "es", "en"};
+    platform::UserDefaults::standard().setObject("AppleLanguages", languages);
+    auto& device = platform::Device::current();
+    device.setPreferredLanguages(languages);
+    std::string joined;
+    for (const auto& language : device.preferredLanguages()) joined += (joined.empty() ? "" : ", ") + language;
+    return "device preferred languages forced to\n" + joined;
+}
+
+void KZJSettings::buildQuickPickList() {
+    // Rebuilt, not appended to, so a second load does not list everything twice.
+    quickPickList_.clear();
+    for (const auto& layer : layersArray())
+        if (layer->inQuickPick()) quickPickList_.emplace_back(layer);
+    const auto overlays = overlayArray();
+    for (const auto& overlay : overlays)
+        if (overlay->inQuickPick()) quickPickList_.emplace_back(overlay);
+    if (auto container = overlayAtType(kCategoryContainerType); container && container->categories())
+        for (const auto& category : *container->categories())
+            if (category->inQuickPick()) quickPickList_.emplace_back(category);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -425,6 +759,7 @@ void KZJSettings::didStartElement(platform::xml::XmlParser& parser, std::string_
         section->didStartElement(parser, name, attributes);
         if (section->isProcessingXML()) return;
     }
+    startTabElement(name, attributes);
     resetOwnFieldAtStart(name);
 }
 
@@ -476,6 +811,7 @@ void KZJSettings::handleText(platform::xml::XmlParser& parser, std::string_view 
 }
 
 void KZJSettings::handleOwnText(std::string_view text) {
+    if (handleTabText(text)) return;
     const std::string_view node = currentNodeName_;
     if (node.empty()) return;
     if (node == "Enterprise")
@@ -517,10 +853,15 @@ void KZJSettings::handleOwnText(std::string_view text) {
         locationServicesURL_ = text;
     else if (node == "LayerTilesURL")
         layerTilesURL_ = text;
-    else if (node == "ClientAdvertisingID")
+    else if (node == "ClientAdvertisingID") {
         clientAdvertisingID_ = text;
-    else if (node == "KZJAdvertisingID")
+        if (currentTab_) applyAdDefaults(*currentTab_);
+        for (const auto& tab : tabArray_) applyAdDefaults(*tab);
+    } else if (node == "KZJAdvertisingID") {
         KZJAdvertisingID_ = text;
+        if (currentTab_) applyAdDefaults(*currentTab_);
+        if (auto mapsTab = tabOfType(1)) applyAdDefaults(*mapsTab);
+    }
 }
 
 void KZJSettings::foundCDATA(platform::xml::XmlParser& parser, std::string_view bytes) {
@@ -541,6 +882,7 @@ void KZJSettings::didEndElement(platform::xml::XmlParser& parser, std::string_vi
         section->didEndElement(parser, name);
         if (section->isProcessingXML()) return;
     }
+    endTabElement(name);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -7,11 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/services/settings/KZJTab.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
@@ -20,7 +23,14 @@ namespace engine {
 class AuthenticationSettings;
 class DataProviderSettings;
 class InrixSettings;
+class KZJLayersSettings;
+class KZJLegendsSettings;
+class KZJOverlaysSettings;
 class TilvexSettings;
+
+/// An entry of the quick-pick list: a layer, an overlay or an overlay category.
+using QuickPickItem =
+    std::variant<std::shared_ptr<KZJMultiLayer>, std::shared_ptr<KZJOverlay>, std::shared_ptr<KZJOverlayCategory>>;
 
 /// The engine's settings, read from its configuration documents: the built-in or bundled
 /// legends, map-layers and master documents, then the station's document, then an
@@ -76,7 +86,7 @@ public:
     std::optional<std::string> overrideConfigXMLFileName() const;
     std::optional<std::filesystem::path> overrideConfigXMLPath() const;
     bool hasOverrideConfigXML() const;
-    /// The engine's preferences folder (next to the user defaults unless set).
+    /// The engine's preferences folder (`KZJConstants::preferencesPath` unless set).
     std::filesystem::path preferencesPath() const;
     void setPreferencesPath(std::filesystem::path path) { preferencesPath_ = std::move(path); }
 
@@ -90,6 +100,9 @@ public:
     std::shared_ptr<TilvexSettings> tilvexSettings() const;
     std::shared_ptr<InrixSettings> inrixSettings() const;
     std::shared_ptr<DataProviderSettings> dataProviderSettings() const;
+    std::shared_ptr<KZJLegendsSettings> legendsSettings() const;
+    std::shared_ptr<KZJLayersSettings> layersSettings() const;
+    std::shared_ptr<KZJOverlaysSettings> overlaysSettings() const;
     /// The tile-service section's version, 2.0 while there is none.
     float tilvexVersion() const;
 
@@ -106,6 +119,9 @@ public:
     /// Seconds: the polling of the first layer holding the type that polls slower than
     /// every 300 s; otherwise 300.
     double pollingTimeAtType(const std::string& type) const;
+    /// The storm-cell exclusion rules of the overlays section's GlobalStormCellsOptions
+    /// element; null when none was read.
+    std::shared_ptr<KZJOverlayExcludeOptions> globalStormCellOptions() const;
 
     // Active layer.
     const std::optional<std::string>& activeLayerID() const { return activeLayerID_; }
@@ -117,6 +133,22 @@ public:
     std::string layerDefinitionIDforIndex(int index) const;
     static std::string definitionIDforLayer(const KZJLayer& layer);
     int layerIndexForDefinitionID(const std::string& definitionID) const;
+    /// The entry at the index; out of range with a basemap chosen, a new multi-layer holding
+    /// only that basemap; otherwise null.
+    std::shared_ptr<KZJMultiLayer> mapLayerAtIndex(int index) const;
+    std::shared_ptr<KZJLayer> basemapLayerAtIndex(int index) const;
+    /// Whether some basemap's provider layer id, read as an integer, equals `layerID`.
+    bool isBasemapLayerID(int layerID) const;
+    /// Puts `replacement` in the place of `old` in the quick-pick list and the layer list.
+    void replaceLayer(const std::shared_ptr<KZJMultiLayer>& old, const std::shared_ptr<KZJMultiLayer>& replacement);
+    /// Makes basemap `index` the bottom sublayer of the active entry in place of any other
+    /// basemap; an index out of range strips every basemap from it.
+    void prepareLayerToShowBaseMap(int index);
+    /// The key under which the layers section keeps a layer's choices.
+    static std::string userDefaultsKeyForLayer(const KZJMultiLayer& layer);
+    int activeBasemapIndex() const { return activeBasemapIndex_; }
+    void setActiveBasemapIndex(int v) { activeBasemapIndex_ = v; }
+    int outOfBoundsActiveLayer() const { return outOfBoundsActiveLayer_; }
 
     // Units: 0 imperial, 1 metric (wind 2 knots).
     int temperatureUnit() const { return temperatureUnit_; }
@@ -131,6 +163,95 @@ public:
     void setDistanceFMUnit(int v) { distanceFMUnit_ = v; }
     /// The localized sign of the wind unit ("mph_sign", "kph_sign", "knots_sign").
     std::optional<std::string> stringFromCurrentSpeedUnit() const;
+
+    // Preferences kept in the user defaults (see `loadFromDefaults`).
+    const std::vector<std::string>& timersValues() const { return timersValues_; }
+    void setTimersValues(std::vector<std::string> v) { timersValues_ = std::move(v); }
+    float radarTransparency() const { return radarTransparency_.load(); }
+    void setRadarTransparency(float v) { radarTransparency_.store(v); }
+    bool isLegendVisible() const { return isLegendVisible_; }
+    void setIsLegendVisible(bool v) { isLegendVisible_ = v; }
+    bool isPrecipChartShowOnStartup() const { return isPrecipChartShowOnStartup_; }
+    void setIsPrecipChartShowOnStartup(bool v) { isPrecipChartShowOnStartup_ = v; }
+    bool isMapWeatherPanelClosed() const { return isMapWeatherPanelClosed_; }
+    void setIsMapWeatherPanelClosed(bool v) { isMapWeatherPanelClosed_ = v; }
+    bool isShowRangeRings() const { return isShowRangeRings_; }
+    void setIsShowRangeRings(bool v) { isShowRangeRings_ = v; }
+    bool sweepingRadarAutoZoomEnabled() const { return sweepingRadarAutoZoomEnabled_; }
+    void setSweepingRadarAutoZoomEnabled(bool v) { sweepingRadarAutoZoomEnabled_ = v; }
+    bool surveyNotificationsEnabled() const { return surveyNotificationsEnabled_; }
+    void setSurveyNotificationsEnabled(bool v) { surveyNotificationsEnabled_ = v; }
+    nlohmann::json& surveyLocalData() { return surveyLocalData_; }
+    bool alreadyDisplayedMessageToUser() const { return alreadyDisplayedMessageToUser_; }
+    /// Stores a changed value at once ("AlreadyDisplayedMessageToUser").
+    void setAlreadyDisplayedMessageToUser(bool v);
+    /// The push registration token (bytes) and the location registered for pushes.
+    const std::optional<std::string>& pushToken() const { return pushToken_; }
+    void setPushToken(std::optional<std::string> v) { pushToken_ = std::move(v); }
+    const std::optional<std::string>& pushLocation() const { return pushLocation_; }
+    void setPushLocation(std::optional<std::string> v) { pushLocation_ = std::move(v); }
+    const std::optional<std::string>& stationProfileName() const { return stationProfileName_; }
+    void setStationProfileName(std::optional<std::string> v) { stationProfileName_ = std::move(v); }
+    bool isVeryFirstRun() const { return isVeryFirstRun_; }
+    bool didUserSelectLocationOnStartup() const { return didUserSelectLocationOnStartup_; }
+    void setDidUserSelectLocationOnStartup(bool v) { didUserSelectLocationOnStartup_ = v; }
+    bool stationReset() const { return stationReset_; }
+    void setStationReset(bool v) { stationReset_ = v; }
+    bool mapLayerPromptDidShow() const { return mapLayerPromptDidShow_; }
+    void setMapLayerPromptDidShow(bool v) { mapLayerPromptDidShow_ = v; }
+
+    // Run-time state, not stored.
+    bool isLoopingPlay() const { return isLoopingPlay_; }
+    void setIsLoopingPlay(bool v) { isLoopingPlay_ = v; }
+    bool isShowDirection() const { return isShowDirection_; }
+    void setIsShowDirection(bool v) { isShowDirection_ = v; }
+    bool isCompassAvailable() const { return isCompassAvailable_; }
+    void setIsCompassAvailable(bool v) { isCompassAvailable_ = v; }
+    bool isAuthorizedForLocationServices() const { return isAuthorizedForLocationServices_; }
+    void setIsAuthorizedForLocationServices(bool v) { isAuthorizedForLocationServices_ = v; }
+    const std::optional<std::string>& actualTileTime() const { return actualTileTime_; }
+    void setActualTileTime(std::optional<std::string> v) { actualTileTime_ = std::move(v); }
+    int tabType() const { return tabType_.load(); }
+    void setTabType(int v) { tabType_.store(v); }
+    bool didReceiveMemoryWarning() const { return didReceiveMemoryWarning_; }
+    void setDidReceiveMemoryWarning(bool v) { didReceiveMemoryWarning_ = v; }
+    /// Layers, overlays and categories marked for quick selection, rebuilt by every `load`.
+    const std::vector<QuickPickItem>& quickPickList() const { return quickPickList_; }
+    std::vector<QuickPickItem>& quickPickList() { return quickPickList_; }
+
+    // Survey and map-layer prompt (no configuration element sets them).
+    const std::optional<std::string>& yourSayName() const { return yourSayName_; }
+    void setYourSayName(std::optional<std::string> v) { yourSayName_ = std::move(v); }
+    const std::optional<std::string>& surveyGetServerURL() const { return surveyGetServerURL_; }
+    void setSurveyGetServerURL(std::optional<std::string> v) { surveyGetServerURL_ = std::move(v); }
+    const std::optional<std::string>& surveySetServerURL() const { return surveySetServerURL_; }
+    void setSurveySetServerURL(std::optional<std::string> v) { surveySetServerURL_ = std::move(v); }
+    bool surveyFunctionalityEnabled() const { return surveyGetServerURL_ && surveySetServerURL_; }
+    void loadSurveyLocalData(platform::UserDefaults& defaults);
+    void saveSurveyLocalData(platform::UserDefaults& defaults);
+    std::vector<std::string>& mapLayerPromptLayerIDs() { return mapLayerPromptLayerIDs_; }
+    bool mapLayerPromptShowForFreshInstalls() const { return mapLayerPromptShowForFreshInstalls_; }
+    bool mapLayerPromptShowEvenIfAllLayersEnabled() const { return mapLayerPromptShowEvenIfAllLayersEnabled_; }
+
+    // Tabs.
+    const std::vector<std::shared_ptr<KZJTab>>& tabArray() const { return tabArray_; }
+    int launchTabID() const { return launchTabID_; }
+    std::shared_ptr<KZJTab> tabOfType(std::int32_t type) const;
+    int tabOfTypePosition(std::int32_t type) const;
+    bool hasTabOfType(std::int32_t type) const { return tabOfTypePosition(type) >= 0; }
+    /// Index of the text in `KZJTab::adTypes()`, 0 when absent.
+    static std::int32_t adOfType(const std::string& text);
+    /// Removes the survey tabs (type 16) unless the survey is enabled.
+    void checkTabArray();
+
+    /// Writes the settings', then every section's choices to the standard user defaults.
+    void save();
+    /// Forgets that the message to the user was shown and shows every layer's warning again.
+    void reset();
+    /// Diagnostic for the about screen's debug tools: forces the preferred languages to
+    /// "fr", "es", "en" (stored as "AppleLanguages" and applied to the device) and answers
+    /// the text the tools show.
+    std::string overridePreferredLanguages();
 
     // Configuration values.
     bool shouldClearOverlays() const { return shouldClearOverlays_; }
@@ -170,8 +291,9 @@ public:
     // XMLParsableObject: the settings claim every element they are given.
     static bool canProcessTag(std::string_view) { return true; }
     bool isProcessingXML() const override { return isProcessingXML_; }
-    /// Restores the stored active layer and units (a stored unit is its value + 1, so a
-    /// stored 0 means nothing stored).
+    /// Restores the stored preferences over the configured values: active layer, units
+    /// (stored as value + 1, so a stored 0 means nothing stored), flags, transparency,
+    /// survey data, push registration and basemap.
     void loadFromDefaults(platform::UserDefaults& defaults) override;
     void saveToDefaults(platform::UserDefaults& defaults) override;
     void resetReadingState() override;
@@ -197,6 +319,13 @@ private:
     void handleOwnText(std::string_view text);
     void resetOwnFieldAtStart(std::string_view name);
     const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
+    void buildQuickPickList();
+    // Tab elements.
+    bool startTabElement(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    bool handleTabText(std::string_view text);
+    bool endTabElement(std::string_view name);
+    void applyAdDefaults(KZJTab& tab) const;
+    void resetTabReadingState();
 
     std::shared_ptr<ApplicationSettingsDelegate> appSettings_;
     std::vector<SectionClass> subSettingsClasses_;
@@ -224,6 +353,47 @@ private:
     int temperatureUnit_ = 0, windUnit_ = 0, pressureUnit_ = 0, distanceMKmUnit_ = 0, distanceFMUnit_ = 0;
     WorldBound worldBound_;
     bool distanceToolIsON_ = false;
+
+    int activeBasemapIndex_ = -1;
+    int outOfBoundsActiveLayer_ = -1;
+    std::vector<std::string> timersValues_;
+    std::atomic<float> radarTransparency_{0};
+    bool isLegendVisible_ = false;
+    bool isPrecipChartShowOnStartup_ = false;
+    bool isMapWeatherPanelClosed_ = false;
+    bool isShowRangeRings_ = false;
+    bool sweepingRadarAutoZoomEnabled_ = false;
+    bool surveyNotificationsEnabled_ = false;
+    nlohmann::json surveyLocalData_ = nlohmann::json::object();
+    bool alreadyDisplayedMessageToUser_ = false;
+    std::optional<std::string> pushToken_;
+    std::optional<std::string> pushLocation_;
+    std::optional<std::string> stationProfileName_;
+    bool isVeryFirstRun_ = false;
+    bool didUserSelectLocationOnStartup_ = false;
+    bool stationReset_ = false;
+    bool mapLayerPromptDidShow_ = false;
+    bool isLoopingPlay_ = false;
+    bool isShowDirection_ = false;
+    bool isCompassAvailable_ = false;
+    bool isAuthorizedForLocationServices_ = false;
+    std::optional<std::string> actualTileTime_;
+    std::atomic<int> tabType_{0};
+    bool didReceiveMemoryWarning_ = false;
+    std::vector<QuickPickItem> quickPickList_;
+    std::optional<std::string> yourSayName_, surveyGetServerURL_, surveySetServerURL_;
+    std::vector<std::string> mapLayerPromptLayerIDs_;
+    bool mapLayerPromptShowForFreshInstalls_ = false;
+    bool mapLayerPromptShowEvenIfAllLayersEnabled_ = true;
+
+    std::vector<std::shared_ptr<KZJTab>> tabArray_;
+    int launchTabID_ = 1;
+    // Reading state of a Tab element.
+    bool inTab_ = false;
+    bool inTabAd_ = false;
+    std::shared_ptr<KZJTab> currentTab_;
+    std::optional<std::string> tabParameterName_;
+    std::optional<std::string> tabParameterType_;
     std::optional<std::filesystem::path> preferencesPath_;
     platform::ObserverToken distanceToolOn_;
     platform::ObserverToken distanceToolOff_;

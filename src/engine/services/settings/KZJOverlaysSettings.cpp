@@ -1,0 +1,257 @@
+#include "engine/services/settings/KZJOverlaysSettings.hpp"
+
+#include <algorithm>
+
+#include "engine/services/KZJLocaleHandler.hpp"
+#include "engine/services/settings/ConfigText.hpp"
+#include "engine/services/settings/DataProviderSettings.hpp"
+#include "engine/services/settings/KZJLegendsSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Date.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kUserDefaultsKey = "Overlays";
+constexpr const char* kTitleKey = "OverlaysTitle";
+constexpr const char* kOverlayNameKey = "OverlayName";
+constexpr const char* kCategoryNameKey = "CategoryName";
+
+std::optional<std::string> attribute(const platform::xml::XmlAttributes& attributes, std::string_view name) {
+    auto value = attributes.value(name);
+    return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+}
+
+}  // namespace
+
+void KZJOverlaysSettings::resetReadingState() {
+    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+    localeCollectionOpen_ = false;
+    inOverlaysTag_ = false;
+    inGlobalStormCellsOptions_ = false;
+    currentNodeName_.clear();
+    windSpeedAttribute_.reset();
+    parameterNameAttribute_.reset();
+    tempOverlayExcludeOptions_.reset();
+    tempOverlayCategory_.reset();
+    tempOverlay_.reset();
+}
+
+void KZJOverlaysSettings::addOverlay(std::shared_ptr<KZJOverlay> overlay, const std::string& group) {
+    auto it = std::find_if(activeOverlays_.begin(), activeOverlays_.end(),
+                           [&](const OverlayGroup& g) { return g.title == group; });
+    if (it == activeOverlays_.end()) it = activeOverlays_.insert(activeOverlays_.end(), OverlayGroup{group, {}});
+    it->overlays.push_back(std::move(overlay));
+}
+
+std::vector<std::shared_ptr<KZJOverlay>> KZJOverlaysSettings::overlaysArray() const {
+    std::vector<std::shared_ptr<KZJOverlay>> all;
+    for (const auto& group : activeOverlays_) all.insert(all.end(), group.overlays.begin(), group.overlays.end());
+    return all;
+}
+
+void KZJOverlaysSettings::saveToDefaults(platform::UserDefaults& defaults) {
+    auto stored = nlohmann::json::object();
+    for (const auto& overlay : overlaysArray()) stored[overlay->overlayKey()] = overlay->settingsToSave();
+    defaults.setObject(kUserDefaultsKey, std::move(stored));
+}
+
+void KZJOverlaysSettings::loadFromDefaults(platform::UserDefaults& defaults) {
+    const auto stored = defaults.dictionaryForKey(kUserDefaultsKey);
+    if (!stored.is_object()) return;
+    for (const auto& overlay : overlaysArray()) {
+        auto entry = stored.find(overlay->overlayKey());
+        if (entry != stored.end() && entry->is_object()) overlay->loadSettingsFrom(*entry);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Parser events
+
+void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string_view name,
+                                          const platform::xml::XmlAttributes& attributes) {
+    if (name == "Overlays") {
+        inOverlaysTag_ = true;
+        if (settings_.shouldClearOverlays()) {
+            overlaysGroupsTitles_.clear();
+            activeOverlays_.clear();
+            settings_.setShouldClearOverlays(false);
+        }
+        if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+        KZJLocaleHandler::allocLocaleStrings();
+        localeCollectionOpen_ = true;
+    }
+    if (!inOverlaysTag_) return;
+    currentNodeName_ = name;
+
+    if (name == "Overlay") {
+        // Made here rather than at the first text, so an overlay whose first child starts
+        // right after the tag still collects its categories and parameters.
+        tempOverlay_ = std::make_shared<KZJOverlay>();
+        tempOverlayCategory_.reset();
+    } else if (name == "Title") {
+        KZJLocaleHandler::setLocale(attribute(attributes, "locale").value_or(""), kTitleKey);
+    } else if (name == "Categories") {
+        if (tempOverlay_)
+            tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
+    } else if (name == "Category") {
+        tempOverlayCategory_ = std::make_shared<KZJOverlayCategory>();
+    } else if (name == "ExcludeOptions") {
+        tempOverlayExcludeOptions_ = std::make_shared<KZJOverlayExcludeOptions>();
+    } else if (name == "GlobalStormCellsOptions") {
+        globalStormCellOptions_ = std::make_shared<KZJOverlayExcludeOptions>();
+        inGlobalStormCellsOptions_ = true;
+    } else if (name == "Name") {
+        KZJLocaleHandler::setLocale(attribute(attributes, "locale").value_or(""),
+                                    tempOverlayCategory_ ? kCategoryNameKey : kOverlayNameKey);
+    } else if (name == "Parameters") {
+        if (tempOverlay_) tempOverlay_->parameters().clear();
+    } else if (name == "Parameter") {
+        parameterNameAttribute_ = attribute(attributes, "name");
+    } else if (name == "WindArrowColor") {
+        windSpeedAttribute_ = attribute(attributes, "speed");
+    }
+}
+
+void KZJOverlaysSettings::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
+    if (!inOverlaysTag_) return;
+    const std::string_view node = currentNodeName_;
+    if (node.empty()) return;
+    if (node == "Title" && !tempOverlayCategory_) {
+        KZJLocaleHandler::addLocaleString(std::string(text), kTitleKey);
+        return;
+    }
+    if (tempOverlay_) {
+        applyOverlayText(node, text);
+        if (tempOverlayCategory_) applyCategoryText(node, text);
+    }
+    applyExcludeOptionText(node, text);
+}
+
+void KZJOverlaysSettings::applyOverlayText(std::string_view node, std::string_view text) {
+    auto& overlay = *tempOverlay_;
+    const bool noCategory = !tempOverlayCategory_;
+    if (node == "OverlayDefinitionId" && noCategory) {
+        overlay.setDefinitionID(std::string(text));
+        auto providers = settings_.dataProviderSettings();
+        overlay.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
+    } else if (node == "OverlayID") {
+        overlay.setOverlayID(config_text::intValue(text));
+    } else if (node == "Name") {
+        KZJLocaleHandler::addLocaleString(std::string(text), noCategory ? kOverlayNameKey : kCategoryNameKey);
+    } else if (node == "LogoName" && noCategory) {
+        overlay.setLogoName(std::string(text));
+    } else if (node == "Polling") {
+        overlay.setPolling(config_text::doubleValue(text));
+    } else if (node == "PollingFromFileName") {
+        overlay.setPollingFromFileName(std::string(text));
+    } else if (node == "ShowLegend" && noCategory) {
+        overlay.setIsShowLegend(config_text::isTrueSchemaBoolean(text));
+    } else if (node == "LayerLegendId" && noCategory) {
+        auto legends = settings_.legendsSettings();
+        overlay.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
+    } else if (node == "Decluttering") {
+        overlay.setHasDecluttering(config_text::isTruthValue(text));
+    } else if (node == "Multiselection") {
+        overlay.setSupportsMultiselection(config_text::isTruthValue(text));
+    } else if (node == "TurnOnByDefault") {
+        overlay.setIsTurnedON(config_text::isTrueFlag(text) ? KZJOverlay::kStateOn : KZJOverlay::kStateOff);
+    } else if (node == "InQuickPick") {
+        overlay.setInQuickPick(config_text::isTrueFlag(text));
+    } else if (node == "ShowInMapSettings") {
+        overlay.setShowInMapSettings(config_text::isTruthValue(text));
+    } else if (node == "Parameter" && parameterNameAttribute_) {
+        overlay.parameters()[*parameterNameAttribute_] = std::string(text);
+        parameterNameAttribute_.reset();
+    } else if (node == "AmountOfParticles") {
+        overlay.setAmountOfParticles(config_text::intValue(text));
+    }
+}
+
+void KZJOverlaysSettings::applyCategoryText(std::string_view node, std::string_view text) {
+    auto& category = *tempOverlayCategory_;
+    auto& overlay = *tempOverlay_;
+    if (node == "OverlayDefinitionId") {
+        auto providers = settings_.dataProviderSettings();
+        category.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
+    } else if (node == "LogoName") {
+        category.setLogoName(std::string(text));
+    } else if (node == "InQuickPick") {
+        category.setInQuickPick(config_text::isTrueFlag(text));
+    } else if (node == "TurnOnByDefault") {
+        // The category gets this index when it ends.
+        if (config_text::isTrueFlag(text) && overlay.selectedCategory() == -1)
+            overlay.setSelectedCategory(overlay.categories() ? static_cast<std::int32_t>(overlay.categories()->size())
+                                                             : 0);
+    } else if (node == "ShowLegend") {
+        category.setIsShowLegend(config_text::isTrueSchemaBoolean(text));
+    } else if (node == "LayerLegendId") {
+        auto legends = settings_.legendsSettings();
+        category.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
+    } else if (node == "SourceURL") {
+        category.setSourceURL(std::string(text));
+    } else if (node == "WindArrowColor") {
+        if (!category.colorParameters())
+            category.setColorParameters(std::make_shared<std::map<std::string, std::string>>());
+        if (windSpeedAttribute_) (*category.colorParameters())[*windSpeedAttribute_] = std::string(text);
+    }
+}
+
+void KZJOverlaysSettings::applyExcludeOptionText(std::string_view node, std::string_view text) {
+    auto target = tempOverlayExcludeOptions_;
+    if (!target && inGlobalStormCellsOptions_) target = globalStormCellOptions_;
+    if (!target) return;
+    if (node == "SinceDay")
+        target->setBeginDate(KZJOverlayExcludeOptions::dayInYearOf(std::string(text), platform::now()));
+    else if (node == "UpToDay")
+        target->setEndDate(KZJOverlayExcludeOptions::dayInYearOf(std::string(text), platform::now()));
+    else if (node == "LessOrEqual")
+        target->setHeight(config_text::floatValue(text));
+}
+
+void KZJOverlaysSettings::endOverlay() {
+    auto overlay = std::move(tempOverlay_);
+    tempOverlay_.reset();
+    tempOverlayCategory_.reset();
+    overlay->setName(KZJLocaleHandler::getLocaleStringForKey(kOverlayNameKey, false).value_or("???"));
+    KZJLocaleHandler::removeLocaleStringsForKey(kOverlayNameKey, true);
+    const auto group = KZJLocaleHandler::getLocaleStringForKey(kTitleKey, true);
+    addOverlay(std::move(overlay), group && !group->empty() ? *group : std::string(kDefaultGroup));
+}
+
+void KZJOverlaysSettings::endCategory() {
+    auto category = std::move(tempOverlayCategory_);
+    tempOverlayCategory_.reset();
+    category->setName(KZJLocaleHandler::getLocaleStringForKey(kCategoryNameKey, false).value_or("???"));
+    KZJLocaleHandler::removeLocaleStringsForKey(kCategoryNameKey, true);
+    if (!tempOverlay_) return;
+    if (!tempOverlay_->categories())
+        tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
+    tempOverlay_->categories()->push_back(std::move(category));
+}
+
+void KZJOverlaysSettings::didEndElement(platform::xml::XmlParser&, std::string_view name) {
+    if (!inOverlaysTag_) return;
+    currentNodeName_.clear();
+    if (name == "Overlays") {
+        if (auto title = KZJLocaleHandler::getLocaleStringForKey(kTitleKey, true)) {
+            std::erase(overlaysGroupsTitles_, *title);
+            overlaysGroupsTitles_.push_back(*title);
+        }
+        resetReadingState();
+    } else if (name == "Overlay" && tempOverlay_) {
+        endOverlay();
+    } else if (name == "Category" && tempOverlayCategory_) {
+        endCategory();
+    } else if (name == "ExcludeOptions" && tempOverlayExcludeOptions_) {
+        if (tempOverlay_) tempOverlay_->setExcludeOptions(tempOverlayExcludeOptions_);
+        tempOverlayExcludeOptions_.reset();
+    } else if (name == "GlobalStormCellsOptions") {
+        inGlobalStormCellsOptions_ = false;
+    } else if (name == "Parameter") {
+        parameterNameAttribute_.reset();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The engine's built-in configuration documents, used when the app bundle carries none:
+/// the master document (service access, overlays, raster layers, units, looping), the
+/// map-layers document (the provider ids of every layer and overlay) and the legends
+/// document. The service addresses and the credentials (weather XML service id, tile
+/// member and map ids, traffic token and vendor id) are app settings ("Engine…" keys of
+/// the app information file), XML-escaped where they are inserted.
+class MasterConfig {
+public:
+    /// Where the host's local radars go in the master and map-layers documents. An XML
+    /// comment, so an escaped value can never look like it and an unfilled slot is inert.
+    static constexpr std::string_view kLocalRadarSlot = "<!--local radars-->";
+
+    static std::string getAccessString();
+    static std::string getWeatherOverlaysString();
+    static std::string getTrafficOverlaysString();
+    static std::string getWeatherCategoriesString();
+    static std::string getTrafficCategoriesString();
+    /// The weather raster layers, the local-radar slot after the seventh.
+    static std::string getWeatherRasterLayersString();
+    static std::string getTrafficRasterLayersString();
+    static std::string getConfigOverlaysString();
+    static std::string getConfigCategoriesString();
+    static std::string getConfigRasterLayersString();
+    /// The master document ("Configuration") with its local-radar slot.
+    static std::string getMasterConfigString();
+    /// The map-layers document ("MapLayersConfiguration") with its local-radar slot.
+    static std::string getMapLayersConfigString();
+    /// The legends document ("LegendsConfig").
+    static std::string getLegendsConfigString();
+
+    /// The text with &, <, >, " and ' written as entities.
+    static std::string xmlEscaped(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/settings/InrixSettings.hpp"
+#include "engine/services/settings/KZJLegendsSettings.hpp"
+#include "engine/services/settings/KZJOverlaysSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
+#include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using testing_support::fixturePath;
+
+/// A fresh engine whose bundle carries no configuration documents: everything comes from
+/// the built-in documents of the engine's settings delegate.
+class BuiltInConfigTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        previousResources_ = platform::Bundle::main().resourcePath();
+        platform::Bundle::main().setResourcePath(fixturePath("engine/config2"));
+        previousLanguages_ = platform::Device::current().preferredLanguages();
+        platform::Device::current().setPreferredLanguages({"en"});
+    }
+    void TearDown() override {
+        platform::Device::current().setPreferredLanguages(previousLanguages_);
+        platform::Bundle::main().setResourcePath(previousResources_);
+        MainLoopTest::TearDown();
+    }
+    std::unique_ptr<KZJSettings> loadedSettings(std::shared_ptr<SettingsDelegate> delegate = nullptr) {
+        auto settings = std::make_unique<KZJSettings>();
+        settings->setPreferencesPath(tempDir_ / "Preferences");
+        settings->setAppSettings(delegate ? delegate : std::make_shared<SettingsDelegate>());
+        settings->load();
+        return settings;
+    }
+
+    std::filesystem::path previousResources_;
+    std::vector<std::string> previousLanguages_;
+};
+
+std::vector<std::string> definitionIDs(const KZJSettings& settings) {
+    std::vector<std::string> ids;
+    for (const auto& layer : settings.layersArray()) ids.push_back(layer->definitionID());
+    return ids;
+}
+
+TEST_F(BuiltInConfigTest, LoadsTheLayersOverlaysAndLegendsOfTheBuiltInDocuments) {
+    auto settings = loadedSettings();
+    EXPECT_EQ(definitionIDs(*settings),
+              (std::vector<std::string>{"Radar", "RadarConus", "Satellite", "HDSatelliteNAmerica", "HDSatelliteTropics",
+                                        "MLRadarOverSatellite", "MLRadarAndSatellite", "TemperatureConus", "WindSpeed",
+                                        "WaterTemperature", "SnowCoverConus", "RoadWeather", "TrafficFlow",
+                                        "MLTrafficFlowAndRadar", "MLTrafficFlowAndRoadWeather"}));
+    const auto& layers = settings->layersArray();
+    EXPECT_EQ(layers[0]->layers()[0]->layerId(), "0783");  // leading zeros are part of the id
+    EXPECT_EQ(layers[0]->transparency(), 40u);
+    EXPECT_EQ(layers[12]->layers()[0]->layerId(), "INRIX");
+    EXPECT_EQ(layers[7]->legendConfig(), settings->legendsSettings()->legendConfigForKey("Temperature"));
+    EXPECT_TRUE(layers[7]->isUnitDependent());
+
+    const auto& trafficAndRadar = layers[13];
+    EXPECT_EQ(trafficAndRadar->name(), "kzjsdk_LayerTrafficFlowAndRadarConus");
+    ASSERT_EQ(trafficAndRadar->layers().size(), 2u);
+    EXPECT_EQ(trafficAndRadar->layers()[0]->definitionID(), "TrafficFlow");
+    EXPECT_EQ(trafficAndRadar->layers()[1]->definitionID(), "RadarConus");
+    EXPECT_EQ(trafficAndRadar->layers()[1]->transparency(), 30u);
+    EXPECT_EQ(trafficAndRadar->layers()[1]->polling(), 30);
+    EXPECT_EQ(trafficAndRadar->legendConfig(), settings->legendsSettings()->legendConfigForKey("PrecipRadar"));
+
+    std::vector<std::int32_t> types;
+    for (const auto& overlay : settings->overlayArray()) types.push_back(overlay->overlayID());
+    EXPECT_EQ(types, (std::vector<std::int32_t>{4, 2, 7, 17, 10}));
+    auto storms = settings->overlayAtType(2);
+    EXPECT_EQ(storms->tilvexID(), "0144");
+    ASSERT_TRUE(storms->excludeOptions());
+    EXPECT_EQ(storms->excludeOptions()->height(), 340);
+    EXPECT_EQ(settings->overlayAtType(17)->parameters().at("longitude"), "-71.211301");
+    auto alerts = settings->overlayAtType(10);
+    ASSERT_TRUE(alerts->categories());
+    ASSERT_EQ(alerts->categories()->size(), 6u);
+    EXPECT_EQ((*alerts->categories())[5]->name(), "kzjsdk_WeatherAlertsOther");
+    EXPECT_EQ((*alerts->categories())[5]->tilvexID(), "0127");
+
+    const auto& legends = settings->legendsSettings()->legendsDict();
+    EXPECT_EQ(legends.size(), 10u);
+    auto traffic = settings->legendsSettings()->legendConfigForKey("RoadTraffic");
+    ASSERT_EQ(traffic->legendItems().size(), 4u);
+    auto slow = std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[1]);
+    EXPECT_EQ(slow->backgroundColor(), (LegendColor{1, 37 / 255.0, 0, 1}));
+    EXPECT_EQ(slow->titleColor(), LegendColor::white());
+    auto snow = std::get<std::shared_ptr<CustomLineLegendItemConfig>>(
+        settings->legendsSettings()->legendConfigForKey("SnowCover")->legendItems()[0]);
+    EXPECT_EQ(snow->subScaleItems()[1]->titleText(), (LegendTexts{{kLegendMetric, "7-15"}, {kLegendImperial, "3-6"}}));
+
+    EXPECT_EQ(settings->temperatureUnit(), 0);
+    EXPECT_EQ(settings->loopCounts().at("WIFI"), "12");
+    EXPECT_EQ(settings->tilvexSettings()->memberID(), "????");
+    EXPECT_EQ(settings->inrixSettings()->mobileToken(), "7f0e2d16-4b3a-4e51-a7c2-d08f5e61b9c4");
+    EXPECT_EQ(settings->activeLayer(), -1);  // nothing stored, no default layer configured
+}
+
+TEST_F(BuiltInConfigTest, LocalRadarsAndCredentialsComeInEscaped) {
+    platform::Bundle::main().setInfoOverride("EngineTrafficMobileToken", "tok&<en>");
+    auto delegate = std::make_shared<SettingsDelegate>();
+    delegate->addLocalRadarLayer("0913", "North <&> Radar", 42.5, -71.25, 60, 4, 0.5f);
+    delegate->addLocalRadarLayer("09\"14</Parameter>", "South", 41, -70, 50, 3, 0.25f);
+    platform::LogCapture log;
+    auto settings = loadedSettings(delegate);
+    platform::Bundle::main().setInfoOverride("EngineTrafficMobileToken", nullptr);
+
+    const auto ids = definitionIDs(*settings);
+    ASSERT_EQ(ids.size(), 17u);
+    EXPECT_EQ(ids[6], "MLRadarAndSatellite");
+    EXPECT_EQ(ids[7], "LocalRadar1");
+    EXPECT_EQ(ids[8], "LocalRadar2");
+    EXPECT_EQ(ids[9], "TemperatureConus");
+    const auto& north = settings->layersArray()[7];
+    EXPECT_EQ(north->name(), "North <&> Radar");
+    EXPECT_EQ(north->layers()[0]->layerId(), "0913");
+    EXPECT_EQ(north->layers()[0]->armPosition(), (std::pair<double, double>{42.5, -71.25}));
+    EXPECT_EQ(north->layers()[0]->armLength(), 60);
+    EXPECT_EQ(north->layers()[0]->armOpaqueness(), 0.5f);
+    EXPECT_EQ(settings->layersArray()[8]->layers()[0]->layerId(), "09\"14</Parameter>");
+
+    EXPECT_EQ(settings->inrixSettings()->mobileToken(), "tok&<en>");
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("tok&"), std::string::npos) << line;
+
+    EXPECT_FALSE(delegate->configForType(KZJSettings::kStationConfig));
+    std::optional<platform::DateFormatter> formatter;
+    EXPECT_TRUE(delegate->getHurricaneDate("Aug 25, 2026 5:00 PM ET", formatter) || formatter);
+    ASSERT_TRUE(formatter);
+    EXPECT_EQ(formatter->pattern(), "MMM d, yyyy h:mm a v");
+}
+
+TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
+    {
+        auto settings = loadedSettings();
+        settings->setActiveLayer(5);
+        settings->layersArray()[5]->setTransparency(70);
+        settings->layersArray()[4]->setInQuickPick(true);  // a key no other entry shares
+        settings->overlayAtType(4)->setIsTurnedON(KZJOverlay::kStateOn);
+        settings->setTemperatureUnit(1);
+        settings->setRadarTransparency(25);
+        settings->save();
+    }
+    auto& defaults = platform::UserDefaults::standard();
+    EXPECT_TRUE(defaults.dictionaryForKey("RasterLayers").is_object());
+    EXPECT_TRUE(defaults.dictionaryForKey("Overlays").contains("Overlay4"));
+    EXPECT_EQ(defaults.integerForKey("TemperatureUnit"), 2);  // stored as value + 1
+    EXPECT_EQ(defaults.integerForKey("PressureUnit"), 1);
+
+    auto settings = loadedSettings();
+    EXPECT_EQ(settings->activeLayerID(), "MLRadarOverSatellite");
+    EXPECT_EQ(settings->activeLayer(), 5);
+    EXPECT_EQ(settings->layersArray()[5]->transparency(), 70u);
+    EXPECT_TRUE(settings->overlayAtType(4)->isActive());
+    EXPECT_FALSE(settings->overlayAtType(2)->isActive());
+    EXPECT_EQ(settings->temperatureUnit(), 1);
+    EXPECT_EQ(settings->pressureUnit(), 0);
+    EXPECT_EQ(settings->radarTransparency(), 25);
+    EXPECT_FALSE(settings->isVeryFirstRun());
+
+    // The quick-pick list follows the stored choices and does not grow on reload.
+    const auto picks = settings->quickPickList().size();
+    EXPECT_EQ(picks, 1u);
+    settings->load();
+    EXPECT_EQ(settings->quickPickList().size(), picks);
+}
+
+TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {
+    struct Case {
+        std::int64_t stored;
+        int expected;
+    };
+    // The master document says Fahrenheit (0); a stored 0 means nothing stored.
+    for (const auto& [stored, expected] : {Case{0, 0}, Case{1, 0}, Case{2, 1}}) {
+        platform::UserDefaults::standard().setInteger("TemperatureUnit", stored);
+        EXPECT_EQ(loadedSettings()->temperatureUnit(), expected) << "stored " << stored;
+    }
+}
+
+TEST_F(BuiltInConfigTest, TabsWithNamesAdsAndParameters) {
+    platform::Device::current().setPreferredLanguages({"es", "en"});
+    auto settings = loadedSettings();
+    ASSERT_TRUE(settings->parseConfig(
+        std::string("<Configuration><ClientAdvertisingID>client-ad</ClientAdvertisingID>"
+                    "<Tabs launchTabID=\"2\">"
+                    "<Tab><TabID>1</TabID><Name locale=\"en\">Maps</Name><Name locale=\"es\">Mapas</Name></Tab>"
+                    "<Tab><TabID>2</TabID><Name>Hourly</Name><Parameter name=\"url\" type=\"link\">a&amp;b</Parameter>"
+                    "<Ad><Type>Sponsor</Type><ID>x</ID><Parameters><Parameter name=\"size\">big</Parameter>"
+                    "</Parameters></Ad></Tab>"
+                    "<Tab></Tab>"
+                    "<Tab><TabID>16</TabID><Name>Survey</Name></Tab>"
+                    "</Tabs><KZJAdvertisingID>engine-ad</KZJAdvertisingID></Configuration>"),
+        false));
+    ASSERT_EQ(settings->tabArray().size(), 3u);  // the tab without any text adds nothing
+    EXPECT_EQ(settings->launchTabID(), 2);
+    auto maps = settings->tabOfType(1);
+    EXPECT_EQ(maps->name(), "Mapas");
+    EXPECT_EQ(maps->adType(), 1);
+    EXPECT_EQ(maps->adId(), "engine-ad");
+    auto hourly = settings->tabOfType(2);
+    EXPECT_EQ(hourly->adType(), 6);           // the Ad element overrides the client default...
+    EXPECT_EQ(hourly->adId(), "client-adx");  // ...and appends to its id
+    EXPECT_EQ(hourly->parameters().at("url"), "a&b");
+    EXPECT_EQ(hourly->parameterTypes().at("url"), "link");
+    EXPECT_EQ(hourly->adParameters().at("size"), "big");
+    EXPECT_EQ(KZJSettings::adOfType("Sponsor"), 6);
+
+    settings->checkTabArray();  // no survey endpoints: the survey tab goes
+    EXPECT_FALSE(settings->hasTabOfType(16));
+    EXPECT_EQ(settings->tabOfTypePosition(2), 1);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/settings/KZJLayersSettings.hpp"
+#include "engine/services/settings/KZJLegendsSettings.hpp"
+#include "engine/services/settings/KZJOverlaysSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using testing_support::fixturePath;
+using testing_support::readFile;
+
+/// Reads fixture documents into fresh settings, with the fixture bundle's texts and the
+/// user's languages chosen per test.
+class ConfigSectionsIITest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        previousResources_ = platform::Bundle::main().resourcePath();
+        platform::Bundle::main().setResourcePath(fixturePath("engine/config2"));
+        previousLanguages_ = platform::Device::current().preferredLanguages();
+        platform::Device::current().setPreferredLanguages({"en"});
+    }
+    void TearDown() override {
+        platform::Device::current().setPreferredLanguages(previousLanguages_);
+        platform::Bundle::main().setResourcePath(previousResources_);
+        MainLoopTest::TearDown();
+    }
+    bool read(KZJSettings& settings, const std::string& fixture) {
+        return settings.parseConfig(readFile(fixturePath("engine/config2/" + fixture)), false);
+    }
+
+    std::filesystem::path previousResources_;
+    std::vector<std::string> previousLanguages_;
+};
+
+std::vector<std::string> names(const std::vector<std::shared_ptr<KZJOverlay>>& overlays) {
+    std::vector<std::string> out;
+    for (const auto& overlay : overlays) out.push_back(overlay->name());
+    return out;
+}
+
+TEST_F(ConfigSectionsIITest, LegendsWithBoxesAndScaleLines) {
+    platform::Device::current().setPreferredLanguages({"es", "en"});
+    KZJSettings settings;
+    platform::LogCapture log;
+    ASSERT_TRUE(read(settings, "legends.xml"));
+    auto legends = settings.legendsSettings();
+    ASSERT_TRUE(legends);
+    EXPECT_EQ(legends->legendsDict().size(), 2u);  // the legend without an id is skipped
+
+    auto traffic = legends->legendConfigForKey("Traffic");
+    ASSERT_TRUE(traffic);
+    EXPECT_EQ(traffic->marginTop(), 2);  // "2.7" read as an integer
+    EXPECT_EQ(traffic->marginLeft(), 5);
+    EXPECT_EQ(traffic->legendItemsOrder(), MapLegendConfig::kHorizontalOrder);  // unknown order text
+    ASSERT_EQ(traffic->legendItems().size(), 3u);
+    auto fast = std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[0]);
+    EXPECT_EQ(fast->titleText(), "Fast");  // a key without locale is localized
+    EXPECT_EQ(fast->backgroundColor(), (LegendColor{32 / 255.0, 138 / 255.0, 33 / 255.0, 1}));
+    EXPECT_EQ(fast->titleColor(), LegendColor::white());
+    EXPECT_EQ(fast->marginX(), 2);
+    EXPECT_EQ(fast->marginY(), 1);
+    EXPECT_EQ(std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[1])->titleText(), "Lento");
+    EXPECT_EQ(std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[2])->titleText(), "???");
+    EXPECT_TRUE(log.contains("No string found for 'Title'"));
+
+    auto wind = legends->legendConfigForKey("Wind");
+    ASSERT_TRUE(wind);
+    EXPECT_EQ(wind->legendItemsOrder(), MapLegendConfig::kVerticalOrder);
+    ASSERT_EQ(wind->legendItems().size(), 2u);  // boxes and lines keep document order
+    auto line = std::get<std::shared_ptr<CustomLineLegendItemConfig>>(wind->legendItems()[0]);
+    EXPECT_EQ(line->scaleImageName(), "wind_line.png");
+    EXPECT_FLOAT_EQ(line->scaleImageMarginX(), 3.5f);
+    EXPECT_EQ(line->titleType(), kLabelSpeed);
+    EXPECT_EQ(line->titleText(), (LegendTexts{{kLegendMetric, "km/h"}, {kLegendImperial, "mph"}}));
+    EXPECT_EQ(line->subTitleText(), (LegendTexts{{kLegendNoUnits, "gusts"}}));  // no translation: the text itself
+    ASSERT_EQ(line->subScaleItems().size(), 3u);
+    EXPECT_EQ(line->subScaleItems()[0]->titleType(), kLabelTemperature);
+    EXPECT_EQ(line->subScaleItems()[0]->titleText(), (LegendTexts{{kLegendMetric, "-40"}, {kLegendImperial, "-40"}}));
+    EXPECT_EQ(line->subScaleItems()[1]->titleText(), (LegendTexts{{kLegendMetric, "150+"}, {kLegendImperial, "7-15"}}));
+    EXPECT_FLOAT_EQ(line->subScaleItems()[2]->itemPosition(), 0.45f);
+    EXPECT_EQ(line->subScaleItems()[2]->imageName(), "arrow.png");
+    EXPECT_TRUE(line->subScaleItems()[2]->titleText().empty());
+}
+
+TEST_F(ConfigSectionsIITest, OverlaysGroupsCategoriesAndExcludeOptions) {
+    platform::Device::current().setPreferredLanguages({"es"});
+    advance(24 * 3600);  // well into 2026 in every time zone
+    KZJSettings settings;
+    ASSERT_TRUE(read(settings, "overlays.xml"));
+    auto section = settings.overlaysSettings();
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->overlaysGroupsTitles(), std::vector<std::string>{"Tiempo severo"});
+    ASSERT_EQ(section->activeOverlays().size(), 2u);
+    EXPECT_EQ(section->activeOverlays()[0].title, "Tiempo severo");
+    EXPECT_EQ(section->activeOverlays()[1].title, "default");
+
+    // Configured order, group after group.
+    const auto overlays = settings.overlayArray();
+    ASSERT_EQ(names(overlays), (std::vector<std::string>{"kzjsdk_OverlayStormTracks", "Weather Alerts"}));
+    auto storms = overlays[0];
+    EXPECT_EQ(storms->overlayID(), 2);
+    EXPECT_EQ(storms->tilvexID(), "0144");
+    EXPECT_TRUE(storms->isShowLegend());     // schema boolean "true"
+    EXPECT_TRUE(storms->hasDecluttering());  // truth value "yes"
+    ASSERT_TRUE(storms->excludeOptions());
+    const platform::DateFormatter day("yyyy-MM-dd HH:mm");
+    EXPECT_EQ(day.format(*storms->excludeOptions()->beginDate()), "2026-03-16 00:00");
+    EXPECT_EQ(day.format(*storms->excludeOptions()->endDate()), "2026-09-30 00:00");
+    EXPECT_EQ(storms->excludeOptions()->height(), 340);
+
+    // The container's categories, though its first child follows the tag at once.
+    auto alerts = settings.overlayAtType(10);
+    ASSERT_TRUE(alerts && alerts->categories());
+    ASSERT_EQ(alerts->categories()->size(), 4u);
+    EXPECT_EQ((*alerts->categories())[0]->name(), "A");
+    EXPECT_EQ((*alerts->categories())[0]->tilvexID(), "0121");
+    EXPECT_EQ(alerts->selectedCategory(), 2);  // the first category turned on by default
+    EXPECT_TRUE(alerts->isActive());           // the last TurnOnByDefault keeps it on
+    EXPECT_TRUE(alerts->inQuickPick());        // a category's InQuickPick also marks the overlay
+    EXPECT_EQ(alerts->parameters().at("radius"), "50.0");
+    EXPECT_EQ((*(*alerts->categories())[3]->colorParameters()).at("10"), "#ff0000");
+
+    ASSERT_TRUE(settings.globalStormCellOptions());
+    EXPECT_FALSE(settings.globalStormCellOptions()->beginDate());  // "13/45" is no day
+    EXPECT_EQ(settings.globalStormCellOptions()->height(), 200);
+
+    // The next document with Overlays replaces them all.
+    settings.setShouldClearOverlays(true);
+    ASSERT_TRUE(settings.parseConfig(std::string("<C><Overlays><Overlay><OverlayID>4</OverlayID>"
+                                                 "<Name>Quakes</Name></Overlay></Overlays></C>"),
+                                     false));
+    EXPECT_EQ(names(settings.overlayArray()), std::vector<std::string>{"Quakes"});
+    EXPECT_TRUE(section->overlaysGroupsTitles().empty());
+}
+
+TEST_F(ConfigSectionsIITest, RasterLayersMultiLayersAndBasemaps) {
+    platform::Device::current().setPreferredLanguages({"es"});
+    KZJSettings settings;
+    platform::LogCapture log;
+    ASSERT_TRUE(read(settings, "layers.xml"));
+    const auto& layers = settings.layersArray();
+    ASSERT_EQ(layers.size(), 3u);
+
+    // A stand-alone layer is wrapped in a multi-layer of its own.
+    const auto& radar = layers[0];
+    ASSERT_EQ(radar->layers().size(), 1u);
+    EXPECT_EQ(radar->name(), "kzjsdk_LayerRadar");
+    EXPECT_EQ(radar->definitionID(), "Radar");
+    EXPECT_EQ(radar->transparency(), 40u);  // through its sublayer
+    EXPECT_TRUE(radar->isShowLoop());
+    EXPECT_FALSE(radar->isShowLegend());  // "true" is no TRUE flag
+    auto sweep = radar->layers()[0];
+    EXPECT_EQ(sweep->layerId(), "0783");
+    EXPECT_TRUE(sweep->armNeedDrawArm());
+    EXPECT_EQ(sweep->armPosition(), (std::pair<double, double>{42.5, -71.25}));
+    EXPECT_EQ(sweep->armOpaqueness(), 1.0f);  // clamped
+    EXPECT_EQ(sweep->warningTitle(), "Heads up");
+    ASSERT_TRUE(sweep->additionalOverlays());
+    auto coastal = (*sweep->additionalOverlays())[0];
+    EXPECT_EQ(coastal->name(), "Some Additional Overlay 1");
+    EXPECT_TRUE(coastal->isAdditional());
+    EXPECT_EQ(coastal->overlayID(), 8);
+    EXPECT_EQ(coastal->polling(), 60);
+    EXPECT_EQ(sweep->polling(), 0);  // the overlay's polling is not the layer's
+    EXPECT_EQ(coastal->overlayKey(), "Overlay8");
+
+    // A multi-layer: its sublayers in order, the first on top; the last warning wins.
+    const auto& both = layers[1];
+    EXPECT_EQ(both->definitionID(), "MLRadarOverSatellite");
+    EXPECT_EQ(both->name(), "Radar sobre satélite");
+    EXPECT_EQ(both->logoName(), "both.png");
+    ASSERT_EQ(both->layers().size(), 2u);
+    EXPECT_EQ(both->layers()[0]->definitionID(), "Radar");
+    EXPECT_EQ(both->layers()[0]->warningMessage(), "first");
+    EXPECT_EQ(both->layers()[1]->definitionID(), "Satellite");
+    EXPECT_EQ(both->warningTitle(), "Careful");
+    EXPECT_EQ(both->warningMessage(), "last");
+    EXPECT_EQ((*both->layers()[1]->additionalOverlays())[0]->name(), "Some Additional Overlay 2");
+
+    // An unknown multi-layer id is logged and left out; the entry stays.
+    EXPECT_TRUE(log.contains("invalid MultiLayer LayerDefinitionId: Radar"));
+    EXPECT_EQ(layers[2]->definitionID(), "Satellite");
+    EXPECT_EQ(layers[2]->layers()[0]->transparency(), 100u);  // "150" kept within a percentage
+    EXPECT_EQ(settings.defaultLayerID(), "Satellite");        // ShowAfterInstall
+
+    // Additional overlays join the overlays section's additional group.
+    const auto& groups = settings.overlaysSettings()->activeOverlays();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1].title, KZJOverlaysSettings::kAdditionalGroup);
+    EXPECT_EQ(groups[1].overlays.size(), 2u);
+
+    ASSERT_EQ(settings.basemapLayers().size(), 1u);
+    EXPECT_TRUE(settings.basemapLayers()[0]->isBasemap());
+    EXPECT_FALSE(settings.basemapLayers()[0]->legendConfig());
+    EXPECT_TRUE(settings.isBasemapLayerID(900));
+
+    // Basemaps go under the active entry, once.
+    settings.setActiveLayer(1);
+    settings.prepareLayerToShowBaseMap(0);
+    settings.prepareLayerToShowBaseMap(0);
+    ASSERT_EQ(both->layers().size(), 3u);
+    EXPECT_TRUE(both->layers()[2]->isBasemap());
+    EXPECT_EQ(KZJSettings::userDefaultsKeyForLayer(*both), "0783-0784");
+    settings.prepareLayerToShowBaseMap(-1);
+    EXPECT_EQ(both->layers().size(), 2u);
+
+    settings.setActiveBasemapIndex(0);
+    auto basemapOnly = settings.mapLayerAtIndex(-1);
+    ASSERT_TRUE(basemapOnly);
+    EXPECT_EQ(KZJSettings::userDefaultsKeyForLayer(*basemapOnly), "");
+    settings.setActiveBasemapIndex(-1);
+    EXPECT_FALSE(settings.mapLayerAtIndex(-1));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJImageInfo.hpp"
+#include "engine/services/KZJImageTracker.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/Screen.hpp"
+#include "support/MainLoopTest.hpp"
+
+using engine::KZJConstants;
+using engine::KZJImage;
+using platform::ui::Color;
+using platform::ui::Image;
+
+namespace {
+
+class ImageTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        platform::ui::Screen::main().reset();
+        Image::clearNamedCache();
+        previousRoot_ = platform::Bundle::main().resourcePath();
+    }
+    void TearDown() override {
+        platform::Bundle::main().setResourcePath(previousRoot_);
+        engine::KZJSettings::sharedSettings().setStationBundleName(std::nullopt);
+        Image::clearNamedCache();
+        MainLoopTest::TearDown();
+    }
+    void useFixtureBundle() {
+        platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/images"));
+        engine::KZJSettings::sharedSettings().setStationBundleName("QZX");
+    }
+    /// Where the image came from, told by its colour.
+    static std::string origin(const std::shared_ptr<Image>& image) {
+        if (!image) return "(none)";
+        const auto c = image->pixel(0, 0);
+        if (c == Color::red()) return "app";
+        if (c == Color::green()) return "station";
+        if (c == Color::blue()) return "resources";
+        return "?";
+    }
+    std::filesystem::path previousRoot_;
+};
+
+TEST_F(ImageTest, AppImagesFirstThenTheStationFolderThenItsResources) {
+    useFixtureBundle();
+    const std::pair<const char*, const char*> cases[] = {
+        {"shared.png", "app"},       // the app's image hides the station's
+        {"outside.png", "app"},      // bundle root
+        {"station.png", "station"},  // the station folder hides its Resources
+        {"deep.png", "resources"},  {"nowhere.png", "(none)"},
+        {"broken.png", "(none)"},  // a truncated file is no image
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(origin(KZJImage::imageNamed(name)), expected) << name;
+}
+
+TEST_F(ImageTest, NamesWithPathsFindNothingAndWarn) {
+    useFixtureBundle();
+    for (const char* name : {"QZX/station.png", "Resources/deep.png", "images/shared.png", "../images/outside.png",
+                             "..", "..png", "QZX\\station.png", "/etc/hostname", ""}) {
+        platform::LogCapture log;
+        EXPECT_EQ(KZJImage::imageNamed(name), nullptr) << name;
+        EXPECT_TRUE(log.contains("WARNING! Cannot load image")) << name;
+    }
+}
+
+TEST_F(ImageTest, PanelImagesAreTheEngineOwnArt) {
+    platform::ui::Screen::main().setScale(1);
+    const struct {
+        int orientation;
+        platform::ui::Size separator;
+        platform::ui::Size header;
+    } cases[] = {
+        {1, {140, 3}, {148, 24}},
+        {2, {140, 3}, {148, 24}},
+        {3, {3, 102}, {408, 24}},
+        {4, {3, 102}, {408, 24}},
+    };
+    for (const auto& c : cases) {
+        auto separator = KZJConstants::currentSeparatorImage(c.orientation);
+        auto header = KZJConstants::currentHeaderImage(c.orientation);
+        ASSERT_TRUE(separator && header) << c.orientation;
+        EXPECT_EQ(separator->size(), c.separator) << c.orientation;
+        EXPECT_EQ(header->size(), c.header) << c.orientation;
+    }
+    platform::ui::Screen::main().setScale(2);
+    Image::clearNamedCache();
+    auto sharp = KZJConstants::currentHeaderImage(1);
+    ASSERT_TRUE(sharp);
+    EXPECT_EQ(sharp->scale(), 2);
+    EXPECT_EQ(sharp->size(), (platform::ui::Size{148, 24}));
+}
+
+TEST_F(ImageTest, ImageInfoCountsRowBytesTimesPointHeight) {
+    const struct {
+        platform::ui::Size points;
+        double scale;
+        std::uint32_t bytes;
+        const char* description;
+    } cases[] = {
+        {{4, 2}, 1, 32, "(4x2) 32 bytes (0.03KB) (0.00MB)"},
+        {{10, 5}, 2, 400, "(10x5) 400 bytes (0.39KB) (0.00MB)"},  // 80 row bytes, 5 points high
+        {{512, 512}, 1, 1048576, "(512x512) 1048576 bytes (1024.00KB) (1.00MB)"},
+    };
+    for (const auto& c : cases) {
+        engine::KZJImageInfo info(Image::fromColor(Color::red(), c.points, c.scale));
+        EXPECT_EQ(info.bytesUsed(), c.bytes);
+        EXPECT_EQ(info.description(), c.description);
+    }
+    EXPECT_EQ(engine::KZJImageInfo(nullptr).description(), "(0x0) 0 bytes (0.00KB) (0.00MB)");
+    // The engine keeps no registry: reports go nowhere and loading works without one.
+    EXPECT_EQ(engine::KZJImageTracker::sharedImageTracker(), nullptr);
+}
+
+TEST(ConstantsColorTest, ColoursInWholeSteps) {
+    const struct {
+        Color color;
+        int r, g, b, a;
+    } cases[] = {
+        {KZJConstants::greenStormCellColor(), 132, 238, 132, 255},
+        {KZJConstants::blueStormCellColor(), 46, 46, 180, 255},
+        {KZJConstants::yellowStormCellColor(), 255, 255, 0, 255},
+        {KZJConstants::redStormCellColor(), 156, 0, 13, 255},
+        {KZJConstants::flightWaypointsColor(), 0, 0, 255, 255},
+        {KZJConstants::vfrMETARsColor(), 0, 230, 237, 255},
+        {KZJConstants::mvfrMETARsColor(), 0, 247, 0, 255},
+        {KZJConstants::ifrMETARsColor(), 247, 247, 0, 255},
+        {KZJConstants::lifrMETARsColor(), 255, 21, 21, 255},
+        {KZJConstants::cat1METARsColor(), 152, 0, 223, 255},
+        {KZJConstants::unkMETARsColor(), 255, 255, 255, 128},
+        {KZJConstants::fillTFRsColor(), 153, 0, 0, 119},
+        {KZJConstants::strokeTFRsColor(), 153, 0, 0, 255},
+        {KZJConstants::noTurbTAPSColor(), 204, 204, 204, 255},
+        {KZJConstants::smoothTAPSColor(), 0, 0, 255, 255},
+        {KZJConstants::rideQualityTAPSColor(), 0, 128, 0, 255},
+        {KZJConstants::lightTAPSColor(), 0, 255, 0, 255},
+        {KZJConstants::moderateTAPSColor(), 255, 255, 0, 255},
+        {KZJConstants::severeTAPSColor(), 255, 0, 0, 255},
+    };
+    auto step = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+    for (const auto& [color, r, g, b, a] : cases) {
+        EXPECT_EQ(step(color.r), r);
+        EXPECT_EQ(step(color.g), g);
+        EXPECT_EQ(step(color.b), b);
+        EXPECT_EQ(step(color.a), a) << r << "," << g << "," << b;
+    }
+}
+
+}  // namespace
