@@ -334,7 +334,10 @@ bool TableView::applyUpdate(const TableUpdate& update, TableViewRowAnimation ani
 
     std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
     std::set<IndexPath> kept;
-    for (auto& [path, cell] : visible_) {
+    for (auto& entry : visible_) {
+        // Named references rather than a structured binding: lambdas below capture them.
+        const IndexPath& path = entry.first;
+        const std::shared_ptr<TableViewCell>& cell = entry.second;
         const auto& target =
             resolution.oldToNew[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
         if (target) {
