@@ -15,7 +15,7 @@ station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
 station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
-station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui)
+station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
   DEPS platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)
