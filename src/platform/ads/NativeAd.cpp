@@ -62,11 +62,12 @@ void NativeAd::fetch() {
     service.record().append("fetch", {{"space", adSpaceName_}});
     platform::net::Request request;
     request.url = *url;
+    std::string documentURL = *url;
     request.maxBodyBytes = kMaxReplyBytes;
     request.timeoutSeconds = 30;
     request.setHeader("Accept", "application/json");
     if (!service.key().empty()) request.setHeader(NativeAdsService::kKeyHeader, service.key());
-    platform::net::HttpClient::shared().send(std::move(request), [weak](platform::net::Response response) {
+    platform::net::HttpClient::shared().send(std::move(request), [weak, documentURL](platform::net::Response response) {
         auto self = weak.lock();
         if (!self) return;
         if (response.error || response.status == 0) {
@@ -77,7 +78,7 @@ void NativeAd::fetch() {
             self->finish(makeError(kErrorNetwork, "The ad server answered with an error."));
         } else {
             platform::Error error;
-            if (self->loadReply(response.body, nextPick++, &error))
+            if (self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++, &error))
                 self->finish(std::nullopt);
             else
                 self->finish(error);
@@ -85,7 +86,8 @@ void NativeAd::fetch() {
     });
 }
 
-bool NativeAd::loadReply(std::string_view body, std::uint64_t pick, platform::Error* error) {
+bool NativeAd::loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick,
+                         platform::Error* error) {
     auto fail = [&](const char* why) {
         if (error) *error = makeError(kErrorBadResponse, why);
         return false;
@@ -106,7 +108,9 @@ bool NativeAd::loadReply(std::string_view body, std::uint64_t pick, platform::Er
         if (parsed.size() >= kMaxAssets) break;
         auto name = platform::json::string(platform::json::at(asset, "name"));
         auto value = platform::json::string(platform::json::at(asset, "value"));
-        if (name && value) parsed.push_back(NativeAdAsset{*name, *value});
+        if (!name || !value) continue;
+        if (name->rfind("sec", 0) == 0 && !isWebURL(*value)) *value = resolveURL(documentURL, *value);
+        parsed.push_back(NativeAdAsset{*name, *value});
     }
     if (parsed.empty()) return fail("The ad has no assets.");
     assets_ = std::move(parsed);
@@ -117,6 +121,7 @@ bool NativeAd::loadReply(std::string_view body, std::uint64_t pick, platform::Er
     double ttl = platform::json::number(platform::json::at(entry, "ttl")).value_or(kDefaultTimeToLive);
     if (!(ttl > 0)) ttl = kDefaultTimeToLive;
     expiresAt_ = platform::RunLoop::main().now() + platform::seconds(ttl);
+    ready_ = true;
     return true;
 }
 

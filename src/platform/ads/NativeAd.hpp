@@ -77,9 +77,11 @@ public:
     /// ad has no web click-through.
     bool click();
 
-    /// Reads an ad-server reply and takes the entry at `pick` (modulo the number of ads).
-    /// False, with `error` set, for a document that holds no usable ad.
-    bool loadReply(std::string_view body, std::uint64_t pick, platform::Error* error);
+    /// Reads an ad-server reply fetched from `documentURL` and takes the entry at `pick`
+    /// (modulo the number of ads). Relative picture addresses ("sec..." assets) resolve
+    /// against the document's address. False, with `error` set, for a document that holds
+    /// no usable ad.
+    bool loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick, platform::Error* error);
 
 private:
     explicit NativeAd(std::string adSpaceName);
