@@ -11,7 +11,7 @@ station_area(platform_push src/platform/push DEPS platform_foundation platform_a
 station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
-station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui)
+station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
