@@ -1,5 +1,8 @@
 #include "cli/demo/DemoService.hpp"
 
+#include <sys/socket.h>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -21,9 +24,16 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 }
 
 DemoService::DemoService(std::filesystem::path root)
-    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {}
+    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {
+    server_->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
+}
 
-DemoService::~DemoService() { stop(); }
+DemoService::~DemoService() {
+    stop();
+}
 
 std::optional<std::filesystem::path> DemoService::resolve(const std::string& requestPath) const {
     std::filesystem::path relative = std::filesystem::path(requestPath).relative_path();
@@ -60,7 +70,15 @@ bool DemoService::start(int port) {
         if (!server_->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
+    // The library listens with a backlog of 5: a burst of connections (a map asking for its
+    // tiles) overflows it, and every dropped connection attempt waits a whole second for the
+    // kernel's retry. Listening again on the bound socket only enlarges the queue.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be missed, and the join would wait forever.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
@@ -71,6 +89,8 @@ void DemoService::stop() {
     }
 }
 
-std::string DemoService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string DemoService::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 }  // namespace demo

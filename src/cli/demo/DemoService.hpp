@@ -44,6 +44,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    int listenSocket_ = -1;
 };
 
 std::string contentTypeFor(const std::filesystem::path& file);
