@@ -3,9 +3,23 @@ station_area(platform_foundation src/platform/foundation
   PKG icu-uc icu-i18n libcrypto nlohmann_json)
 station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
-station_area(platform_ui src/platform/ui DEPS platform_foundation
+station_area(platform_location src/platform/location DEPS platform_foundation)
+# Outside services (analytics, audience measurement, beacon, crash reporting, ad network)
+# and push delivery: each records what the app asks of it in the app's data directory.
+station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
+station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
+station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+# The banner-ads client: asks the configured ad server for creatives and shows them.
+station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
+# The station app is one library; its screens join it under src/app/controller.
+station_area(station_app src/app
+  DEPS platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
+# The app runner's library: options, script commands and the launch of an app delegate.
+# It never links the app; the station-app executable hands it the app's delegate factory.
+station_area(station_runner src/cli/runner
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net station_demo)

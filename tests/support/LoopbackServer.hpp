@@ -21,8 +21,9 @@ public:
     void start() {
         port_ = server.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server.listen_after_bind(); });
-        // A stop before the loop runs would be missed, and the join would wait forever.
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) {
+        // A stop that comes before the listening loop has begun is lost and the loop then
+        // never ends; wait until it runs.
+        for (int i = 0; port_ > 0 && !server.is_running() && i < 5000; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }

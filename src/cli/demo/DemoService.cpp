@@ -2,13 +2,22 @@
 
 #include <sys/socket.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include <httplib.h>
 
 namespace demo {
+namespace {
+bool isTextType(const std::string& type) {
+    return type.starts_with("application/json") || type.starts_with("text/") || type.starts_with("application/xml");
+}
+
+void replaceAll(std::string& text, std::string_view token, const std::string& replacement) {
+    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size()))
+        text.replace(at, token.size(), replacement);
+}
+}  // namespace
 
 std::string contentTypeFor(const std::filesystem::path& file) {
     auto ext = file.extension().string();
@@ -61,7 +70,10 @@ bool DemoService::start(int port) {
         std::ifstream in(*file, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
-        response.set_content(buffer.str(), contentTypeFor(*file));
+        std::string body = buffer.str();
+        auto type = contentTypeFor(*file);
+        if (isTextType(type)) replaceAll(body, kBaseUrlToken, baseUrl());
+        response.set_content(body, type);
     });
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -74,16 +86,19 @@ bool DemoService::start(int port) {
     // tiles) overflows it, and every dropped connection attempt waits a whole second for the
     // kernel's retry. Listening again on the bound socket only enlarges the queue.
     if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be missed, and the join would wait forever.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    loopEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        loopEnded_ = true;
+    });
     return true;
 }
 
 void DemoService::stop() {
     if (thread_.joinable()) {
+        // A stop before the listening loop has begun would be lost and the join would
+        // never return, so wait for the loop first.
+        while (!server_->is_running() && !loopEnded_) std::this_thread::yield();
         server_->stop();
         thread_.join();
     }

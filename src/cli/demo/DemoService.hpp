@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace httplib {
@@ -12,6 +14,10 @@ class Server;
 }
 
 namespace demo {
+
+/// Stands for the service's own base address inside the demo's text files, so the replies
+/// point at whatever port the service runs on.
+inline constexpr std::string_view kBaseUrlToken = "{{DEMO_BASE_URL}}";
 
 /// Serves a folder (the bundled demo station) over HTTP on 127.0.0.1. A request path maps
 /// to the file of the same relative path, or to that path with ".json" appended (replies of
@@ -43,6 +49,7 @@ private:
     std::filesystem::path root_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> loopEnded_{false};
     int port_ = 0;
     int listenSocket_ = -1;
 };

@@ -96,7 +96,8 @@ void dumpLine(const View& view, int depth, std::ostringstream& out) {
 }  // namespace
 
 void Renderer::drawContent(cairo_t* cr, View& view, double scale) {
-    const Rect bounds = view.bounds();
+    // While a frame animation runs, the content is drawn at the animated size.
+    const Rect bounds(view.bounds().origin, view.presentationFrameUntransformed().size);
     const Layer& layer = view.layer();
     const double radius = layer.cornerRadius();
     const Path outline = Path::roundedRect(bounds, radius);
@@ -137,7 +138,8 @@ void Renderer::drawView(cairo_t* cr, View& view, double scale) {
     const double alpha = view.presentationAlpha();
     if (alpha <= 0) return;
     cairo_save(cr);
-    enterView(cr, view.presentationFrameUntransformed(), view.presentationTransform(), view.bounds());
+    const Rect presented = view.presentationFrameUntransformed();
+    enterView(cr, presented, view.presentationTransform(), Rect(view.bounds().origin, presented.size));
     const Layer& layer = view.layer();
     if (layer.hasShadow()) drawShadow(cr, view, scale, view.bounds());
     const bool grouped = alpha < 1 || layer.mask();

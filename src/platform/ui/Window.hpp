@@ -78,6 +78,8 @@ public:
     /// The screen as it looks now, at the screen's scale.
     std::shared_ptr<Image> renderImage();
     bool writePng(const std::filesystem::path& path);
+    /// The visible tree as text and as JSON (the view's own `dumpText` stays reachable).
+    using View::dumpText;
     std::string dumpText();
     nlohmann::json dumpJson();
 

@@ -10,7 +10,7 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
     auto root = testing_support::makeTempDir("demo-root");
     std::filesystem::create_directories(root / "news/provider");
     std::ofstream(root / "news/provider/QZX.json") << R"({"call_letters":"QZX"})";
-    std::ofstream(root / "page.html") << "<p>hi</p>";
+    std::ofstream(root / "page.html") << "<img src=\"{{DEMO_BASE_URL}}/a.png\">";
     auto outside = root.parent_path() / (root.filename().string() + "-secret.txt");
     std::ofstream(outside) << "secret";
     std::filesystem::create_symlink(outside, root / "link.txt");
@@ -42,6 +42,8 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
         }
     }
     EXPECT_EQ(service.baseUrl(), "http://127.0.0.1:" + std::to_string(service.port()));
+    // Text replies carry the service's own address in place of the token.
+    EXPECT_EQ(client.Get("/page.html")->body, "<img src=\"" + service.baseUrl() + "/a.png\">");
     service.stop();
     std::filesystem::remove_all(root);
     std::filesystem::remove(outside);

@@ -1,0 +1,101 @@
+// The news feed's assembly of 2,000 stored articles (sort, dismissed alerts, switches,
+// duplicates, lead, pager list, ad slots), the same with the gathering from the settings
+// store, and one scroll frame of the assembled feed (scroll 8 points, lay out, draw).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/controller/newsfeed/FeedAssembly.hpp"
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Render.hpp"
+
+namespace {
+
+constexpr int kArticles = 2000;
+constexpr int kSubcategories = 20;
+
+// One category of 20 sub-categories plus breaking news, with 2,000 articles, 50 of them
+// alerts and every 40th one a copy of another sub-category's article.
+void fillStore() {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    auto& store = app::SettingsManager::sharedManager();
+    nlohmann::json subcategories = nlohmann::json::array();
+    for (int s = 0; s < kSubcategories; ++s)
+        subcategories.push_back({{"sub_category_id", std::to_string(100 + s)},
+                                 {"navigation_id", "1"},
+                                 {"name", "Section " + std::to_string(s)}});
+    subcategories.push_back({{"sub_category_id", "900"}, {"navigation_id", "1"}, {"name", "breaking_news"}});
+    store.addNavigationItem(app::NavigationItem::navigationItemWithData(
+        {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}}));
+    for (int i = 0; i < kArticles; ++i) {
+        auto a = std::make_shared<app::Article>();
+        const bool alert = i % 40 == 7;
+        const bool copy = i % 40 == 20;
+        a->setArticleID(copy ? "a" + std::to_string(i - 1) : "a" + std::to_string(i));
+        a->setSubcategoryID(alert ? std::string("900") : std::to_string(100 + i % kSubcategories));
+        a->setArticleTitle("Article number " + std::to_string(i));
+        a->setUpdatedDate(platform::now() - std::chrono::minutes((i * 7919) % 5000));
+        store.addArticle(a);
+    }
+}
+
+app::feed::AssemblyRules rules() {
+    return {true, {"a7", "a47", "gone"}, {}, {"900"}};
+}
+
+void BM_FeedAssembly(benchmark::State& state) {
+    fillStore();
+    const auto gathered = *app::SettingsManager::sharedManager().articlesForNavigationItems(
+        *app::SettingsManager::sharedManager().navigationItems());
+    for (auto _ : state) {
+        auto result = app::feed::assemble(gathered, rules(), {5, 7, "key"});
+        benchmark::DoNotOptimize(result.articles.data());
+    }
+    state.counters["rows"] = static_cast<double>(app::feed::assemble(gathered, rules(), {5, 7, "key"}).articles.size());
+}
+BENCHMARK(BM_FeedAssembly)->Unit(benchmark::kMillisecond);
+
+void BM_FeedGatherAndAssembly(benchmark::State& state) {
+    fillStore();
+    auto& store = app::SettingsManager::sharedManager();
+    for (auto _ : state) {
+        auto gathered = store.articlesForNavigationItems(*store.navigationItems());
+        auto result = app::feed::assemble(std::move(*gathered), rules(), {5, 7, "key"});
+        benchmark::DoNotOptimize(result.articles.data());
+    }
+}
+BENCHMARK(BM_FeedGatherAndAssembly)->Unit(benchmark::kMillisecond);
+
+void BM_FeedScrollFrame(benchmark::State& state) {
+    fillStore();
+    auto& store = app::SettingsManager::sharedManager();
+    // Requests fail at once on a closed loopback port; the chain then assembles from the store.
+    store.setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
+    auto feed = std::make_shared<app::NewsFeedViewController>();
+    feed->view()->setFrame({0, 0, 375, 667});
+    feed->updateUI();
+    feed->fetchArticles();
+    platform::RunLoop::main().runUntil([&] { return !feed->articles().empty(); }, platform::seconds(30));
+    auto& table = *feed->articlesTableView();
+    const double maxOffset = table.contentSize().height - table.frame().height();
+    double offset = 0;
+    for (auto _ : state) {
+        offset += 8;
+        if (offset > maxOffset) offset = 0;
+        table.setContentOffset({0, offset}, false);
+        table.layoutIfNeeded();
+        auto frame = platform::ui::renderViewToImage(table, 2);
+        benchmark::DoNotOptimize(frame.get());
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FeedScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

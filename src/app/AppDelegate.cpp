@@ -1,0 +1,496 @@
+#include "app/AppDelegate.hpp"
+
+#include <algorithm>
+
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/analytics/AdNetwork.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/analytics/AudienceMeasurement.hpp"
+#include "platform/analytics/BeaconService.hpp"
+#include "platform/analytics/CrashFeedback.hpp"
+#include "platform/analytics/CrashReporter.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/push/DeviceToken.hpp"
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/TextField.hpp"
+
+namespace app {
+namespace {
+
+constexpr int kProductionEnvironment = 2;
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+std::string infoValue(const char* key) {
+    return platform::Bundle::main().infoString(key);
+}
+
+platform::ui::Rect screenBounds() {
+    return platform::ui::Screen::main().bounds();
+}
+
+std::optional<std::string> jsonText(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate() {
+    return std::make_shared<AppDelegate>();
+}
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+// Launch.
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Application& application,
+                                                           const nlohmann::json& launchOptions) {
+    const nlohmann::json* launchPayload = nullptr;
+    if (launchOptions.is_object()) {
+        auto found = launchOptions.find(platform::ui::kLaunchOptionsRemoteNotificationKey);
+        if (found != launchOptions.end() && found->is_object()) launchPayload = &*found;
+    }
+    if (launchPayload) store().setOpenedFromPush(true);
+    store().setEnvironmentType(kProductionEnvironment);
+    navigationLoaded_ = false;
+    if (launchPayload) processRemoteNotification(*launchPayload);
+
+    window_ = std::make_shared<platform::ui::Window>(screenBounds());
+    if (platform::location::LocationManager::locationServicesEnabled()) {
+        locationManager_ = platform::location::LocationManager::create();
+        locationManager_->setDelegate(weak_from_this());
+        locationManager_->requestAlwaysAuthorization();
+    }
+    startOutsideServices();
+    customizeUI();
+    registerObservers();
+
+    // Nothing listens to the monitor's changes; its notifier only runs when the app starts offline.
+    networkReachability_ = platform::net::Reachability::reachabilityForInternetConnection();
+    if (networkReachability_->currentReachabilityStatus() == platform::net::NotReachable)
+        networkReachability_->startNotifier();
+
+    store().setNewsFeedNeedsRefresh(true);
+
+    menuViewController_ = std::make_shared<MenuViewController>();
+    menuViewController_->setShouldDelegateAutorotateToVisiblePanel(false);
+    menuViewController_->setMaximumAnimationDuration(0.25);
+    menuViewController_->setBounceOnCenterPanelChange(false);
+    sideMenuViewController_ = std::make_shared<SideMenuViewController>();
+    sideMenuViewController_->setContainer(menuViewController_);
+    menuViewController_->setLeftPanel(sideMenuViewController_);
+    sideMenuViewController_->setViewController(0);
+
+    splashViewController_ = BaseViewController::baseViewController<SplashViewController>();
+    menuViewController_->view()->addSubview(splashViewController_->view());
+
+    getProviderInfo();
+
+    window_->setRootViewController(menuViewController_);
+    window_->makeKeyAndVisible();
+    registerForPush(application);
+    return true;
+}
+
+void AppDelegate::startOutsideServices() {
+    const bool production = store().environmentType() == kProductionEnvironment;
+    if (auto key = infoValue(kBeaconServiceKey); !key.empty()) {
+        auto& beacon = platform::analytics::BeaconService::shared();
+        beacon.setup(key);
+        beacon.setDebugMode(!production);
+        beacon.start();
+    }
+    if (production) {
+        platform::analytics::AudienceMeasurement::shared().configure(infoValue(kAudienceCustomerIDKey),
+                                                                     infoValue(kAudiencePublisherSecretKey), 60, true);
+    }
+    if (store().isAnalyticsEnabled()) {
+        auto& analytics = platform::analytics::AnalyticsService::shared();
+        analytics.setTrackUncaughtExceptions(true);
+        analytics.setDispatchInterval(20);
+        analytics.setDefaultTracker(analytics.trackerWithTrackingID(store().analyticsTrackingID()));
+        analytics.setLogLevel(platform::analytics::AnalyticsLogLevel::Verbose);
+        analytics.setDryRun(!production);
+    }
+    auto siteID = infoValue(kAdNetworkSiteIDKey);
+    platform::analytics::AdNetwork::shared().initialize(siteID.empty() ? std::nullopt
+                                                                       : std::optional<std::string>(siteID));
+    if (auto appID = infoValue(kCrashFeedbackAppIDKey); !appID.empty()) {
+        auto& crash = platform::analytics::CrashFeedback::shared();
+        crash.configure(appID);
+        crash.start();
+        crash.authenticateInstallation();
+        crash.setSendCrashReportsAutomatically(true);
+    }
+    auto& reporter = platform::analytics::CrashReporter::shared();
+    reporter.setDebugMode(!production);
+    if (!production) platform::analytics::AdNetwork::shared().setLogLevel(15);
+    reporter.start();
+
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    BaseViewController::setAdTargeting({[] { return platform::analytics::BeaconService::shared().audienceSegments(); },
+                                        [weak]() -> std::optional<platform::ads::AdLocation> {
+                                            auto self = weak.lock();
+                                            if (!self || !self->locationManager_) return std::nullopt;
+                                            auto fix = self->locationManager_->location();
+                                            if (!fix) return std::nullopt;
+                                            return platform::ads::AdLocation{fix->coordinate.latitude,
+                                                                             fix->coordinate.longitude,
+                                                                             self->locationManager_->desiredAccuracy()};
+                                        }});
+}
+
+void AppDelegate::registerObservers() {
+    auto weak = weakSelf();
+    auto bind = [weak](void (AppDelegate::*handler)(const platform::Notification&)) {
+        return [weak, handler](const platform::Notification& notification) {
+            if (auto self = weak.lock()) ((*self).*handler)(notification);
+        };
+    };
+    observers_.clear();
+    observers_.push_back(notifications::observe(notifications::kUIModeChanged, bind(&AppDelegate::uiModeChanged)));
+    observers_.push_back(
+        notifications::observe(notifications::kSideMenuSizeUpdate, bind(&AppDelegate::sideMenuSizeUpdate)));
+    observers_.push_back(
+        notifications::observe(notifications::kCenterPanelShowComplete, bind(&AppDelegate::onCenterPanelShowComplete)));
+    observers_.push_back(
+        notifications::observe(notifications::kSetCenterViewController, bind(&AppDelegate::setCenterViewController)));
+    observers_.push_back(notifications::observe(notifications::kTutorialDone, bind(&AppDelegate::onTutorialDone)));
+    observers_.push_back(notifications::observe(notifications::kRestartApp, bind(&AppDelegate::restartApp)));
+}
+
+void AppDelegate::registerForPush(platform::ui::Application& application) {
+    if (infoValue(kPushListIDKey).empty()) return;
+    application.setApplicationIconBadgeNumber(0);
+    application.cancelAllLocalNotifications();
+    application.registerUserNotificationSettings(platform::push::UserNotificationTypeBadge |
+                                                 platform::push::UserNotificationTypeSound |
+                                                 platform::push::UserNotificationTypeAlert);
+    application.registerForRemoteNotifications();
+}
+
+void AppDelegate::applicationWillEnterForeground(platform::ui::Application&) {
+    platform::analytics::BeaconService::shared().restart();
+}
+
+bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(platform::ui::Application&, const std::string& url,
+                                                                const std::string& sourceApplication,
+                                                                const nlohmann::json&) {
+    return platform::analytics::CrashFeedback::shared().handleOpenURL(url, sourceApplication);
+}
+
+// Station load.
+
+void AppDelegate::getProviderInfo() {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    providerLoaded_ = false;
+    auto weak = weakSelf();
+    APIManager::sharedManager().getProvider(store().providerName(), [weak](ProviderPtr, APIManager::Error error) {
+        if (auto self = weak.lock()) self->onStationAnswer(error.has_value());
+    });
+}
+
+void AppDelegate::onStationAnswer(bool failed) {
+    if (failed) {
+        auto weak = weakSelf();
+        platform::dispatchMain([weak] {
+            if (auto self = weak.lock()) self->showConnectionErrorAlert();
+        });
+        return;
+    }
+    providerLoaded_ = true;
+    getNavigationInfo();
+    showSponsorImage();
+    auto weak = weakSelf();
+    platform::dispatchAfter(kFirstReadinessCheckDelay, [weak] {
+        if (auto self = weak.lock()) self->checkNavReady();
+    });
+}
+
+void AppDelegate::showSponsorImage() {
+    auto provider = store().provider();
+    std::shared_ptr<platform::ui::Image> image;
+    if (provider && !provider->splashAdImage().isBlank()) {
+        platform::net::Request request;
+        request.url = *provider->splashAdImage().text();
+        const auto response = platform::net::HttpClient::shared().sendSync(request);
+        if (response.status >= 200 && response.status < 300) image = platform::ui::Image::fromData(response.body);
+    }
+    if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(image);
+}
+
+void AppDelegate::getNavigationInfo() {
+    auto weak = weakSelf();
+    APIManager::sharedManager().getNavigationForProvider(store().providerName(), [weak](APIManager::Error error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+            platform::dispatchMain([weak] {
+                if (auto again = weak.lock()) again->showConnectionErrorAlert();
+            });
+            return;
+        }
+        self->navigationLoaded_ = true;
+        self->sideMenuViewController_->setupMenu();
+        if (self->pushDataDictionary_) {
+            self->handlePushNotificationWithData(*self->pushDataDictionary_);
+        } else if (self->pushDismissed_) {
+            self->pushDismissed_ = false;
+        } else {
+            self->sideMenuViewController_->setViewController(0);
+        }
+    });
+}
+
+void AppDelegate::checkNavReady() {
+    if (navigationLoaded_) {
+        appInitialized();
+        return;
+    }
+    auto weak = weakSelf();
+    platform::dispatchAfter(kReadinessCheckInterval, [weak] {
+        if (auto self = weak.lock()) self->checkNavReady();
+    });
+}
+
+void AppDelegate::appInitialized() {
+    auto splashView = splashViewController_->view();
+    platform::ui::Rect frame = splashView->frame();
+    frame.origin.y += screenBounds().height();
+    platform::ui::View::animate(
+        kSplashSlideDuration, [splashView, frame] { splashView->setFrame(frame); },
+        [splashView](bool) { splashView->removeFromSuperview(); });
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(8);
+}
+
+// Alerts.
+
+void AppDelegate::showConnectionErrorAlert() {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    showAlertWithTitle(
+        "", platform::localized("error_retrieving_data") + " " + platform::localized("error_no_internet_connection"),
+        "Retry");
+}
+
+void AppDelegate::showAlertWithTitle(const std::string& title, const std::string& message,
+                                     const std::string& cancelButton) {
+    platform::ui::AlertView::create(title, message, weak_from_this(), cancelButton)->show();
+}
+
+void AppDelegate::showEnterStationAlert() {
+    auto alert = platform::ui::AlertView::create("Enter Station Call Letters", "", weak_from_this(), "Go");
+    alert->setAlertViewStyle(platform::ui::AlertView::Style::PlainTextInput);
+    auto stored = platform::UserDefaults::standard().stringForKey(keys::kDefaultStation);
+    if (stored && !stored->empty()) alert->textFieldAtIndex(0)->setText(*stored);
+    alert->show();
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) {
+    const auto title = alertView.buttonTitleAtIndex(buttonIndex);
+    if (title == "View") {
+        if (pushDataDictionary_) handlePushNotificationWithData(*pushDataDictionary_);
+    } else if (title == "Settings") {
+        platform::ui::Application::shared().openSettings();
+    } else if (title == "Go") {
+        const auto* field = alertView.textFieldAtIndex(0);
+        const std::string station = field ? field->text() : std::string();
+        platform::UserDefaults::standard().setObject(keys::kDefaultStation, station);
+        store().setProviderName(station);
+        getProviderInfo();
+    } else if (title == "Ok") {
+        showEnterStationAlert();
+    } else {
+        pushDataDictionary_.reset();
+        pushDismissed_ = true;
+        // A failed station request left no readiness check behind, so only the whole load
+        // can bring the app past the splash.
+        if (navigationLoaded_ || !providerLoaded_)
+            getProviderInfo();
+        else
+            getNavigationInfo();
+    }
+}
+
+// Push.
+
+std::string AppDelegate::deviceTokenText(const std::string& tokenBytes) {
+    std::string text = platform::push::DeviceToken::printedForm(tokenBytes);
+    const auto first = text.find_first_not_of("<>");
+    const auto last = text.find_last_not_of("<>");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(platform::ui::Application&,
+                                                                              const std::string& deviceToken) {
+    const auto token = deviceTokenText(deviceToken);
+    platform::net::Request request;
+    request.url = infoValue(kPushServiceHostKey) +
+                  "/register.php?platform=apple&token=" + platform::net::escapeUnreserved(token) +
+                  "&list_id=" + platform::net::escapeUnreserved(infoValue(kPushListIDKey));
+    request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
+    request.timeoutSeconds = 60;
+    platform::net::HttpClient::shared().send(request, [](const platform::net::Response&) {});
+    platform::UserDefaults::standard().setObject(keys::kDeviceToken, token);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(platform::ui::Application& application,
+                                                          const nlohmann::json& payload) {
+    application.setApplicationIconBadgeNumber(0);
+    processRemoteNotification(payload);
+}
+
+void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
+    std::optional<std::string> text;
+    if (payload.is_object() && payload.contains("aps") && payload["aps"].is_object()) {
+        const auto& aps = payload["aps"];
+        if (auto alert = aps.find("alert"); alert != aps.end()) {
+            if (alert->is_string())
+                text = alert->get<std::string>();
+            else if (alert->is_object())
+                text = jsonText(*alert, "body");
+        }
+    }
+    std::optional<nlohmann::json> data;
+    if (payload.is_object() && payload.contains("data") && !payload["data"].is_null()) data = payload["data"];
+    auto& defaults = platform::UserDefaults::standard();
+    if (data)
+        defaults.setObject(keys::kPushNotificationDictionary, *data);
+    else
+        defaults.removeObjectForKey(keys::kPushNotificationDictionary);
+    defaults.synchronize();
+    pushDataDictionary_ = data;
+    if (!data) return;
+    if (platform::ui::Application::shared().applicationState() != platform::ui::ApplicationState::Active) {
+        handlePushNotificationWithData(*data);
+    } else {
+        platform::ui::AlertView::create("", text.value_or(""), weak_from_this(), "", {"Dismiss", "View"})->show();
+    }
+}
+
+void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
+    if (data.is_null()) return;
+    store().setArticleFromPush(false);
+    analytics::sendEvent("Push", "Open", data.dump());
+    const auto type = jsonText(data, "notification_type").value_or("");
+    auto show = [this](std::int32_t menuType) {
+        if (sideMenuViewController_) sideMenuViewController_->setViewController(menuType);
+    };
+    if (type == "text") {
+        if (!store().openedFromPush()) return;
+        store().setArticleFromPush(true);
+        show(0);
+    } else if (type == "weather") {
+        show(1);
+    } else if (type == "traffic") {
+        show(2);
+    } else if (type == "category" || type == "sub_category") {
+        store().setArticleFromPush(true);
+        if (sideMenuViewController_)
+            sideMenuViewController_->showNewsFeedWithCategoryId(jsonText(data, "category_id"),
+                                                                jsonText(data, "sub_category_id"));
+    } else {
+        store().setArticleFromPush(true);
+        show(0);
+    }
+}
+
+// Orientation.
+
+platform::ui::ViewController* AppDelegate::topMostController() const {
+    auto* window = platform::ui::Window::keyWindow();
+    if (!window || !window->rootViewController()) return nullptr;
+    platform::ui::ViewController* top = window->rootViewController().get();
+    while (top->presentedViewController()) top = top->presentedViewController();
+    if (top->className() == "BaseNavigationController") {
+        auto* navigation = static_cast<platform::ui::NavigationController*>(top);
+        if (navigation->topViewController()) top = navigation->topViewController();
+    }
+    return top;
+}
+
+unsigned AppDelegate::applicationSupportedInterfaceOrientationsForWindow(platform::ui::Application&,
+                                                                         platform::ui::Window*) {
+    const auto* top = topMostController();
+    if (top && (top->className() == "VideoViewController" || top->className() == "WebViewViewController"))
+        return kMaskAllButUpsideDown;
+    return kMaskPortrait;
+}
+
+// Notification handlers.
+
+void AppDelegate::customizeUI() {
+    const auto mode = BaseViewController::currentMode();
+    if (window_) window_->setBackgroundColor(mode->windowBackgroundColor());
+    platform::ui::StatusBar::shared().setStyle(platform::ui::StatusBarStyle::LightContent);
+    auto& appearance = platform::ui::NavigationBar::appearance();
+    appearance.barTintColor = mode->navBarBgColor();
+    appearance.tintColor = mode->navBarTintColor();
+    appearance.titleTextAttributes = {platform::ui::Font("Oswald-Bold", 20), mode->navBarTextColor()};
+}
+
+void AppDelegate::uiModeChanged(const platform::Notification&) {
+    customizeUI();
+}
+
+void AppDelegate::sideMenuSizeUpdate(const platform::Notification& notification) {
+    const double width = notifications::numberValue(notification, notifications::kKeyWidth);
+    if (width > 0) {
+        menuViewController_->setLeftFixedWidth(width);
+        menuViewController_->showLeftPanelAnimated(true);
+    } else {
+        menuViewController_->showCenterPanelAnimated(true);
+    }
+}
+
+void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
+    if (store().articleDetailPresentedFromSearchResults()) return;
+    sideMenuViewController_->setMenuMode(SideMenuViewController::kModeNavigation, std::nullopt);
+    sideMenuViewController_->clearSearchResults();
+    menuViewController_->setLeftFixedWidth(screenBounds().width() / 2);
+}
+
+void AppDelegate::setCenterViewController(const platform::Notification& notification) {
+    sideMenuViewController_->setViewController(
+        static_cast<std::int32_t>(notifications::numberValue(notification, notifications::kKeyMenuType)));
+}
+
+void AppDelegate::onTutorialDone(const platform::Notification&) {
+    store().setUserHasViewedTutorial(true);
+    sideMenuViewController_->setViewController(sideMenuViewController_->lastKnownViewController());
+}
+
+void AppDelegate::restartApp(const platform::Notification& notification) {
+    store().reset();
+    store().setProviderName(notifications::textValue(notification, notifications::kKeyStation));
+    navigationLoaded_ = false;
+    splashViewController_->sponsorAdImageView()->setImage(nullptr);
+    const auto screen = screenBounds();
+    splashViewController_->view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
+    menuViewController_->view()->addSubview(splashViewController_->view());
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    getProviderInfo();
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "app/controller/base/BaseViewController.hpp"
+
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace app {
+namespace {
+
+AdTargeting& targeting() {
+    static AdTargeting instance;
+    return instance;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const auto& part : parts) {
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+UIModePtr BaseViewController::currentMode() {
+    return SettingsManager::sharedManager().uiMode();
+}
+
+void BaseViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    const auto screen = platform::ui::Screen::main().bounds();
+    view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
+    uiModeObserver_ = notifications::observe(notifications::kUIModeChanged,
+                                             [this](const platform::Notification& n) { onUIModeChanged(n); });
+    view()->setBackgroundColor(currentMode()->windowBackgroundColor());
+}
+
+void BaseViewController::onUIModeChanged(const platform::Notification& notification) {
+    (void)notification;
+    updateUI();
+}
+
+void BaseViewController::updateUI() {
+    const auto mode = currentMode();
+    view()->setBackgroundColor(mode->windowBackgroundColor());
+    if (auto* navigation = navigationController()) {
+        auto& bar = navigation->navigationBar();
+        bar.setBarTintColor(mode->navBarBgColor());
+        bar.setTintColor(mode->navBarButtonTint());
+        bar.setTitleTextAttributes({platform::ui::Font("Oswald-Bold", 20), mode->navBarTextColor()});
+    }
+}
+
+void BaseViewController::createBannerAdWithFrame(platform::ui::Rect frame, const std::string& adUnitID) {
+    const double screenWidth = platform::ui::Screen::main().bounds().width();
+    const platform::ui::Rect placed((screenWidth - kBannerWidth) / 2, frame.y(), frame.width(), frame.height());
+    if (!bannerAdView_) {
+        bannerAdView_ = std::make_shared<platform::ads::BannerView>(placed);
+        bannerAdView_->setAdSize(platform::ads::kAdSizeBanner);
+        bannerAdView_->setFrame(platform::ui::Rect(placed.origin, {kBannerWidth, kBannerHeight}));
+        bannerAdView_->setBackgroundColor(platform::ui::Color::black());
+        auto weak = std::weak_ptr<ViewController>(weak_from_this());
+        bannerAdView_->addGestureRecognizer(
+            std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer& recognizer) {
+                if (auto self = std::static_pointer_cast<BaseViewController>(weak.lock())) {
+                    self->onBannerAdClick(recognizer);
+                }
+            }));
+        view()->addSubview(bannerAdView_);
+    }
+    bannerAdView_->setAdUnitID(adUnitID);
+    bannerAdView_->setRootViewController(weak_from_this());
+    bannerAdView_->loadRequest(bannerAdRequest());
+}
+
+void BaseViewController::showBannerAd(bool show) {
+    if (bannerAdView_) bannerAdView_->setHidden(!show);
+    updateUI();
+}
+
+void BaseViewController::onBannerAdClick(platform::ui::GestureRecognizer& recognizer) {
+    (void)recognizer;
+}
+
+void BaseViewController::showAlertWithTitle(const std::string& title, const std::string& message) {
+    std::weak_ptr<platform::ui::AlertViewDelegate> delegate;
+    if (auto self = weak_from_this().lock()) delegate = std::static_pointer_cast<BaseViewController>(self);
+    platform::ui::AlertView::create(title, message, delegate, "OK")->show();
+}
+
+void BaseViewController::setAdTargeting(AdTargeting source) {
+    targeting() = std::move(source);
+}
+
+platform::ads::AdRequest BaseViewController::bannerAdRequest() {
+    auto request = platform::ads::AdRequest::request();
+    request.setTestDevices({platform::ads::kSimulatorDeviceID});
+    const auto& source = targeting();
+    if (source.audienceSegments) {
+        auto segments = source.audienceSegments();
+        if (!segments.empty()) request.setExtra(kAudienceSegmentsParameter, joined(segments, ","));
+    }
+    auto location = source.lastLocation ? source.lastLocation() : std::nullopt;
+    if (!location) location = platform::ads::AdLocation{};
+    request.setLocation(location->latitude, location->longitude, location->accuracy);
+    return request;
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/UIMode.hpp"
+#include "platform/ads/AdRequest.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/ViewController.hpp"
+
+namespace app {
+
+/// Where a banner request's targeting comes from: the beacon service's audience segments
+/// for the user and the location manager's last known coordinate with its desired
+/// accuracy. The app delegate installs the sources of the services it starts; a source
+/// left empty means no segments, and the coordinate 0, 0.
+struct AdTargeting {
+    std::function<std::vector<std::string>()> audienceSegments;
+    std::function<std::optional<platform::ads::AdLocation>()> lastLocation;
+};
+
+/// The base of the app's screens: a full-screen view in the current theme, the theme
+/// re-applied whenever the mode changes (also while the screen is not visible), plain
+/// alerts, and at most one banner at the foot of the screen.
+///
+/// The mode-change observer is registered when the view loads and is held by a token that
+/// unregisters it when the screen is destroyed, so a post never reaches a dead screen.
+class BaseViewController : public platform::ui::ViewController, public platform::ui::AlertViewDelegate {
+public:
+    /// The ad-network parameter carrying the audience segments, joined with ",".
+    static constexpr const char* kAudienceSegmentsParameter = "audience_segments";
+    /// The banner size every screen's foot banner has.
+    static constexpr double kBannerWidth = 320;
+    static constexpr double kBannerHeight = 50;
+
+    /// A new screen of class `Screen`.
+    template <class Screen = BaseViewController>
+    static std::shared_ptr<Screen> baseViewController() {
+        return std::make_shared<Screen>();
+    }
+
+    void viewDidLoad() override;
+
+    virtual void onUIModeChanged(const platform::Notification& notification);
+    /// Applies the current mode: the view's background and the navigation bar's colours and
+    /// title font. Screens extend it to colour their own views.
+    virtual void updateUI();
+
+    /// Places the screen's banner, centred, at `frame`'s y with the banner size (the first
+    /// call creates it; later calls keep its frame), sets its ad unit and loads a request.
+    void createBannerAdWithFrame(platform::ui::Rect frame, const std::string& adUnitID);
+    /// Shows or hides the banner when there is one, then re-applies the look.
+    void showBannerAd(bool show);
+    /// The action of the banner's tap recognizer; the banner itself opens its click-through.
+    virtual void onBannerAdClick(platform::ui::GestureRecognizer& recognizer);
+
+    /// Shows an alert with the title, the message and the single cancel button "OK"; the
+    /// screen is its delegate.
+    void showAlertWithTitle(const std::string& title, const std::string& message);
+
+    const std::shared_ptr<platform::ads::BannerView>& bannerAdView() const { return bannerAdView_; }
+    void setBannerAdView(std::shared_ptr<platform::ads::BannerView> view) { bannerAdView_ = std::move(view); }
+
+    static void setAdTargeting(AdTargeting targeting);
+    /// The request every banner loads: this device as the only test device, the audience
+    /// segments as one parameter, the last known location (0, 0 when there is none).
+    static platform::ads::AdRequest bannerAdRequest();
+
+    /// The theme in force now (the settings store's mode).
+    static UIModePtr currentMode();
+
+private:
+    platform::ObserverToken uiModeObserver_;
+    std::shared_ptr<platform::ads::BannerView> bannerAdView_;
+};
+
+}  // namespace app

@@ -1,0 +1,726 @@
+#include "app/controller/menu/SideMenuViewController.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/controller/menu/NavigationMenuTableViewCell.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace app {
+namespace {
+
+using platform::ui::Color;
+using platform::ui::Rect;
+
+Color hexColor(unsigned rgb) {
+    return Color::rgb255(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                         static_cast<int>(rgb & 0xff));
+}
+
+double screenWidth() {
+    return platform::ui::Screen::main().bounds().width();
+}
+
+double screenHeight() {
+    return platform::ui::Screen::main().bounds().height();
+}
+
+/// A localized text of the app's strings table, empty when the table has none.
+std::string localizedText(const std::string& key) {
+    auto text = platform::localized(key);
+    return text == key ? std::string() : text;
+}
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+/// A screen whose own class is not built yet: a plain base screen titled with its name.
+std::shared_ptr<BaseViewController> placeholderScreen(const std::string& name) {
+    auto screen = BaseViewController::baseViewController();
+    screen->setTitle(name);
+    return screen;
+}
+
+const platform::ui::Font& menuFont() {
+    static const platform::ui::Font font("Oswald-Regular", 18);
+    return font;
+}
+
+constexpr double kRowTextPadding = 16;
+
+}  // namespace
+
+SideMenuViewController::SideMenuViewController() {
+    createScreens();
+}
+
+SideMenuViewController::~SideMenuViewController() {
+    if (navigationMenuTableView_) {
+        navigationMenuTableView_->setDataSource({});
+        navigationMenuTableView_->setDelegate({});
+    }
+    if (subcategoryMenuTableView_) {
+        subcategoryMenuTableView_->setDataSource({});
+        subcategoryMenuTableView_->setDelegate({});
+    }
+    if (searchResultsTableView_) {
+        searchResultsTableView_->setDataSource({});
+        searchResultsTableView_->setDelegate({});
+    }
+}
+
+void SideMenuViewController::createScreens() {
+    // Each screen's own class lands with its own work; until then a titled base screen
+    // holds its place in the menu so every menu type already reaches a screen.
+    myNewsFeed_ = placeholderScreen("NewsFeedViewController");
+    newsFeed_ = placeholderScreen("NewsFeedViewController");
+    playlist_ = placeholderScreen("PlaylistViewController");
+    webView_ = placeholderScreen("WebViewViewController");
+    tutorial_ = placeholderScreen("TutorialViewController");
+    weather_ = placeholderScreen("WeatherViewController");
+    traffic_ = placeholderScreen("TrafficViewController");
+    settings_ = placeholderScreen("SettingsViewController");
+    newsTeam_ = placeholderScreen("NewsTeamViewController");
+    appDiscovery_ = placeholderScreen("AppDiscoveryViewController");
+
+    myNewsFeedNavigationController_ = std::make_shared<BaseNavigationController>(myNewsFeed_);
+    newsFeedNavigationController_ = std::make_shared<BaseNavigationController>(newsFeed_);
+    playlistNavigationController_ = std::make_shared<BaseNavigationController>(playlist_);
+    webViewNavigationController_ = std::make_shared<BaseNavigationController>(webView_);
+    weatherNavigationController_ = std::make_shared<BaseNavigationController>(weather_);
+    trafficNavigationController_ = std::make_shared<BaseNavigationController>(traffic_);
+    settingsNavigationController_ = std::make_shared<BaseNavigationController>(settings_);
+    newsTeamNavigationController_ = std::make_shared<BaseNavigationController>(newsTeam_);
+    appDiscoveryNavigationController_ = std::make_shared<BaseNavigationController>(appDiscovery_);
+}
+
+void SideMenuViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    selectedIndex_ = -1;
+    navigationMenuWidth_ = static_cast<float>(screenWidth() * 0.5);
+    searchResultsViewWidth_ = static_cast<float>(screenWidth() - 50);
+    currentlySelectedNavigationMenuRow_ = -1;
+    store().setSideMenuMode(kModeNavigation);
+    store().setLastMenuMode(kModeNavigation);
+    view()->setBackgroundColor(hexColor(0x555555));
+
+    createSearchFieldView();
+    createMenus();
+    createSearchResultsView();
+    view()->addSubview(menusView_);
+    view()->addSubview(searchFieldView_);
+    view()->addSubview(searchResultsView_);
+
+    favoriteObserver_ = notifications::observe(
+        notifications::kSideMenuFavoriteButtonClicked,
+        [this](const platform::Notification& notice) { onMenuItemFavoriteButtonClicked(notice); });
+    const auto mode = store().sideMenuMode();
+    setMenuMode(mode, sideMenuSizeUpdateNotificationForMode(mode));
+    setupMenu();
+}
+
+void SideMenuViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    analytics::sendScreenView("Navigation Menu");
+}
+
+void SideMenuViewController::updateUI() {
+    BaseViewController::updateUI();
+    view()->setBackgroundColor(hexColor(0x555555));
+}
+
+void SideMenuViewController::createSearchFieldView() {
+    const auto mode = store().sideMenuMode();
+    searchFieldView_ = std::make_shared<platform::ui::View>(searchFieldViewFrameForMode(mode));
+    searchFieldView_->setBackgroundColor(Color::clear());
+    searchTextField_ = std::make_shared<platform::ui::TextField>(searchTextFieldFrameForMode(mode));
+    searchTextField_->setBackgroundColor(Color::white());
+    searchTextField_->setBorderStyle(platform::ui::TextField::BorderStyle::RoundedRect);
+    searchTextField_->setFont(platform::ui::Font("OpenSans", 14));
+    searchTextField_->setPlaceholder(localizedText("label_search"));
+    searchCancelButton_ = platform::ui::Button::create();
+    searchCancelButton_->setTitle(localizedText("label_cancel"));
+    searchCancelButton_->setTitleColor(Color::white());
+    searchCancelButton_->sizeToFit();
+    searchCancelButton_->setFrame(searchCancelButtonFrameForMode(mode));
+    searchCancelButton_->addTarget([this](platform::ui::Control&) { onCancelClick(); },
+                                   platform::ui::ControlEventTouchUpInside);
+    searchFieldView_->addSubview(searchTextField_);
+    searchFieldView_->addSubview(searchCancelButton_);
+}
+
+void SideMenuViewController::createMenus() {
+    const double width = screenWidth();
+    const double height = screenHeight();
+    const double y = searchFieldView_->frame().maxY();
+    auto self = std::dynamic_pointer_cast<SideMenuViewController>(shared_from_this());
+
+    menusView_ = std::make_shared<platform::ui::View>(Rect(0, 0, width, height));
+    menusView_->setBackgroundColor(Color::clear());
+
+    navigationMenuView_ = std::make_shared<platform::ui::View>(Rect(0, y, navigationMenuWidth_, height - y));
+    navigationMenuView_->setBackgroundColor(hexColor(0x555555));
+    const Rect navBounds = navigationMenuView_->bounds();
+    navigationMenuTableView_ = std::make_shared<platform::ui::TableView>(
+        Rect(0, 0, navBounds.width() + navigationMenuViewRightBuffer_, navBounds.height()));
+    navigationMenuTableView_->setBackgroundColor(Color::clear());
+    navigationMenuTableView_->setSeparatorColor(hexColor(0x444444));
+    navigationMenuTableView_->setSeparatorInset({0, 10, 0, 10});
+    navigationMenuTableView_->setTableFooterView(std::make_shared<platform::ui::View>());
+    navigationMenuTableView_->setDataSource(self);
+    navigationMenuTableView_->setDelegate(self);
+    navigationMenuView_->addSubview(navigationMenuTableView_);
+
+    subcategoryMenuView_ =
+        std::make_shared<platform::ui::View>(Rect(navigationMenuWidth_, 0, width - navigationMenuWidth_, height));
+    subcategoryMenuView_->setBackgroundColor(hexColor(0xaaaaaa));
+    subcategoryMenuTableView_ = std::make_shared<platform::ui::TableView>(subcategoryMenuView_->bounds());
+    subcategoryMenuTableView_->setBackgroundColor(Color::clear());
+    subcategoryMenuTableView_->setContentInset({platform::ui::StatusBar::shared().frame().height(), 0, 0, 0});
+    subcategoryMenuTableView_->setSeparatorColor(hexColor(0x888888));
+    subcategoryMenuTableView_->setTableFooterView(std::make_shared<platform::ui::View>());
+    subcategoryMenuTableView_->setDataSource(self);
+    subcategoryMenuTableView_->setDelegate(self);
+    subcategoryMenuView_->addSubview(subcategoryMenuTableView_);
+    subcategoryMenuView_->setHidden(true);
+
+    menusView_->addSubview(subcategoryMenuView_);
+    menusView_->addSubview(navigationMenuView_);
+}
+
+void SideMenuViewController::createSearchResultsView() {
+    const double y = searchFieldView_->frame().y() + searchTextFieldHeight_ + searchTextFieldBottomMargin_;
+    searchResultsView_ = std::make_shared<platform::ui::View>(Rect(0, y, searchResultsViewWidth_, screenHeight() - y));
+    searchResultsView_->setBackgroundColor(Color::clear());
+    noResultsLabel_ = std::make_shared<platform::ui::Label>(Rect(10, 0, searchResultsViewWidth_ - 20, 50));
+    noResultsLabel_->setFont(platform::ui::Font("OpenSans", 14));
+    noResultsLabel_->setTextColor(Color::white());
+    noResultsLabel_->setNumberOfLines(0);
+    noResultsLabel_->setText(localizedText("message_no_search_results"));
+    noResultsLabel_->setHidden(true);
+    searchResultsTableView_ = std::make_shared<platform::ui::TableView>(
+        Rect(10, 0, noResultsLabel_->frame().width(), searchResultsView_->bounds().height()));
+    searchResultsTableView_->setBackgroundColor(Color::clear());
+    searchResultsTableView_->setSeparatorColor(Color::clear());
+    searchResultsTableView_->setTableFooterView(std::make_shared<platform::ui::View>());
+    auto self = std::dynamic_pointer_cast<SideMenuViewController>(shared_from_this());
+    searchResultsTableView_->setDataSource(self);
+    searchResultsTableView_->setDelegate(self);
+    searchResultsView_->addSubview(noResultsLabel_);
+    searchResultsView_->addSubview(searchResultsTableView_);
+    searchResultsView_->setHidden(true);
+}
+
+// Menu rows.
+
+NavigationItemPtr SideMenuViewController::fixedRow(const std::string& navigationID, const std::string& titleKey) const {
+    std::string stationID = store().providerName();
+    if (auto provider = store().provider(); provider && provider->stationID().text())
+        stationID = *provider->stationID().text();
+    return NavigationItem::navigationItemWithData({{"navigation_id", navigationID},
+                                                   {"station_id", stationID},
+                                                   {"type", "category"},
+                                                   {"nav_name", localizedText(titleKey)},
+                                                   {"position", "0"}});
+}
+
+SubcategoryItemPtr SideMenuViewController::wholeCategoryRow(const NavigationItem& category) {
+    std::string name = localizedText("label_all") + " " + category.name().value_or("");
+    return SubcategoryItem::subcategoryItemWithData({{"sub_category_id", NavigationMenuTableViewCell::kWholeCategoryID},
+                                                     {"navigation_id", category.navigationID().value_or("")},
+                                                     {"position", "0"},
+                                                     {"name", name}});
+}
+
+void SideMenuViewController::setupMenu() {
+    if (!isViewLoaded()) return;
+    auto factory = [] { return std::make_shared<NavigationMenuTableViewCell>(); };
+    navigationMenuTableView_->registerCellFactory(NavigationMenuTableViewCell::kReuseIdentifier, factory);
+    navigationMenuItems_.clear();
+    subcategoryMenuItems_.clear();
+    searchResultsItems_.clear();
+
+    navigationMenuItems_.push_back(fixedRow("my_news_feed", "title_my_news_feed"));
+    navigationMenuItems_.push_back(fixedRow("weather", "title_weather"));
+    navigationMenuItems_.push_back(fixedRow("traffic", "title_traffic"));
+    if (const auto& items = store().navigationItemsArray()) {
+        for (const auto& item : *items) {
+            if (item && item->type() != "alerts") navigationMenuItems_.push_back(item);
+        }
+    }
+    navigationMenuItems_.push_back(fixedRow("playlist", "title_playlist"));
+    navigationMenuItems_.push_back(fixedRow("settings", "title_settings"));
+    navigationMenuItems_.push_back(fixedRow("app_discovery", "title_app_discovery"));
+    navigationMenuTableView_->reloadData();
+    updateScrolling(*navigationMenuTableView_, navigationMenuItems_.size(), standardTableCellHeight_);
+}
+
+void SideMenuViewController::updateScrolling(platform::ui::TableView& table, std::size_t rows, double rowHeight) {
+    table.setScrollEnabled(static_cast<double>(rows) * rowHeight > table.frame().height());
+}
+
+// Centre screens.
+
+std::shared_ptr<platform::ui::ViewController> SideMenuViewController::centerControllerForMenuType(
+    std::int32_t menuType) const {
+    switch (menuType) {
+        case 0:
+            return myNewsFeedNavigationController_;
+        case 1:
+            return weatherNavigationController_;
+        case 2:
+            return trafficNavigationController_;
+        case 3:
+            return newsFeedNavigationController_;
+        case 4:
+            return playlistNavigationController_;
+        case 5:
+            return settingsNavigationController_;
+        case 6:
+            return appDiscoveryNavigationController_;
+        case 7:
+            return webViewNavigationController_;
+        case 8:
+            return tutorial_;
+        case 9:
+            return newsTeamNavigationController_;
+        default:
+            return nullptr;
+    }
+}
+
+void SideMenuViewController::setCenterPanel(const std::shared_ptr<platform::ui::ViewController>& controller) {
+    if (auto container = container_.lock()) container->setCenterPanel(controller);
+}
+
+std::shared_ptr<platform::ui::ViewController> SideMenuViewController::centerPanel() const {
+    auto container = container_.lock();
+    return container ? container->centerPanel() : nullptr;
+}
+
+void SideMenuViewController::setViewController(std::int32_t menuType) {
+    selectedIndex_ = menuType;
+    if (centerControllerForMenuType(menuType) && menuType != 8 && !isPresentedMenuType(menuType))
+        lastCenterType_ = menuType;
+    switch (menuType) {
+        case 0:
+            setCenterPanel(myNewsFeedNavigationController_);
+            myNewsFeed_->navigationItem().setTitle(localizedText("title_my_news_feed"));
+            break;
+        case 1:
+            setCenterPanel(weatherNavigationController_);
+            weather_->navigationItem().setTitle(localizedText("title_weather"));
+            break;
+        case 2:
+            setCenterPanel(trafficNavigationController_);
+            traffic_->navigationItem().setTitle(localizedText("title_traffic"));
+            break;
+        case 3: {
+            setCenterPanel(newsFeedNavigationController_);
+            if (newsFeedNavigationController_->viewControllers().size() > 1)
+                newsFeedNavigationController_->popViewController(true);
+            const auto& subcategory = store().currentlySelectedSubcategoryItem();
+            newsFeed_->navigationItem().setTitle(subcategory ? subcategory->name().value_or("") : std::string());
+            break;
+        }
+        case 4:
+            setCenterPanel(playlistNavigationController_);
+            playlist_->navigationItem().setTitle(localizedText("title_playlist"));
+            break;
+        case 5:
+            setCenterPanel(settingsNavigationController_);
+            settings_->navigationItem().setTitle(localizedText("title_settings"));
+            break;
+        case 6:
+            setCenterPanel(appDiscoveryNavigationController_);
+            appDiscovery_->navigationItem().setTitle(localizedText("title_app_discovery"));
+            break;
+        case 7: {
+            if (!currentNavigationItem_) break;
+            const auto& item = *currentNavigationItem_;
+            webPageRequest_ = WebPageRequest{item.content().value_or(""), true, item.name().value_or(""), std::nullopt};
+            if (const auto& configurations = store().adConfigurations(); configurations && item.adConfigurationID()) {
+                if (configurations->count(*item.adConfigurationID()))
+                    webPageRequest_->adConfigurationID = item.adConfigurationID();
+            }
+            webView_->navigationItem().setTitle(webPageRequest_->title);
+            analytics::sendScreenView(webPageRequest_->title);
+            auto container = container_.lock();
+            if (container && !webViewNavigationController_->presentingViewController())
+                container->presentViewController(webViewNavigationController_, true);
+            setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+            break;
+        }
+        case 8:
+            setCenterPanel(tutorial_);
+            break;
+        case 9:
+            setCenterPanel(newsTeamNavigationController_);
+            if (currentNavigationItem_)
+                newsTeam_->navigationItem().setTitle(currentNavigationItem_->name().value_or(""));
+            break;
+        case 10:
+        case 12:
+            if (currentNavigationItem_) showVideoWithNavigationItem(currentNavigationItem_, menuType);
+            break;
+        case 11:
+            if (currentNavigationItem_) {
+                analytics::sendEvent("External Web Content", "Open website",
+                                     currentNavigationItem_->name().value_or(""));
+                // Only web addresses go to the browser; any other scheme opens nothing.
+                platform::ui::Application::shared().openURL(currentNavigationItem_->content().value_or(""));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+std::int32_t SideMenuViewController::lastKnownViewController() {
+    if (selectedIndex_ < 0 || selectedIndex_ == 8) {
+        selectedIndex_ = 0;
+    } else if (isPresentedMenuType(selectedIndex_)) {
+        // A web page, a video or the browser was opened over the centre, not in it: going
+        // back to it would open it again, so the screen under it is the one to return to.
+        selectedIndex_ = lastCenterType_;
+    }
+    return selectedIndex_;
+}
+
+bool SideMenuViewController::isPresentedMenuType(std::int32_t menuType) {
+    return menuType == 7 || menuType == 10 || menuType == 11 || menuType == 12;
+}
+
+void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr& item, std::int32_t menuType) {
+    (void)menuType;
+    // The video screen lands with its own work; the row is recorded like any video click.
+    analytics::sendEvent("Video", "Video Click", item->name().value_or(""));
+    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+}
+
+void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std::string>& categoryID,
+                                                        const std::optional<std::string>& subcategoryID) {
+    SubcategoryItemPtr subcategory;
+    if (subcategoryID && *subcategoryID != "0") {
+        const auto& items = store().subcategoryItems();
+        if (auto found = items.find(*subcategoryID); found != items.end()) subcategory = found->second;
+    } else if (categoryID) {
+        if (const auto& items = store().navigationItems()) {
+            if (auto found = items->find(*categoryID); found != items->end() && found->second)
+                subcategory = wholeCategoryRow(*found->second);
+        }
+    }
+    if (subcategory) store().setCurrentlySelectedSubcategoryItem(subcategory);
+    setViewController(3);
+}
+
+// Menu modes.
+
+platform::Notification SideMenuViewController::sideMenuSizeUpdateNotificationForMode(std::int32_t mode) {
+    double width = 0;
+    if (mode == kModeNavigation) width = screenWidth() * 0.5;
+    if (mode == kModeSubcategories) width = screenWidth();
+    if (mode == kModeSearch) width = screenWidth() - 50;
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%f", width);
+    platform::Notification notice;
+    notice.name = notifications::kSideMenuSizeUpdate;
+    notice.userInfo = {{notifications::kKeyWidth, printed}};
+    return notice;
+}
+
+void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platform::Notification> notification) {
+    auto post = [&] {
+        if (notification) platform::NotificationCenter::defaultCenter().post(*notification);
+    };
+    if (mode == kModeClosed) {
+        post();
+        return;
+    }
+    if (mode < kModeNavigation || mode > kModeSearch) return;
+    store().setLastMenuMode(store().sideMenuMode());
+    store().setSideMenuMode(mode);
+    switch (mode) {
+        case kModeNavigation:
+            navigationMenuView_->setHidden(false);
+            searchResultsView_->setHidden(true);
+            searchCancelButton_->setHidden(true);
+            break;
+        case kModeSubcategories:
+            navigationMenuView_->setHidden(false);
+            subcategoryMenuView_->setHidden(false);
+            searchResultsView_->setHidden(true);
+            searchCancelButton_->setHidden(true);
+            break;
+        default:
+            navigationMenuView_->setHidden(true);
+            subcategoryMenuView_->setHidden(true);
+            searchResultsView_->setHidden(false);
+            break;
+    }
+    if (store().lastMenuMode() == mode) return;
+    if (mode == kModeSearch) searchCancelButton_->setHidden(true);
+    const Rect fieldFrame = searchTextFieldFrameForMode(mode);
+    if (searchTextField_->frame().width() != fieldFrame.width()) {
+        auto field = searchTextField_;
+        auto fieldView = searchFieldView_;
+        auto cancel = searchCancelButton_;
+        const Rect viewFrame = searchFieldViewFrameForMode(mode);
+        platform::ui::View::animate(
+            0.25, 0, platform::ui::AnimationCurve::EaseInOut,
+            [&] {
+                field->setFrame(fieldFrame);
+                fieldView->setFrame(viewFrame);
+            },
+            [cancel, mode](bool) {
+                if (mode == kModeSearch) cancel->setHidden(false);
+            });
+    }
+    post();
+}
+
+Rect SideMenuViewController::searchFieldViewFrameForMode(std::int32_t mode) const {
+    const double width = mode == kModeSearch ? screenWidth() - 50 : navigationMenuWidth_;
+    return Rect(0, searchFieldViewY_, width, searchTextFieldHeight_);
+}
+
+Rect SideMenuViewController::searchTextFieldFrameForMode(std::int32_t mode) const {
+    const double margin = searchTextFieldLeftRightMargin_;
+    if (mode == kModeSearch) {
+        const double cancelWidth = searchCancelButton_ ? searchCancelButton_->frame().width() : 0;
+        return Rect(margin, 0, (screenWidth() - 50) - cancelWidth - 3 * margin, searchTextFieldHeight_);
+    }
+    return Rect(margin, 0, navigationMenuWidth_ - 2 * margin, searchTextFieldHeight_);
+}
+
+Rect SideMenuViewController::searchCancelButtonFrameForMode(std::int32_t) const {
+    const double width = searchCancelButton_ ? searchCancelButton_->frame().width() : 0;
+    return Rect((screenWidth() - 50) - width - searchTextFieldLeftRightMargin_, 0, width, searchTextFieldHeight_);
+}
+
+void SideMenuViewController::clearSearchResults() {
+    if (!isViewLoaded()) return;
+    searchTextField_->setText("");
+    searchResultsItems_.clear();
+    searchResultsTableView_->reloadData();
+}
+
+void SideMenuViewController::onCancelClick() {
+    clearSearchResults();
+    setMenuMode(kModeNavigation, sideMenuSizeUpdateNotificationForMode(kModeNavigation));
+}
+
+void SideMenuViewController::deselectAllTableRows() {
+    currentlySelectedNavigationMenuIndexPath_.reset();
+    currentlySelectedNavigationMenuRow_ = -1;
+    if (!navigationMenuTableView_) return;
+    for (int row = 0; row < static_cast<int>(navigationMenuItems_.size()); ++row)
+        navigationMenuTableView_->deselectRowAtIndexPath(platform::ui::IndexPath{0, row}, false);
+}
+
+// Favourites.
+
+void SideMenuViewController::onMenuItemFavoriteButtonClicked(const platform::Notification& notification) {
+    using MenuItem = NavigationMenuTableViewCell::MenuItem;
+    const auto* item = std::any_cast<MenuItem>(&notification.object);
+    if (!item) return;
+    if (const auto* subcategory = std::get_if<SubcategoryItemPtr>(item); subcategory && *subcategory) {
+        navigationMenuTableView_->reloadData();
+        if (currentlySelectedNavigationMenuIndexPath_)
+            navigationMenuTableView_->selectRowAtIndexPath(*currentlySelectedNavigationMenuIndexPath_, false,
+                                                           platform::ui::TableViewScrollPosition::None);
+        store().setNewsFeedNeedsRefresh(true);
+    } else if (const auto* navigation = std::get_if<NavigationItemPtr>(item); navigation && *navigation) {
+        const bool favorite = notifications::textValue(notification, notifications::kKeyIsFavorite) == "1";
+        const auto& known = store().subcategoryItems();
+        for (const auto& id : (*navigation)->subcategoryItems().value_or(std::vector<std::string>{})) {
+            // Ids the catalogue does not hold are skipped.
+            if (!known.count(id)) continue;
+            if (favorite)
+                store().addFilteredSubcategoryID(id);
+            else
+                store().removeFilteredSubcategoryID(id);
+        }
+        subcategoryMenuTableView_->reloadData();
+        store().setNewsFeedNeedsRefresh(true);
+    }
+}
+
+// Rows.
+
+Rect SideMenuViewController::getRectForText(const std::string& text, const NavigationItemPtr& navItem,
+                                            const SubcategoryItemPtr& subcategoryItem) const {
+    if (text.empty()) return Rect();
+    double inset = 10;
+    if (navItem && navItem->subcategoryItems() && !navItem->subcategoryItems()->empty())
+        inset = 44;
+    else if (subcategoryItem && subcategoryItem->subcategoryID() != NavigationMenuTableViewCell::kWholeCategoryID)
+        inset = 58;
+    // The side menu's view spans the screen.
+    const double width = screenWidth() * 0.5 - inset;
+    const auto size = platform::ui::measureText(text, menuFont(), std::max(1.0, width));
+    return Rect(0, 0, size.width, size.height);
+}
+
+int SideMenuViewController::tableViewNumberOfRowsInSection(platform::ui::TableView& tableView, int) {
+    if (&tableView == navigationMenuTableView_.get()) return static_cast<int>(navigationMenuItems_.size());
+    if (&tableView == subcategoryMenuTableView_.get()) return static_cast<int>(subcategoryMenuItems_.size());
+    if (&tableView == searchResultsTableView_.get()) return static_cast<int>(searchResultsItems_.size());
+    return 0;
+}
+
+double SideMenuViewController::tableViewHeightForRowAtIndexPath(platform::ui::TableView& tableView,
+                                                                const platform::ui::IndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (&tableView == searchResultsTableView_.get()) return searchResultsTableCellHeight_;
+    if (&tableView == navigationMenuTableView_.get() && row < navigationMenuItems_.size()) {
+        const auto& item = navigationMenuItems_[row];
+        return getRectForText(item->name().value_or(""), item, nullptr).height() + kRowTextPadding;
+    }
+    if (&tableView == subcategoryMenuTableView_.get() && row < subcategoryMenuItems_.size()) {
+        const auto& item = subcategoryMenuItems_[row];
+        return getRectForText(item->name().value_or(""), nullptr, item).height() + kRowTextPadding;
+    }
+    return platform::ui::TableView::automaticDimension;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCellForRowAtIndexPath(
+    platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    const bool navigation = &tableView == navigationMenuTableView_.get();
+    const bool subcategory = &tableView == subcategoryMenuTableView_.get();
+    if (!navigation && !subcategory) return std::make_shared<platform::ui::TableViewCell>();
+    // Both menus take their rows from the navigation table's queue.
+    auto cell = std::dynamic_pointer_cast<NavigationMenuTableViewCell>(
+        navigationMenuTableView_->dequeueReusableCellWithIdentifier(NavigationMenuTableViewCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<NavigationMenuTableViewCell>();
+    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+    cell->textLabel()->setFont(menuFont());
+    if (navigation && row < navigationMenuItems_.size()) {
+        const auto& item = navigationMenuItems_[row];
+        cell->setSelectedBackgroundColor(hexColor(0x334f66));
+        cell->setMenuItem(item);
+        cell->textLabel()->setTextColor(Color::white());
+        Rect label = cell->textLabel()->frame();
+        label.size.height = getRectForText(item->name().value_or(""), item, nullptr).height() + kRowTextPadding;
+        cell->textLabel()->setFrame(label);
+    } else if (subcategory && row < subcategoryMenuItems_.size()) {
+        cell->setSelectedBackgroundColor(hexColor(0x888888));
+        cell->setMenuItem(subcategoryMenuItems_[row]);
+        cell->textLabel()->setTextColor(hexColor(0x333333));
+    }
+    cell->setPreservesSuperviewLayoutMargins(false);
+    return cell;
+}
+
+void SideMenuViewController::tableViewWillDisplayCellForRowAtIndexPath(platform::ui::TableView&,
+                                                                       platform::ui::TableViewCell& cell,
+                                                                       const platform::ui::IndexPath&) {
+    cell.setBackgroundColor(Color::clear());
+}
+
+void SideMenuViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& tableView,
+                                                              const platform::ui::IndexPath& indexPath) {
+    if (&tableView == navigationMenuTableView_.get())
+        onNavigationRowTapped(indexPath.row, indexPath);
+    else if (&tableView == subcategoryMenuTableView_.get())
+        onSubcategoryRowTapped(indexPath.row);
+}
+
+void SideMenuViewController::scrollViewWillBeginDragging(platform::ui::ScrollView&) {
+    platform::ui::Keyboard::shared().dismiss();
+}
+
+std::optional<std::int32_t> SideMenuViewController::menuTypeForItem(const NavigationItem& item) const {
+    const auto type = item.type().value_or("");
+    if (type == "video_stream") return 10;
+    if (type == "live_stream") return 12;
+    if (type == "link") return 11;
+    if (type == "news_team") return 9;
+    const auto name = item.name().value_or("");
+    const std::pair<const char*, std::int32_t> fixed[] = {{"title_my_news_feed", 0}, {"title_weather", 1},
+                                                          {"title_traffic", 2},      {"title_playlist", 4},
+                                                          {"title_settings", 5},     {"title_app_discovery", 6}};
+    for (const auto& [key, menuType] : fixed) {
+        if (name == localizedText(key)) return menuType;
+    }
+    return std::nullopt;
+}
+
+void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::IndexPath& indexPath) {
+    if (row < 0 || static_cast<std::size_t>(row) >= navigationMenuItems_.size()) return;
+    const auto item = navigationMenuItems_[static_cast<std::size_t>(row)];
+    currentlySelectedNavigationMenuIndexPath_ = indexPath;
+    currentNavigationItem_ = item;
+    if (row == currentlySelectedNavigationMenuRow_) {
+        navigationMenuTableView_->deselectRowAtIndexPath(indexPath, false);
+        currentlySelectedNavigationMenuRow_ = -1;
+        setMenuMode(kModeNavigation, sideMenuSizeUpdateNotificationForMode(kModeNavigation));
+        return;
+    }
+    analytics::sendEvent("Category", "View", item->name().value_or(""));
+    currentlySelectedNavigationMenuRow_ = row;
+
+    if (const auto& ids = item->subcategoryItems(); ids && !ids->empty()) {
+        subcategoryMenuItems_.clear();
+        const auto& known = store().subcategoryItems();
+        for (const auto& id : *ids) {
+            // Ids the catalogue does not hold are skipped.
+            if (auto found = known.find(id); found != known.end() && found->second)
+                subcategoryMenuItems_.push_back(found->second);
+        }
+        subcategoryMenuItems_.insert(subcategoryMenuItems_.begin(), wholeCategoryRow(*item));
+        subcategoryMenuTableView_->reloadData();
+        updateScrolling(*subcategoryMenuTableView_, subcategoryMenuItems_.size(), standardTableCellHeight_);
+        subcategoryMenuView_->setHidden(false);
+        if (store().sideMenuMode() != kModeSubcategories)
+            setMenuMode(kModeSubcategories, sideMenuSizeUpdateNotificationForMode(kModeSubcategories));
+        return;
+    }
+
+    navigationMenuTableView_->deselectRowAtIndexPath(indexPath, true);
+    currentlySelectedNavigationMenuRow_ = -1;
+    if (item->isWebview()) {
+        setMenuMode(kModeNavigation, std::nullopt);
+        setViewController(7);
+        return;
+    }
+    const auto center = centerPanel();
+    ViewController* root = center.get();
+    if (auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center.get());
+        navigation && !navigation->viewControllers().empty())
+        root = navigation->viewControllers().front().get();
+    if (!(root == myNewsFeed_.get() && item->name() == localizedText("title_my_news_feed")))
+        store().setNewsFeedNeedsRefresh(true);
+
+    if (const auto menuType = menuTypeForItem(*item)) {
+        setMenuMode(kModeNavigation, std::nullopt);
+        setViewController(*menuType);
+    } else {
+        showAlertWithTitle("", kNotBuiltMessage);
+    }
+}
+
+void SideMenuViewController::onSubcategoryRowTapped(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= subcategoryMenuItems_.size()) return;
+    const auto item = subcategoryMenuItems_[static_cast<std::size_t>(row)];
+    deselectAllTableRows();
+    store().setNewsFeedNeedsRefresh(true);
+    analytics::sendEvent("Category", "View", item->name().value_or(""));
+    store().setCurrentlySelectedSubcategoryItem(item);
+    setViewController(3);
+}
+
+}  // namespace app

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/model/SubcategoryItem.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/SidePanelController.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/TextField.hpp"
+
+namespace app {
+
+/// The left panel of the app's container and the one place where the centre screen is
+/// switched, by menu type:
+///   0 my news feed, 1 weather, 2 traffic, 3 category feed, 4 playlist, 5 settings,
+///   6 recommended apps, 7 linked web page (presented), 8 tutorial, 9 news team,
+///   10 video stream, 11 link (system browser), 12 live stream.
+/// It shows the search field, the navigation menu (the station's navigation items between
+/// six fixed rows) and, beside it, the sub-category menu of the chosen category. Every
+/// centre screen is made once, here, and kept between visits. Main thread only.
+class SideMenuViewController : public BaseViewController,
+                               public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewDelegate {
+public:
+    static constexpr const char* kNotBuiltMessage = "The view you requested is not yet built.";
+
+    /// Menu modes: what the left panel shows.
+    enum MenuMode : std::int32_t { kModeClosed = 0, kModeNavigation = 1, kModeSubcategories = 2, kModeSearch = 3 };
+
+    SideMenuViewController();
+    ~SideMenuViewController() override;
+
+    /// The container whose centre this menu switches (the app delegate's `MenuViewController`).
+    void setContainer(std::weak_ptr<platform::ui::SidePanelController> container) { container_ = std::move(container); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void updateUI() override;
+
+    /// Rebuilds the navigation rows from the settings store's catalogue.
+    void setupMenu();
+    /// Shows the screen of a menu type in the centre (or presents it, or opens the link).
+    void setViewController(std::int32_t menuType);
+    /// The menu type to return to after the tutorial: the last one asked for, or 0 when
+    /// none was or the last one is presented rather than shown in the centre.
+    std::int32_t lastKnownViewController();
+    /// Whether a menu type opens over the centre (web page, video, browser) instead of in it.
+    static bool isPresentedMenuType(std::int32_t menuType);
+    void showNewsFeedWithCategoryId(const std::optional<std::string>& categoryID,
+                                    const std::optional<std::string>& subcategoryID);
+    void setMenuMode(std::int32_t mode, std::optional<platform::Notification> notification);
+    static platform::Notification sideMenuSizeUpdateNotificationForMode(std::int32_t mode);
+    void showVideoWithNavigationItem(const NavigationItemPtr& item, std::int32_t menuType);
+    void deselectAllTableRows();
+    void onMenuItemFavoriteButtonClicked(const platform::Notification& notification);
+    /// Empties the search field and the results.
+    void clearSearchResults();
+    void onCancelClick();
+
+    // Frames of the search area per menu mode.
+    platform::ui::Rect searchFieldViewFrameForMode(std::int32_t mode) const;
+    platform::ui::Rect searchTextFieldFrameForMode(std::int32_t mode) const;
+    platform::ui::Rect searchCancelButtonFrameForMode(std::int32_t mode) const;
+    /// The measured rectangle of an item's name in the menu's font (empty for no text).
+    platform::ui::Rect getRectForText(const std::string& text, const NavigationItemPtr& navItem,
+                                      const SubcategoryItemPtr& subcategoryItem) const;
+
+    // Table data source and delegate.
+    int tableViewNumberOfRowsInSection(platform::ui::TableView& tableView, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView& tableView,
+                                            const platform::ui::IndexPath& indexPath) override;
+    double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
+    double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
+    void tableViewWillDisplayCellForRowAtIndexPath(platform::ui::TableView&, platform::ui::TableViewCell& cell,
+                                                   const platform::ui::IndexPath&) override;
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView& tableView,
+                                          const platform::ui::IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(platform::ui::ScrollView&) override;
+
+    // The screens, by menu type.
+    const std::shared_ptr<BaseViewController>& myNewsFeedViewController() const { return myNewsFeed_; }
+    const std::shared_ptr<BaseViewController>& newsFeedViewController() const { return newsFeed_; }
+    const std::shared_ptr<BaseViewController>& weatherViewController() const { return weather_; }
+    const std::shared_ptr<BaseViewController>& trafficViewController() const { return traffic_; }
+    const std::shared_ptr<BaseViewController>& playlistViewController() const { return playlist_; }
+    const std::shared_ptr<BaseViewController>& settingsViewController() const { return settings_; }
+    const std::shared_ptr<BaseViewController>& appDiscoveryViewController() const { return appDiscovery_; }
+    const std::shared_ptr<BaseViewController>& webViewViewController() const { return webView_; }
+    const std::shared_ptr<BaseViewController>& tutorialViewController() const { return tutorial_; }
+    const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return newsTeam_; }
+    /// The container the centre screen of a menu type goes into (none for 8, 10, 11, 12).
+    std::shared_ptr<platform::ui::ViewController> centerControllerForMenuType(std::int32_t menuType) const;
+
+    const std::vector<NavigationItemPtr>& navigationMenuItems() const { return navigationMenuItems_; }
+    const std::vector<SubcategoryItemPtr>& subcategoryMenuItems() const { return subcategoryMenuItems_; }
+    const NavigationItemPtr& currentNavigationItem() const { return currentNavigationItem_; }
+    std::int32_t selectedIndex() const { return selectedIndex_; }
+    std::int32_t currentlySelectedNavigationMenuRow() const { return currentlySelectedNavigationMenuRow_; }
+    /// What the side menu last handed to the linked-web-page screen (menu type 7).
+    struct WebPageRequest {
+        std::string url;
+        bool hideToolbar = true;
+        std::string title;
+        std::optional<std::string> adConfigurationID;
+    };
+    const std::optional<WebPageRequest>& webPageRequest() const { return webPageRequest_; }
+
+    const std::shared_ptr<platform::ui::TableView>& navigationMenuTableView() const { return navigationMenuTableView_; }
+    const std::shared_ptr<platform::ui::TableView>& subcategoryMenuTableView() const {
+        return subcategoryMenuTableView_;
+    }
+    const std::shared_ptr<platform::ui::View>& navigationMenuView() const { return navigationMenuView_; }
+    const std::shared_ptr<platform::ui::View>& subcategoryMenuView() const { return subcategoryMenuView_; }
+    const std::shared_ptr<platform::ui::View>& searchResultsView() const { return searchResultsView_; }
+    const std::shared_ptr<platform::ui::TextField>& searchTextField() const { return searchTextField_; }
+    const std::shared_ptr<platform::ui::Button>& searchCancelButton() const { return searchCancelButton_; }
+
+    float navigationMenuWidth() const { return navigationMenuWidth_; }
+
+private:
+    void createScreens();
+    void createSearchFieldView();
+    void createMenus();
+    void createSearchResultsView();
+    void onNavigationRowTapped(int row, const platform::ui::IndexPath& indexPath);
+    void onSubcategoryRowTapped(int row);
+    std::optional<std::int32_t> menuTypeForItem(const NavigationItem& item) const;
+    void setCenterPanel(const std::shared_ptr<platform::ui::ViewController>& controller);
+    std::shared_ptr<platform::ui::ViewController> centerPanel() const;
+    void updateScrolling(platform::ui::TableView& table, std::size_t rows, double rowHeight);
+    NavigationItemPtr fixedRow(const std::string& navigationID, const std::string& titleKey) const;
+    static SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category);
+
+    std::weak_ptr<platform::ui::SidePanelController> container_;
+    std::shared_ptr<BaseViewController> myNewsFeed_, newsFeed_, weather_, traffic_, playlist_, settings_, appDiscovery_,
+        webView_, tutorial_, newsTeam_;
+    std::shared_ptr<BaseNavigationController> myNewsFeedNavigationController_, newsFeedNavigationController_,
+        weatherNavigationController_, trafficNavigationController_, playlistNavigationController_,
+        settingsNavigationController_, appDiscoveryNavigationController_, webViewNavigationController_,
+        newsTeamNavigationController_;
+
+    std::vector<NavigationItemPtr> navigationMenuItems_;
+    std::vector<SubcategoryItemPtr> subcategoryMenuItems_;
+    std::vector<ArticlePtr> searchResultsItems_;
+    NavigationItemPtr currentNavigationItem_;
+    std::optional<platform::ui::IndexPath> currentlySelectedNavigationMenuIndexPath_;
+    std::int32_t currentlySelectedNavigationMenuRow_ = -1;
+    std::int32_t selectedIndex_ = -1;
+    std::int32_t lastCenterType_ = 0;
+    std::optional<WebPageRequest> webPageRequest_;
+
+    float navigationMenuWidth_ = 0;
+    float searchResultsViewWidth_ = 0;
+    float navigationMenuViewRightBuffer_ = 10;
+    float searchTextFieldLeftRightMargin_ = 10;
+    float searchTextFieldBottomMargin_ = 16;
+    float searchTextFieldHeight_ = 30;
+    float searchFieldViewY_ = 28;
+    float searchResultsTableCellHeight_ = 70;
+    float standardTableCellHeight_ = 44;
+
+    std::shared_ptr<platform::ui::View> menusView_, navigationMenuView_, subcategoryMenuView_;
+    std::shared_ptr<platform::ui::TableView> navigationMenuTableView_, subcategoryMenuTableView_;
+    std::shared_ptr<platform::ui::View> searchFieldView_, searchResultsView_;
+    std::shared_ptr<platform::ui::TextField> searchTextField_;
+    std::shared_ptr<platform::ui::Button> searchCancelButton_;
+    std::shared_ptr<platform::ui::Label> noResultsLabel_;
+    std::shared_ptr<platform::ui::TableView> searchResultsTableView_;
+    platform::ObserverToken favoriteObserver_;
+};
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "app/controller/newsfeed/FeedAssembly.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace app::feed {
+
+ArticlePtr makeSlot(const char* slotID) {
+    auto slot = std::make_shared<Article>();
+    slot->setArticleID(std::string(slotID));
+    return slot;
+}
+
+bool isBannerSlot(const Article& article) {
+    return article.articleID() == kBannerSlotID;
+}
+bool isNativeSlot(const Article& article) {
+    return article.articleID() == kNativeSlotID;
+}
+bool isSlot(const Article& article) {
+    return isBannerSlot(article) || isNativeSlot(article);
+}
+
+namespace {
+
+struct Keyed {
+    ArticlePtr article;
+    bool alert;
+};
+
+bool inSet(const std::set<std::string>& ids, const std::optional<std::string>& id) {
+    return id && ids.count(*id) > 0;
+}
+
+// The alert flag costs a catalogue lookup; it is read once per article.
+std::vector<Keyed> keyed(std::vector<ArticlePtr> articles) {
+    std::vector<Keyed> result;
+    result.reserve(articles.size());
+    for (auto& article : articles)
+        if (article) result.push_back({std::move(article), false});
+    for (auto& entry : result) entry.alert = entry.article->isAlert();
+    return result;
+}
+
+void sortKeyed(std::vector<Keyed>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.alert != b.alert) return a.alert;
+        // An article without a date sorts as the oldest.
+        const auto& da = a.article->updatedDate();
+        const auto& db = b.article->updatedDate();
+        if (!da || !db) return da.has_value() && !db.has_value();
+        return *da > *db;
+    });
+}
+
+}  // namespace
+
+void sortArticles(std::vector<ArticlePtr>& articles) {
+    auto entries = keyed(std::move(articles));
+    sortKeyed(entries);
+    articles.clear();
+    for (auto& entry : entries) articles.push_back(std::move(entry.article));
+}
+
+AssemblyResult assemble(std::vector<ArticlePtr> gathered, const AssemblyRules& rules, const SlotRules& slots) {
+    AssemblyResult result;
+    auto entries = keyed(std::move(gathered));
+    sortKeyed(entries);
+
+    if (rules.removeDismissed && !rules.dismissedIDs.empty()) {
+        std::set<std::string> stillGathered;
+        std::erase_if(entries, [&](const Keyed& e) {
+            if (!inSet(rules.dismissedIDs, e.article->articleID())) return false;
+            stillGathered.insert(*e.article->articleID());
+            return true;
+        });
+        result.dismissedIDsToStore = std::move(stillGathered);
+    }
+
+    if (!rules.switchedOffAlertSubcategoryIDs.empty())
+        std::erase_if(entries, [&](const Keyed& e) {
+            return inSet(rules.switchedOffAlertSubcategoryIDs, e.article->subcategoryID());
+        });
+
+    // The lead is chosen before duplicates go, so a duplicate can take the lead away.
+    std::unordered_set<std::string> seen;
+    std::vector<bool> duplicate(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto& e = entries[i];
+        bool lead = !e.alert && !result.lead;
+        e.article->setIsLeadArticle(lead);
+        if (lead) result.lead = e.article;
+        const auto& id = e.article->articleID();
+        std::string key = id.value_or(std::string());
+        if (e.alert) {
+            seen.insert(key);
+        } else if (!seen.insert(key).second) {
+            duplicate[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!duplicate[i]) result.articles.push_back(entries[i].article);
+    if (result.lead && std::find(result.articles.begin(), result.articles.end(), result.lead) == result.articles.end())
+        result.lead = nullptr;
+
+    for (const auto& article : result.articles)
+        if (!inSet(rules.alertSubcategoryIDs, article->subcategoryID())) result.pureArticles.push_back(article);
+
+    result.articles = injectInlineAds(result.articles, result.lead, slots);
+    return result;
+}
+
+std::vector<ArticlePtr> injectInlineAds(const std::vector<ArticlePtr>& articles, const ArticlePtr& lead,
+                                        const SlotRules& slots) {
+    const long nativeInterval = slots.nativeInterval;
+    const bool nativeOn = !(slots.nativeKey.empty() && nativeInterval == 0);
+    long bannerInterval = slots.bannerInterval;
+    if (bannerInterval == 0 && nativeInterval == 0) bannerInterval = 8;
+    if (articles.empty() || static_cast<long>(articles.size()) < bannerInterval) return articles;
+
+    std::vector<ArticlePtr> placed;
+    placed.reserve(articles.size() + articles.size() / 2 + 1);
+    long counted = 0;
+    bool nativeTurn = nativeOn;
+    for (const auto& article : articles) {
+        if (article == lead || article->isAlert()) {
+            placed.push_back(article);
+            continue;
+        }
+        if (bannerInterval >= 1 && counted == bannerInterval && !nativeTurn) {
+            placed.push_back(makeSlot(kBannerSlotID));
+            // Without native slots the turn stays with the banner, so banners follow every
+            // interval whatever its parity.
+            nativeTurn = nativeOn;
+            counted = 0;
+        } else if (nativeOn && counted == nativeInterval && nativeTurn) {
+            placed.push_back(makeSlot(kNativeSlotID));
+            nativeTurn = false;
+            counted = 0;
+        }
+        ++counted;
+        placed.push_back(article);
+    }
+    return placed;
+}
+
+}  // namespace app::feed

@@ -1,0 +1,141 @@
+#include "app/controller/newsfeed/FeedRowSupport.hpp"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/ui/Image.hpp"
+
+namespace app::feed {
+
+using platform::ui::Image;
+
+namespace {
+
+std::shared_ptr<Image> drawPlayIcon(double side) {
+    return Image::draw({side, side}, 2, [side](cairo_t* cr) {
+        cairo_arc(cr, side / 2, side / 2, side / 2 - 1, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_set_line_width(cr, side / 16);
+        cairo_stroke(cr);
+        cairo_move_to(cr, side * 0.40, side * 0.30);
+        cairo_line_to(cr, side * 0.72, side * 0.50);
+        cairo_line_to(cr, side * 0.40, side * 0.70);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::optional<std::uint32_t> numericReference(std::string_view body) {
+    if (body.size() < 2 || body[0] != '#') return std::nullopt;
+    bool hex = body[1] == 'x' || body[1] == 'X';
+    auto digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> missingImage() {
+    static const auto image = [] {
+        if (auto named = Image::named("missingImage")) return named;
+        return Image::fromColor(platform::ui::Color::rgb255(204, 204, 204), {80, 60}, 2);
+    }();
+    return image;
+}
+
+std::shared_ptr<Image> leadPlayIcon() {
+    static const auto image = [] {
+        auto named = Image::named("articleLeadVideoPlayIcon.png");
+        return named ? named : drawPlayIcon(64);
+    }();
+    return image;
+}
+
+std::shared_ptr<Image> thumbPlayIcon() {
+    static const auto image = [] {
+        auto named = Image::named("articleThumbVideoPlayIcon.png");
+        return named ? named : drawPlayIcon(28);
+    }();
+    return image;
+}
+
+std::string decodeHTMLEntities(std::string_view text) {
+    static const std::map<std::string_view, std::uint32_t> named = {
+        {"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
+        {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019},
+        {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"hellip", 0x2026}, {"copy", 0xA9},    {"reg", 0xAE},
+        {"trade", 0x2122}, {"eacute", 0xE9},  {"deg", 0xB0}};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '&') {
+            auto end = text.find(';', i + 1);
+            if (end != std::string_view::npos && end - i <= 12) {
+                auto body = text.substr(i + 1, end - i - 1);
+                std::optional<std::uint32_t> cp = numericReference(body);
+                if (!cp)
+                    if (auto it = named.find(body); it != named.end()) cp = it->second;
+                if (cp) {
+                    appendUtf8(out, *cp);
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+platform::ui::AttributedString titleText(const std::string& text, double lineHeight,
+                                         platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak) {
+    platform::ui::ParagraphStyle style;
+    style.minimumLineHeight = lineHeight;
+    style.maximumLineHeight = lineHeight;
+    style.alignment = alignment;
+    style.lineBreakMode = lineBreak;
+    platform::ui::TextAttributes attributes;
+    attributes.paragraphStyle = style;
+    return platform::ui::AttributedString(text, attributes);
+}
+
+}  // namespace app::feed

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/TextLayout.hpp"
+
+namespace platform::ui {
+class Image;
+}
+
+namespace app::feed {
+
+/// The picture rows show while theirs loads or when an article has none: the bundle's
+/// "missingImage" when present, else a plain grey tile.
+std::shared_ptr<platform::ui::Image> missingImage();
+/// The play symbol over a lead picture and over a thumbnail (bundle images, else drawn).
+std::shared_ptr<platform::ui::Image> leadPlayIcon();
+std::shared_ptr<platform::ui::Image> thumbPlayIcon();
+
+/// Named ("&amp;", "&quot;", "&nbsp;" ...), decimal and hexadecimal character references
+/// decoded to UTF-8; anything else stays as it is.
+std::string decodeHTMLEntities(std::string_view text);
+
+/// A title with fixed line heights, as the feed's rows set them.
+platform::ui::AttributedString titleText(const std::string& text, double lineHeight,
+                                         platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak);
+
+}  // namespace app::feed

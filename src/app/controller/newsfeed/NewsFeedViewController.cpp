@@ -1,0 +1,774 @@
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/AdManager.hpp"
+#include "app/GeminiAdTableViewCell.hpp"
+#include "app/GeminiUtil.hpp"
+#include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
+#include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace app {
+
+using namespace platform::ui;
+
+namespace {
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The alert colour word of the article's sub-category ("green", "blue" or anything else).
+std::string colourWord(const Article& article) {
+    if (!article.subcategoryID()) return {};
+    const auto& items = store().subcategoryItems();
+    auto it = items.find(*article.subcategoryID());
+    if (it == items.end() || !it->second->color()) return {};
+    return lowerCase(*it->second->color());
+}
+
+Color hex(const char* text) {
+    return Color::fromHex(text).value_or(Color::black());
+}
+
+std::optional<std::string> alertSubcategoryID(const SubcategoryItemPtr& item) {
+    return item ? item->subcategoryID() : std::nullopt;
+}
+
+long intervalOf(const std::optional<nlohmann::json>& value) {
+    if (!value) return 0;
+    return static_cast<long>(platform::json::integer(*value).value_or(0));
+}
+
+}  // namespace
+
+NewsFeedViewController::NewsFeedViewController() = default;
+
+NewsFeedViewController::~NewsFeedViewController() {
+    if (tableView_) {
+        tableView_->setDelegate({});
+        tableView_->setDataSource({});
+    }
+    if (bannerAdView()) bannerAdView()->setDelegate({});
+}
+
+std::shared_ptr<NewsFeedViewController> NewsFeedViewController::self() {
+    return std::static_pointer_cast<NewsFeedViewController>(shared_from_this());
+}
+
+// Set-up.
+
+void NewsFeedViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    offset_ = 0;
+    lastIndexPath_ = IndexPath::forRow(0, 0);
+
+    auto playlistIcon = Image::named("navBarPlaylistIcon");
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    auto onPlaylist = [weak](BarButtonItem&) {
+        if (auto s = weak.lock()) s->onPlaylistClick();
+    };
+    auto playlistButton =
+        playlistIcon
+            ? BarButtonItem::withImage(playlistIcon->withRenderingMode(ImageRenderingMode::AlwaysTemplate),
+                                       BarButtonItem::Style::Plain, onPlaylist)
+            : BarButtonItem::withTitle(platform::localized("title_playlist"), BarButtonItem::Style::Plain, onPlaylist);
+    navigationItem().setRightBarButtonItem(playlistButton);
+
+    auto mode = currentMode();
+    tableView_ = std::make_shared<TableView>(articleTableViewFrame(), TableViewStyle::Plain);
+    tableView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight |
+                                    AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
+    tableView_->setBackgroundColor(Color::clear());
+    tableView_->setSeparatorStyle(TableViewCellSeparatorStyle::SingleLine);
+    if (mode) tableView_->setSeparatorColor(mode->settingHeaderBGColor());
+    tableView_->setDataSource(std::weak_ptr<TableViewDataSource>(self()));
+    tableView_->setDelegate(std::weak_ptr<TableViewDelegate>(self()));
+    view()->addSubview(tableView_);
+
+    noArticlesLabel_ = std::make_shared<Label>();
+    noArticlesLabel_->setText(platform::localized("message_no_articles"));
+    if (mode) noArticlesLabel_->setTextColor(mode->articleTableViewCellLabelColor());
+    noArticlesLabel_->setNumberOfLines(0);
+    noArticlesLabel_->setTextAlignment(TextAlignment::Center);
+    noArticlesLabel_->setFont(Font::named("OpenSans", 18));
+    const double labelWidth = tableView_->frame().width() - 32;
+    noArticlesLabel_->setFrame(
+        {16, 16, labelWidth, noArticlesLabel_->sizeThatFits({labelWidth, tableView_->frame().height()}).height});
+
+    refreshControl_ = std::make_shared<RefreshControl>();
+    refreshControl_->setBackgroundColor(Color::clear());
+    if (mode) refreshControl_->setTintColor(mode->articleTableRefreshControlColor());
+    refreshControl_->addValueChangedAction([weak](RefreshControl&) {
+        if (auto s = weak.lock()) s->onArticleTableRefreshControlSelected();
+    });
+    tableView_->setRefreshControl(refreshControl_);
+
+    const double width = Screen::main().bounds().width();
+    tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier,
+                                    [width] { return std::make_shared<LeadArticleTableViewCell>(width); });
+    tableView_->registerCellFactory(StandardArticleTableViewCell::kReuseIdentifier,
+                                    [width] { return std::make_shared<StandardArticleTableViewCell>(width); });
+    tableView_->registerCellFactory(AlertTableViewCell::kReuseIdentifier,
+                                    [width] { return std::make_shared<AlertTableViewCell>(width); });
+    tableView_->registerCellFactory(InlineAdTableViewCell::kReuseIdentifier,
+                                    [width] { return std::make_shared<InlineAdTableViewCell>(width); });
+    tableView_->registerCellFactory(GeminiAdTableViewCell::kReuseIdentifier,
+                                    [width] { return std::make_shared<GeminiAdTableViewCell>(width); });
+
+    pushObserver_ = platform::NotificationCenter::defaultCenter().addObserver(notifications::kPushShowArticle, nullptr,
+                                                                              [weak](const platform::Notification& n) {
+                                                                                  if (auto s = weak.lock())
+                                                                                      s->showArticleNotification(n);
+                                                                              });
+}
+
+Rect NewsFeedViewController::articleTableViewFrame() {
+    double top = 0;
+    if (auto* nav = navigationController()) top = nav->navigationBar().frame().maxY();
+    const Rect bounds = view()->frame();
+    const bool banner = bannerAdView() && !bannerAdView()->isHidden();
+    return {bounds.x(), top, bounds.width(), bounds.height() - (banner ? BaseViewController::kBannerHeight : 0) - top};
+}
+
+void NewsFeedViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!tableView_) return;
+    tableView_->setFrame(articleTableViewFrame());
+    if (auto mode = currentMode()) {
+        noArticlesLabel_->setTextColor(mode->articleTableViewCellLabelColor());
+        refreshControl_->setTintColor(mode->articleTableRefreshControlColor());
+        tableView_->setSeparatorColor(mode->settingHeaderBGColor());
+    }
+    tableView_->reloadData();
+}
+
+void NewsFeedViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    updateAdConfiguration();
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    centerPanelObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        notifications::kCenterPanelShowComplete, nullptr, [weak](const platform::Notification& n) {
+            if (auto s = weak.lock()) s->onCenterPanelShowComplete(n);
+        });
+    setTitle(navigationTitle_);
+    if (store().sideMenuMode() == 3) {
+        char width[64];
+        std::snprintf(width, sizeof width, "%f", Screen::main().bounds().width() - 50);
+        platform::Notification notice;
+        notice.name = notifications::kSideMenuSizeUpdate;
+        notice.userInfo = {{notifications::kKeyWidth, width}};
+        platform::NotificationCenter::defaultCenter().post(notice);
+    }
+    analytics::sendScreenView("Front Page View");
+}
+
+void NewsFeedViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (store().newsFeedNeedsRefresh()) {
+        store().setNewsFeedNeedsRefresh(false);
+        offset_ = 0;
+        fetchArticles();
+    }
+}
+
+void NewsFeedViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    setTitle("");
+    setNetworkActivity(false);
+    centerPanelObserver_ = {};
+}
+
+void NewsFeedViewController::onCenterPanelShowComplete(const platform::Notification&) {
+    if (!store().newsFeedNeedsRefresh()) return;
+    store().setNewsFeedNeedsRefresh(false);
+    offset_ = 0;
+    fetchArticles();
+}
+
+void NewsFeedViewController::onPlaylistClick() {
+    platform::Notification notice;
+    notice.name = notifications::kSetCenterViewController;
+    notice.userInfo = {{notifications::kKeyMenuType, "4"}};
+    platform::NotificationCenter::defaultCenter().post(notice);
+}
+
+void NewsFeedViewController::reloadView() {
+    view();
+    setTitle(navigationTitle_);
+    updateUI();
+    updateAdConfiguration();
+    offset_ = 0;
+    fetchArticles();
+    if (auto* nav = navigationController()) {
+        auto* top = nav->visibleViewController();
+        if (top && top != this && top->className() == "ArticlePageViewController" && !store().articleFromPush())
+            nav->popViewController(false);
+    }
+}
+
+void NewsFeedViewController::onArticleTableRefreshControlSelected() {
+    offset_ = 0;
+    fetchArticles();
+}
+
+void NewsFeedViewController::setNetworkActivity(bool on) {
+    Application::shared().setNetworkActivityIndicatorVisible(on);
+}
+
+// Banner at the foot.
+
+AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallback) const {
+    const auto& configurations = store().adConfigurations();
+    auto lookUp = [&](const std::optional<std::string>& id) -> AdConfigurationPtr {
+        if (!configurations || !id) return nullptr;
+        auto it = configurations->find(*id);
+        return it == configurations->end() ? nullptr : it->second;
+    };
+    if (subcategoryItem_) {
+        if (subcategoryItem_->adConfigurationID()) return lookUp(subcategoryItem_->adConfigurationID());
+        if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID()) {
+            auto it = items->find(*subcategoryItem_->navigationID());
+            if (it != items->end() && it->second->adConfigurationID()) return lookUp(it->second->adConfigurationID());
+        }
+    }
+    auto provider = store().provider();
+    if (!provider) return nullptr;
+    if (!bannerFallback) return provider->myNewsFeedAdConfiguration();
+    if (auto front = provider->myNewsFeedAdConfiguration();
+        front && navigationTitle_ == platform::localized("title_my_news_feed"))
+        return front;
+    return provider->adConfiguration();
+}
+
+void NewsFeedViewController::updateAdConfiguration() {
+    auto configuration = feedAdConfiguration(true);
+    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
+    const Rect bounds = view()->frame();
+    createBannerAdWithFrame({0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight},
+                            *configuration->banner());
+    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    showBannerAd(false);
+}
+
+void NewsFeedViewController::adViewDidReceiveAd(platform::ads::BannerView&) {
+    showBannerAd(true);
+    if (tableView_) tableView_->setFrame(articleTableViewFrame());
+}
+
+void NewsFeedViewController::adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) {
+    showBannerAd(false);
+    if (tableView_) tableView_->setFrame(articleTableViewFrame());
+}
+
+// Fetch chains.
+
+void NewsFeedViewController::schedule(std::function<void(NewsFeedViewController&)> step) {
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    platform::dispatchMain([weak, step = std::move(step)] {
+        if (auto s = weak.lock()) step(*s);
+    });
+}
+
+void NewsFeedViewController::fetchArticles() {
+    view();
+    const auto& navigation = store().navigationItemsArray();
+    if (!navigation) return;
+    auto chain = std::make_shared<Chain>();
+    chain->id = ++latestChain_;
+    chain->offset = offset_;
+    setNetworkActivity(true);
+    if (offset_ == 0) {
+        refreshControl_->beginRefreshing();
+        tableView_->setContentOffset({0, -refreshControl_->frame().height()}, false);
+    }
+
+    if (subcategoryItem_) {
+        chain->shouldFetchFilteredArticles = true;
+        if (subcategoryItem_->subcategoryID() == kAllSubcategoriesID) {
+            NavigationItemPtr item;
+            if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID())
+                if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end()) item = it->second;
+            if (item)
+                fetchArticlesForNavigationItem(chain, item, false);
+            else
+                onArticlesRetrieved(chain);
+        } else {
+            chain->filteredSubcategoryItems = {subcategoryItem_};
+            fetchArticlesForSubcategoryItem(chain, subcategoryItem_);
+        }
+        return;
+    }
+
+    chain->shouldRefreshDismissedArticles = true;
+    const auto& favorites = store().filteredSubcategoryIDs();
+    if (favorites && !favorites->empty()) {
+        chain->shouldFetchFilteredArticles = true;
+        const auto& items = store().subcategoryItems();
+        for (const auto& [id, flag] : *favorites)
+            if (auto it = items.find(id); it != items.end()) chain->filteredSubcategoryItems.push_back(it->second);
+        for (const auto* alert : {&store().breakNewsSubcategoryItem(), &store().weatherAlertsSubcategoryItem(),
+                                  &store().schoolClosingsSubcategoryItem()})
+            if (*alert) chain->filteredSubcategoryItems.push_back(*alert);
+        if (!chain->filteredSubcategoryItems.empty()) {
+            auto first = chain->filteredSubcategoryItems.front();
+            schedule([chain, first](NewsFeedViewController& s) { s.fetchArticlesForSubcategoryItem(chain, first); });
+            return;
+        }
+    }
+    if (navigation->empty()) {
+        onArticlesRetrieved(chain);
+        return;
+    }
+    fetchArticlesForNavigationItem(chain, navigation->front(), true);
+}
+
+void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chain, const NavigationItemPtr& item,
+                                                            bool continuing) {
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    APIManager::sharedManager().getNavigationArticlesForNavigationID(
+        item->navigationID().value_or(""), chain->offset,
+        [weak, chain, item, continuing](std::optional<std::vector<ArticlePtr>>, APIManager::Error error) {
+            auto s = weak.lock();
+            if (!s) return;
+            if (error && item->subcategoryItems() && !item->subcategoryItems()->empty()) {
+                // An older chain stays quiet: the newest one speaks for the screen.
+                if (chain->id == s->latestChain_) {
+                    s->showAlertWithTitle(kErrorTitle, kErrorMessage);
+                    s->setNetworkActivity(false);
+                }
+                s->scheduleAssembly(chain);
+                return;
+            }
+            ++chain->numSectionArticlesRetrieved;
+            const auto& navigation = store().navigationItemsArray();
+            const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
+            if (continuing && navigation && next < navigation->size()) {
+                auto nextItem = (*navigation)[next];
+                s->schedule([chain, nextItem](NewsFeedViewController& f) {
+                    f.fetchArticlesForNavigationItem(chain, nextItem, true);
+                });
+            } else {
+                s->scheduleAssembly(chain);
+            }
+        });
+}
+
+void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& chain, const SubcategoryItemPtr& item) {
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    APIManager::sharedManager().getArticlesForSubcategoryID(
+        item->subcategoryID().value_or(""), chain->offset,
+        [weak, chain](std::optional<std::vector<ArticlePtr>>, APIManager::Error) {
+            auto s = weak.lock();
+            if (!s) return;
+            ++chain->numSectionArticlesRetrieved;
+            const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
+            if (next < chain->filteredSubcategoryItems.size()) {
+                auto nextItem = chain->filteredSubcategoryItems[next];
+                s->schedule([chain, nextItem](NewsFeedViewController& f) {
+                    f.fetchArticlesForSubcategoryItem(chain, nextItem);
+                });
+            } else {
+                s->scheduleAssembly(chain);
+            }
+        });
+}
+
+void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
+    schedule([chain](NewsFeedViewController& s) { s.onArticlesRetrieved(chain); });
+}
+
+// Assembly.
+
+std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const {
+    if (chain.shouldFetchFilteredArticles) {
+        const auto& held = store().articles();
+        if (!chain.filteredSubcategoryItems.empty() && held && !held->empty())
+            return store()
+                .articlesForSubcategoryItems(chain.filteredSubcategoryItems)
+                .value_or(std::vector<ArticlePtr>{});
+        if (subcategoryItem_ && subcategoryItem_->navigationID())
+            if (const auto& items = store().navigationItems())
+                if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end())
+                    return store()
+                        .articlesForNavigationItems({{it->first, it->second}})
+                        .value_or(std::vector<ArticlePtr>{});
+        return {};
+    }
+    if (const auto& items = store().navigationItems())
+        return store().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
+    return {};
+}
+
+void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
+    // A chain overtaken by a newer one ends here: its rows would overwrite fresher ones.
+    if (chain->id != latestChain_) return;
+    setNetworkActivity(false);
+    store().setOpenedFromPush(false);
+
+    feed::AssemblyRules rules;
+    rules.removeDismissed = chain->shouldRefreshDismissedArticles;
+    rules.dismissedIDs = store().dismissedArticleIDs();
+    struct Kind {
+        const SubcategoryItemPtr& item;
+        bool active;
+    };
+    const Kind kinds[] = {{store().breakNewsSubcategoryItem(), store().breakingNewsAlertsActive()},
+                          {store().weatherAlertsSubcategoryItem(), store().weatherAlertsActive()},
+                          {store().schoolClosingsSubcategoryItem(), store().schoolClosingAlertsActive()}};
+    for (const auto& kind : kinds) {
+        auto id = alertSubcategoryID(kind.item);
+        if (!id) continue;
+        rules.alertSubcategoryIDs.insert(*id);
+        if (!kind.active) rules.switchedOffAlertSubcategoryIDs.insert(*id);
+    }
+    feed::SlotRules slots;
+    if (auto provider = store().provider()) {
+        slots.bannerInterval = intervalOf(provider->DFPInterval());
+        slots.nativeInterval = intervalOf(provider->geminiInterval());
+        slots.nativeKey = provider->geminiAPIKey().value_or("");
+    }
+
+    auto result = feed::assemble(gather(*chain), rules, slots);
+    if (result.dismissedIDsToStore) store().setDissmissedArticleIDs(*result.dismissedIDsToStore);
+    articles_ = std::move(result.articles);
+    pureArticleArray_ = std::move(result.pureArticles);
+    lead_ = std::move(result.lead);
+
+    updateTable(*chain);
+    openPendingPushArticle();
+    isLoadingData_ = false;
+    if (loadMoreSpinner_) loadMoreSpinner_->stopAnimating();
+}
+
+void NewsFeedViewController::updateTable(const Chain& chain) {
+    if (chain.offset != 0) {
+        std::vector<IndexPath> inserted;
+        for (int row = lastIndexPath_.row + 1; row < static_cast<int>(articles_.size()); ++row)
+            inserted.push_back(IndexPath::forRow(row, lastIndexPath_.section));
+        if (!tableView_->insertRowsAtIndexPaths(inserted, TableViewRowAnimation::Automatic))
+            tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
+        if (lastIndexPath_.row < static_cast<int>(articles_.size()))
+            tableView_->scrollToRowAtIndexPath(lastIndexPath_, TableViewScrollPosition::Bottom, false);
+        return;
+    }
+    if (!tableView_->reloadSections({0}, TableViewRowAnimation::Automatic)) tableView_->reloadData();
+    if (!articles_.empty()) {
+        tableView_->setBackgroundView(nullptr);
+        tableView_->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableViewScrollPosition::Top, false);
+    } else {
+        tableView_->setBackgroundView(noArticlesLabel_);
+    }
+    refreshControl_->endRefreshing();
+}
+
+void NewsFeedViewController::openPendingPushArticle() {
+    auto& defaults = platform::UserDefaults::standard();
+    auto payload = defaults.dictionaryForKey(keys::kPushNotificationDictionary);
+    if (!payload.is_object()) return;
+    if (platform::json::stringOr(payload, "notification_type") != "article") return;
+    auto articleID = platform::json::string(platform::json::at(payload, "article_id"));
+    auto subcategoryID = platform::json::string(platform::json::at(payload, "category_id"));
+    // Removed before opening, so an alert raised by the opening cannot see it again.
+    defaults.removeObjectForKey(keys::kPushNotificationDictionary);
+    if (articleID && subcategoryID) showArticleID(*articleID, *subcategoryID);
+}
+
+// Opening articles.
+
+void NewsFeedViewController::showArticleNotification(const platform::Notification& notification) {
+    const nlohmann::json* info = std::any_cast<nlohmann::json>(&notification.object);
+    const nlohmann::json& payload = info ? *info : notification.userInfo;
+    auto articleID = platform::json::string(platform::json::at(payload, "article_id"));
+    auto subcategoryID = platform::json::string(platform::json::at(payload, "category_id"));
+    if (articleID && subcategoryID) showArticleID(*articleID, *subcategoryID);
+}
+
+void NewsFeedViewController::showArticleID(const std::string& articleID, const std::string& subcategoryID) {
+    if (auto article = store().getArticleWithArticleID(articleID, subcategoryID)) {
+        showArticle(article, {article});
+        return;
+    }
+    getArticleWithArticleID(articleID, subcategoryID);
+}
+
+void NewsFeedViewController::getArticleWithArticleID(const std::string& articleID, const std::string& subcategoryID) {
+    setNetworkActivity(true);
+    cancelArticleFetch_ = false;
+    alertView_ =
+        AlertView::create(kRetrievingTitle, kRetrievingMessage, std::weak_ptr<AlertViewDelegate>(self()), "Cancel", {});
+    alertView_->show();
+    auto progress = alertView_;
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    APIManager::sharedManager().getArticleForArticleID(
+        articleID, subcategoryID, [weak, progress](ArticlePtr article, APIManager::Error error) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->setNetworkActivity(false);
+            if (error || !article) {
+                if (progress->isVisible()) progress->dismissWithClickedButtonIndex(0, false);
+                s->alertView_ =
+                    AlertView::create("", kUnavailableMessage, std::weak_ptr<AlertViewDelegate>(s), "OK", {});
+                s->alertView_->show();
+                return;
+            }
+            if (progress->isVisible()) progress->dismissWithClickedButtonIndex(0, true);
+            if (!s->cancelArticleFetch_) s->showArticle(article, {article});
+        });
+}
+
+void NewsFeedViewController::alertViewClickedButtonAtIndex(AlertView&, int) {
+    cancelArticleFetch_ = true;
+}
+
+void NewsFeedViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
+    store().setArticleDetailPresentedFromSearchResults(false);
+    store().setNewsFeedNeedsRefresh(false);
+    ArticleOpenRequest request{article, articleArray, std::nullopt};
+    auto it = std::find(articleArray.begin(), articleArray.end(), article);
+    if (it != articleArray.end()) request.index = static_cast<std::size_t>(it - articleArray.begin());
+    // The article pager is not part of the app yet: the request is kept and logged.
+    platform::log("News feed: open article " + (article ? article->articleID().value_or("") : std::string()) + " at " +
+                  (request.index ? std::to_string(*request.index) : std::string("none")) + " of " +
+                  std::to_string(articleArray.size()));
+    openRequests_.push_back(std::move(request));
+}
+
+// Table.
+
+int NewsFeedViewController::tableViewNumberOfRowsInSection(TableView&, int) {
+    return static_cast<int>(articles_.size());
+}
+
+double NewsFeedViewController::tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(articles_.size())) return 0;
+    const Article& article = *articles_[static_cast<std::size_t>(indexPath.row)];
+    if (feed::isBannerSlot(article)) return article.didBannerLoadFail() ? 0 : InlineAdTableViewCell::kHeight;
+    if (feed::isNativeSlot(article)) return GeminiAdTableViewCell::kHeight;
+    if (isLeadRow(article)) return LeadArticleTableViewCell::kLoadedHeight;
+    return StandardArticleTableViewCell::kHeight;
+}
+
+std::shared_ptr<TableViewCell> NewsFeedViewController::tableViewCellForRowAtIndexPath(TableView& tableView,
+                                                                                      const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(articles_.size())) return nullptr;
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    const ArticlePtr& article = articles_[row];
+    auto mode = currentMode();
+
+    if (feed::isBannerSlot(*article)) {
+        auto cell =
+            std::static_pointer_cast<InlineAdTableViewCell>(tableView.dequeueReusableCellWithIdentifierForIndexPath(
+                InlineAdTableViewCell::kReuseIdentifier, indexPath));
+        auto configuration = feedAdConfiguration(false);
+        cell->setArticle(article);
+        cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        cell->setRootViewController(std::weak_ptr<ViewController>(self()));
+        cell->setDelegate(std::weak_ptr<InlineAdTableViewCellDelegate>(self()));
+        auto banner = createBannerAdWithAdUnitID(configuration ? configuration->inLine().value_or("") : "");
+        banner->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(
+            std::static_pointer_cast<platform::ads::BannerViewDelegate>(cell)));
+        cell->setBannerAdView(banner);
+        if (!article->didBannerLoadFail()) cell->activityIndicatorView()->startAnimating();
+        banner->loadRequest(bannerAdRequest());
+        return cell;
+    }
+    if (feed::isNativeSlot(*article)) {
+        auto cell =
+            std::static_pointer_cast<GeminiAdTableViewCell>(tableView.dequeueReusableCellWithIdentifierForIndexPath(
+                GeminiAdTableViewCell::kReuseIdentifier, indexPath));
+        if (auto ad = getNativeAdAtIndex(row)) {
+            ad->removeTrackingView();
+            ad->setTrackingView(cell);
+        }
+        return cell;
+    }
+    if (isLeadRow(*article)) {
+        auto cell =
+            std::static_pointer_cast<LeadArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifierForIndexPath(
+                LeadArticleTableViewCell::kReuseIdentifier, indexPath));
+        cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        cell->setArticle(article);
+        return cell;
+    }
+    if (article->isAlert()) {
+        auto cell = std::static_pointer_cast<AlertTableViewCell>(
+            tableView.dequeueReusableCellWithIdentifierForIndexPath(AlertTableViewCell::kReuseIdentifier, indexPath));
+        cell->setDelegate(std::weak_ptr<AlertTableViewCellDelegate>(self()));
+        cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        cell->setArticle(article);
+        cell->bgView()->setBackgroundColor(getBackgroundColorForArticle(*article));
+        cell->dividerView()->setBackgroundColor(getDividerColorForArticle(*article));
+        cell->alertTextLabel()->setText(article->articleTitle().value_or(""));
+        cell->setBgViewTopConstraint(row == 0 ? 6 : AlertTableViewCell::kDefaultBandTop);
+        return cell;
+    }
+    auto cell =
+        std::static_pointer_cast<StandardArticleTableViewCell>(tableView.dequeueReusableCellWithIdentifierForIndexPath(
+            StandardArticleTableViewCell::kReuseIdentifier, indexPath));
+    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+    cell->setArticle(article);
+    if (mode) {
+        cell->containerView()->setBackgroundColor(mode->articleTableViewCellBgColor());
+        cell->titleLabel()->setTextColor(mode->articleTableViewCellLabelColor());
+    }
+    if (row + 1 == articles_.size() && !isLoadingData_) {
+        if (loadMoreSpinner_) loadMoreSpinner_->startAnimating();
+        isLoadingData_ = true;
+        lastIndexPath_ = indexPath;
+        ++offset_;
+        // Fetched on a later turn: the table is in the middle of laying out its rows.
+        schedule([](NewsFeedViewController& s) { s.fetchArticles(); });
+    }
+    return cell;
+}
+
+std::shared_ptr<View> NewsFeedViewController::tableViewViewForFooterInSection(TableView&, int) {
+    auto footer = std::make_shared<TableViewHeaderFooterView>();
+    footer->setFrame({0, 0, Screen::main().bounds().width(), 44});
+    footer->contentView()->setBackgroundColor(Color::clear());
+    footer->setTintColor(Color::clear());
+    loadMoreSpinner_ = std::make_shared<ActivityIndicatorView>(ActivityIndicatorView::Style::Gray);
+    loadMoreSpinner_->setHidesWhenStopped(true);
+    auto size = loadMoreSpinner_->sizeThatFits({});
+    loadMoreSpinner_->setFrame(
+        {(footer->frame().width() - size.width) / 2, (44 - size.height) / 2, size.width, size.height});
+    footer->addSubview(loadMoreSpinner_);
+    if (isLoadingData_) loadMoreSpinner_->startAnimating();
+    if (articles_.empty()) loadMoreSpinner_->stopAnimating();
+    return footer;
+}
+
+void NewsFeedViewController::tableViewWillDisplayCellForRowAtIndexPath(TableView&, TableViewCell& cell,
+                                                                       const IndexPath& indexPath) {
+    cell.setSeparatorInset({10, 10, 10, 10});
+    cell.setPreservesSuperviewLayoutMargins(false);
+    cell.setLayoutMargins({0, 0, 0, 0});
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(articles_.size())) return;
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (!feed::isNativeSlot(*articles_[row])) return;
+    if (auto* native = dynamic_cast<GeminiAdTableViewCell*>(&cell))
+        if (auto ad = getNativeAdAtIndex(row)) native->renderAd(ad);
+}
+
+void NewsFeedViewController::tableViewDidSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(articles_.size())) return;
+    ArticlePtr article = articles_[static_cast<std::size_t>(indexPath.row)];
+    analytics::sendEvent("Article", "View", article->articleTitle().value_or(""));
+    if (feed::isSlot(*article)) return;
+    if (article->isAlert())
+        showArticle(article, {article});
+    else
+        showArticle(article, pureArticleArray_);
+}
+
+void NewsFeedViewController::scrollViewDidEndDecelerating(ScrollView&) {
+    reloadAds();
+}
+
+// Rows.
+
+Color NewsFeedViewController::getBackgroundColorForArticle(const Article& article) {
+    auto word = colourWord(article);
+    if (word == "green") return hex("618934");
+    if (word == "blue") return hex("227db8");
+    return hex("e0383f");
+}
+
+Color NewsFeedViewController::getDividerColorForArticle(const Article& article) {
+    auto word = colourWord(article);
+    if (word == "green") return hex("415c23");
+    if (word == "blue") return hex("17547b");
+    return hex("96262a");
+}
+
+void NewsFeedViewController::alertTableViewCellRemoveArticle(const ArticlePtr& article) {
+    if (!article) return;
+    if (article->articleID()) store().addDismissedArticleID(*article->articleID());
+    std::erase(articles_, article);
+    tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
+}
+
+void NewsFeedViewController::inlineAdTableViewAdDidReceiveAdForArticle(const ArticlePtr&) {
+    tableView_->beginUpdates();
+    tableView_->endUpdates();
+}
+
+void NewsFeedViewController::inlineAdTableViewAdDidFailForArticle(const ArticlePtr& article) {
+    std::erase(articles_, article);
+    tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
+}
+
+std::shared_ptr<platform::ads::BannerView> NewsFeedViewController::createBannerAdWithAdUnitID(
+    const std::string& adUnitID) {
+    auto banner = std::make_shared<platform::ads::BannerView>(Rect{0, 0, 300, 250});
+    banner->setAdSize(platform::ads::kAdSizeMediumRectangle);
+    banner->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleWidth |
+                                AutoresizingFlexibleRightMargin);
+    if (auto mode = currentMode()) banner->setBackgroundColor(mode->inlineAdBGColor());
+    banner->setAdUnitID(adUnitID);
+    banner->setRootViewController(std::weak_ptr<ViewController>(self()));
+    return banner;
+}
+
+// Native slots.
+
+void NewsFeedViewController::getAdsIfNeeded() {
+    const auto wanted = GeminiUtil::numAdsRequiredForContentAmount(articles_.size());
+    if (wanted == 0) return;
+    auto pool = AdManager::sharedInstance();
+    for (std::size_t i = 0; i < wanted; ++i) {
+        auto ad = pool->getAdIfAvailableForViewController(std::weak_ptr<ViewController>(self()));
+        if (!ad) continue;
+        ad->setDelegate(std::weak_ptr<platform::ads::NativeAdDelegate>(self()));
+        adItems_.push_back(ContentItem::initWithAd(ad));
+    }
+}
+
+std::shared_ptr<platform::ads::NativeAd> NewsFeedViewController::getNativeAdAtIndex(std::size_t row) {
+    if (auto it = mapTable_.find(row); it != mapTable_.end()) return it->second;
+    if (adItems_.empty()) getAdsIfNeeded();
+    if (adItems_.empty()) return nullptr;
+    auto ad = adItems_.back()->ad();
+    adItems_.pop_back();
+    mapTable_[row] = ad;
+    return ad;
+}
+
+void NewsFeedViewController::reloadAds() {
+    const int rows = tableView_->numberOfRowsInSection(0);
+    if (rows < 1) return;
+    for (int i = 0; i < rows && i < static_cast<int>(articles_.size()); ++i) {
+        if (!feed::isNativeSlot(*articles_[static_cast<std::size_t>(i)])) continue;
+        auto cell = tableView_->cellForRowAtIndexPath(IndexPath::forRow(i, 0));
+        auto ad = getNativeAdAtIndex(static_cast<std::size_t>(i));
+        if (!ad) continue;
+        ad->removeTrackingView();
+        if (cell) ad->setTrackingView(cell);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AdManagerDelegate.hpp"
+#include "app/ContentItem.hpp"
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/newsfeed/AlertTableViewCell.hpp"
+#include "app/controller/newsfeed/FeedAssembly.hpp"
+#include "app/controller/newsfeed/InlineAdTableViewCell.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/model/SubcategoryItem.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/ads/NativeAd.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/RefreshControl.hpp"
+#include "platform/ui/TableView.hpp"
+
+namespace app {
+
+/// The news feed: the front page (no sub-category) or a category feed. It fetches its
+/// items' articles as a chain of requests, one after another, and after each chain rebuilds
+/// its rows from the settings store: alerts first, newest first, dismissed alerts and
+/// switched-off alert kinds removed, duplicates dropped, the lead marked and ad slots
+/// placed. It pages further from the last standard row, refreshes on pull-down and opens
+/// a pushed article.
+///
+/// Every chain keeps its own progress; only the newest chain's assembly reaches the table,
+/// so a pull-down during a chain cannot mix the two.
+class NewsFeedViewController : public BaseViewController,
+                               public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewDelegate,
+                               public AlertTableViewCellDelegate,
+                               public InlineAdTableViewCellDelegate,
+                               public AdManagerDelegate,
+                               public platform::ads::BannerViewDelegate,
+                               public platform::ads::NativeAdDelegate {
+public:
+    /// An article the feed asked to open, with the list the article pager would page
+    /// through and the article's index in it (none when it is not in the list).
+    struct ArticleOpenRequest {
+        ArticlePtr article;
+        std::vector<ArticlePtr> articleArray;
+        std::optional<std::size_t> index;
+    };
+
+    static constexpr double kFooterHeight = 5;
+    static constexpr const char* kRetrievingTitle = "Retrieving Article";
+    static constexpr const char* kRetrievingMessage = "Please wait while the article is retrieved";
+    static constexpr const char* kUnavailableMessage = "Sorry the article is no longer available.";
+    static constexpr const char* kErrorTitle = "Error Retrieving Articles";
+    static constexpr const char* kErrorMessage = "There was an error retrieving some articles. Please try again later.";
+    static constexpr const char* kAllSubcategoriesID = "all_the_subcategory_things";
+
+    NewsFeedViewController();
+    ~NewsFeedViewController() override;
+    std::string className() const override { return "NewsFeedViewController"; }
+
+    // Set by the side menu before `reloadView`.
+    const std::string& navigationTitle() const { return navigationTitle_; }
+    void setNavigationTitle(std::string title) { navigationTitle_ = std::move(title); }
+    const SubcategoryItemPtr& subcategoryItem() const { return subcategoryItem_; }
+    void setSubcategoryItem(SubcategoryItemPtr item) { subcategoryItem_ = std::move(item); }
+
+    const std::shared_ptr<platform::ui::TableView>& articlesTableView() const { return tableView_; }
+    const std::vector<ArticlePtr>& articles() const { return articles_; }
+    const std::vector<ArticlePtr>& pureArticleArray() const { return pureArticleArray_; }
+    const std::shared_ptr<platform::ui::Label>& noArticlesLabel() const { return noArticlesLabel_; }
+    const std::shared_ptr<platform::ui::RefreshControl>& articleTableRefreshControl() const { return refreshControl_; }
+    const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadMoreActivityIndicatorView() const {
+        return loadMoreSpinner_;
+    }
+    std::int32_t offset() const { return offset_; }
+    bool isLoadingData() const { return isLoadingData_; }
+    bool cancelArticleFetch() const { return cancelArticleFetch_; }
+    const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
+    const std::vector<ContentItemPtr>& adItems() const { return adItems_; }
+    /// What taps and pushes asked to open, oldest first (the article pager takes over).
+    const std::vector<ArticleOpenRequest>& openRequests() const { return openRequests_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void updateUI() override;
+
+    void reloadView();
+    void fetchArticles();
+    void onArticleTableRefreshControlSelected();
+    void onCenterPanelShowComplete(const platform::Notification& notification);
+    void onPlaylistClick();
+    void showArticleNotification(const platform::Notification& notification);
+    void showArticleID(const std::string& articleID, const std::string& subcategoryID);
+    void showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray);
+    void updateAdConfiguration();
+
+    platform::ui::Rect articleTableViewFrame();
+    static platform::ui::Color getBackgroundColorForArticle(const Article& article);
+    static platform::ui::Color getDividerColorForArticle(const Article& article);
+
+    // Native slots.
+    std::shared_ptr<platform::ads::NativeAd> getNativeAdAtIndex(std::size_t row);
+    void getAdsIfNeeded();
+    void reloadAds();
+
+    // Table.
+    int tableViewNumberOfRowsInSection(platform::ui::TableView& tableView, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&) override;
+    double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
+    double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return kFooterHeight; }
+    std::shared_ptr<platform::ui::View> tableViewViewForFooterInSection(platform::ui::TableView&, int) override;
+    void tableViewWillDisplayCellForRowAtIndexPath(platform::ui::TableView&, platform::ui::TableViewCell& cell,
+                                                   const platform::ui::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView& tableView,
+                                          const platform::ui::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(platform::ui::ScrollView&) override;
+
+    // Rows, ads and alerts.
+    void alertTableViewCellRemoveArticle(const ArticlePtr& article) override;
+    void inlineAdTableViewAdDidReceiveAdForArticle(const ArticlePtr& article) override;
+    void inlineAdTableViewAdDidFailForArticle(const ArticlePtr& article) override;
+    void adIsAvailable(AdManager&) override {}
+    void adViewDidReceiveAd(platform::ads::BannerView& bannerView) override;
+    void adViewDidFailToReceiveAd(platform::ads::BannerView& bannerView, const platform::Error& error) override;
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;
+
+private:
+    struct Chain {
+        std::uint64_t id = 0;
+        std::int32_t offset = 0;
+        std::int32_t numSectionArticlesRetrieved = 0;
+        bool shouldFetchFilteredArticles = false;
+        bool shouldRefreshDismissedArticles = false;
+        std::vector<SubcategoryItemPtr> filteredSubcategoryItems;
+    };
+    using ChainPtr = std::shared_ptr<Chain>;
+
+    std::shared_ptr<NewsFeedViewController> self();
+    void schedule(std::function<void(NewsFeedViewController&)> step);
+    void fetchArticlesForNavigationItem(const ChainPtr& chain, const NavigationItemPtr& item, bool continuing);
+    void fetchArticlesForSubcategoryItem(const ChainPtr& chain, const SubcategoryItemPtr& item);
+    void scheduleAssembly(const ChainPtr& chain);
+    void onArticlesRetrieved(const ChainPtr& chain);
+    std::vector<ArticlePtr> gather(const Chain& chain) const;
+    void updateTable(const Chain& chain);
+    void openPendingPushArticle();
+    void getArticleWithArticleID(const std::string& articleID, const std::string& subcategoryID);
+    void setNetworkActivity(bool on);
+    AdConfigurationPtr feedAdConfiguration(bool bannerFallback) const;
+    std::shared_ptr<platform::ads::BannerView> createBannerAdWithAdUnitID(const std::string& adUnitID);
+    bool isLeadRow(const Article& article) const { return lead_ && lead_.get() == &article; }
+
+    std::string navigationTitle_;
+    SubcategoryItemPtr subcategoryItem_;
+    std::shared_ptr<platform::ui::TableView> tableView_;
+    std::shared_ptr<platform::ui::Label> noArticlesLabel_;
+    std::shared_ptr<platform::ui::RefreshControl> refreshControl_;
+    std::shared_ptr<platform::ui::ActivityIndicatorView> loadMoreSpinner_;
+    std::vector<ArticlePtr> articles_;
+    std::vector<ArticlePtr> pureArticleArray_;
+    ArticlePtr lead_;
+    std::int32_t offset_ = 0;
+    platform::ui::IndexPath lastIndexPath_{0, 0};
+    bool isLoadingData_ = false;
+    bool cancelArticleFetch_ = false;
+    std::shared_ptr<platform::ui::AlertView> alertView_;
+    std::map<std::size_t, std::shared_ptr<platform::ads::NativeAd>> mapTable_;
+    std::vector<ContentItemPtr> adItems_;
+    std::vector<ArticleOpenRequest> openRequests_;
+    std::uint64_t latestChain_ = 0;
+    platform::ObserverToken pushObserver_;
+    platform::ObserverToken centerPanelObserver_;
+};
+
+}  // namespace app

@@ -1,0 +1,378 @@
+#include "app/rest/APIManager.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "app/util/StringUtils.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/Geocoder.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/Reachability.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kProviderPath = "/news/provider/{provider}";
+constexpr const char* kNavigationPath = "/news/navigation/{provider}";
+constexpr const char* kWeatherForecastPath = "/news/weather_forecast/{station}";
+constexpr const char* kNavigationArticlesPath = "/news/navigation_articles/{navigation_id}/{offset}";
+constexpr const char* kSubcategoryPath = "/news/sub_category/{subcategory_id}/{offset}";
+constexpr const char* kArticlePath = "/news/article/{article_id}/{subcategory_id}";
+constexpr const char* kNewsTeamPath = "/news/news_team/{navigation_id}";
+constexpr const char* kSearchPath = "/news/search/{provider}/{search_string}";
+constexpr const char* kAppDiscoveryPath = "/news/app_discovery/{station}/ios";
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+/// Keeps a result from the caller when there is an error.
+template <typename T>
+T unlessError(T value, const APIManager::Error& error) {
+    return error ? T{} : std::move(value);
+}
+
+template <typename Record, typename Build>
+std::vector<std::shared_ptr<Record>> buildEach(const nlohmann::json& list, Build build) {
+    std::vector<std::shared_ptr<Record>> records;
+    for (const auto& element : list)
+        if (element.is_object()) records.push_back(build(element));
+    return records;
+}
+
+/// The first `limit` elements of a list; a value that is not a list gives an empty list.
+nlohmann::json firstElements(const nlohmann::json& list, std::size_t limit) {
+    nlohmann::json out = nlohmann::json::array();
+    if (!list.is_array()) return out;
+    for (std::size_t i = 0; i < list.size() && i < limit; ++i) out.push_back(list[i]);
+    return out;
+}
+
+}  // namespace
+
+APIManager& APIManager::sharedManager() {
+    static const std::shared_ptr<APIManager> manager = std::make_shared<APIManager>();
+    return *manager;
+}
+
+APIManager::APIManager() {
+    loadWeatherData();
+    isDownloadingWeather_ = false;
+}
+
+// Paths.
+
+std::string APIManager::escapePathSegment(const std::string& value) {
+    if (value == "." || value == "..") return value == "." ? "%2E" : "%2E%2E";
+    return platform::net::escapeUnreserved(value);
+}
+
+std::string APIManager::apiPathForProvider(const std::string& path, const std::string& provider) {
+    return string::replaceString(path, "{provider}", escapePathSegment(provider));
+}
+
+std::string APIManager::apiPathForStation(const std::string& path, const std::string& station) {
+    return string::replaceString(path, "{station}", escapePathSegment(station));
+}
+
+std::string APIManager::apiPathForNavigationID(const std::string& path, const std::string& navigationID) {
+    return string::replaceString(path, "{navigation_id}", escapePathSegment(navigationID));
+}
+
+std::string APIManager::apiPathForNavigationIDAndOffset(const std::string& path, const std::string& navigationID,
+                                                        std::int32_t offset) {
+    return string::replaceString(apiPathForNavigationID(path, navigationID), "{offset}", std::to_string(offset));
+}
+
+std::string APIManager::apiPathForSubcategoryIDAndOffset(const std::string& path, const std::string& subcategoryID,
+                                                         std::int32_t offset) {
+    auto filled = string::replaceString(path, "{subcategory_id}", escapePathSegment(subcategoryID));
+    return string::replaceString(filled, "{offset}", std::to_string(offset));
+}
+
+std::string APIManager::apiPathForArticleIDAndSubcategoryID(const std::string& path, const std::string& articleID,
+                                                            const std::string& subcategoryID) {
+    auto filled = string::replaceString(path, "{article_id}", escapePathSegment(articleID));
+    return string::replaceString(filled, "{subcategory_id}", escapePathSegment(subcategoryID));
+}
+
+std::string APIManager::apiPathForProviderAndSearchString(const std::string& path, const std::string& provider,
+                                                          const std::string& searchString) {
+    // The search text keeps the reserved-set escaping the service expects; only a text
+    // that is a dot segment on its own needs more to stay in place.
+    auto search = searchString == "." || searchString == ".." ? escapePathSegment(searchString)
+                                                              : string::encodedString(searchString);
+    return string::replaceString(apiPathForProvider(path, provider), "{search_string}", search);
+}
+
+// Sending.
+
+void APIManager::asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion) {
+    sendJSONRequest(store().webServiceBaseURL() + path, std::move(completion));
+}
+
+void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion completion) {
+    sendJSONRequest(url, std::move(completion));
+}
+
+// Station and navigation.
+
+void APIManager::getProvider(const std::string&, ProviderCompletion completion) {
+    auto callLetters = store().providerName();
+    asyncRequestWithAPIPath(
+        apiPathForProvider(kProviderPath, callLetters),
+        [completion = std::move(completion), callLetters](std::optional<nlohmann::json> json, Error error) {
+            auto& settings = store();
+            ProviderPtr provider = settings.provider();
+            if (provider && !provider->name()) {
+                settings.setProvider(nullptr);
+                provider = nullptr;
+            }
+            // A saved station stands in for a failed request only for the station asked for.
+            if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
+            if (!error && json) {
+                provider = Provider::providerWithData(*json);
+                settings.setProvider(provider);
+            }
+            if (!completion) return;
+            if (provider)
+                completion(provider, std::nullopt);
+            else
+                completion(nullptr, error);
+        });
+}
+
+void APIManager::getNavigationForProvider(const std::string&, ErrorCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForProvider(kNavigationPath, store().providerName()),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                if (json && json->is_array())
+                                    for (const auto& element : *json)
+                                        store().addNavigationItem(NavigationItem::navigationItemWithData(element));
+                                if (completion) completion(error);
+                            });
+}
+
+void APIManager::getWeatherForecastForProvider(const std::string&, NavigationItemCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, store().providerName()),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                NavigationItemPtr entry;
+                                if (json && json->is_object() && !json->empty())
+                                    entry = NavigationItem::navigationItemWithData(*json);
+                                if (completion) completion(unlessError(entry, error), error);
+                            });
+}
+
+// Articles.
+
+void APIManager::getNavigationArticlesForNavigationID(const std::string& navigationID, std::int32_t offset,
+                                                      ArticlesCompletion completion) {
+    asyncRequestWithAPIPath(
+        apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
+        [completion = std::move(completion), navigationID](std::optional<nlohmann::json> json, Error error) {
+            std::optional<std::vector<ArticlePtr>> articles;
+            if (json && json->is_array()) {
+                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                    auto article = Article::articleWithData(data);
+                    article->setNavigationID(navigationID);
+                    store().addArticle(article);
+                    return article;
+                });
+                std::vector<std::string> ids;
+                for (const auto& article : *articles)
+                    if (article->articleID()) ids.push_back(*article->articleID());
+                if (const auto& items = store().navigationItems())
+                    if (auto it = items->find(navigationID); it != items->end()) it->second->setArticleIDs(ids);
+            }
+            if (completion) completion(unlessError(articles, error), error);
+        });
+}
+
+void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
+                                             ArticlesCompletion completion) {
+    asyncRequestWithAPIPath(
+        apiPathForSubcategoryIDAndOffset(kSubcategoryPath, subcategoryID, offset),
+        [completion = std::move(completion), subcategoryID](std::optional<nlohmann::json> json, Error error) {
+            std::optional<std::vector<ArticlePtr>> articles;
+            if (json && json->is_array()) {
+                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                    auto article = Article::articleWithData(data);
+                    const auto& subcategories = store().subcategoryItems();
+                    std::optional<std::string> navigationID;
+                    if (article->subcategoryID())
+                        if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
+                            navigationID = it->second->navigationID();
+                    article->setNavigationID(navigationID);
+                    article->setSubcategoryID(subcategoryID);
+                    store().addArticle(article);
+                    return article;
+                });
+            }
+            if (completion) completion(unlessError(articles, error), error);
+        });
+}
+
+void APIManager::getArticleForArticleID(const std::string& articleID, const std::string& subcategoryID,
+                                        ArticleCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForArticleIDAndSubcategoryID(kArticlePath, articleID, subcategoryID),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                ArticlePtr article;
+                                if (json && json->is_object()) {
+                                    article = Article::articleWithData(*json);
+                                    store().addArticle(article);
+                                }
+                                if (completion) completion(unlessError(article, error), error);
+                            });
+}
+
+void APIManager::getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForProviderAndSearchString(kSearchPath, store().providerName(), searchString),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                std::optional<std::vector<ArticlePtr>> articles;
+                                if (json && json->is_array()) {
+                                    articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                                        auto article = Article::articleWithData(data);
+                                        const auto& subcategories = store().subcategoryItems();
+                                        if (article->subcategoryID())
+                                            if (auto it = subcategories.find(*article->subcategoryID());
+                                                it != subcategories.end())
+                                                article->setNavigationID(it->second->navigationID());
+                                        store().addArticle(article);
+                                        return article;
+                                    });
+                                }
+                                if (completion) completion(unlessError(articles, error), error);
+                            });
+}
+
+// News team and apps.
+
+void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, NewsTeamCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForNavigationID(kNewsTeamPath, navigationID),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                std::optional<std::vector<NewsTeamMemberPtr>> members;
+                                if (json && json->is_array())
+                                    members = buildEach<NewsTeamMember>(*json, NewsTeamMember::newsTeamMemberWithData);
+                                if (completion) completion(unlessError(members, error), error);
+                            });
+}
+
+void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion) {
+    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store().providerName()),
+                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                                std::optional<std::vector<AppDiscoveryItemPtr>> items;
+                                if (json && json->is_array())
+                                    items =
+                                        buildEach<AppDiscoveryItem>(*json, AppDiscoveryItem::appDiscoveryItemWithData);
+                                if (completion) completion(unlessError(items, error), error);
+                            });
+}
+
+void APIManager::getAppDataForAppID(const std::string& appID, JsonCompletion completion) {
+    auto url = platform::Bundle::main().infoString(info::kAppStoreLookupURL) +
+               "lookup?id=" + platform::net::escapeUnreserved(appID);
+    asyncRequestWithURLPath(url, [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+        std::optional<nlohmann::json> record;
+        if (json && json->is_object()) {
+            const auto& results = (*json)["results"];
+            if (results.is_array() && !results.empty()) record = results.front();
+        }
+        if (completion) completion(unlessError(record, error), error);
+    });
+}
+
+// Weather.
+
+void APIManager::getWeatherDataForLat(float latitude, float longitude) {
+    if (isDownloadingWeather_) return;
+    isDownloadingWeather_ = true;
+    char path[128];
+    std::snprintf(path, sizeof path, "/weather/all/coordinates/%f/%f", static_cast<double>(latitude),
+                  static_cast<double>(longitude));
+    std::weak_ptr<APIManager> weak = weak_from_this();
+    asyncRequestWithAPIPath(path, [weak, latitude, longitude](std::optional<nlohmann::json> json, Error error) {
+        auto self = weak.lock();
+        if (!self) return;
+        // A reply that is not an object carries no weather: it fails like any other.
+        if (error || !json || !json->is_object()) {
+            self->isDownloadingWeather_ = false;
+            return;
+        }
+        store().getLocationfromLat(latitude, longitude,
+                                   [weak, latitude, longitude, reply = std::move(*json)](
+                                       std::optional<std::string> place, std::optional<platform::Error>) {
+                                       if (auto self = weak.lock())
+                                           self->storeWeather(latitude, longitude, reply, place);
+                                   });
+    });
+}
+
+void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply,
+                              const std::optional<std::string>& place) {
+    auto& settings = store();
+    settings.setCurrentLocation(place);
+    setWeatherLocation(place);
+    settings.setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
+
+    auto daily = firstElements(platform::json::at(reply, "forecast"), kMaxDailyForecasts);
+    auto hourly = firstElements(platform::json::at(reply, "hourly_forecast"), kMaxHourlyForecasts);
+    auto conditions = platform::json::at(reply, "current_conditions");
+    settings.setWeatherForecast(daily);
+    settings.setWeatherHourlyForecast(hourly);
+    settings.setWeatherCondition(conditions);
+
+    platform::NotificationCenter::defaultCenter().post(notifications::kWeatherDataDownloaded);
+
+    auto& defaults = platform::UserDefaults::standard();
+    if (!daily.empty()) defaults.setObject(keys::kWeatherForecast, daily);
+    if (!hourly.empty()) defaults.setObject(keys::kWeatherHourly, hourly);
+    if (conditions.is_object() && !conditions.empty()) defaults.setObject(keys::kWeatherCondition, conditions);
+    defaults.synchronize();
+    isDownloadingWeather_ = false;
+}
+
+void APIManager::getWeatherDataForLocation(const std::string& place) {
+    auto reachability = platform::net::Reachability::reachabilityForInternetConnection();
+    if (reachability->currentReachabilityStatus() == platform::net::NotReachable || reachability->connectionRequired())
+        return;
+    std::weak_ptr<APIManager> weak = weak_from_this();
+    platform::location::Geocoder::shared()->geocodeAddressString(
+        place, [weak](std::vector<platform::location::Placemark> places, std::optional<platform::Error> error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                if (self->invalidLocationPresenter_) self->invalidLocationPresenter_(kInvalidLocationMessage);
+                return;
+            }
+            if (places.empty()) return;
+            const auto& coordinate = places.back().coordinate;
+            self->isDownloadingWeather_ = false;
+            self->getWeatherDataForLat(static_cast<float>(coordinate.latitude),
+                                       static_cast<float>(coordinate.longitude));
+        });
+}
+
+void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
+    auto& defaults = platform::UserDefaults::standard();
+    if (place)
+        defaults.setString(keys::kWeatherLocation, *place);
+    else
+        defaults.removeObjectForKey(keys::kWeatherLocation);
+    defaults.synchronize();
+}
+
+void APIManager::loadWeatherData() {
+    auto& defaults = platform::UserDefaults::standard();
+    auto& settings = store();
+    settings.setWeatherForecast(defaults.objectForKey(keys::kWeatherForecast));
+    settings.setWeatherHourlyForecast(defaults.objectForKey(keys::kWeatherHourly));
+    settings.setWeatherCondition(defaults.objectForKey(keys::kWeatherCondition));
+    settings.setCurrentLocation(defaults.stringForKey(keys::kWeatherLocation));
+}
+
+}  // namespace app

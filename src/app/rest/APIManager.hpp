@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/model/AppDiscoveryItem.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/model/NewsTeamMember.hpp"
+#include "app/model/Provider.hpp"
+#include "app/rest/ObjectManager.hpp"
+#include "platform/foundation/Error.hpp"
+
+namespace app {
+
+/// The client of the station's news web service. Every request is a GET under the settings
+/// store's `webServiceBaseURL` (read afresh each time); replies are checked, parsed into
+/// records, registered in the settings store, and handed to the completion on the main
+/// thread. A completion gets a result only when there is no error; a missing completion
+/// is allowed (the reply is still parsed and registered). Main thread only.
+class APIManager : public ObjectManager, public std::enable_shared_from_this<APIManager> {
+public:
+    using Error = std::optional<platform::Error>;
+    using ProviderCompletion = std::function<void(ProviderPtr, Error)>;
+    using ErrorCompletion = std::function<void(Error)>;
+    using NavigationItemCompletion = std::function<void(NavigationItemPtr, Error)>;
+    using ArticlesCompletion = std::function<void(std::optional<std::vector<ArticlePtr>>, Error)>;
+    using ArticleCompletion = std::function<void(ArticlePtr, Error)>;
+    using NewsTeamCompletion = std::function<void(std::optional<std::vector<NewsTeamMemberPtr>>, Error)>;
+    using AppDiscoveryCompletion = std::function<void(std::optional<std::vector<AppDiscoveryItemPtr>>, Error)>;
+
+    static APIManager& sharedManager();
+    /// Loads the cached weather into the settings store. Own it through a shared_ptr
+    /// (std::make_shared): replies reach it through a weak reference.
+    APIManager();
+
+    bool isDownloadingWeather() const { return isDownloadingWeather_; }
+
+    /// The station record for the store's call letters (`name` is not used). A failed
+    /// request answers the station saved by an earlier run for the same call letters.
+    void getProvider(const std::string& name, ProviderCompletion completion);
+    void getNavigationForProvider(const std::string& name, ErrorCompletion completion);
+    /// The entry whose `content` is the address of the forecast video.
+    void getWeatherForecastForProvider(const std::string& name, NavigationItemCompletion completion);
+    /// Registers the page's articles and stores their ids on the navigation item.
+    void getNavigationArticlesForNavigationID(const std::string& navigationID, std::int32_t offset,
+                                              ArticlesCompletion completion);
+    void getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
+                                     ArticlesCompletion completion);
+    void getArticleForArticleID(const std::string& articleID, const std::string& subcategoryID,
+                                ArticleCompletion completion);
+    void getNewsTeamForNavigationID(const std::string& navigationID, NewsTeamCompletion completion);
+    void getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion);
+    void getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion);
+    /// The first record of the app store's lookup reply for `appID`.
+    void getAppDataForAppID(const std::string& appID, JsonCompletion completion);
+
+    /// Fetches the weather for a coordinate into the settings store and user defaults, then
+    /// posts the weather notification. Does nothing while a weather download is under way.
+    void getWeatherDataForLat(float latitude, float longitude);
+    /// While the network is reachable: geocodes the place text, then fetches its weather;
+    /// an unknown place is reported through the invalid-location presenter.
+    void getWeatherDataForLocation(const std::string& place);
+
+    void asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion);
+    void asyncRequestWithURLPath(const std::string& url, JsonCompletion completion);
+
+    void setWeatherLocation(const std::optional<std::string>& place);
+    /// Copies the weather cached in user defaults into the settings store.
+    void loadWeatherData();
+
+    /// Shows "Please provide a valid location." to the user; the app's shell installs one
+    /// that raises an alert.
+    void setInvalidLocationPresenter(std::function<void(const std::string&)> presenter) {
+        invalidLocationPresenter_ = std::move(presenter);
+    }
+
+    // Path templates filled with escaped values: each value stays one path segment.
+    static std::string apiPathForProvider(const std::string& path, const std::string& provider);
+    static std::string apiPathForStation(const std::string& path, const std::string& station);
+    static std::string apiPathForNavigationID(const std::string& path, const std::string& navigationID);
+    static std::string apiPathForNavigationIDAndOffset(const std::string& path, const std::string& navigationID,
+                                                       std::int32_t offset);
+    static std::string apiPathForSubcategoryIDAndOffset(const std::string& path, const std::string& subcategoryID,
+                                                        std::int32_t offset);
+    static std::string apiPathForArticleIDAndSubcategoryID(const std::string& path, const std::string& articleID,
+                                                           const std::string& subcategoryID);
+    static std::string apiPathForProviderAndSearchString(const std::string& path, const std::string& provider,
+                                                         const std::string& searchString);
+    /// Escapes one path segment: everything but unreserved characters, and "." and ".."
+    /// segments entirely.
+    static std::string escapePathSegment(const std::string& value);
+
+    static constexpr std::size_t kMaxDailyForecasts = 15;
+    static constexpr std::size_t kMaxHourlyForecasts = 360;
+    static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
+
+private:
+    void storeWeather(float latitude, float longitude, const nlohmann::json& reply,
+                      const std::optional<std::string>& place);
+
+    bool isDownloadingWeather_ = false;
+    std::function<void(const std::string&)> invalidLocationPresenter_;
+};
+
+}  // namespace app

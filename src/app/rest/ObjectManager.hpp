@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Error.hpp"
+
+namespace platform::net {
+struct Response;
+}
+
+namespace app {
+
+/// Error domain and codes of the news web-service client.
+inline constexpr const char* kAPIErrorDomain = "com.morlun.morlunnews";
+enum APIErrorCode : long {
+    kAPIErrorHTTPStatus = 40001,  // status outside 200-299; no response at all is status 0
+    kAPIErrorNotJSON = 40002,     // a 2xx body that does not parse
+    kAPIErrorEmptyReply = 40003,  // a 2xx reply with a connection error or no body
+};
+
+/// The base of the web-service client: JSON GET requests and the reply check that turns a
+/// reply into a JSON value or one of the three errors.
+class ObjectManager {
+public:
+    using JsonCompletion = std::function<void(std::optional<nlohmann::json>, std::optional<platform::Error>)>;
+
+    virtual ~ObjectManager() = default;
+
+    /// The content type requests are declared in.
+    static constexpr const char* kRequestSerializationMIMEType = "application/json";
+
+    /// The reply check: a JSON value (fragments included) or the matching error.
+    static std::pair<std::optional<nlohmann::json>, std::optional<platform::Error>> checkReply(
+        const platform::net::Response& response);
+
+protected:
+    /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.
+    void sendJSONRequest(const std::string& url, JsonCompletion completion);
+};
+
+}  // namespace app

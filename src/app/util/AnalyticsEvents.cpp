@@ -1,0 +1,20 @@
+#include "app/util/AnalyticsEvents.hpp"
+
+#include "platform/analytics/AnalyticsService.hpp"
+#include "platform/analytics/Tracker.hpp"
+
+namespace app::analytics {
+
+void sendEvent(const std::string& category, const std::string& action, const std::string& label) {
+    if (auto tracker = platform::analytics::AnalyticsService::shared().defaultTracker())
+        tracker->sendEvent(category, action, label);
+}
+
+void sendScreenView(const std::string& screenName) {
+    if (auto tracker = platform::analytics::AnalyticsService::shared().defaultTracker()) {
+        tracker->setScreenName(screenName);
+        tracker->sendScreenView();
+    }
+}
+
+}  // namespace app::analytics

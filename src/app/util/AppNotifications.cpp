@@ -1,0 +1,125 @@
+#include "app/util/AppNotifications.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace app::notifications {
+namespace {
+
+platform::NotificationCenter& center() {
+    return platform::NotificationCenter::defaultCenter();
+}
+
+std::string printed(const char* format, auto value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+void postObject(const char* name, const void* sender, std::any object) {
+    platform::Notification notification;
+    notification.name = name;
+    notification.sender = sender;
+    notification.object = std::move(object);
+    center().post(notification);
+}
+
+}  // namespace
+
+void postUIModeChanged(const void* sender, const std::string& modeType) {
+    center().post(kUIModeChanged, sender, {{kKeyUIMode, modeType}});
+}
+
+void postSideMenuSizeUpdate(double width) {
+    center().post(kSideMenuSizeUpdate, nullptr, {{kKeyWidth, printed("%f", width)}});
+}
+
+void postCenterPanelShowComplete() {
+    center().post(kCenterPanelShowComplete);
+}
+
+void postSetCenterViewController(long menuType) {
+    center().post(kSetCenterViewController, nullptr, {{kKeyMenuType, printed("%ld", menuType)}});
+}
+
+void postTutorialDone(const void* sender) {
+    center().post(kTutorialDone, sender);
+}
+
+void postTutorialSlideChanged(const void* sender) {
+    center().post(kTutorialSlideChanged, sender);
+}
+
+void postRestartApp(const void* sender, const std::string& station) {
+    center().post(kRestartApp, sender, {{kKeyStation, station}});
+}
+
+void postDidUpdateUserLocation(const void* sender, std::any userLocation) {
+    postObject(kDidUpdateUserLocation, sender, std::move(userLocation));
+}
+
+void postHourlyForecastSelected(int index) {
+    center().post(kHourlyForecastSelected, nullptr, {{kKeyIndex, index}});
+}
+
+void postWeatherDataDownloaded() {
+    center().post(kWeatherDataDownloaded);
+}
+
+void postSideMenuFavoriteButtonClicked(const void* sender, bool isFavorite) {
+    center().post(kSideMenuFavoriteButtonClicked, sender, {{kKeyIsFavorite, printed("%d", isFavorite ? 1 : 0)}});
+}
+
+void postTableViewCellChecked(const void* sender, bool isChecked, const std::string& articleID,
+                              const std::string& subcategoryID) {
+    center().post(kTableViewCellChecked, sender,
+                  {{kKeyIsChecked, printed("%d", isChecked ? 1 : 0)},
+                   {kKeyArticleID, articleID},
+                   {kKeySubcategoryID, subcategoryID}});
+}
+
+void postTableViewCellMove(const void* sender, std::any gestureRecognizer) {
+    postObject(kTableViewCellMove, sender, std::move(gestureRecognizer));
+}
+
+void postVideoViewControllerDismissed() {
+    center().post(kVideoViewControllerDismissed);
+}
+
+platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback) {
+    return center().addObserver(name, nullptr, std::move(callback));
+}
+
+double numberValue(const platform::Notification& notification, std::string_view key) {
+    const auto& info = notification.userInfo;
+    if (!info.is_object()) return 0;
+    auto it = info.find(key);
+    if (it == info.end()) return 0;
+    if (it->is_number()) return it->get<double>();
+    if (!it->is_string()) return 0;
+    // strtod also reads hexadecimal, infinities and NaN, which the platform's conversion
+    // does not: only plain decimal text counts.
+    const std::string& text = it->get_ref<const std::string&>();
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    std::size_t end = start;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    bool digits = false;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
+    }
+    if (!digits) return 0;
+    return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+}
+
+std::string textValue(const platform::Notification& notification, std::string_view key) {
+    const auto& info = notification.userInfo;
+    if (!info.is_object()) return {};
+    auto it = info.find(key);
+    return it != info.end() && it->is_string() ? it->get<std::string>() : std::string{};
+}
+
+}  // namespace app::notifications

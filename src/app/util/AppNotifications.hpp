@@ -1,0 +1,72 @@
+#pragma once
+
+#include <any>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/NotificationCenter.hpp"
+
+/// Names of the notifications the app's parts exchange through the default centre.
+namespace app::notifications {
+
+inline constexpr const char* kUIModeChanged = "com.morlun.morlunnews.NotifUIModeChanged";
+inline constexpr const char* kSideMenuSizeUpdate = "com.morlun.morlunnews.NotifSideMenuSizeUpdate";
+inline constexpr const char* kCenterPanelShowComplete = "com.morlun.morlunnews.NotifCenterPanelShowComplete";
+inline constexpr const char* kSetCenterViewController = "com.morlun.morlunnews.NotifSetCenterViewController";
+inline constexpr const char* kTutorialDone = "com.morlun.morlunnews.NotifTutorialDone";
+inline constexpr const char* kTutorialSlideChanged = "com.morlun.morlunnews.NotifTutorialSlideChanged";
+inline constexpr const char* kRestartApp = "com.morlun.morlunnews.NotifRestartApp";
+inline constexpr const char* kDidUpdateUserLocation = "com.morlun.morlunnews.NotifDidUpdateUserLocation";
+inline constexpr const char* kHourlyForecastSelected = "com.morlun.morlunnews.NotifHourlyForecastSelected";
+inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.NotifWeatherDataDownloaded";
+inline constexpr const char* kSideMenuFavoriteButtonClicked =
+    "com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked";
+inline constexpr const char* kTableViewCellChecked = "com.morlun.morlunnews.NotifTableViewCellChecked";
+inline constexpr const char* kTableViewCellMove = "com.morlun.morlunnews.NotifTableViewCellMove";
+inline constexpr const char* kVideoViewControllerDismissed = "com.morlun.morlunnews.NotifVideoViewControllerDismissed";
+inline constexpr const char* kAppDidBecomeActive = "com.morlun.morlunnews.NotifAppDidBecomeActive";
+inline constexpr const char* kPushShowArticle = "com.morlun.morlunnews.NotifPushShowArticle";
+
+// Payload keys. Values are texts unless said otherwise; numbers travel printed as texts.
+inline constexpr const char* kKeyUIMode = "uiMode";                        ///< the mode's type name
+inline constexpr const char* kKeyWidth = "width";                          ///< "%f" points
+inline constexpr const char* kKeyMenuType = "menuType";                    ///< "%ld"
+inline constexpr const char* kKeyStation = "station";                      ///< call letters
+inline constexpr const char* kKeyUserLocation = "userLocation";            ///< an object: in `Notification::object`
+inline constexpr const char* kKeyIndex = "index";                          ///< a JSON number
+inline constexpr const char* kKeyIsFavorite = "isFavorite";                ///< "%d"
+inline constexpr const char* kKeyIsChecked = "is_checked";                 ///< "1" or "0"
+inline constexpr const char* kKeyArticleID = "article_id";                 ///< "" when none
+inline constexpr const char* kKeySubcategoryID = "subcategory_id";         ///< "" when none
+inline constexpr const char* kKeyGestureRecognizer = "gestureRecognizer";  ///< an object: in `Notification::object`
+
+// Posters. Each posts synchronously on the calling thread (the main thread in the app), so
+// every observer has run when the call returns. `sender` is the posting object, or null.
+void postUIModeChanged(const void* sender, const std::string& modeType);
+void postSideMenuSizeUpdate(double width);
+void postCenterPanelShowComplete();
+void postSetCenterViewController(long menuType);
+void postTutorialDone(const void* sender);
+void postTutorialSlideChanged(const void* sender);
+void postRestartApp(const void* sender, const std::string& station);
+void postDidUpdateUserLocation(const void* sender, std::any userLocation);
+void postHourlyForecastSelected(int index);
+void postWeatherDataDownloaded();
+void postSideMenuFavoriteButtonClicked(const void* sender, bool isFavorite);
+void postTableViewCellChecked(const void* sender, bool isChecked, const std::string& articleID,
+                              const std::string& subcategoryID);
+void postTableViewCellMove(const void* sender, std::any gestureRecognizer);
+void postVideoViewControllerDismissed();
+
+/// Registers `callback` for `name` from any sender, delivered on the posting thread. The
+/// registration lasts as long as the returned token: keep it in the observing object.
+[[nodiscard]] platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback);
+
+/// A number printed as text read back the way the platform's text-to-number conversion does:
+/// leading spaces skipped, the longest leading decimal number taken, 0 when there is none.
+/// A JSON number is taken as it is.
+double numberValue(const platform::Notification& notification, std::string_view key);
+/// The text under `key`; empty when absent or not a text.
+std::string textValue(const platform::Notification& notification, std::string_view key);
+
+}  // namespace app::notifications

@@ -1,0 +1,40 @@
+#include "app/util/ColorUtils.hpp"
+
+#include <cstdint>
+
+namespace app::color {
+
+RGBA colorFromR(double red, double green, double blue, double alpha) {
+    return {red / 255.0, green / 255.0, blue / 255.0, alpha};
+}
+
+RGBA colorFromHexString(std::string_view text) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+        if (digit < 0) break;
+        // Saturates like a scanner that overflows.
+        if (value > 0x0FFFFFFFu) {
+            value = 0xFFFFFFFFu;
+            break;
+        }
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return colorFromR((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, 1.0);
+}
+
+RGBA colorForSponsoredContent() {
+    return colorFromHexString("#93004F");
+}
+RGBA colorForTumblrContent() {
+    return colorFromHexString("#0D9AF8");
+}
+RGBA colorForTableBackground() {
+    return colorFromHexString("#EDEDF1");
+}
+
+}  // namespace app::color

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/OperationQueue.hpp"
+
+namespace platform::ui {
+class Image;
+class ImageView;
+}  // namespace platform::ui
+
+namespace app {
+
+/// Loads pictures from the web without blocking the main thread: the download runs on the
+/// HTTP client's transfer thread, decoding on a worker queue, and the image (or nothing,
+/// when the download or the decoding failed) comes back on the main run loop. Decoded
+/// images are kept in a small memory cache by address.
+class ImageLoader {
+public:
+    using Completion = std::function<void(std::shared_ptr<platform::ui::Image>)>;
+
+    static ImageLoader& shared();
+    ImageLoader();
+
+    /// `completion` runs on the main run loop, never inside this call.
+    void loadImage(const std::string& url, Completion completion);
+    /// Shows `placeholder` at once, then the picture at `url` once it arrives, unless the
+    /// view was given another address (a reused row) or went away meanwhile. Main thread.
+    void setImage(const std::shared_ptr<platform::ui::ImageView>& view, const std::optional<std::string>& url,
+                  std::shared_ptr<platform::ui::Image> placeholder);
+    /// Empties the memory cache (tests).
+    void clearCache();
+
+    static constexpr std::size_t kMaxCachedImages = 200;
+    static constexpr std::size_t kMaxImageBytes = 16u << 20;
+
+private:
+    std::shared_ptr<platform::ui::Image> cached(const std::string& url);
+    void remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image);
+
+    platform::OperationQueue decodeQueue_{"app.image-loader", 2};
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<platform::ui::Image>> cache_;
+    // Main thread only: the address each view waits for.
+    std::map<const platform::ui::ImageView*, std::uint64_t> wanted_;
+    std::uint64_t nextTicket_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,165 @@
+#include "app/util/StringUtils.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/net/HttpClient.hpp"
+
+namespace app::string {
+
+namespace {
+
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> buildTable() {
+    auto reference = [](char32_t c) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "&#x%X;", static_cast<unsigned>(c));
+        return std::string(buffer);
+    };
+    std::vector<std::pair<std::string, std::string>> table;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) table.emplace_back(reference(c), utf8(c));
+    for (char32_t c = 0x7F; c <= 0x9F; ++c) table.emplace_back(reference(c), "");
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) table.emplace_back(reference(c), c == 0xA0 || c == 0xAD ? " " : utf8(c));
+    for (char32_t c : {0x152,  0x153,  0x160,  0x161,  0x178,  0x192,  0x2013, 0x2014, 0x2018, 0x2019, 0x201A,
+                       0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x20AC, 0x2122})
+        table.emplace_back(reference(c), utf8(c));
+    return table;
+}
+
+/// Upper-cased reference -> replacement, for one-pass decoding.
+const std::unordered_map<std::string, std::string>& tableIndex() {
+    static const std::unordered_map<std::string, std::string> index(htmlHexTable().begin(), htmlHexTable().end());
+    return index;
+}
+
+/// Scans `text` for `open`, and from there for `close` (searched from `closeFrom` characters
+/// into the opening marker); each complete match becomes one space.
+std::string replaceDelimited(std::string_view text, std::string_view open, std::string_view close,
+                             std::size_t closeFrom) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto start = text.find(open, pos);
+        if (start == std::string_view::npos) break;
+        auto end = text.find(close, start + closeFrom);
+        if (end == std::string_view::npos) break;
+        out.append(text.substr(pos, start - pos));
+        out += ' ';
+        pos = end + close.size();
+    }
+    out.append(text.substr(std::min(pos, text.size())));
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isSpace(text[begin])) ++begin;
+    while (end > begin && isSpace(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace
+
+std::string encodedString(std::string_view text) {
+    return platform::net::escapeReserved(text);
+}
+
+const std::vector<std::pair<std::string, std::string>>& htmlHexTable() {
+    static const auto table = buildTable();
+    return table;
+}
+
+std::string stringByDecodingHTMLHex(std::string_view text) {
+    // One pass: a reference produced by an earlier replacement is never decoded again.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto amp = text.find('&', pos);
+        if (amp == std::string_view::npos) break;
+        out.append(text.substr(pos, amp - pos));
+        pos = amp + 1;
+        if (amp + 3 >= text.size() || text[amp + 1] != '#' || (text[amp + 2] != 'x' && text[amp + 2] != 'X')) {
+            out += '&';
+            continue;
+        }
+        auto semicolon = text.find(';', amp + 3);
+        // The longest reference in the table is "&#x2122;".
+        if (semicolon == std::string_view::npos || semicolon - amp > 8) {
+            out += '&';
+            continue;
+        }
+        std::string key = "&#x";
+        for (char c : text.substr(amp + 3, semicolon - amp - 3))
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        key += ';';
+        auto it = tableIndex().find(key);
+        if (it == tableIndex().end()) {
+            out += '&';
+            continue;
+        }
+        out += it->second;
+        pos = semicolon + 1;
+    }
+    out.append(text.substr(std::min(pos, text.size())));
+    return out;
+}
+
+std::string replaceString(std::string_view text, std::string_view target, std::string_view replacement) {
+    if (target.empty()) return std::string(text);
+    std::string out;
+    std::size_t pos = 0;
+    for (auto hit = text.find(target); hit != std::string_view::npos; hit = text.find(target, pos)) {
+        out.append(text.substr(pos, hit - pos));
+        out.append(replacement);
+        pos = hit + target.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+std::string replaceHTMLLineBreaks(std::string_view text) {
+    std::string out(text);
+    for (const char* tag : {"<BR>", "<P>"}) out = replaceString(out, tag, "\n");
+    for (const char* tag : {"</BR>", "</P>"}) out = replaceString(out, tag, "");
+    for (const char* tag : {"<br>", "<p>"}) out = replaceString(out, tag, "\n");
+    for (const char* tag : {"</br>", "</p>"}) out = replaceString(out, tag, "");
+    return trimmed(out);
+}
+
+std::string removeHTMLComments(std::string_view text) {
+    return replaceDelimited(text, "<!--", "-->", 4);
+}
+
+std::string removeHTML(std::string_view text) {
+    std::string out = replaceDelimited(text, "<", ">", 1);
+    out = replaceString(out, "&nbsp;", "");
+    return replaceString(out, "&amp;", "&");
+}
+
+std::string removeHTMLFromString(std::string_view text) {
+    return removeHTML(removeHTMLComments(text));
+}
+
+std::string removeInlineStyles(std::string_view text) {
+    return replaceString(text, "style=\"", " ");
+}
+
+}  // namespace app::string

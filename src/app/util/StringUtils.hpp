@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+/// Text and HTML helpers for article bodies, bylines and bridge messages.
+namespace app::string {
+
+/// Percent-escaped UTF-8 where the reserved characters "!*'();:@&=+$,/?%#[]" are escaped as
+/// well as everything that may not stand in a URL.
+std::string encodedString(std::string_view text);
+
+/// The 245 hexadecimal character references article bodies are decoded with: "&#x" + the
+/// upper-case code point without leading zeros + ";" and what it becomes.
+const std::vector<std::pair<std::string, std::string>>& htmlHexTable();
+/// Every reference of the table replaced, letters of the reference in either case; other
+/// references (decimal, named, with leading zeros) stay as they are.
+std::string stringByDecodingHTMLHex(std::string_view text);
+
+std::string replaceString(std::string_view text, std::string_view target, std::string_view replacement);
+/// "<BR>"/"<P>" and then "<br>"/"<p>" become line feeds, their closing tags vanish, and the
+/// result is trimmed of white space and line ends.
+std::string replaceHTMLLineBreaks(std::string_view text);
+/// Every "<!-- ... -->" becomes one space.
+std::string removeHTMLComments(std::string_view text);
+/// Every tag becomes one space; "&nbsp;" is deleted and "&amp;" becomes "&".
+std::string removeHTML(std::string_view text);
+/// Plain text of an HTML body: comments, then tags removed.
+std::string removeHTMLFromString(std::string_view text);
+/// Every `style="` becomes one space, so the browser no longer sees a style attribute.
+std::string removeInlineStyles(std::string_view text);
+
+}  // namespace app::string

@@ -1,0 +1,152 @@
+#include "cli/runner/AppRunner.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "cli/demo/DemoService.hpp"
+#include "cli/runner/ScriptRunner.hpp"
+#include "platform/analytics/ServiceRecord.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+
+namespace runner {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+        err << "station-app: cannot use the data directory " << dir.string() << '\n';
+        return false;
+    }
+    platform::UserDefaults::setStandardPath(dir / "UserDefaults.json");
+    platform::analytics::ServiceRecord::setDataDirectory(dir);
+    platform::net::UrlCache::setCachesDirectory(dir / "Caches");
+    return true;
+}
+
+void writeSettings(const RunnerOptions& options) {
+    auto& defaults = platform::UserDefaults::standard();
+    for (const auto& [key, value] : options.settings) defaults.setObject(key, value);
+    defaults.synchronize();
+}
+
+}  // namespace
+
+std::string newsServiceHost(std::string baseUrl) {
+    while (endsWith(baseUrl, "/")) baseUrl.pop_back();
+    for (const std::string path : {"/ws/v2", "/clients/xjq/news-webservice"}) {
+        if (endsWith(baseUrl, path)) return baseUrl.substr(0, baseUrl.size() - path.size());
+    }
+    return baseUrl;
+}
+
+int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams) {
+    if (options.window) {
+        streams.err << "station-app: --window is not available in this build; use shot and dump\n";
+        return 2;
+    }
+    const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
+    if (!prepareDataDirectory(dataDir, streams.err)) return 1;
+    writeSettings(options);
+
+    std::optional<nlohmann::json> launchPayload;
+    if (options.launchPush) {
+        platform::Error error;
+        launchPayload = platform::push::PushCenter::readPayloadFile(*options.launchPush, &error);
+        if (!launchPayload) {
+            streams.err << "station-app: " << error.description << '\n';
+            return 1;
+        }
+    }
+
+    std::ifstream scriptFile;
+    std::istream* script = &streams.in;
+    bool interactive = false;
+    if (options.script && *options.script != "-") {
+        scriptFile.open(*options.script);
+        if (!scriptFile) {
+            streams.err << "station-app: cannot read the script " << *options.script << '\n';
+            return 1;
+        }
+        script = &scriptFile;
+    } else if (!options.script) {
+        interactive = streams.inIsTerminal;
+    }
+
+    std::unique_ptr<demo::DemoService> demoService;
+    std::string baseUrl = options.baseUrl;
+    if (baseUrl.empty()) {
+        demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        if (!demoService->start()) {
+            streams.err << "station-app: cannot start the demo service on loopback\n";
+            return 1;
+        }
+        baseUrl = demoService->baseUrl();
+        platform::log("Demo station served at " + baseUrl);
+    }
+    auto& bundle = platform::Bundle::main();
+    for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
+    if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
+
+    auto& screen = platform::ui::Screen::main();
+    screen.setBounds({0, 0, options.width, options.height});
+    screen.setScale(options.scale);
+
+    auto delegate = makeDelegate ? makeDelegate() : nullptr;
+    if (!delegate) {
+        streams.err << "station-app: no app delegate\n";
+        return 1;
+    }
+    nlohmann::json launchOptions = nlohmann::json::object();
+    if (launchPayload) launchOptions[platform::ui::kLaunchOptionsRemoteNotificationKey] = *launchPayload;
+    // What the app asks of the system (browser, settings, badge, share sheet) shows in the log.
+    auto& intents = platform::ui::SystemIntents::shared();
+    intents.setObserver([](const platform::ui::Intent& intent) {
+        platform::log("System intent " + intent.kind + " " + intent.details.dump());
+    });
+    auto& application = platform::ui::Application::shared();
+    application.launch(delegate, launchOptions);
+    platform::RunLoop::main().drain();
+
+    ScriptRunner runner(streams.out, streams.err);
+    const int status = runner.run(*script, interactive);
+
+    application.terminate();
+    intents.setObserver(nullptr);
+    platform::UserDefaults::standard().synchronize();
+    if (demoService) demoService->stop();
+    return status;
+}
+
+int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseRunnerOptions(args);
+    if (auto* reason = std::get_if<std::string>(&parsed)) {
+        std::cerr << "station-app: " << *reason << '\n' << runnerUsage();
+        return 2;
+    }
+    const auto& options = std::get<RunnerOptions>(parsed);
+    if (options.help) {
+        std::cout << runnerUsage();
+        return 0;
+    }
+    platform::RunLoop::main().adoptCurrentThread();
+    return runApp(options, makeDelegate, {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+}
+
+}  // namespace runner

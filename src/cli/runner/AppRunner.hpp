@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+#include "cli/runner/RunnerOptions.hpp"
+#include "platform/ui/Application.hpp"
+
+namespace runner {
+
+/// Makes the app's delegate; the app library provides it (`app::makeAppDelegate`).
+using DelegateFactory = std::function<std::shared_ptr<platform::ui::ApplicationDelegate>()>;
+
+struct RunnerStreams {
+    std::istream& in;   // the script when it is "-" (or the interactive prompt)
+    std::ostream& out;  // dumps
+    std::ostream& err;  // logs and reasons
+    bool inIsTerminal = false;
+};
+
+/// Runs the app as `options` say: prepares the data directory (user defaults, caches and the
+/// services' records), writes the --set values, points the app at its news service (the
+/// in-process demo service unless a base URL is given) and station, sizes the screen,
+/// launches the delegate the factory makes (from a push payload when asked), then runs the
+/// script or the interactive prompt on the main run loop. Answers the exit status:
+/// 0 when the script ran to its end, 1 when it failed, 2 for bad options.
+int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams);
+
+/// `main` of the station-app executable.
+int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate);
+
+/// The information-dictionary keys that name the news service's host; the runner points
+/// all of them at the chosen base URL so every environment reaches it.
+inline constexpr const char* kNewsServiceURLKeys[] = {"NewsServiceProductionURL", "NewsServiceReviewURL",
+                                                      "NewsServiceDevelopmentURL"};
+
+/// The host part of a news-service base URL: the URL without a trailing "/" and without
+/// the service's own path ("/ws/v2" or "/clients/xjq/news-webservice") when given with it.
+std::string newsServiceHost(std::string baseUrl);
+
+}  // namespace runner

@@ -1,0 +1,111 @@
+#include "cli/runner/RunnerOptions.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/foundation/Json.hpp"
+
+namespace runner {
+
+namespace {
+
+std::optional<double> positiveNumber(std::string_view text) {
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value) || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto at = text.find('@', x);
+    const std::string_view all(text);
+    auto width = positiveNumber(all.substr(0, x));
+    auto height = positiveNumber(all.substr(x + 1, at == std::string::npos ? std::string::npos : at - x - 1));
+    auto scale = at == std::string::npos ? std::optional<double>(1) : positiveNumber(all.substr(at + 1));
+    if (!width || !height || !scale || *scale > 4 || *width > 10000 || *height > 10000) return std::nullopt;
+    return std::pair{std::pair{*width, *height}, *scale};
+}
+
+std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    auto value = platform::json::parse(std::string_view(text).substr(equals + 1));
+    if (!value) return std::nullopt;
+    return std::pair{text.substr(0, equals), std::move(*value)};
+}
+
+std::filesystem::path defaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "station-news";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "station-news";
+    }
+    return std::filesystem::temp_directory_path() / "station-news";
+}
+
+std::string runnerUsage() {
+    return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
+           "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n";
+}
+
+std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args) {
+    RunnerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--window") {
+            options.window = true;
+            continue;
+        }
+        static const char* const withValue[] = {"--base-url", "--station",     "--data-dir", "--screen",
+                                                "--script",   "--launch-push", "--set"};
+        if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
+            return "unknown option '" + arg + "'";
+        }
+        auto text = value();
+        if (!text) return "option " + arg + " needs a value";
+        if (arg == "--base-url") {
+            if (text->rfind("http://", 0) != 0 && text->rfind("https://", 0) != 0) {
+                return "--base-url must be an http or https URL";
+            }
+            options.baseUrl = *text;
+        } else if (arg == "--station") {
+            if (text->empty()) return "--station needs call letters";
+            options.station = *text;
+        } else if (arg == "--data-dir") {
+            options.dataDir = *text;
+        } else if (arg == "--screen") {
+            auto screen = parseScreenSpec(*text);
+            if (!screen) return "--screen expects WxH@S, e.g. 375x667@2";
+            options.width = screen->first.first;
+            options.height = screen->first.second;
+            options.scale = screen->second;
+        } else if (arg == "--script") {
+            options.script = *text;
+        } else if (arg == "--launch-push") {
+            options.launchPush = *text;
+        } else if (arg == "--set") {
+            auto setting = parseSetting(*text);
+            if (!setting) return "--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true";
+            options.settings.push_back(std::move(*setting));
+        }
+    }
+    return options;
+}
+
+}  // namespace runner

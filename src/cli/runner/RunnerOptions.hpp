@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace runner {
+
+/// The app runner's command line.
+struct RunnerOptions {
+    std::string baseUrl;            // empty: start the demo service and use it
+    std::string station;            // empty: the app's default call letters
+    std::filesystem::path dataDir;  // empty: defaultDataDirectory()
+    double width = 375, height = 667, scale = 2;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<std::filesystem::path> launchPush;
+    std::vector<std::pair<std::string, nlohmann::json>> settings;  // --set, in order
+    bool window = false;
+    bool help = false;
+};
+
+/// The options in `args` (without the program name), or the reason they are wrong.
+std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);
+
+/// "WxH@S" (the "@S" part may be left out: scale 1); none when malformed or not positive.
+std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(const std::string& text);
+
+/// "KEY=JSON"; none when there is no key or the value is not JSON.
+std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text);
+
+/// $XDG_DATA_HOME/station-news, else ~/.local/share/station-news, else a folder in /tmp.
+std::filesystem::path defaultDataDirectory();
+
+/// The usage text.
+std::string runnerUsage();
+
+}  // namespace runner

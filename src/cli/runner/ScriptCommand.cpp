@@ -1,0 +1,208 @@
+#include "cli/runner/ScriptCommand.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace runner {
+
+namespace {
+
+std::optional<double> parseNumber(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseInteger(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::string join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+ScriptError error(const std::string& name, const std::string& usage) {
+    return {"usage: " + name + " " + usage};
+}
+
+ParsedLine parseWords(const std::vector<std::string>& words) {
+    using Kind = ScriptCommand::Kind;
+    const auto& name = words[0];
+    const auto count = words.size() - 1;
+    ScriptCommand command;
+
+    if (name == "wait") {
+        auto seconds = count == 1 ? parseNumber(words[1]) : std::nullopt;
+        if (!seconds || *seconds < 0) return error(name, "SECONDS");
+        command.kind = Kind::Wait;
+        command.seconds = *seconds;
+        return command;
+    }
+    if (name == "wait-for") {
+        if (count == 0) return error(name, "TEXT [SECONDS]");
+        command.kind = Kind::WaitFor;
+        command.seconds = kDefaultWaitForSeconds;
+        std::size_t textEnd = words.size();
+        if (count >= 2) {
+            if (auto seconds = parseNumber(words.back())) {
+                if (*seconds < 0) return error(name, "TEXT [SECONDS]");
+                command.seconds = *seconds;
+                textEnd = words.size() - 1;
+            }
+        }
+        command.text = join(words, 1, textEnd);
+        return command;
+    }
+    if (name == "tap") {
+        if (count == 2) {
+            auto x = parseNumber(words[1]);
+            auto y = parseNumber(words[2]);
+            if (x && y) {
+                command.kind = Kind::TapPoint;
+                command.x = *x;
+                command.y = *y;
+                return command;
+            }
+        }
+        if (count == 0) return error(name, "X Y | tap \"TEXT\"");
+        command.kind = Kind::TapText;
+        command.text = join(words, 1, words.size());
+        return command;
+    }
+    if (name == "swipe") {
+        static const std::pair<const char*, ScriptCommand::Direction> directions[] = {
+            {"left", ScriptCommand::Direction::Left},
+            {"right", ScriptCommand::Direction::Right},
+            {"up", ScriptCommand::Direction::Up},
+            {"down", ScriptCommand::Direction::Down}};
+        const auto usage = "left|right|up|down [X Y]";
+        if (count != 1 && count != 3) return error(name, usage);
+        bool known = false;
+        for (const auto& [word, direction] : directions) {
+            if (words[1] == word) {
+                command.direction = direction;
+                known = true;
+            }
+        }
+        if (!known) return error(name, usage);
+        if (count == 3) {
+            auto x = parseNumber(words[2]);
+            auto y = parseNumber(words[3]);
+            if (!x || !y) return error(name, usage);
+            command.x = *x;
+            command.y = *y;
+            command.hasPoint = true;
+        }
+        command.kind = Kind::Swipe;
+        return command;
+    }
+    if (name == "scroll") {
+        auto dy = count == 1 ? parseNumber(words[1]) : std::nullopt;
+        if (!dy) return error(name, "DY");
+        command.kind = Kind::Scroll;
+        command.dy = *dy;
+        return command;
+    }
+    if (name == "menu") {
+        auto type = count == 1 ? parseInteger(words[1]) : std::nullopt;
+        if (!type || *type < 0) return error(name, "N");
+        command.kind = Kind::Menu;
+        command.menuType = *type;
+        return command;
+    }
+    if (name == "dump") {
+        if (count > 1 || (count == 1 && words[1] != "--json")) return error(name, "[--json]");
+        command.kind = Kind::Dump;
+        command.json = count == 1;
+        return command;
+    }
+
+    // Commands that take the rest of the line as one text.
+    static const struct {
+        const char* name;
+        Kind kind;
+        const char* usage;
+        bool single;
+    } textCommands[] = {{"type", Kind::Type, "TEXT", false},
+                        {"alert-button", Kind::AlertButton, "\"TITLE\"", false},
+                        {"push", Kind::Push, "FILE", true},
+                        {"restart", Kind::Restart, "CALL", true},
+                        {"shot", Kind::Shot, "FILE.png", true}};
+    for (const auto& entry : textCommands) {
+        if (name != entry.name) continue;
+        if (count == 0 || (entry.single && count != 1)) return error(name, entry.usage);
+        command.kind = entry.kind;
+        command.text = join(words, 1, words.size());
+        return command;
+    }
+
+    static const std::pair<const char*, Kind> bareCommands[] = {
+        {"quit", Kind::Quit}, {"background", Kind::Background}, {"foreground", Kind::Foreground}};
+    for (const auto& [word, kind] : bareCommands) {
+        if (name != word) continue;
+        if (count != 0) return error(name, "(no arguments)");
+        command.kind = kind;
+        return command;
+    }
+    return ScriptError{"unknown command '" + name + "'"};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char q = line[i++];
+                if (q == '"') {
+                    closed = true;
+                    break;
+                }
+                if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                } else {
+                    word += q;
+                }
+            }
+            if (!closed) return std::nullopt;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n' &&
+                   line[i] != '#') {
+                word += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+ParsedLine parseScriptLine(const std::string& line) {
+    auto words = splitWords(line);
+    if (!words) return ScriptError{"unclosed quote"};
+    if (words->empty()) return std::monostate{};
+    return parseWords(*words);
+}
+
+}  // namespace runner

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace runner {
+
+/// One line of a runner script, parsed. Which fields matter depends on `kind`.
+struct ScriptCommand {
+    enum class Kind {
+        Wait,         // wait SECONDS
+        WaitFor,      // wait-for TEXT [SECONDS]
+        TapPoint,     // tap X Y
+        TapText,      // tap "TEXT"
+        Swipe,        // swipe left|right|up|down [X Y]
+        Scroll,       // scroll DY
+        Type,         // type TEXT
+        AlertButton,  // alert-button "TITLE"
+        Menu,         // menu N
+        Push,         // push FILE
+        Restart,      // restart CALL
+        Dump,         // dump [--json]
+        Shot,         // shot FILE.png
+        Background,   // background
+        Foreground,   // foreground
+        Quit,         // quit
+    };
+    enum class Direction { Left, Right, Up, Down };
+
+    Kind kind = Kind::Quit;
+    std::string text;     // wait-for / tap text / type / alert-button / push / restart / shot
+    double seconds = 0;   // wait / wait-for
+    double x = 0, y = 0;  // tap point; swipe start when `hasPoint`
+    bool hasPoint = false;
+    double dy = 0;      // scroll
+    int menuType = 0;   // menu
+    bool json = false;  // dump --json
+    Direction direction = Direction::Left;
+
+    bool operator==(const ScriptCommand&) const = default;
+};
+
+/// A line that is not a command: its reason, for standard error.
+struct ScriptError {
+    std::string reason;
+};
+
+/// Nothing (blank or comment line), a command, or an error.
+using ParsedLine = std::variant<std::monostate, ScriptCommand, ScriptError>;
+
+/// The default time `wait-for` keeps looking, in seconds.
+inline constexpr double kDefaultWaitForSeconds = 10;
+
+/// Parses one script line. Words are separated by blanks; a word in double quotes may hold
+/// blanks, `\"` and `\\`; `#` outside quotes starts a comment.
+ParsedLine parseScriptLine(const std::string& line);
+
+/// Splits a line into words by the rules above; none when a quote is not closed.
+std::optional<std::vector<std::string>> splitWords(const std::string& line);
+
+}  // namespace runner

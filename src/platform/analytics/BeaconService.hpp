@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/ServiceRecord.hpp"
+
+namespace platform::analytics {
+
+/// The beacon and location-marketing service: set up with its key, started at launch and
+/// restarted when the app returns to the foreground. It knows the audience segments the
+/// marketing side put the user in; on this platform they come from the user-defaults list
+/// "BeaconAudienceSegments" (a tester sets them with the runner's --set). Records go to
+/// "beacon.jsonl"; the key never does.
+class BeaconService {
+public:
+    static BeaconService& shared();
+
+    void setup(const std::string& key);
+    bool isSetUp() const;
+    void setDebugMode(bool debug);
+    bool debugMode() const;
+    /// Starts the service; false (nothing started) when it was not set up.
+    bool start();
+    /// Stops and starts again (the app came back to the foreground); false when not set up.
+    bool restart();
+    bool isStarted() const;
+
+    /// The user's audience segments; empty when the service is not started.
+    std::vector<std::string> audienceSegments() const;
+
+    ServiceRecord& record() { return record_; }
+    void reset();
+
+private:
+    BeaconService() = default;
+
+    mutable std::mutex mutex_;
+    ServiceRecord record_{"beacon.jsonl"};
+    bool setUp_ = false;
+    bool debug_ = false;
+    bool started_ = false;
+};
+
+}  // namespace platform::analytics

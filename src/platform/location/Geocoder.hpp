@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Error.hpp"
+#include "platform/location/Coordinate.hpp"
+
+namespace platform::location {
+
+/// One place a geocoder found.
+struct Placemark {
+    Coordinate coordinate;
+    std::string city;
+    std::string state;  // two-letter postal abbreviation
+    std::string stateName;
+    std::string postalCode;
+    std::string country = "United States";
+    std::string countryCode = "US";
+
+    /// The address fields by their conventional names: "City", "State", "ZIP", "Country",
+    /// "CountryCode".
+    nlohmann::json addressDictionary() const;
+};
+
+/// Error domain of geocoding failures.
+inline constexpr const char* kGeocoderErrorDomain = "platform.location";
+enum GeocoderErrorCode : long {
+    kGeocodeFoundNoResult = 8,
+    kGeocodeBadInput = 9,
+};
+
+/// Forward and reverse geocoding. Answers arrive on the main run loop, never during the
+/// call itself. A forward search that matches nothing answers an error; a reverse search
+/// far from every known place answers no places and no error.
+class Geocoder {
+public:
+    using Completion = std::function<void(std::vector<Placemark>, std::optional<platform::Error>)>;
+
+    virtual ~Geocoder() = default;
+
+    virtual void geocodeAddressString(const std::string& address, Completion completion) = 0;
+    virtual void reverseGeocodeLocation(const Coordinate& coordinate, Completion completion) = 0;
+
+    /// The process's geocoder: the bundled gazetteer unless another one was installed.
+    static std::shared_ptr<Geocoder> shared();
+    /// Installs the process's geocoder (null restores the bundled gazetteer).
+    static void setShared(std::shared_ptr<Geocoder> geocoder);
+};
+
+}  // namespace platform::location

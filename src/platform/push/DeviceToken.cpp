@@ -1,0 +1,100 @@
+#include "platform/push/DeviceToken.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/foundation/Log.hpp"
+
+namespace platform::push {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string toHex(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0f];
+    }
+    return out;
+}
+
+std::optional<std::string> fromHex(const std::string& text) {
+    if (text.size() != DeviceToken::kLength * 2) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]);
+        const int low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::string randomBytes() {
+    std::random_device device;  // the kernel's random source on Linux
+    std::string bytes;
+    while (bytes.size() < DeviceToken::kLength) {
+        const auto word = device();
+        for (int shift = 0; shift < 32 && bytes.size() < DeviceToken::kLength; shift += 8) {
+            bytes += static_cast<char>((word >> shift) & 0xff);
+        }
+    }
+    return bytes;
+}
+
+bool store(const std::filesystem::path& file, const std::string& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    auto temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << toHex(bytes) << '\n';
+        if (!out) return false;
+    }
+    ::chmod(temporary.c_str(), S_IRUSR | S_IWUSR);
+    std::filesystem::rename(temporary, file, error);
+    return !error;
+}
+
+}  // namespace
+
+std::optional<std::string> DeviceToken::loadOrCreate(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (in) {
+        std::string text;
+        in >> text;
+        if (auto bytes = fromHex(text)) return bytes;
+        platform::log("Push: the stored device token is damaged; making a new one");
+    }
+    auto bytes = randomBytes();
+    if (!store(file, bytes)) {
+        platform::log("Push: cannot store the device token in " + file.parent_path().string());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string DeviceToken::printedForm(const std::string& bytes) {
+    const auto hex = toHex(bytes);
+    std::string out = "<";
+    for (std::size_t i = 0; i < hex.size(); i += 8) {
+        if (i > 0) out += ' ';
+        out += hex.substr(i, 8);
+    }
+    out += '>';
+    return out;
+}
+
+}  // namespace platform::push

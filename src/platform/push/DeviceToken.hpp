@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::push {
+
+/// The device's push token: 32 random bytes made on first registration and kept in
+/// `file` (hexadecimal, readable by the owner only), so every later run registers the same
+/// token. A missing or damaged file gets a fresh token.
+class DeviceToken {
+public:
+    static constexpr std::size_t kLength = 32;
+
+    /// The token kept in `file`, made and stored when there is none (or it is damaged);
+    /// none only when a new token cannot be stored.
+    static std::optional<std::string> loadOrCreate(const std::filesystem::path& file);
+
+    /// The platform's printed form of token bytes: lower-case hexadecimal in groups of
+    /// four bytes separated by spaces, in angle brackets ("<0a1b2c3d 4e5f6071 …>").
+    static std::string printedForm(const std::string& bytes);
+};
+
+}  // namespace platform::push

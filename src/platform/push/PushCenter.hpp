@@ -1,0 +1,79 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/ServiceRecord.hpp"
+#include "platform/foundation/Error.hpp"
+
+namespace platform::push {
+
+/// Notification types an app may register for (badge, sound, alert).
+enum UserNotificationType : unsigned {
+    UserNotificationTypeNone = 0,
+    UserNotificationTypeBadge = 1,
+    UserNotificationTypeSound = 2,
+    UserNotificationTypeAlert = 4,
+};
+
+/// Push notifications on a machine without a push service: registration hands the
+/// device's kept token (see `DeviceToken`) to the registration handler, and payloads are
+/// delivered by whoever drives the app (the app runner reads them from JSON files).
+/// Handlers always run on the main run loop, never inside the call that caused them.
+/// Registrations and deliveries are recorded in "push.jsonl"; the token never is.
+class PushCenter {
+public:
+    static PushCenter& shared();
+
+    using RegistrationHandler = std::function<void(const std::string& tokenBytes)>;
+    using FailureHandler = std::function<void(const platform::Error&)>;
+    using PayloadHandler = std::function<void(const nlohmann::json& payload)>;
+
+    /// Where the token is kept: "push-device-token" in the services' data directory.
+    static std::filesystem::path tokenPath();
+
+    void setRegistrationHandlers(RegistrationHandler registered, FailureHandler failed);
+    /// Payloads delivered before a handler is set wait for it.
+    void setPayloadHandler(PayloadHandler handler);
+
+    void registerUserNotificationSettings(unsigned types);
+    unsigned userNotificationTypes() const;
+    /// Hands the token to the registration handler, or an error to the failure handler
+    /// when the token cannot be kept.
+    void registerForRemoteNotifications();
+    /// The older form: notification types and remote registration at once.
+    void registerForRemoteNotificationTypes(unsigned types);
+    bool isRegisteredForRemoteNotifications() const;
+
+    void cancelAllLocalNotifications();
+
+    /// Delivers a payload (an object with "aps" and "data") to the payload handler.
+    void deliver(nlohmann::json payload);
+    /// Reads a payload file: a JSON object, else none with `error` filled in.
+    static std::optional<nlohmann::json> readPayloadFile(const std::filesystem::path& file,
+                                                         platform::Error* error = nullptr);
+
+    /// Forgets handlers, waiting payloads and registration state (between tests).
+    void reset();
+
+private:
+    PushCenter() = default;
+    void flushPending();
+
+    mutable std::mutex mutex_;
+    platform::analytics::ServiceRecord record_{"push.jsonl"};
+    RegistrationHandler registered_;
+    FailureHandler failed_;
+    PayloadHandler payloadHandler_;
+    std::deque<nlohmann::json> pending_;
+    unsigned types_ = UserNotificationTypeNone;
+    bool registeredForRemote_ = false;
+};
+
+}  // namespace platform::push

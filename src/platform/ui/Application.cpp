@@ -1,0 +1,124 @@
+#include "platform/ui/Application.hpp"
+
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace platform::ui {
+
+unsigned ApplicationDelegate::applicationSupportedInterfaceOrientationsForWindow(Application&, Window* window) {
+    return window ? window->supportedInterfaceOrientations() : InterfaceOrientationMaskPortrait;
+}
+
+Application& Application::shared() {
+    static Application application;
+    return application;
+}
+
+Window* Application::keyWindow() const {
+    return Window::keyWindow();
+}
+
+bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions) {
+    delegate_ = std::move(delegate);
+    state_ = ApplicationState::Inactive;
+    if (!delegate_) return false;
+    connectPush();
+    const auto options = launchOptions.is_object() ? launchOptions : nlohmann::json::object();
+    const bool answer = delegate_->applicationDidFinishLaunchingWithOptions(*this, options);
+    state_ = ApplicationState::Active;
+    delegate_->applicationDidBecomeActive(*this);
+    return answer;
+}
+
+void Application::connectPush() {
+    auto& center = platform::push::PushCenter::shared();
+    std::weak_ptr<ApplicationDelegate> weakDelegate = delegate_;
+    center.setRegistrationHandlers(
+        [weakDelegate](const std::string& token) {
+            if (auto delegate = weakDelegate.lock()) {
+                delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application::shared(), token);
+            }
+        },
+        [weakDelegate](const platform::Error& error) {
+            if (auto delegate = weakDelegate.lock()) {
+                delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(Application::shared(), error);
+            }
+        });
+    center.setPayloadHandler([weakDelegate](const nlohmann::json& payload) {
+        if (auto delegate = weakDelegate.lock()) {
+            delegate->applicationDidReceiveRemoteNotification(Application::shared(), payload);
+        }
+    });
+}
+
+void Application::enterBackground() {
+    if (!delegate_ || state_ == ApplicationState::Background) return;
+    delegate_->applicationWillResignActive(*this);
+    state_ = ApplicationState::Background;
+    delegate_->applicationDidEnterBackground(*this);
+}
+
+void Application::enterForeground() {
+    if (!delegate_ || state_ != ApplicationState::Background) return;
+    state_ = ApplicationState::Inactive;
+    delegate_->applicationWillEnterForeground(*this);
+    state_ = ApplicationState::Active;
+    delegate_->applicationDidBecomeActive(*this);
+}
+
+void Application::terminate() {
+    if (delegate_) delegate_->applicationWillTerminate(*this);
+}
+
+int Application::applicationIconBadgeNumber() const {
+    return SystemIntents::shared().applicationIconBadgeNumber();
+}
+
+void Application::setApplicationIconBadgeNumber(int number) {
+    SystemIntents::shared().setApplicationIconBadgeNumber(number);
+}
+
+bool Application::isNetworkActivityIndicatorVisible() const {
+    return SystemIntents::shared().isNetworkActivityIndicatorVisible();
+}
+
+void Application::setNetworkActivityIndicatorVisible(bool visible) {
+    SystemIntents::shared().setNetworkActivityIndicatorVisible(visible);
+}
+
+void Application::openSettings() {
+    SystemIntents::shared().openSettings();
+}
+
+bool Application::openURL(const std::string& url) {
+    return SystemIntents::shared().openURL(url);
+}
+
+void Application::registerUserNotificationSettings(unsigned types) {
+    platform::push::PushCenter::shared().registerUserNotificationSettings(types);
+}
+
+void Application::registerForRemoteNotifications() {
+    platform::push::PushCenter::shared().registerForRemoteNotifications();
+}
+
+void Application::registerForRemoteNotificationTypes(unsigned types) {
+    platform::push::PushCenter::shared().registerForRemoteNotificationTypes(types);
+}
+
+bool Application::isRegisteredForRemoteNotifications() const {
+    return platform::push::PushCenter::shared().isRegisteredForRemoteNotifications();
+}
+
+void Application::cancelAllLocalNotifications() {
+    platform::push::PushCenter::shared().cancelAllLocalNotifications();
+}
+
+void Application::reset() {
+    delegate_.reset();
+    state_ = ApplicationState::Inactive;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Error.hpp"
+
+namespace platform::ui {
+
+class Application;
+class Window;
+
+enum class ApplicationState { Active, Inactive, Background };
+
+/// The launch-options key that holds the remote-notification payload the app was opened from.
+inline constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+
+/// What the application tells its delegate. Everything runs on the main run loop.
+/// `applicationDidFinishLaunchingWithOptions` is the only required method.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    /// Launch options: an object, with the payload under `kLaunchOptionsRemoteNotificationKey`
+    /// when the app was opened from a notification.
+    virtual bool applicationDidFinishLaunchingWithOptions(Application& application,
+                                                          const nlohmann::json& launchOptions) = 0;
+    virtual void applicationWillResignActive(Application&) {}
+    virtual void applicationDidEnterBackground(Application&) {}
+    virtual void applicationWillEnterForeground(Application&) {}
+    virtual void applicationDidBecomeActive(Application&) {}
+    virtual void applicationWillTerminate(Application&) {}
+
+    /// A URL handed over by another app; answers whether it was handled.
+    virtual bool applicationOpenURLSourceApplicationAnnotation(Application&, const std::string& /*url*/,
+                                                               const std::string& /*sourceApplication*/,
+                                                               const nlohmann::json& /*annotation*/) {
+        return false;
+    }
+    /// The device token as raw bytes.
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application&,
+                                                                             const std::string& /*deviceToken*/) {}
+    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application&, const platform::Error&) {}
+    /// A payload ({"aps": ..., "data": ...}) arriving while the app runs.
+    virtual void applicationDidReceiveRemoteNotification(Application&, const nlohmann::json& /*payload*/) {}
+    /// Orientations allowed for `window` (an `InterfaceOrientationMask`).
+    virtual unsigned applicationSupportedInterfaceOrientationsForWindow(Application&, Window*);
+
+    /// The app's window, once the delegate made it.
+    virtual std::shared_ptr<Window> window() const { return nullptr; }
+};
+
+/// The running app: its delegate, its state (active, inactive, background), the key window,
+/// and what the app asks of the system around it — the app badge, the network-activity
+/// indicator, the settings page, URLs for the browser (recorded by `SystemIntents`) and
+/// push registration (handled by `platform::push::PushCenter`, whose token and payloads it
+/// hands to the delegate). Main thread only.
+class Application {
+public:
+    static Application& shared();
+
+    std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
+    ApplicationState applicationState() const { return state_; }
+    /// The key window, or none before the delegate made one key and visible.
+    Window* keyWindow() const;
+
+    /// Starts the app: installs the delegate, connects push delivery and registration to it,
+    /// and calls `applicationDidFinishLaunchingWithOptions` while the state is inactive; the
+    /// app then becomes active. Returns the delegate's answer.
+    bool launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions = nullptr);
+    /// Leaves the foreground (resign active, enter background) and comes back (will enter
+    /// foreground, become active); nothing when already there.
+    void enterBackground();
+    void enterForeground();
+    /// Tells the delegate the app ends.
+    void terminate();
+
+    int applicationIconBadgeNumber() const;
+    void setApplicationIconBadgeNumber(int number);
+    bool isNetworkActivityIndicatorVisible() const;
+    void setNetworkActivityIndicatorVisible(bool visible);
+    /// Opens the app's own page of the system settings.
+    void openSettings();
+    /// Hands an http(s) URL to the system browser; false for any other URL.
+    bool openURL(const std::string& url);
+
+    void registerUserNotificationSettings(unsigned types);
+    void registerForRemoteNotifications();
+    void registerForRemoteNotificationTypes(unsigned types);
+    bool isRegisteredForRemoteNotifications() const;
+    void cancelAllLocalNotifications();
+
+    /// Forgets the delegate and state (between tests); does not touch the push centre.
+    void reset();
+
+private:
+    Application() = default;
+    void connectPush();
+
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    ApplicationState state_ = ApplicationState::Inactive;
+};
+
+}  // namespace platform::ui

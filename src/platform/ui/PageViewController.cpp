@@ -1,0 +1,187 @@
+#include "platform/ui/PageViewController.hpp"
+
+#include <cmath>
+
+#include "platform/ui/Screen.hpp"
+
+namespace platform::ui {
+
+/// Follows the paging scroll view for its pager (which owns it and outlives it).
+class PageViewController::Tracker : public ScrollViewDelegate {
+public:
+    explicit Tracker(PageViewController& pager) : pager_(pager) {}
+    void scrollViewWillBeginDragging(ScrollView&) override {
+        if (!pager_.userDragging_) {
+            pager_.userDragging_ = true;
+            std::vector<ViewController*> pending;
+            for (auto* page : {pager_.previous_.get(), pager_.next_.get()})
+                if (page) pending.push_back(page);
+            if (auto d = pager_.delegate_.lock()) d->pageViewControllerWillTransitionToViewControllers(pager_, pending);
+        }
+    }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+        if (!decelerate) pager_.settle();
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { pager_.settle(); }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { pager_.settle(); }
+
+private:
+    PageViewController& pager_;
+};
+
+PageViewController::PageViewController() = default;
+
+PageViewController::~PageViewController() {
+    if (scroll_) scroll_->setDelegate({});
+}
+
+void PageViewController::loadView() {
+    auto root = std::make_shared<View>(Screen::main().bounds());
+    scroll_ = std::make_shared<ScrollView>(root->bounds());
+    scroll_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    scroll_->setPagingEnabled(true);
+    scroll_->setDirectionalLockEnabled(true);
+    scroll_->setShowsHorizontalScrollIndicator(false);
+    scroll_->setShowsVerticalScrollIndicator(false);
+    scroll_->setScrollsToTop(false);
+    tracker_ = std::make_shared<Tracker>(*this);
+    scroll_->setDelegate(tracker_);
+    root->addSubview(scroll_);
+    setView(root);
+}
+
+std::vector<std::shared_ptr<ViewController>> PageViewController::viewControllers() const {
+    if (!current_) return {};
+    return {current_};
+}
+
+std::vector<std::shared_ptr<ViewController>> PageViewController::loadedPages() const {
+    std::vector<std::shared_ptr<ViewController>> pages;
+    for (const auto& page : {previous_, current_, next_})
+        if (page) pages.push_back(page);
+    return pages;
+}
+
+std::vector<ViewController*> PageViewController::childrenForAppearance() const {
+    if (current_ && current_->isViewLoaded() && current_->view()->window()) return {current_.get()};
+    return {};
+}
+
+void PageViewController::adopt(const std::shared_ptr<ViewController>& page) {
+    if (!page || page->parentViewController() == this) return;
+    addChildViewController(page);
+    scroll_->addSubview(page->view());
+    page->didMoveToParentViewController(this);
+}
+
+void PageViewController::release(const std::shared_ptr<ViewController>& page) {
+    if (!page || page == previous_ || page == current_ || page == next_) return;
+    page->willMoveToParentViewController(nullptr);
+    if (page->isViewLoaded()) page->view()->removeFromSuperview();
+    page->removeFromParentViewController();
+}
+
+void PageViewController::askNeighbours() {
+    auto oldPrevious = std::move(previous_);
+    auto oldNext = std::move(next_);
+    previous_.reset();
+    next_.reset();
+    if (auto source = dataSource_.lock(); source && current_) {
+        previous_ = source->pageViewControllerViewControllerBeforeViewController(*this, *current_);
+        next_ = source->pageViewControllerViewControllerAfterViewController(*this, *current_);
+        // A data source that hands back the page itself would make a page beside itself.
+        if (previous_ == current_) previous_.reset();
+        if (next_ == current_ || next_ == previous_) next_.reset();
+    }
+    release(oldPrevious);
+    release(oldNext);
+}
+
+void PageViewController::layoutPages() {
+    if (!scroll_) return;
+    const Size size = scroll_->bounds().size;
+    laidOutSize_ = size;
+    double x = 0;
+    double currentX = 0;
+    for (const auto& page : {previous_, current_, next_}) {
+        if (!page) continue;
+        adopt(page);
+        if (page == current_) currentX = x;
+        View::performWithoutAnimation([&] { page->view()->setFrame({x, 0, size.width, size.height}); });
+        x += size.width;
+    }
+    scroll_->setContentSize({x, size.height});
+    scroll_->setContentOffset({currentX, 0});
+}
+
+void PageViewController::viewDidLayoutSubviews() {
+    ViewController::viewDidLayoutSubviews();
+    if (scroll_ && scroll_->bounds().size != laidOutSize_ && !scroll_->isDragging() && !scroll_->isDecelerating())
+        layoutPages();
+}
+
+void PageViewController::show(std::shared_ptr<ViewController> page) {
+    if (page == current_) return;
+    auto old = current_;
+    const bool onScreen = isAppeared();
+    if (onScreen && old) old->beginAppearanceTransition(false, false);
+    current_ = std::move(page);
+    if (scroll_) adopt(current_);
+    if (onScreen) current_->beginAppearanceTransition(true, false);
+    askNeighbours();
+    release(old);
+    layoutPages();
+    if (onScreen && old) old->endAppearanceTransition();
+    if (onScreen) current_->endAppearanceTransition();
+}
+
+void PageViewController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers,
+                                            PageViewControllerNavigationDirection direction, bool animated,
+                                            Completion completion) {
+    if (controllers.empty() || !controllers.front()) return;
+    auto page = controllers.front();
+    view();  // the pages live in the scroll view
+    if (!animated || !current_ || page == current_ || !View::areAnimationsEnabled()) {
+        show(std::move(page));
+        if (completion) completion(true);
+        return;
+    }
+    // Put the new page beside the current one and scroll over to it.
+    auto displaced =
+        direction == PageViewControllerNavigationDirection::Forward ? std::move(next_) : std::move(previous_);
+    (direction == PageViewControllerNavigationDirection::Forward ? next_ : previous_) = page;
+    release(displaced);
+    layoutPages();
+    pendingCompletion_ = std::move(completion);
+    scroll_->setContentOffset({page->view()->frame().x(), 0}, true);
+}
+
+void PageViewController::settle() {
+    if (!scroll_ || !current_) return;
+    const double width = scroll_->bounds().width();
+    const double offset = scroll_->contentOffset().x;
+    std::shared_ptr<ViewController> landed = current_;
+    for (const auto& page : {previous_, current_, next_}) {
+        if (page && width > 0 && std::abs(page->view()->frame().x() - offset) < width / 2) landed = page;
+    }
+    auto old = current_;
+    const bool byUser = userDragging_;
+    userDragging_ = false;
+    const bool moved = landed != current_;
+    if (moved) {
+        show(landed);
+    } else {
+        layoutPages();
+    }
+    if (auto completion = std::move(pendingCompletion_)) {
+        pendingCompletion_ = nullptr;
+        completion(true);
+    }
+    if (byUser) {
+        if (auto d = delegate_.lock())
+            d->pageViewControllerDidFinishAnimatingPreviousViewControllersTransitionCompleted(*this, true, {old},
+                                                                                              moved);
+    }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "AppTest.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/LoopbackServer.hpp"
+
+using app::APIManager;
+using nlohmann::json;
+
+namespace {
+
+struct Reply {
+    int status = 200;
+    std::string body = "[]";
+    std::string type = "application/json";
+};
+
+class APIManagerTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        server_.server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            targets_.push_back(request.target);
+            auto it = replies_.find(request.path);
+            Reply reply = it == replies_.end() ? Reply{} : it->second;
+            response.status = reply.status;
+            // No keep-alive: stopping the server then never waits for an idle connection.
+            response.set_header("Connection", "close");
+            if (!reply.body.empty()) response.set_content(reply.body, reply.type.c_str());
+        });
+        server_.start();
+        pointAt(server_.baseUrl());
+        api_ = std::make_shared<APIManager>();
+    }
+    void TearDown() override {
+        api_.reset();
+        server_.stop();
+        AppTest::TearDown();
+    }
+    void pointAt(const std::string& base) {
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, base);
+        platform::Bundle::main().setInfoOverride(app::info::kAppStoreLookupURL, base + "/store/");
+        store().setEnvironmentType(2);
+    }
+    void serve(const std::string& path, Reply reply) {
+        std::lock_guard lock(mutex_);
+        replies_[path] = std::move(reply);
+    }
+    std::vector<std::string> targets() {
+        std::lock_guard lock(mutex_);
+        return targets_;
+    }
+    void waitFor(const bool& done) {
+        ASSERT_TRUE(runUntil([&] { return done; }));
+    }
+
+    testing_support::LoopbackServer server_;
+    std::shared_ptr<APIManager> api_;
+    std::mutex mutex_;
+    std::map<std::string, Reply> replies_;
+    std::vector<std::string> targets_;
+};
+
+TEST_F(APIManagerTest, EveryOperationRequestsItsPathWithValuesKeptInOneSegment) {
+    using Call = std::function<void(APIManager&, bool&)>;
+    struct Case {
+        Call call;
+        std::string target;
+    };
+    const Case cases[] = {
+        {[](APIManager& a, bool& d) { a.getProvider("ignored", [&](auto, auto) { d = true; }); },
+         "/ws/v2/news/provider/QZX"},
+        {[](APIManager& a, bool& d) { a.getNavigationForProvider("x", [&](auto) { d = true; }); },
+         "/ws/v2/news/navigation/QZX"},
+        {[](APIManager& a, bool& d) { a.getWeatherForecastForProvider("x", [&](auto, auto) { d = true; }); },
+         "/ws/v2/news/weather_forecast/QZX"},
+        {[](APIManager& a, bool& d) {
+             a.getNavigationArticlesForNavigationID("12", 20, [&](auto, auto) { d = true; });
+         },
+         "/ws/v2/news/navigation_articles/12/20"},
+        {[](APIManager& a, bool& d) { a.getArticlesForSubcategoryID("7", 40, [&](auto, auto) { d = true; }); },
+         "/ws/v2/news/sub_category/7/40"},
+        {[](APIManager& a, bool& d) { a.getArticleForArticleID("a/../b", "5", [&](auto, auto) { d = true; }); },
+         "/ws/v2/news/article/a%2F..%2Fb/5"},
+        {[](APIManager& a, bool& d) { a.getNewsTeamForNavigationID("..", [&](auto, auto) { d = true; }); },
+         "/ws/v2/news/news_team/%2E%2E"},
+        {[](APIManager& a, bool& d) {
+             a.getSearchResultsForSearchString("snow day & more/less", [&](auto, auto) { d = true; });
+         },
+         "/ws/v2/news/search/QZX/snow%20day%20%26%20more%2Fless"},
+        {[](APIManager& a, bool& d) { a.getAppDiscoveryWithCompletion([&](auto, auto) { d = true; }); },
+         "/ws/v2/news/app_discovery/QZX/ios"},
+        {[](APIManager& a, bool& d) { a.getAppDataForAppID("12&x=1", [&](auto, auto) { d = true; }); },
+         "/store/lookup?id=12%26x%3D1"},
+    };
+    for (const auto& c : cases) {
+        bool done = false;
+        c.call(*api_, done);
+        waitFor(done);
+        EXPECT_EQ(targets().back(), c.target);
+    }
+    store().setProviderName("Q/X");
+    bool done = false;
+    api_->getNavigationForProvider("x", [&](auto) { done = true; });
+    waitFor(done);
+    EXPECT_EQ(targets().back(), "/ws/v2/news/navigation/Q%2FX");
+}
+
+TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
+    struct Case {
+        std::string path;
+        Reply reply;
+        long code;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"/ws/v2/e500", {500, "oops", "text/plain"}, 40001, "500"},
+        {"/ws/v2/e404", {404, "", ""}, 40001, "404"},
+        {"/ws/v2/e204", {204, "", ""}, 40003, "204"},
+        {"/ws/v2/html",
+         {200, "<html><body>Hi</body></html>", "text/html"},
+         40002,
+         platform::localized("error_no_return_data")},
+        {"/ws/v2/truncated",
+         {200, "[{\"article_id\": ", "application/json"},
+         40002,
+         platform::localized("error_no_return_data")},
+    };
+    for (const auto& c : cases) {
+        serve(c.path, c.reply);
+        std::optional<platform::Error> error;
+        bool done = false;
+        api_->asyncRequestWithAPIPath(c.path.substr(6), [&](auto value, auto e) {
+            EXPECT_FALSE(value);
+            error = e;
+            done = true;
+        });
+        waitFor(done);
+        ASSERT_TRUE(error) << c.path;
+        EXPECT_EQ(error->domain, "com.morlun.morlunnews");
+        EXPECT_EQ(error->code, c.code) << c.path;
+        EXPECT_EQ(error->description, c.description) << c.path;
+    }
+
+    serve("/ws/v2/news/navigation_articles/3/0", {200, "42"});
+    std::optional<json> fragment;
+    bool done = false;
+    api_->asyncRequestWithAPIPath("/news/navigation_articles/3/0", [&](auto value, auto) {
+        fragment = value;
+        done = true;
+    });
+    waitFor(done);
+    EXPECT_EQ(fragment, json(42));
+    done = false;
+    api_->getNavigationArticlesForNavigationID("3", 0, [&](auto articles, auto error) {
+        EXPECT_FALSE(articles);
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    waitFor(done);
+}
+
+TEST_F(APIManagerTest, NoServerReadsAsStatusZero) {
+    pointAt("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+    std::optional<platform::Error> error;
+    bool done = false;
+    api_->getNavigationForProvider("x", [&](auto e) {
+        error = e;
+        done = true;
+    });
+    waitFor(done);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 40001);
+    EXPECT_EQ(error->description, "0");
+}
+
+TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
+    serve("/ws/v2/news/navigation",
+          {200, R"([{"navigation_id":"12","nav_name":"News","sub_categories":[{"sub_category_id":"120",
+                    "navigation_id":"12","name":"Local"}]}, "junk"])"});
+    serve("/ws/v2/news/navigation/QZX",
+          {200, R"([{"navigation_id":"12","nav_name":"News","sub_categories":[{"sub_category_id":"120",
+                    "navigation_id":"12","name":"Local"}]}, 7])"});
+    serve("/ws/v2/news/navigation_articles/12/0",
+          {200, R"([{"article_id":1,"sub_category_id":"120"}, 5, {"article_id":"2","sub_category_id":"120"}])"});
+    serve("/ws/v2/news/sub_category/130/0", {200, R"([{"article_id":"3","sub_category_id":"120"}])"});
+    serve("/ws/v2/news/search/QZX/fair", {200, R"([{"article_id":"4","sub_category_id":"120"}, [1]])"});
+
+    bool done = false;
+    api_->getNavigationForProvider("QZX", [&](auto error) {
+        EXPECT_FALSE(error);
+        done = true;
+    });
+    waitFor(done);
+    ASSERT_EQ(store().navigationItemsArray()->size(), 1u) << "a non-object element builds an id-less item, skipped";
+
+    std::optional<std::vector<app::ArticlePtr>> page;
+    done = false;
+    api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles, auto) {
+        page = articles;
+        done = true;
+    });
+    waitFor(done);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->size(), 2u);
+    EXPECT_EQ(page->front()->navigationID(), "12");
+    EXPECT_EQ(store().navigationItems()->at("12")->articleIDs(), (std::vector<std::string>{"1", "2"}));
+
+    done = false;
+    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles, auto) {
+        page = articles;
+        done = true;
+    });
+    waitFor(done);
+    EXPECT_EQ(page->front()->navigationID(), "12") << "from the reply's own sub-category";
+    EXPECT_EQ(page->front()->subcategoryID(), "130") << "then the requested one";
+
+    done = false;
+    api_->getSearchResultsForSearchString("fair", [&](auto articles, auto) {
+        page = articles;
+        done = true;
+    });
+    waitFor(done);
+    ASSERT_EQ(page->size(), 1u);
+    EXPECT_EQ(page->front()->subcategoryID(), "120");
+    EXPECT_TRUE(store().getArticleWithArticleID("4", "120"));
+}
+
+TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
+    serve("/ws/v2/news/provider/QZX", {500, "down", "text/plain"});
+    serve("/ws/v2/news/provider/ABC", {500, "down", "text/plain"});
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}}));
+    restartStore();
+    pointAt(server_.baseUrl());
+    auto fetch = [&] {
+        std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
+        bool done = false;
+        api_->getProvider("", [&](auto provider, auto error) {
+            result = {provider, error};
+            done = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        return result;
+    };
+    auto [saved, noError] = fetch();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name(), "QZX News");
+    EXPECT_FALSE(noError);
+
+    store().setProviderName("ABC");
+    auto [none, error] = fetch();
+    EXPECT_FALSE(none);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 40001);
+
+    serve("/ws/v2/news/provider/ABC", {200, R"({"station_id":"9"})"});
+    auto [nameless, fine] = fetch();
+    ASSERT_TRUE(nameless) << (fine ? fine->description : "no error");
+    EXPECT_FALSE(fine);
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kProvider));
+}
+
+json weatherReply(int days, int hours) {
+    json reply = {{"current_conditions", {{"temperature", 71}, {"sky_conditions", "Clear"}}}};
+    reply["forecast"] = json::array();
+    reply["hourly_forecast"] = json::array();
+    for (int i = 0; i < days; ++i) reply["forecast"].push_back({{"day_start", 1772600000 + i * 86400}});
+    for (int i = 0; i < hours; ++i) reply["hourly_forecast"].push_back({{"time", 1772600000 + i * 3600}});
+    return reply;
+}
+
+TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
+    int announced = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(app::notifications::kWeatherDataDownloaded,
+                                                                           nullptr, [&](const auto&) { ++announced; });
+    serve("/ws/v2/weather/all/coordinates/39.750000/-89.625000", {200, weatherReply(20, 400).dump()});
+    api_->getWeatherDataForLat(39.75f, -89.625f);
+    api_->getWeatherDataForLat(39.75f, -89.625f);
+    EXPECT_TRUE(api_->isDownloadingWeather());
+    ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
+    EXPECT_EQ(targets().size(), 1u) << "the second call while one is in flight sends nothing";
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(store().weatherForecast().size(), 15u);
+    EXPECT_EQ(store().weatherHourlyForecast().size(), 360u);
+    EXPECT_EQ(store().currentLocation(), "Springfield, IL");
+    auto& defaults = platform::UserDefaults::standard();
+    EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u);
+    EXPECT_EQ(defaults.stringForKey(app::keys::kWeatherLocation), "Springfield, IL");
+
+    // Far from every known place: the weather is still stored and the flag cleared.
+    serve("/ws/v2/weather/all/coordinates/0.000000/-30.000000", {200, weatherReply(2, 0).dump()});
+    api_->getWeatherDataForLat(0, -30);
+    ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
+    EXPECT_EQ(announced, 2);
+    EXPECT_TRUE(store().weatherHourlyForecast().empty());
+    EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u) << "an empty list keeps the cache";
+    EXPECT_FALSE(store().currentLocation());
+    EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, -30}));
+
+    serve("/ws/v2/weather/all/coordinates/1.000000/1.000000", {500, "x", "text/plain"});
+    api_->getWeatherDataForLat(1, 1);
+    ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
+    EXPECT_EQ(announced, 2) << "a failed download posts nothing";
+    EXPECT_EQ(store().weatherForecast().size(), 2u);
+
+    auto fresh = std::make_shared<APIManager>();
+    EXPECT_EQ(store().weatherForecast().size(), 2u) << "a new client loads the cached weather";
+}
+
+TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
+    std::vector<std::string> alerts;
+    api_->setInvalidLocationPresenter([&](const std::string& message) { alerts.push_back(message); });
+    api_->getWeatherDataForLocation("springfield, illinois");
+    ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
+    // The gazetteer's Springfield, Illinois (39.7990, -89.6440) narrowed to 32-bit floats.
+    EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
+
+    api_->getWeatherDataForLocation("Atlantis, ZZ");
+    ASSERT_TRUE(runUntil([&] { return !alerts.empty(); }));
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Please provide a valid location."}));
+}
+
+TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {
+    struct Case {
+        std::string body;
+        std::optional<json> record;
+    };
+    const Case cases[] = {
+        {R"({"results":[{"trackName":"QZX Weather"},{"trackName":"Other"}]})", json{{"trackName", "QZX Weather"}}},
+        {R"({"results":[]})", std::nullopt},
+        {R"({"resultCount":0})", std::nullopt},
+        {R"([1,2])", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        serve("/store/lookup", {200, c.body});
+        bool done = false;
+        api_->getAppDataForAppID("55", [&](auto record, auto error) {
+            EXPECT_EQ(record, c.record) << c.body;
+            EXPECT_FALSE(error);
+            done = true;
+        });
+        waitFor(done);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppTest.hpp"
+#include "app/rest/APIManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "support/LoopbackServer.hpp"
+
+namespace {
+
+/// The bundled demo station read through the client, served the way the demo service maps
+/// paths: the file of the same relative path, or that path with ".json" appended.
+class DemoStationTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        server_.server.Get(".*", [](const httplib::Request& request, httplib::Response& response) {
+            std::filesystem::path root(STATION_DEMO_DIR);
+            for (auto candidate : {root / request.path.substr(1), root / (request.path.substr(1) + ".json")}) {
+                if (request.path.find("..") == std::string::npos && std::filesystem::is_regular_file(candidate)) {
+                    response.set_content(testing_support::readFile(candidate), "application/json");
+                    return;
+                }
+            }
+            response.status = 404;
+        });
+        server_.start();
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
+        store().setEnvironmentType(2);
+        api_ = std::make_shared<app::APIManager>();
+    }
+    void TearDown() override {
+        api_.reset();
+        server_.stop();
+        AppTest::TearDown();
+    }
+    template <typename Start>
+    void await(Start start) {
+        bool done = false;
+        start(done);
+        ASSERT_TRUE(runUntil([&] { return done; }));
+    }
+
+    testing_support::LoopbackServer server_;
+    std::shared_ptr<app::APIManager> api_;
+};
+
+TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
+    await([&](bool& done) {
+        api_->getProvider("", [&](auto provider, auto error) {
+            ASSERT_TRUE(provider) << error->description;
+            EXPECT_EQ(provider->name(), "QZX News 7");
+            EXPECT_EQ(provider->weatherAdConfiguration()->configID(), "101");
+            done = true;
+        });
+    });
+    await([&](bool& done) {
+        api_->getNavigationForProvider("", [&](auto error) {
+            EXPECT_FALSE(error);
+            done = true;
+        });
+    });
+    ASSERT_EQ(store().navigationItemsArray()->size(), 9u);
+    ASSERT_TRUE(store().breakNewsSubcategoryItem() && store().weatherAlertsSubcategoryItem() &&
+                store().schoolClosingsSubcategoryItem());
+    std::set<std::string> types;
+    for (const auto& item : *store().navigationItemsArray()) types.insert(item->type().value_or(""));
+    EXPECT_EQ(types,
+              (std::set<std::string>{"news", "alerts", "webview", "video_stream", "live_stream", "link", "news_team"}));
+
+    std::size_t total = 0, withVideo = 0;
+    for (const char* navigationID : {"1", "2", "3", "4"}) {
+        for (int offset = 0;; offset += 10) {
+            std::size_t count = 0;
+            await([&](bool& done) {
+                api_->getNavigationArticlesForNavigationID(navigationID, offset, [&](auto articles, auto error) {
+                    ASSERT_TRUE(articles) << navigationID << "/" << offset << " " << error->description;
+                    count = articles->size();
+                    for (const auto& a : *articles) {
+                        EXPECT_TRUE(a->updatedDate() && a->hasImage()) << *a->articleID();
+                        withVideo += a->hasVideo();
+                    }
+                    done = true;
+                });
+            });
+            total += count;
+            if (count < 10) break;
+        }
+    }
+    EXPECT_GE(total, 40u);
+    EXPECT_GT(withVideo, 5u);
+    EXPECT_TRUE(store().getArticleWithArticleID("2002", "42")->isAlert());
+
+    await([&](bool& done) {
+        api_->getSearchResultsForSearchString("council", [&](auto articles, auto) {
+            EXPECT_GE(articles->size(), 2u);
+            done = true;
+        });
+    });
+    await([&](bool& done) {
+        api_->getNewsTeamForNavigationID("9", [&](auto members, auto) {
+            EXPECT_EQ(members->size(), 5u);
+            done = true;
+        });
+    });
+    await([&](bool& done) {
+        api_->getAppDiscoveryWithCompletion([&](auto items, auto) {
+            ASSERT_EQ(items->size(), 3u);
+            EXPECT_EQ(items->front()->appID(), "100000001");
+            done = true;
+        });
+    });
+    api_->getWeatherDataForLocation("Springfield, IL");
+    ASSERT_TRUE(runUntil([&] { return store().weatherForecast().size() == 10; }));
+    EXPECT_EQ(store().weatherHourlyForecast().size(), 48u);
+}
+
+}  // namespace

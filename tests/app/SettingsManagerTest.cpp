@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "AppTest.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+
+using app::Article;
+using app::ArticlePtr;
+using app::NavigationItem;
+using app::SubcategoryItem;
+using nlohmann::json;
+
+namespace {
+
+class SettingsManagerTest : public app_test::AppTest {
+protected:
+    platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    ArticlePtr article(const std::string& id, const std::string& subcategory) {
+        return Article::articleWithData({{"article_id", id}, {"sub_category_id", subcategory}});
+    }
+    std::vector<std::string> playlistIDs(const json& entries) {
+        std::vector<std::string> ids;
+        for (const auto& entry : entries) ids.push_back(entry["article_id"].get<std::string>());
+        return ids;
+    }
+};
+
+TEST_F(SettingsManagerTest, CatalogueRegistrationOrder) {
+    EXPECT_FALSE(store().navigationItemsArray());
+    EXPECT_FALSE(store().articles());
+    auto first = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "News"}});
+    auto second = NavigationItem::navigationItemWithData({{"navigation_id", "2"}});
+    auto again = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "Top"}});
+    for (const auto& item : {first, second, again}) store().addNavigationItem(item);
+    ASSERT_EQ(store().navigationItemsArray()->size(), 2u);
+    EXPECT_EQ(store().navigationItemsArray()->front(), first);
+    EXPECT_EQ(store().navigationItems()->at("1"), again);
+
+    auto a = article("1", "8"), b = article("1", "9"), aAgain = article("1", "8");
+    for (const auto& x : {a, b, aAgain}) store().addArticle(x);
+    EXPECT_EQ(*store().articles(), (std::vector<ArticlePtr>{b, aAgain}));
+    EXPECT_EQ(store().getArticleWithArticleID("1", "9"), b);
+    EXPECT_FALSE(store().getArticleWithArticleID("1", std::nullopt));
+}
+
+TEST_F(SettingsManagerTest, AlertSubcategoriesAndArticleQueries) {
+    EXPECT_FALSE(store().articlesForSubcategoryItems({}));
+    auto item = NavigationItem::navigationItemWithData({{"navigation_id", "3"},
+                                                        {"sub_categories",
+                                                         {{{"sub_category_id", "30"}, {"name", "breaking_news"}},
+                                                          {{"sub_category_id", "31"}, {"name", "school_closings"}},
+                                                          {{"sub_category_id", "32"}, {"name", "Weather_Alerts"}}}}});
+    store().addNavigationItem(item);
+    EXPECT_EQ(store().breakNewsSubcategoryItem()->subcategoryID(), "30");
+    EXPECT_EQ(store().schoolClosingsSubcategoryItem()->subcategoryID(), "31");
+    EXPECT_FALSE(store().weatherAlertsSubcategoryItem()) << "names compare exactly";
+
+    for (const auto& x : {article("a", "31"), article("b", "30"), article("c", "31")}) store().addArticle(x);
+    auto articles = store().articlesForNavigationItems(*store().navigationItems());
+    ASSERT_TRUE(articles);
+    std::vector<std::string> ids;
+    for (const auto& x : *articles) ids.push_back(*x->articleID());
+    EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c"}));
+
+    store().reset();
+    EXPECT_TRUE(store().navigationItemsArray()->empty());
+    EXPECT_TRUE(store().subcategoryItems().empty());
+    EXPECT_FALSE(store().breakNewsSubcategoryItem());
+}
+
+TEST_F(SettingsManagerTest, PlaylistAddRemoveReorderAndRestart) {
+    auto a = article("1", "8"), b = article("2", "8"), c = article("3", "9");
+    for (const auto& x : {a, b, c}) store().addArticle(x);
+    auto when = platform::dateFromSecondsSince1970(1'770'000'000);
+    for (const auto& x : {a, b, c, a}) store().addItemToPlaylistWithArticle(x, when);
+    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(store().userPlaylistContainsArticle(b));
+    EXPECT_EQ(store().playlistDictionary()["8-2"]["is_checked"], "0");
+    EXPECT_EQ(*platform::UserDefaults::standard().arrayForKey(app::keys::kPlaylistArray)[0]["date_added"].find("$date"),
+              1'770'000'000);
+
+    auto reordered = store().playlistArray();
+    std::swap(reordered[0], reordered[2]);
+    store().setPlaylistArray(reordered);
+    store().removePlaylistItemWithArticle(b);
+    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"3", "1"}));
+
+    // A new run has fetched only article 1 so far: the others are hidden, not lost.
+    restartStore();
+    store().addArticle(article("1", "8"));
+    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1"}));
+    store().setPlaylistArray(store().playlistArray());
+    store().addArticle(article("3", "9"));
+    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1", "3"}));
+
+    json doubled = json::array({store().playlistArray()[0], store().playlistArray()[0]});
+    doubled[1]["is_checked"] = "later";
+    store().setPlaylistArray(doubled);
+    store().removePlaylistItemWithArticle(article("1", "8"));
+    auto remaining = store().playlistArray();
+    ASSERT_EQ(remaining.size(), 1u) << "article 3 was left out of the given list, so it is gone";
+    EXPECT_EQ(remaining[0]["is_checked"], "0") << "the later duplicate goes";
+}
+
+TEST_F(SettingsManagerTest, FavouritesAndDismissedIDsPersist) {
+    EXPECT_FALSE(store().filteredSubcategoryIDs());
+    store().addFilteredSubcategoryID("8");
+    store().addFilteredSubcategoryID("9");
+    store().removeFilteredSubcategoryID("9");
+    EXPECT_TRUE(store().dismissedArticleIDs().empty());
+    store().addDismissedArticleID("41");
+    store().addDismissedArticleID("41");
+
+    restartStore();
+    ASSERT_TRUE(store().filteredSubcategoryIDs());
+    EXPECT_EQ(*store().filteredSubcategoryIDs(), (std::map<std::string, std::string>{{"8", "1"}}));
+    EXPECT_EQ(defaults().arrayForKey(app::keys::kDismissedArticleIDs), json({"41"}));
+    EXPECT_TRUE(store().dimissedArticleIDsContainsArticleID("41"));
+    store().setDissmissedArticleIDs({"7"});
+    EXPECT_EQ(store().dismissedArticleIDs(), (std::set<std::string>{"7"}));
+    store().resetFilteredSubcategories();
+    EXPECT_TRUE(store().filteredSubcategoryIDs()->empty());
+}
+
+TEST_F(SettingsManagerTest, FontSizeIsClampedAndStoredAsText) {
+    EXPECT_EQ(store().articleDetailFontSize(), 15.0f);
+    EXPECT_EQ(defaults().stringForKey(app::keys::kArticleDetailFontSize), "15.000000");
+    struct Case {
+        float given, held;
+        const char* stored;
+    };
+    for (const auto& c : {Case{8, 11, "11.000000"}, Case{25, 19, "19.000000"}, Case{16.5f, 16.5f, "16.500000"}}) {
+        store().setArticleDetailFontSize(c.given);
+        EXPECT_EQ(store().articleDetailFontSize(), c.held);
+        EXPECT_EQ(defaults().stringForKey(app::keys::kArticleDetailFontSize), c.stored);
+    }
+    defaults().setString(app::keys::kArticleDetailFontSize, "large");
+    EXPECT_EQ(store().articleDetailFontSize(), 15.0f);
+}
+
+TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
+    std::vector<json> seen;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        app::notifications::kUIModeChanged, nullptr,
+        [&](const platform::Notification& n) { seen.push_back(n.userInfo); });
+    EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
+    EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
+    EXPECT_EQ(seen, (std::vector<json>{{{"uiMode", "AppUIModeRegular"}}}));
+    EXPECT_EQ(defaults().stringForKey(app::keys::kAppUIMode), "AppUIModeRegular");
+
+    defaults().setString(app::keys::kAppUIMode, app::kUIModeNight);
+    app::SettingsManager::resetSharedManager();
+    EXPECT_EQ(store().uiModeType(), app::kUIModeNight);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(SettingsManagerTest, StationRecordPersistsWithItsCallLetters) {
+    EXPECT_FALSE(store().provider()->name()) << "a fresh installation has no station";
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}, {"city", "Springfield"}}));
+    restartStore();
+    EXPECT_EQ(store().provider()->name(), "QZX News");
+    EXPECT_EQ(store().storedProviderCallLetters(), "QZX");
+    store().setProvider(app::Provider::providerWithData(json::object()));
+    EXPECT_FALSE(defaults().hasKey(app::keys::kProvider));
+    EXPECT_FALSE(store().storedProviderCallLetters());
+}
+
+TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
+    EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, 0}));
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX"}, {"city", "Springfield"}, {"state", "IL"}}));
+    ASSERT_TRUE(runUntil([&] { return store().currentCoordinate().latitude != 0; }));
+    EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01);
+    EXPECT_NEAR(defaults().doubleForKey(app::keys::kCurrentCoordinateLongitude), -89.64, 0.01);
+
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX"}, {"city", "Nowhere"}, {"state", "ZZ"}}));
+    loop().drain();
+    EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01) << "an unknown town changes nothing";
+
+    std::optional<std::string> place;
+    store().getLocationfromLat(39.78f, -89.65f, [&](auto text, auto) { place = text; });
+    ASSERT_TRUE(runUntil([&] { return place.has_value(); }));
+    EXPECT_EQ(place, "Springfield, IL");
+}
+
+}  // namespace

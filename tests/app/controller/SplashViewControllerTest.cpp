@@ -1,0 +1,106 @@
+#include "app/controller/splash/SplashViewController.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/util/SettingsManager.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "support/MainLoopTest.hpp"
+
+using app::SplashViewController;
+using platform::ui::ContentMode;
+using platform::ui::Image;
+using platform::ui::Rect;
+
+namespace {
+
+class SplashViewControllerTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        platform::ui::Screen::main().reset();
+        app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
+    }
+};
+
+// Share of pixels whose colour differs by more than a rounding step in some channel.
+double differingShare(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
+    long differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            auto p = a.pixel(x, y), q = b.pixel(x, y);
+            const double d =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            if (d > 8.0 / 255) ++differing;
+        }
+    }
+    return double(differing) / (a.pixelWidth() * a.pixelHeight());
+}
+
+TEST_F(SplashViewControllerTest, LaunchImageAndSponsorArePlacedOnTheScreen) {
+    auto splash = std::make_shared<SplashViewController>();
+    const auto& views = splash->view()->subviews();
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0], splash->backgroundImageView());
+    EXPECT_EQ(views[1], splash->sponsorAdImageView());
+    EXPECT_EQ(splash->backgroundImageView()->frame(), Rect(0, 0, 375, 667));
+    EXPECT_EQ(splash->backgroundImageView()->contentMode(), ContentMode::Center);
+    ASSERT_TRUE(splash->backgroundImageView()->image());
+    const auto launch = splash->backgroundImageView()->image()->size();
+    EXPECT_GE(launch.width, 375);
+    EXPECT_GE(launch.height, 667);
+    EXPECT_EQ(splash->sponsorAdImageView()->frame(), Rect(20, 497, 335, 150));
+    EXPECT_EQ(splash->sponsorAdImageView()->contentMode(), ContentMode::ScaleAspectFit);
+    EXPECT_FALSE(splash->sponsorAdImageView()->image());
+}
+
+TEST_F(SplashViewControllerTest, ProgressBarIsAddedOnceAndRemoved) {
+    auto splash = std::make_shared<SplashViewController>();
+    splash->view();
+    splash->setupAnimatedProgressBar();
+    auto bar = splash->progressBar();
+    ASSERT_TRUE(bar);
+    splash->setupAnimatedProgressBar();
+    EXPECT_EQ(splash->progressBar(), bar);
+    EXPECT_EQ(splash->view()->subviews().size(), 3u);
+    EXPECT_EQ(bar->frame(), Rect(0, 663, 375, 4));
+    EXPECT_EQ(bar->speed(), 0.75);
+    EXPECT_EQ(bar->animationDirection(), app::AnimatedProgressBar::kDirectionCenter);
+    EXPECT_EQ(bar->colors(), SplashViewController::progressBarColors());
+    EXPECT_TRUE(bar->isRunning());
+
+    splash->removeAnimatedProgressBar();
+    EXPECT_FALSE(splash->progressBar());
+    EXPECT_EQ(bar->superview(), nullptr);
+    splash->removeAnimatedProgressBar();
+    EXPECT_EQ(splash->view()->subviews().size(), 2u);
+    advance(3);  // the removed bar's pending sweeps find it gone
+}
+
+TEST_F(SplashViewControllerTest, GoldenSplashWithSponsorAndBarMidSweep) {
+    auto splash = std::make_shared<SplashViewController>();
+    splash->view();
+    auto sponsor = Image::fromFile(testing_support::fixturePath("app/sponsor.png"));
+    ASSERT_TRUE(sponsor);
+    splash->sponsorAdImageView()->setImage(sponsor);
+    splash->setupAnimatedProgressBar();
+    advance(1.2);  // first red stripe covers the bar; white and second red are sweeping
+    auto shot = platform::ui::renderViewToImage(*splash->view(), 1);
+    ASSERT_TRUE(shot);
+
+    const auto golden = testing_support::fixturePath("app/splash_sponsor.png");
+    if (std::getenv("STATION_UPDATE_GOLDEN")) shot->writePng(golden);
+    if (const char* folder = std::getenv("STATION_SCREENSHOT_DIR")) {
+        platform::ui::renderViewToImage(*splash->view(), 2)->writePng(std::filesystem::path(folder) / "splash.png");
+    }
+    auto expected = Image::fromFile(golden);
+    ASSERT_TRUE(expected) << "missing " << golden;
+    EXPECT_LT(differingShare(*shot, *expected), 0.002);
+}
+
+}  // namespace

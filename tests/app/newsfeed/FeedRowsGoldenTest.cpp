@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../AppTest.hpp"
+#include "app/GeminiAdTableViewCell.hpp"
+#include "app/controller/newsfeed/AlertTableViewCell.hpp"
+#include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/model/SubcategoryItem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Render.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+double differingShare(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
+    long differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.r - q.r) * 255 > 8 || std::abs(p.g - q.g) * 255 > 8 || std::abs(p.b - q.b) * 255 > 8)
+                ++differing;
+        }
+    return double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
+}
+
+class FeedRowsGoldenTest : public app_test::AppTest {
+protected:
+    // The four article rows and a native-ad row, stacked as the feed shows them.
+    std::shared_ptr<Image> renderRows() {
+        store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
+            {{"sub_category_id", "601"}, {"name", "breaking_news"}, {"color", "red"}}));
+        store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
+            {{"sub_category_id", "602"}, {"name", "weather_alerts"}, {"color", "blue"}}));
+        auto article = [](const char* id, const char* subcategory, const char* title, bool video) {
+            nlohmann::json data = {{"article_id", id}, {"sub_category_id", subcategory}, {"article_title", title}};
+            if (video) data["video_url"] = "http://127.0.0.1/v.mp4";
+            return app::Article::articleWithData(data);
+        };
+        auto mode = app::BaseViewController::currentMode();
+        auto column = std::make_shared<View>(Rect{0, 0, 320, 243 + 3 * 81});
+        column->setBackgroundColor(mode->windowBackgroundColor());
+        double y = 0;
+        auto place = [&](const std::shared_ptr<TableViewCell>& row, double height) {
+            row->setFrame({0, y, 320, height});
+            column->addSubview(row);
+            row->layoutIfNeeded();
+            y += height;
+        };
+        auto alert = std::make_shared<app::AlertTableViewCell>(320);
+        auto storm = article("x1", "602", "Winter storm warning until 6 PM", false);
+        alert->setArticle(storm);
+        alert->bgView()->setBackgroundColor(app::NewsFeedViewController::getBackgroundColorForArticle(*storm));
+        alert->dividerView()->setBackgroundColor(app::NewsFeedViewController::getDividerColorForArticle(*storm));
+        alert->alertTextLabel()->setText(*storm->articleTitle());
+        alert->setBgViewTopConstraint(6);
+        place(alert, 81);
+
+        auto lead = std::make_shared<app::LeadArticleTableViewCell>(320);
+        lead->setArticle(article("a1", "101", "City council approves the new riverside park &amp; trail", true));
+        place(lead, 243);
+
+        auto standard = std::make_shared<app::StandardArticleTableViewCell>(320);
+        standard->setArticle(
+            article("a2", "101", "High school robotics team heads to the state finals after a record season", false));
+        standard->containerView()->setBackgroundColor(mode->articleTableViewCellBgColor());
+        standard->titleLabel()->setTextColor(mode->articleTableViewCellLabelColor());
+        place(standard, 81);
+
+        auto native = std::make_shared<app::GeminiAdTableViewCell>(320);
+        auto ad = platform::ads::NativeAd::create("qzx iOS Default Page");
+        EXPECT_TRUE(
+            ad->loadReply(R"({"ads":[{"id":"n1","assets":[{"name":"headline","value":"Fresh bread every morning"},
+            {"name":"summary","value":"Corner Bakery, open from 6 am"}]}]})",
+                          "http://127.0.0.1/ads/native/k.json", 0, nullptr));
+        native->renderAd(ad);
+        place(native, 81);
+        return renderViewToImage(*column, 1);
+    }
+    void expectGolden(const Image& shot, const std::string& name) {
+        const auto golden = testing_support::fixturePath("app/" + name + ".png");
+        if (std::getenv("STATION_UPDATE_GOLDEN")) shot.writePng(golden);
+        auto expected = Image::fromFile(golden);
+        ASSERT_TRUE(expected) << "missing " << golden;
+        const double share = differingShare(shot, *expected);
+        if (share >= 0.002) shot.writePng(std::filesystem::current_path() / (name + ".actual.png"));
+        EXPECT_LT(share, 0.002) << name;
+    }
+};
+
+TEST_F(FeedRowsGoldenTest, RowsInBothThemes) {
+    for (const char* mode : {app::kUIModeRegular, app::kUIModeNight}) {
+        store().setUiModeType(mode);
+        auto shot = renderRows();
+        ASSERT_TRUE(shot);
+        expectGolden(*shot, std::string("feed_rows_") + (mode == app::kUIModeRegular ? "day" : "night"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "../AppTest.hpp"
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/LoopbackServer.hpp"
+
+using app::NewsFeedViewController;
+using nlohmann::json;
+
+namespace {
+
+// A news service on loopback that serves canned article pages and records the order of
+// the requests it gets.
+class NewsFeedTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        server_.server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            paths_.push_back(request.path);
+            auto it = replies_.find(request.path);
+            response.status = it == replies_.end() ? 200 : it->second.first;
+            response.set_header("Connection", "close");
+            response.set_content(it == replies_.end() ? "[]" : it->second.second, "application/json");
+        });
+        server_.start();
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
+        store().setEnvironmentType(2);
+        store().setBreakingNewsAlertsActive(true);
+        const json navigation[] = {
+            {{"navigation_id", "10"},
+             {"nav_name", "News"},
+             {"sub_categories",
+              {{{"sub_category_id", "101"}, {"navigation_id", "10"}, {"name", "Local"}},
+               {{"sub_category_id", "102"}, {"navigation_id", "10"}, {"name", "Politics"}}}}},
+            {{"navigation_id", "20"},
+             {"nav_name", "Sports"},
+             {"sub_categories", {{{"sub_category_id", "201"}, {"navigation_id", "20"}, {"name", "College"}}}}},
+            {{"navigation_id", "60"},
+             {"nav_name", "Alerts"},
+             {"sub_categories",
+              {{{"sub_category_id", "601"}, {"navigation_id", "60"}, {"name", "breaking_news"}, {"color", "Green"}}}}},
+            {{"navigation_id", "30"}, {"nav_name", "Team"}, {"type", "news_team"}}};
+        for (const auto& item : navigation)
+            store().addNavigationItem(app::NavigationItem::navigationItemWithData(item));
+        serve(
+            "/ws/v2/news/navigation_articles/10/0", 200,
+            R"([{"article_id":"a1","sub_category_id":"101","article_title":"First","updated_date":"2025-12-31 10:00:00"},
+                  {"article_id":"a2","sub_category_id":"102","article_title":"Second","updated_date":"2025-12-31 09:00:00"}])");
+        serve(
+            "/ws/v2/news/navigation_articles/60/0", 200,
+            R"([{"article_id":"x1","sub_category_id":"601","article_title":"Alert","updated_date":"2025-12-30 10:00:00"}])");
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
+        window_->makeKeyAndVisible();
+        makeFeed();
+    }
+    void TearDown() override {
+        feed_.reset();
+        window_.reset();
+        server_.stop();
+        AppTest::TearDown();
+    }
+    // A short table shows only its first rows, so no page load starts by itself.
+    void makeFeed() {
+        feed_ = std::make_shared<NewsFeedViewController>();
+        feed_->view()->setFrame({0, 0, 320, 120});
+        feed_->updateUI();
+    }
+    void serve(const std::string& path, int status, std::string body) {
+        std::lock_guard lock(mutex_);
+        replies_[path] = {status, std::move(body)};
+    }
+    std::vector<std::string> paths() {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
+    void clearPaths() {
+        std::lock_guard lock(mutex_);
+        paths_.clear();
+    }
+    // Runs until the chain's requests are in and its assembly ended the refresh.
+    void fetchAndWait(std::size_t requests) {
+        feed_->fetchArticles();
+        ASSERT_TRUE(runUntil(
+            [&] { return paths().size() >= requests && !feed_->articleTableRefreshControl()->isRefreshing(); }));
+        advance(0);
+    }
+    std::vector<std::string> rowIDs() {
+        std::vector<std::string> ids;
+        for (const auto& a : feed_->articles()) ids.push_back(a->articleID().value_or("?"));
+        return ids;
+    }
+
+    testing_support::LoopbackServer server_;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<int, std::string>> replies_;
+    std::vector<std::string> paths_;
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<NewsFeedViewController> feed_;
+};
+
+const std::string kNav = "/ws/v2/news/navigation_articles/";
+const std::string kSub = "/ws/v2/news/sub_category/";
+
+TEST_F(NewsFeedTest, FrontPageRequestsEveryNavigationItemInOrderThenAssembles) {
+    fetchAndWait(4);
+    EXPECT_EQ(paths(), (std::vector<std::string>{kNav + "10/0", kNav + "20/0", kNav + "60/0", kNav + "30/0"}));
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+    EXPECT_EQ(feed_->pureArticleArray().size(), 2u);
+    EXPECT_EQ(feed_->articlesTableView()->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(NewsFeedTest, FavouritesRequestTheirSubcategoriesAndAlertsAndPageOnFromTheLastStandardRow) {
+    store().addFilteredSubcategoryID("201");
+    serve(kSub + "201/0", 200,
+          R"([{"article_id":"s1","sub_category_id":"201","updated_date":"2025-12-31 08:00:00"},
+              {"article_id":"s2","sub_category_id":"201","updated_date":"2025-12-31 07:00:00"}])");
+    fetchAndWait(2);
+    EXPECT_EQ(paths(), (std::vector<std::string>{kSub + "201/0", kSub + "601/0"}));
+    ASSERT_EQ(rowIDs(), (std::vector<std::string>{"s1", "s2"}));
+
+    clearPaths();
+    auto& table = *feed_->articlesTableView();
+    feed_->tableViewCellForRowAtIndexPath(table, platform::ui::IndexPath::forRow(1, 0));
+    EXPECT_TRUE(feed_->isLoadingData());
+    EXPECT_EQ(feed_->offset(), 1);
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 2 && !feed_->isLoadingData(); }));
+    EXPECT_EQ(paths(), (std::vector<std::string>{kSub + "201/1", kSub + "601/1"}));
+}
+
+TEST_F(NewsFeedTest, CategoryFeedsRequestTheirSubcategoryOrTheirWholeCategory) {
+    feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
+    fetchAndWait(1);
+    EXPECT_EQ(paths(), (std::vector<std::string>{kSub + "102/0"}));
+
+    clearPaths();
+    auto whole = std::make_shared<app::SubcategoryItem>();
+    whole->setSubcategoryID(std::string(NewsFeedViewController::kAllSubcategoriesID));
+    whole->setNavigationID(std::string("10"));
+    feed_->setSubcategoryItem(whole);
+    fetchAndWait(1);
+    EXPECT_EQ(paths(), (std::vector<std::string>{kNav + "10/0"}));
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"a1", "a2"}));
+}
+
+TEST_F(NewsFeedTest, FailureOfAnItemWithSubcategoriesStopsTheChainWithAnAlert) {
+    serve(kNav + "20/0", 500, "oops");
+    fetchAndWait(2);
+    EXPECT_EQ(paths(), (std::vector<std::string>{kNav + "10/0", kNav + "20/0"}));
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"a1", "a2"}));
+}
+
+TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles) {
+    feed_->fetchArticles();
+    feed_->onArticleTableRefreshControlSelected();
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 8 && !feed_->articleTableRefreshControl()->isRefreshing(); }));
+    auto seen = paths();
+    for (const char* item : {"10/0", "20/0", "60/0", "30/0"})
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), kNav + item), 2) << item;
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+}
+
+TEST_F(NewsFeedTest, AlertColoursFollowTheSubcategoryColourWord) {
+    auto article = [](const char* subcategory) {
+        app::Article a;
+        a.setSubcategoryID(std::string(subcategory));
+        return a;
+    };
+    auto blue = app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "602"}, {"color", "BLUE"}});
+    store().addSubcategoryItem(blue);
+    struct Case {
+        const char* subcategory;
+        const char* background;
+        const char* divider;
+    };
+    for (auto c : {Case{"601", "618934", "415c23"}, Case{"602", "227db8", "17547b"}, Case{"101", "e0383f", "96262a"},
+                   Case{"999", "e0383f", "96262a"}}) {
+        EXPECT_EQ(NewsFeedViewController::getBackgroundColorForArticle(article(c.subcategory)).hexString(),
+                  c.background);
+        EXPECT_EQ(NewsFeedViewController::getDividerColorForArticle(article(c.subcategory)).hexString(), c.divider);
+    }
+}
+
+TEST_F(NewsFeedTest, PendingPushArticle) {
+    struct Case {
+        const char* name;
+        json payload;
+        const char* served;  // reply of the article request, when one is made
+        bool pressCancel;
+        std::optional<std::string> opened;
+        bool payloadStays;
+    };
+    const Case cases[] = {
+        {"found in the store",
+         {{"notification_type", "article"}, {"article_id", "a1"}, {"category_id", "101"}},
+         nullptr,
+         false,
+         "a1",
+         false},
+        {"retrieved",
+         {{"notification_type", "article"}, {"article_id", "r1"}, {"category_id", "101"}},
+         R"({"article_id":"r1","sub_category_id":"101"})",
+         false,
+         "r1",
+         false},
+        {"cancelled",
+         {{"notification_type", "article"}, {"article_id", "r2"}, {"category_id", "101"}},
+         R"({"article_id":"r2","sub_category_id":"101"})",
+         true,
+         std::nullopt,
+         false},
+        {"missing id", {{"notification_type", "article"}, {"article_id", "a1"}}, nullptr, false, std::nullopt, false},
+        {"another type", {{"notification_type", "weather"}}, nullptr, false, std::nullopt, true},
+    };
+    for (const auto& c : cases)
+        if (c.served)
+            serve("/ws/v2/news/article/" + c.payload["article_id"].get<std::string>() + "/101", 200, c.served);
+    for (const auto& c : cases) {
+        makeFeed();
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setObject(app::keys::kPushNotificationDictionary, c.payload);
+        fetchAndWait(paths().size() + 4);
+        if (c.pressCancel) {
+            ASSERT_TRUE(feed_->alertView()) << c.name;
+            feed_->alertView()->pressButton("Cancel");
+        }
+        if (c.served) {
+            ASSERT_TRUE(
+                runUntil([&] { return !platform::ui::Application::shared().isNetworkActivityIndicatorVisible(); }));
+        }
+        advance(0);
+        if (c.opened) {
+            ASSERT_EQ(feed_->openRequests().size(), 1u) << c.name;
+            EXPECT_EQ(feed_->openRequests()[0].article->articleID(), c.opened) << c.name;
+        } else {
+            EXPECT_TRUE(feed_->openRequests().empty()) << c.name;
+        }
+        EXPECT_EQ(defaults.dictionaryForKey(app::keys::kPushNotificationDictionary).is_object(), c.payloadStays)
+            << c.name;
+        defaults.removeObjectForKey(app::keys::kPushNotificationDictionary);
+    }
+}
+
+TEST_F(NewsFeedTest, TapsOpenAlertsAloneAndArticlesInThePagerList) {
+    fetchAndWait(4);
+    auto& table = *feed_->articlesTableView();
+    feed_->tableViewDidSelectRowAtIndexPath(table, platform::ui::IndexPath::forRow(0, 0));
+    feed_->tableViewDidSelectRowAtIndexPath(table, platform::ui::IndexPath::forRow(2, 0));
+    ASSERT_EQ(feed_->openRequests().size(), 2u);
+    EXPECT_EQ(feed_->openRequests()[0].articleArray.size(), 1u);
+    EXPECT_EQ(feed_->openRequests()[1].articleArray.size(), 2u);
+    EXPECT_EQ(feed_->openRequests()[1].index, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <atomic>
+
+#include "../AppTest.hpp"
+#include "app/AppDelegate.hpp"
+#include "app/controller/menu/NavigationMenuTableViewCell.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Screen.hpp"
+#include "support/LoopbackServer.hpp"
+
+namespace {
+
+using app::AppDelegate;
+
+const char* kProvider = R"({"station_id":"1","name":"QZX News"})";
+const char* kNavigation = R"([
+  {"navigation_id":"10","type":"category","nav_name":"News",
+   "sub_categories":[{"sub_category_id":"101","navigation_id":"10","name":"Local"},
+                     {"sub_category_id":"102","navigation_id":"10","name":"Politics"}]},
+  {"navigation_id":"60","type":"alerts","nav_name":"Alerts"}])";
+
+/// A screen whose class name is the video screen's, for the orientation rule.
+class VideoViewController : public app::BaseViewController {};
+
+class AppDelegateTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        for (const char* station : {"QZX", "ABC"}) {
+            server_.server.Get(std::string("/ws/v2/news/provider/") + station, [this](const auto&, auto& res) {
+                if (stationFails_) {
+                    res.status = 500;
+                    return;
+                }
+                res.set_content(kProvider, "application/json");
+            });
+            server_.server.Get(std::string("/ws/v2/news/navigation/") + station, [this](const auto&, auto& res) {
+                ++navigationRequests_;
+                while (holdNavigation_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                res.set_content(kNavigation, "application/json");
+            });
+        }
+        server_.start();
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
+        platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "QZX");
+        platform::UserDefaults::standard().setBool(app::keys::kUserHasViewedTutorial, true);
+        platform::ui::Application::shared().reset();
+        platform::push::PushCenter::shared().reset();
+    }
+    void TearDown() override {
+        for (auto& alert : platform::ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        platform::ui::Application::shared().reset();
+        delegate_.reset();
+        server_.stop();
+        platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, nullptr);
+        AppTest::TearDown();
+    }
+
+    void launch(const nlohmann::json& options = nlohmann::json::object()) {
+        delegate_ = std::make_shared<AppDelegate>();
+        platform::ui::Application::shared().launch(delegate_, options);
+    }
+    bool loaded() {
+        return runUntil([&] { return delegate_->navigationLoaded(); });
+    }
+    bool splashShown() { return delegate_->splashViewController()->view()->superview() != nullptr; }
+    platform::ui::ViewController* center() { return delegate_->menuViewController()->centerPanel().get(); }
+    platform::ui::ViewController* centerFor(int type) {
+        return delegate_->sideMenuViewController()->centerControllerForMenuType(type).get();
+    }
+
+    testing_support::LoopbackServer server_;
+    std::shared_ptr<AppDelegate> delegate_;
+    std::atomic<bool> stationFails_{false};
+    std::atomic<bool> holdNavigation_{false};
+    std::atomic<int> navigationRequests_{0};
+};
+
+TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigationArrives) {
+    holdNavigation_ = true;
+    launch();
+    ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
+    advance(2.5);  // the first check finds no navigation yet
+    EXPECT_TRUE(splashShown());
+    holdNavigation_ = false;
+    ASSERT_TRUE(loaded());
+    advance(0.24);
+    EXPECT_TRUE(splashShown()) << "the next check comes 0.25 s after the first";
+    advance(0.02);
+    EXPECT_TRUE(splashShown()) << "the slide takes 0.4 s";
+    advance(0.4);
+    EXPECT_FALSE(splashShown());
+    EXPECT_EQ(center(), centerFor(0));
+    const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
+    ASSERT_EQ(rows.size(), 7u) << "six fixed rows and News; the alerts item is left out";
+    EXPECT_EQ(rows[3]->name(), "News");
+}
+
+TEST_F(AppDelegateTest, RetryAfterAFailedStationRequestRepeatsTheWholeLoad) {
+    stationFails_ = true;
+    launch();
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->message(),
+              platform::localized("error_retrieving_data") + " " + platform::localized("error_no_internet_connection"));
+    stationFails_ = false;
+    ASSERT_TRUE(alert->pressButton("Retry"));
+    ASSERT_TRUE(loaded());
+    advance(2.5);
+    advance(0.4);
+    EXPECT_FALSE(splashShown());
+}
+
+TEST_F(AppDelegateTest, RestartLoadsTheNewStationUnderTheSplash) {
+    launch();
+    ASSERT_TRUE(loaded());
+    advance(3);
+    ASSERT_FALSE(splashShown());
+    app::notifications::postRestartApp(nullptr, "ABC");
+    EXPECT_EQ(store().providerName(), "ABC");
+    EXPECT_FALSE(delegate_->navigationLoaded());
+    EXPECT_TRUE(splashShown());
+    ASSERT_TRUE(loaded());
+    advance(3);
+    EXPECT_FALSE(splashShown());
+}
+
+TEST_F(AppDelegateTest, LaunchFromAWeatherPushOpensTheWeatherScreenOnceTheNavigationArrives) {
+    nlohmann::json payload = {{"aps", {{"alert", "Storm ahead"}}}, {"data", {{"notification_type", "weather"}}}};
+    launch({{platform::ui::kLaunchOptionsRemoteNotificationKey, payload}});
+    EXPECT_TRUE(store().openedFromPush());
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(center(), centerFor(1));
+    EXPECT_FALSE(store().articleFromPush());
+}
+
+TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingTheCentre) {
+    launch();
+    ASSERT_TRUE(loaded());
+    delegate_->sideMenuViewController()->setViewController(5);
+    nlohmann::json payload = {{"aps", {{"alert", {{"body", "Hello"}}}}}, {"data", {{"notification_type", "text"}}}};
+    auto& application = platform::ui::Application::shared();
+    delegate_->applicationDidReceiveRemoteNotification(application, payload);
+    auto alert = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "Hello");
+    ASSERT_TRUE(alert->pressButton("View"));
+    EXPECT_EQ(center(), centerFor(5)) << "not opened from a push: nothing moves";
+    EXPECT_TRUE(delegate_->pushDataDictionary());
+
+    delegate_->applicationDidReceiveRemoteNotification(application, payload);
+    ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Dismiss"));
+    EXPECT_FALSE(delegate_->pushDataDictionary());
+    EXPECT_TRUE(delegate_->pushDismissed());
+    const int before = navigationRequests_;
+    ASSERT_TRUE(runUntil([&] { return navigationRequests_ > before && !delegate_->pushDismissed(); }));
+    EXPECT_EQ(center(), centerFor(5));
+}
+
+TEST_F(AppDelegateTest, DeviceTokenTextIsPlainLowerCaseHex) {
+    EXPECT_EQ(AppDelegate::deviceTokenText(std::string("\x0a\x1b\x2c\x3d\x4e\x5f\x60\x71\xff", 9)),
+              "0a1b2c3d4e5f6071ff");
+}
+
+TEST_F(AppDelegateTest, OrientationFollowsTheTopmostScreen) {
+    launch();
+    auto& application = platform::ui::Application::shared();
+    EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 2u);
+    auto video = std::make_shared<VideoViewController>();
+    delegate_->menuViewController()->presentViewController(video, false);
+    EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u);
+    video->dismissViewController(false);
+    auto stack = std::make_shared<app::BaseNavigationController>(std::make_shared<VideoViewController>());
+    delegate_->menuViewController()->presentViewController(stack, false);
+    EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u)
+        << "the rule looks into the app's navigation stacks";
+}
+
+TEST_F(AppDelegateTest, EachMenuTypeReachesItsScreen) {
+    launch();
+    ASSERT_TRUE(loaded());
+    auto menu = delegate_->sideMenuViewController();
+    for (int type : {1, 2, 3, 4, 5, 6, 9, 8, 0}) {
+        menu->setViewController(type);
+        EXPECT_EQ(center(), centerFor(type)) << "menu type " << type;
+    }
+    menu->setViewController(11);
+    EXPECT_EQ(menu->lastKnownViewController(), 0) << "a link is not a centre screen to return to";
+}
+
+TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowTheRow) {
+    launch();
+    ASSERT_TRUE(loaded());
+    auto menu = delegate_->sideMenuViewController();
+    auto& table = *menu->navigationMenuTableView();
+    menu->tableViewDidSelectRowAtIndexPath(table, {0, 3});
+    ASSERT_EQ(menu->subcategoryMenuItems().size(), 3u);
+    EXPECT_EQ(menu->subcategoryMenuItems()[0]->subcategoryID(), "all_the_subcategory_things");
+    EXPECT_EQ(store().sideMenuMode(), 2);
+    EXPECT_EQ(delegate_->menuViewController()->leftFixedWidth(), platform::ui::Screen::main().bounds().width());
+
+    std::vector<std::string> posted;
+    auto token = app::notifications::observe(
+        app::notifications::kSideMenuFavoriteButtonClicked,
+        [&](const platform::Notification& n) { posted.push_back(app::notifications::textValue(n, "isFavorite")); });
+    app::NavigationMenuTableViewCell row;
+    row.setMenuItem(menu->navigationMenuItems()[3]);
+    row.onFavoriteButtonClick();
+    EXPECT_TRUE(store().subcategoryItems().at("101")->isFavorite());
+    EXPECT_TRUE(store().subcategoryItems().at("102")->isFavorite());
+    row.setMenuItem(menu->subcategoryMenuItems()[1]);
+    EXPECT_EQ(row.favoriteButtonState(), 1);
+    row.onFavoriteButtonClick();
+    EXPECT_FALSE(store().subcategoryItems().at("101")->isFavorite());
+    EXPECT_EQ(posted, (std::vector<std::string>{"1", "0"}));
+
+    menu->tableViewDidSelectRowAtIndexPath(table, {0, 3});
+    EXPECT_EQ(store().sideMenuMode(), 1) << "a second tap closes the sub-category menu";
+}
+
+}  // namespace

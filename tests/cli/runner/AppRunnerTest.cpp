@@ -1,0 +1,115 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TinyApp.hpp"
+#include "cli/runner/AppRunner.hpp"
+#include "platform/analytics/ServiceRecord.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace runner_test {
+namespace {
+
+class AppRunnerTest : public RunnerTest {
+protected:
+    void TearDown() override {
+        auto& bundle = platform::Bundle::main();
+        for (const char* key : runner::kNewsServiceURLKeys) bundle.setInfoOverride(key, nullptr);
+        bundle.setInfoOverride("QueryProviderName", nullptr);
+        platform::analytics::ServiceRecord::setDataDirectory({});
+        platform::net::UrlCache::setCachesDirectory({});
+        RunnerTest::TearDown();
+    }
+
+    int runWith(const std::vector<std::string>& args, const std::string& script) {
+        auto parsed = runner::parseRunnerOptions(args);
+        EXPECT_TRUE(std::holds_alternative<runner::RunnerOptions>(parsed));
+        std::istringstream in(script);
+        app_ = std::make_shared<TinyAppDelegate>();
+        return runner::runApp(std::get<runner::RunnerOptions>(parsed), [this] { return app_; },
+                              {in, out_, err_, false});
+    }
+
+    std::shared_ptr<TinyAppDelegate> app_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
+    const auto dataDir = tempDir_ / "data";
+    const auto payloadFile = tempDir_ / "launch.json";
+    const nlohmann::json payload = {{"aps", {{"alert", "Hi"}}}, {"data", {{"notification_type", "traffic"}}}};
+    std::ofstream(payloadFile) << payload.dump();
+
+    const int status = runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9/ws/v2", "--station",
+                                "WXYZ", "--screen", "320x480@1", "--launch-push", payloadFile.string(), "--set",
+                                "com.morlun.morlunnews.UserHasViewedTutorial=true", "--set",
+                                "com.morlun.morlunnews.PlaylistArray=[{\"article_id\": \"7\"}]", "--script", "-"},
+                               "wait-for Hello 1\ndump\n");
+    EXPECT_EQ(status, 0) << err_.str();
+
+    EXPECT_EQ(app_->launchOptions, (nlohmann::json{{"remoteNotification", payload}}));
+    EXPECT_TRUE(app_->payloads.empty()) << "a launch payload arrives in the launch options only";
+
+    EXPECT_EQ(platform::UserDefaults::standardPath(), dataDir / "UserDefaults.json");
+    auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
+    EXPECT_EQ(stored["com.morlun.morlunnews.UserHasViewedTutorial"], true);
+    EXPECT_EQ(stored["com.morlun.morlunnews.PlaylistArray"], (nlohmann::json::parse(R"([{"article_id": "7"}])")));
+    EXPECT_EQ(platform::analytics::ServiceRecord::dataDirectory(), dataDir);
+
+    auto& bundle = platform::Bundle::main();
+    EXPECT_EQ(bundle.infoString("NewsServiceProductionURL"), "http://127.0.0.1:9");
+    EXPECT_EQ(bundle.infoString("NewsServiceDevelopmentURL"), "http://127.0.0.1:9");
+    EXPECT_EQ(bundle.infoString("QueryProviderName"), "WXYZ");
+    EXPECT_EQ(out_.str().rfind("Window [0 0 320 480]", 0), 0u) << out_.str();
+}
+
+TEST_F(AppRunnerTest, SystemIntentsShowInTheLog) {
+    platform::LogCapture log;
+    app_ = std::make_shared<TinyAppDelegate>();
+    std::istringstream in("wait 0\n");
+    runner::RunnerOptions options;
+    options.dataDir = tempDir_ / "data";
+    options.baseUrl = "http://127.0.0.1:9";
+    auto factory = [this] {
+        platform::dispatchMain([] { platform::ui::Application::shared().openSettings(); });
+        return app_;
+    };
+    EXPECT_EQ(runner::runApp(options, factory, {in, out_, err_, false}), 0);
+    EXPECT_TRUE(log.contains("System intent openSettings")) << "intents are logged while the app runs";
+}
+
+TEST_F(AppRunnerTest, WithoutABaseUrlTheDemoStationIsServedOnLoopback) {
+    EXPECT_EQ(runWith({"--data-dir", (tempDir_ / "data").string()}, ""), 0) << err_.str();
+    const auto url = platform::Bundle::main().infoString("NewsServiceProductionURL");
+    EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+}
+
+TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
+    const auto broken = tempDir_ / "broken.json";
+    std::ofstream(broken) << "[1, 2";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--launch-push", broken.string()},
+        {"--launch-push", (tempDir_ / "missing.json").string()},
+        {"--script", (tempDir_ / "missing.txt").string()},
+    };
+    for (auto args : cases) {
+        args.insert(args.end(), {"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9"});
+        EXPECT_EQ(runWith(args, ""), 1) << args[1];
+        EXPECT_FALSE(app_->window()) << "the app must not have been launched";
+    }
+    EXPECT_NE(err_.str().find("not a JSON object"), std::string::npos) << err_.str();
+
+    EXPECT_EQ(runWith({"--window", "--data-dir", (tempDir_ / "data").string()}, ""), 2)
+        << "a window that cannot be shown is refused, not silently dropped";
+    EXPECT_FALSE(app_->window());
+}
+
+}  // namespace
+}  // namespace runner_test

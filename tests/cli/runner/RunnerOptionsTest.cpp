@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "cli/runner/AppRunner.hpp"
+#include "cli/runner/RunnerOptions.hpp"
+
+namespace {
+
+using runner::parseRunnerOptions;
+using runner::RunnerOptions;
+
+TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
+    auto parsed = parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir",
+                                      "/tmp/d", "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json",
+                                      "--set", "a=true", "--set", "b={\"x\": [1]}", "--window"});
+    ASSERT_TRUE(std::holds_alternative<RunnerOptions>(parsed));
+    const auto& o = std::get<RunnerOptions>(parsed);
+    EXPECT_EQ(o.baseUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(o.station, "WXYZ");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 568);
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.launchPush, "p.json");
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[0].first, "a");
+    EXPECT_EQ(o.settings[0].second, true);
+    EXPECT_EQ(o.settings[1].second, (nlohmann::json{{"x", {1}}}));
+    EXPECT_TRUE(o.window);
+
+    auto defaults = std::get<RunnerOptions>(parseRunnerOptions({}));
+    EXPECT_EQ(defaults.width, 375);
+    EXPECT_EQ(defaults.height, 667);
+    EXPECT_EQ(defaults.scale, 2);
+    EXPECT_FALSE(defaults.script);
+}
+
+TEST(RunnerOptionsTest, BadOptionsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--station"},
+        {"--screen", "375x667@0"},
+        {"--screen", "375by667"},
+        {"--screen", "-3x667@2"},
+        {"--set", "noequals"},
+        {"--set", "=true"},
+        {"--set", "key={broken"},
+        {"--base-url", "file:///etc/passwd"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parseRunnerOptions(args))) << args[0];
+    }
+}
+
+TEST(RunnerOptionsTest, NewsServiceHostDropsTheServicePath) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/ws/v2", "http://127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/ws/v2/", "http://127.0.0.1:8080"},
+        {"http://h/clients/xjq/news-webservice", "http://h"},
+        {"http://h/other", "http://h/other"},
+    };
+    for (const auto& [url, host] : cases) EXPECT_EQ(runner::newsServiceHost(url), host) << url;
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "cli/runner/ScriptCommand.hpp"
+
+namespace {
+
+using runner::parseScriptLine;
+using runner::ScriptCommand;
+using runner::ScriptError;
+using Kind = ScriptCommand::Kind;
+
+ScriptCommand make(Kind kind, auto&&... setters) {
+    ScriptCommand command;
+    command.kind = kind;
+    (setters(command), ...);
+    return command;
+}
+auto text(std::string t) {
+    return [t](ScriptCommand& c) { c.text = t; };
+}
+auto secs(double s) {
+    return [s](ScriptCommand& c) { c.seconds = s; };
+}
+
+TEST(ScriptCommandTest, LinesParseIntoCommands) {
+    const ScriptCommand swipeAt = make(Kind::Swipe, [](ScriptCommand& c) {
+        c.direction = ScriptCommand::Direction::Up;
+        c.x = 10;
+        c.y = 300.5;
+        c.hasPoint = true;
+    });
+    const struct {
+        std::string line;
+        ScriptCommand expected;
+    } cases[] = {
+        {"wait 2.5", make(Kind::Wait, secs(2.5))},
+        {"wait-for Top Stories", make(Kind::WaitFor, text("Top Stories"), secs(10))},
+        {"wait-for \"Top Stories\" 3", make(Kind::WaitFor, text("Top Stories"), secs(3))},
+        {"wait-for \"3\"", make(Kind::WaitFor, text("3"), secs(10))},
+        {"tap 10 20", make(Kind::TapPoint, [](ScriptCommand& c) { c.x = 10, c.y = 20; })},
+        {"tap \"Say \\\"hi\\\" \\\\ # not a comment\"", make(Kind::TapText, text("Say \"hi\" \\ # not a comment"))},
+        {"tap Weather   # a comment", make(Kind::TapText, text("Weather"))},
+        {"swipe left", make(Kind::Swipe, [](ScriptCommand& c) { c.direction = ScriptCommand::Direction::Left; })},
+        {"swipe up 10 300.5", swipeAt},
+        {"scroll -120", make(Kind::Scroll, [](ScriptCommand& c) { c.dy = -120; })},
+        {"type hello world", make(Kind::Type, text("hello world"))},
+        {"alert-button \"Retry\"", make(Kind::AlertButton, text("Retry"))},
+        {"menu 4", make(Kind::Menu, [](ScriptCommand& c) { c.menuType = 4; })},
+        {"push payloads/weather.json", make(Kind::Push, text("payloads/weather.json"))},
+        {"restart WXYZ", make(Kind::Restart, text("WXYZ"))},
+        {"dump", make(Kind::Dump)},
+        {"dump --json", make(Kind::Dump, [](ScriptCommand& c) { c.json = true; })},
+        {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
+        {"\tquit\r", make(Kind::Quit)},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseScriptLine(c.line);
+        ASSERT_TRUE(std::holds_alternative<ScriptCommand>(parsed)) << c.line;
+        EXPECT_EQ(std::get<ScriptCommand>(parsed), c.expected) << c.line;
+    }
+}
+
+TEST(ScriptCommandTest, BlankAndCommentLinesAreNothing) {
+    for (const std::string line : {"", "   ", "# wait 3", "  # tap 1 2"}) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(parseScriptLine(line))) << line;
+    }
+}
+
+TEST(ScriptCommandTest, BadLinesGiveReasons) {
+    const struct {
+        std::string line;
+        std::string reason;
+    } cases[] = {
+        {"fly 3", "unknown command 'fly'"},
+        {"Wait 1", "unknown command 'Wait'"},
+        {"wait", "usage: wait SECONDS"},
+        {"wait -1", "usage: wait SECONDS"},
+        {"wait soon", "usage: wait SECONDS"},
+        {"wait-for", "usage: wait-for TEXT [SECONDS]"},
+        {"tap", "usage: tap"},
+        {"swipe sideways", "usage: swipe"},
+        {"swipe left 10", "usage: swipe"},
+        {"scroll", "usage: scroll DY"},
+        {"menu two", "usage: menu N"},
+        {"menu -1", "usage: menu N"},
+        {"push", "usage: push FILE"},
+        {"restart A B", "usage: restart CALL"},
+        {"dump --xml", "usage: dump [--json]"},
+        {"quit now", "usage: quit"},
+        {"tap \"unclosed", "unclosed quote"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseScriptLine(c.line);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.line;
+        EXPECT_EQ(std::get<ScriptError>(parsed).reason.rfind(c.reason, 0), 0u)
+            << c.line << " -> " << std::get<ScriptError>(parsed).reason;
+    }
+}
+
+}  // namespace

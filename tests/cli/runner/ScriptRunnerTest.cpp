@@ -1,0 +1,163 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TinyApp.hpp"
+#include "cli/runner/ScriptRunner.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Keyboard.hpp"
+
+namespace runner_test {
+namespace {
+
+using platform::ui::Application;
+
+class ScriptRunnerTest : public RunnerTest {
+protected:
+    void SetUp() override {
+        RunnerTest::SetUp();
+        app_ = std::make_shared<TinyAppDelegate>();
+        Application::shared().launch(app_);
+        loop().drain();
+    }
+
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        runner::ScriptRunner runner(out_, err_);
+        return runner.run(in, false);
+    }
+
+    std::shared_ptr<TinyAppDelegate> app_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ScriptRunnerTest, TapByTextThenWaitForTheResult) {
+    const auto start = loop().now();
+    EXPECT_EQ(run("# press the button\nwait-for Hello\ntap \"Press\"\nwait-for Pressed 3\n"), 0) << err_.str();
+    EXPECT_EQ(app_->label->text(), "Pressed");
+    const double waited = std::chrono::duration<double>(loop().now() - start).count();
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(waited, 1.5);  // wait-for stops looking as soon as the text shows
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {
+    const auto start = loop().now();
+    EXPECT_EQ(run("wait-for Pressed 2\ntap \"Press\"\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: wait-for: \"Pressed\" did not show within 2.000000 s\n");
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
+    advance(5);
+    EXPECT_EQ(app_->label->text(), "Hello") << "the line after the failure must not run";
+}
+
+TEST_F(ScriptRunnerTest, ErrorsEndTheScriptWithTheirLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"wait 1\nfly away\ndump\n", "line 2: unknown command 'fly'"},
+        {"tap \"Nowhere\"\n", "line 1: tap: no visible view shows \"Nowhere\""},
+        {"alert-button \"OK\"\n", "line 1: alert-button: no alert on screen has the button \"OK\""},
+        {"type hello\n", "line 1: type: no text field has the keyboard"},
+        {"push /nonexistent/payload.json\n", "line 1: push: Cannot read the push payload"},
+    };
+    for (const auto& [script, reason] : cases) {
+        err_.str("");
+        out_.str("");
+        EXPECT_EQ(run(script), 1) << script;
+        EXPECT_EQ(err_.str().rfind(reason, 0), 0u) << err_.str();
+        EXPECT_EQ(out_.str(), "") << "nothing after the failing line runs";
+    }
+}
+
+TEST_F(ScriptRunnerTest, QuitStopsAndAnInteractiveSessionGoesOnAfterErrors) {
+    EXPECT_EQ(run("quit\nfly\n"), 0);
+    std::istringstream in("fly\ndump\n");
+    runner::ScriptRunner runner(out_, err_);
+    EXPECT_EQ(runner.run(in, true), 0);
+    EXPECT_NE(err_.str().find("station> "), std::string::npos);
+    EXPECT_NE(err_.str().find("unknown command 'fly'"), std::string::npos);
+    EXPECT_NE(out_.str().find("\"Hello\""), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, DumpsPrintTheVisibleTree) {
+    ASSERT_EQ(run("dump\ndump --json\n"), 0) << err_.str();
+    const auto text = out_.str();
+    EXPECT_EQ(text.rfind("Window [0 0 375 667]", 0), 0u) << text;
+    EXPECT_NE(text.find("  Label [20 100 240 30] \"Hello\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Press\""), std::string::npos);
+
+    const auto jsonStart = text.find("{");
+    ASSERT_NE(jsonStart, std::string::npos);
+    auto tree = nlohmann::json::parse(text.substr(jsonStart));
+    EXPECT_EQ(tree["class"], "Window");
+    EXPECT_EQ(tree["frame"], (nlohmann::json{0, 0, 375, 667}));
+}
+
+TEST_F(ScriptRunnerTest, ShotWritesAPng) {
+    const auto file = tempDir_ / "screen.png";
+    ASSERT_EQ(run("shot \"" + file.string() + "\"\n"), 0) << err_.str();
+    std::ifstream in(file, std::ios::binary);
+    std::string signature(8, '\0');
+    in.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(run("shot /nonexistent-dir/screen.png\n"), 1);
+}
+
+TEST_F(ScriptRunnerTest, TypingGoesToTheFieldHoldingTheKeyboard) {
+    ASSERT_TRUE(platform::ui::Keyboard::shared().attach(app_->field));
+    ASSERT_EQ(run("type Chicago, IL\n"), 0) << err_.str();
+    EXPECT_EQ(app_->field->text(), "Chicago, IL");
+}
+
+TEST_F(ScriptRunnerTest, AlertButtonPressesTheButtonOfTheAlertOnScreen) {
+    std::vector<int> pressed;
+    auto alert = platform::ui::AlertView::create("", "No connection", {}, "Retry", {"Later"});
+    alert->setHandler([&](platform::ui::AlertView&, int index) { pressed.push_back(index); });
+    alert->show();
+    ASSERT_EQ(run("wait-for \"No connection\" 1\nalert-button Later\n"), 0) << err_.str();
+    EXPECT_EQ(pressed, std::vector<int>{1});
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST_F(ScriptRunnerTest, MenuAndRestartPostTheAppWideNotifications) {
+    std::vector<std::pair<std::string, nlohmann::json>> posted;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto record = [&](const platform::Notification& n) { posted.emplace_back(n.name, n.userInfo); };
+    auto menuToken = center.addObserver(runner::kSetCenterViewControllerNotification, nullptr, record);
+    auto restartToken = center.addObserver(runner::kRestartAppNotification, nullptr, record);
+    ASSERT_EQ(run("menu 4\nrestart WXYZ\n"), 0) << err_.str();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].first, "com.morlun.morlunnews.NotifSetCenterViewController");
+    EXPECT_EQ(posted[0].second, (nlohmann::json{{"menuType", "4"}}));
+    EXPECT_EQ(posted[1].first, "com.morlun.morlunnews.NotifRestartApp");
+    EXPECT_EQ(posted[1].second, (nlohmann::json{{"station", "WXYZ"}}));
+}
+
+TEST_F(ScriptRunnerTest, PushReachesTheDelegateWhileActive) {
+    const auto file = tempDir_ / "weather.json";
+    const nlohmann::json payload = {{"aps", {{"alert", "Storm warning"}}},
+                                    {"data", {{"notification_type", "weather"}}}};
+    std::ofstream(file) << payload.dump();
+    const auto broken = tempDir_ / "broken.json";
+    std::ofstream(broken) << "{\"aps\": ";
+
+    ASSERT_EQ(run("push " + file.string() + "\n"), 0) << err_.str();
+    ASSERT_EQ(app_->payloads.size(), 1u);
+    EXPECT_EQ(app_->payloads[0], payload);
+    EXPECT_EQ(app_->statesAtDelivery[0], platform::ui::ApplicationState::Active);
+
+    EXPECT_EQ(run("push " + broken.string() + "\n"), 1);
+    EXPECT_NE(err_.str().find("not a JSON object"), std::string::npos) << err_.str();
+    EXPECT_EQ(app_->payloads.size(), 1u);
+}
+
+TEST_F(ScriptRunnerTest, BackgroundAndForegroundMoveTheApplicationState) {
+    ASSERT_EQ(run("background\n"), 0);
+    EXPECT_EQ(Application::shared().applicationState(), platform::ui::ApplicationState::Background);
+    ASSERT_EQ(run("foreground\n"), 0);
+    EXPECT_EQ(Application::shared().applicationState(), platform::ui::ApplicationState::Active);
+}
+
+}  // namespace
+}  // namespace runner_test

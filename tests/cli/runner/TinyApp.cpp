@@ -1,0 +1,73 @@
+#include "TinyApp.hpp"
+
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/ViewController.hpp"
+
+namespace runner_test {
+
+using namespace platform::ui;
+
+bool TypingLabel::resignFirstResponder() {
+    Keyboard::shared().detach(this);
+    return true;
+}
+
+bool TinyAppDelegate::applicationDidFinishLaunchingWithOptions(Application&, const nlohmann::json& options) {
+    launchOptions = options;
+    window_ = std::make_shared<Window>(Screen::main().bounds());
+    auto root = std::make_shared<ViewController>();
+    auto& view = root->view();
+    view->setBackgroundColor(Color::white());
+
+    label = std::make_shared<Label>(Rect{20, 100, 240, 30});
+    label->setText("Hello");
+    view->addSubview(label);
+
+    auto button = Button::create(Button::Type::System, {20, 200, 120, 44});
+    button->setTitle("Press");
+    std::weak_ptr<Label> weakLabel = label;
+    button->addTarget(
+        [weakLabel](Control&) {
+            platform::dispatchAfter(1.0, [weakLabel] {
+                if (auto l = weakLabel.lock()) l->setText("Pressed");
+            });
+        },
+        ControlEventTouchUpInside);
+    view->addSubview(button);
+
+    field = std::make_shared<TypingLabel>(Rect{20, 300, 240, 30});
+    view->addSubview(field);
+
+    window_->setRootViewController(root);
+    window_->makeKeyAndVisible();
+    return true;
+}
+
+void TinyAppDelegate::applicationDidReceiveRemoteNotification(Application& application, const nlohmann::json& payload) {
+    payloads.push_back(payload);
+    statesAtDelivery.push_back(application.applicationState());
+}
+
+void RunnerTest::SetUp() {
+    MainLoopTest::SetUp();
+    Screen::main().reset();
+    StatusBar::shared().reset();
+    SystemIntents::shared().reset();
+    platform::push::PushCenter::shared().reset();
+}
+
+void RunnerTest::TearDown() {
+    for (const auto& alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+    Application::shared().reset();
+    platform::push::PushCenter::shared().reset();
+    loop().reset();
+    MainLoopTest::TearDown();
+}
+
+}  // namespace runner_test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace runner_test {
+
+/// A one-line input of the tiny app: typed text lands in its label text.
+class TypingLabel : public platform::ui::Label, public platform::ui::TextInput {
+public:
+    using Label::Label;
+    void insertText(const std::string& typed) override { setText(text() + typed); }
+    void deleteBackward() override {}
+    void returnKeyPressed() override {}
+    bool resignFirstResponder() override;
+};
+
+/// A tiny app for the runner's tests: a window with the label "Hello", a button "Press"
+/// that makes the label read "Pressed" one second later, an input that takes the keyboard, and a record of
+/// what the application told it.
+class TinyAppDelegate : public platform::ui::ApplicationDelegate {
+public:
+    bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&,
+                                                  const nlohmann::json& launchOptions) override;
+    void applicationDidReceiveRemoteNotification(platform::ui::Application& application,
+                                                 const nlohmann::json& payload) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(platform::ui::Application&,
+                                                                     const std::string& token) override {
+        tokens.push_back(token);
+    }
+    std::shared_ptr<platform::ui::Window> window() const override { return window_; }
+
+    nlohmann::json launchOptions;
+    std::vector<nlohmann::json> payloads;
+    std::vector<platform::ui::ApplicationState> statesAtDelivery;
+    std::vector<std::string> tokens;
+    std::shared_ptr<platform::ui::Label> label;
+    std::shared_ptr<TypingLabel> field;
+
+private:
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+/// A main-loop test with the UI toolkit's and the application's shared state reset.
+class RunnerTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+}  // namespace runner_test

@@ -1,0 +1,8 @@
+# End to end: station-app on the demo station runs a script and its dump shows the side menu.
+add_test(NAME station_app_demo_tour
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/tour.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_tour
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake)
+set_tests_properties(station_app_demo_tour PROPERTIES TIMEOUT 120)
