@@ -1,5 +1,7 @@
 #include "cli/demo/DemoService.hpp"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -46,7 +48,12 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 }
 
 DemoService::DemoService(std::filesystem::path root)
-    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {}
+    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {
+    server_->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
+}
 
 DemoService::~DemoService() {
     stop();
@@ -94,6 +101,10 @@ bool DemoService::start(int port) {
         if (!server_->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
+    // The library listens with a backlog of 5: a burst of connections (a map asking for its
+    // tiles) overflows it, and every dropped connection attempt waits a whole second for the
+    // kernel's retry. Listening again on the bound socket only enlarges the queue.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     loopEnded_ = false;
     thread_ = std::thread([this] {
         server_->listen_after_bind();
