@@ -46,6 +46,9 @@ void BM_VisibleAreaColdCache(benchmark::State& state) {
                         request.url = demo::DemoTileService::domain(f.service) + "/tile/" + layer +
                                       "/0/20260101000000/6/" + std::to_string(x) + "/" + std::to_string(y) + ".png";
                         request.setHeader("Referer", "bench");
+                        // As the engine asks: past the local URL cache, with its time-out.
+                        request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
+                        request.timeoutSeconds = 20;
                         auto reply = platform::net::HttpClient::shared().sendSync(request);
                         cache.setTileWithName(layer, {x, y, 6, 0}, "20260101000000", reply.body);
                     });
@@ -57,6 +60,15 @@ void BM_VisibleAreaColdCache(benchmark::State& state) {
     fs::remove_all(root);
 }
 BENCHMARK(BM_VisibleAreaColdCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the demo service pays the first time a tile is asked for (later asks are memoized).
+void BM_DemoTileRender(benchmark::State& state) {
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(demo::DemoTileService::renderTile("radar", 6, 10 + (x++ % 4), 40, "1"));
+    }
+}
+BENCHMARK(BM_DemoTileRender)->Unit(benchmark::kMillisecond);
 
 void BM_CacheHitLookup(benchmark::State& state) {
     fs::path root = fs::temp_directory_path() / "engine_tiles_bench_hit";

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "app/AdManager.hpp"
+
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "platform/ads/NativeAdsService.hpp"
 #include "platform/analytics/AdNetwork.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/analytics/AudienceMeasurement.hpp"
@@ -224,6 +227,13 @@ void AppDelegate::onStationAnswer(bool failed) {
     platform::dispatchAfter(kFirstReadinessCheckDelay, [weak] {
         if (auto self = weak.lock()) self->checkNavReady();
     });
+    startNativeAds();
+}
+
+void AppDelegate::startNativeAds() {
+    auto provider = store().provider();
+    platform::ads::NativeAdsService::shared().startWithKey(provider ? provider->geminiAPIKey().value_or("") : "");
+    AdManager::sharedInstance();
 }
 
 void AppDelegate::showSponsorImage() {

@@ -115,6 +115,8 @@ private:
     void registerForPush(platform::ui::Application& application);
     void onStationAnswer(bool failed);
     void showSponsorImage();
+    /// Starts the native-ads service with the station's key and fills the native-ad pool.
+    void startNativeAds();
     std::weak_ptr<AppDelegate> weakSelf() { return weak_from_this(); }
 
     std::shared_ptr<platform::ui::Window> window_;

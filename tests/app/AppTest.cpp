@@ -1,5 +1,8 @@
 #include "AppTest.hpp"
 
+#include "app/AdManager.hpp"
+#include "platform/ads/BannerCreative.hpp"
+#include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/LoopbackServer.hpp"
@@ -8,7 +11,8 @@ namespace app_test {
 
 namespace {
 const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL, app::info::kNewsServiceReviewURL,
-                                 app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL};
+                                 app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
+                                 platform::ads::kAdServerInfoKey};
 }
 
 void AppTest::SetUp() {
@@ -19,6 +23,9 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+    // The station load starts the native-ads service and its pool; the next test starts afresh.
+    app::AdManager::resetSharedInstance();
+    platform::ads::NativeAdsService::shared().reset();
     app::SettingsManager::resetSharedManager();
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
     MainLoopTest::TearDown();

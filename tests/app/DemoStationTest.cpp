@@ -71,11 +71,11 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
 
     std::size_t total = 0, withVideo = 0;
     for (const char* navigationID : {"1", "2", "3", "4"}) {
-        for (int offset = 0;; offset += 10) {
+        for (int page = 0;; ++page) {
             std::size_t count = 0;
             await([&](bool& done) {
-                api_->getNavigationArticlesForNavigationID(navigationID, offset, [&](auto articles, auto error) {
-                    ASSERT_TRUE(articles) << navigationID << "/" << offset << " " << error->description;
+                api_->getNavigationArticlesForNavigationID(navigationID, page, [&](auto articles, auto error) {
+                    ASSERT_TRUE(articles) << navigationID << "/" << page << " " << error->description;
                     count = articles->size();
                     for (const auto& a : *articles) {
                         EXPECT_TRUE(a->updatedDate() && a->hasImage()) << *a->articleID();

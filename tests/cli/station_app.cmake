@@ -1,4 +1,4 @@
-# End to end: station-app on the demo station runs a script and its dump shows the side menu.
+# End to end: station-app on the demo station runs a script; its dumps show the front page and the side menu.
 add_test(NAME station_app_demo_tour
   COMMAND ${CMAKE_COMMAND}
     -DAPP=$<TARGET_FILE:station-app>

@@ -108,6 +108,7 @@ void SettingsManager::reset() {
     if (adConfigurations_) adConfigurations_->clear();
     subcategoryItems_.clear();
     if (articles_) articles_->clear();
+    articleIndex_.clear();
     breakNews_.reset();
     weatherAlerts_.reset();
     schoolClosings_.reset();
@@ -151,16 +152,17 @@ void SettingsManager::addArticle(const ArticlePtr& article) {
     if (auto held = getArticleWithArticleID(article->articleID(), article->subcategoryID()))
         articles_->erase(std::find(articles_->begin(), articles_->end(), held));
     articles_->push_back(article);
+    if (article->articleID() && article->subcategoryID())
+        articleIndex_[{*article->subcategoryID(), *article->articleID()}] = article;
 }
 
 // Catalogue queries.
 
 ArticlePtr SettingsManager::getArticleWithArticleID(const std::optional<std::string>& articleID,
                                                     const std::optional<std::string>& subcategoryID) const {
-    if (!articleID || !subcategoryID || !articles_) return nullptr;
-    for (const auto& article : *articles_)
-        if (article->articleID() == articleID && article->subcategoryID() == subcategoryID) return article;
-    return nullptr;
+    if (!articleID || !subcategoryID) return nullptr;
+    auto it = articleIndex_.find({*subcategoryID, *articleID});
+    return it == articleIndex_.end() ? nullptr : it->second;
 }
 
 std::optional<SettingsManager::Articles> SettingsManager::articlesForSubcategoryItems(

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -246,6 +247,9 @@ private:
     SubcategoryItems subcategoryItems_;
     std::optional<AdConfigurations> adConfigurations_;
     std::optional<Articles> articles_;
+    /// The held articles by sub-category id and article id, so a feed's assembly finds its
+    /// articles without scanning every held article for each id.
+    std::map<std::pair<std::string, std::string>, ArticlePtr> articleIndex_;
     SubcategoryItemPtr breakNews_, weatherAlerts_, schoolClosings_;
 
     std::optional<std::map<std::string, std::string>> favorites_;

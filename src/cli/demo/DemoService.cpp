@@ -1,5 +1,7 @@
 #include "cli/demo/DemoService.hpp"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -8,8 +10,22 @@
 namespace demo {
 namespace {
 bool isTextType(const std::string& type) {
-    return type.starts_with("application/json") || type.starts_with("text/") ||
-           type.starts_with("application/xml");
+    return type.starts_with("application/json") || type.starts_with("text/") || type.starts_with("application/xml");
+}
+
+/// Article pages of the news web service ("/ws/v2/news/navigation_articles/{id}/{page}",
+/// "/ws/v2/news/sub_category/{id}/{page}"): the service answers a page past the last one
+/// with an empty list, so the demo does too instead of a missing-file error.
+bool isArticlePage(std::string_view path) {
+    for (std::string_view prefix : {"/ws/v2/news/navigation_articles/", "/ws/v2/news/sub_category/"}) {
+        if (!path.starts_with(prefix)) continue;
+        auto rest = path.substr(prefix.size());
+        auto slash = rest.find('/');
+        if (slash == std::string_view::npos || slash == 0) return false;
+        auto page = rest.substr(slash + 1);
+        return !page.empty() && page.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    return false;
 }
 
 void replaceAll(std::string& text, std::string_view token, const std::string& replacement) {
@@ -32,7 +48,12 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 }
 
 DemoService::DemoService(std::filesystem::path root)
-    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {}
+    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {
+    server_->set_socket_options([this](int sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
+}
 
 DemoService::~DemoService() {
     stop();
@@ -56,6 +77,10 @@ std::optional<std::filesystem::path> DemoService::resolve(const std::string& req
 bool DemoService::start(int port) {
     server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         auto file = resolve(request.path);
+        if (!file && isArticlePage(request.path)) {
+            response.set_content("[]", "application/json");
+            return;
+        }
         if (!file) {
             response.status = 404;
             response.set_content("not found", "text/plain");
@@ -76,6 +101,10 @@ bool DemoService::start(int port) {
         if (!server_->bind_to_port("127.0.0.1", port)) return false;
         port_ = port;
     }
+    // The library listens with a backlog of 5: a burst of connections (a map asking for its
+    // tiles) overflows it, and every dropped connection attempt waits a whole second for the
+    // kernel's retry. Listening again on the bound socket only enlarges the queue.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     loopEnded_ = false;
     thread_ = std::thread([this] {
         server_->listen_after_bind();

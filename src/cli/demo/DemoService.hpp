@@ -51,6 +51,7 @@ private:
     std::thread thread_;
     std::atomic<bool> loopEnded_{false};
     int port_ = 0;
+    int listenSocket_ = -1;
 };
 
 std::string contentTypeFor(const std::filesystem::path& file);

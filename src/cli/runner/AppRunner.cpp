@@ -101,6 +101,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     auto& bundle = platform::Bundle::main();
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
+    // The demo service also plays the ad server, so the demo shows banner and native ads.
+    if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 
     auto& screen = platform::ui::Screen::main();

@@ -8,6 +8,8 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace engine {
@@ -92,7 +94,9 @@ KZJCache& KZJCache::sharedCache() {
         if (!sharedRoots) {
             sharedRoots.emplace(KZJConstants::cachePath(), KZJConstants::cacheDataPath());
         }
-        return new KZJCache(sharedRoots->first, sharedRoots->second);  // lives for the whole process
+        auto* shared = new KZJCache(sharedRoots->first, sharedRoots->second);  // lives for the whole process
+        shared->setActiveLayerQuery(activeLayerQueryFor(KZJSettings::sharedSettings()));
+        return shared;
     }();
     return *cache;
 }
@@ -348,6 +352,14 @@ std::vector<fs::path> KZJCache::expiredTiles() const {
 void KZJCache::setActiveLayerQuery(ActiveLayerQuery query) {
     std::lock_guard lock(queryMutex_);
     activeLayerQuery_ = std::move(query);
+}
+
+KZJCache::ActiveLayerQuery KZJCache::activeLayerQueryFor(const KZJSettings& settings) {
+    return [&settings]() -> std::optional<ActiveLayer> {
+        auto layer = settings.mapLayerAtIndex(settings.activeLayer());
+        if (!layer) return std::nullopt;
+        return ActiveLayer{layer->cacheName(), layer->layers().size()};
+    };
 }
 
 void KZJCache::transparencyWasChanged() {

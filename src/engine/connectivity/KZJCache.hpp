@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class KZJSettings;
+
 /// The engine's tile cache on disk: one folder per layer cache name below the tiles root,
 /// one file "Z<z>-X<x>-Y<y>-V<version>.png" per tile and frame version, plus small data
 /// files by name below the data root. A background sweep marks the tiles of versions older
@@ -80,8 +82,12 @@ public:
     void waitUntilSweepsFinished();
     std::vector<std::filesystem::path> expiredTiles() const;
 
-    /// Installed by the engine settings; without it a transparency change does nothing.
+    /// Without it a transparency change does nothing. The shared cache asks the shared
+    /// settings (`activeLayerQueryFor`).
     void setActiveLayerQuery(ActiveLayerQuery query);
+    /// The settings' active entry (`mapLayerAtIndex` of `activeLayer`); `settings` must
+    /// outlive the query.
+    static ActiveLayerQuery activeLayerQueryFor(const KZJSettings& settings);
     /// A multi-layer's tiles are composites of its sublayers, so its folder is emptied.
     void transparencyWasChanged();
 

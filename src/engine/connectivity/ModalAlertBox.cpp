@@ -1,13 +1,13 @@
 #include "engine/connectivity/ModalAlertBox.hpp"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <vector>
 
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace engine {
 
@@ -16,16 +16,19 @@ ModalAlertBox& ModalAlertBox::sharedModalAlertBox() {
     return *box;
 }
 
-ModalAlertBox::ModalAlertBox() : exitAction_([](int status) { std::exit(status); }) {}
+namespace {
 
-void ModalAlertBox::setPresenter(Presenter presenter) {
-    std::lock_guard lock(fieldsMutex_);
-    presenter_ = std::move(presenter);
+void exitProcess(int status) {
+    std::exit(status);
 }
+
+}  // namespace
+
+ModalAlertBox::ModalAlertBox() : exitAction_(exitProcess) {}
 
 void ModalAlertBox::setExitAction(ExitAction action) {
     std::lock_guard lock(fieldsMutex_);
-    exitAction_ = std::move(action);
+    exitAction_ = action ? std::move(action) : ExitAction(exitProcess);
 }
 
 std::string ModalAlertBox::title() const {
@@ -49,8 +52,10 @@ void ModalAlertBox::setMessage(std::string message) {
 }
 
 int ModalAlertBox::showModal(int type) {
-    if (modalShowing_.try_lock()) {
-        std::lock_guard owned(modalShowing_, std::adopt_lock);
+    std::unique_lock lock(showingMutex_);
+    if (!showing_) {
+        showing_ = true;
+        lock.unlock();
         if (platform::isMainThread()) {
             showAlertBox(type);
         } else {
@@ -58,49 +63,51 @@ int ModalAlertBox::showModal(int type) {
             // close a cycle.
             platform::dispatchMainSync([this, type] { showAlertBox(type); });
         }
+        lock.lock();
+        showing_ = false;
+        lock.unlock();
+        showingEnded_.notify_all();
         return state_;
     }
     if (platform::isMainThread()) {
         platform::log("WARNING: trying to show Alert Box from main thread!");
-    } else {
-        while (!modalShowing_.try_lock_for(std::chrono::milliseconds(100))) {
-        }
-        modalShowing_.unlock();
+        return state_;
     }
+    ++waiting_;
+    showingEnded_.wait(lock, [this] { return !showing_; });
+    --waiting_;
     return state_;
 }
 
 void ModalAlertBox::showAlertBox(int type) {
     state_ = kNone;
     type_ = type;
-    Presenter presenter;
     std::string title, message;
     {
         std::lock_guard lock(fieldsMutex_);
-        presenter = presenter_;
         title = title_;
         message = message_;
-    }
-    if (!presenter) {
-        platform::log("Network alert not shown: no alert presenter is installed");
-        return;
     }
     std::vector<std::string> buttons{KZJLocalization::localizedString("button_quit")};
     if (type == kQuitAndRetry) buttons.push_back(KZJLocalization::localizedString("button_retry"));
     if (type == kQuitAndOffline) buttons.push_back("Offline Mode");
 
-    visible_ = true;
-    presenter(title, message, buttons, [this](int index) { alertViewClickedButtonAtIndex(index); });
+    // No cancel button: quit is index 0 and the other answer index 1, in the order shown.
+    auto alert = platform::ui::AlertView::create(title, message, {}, "", buttons);
+    alert->setHandler([this](platform::ui::AlertView&, int index) { alertViewClickedButtonAtIndex(index); });
+    alert->show();
+    visible_ = alert->isVisible();
+    if (!visible_) platform::log("Network alert not shown: there is no key window");
     auto& loop = platform::RunLoop::main();
-    while (visible_) {
-        loop.runUntil([this] { return !visible_; }, platform::seconds(0.1));
+    while (alert->isVisible()) {
+        loop.runUntil([&alert] { return !alert->isVisible(); }, platform::seconds(0.1));
     }
+    visible_ = false;
 }
 
 void ModalAlertBox::alertViewClickedButtonAtIndex(int index) {
     if (index == 1) {
         state_ = type_.load();
-        visible_ = false;
     } else {
         alertViewCancel();
     }
@@ -108,7 +115,6 @@ void ModalAlertBox::alertViewClickedButtonAtIndex(int index) {
 
 void ModalAlertBox::alertViewCancel() {
     state_ = kQuit;
-    visible_ = false;
     platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
     ExitAction exit;
     {

@@ -1,38 +1,36 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 /// The engine's one modal network alert: a title, a message, the quit button and, by type,
-/// a retry or an offline-mode button. One alert at a time, always shown on the main thread.
-/// A worker thread asks the main thread to show it and waits for the answer; a main-thread
-/// caller spins the run loop in 0.1 s slices until the user answers, so the screen stays
-/// live. Threads that fail while an alert is up take that alert's answer.
+/// a retry or an offline-mode button, shown as the platform's alert view. One alert at a
+/// time, always on the main thread. A worker thread asks the main thread to show it and
+/// waits for the answer; a main-thread caller spins the run loop in 0.1 s slices until the
+/// alert is gone, so the screen stays live. Threads that fail while an alert is up take
+/// that alert's answer.
 class ModalAlertBox {
 public:
     enum Answer : int { kNone = 0, kQuit = 1, kRetry = 2, kOfflineMode = 3 };
     enum Type : int { kQuitOnly = 0, kQuitAndRetry = 2, kQuitAndOffline = 3 };
 
-    /// Shows an alert on the main thread and calls `answer` with the tapped button's index
-    /// (0 is the first button). The platform's alert view is plugged in here.
-    using Presenter = std::function<void(const std::string& title, const std::string& message,
-                                         const std::vector<std::string>& buttons, std::function<void(int)> answer)>;
-    /// Ends the process after "button_quit"; tests replace it to observe the quit.
+    /// Ends the process after "button_quit" (by default `std::exit`; none restores that).
+    /// Tests replace it to observe the quit.
     using ExitAction = std::function<void(int status)>;
 
     static ModalAlertBox& sharedModalAlertBox();
 
-    void setPresenter(Presenter presenter);
     void setExitAction(ExitAction action);
 
     /// Shows an alert of `type` (or joins the one on screen) and returns the answer.
     int showModal(int type);
-    /// Main thread only: shows the alert and runs the loop until it is answered.
+    /// Main thread only: shows the alert and runs the loop until it is dismissed. Without a
+    /// key window nothing can be shown, and the answer stays "none".
     void showAlertBox(int type);
 
     int state() const { return state_; }
@@ -40,7 +38,10 @@ public:
     void setTitle(std::string title);
     std::string message() const;
     void setMessage(std::string message);
+    /// Whether the alert is on screen.
     bool visible() const { return visible_; }
+    /// Threads waiting for the answer of the alert another thread is showing.
+    int waitingThreads() const { return waiting_; }
 
     /// Button taps: index 1 answers the alert's type, index 0 is quit.
     void alertViewClickedButtonAtIndex(int index);
@@ -50,9 +51,15 @@ public:
 private:
     ModalAlertBox();
 
-    std::timed_mutex modalShowing_;
+    // One thread at a time shows the alert; the others wait for it to finish. A flag under
+    // a mutex rather than a held lock, so a main-thread caller nested inside the alert's own
+    // run loop finds it taken instead of re-locking a mutex it owns.
+    std::mutex showingMutex_;
+    std::condition_variable showingEnded_;
+    bool showing_ = false;
+    std::atomic<int> waiting_{0};
+
     mutable std::mutex fieldsMutex_;
-    Presenter presenter_;
     ExitAction exitAction_;
     std::string title_;
     std::string message_;

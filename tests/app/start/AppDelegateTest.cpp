@@ -5,6 +5,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/push/PushCenter.hpp"
@@ -16,12 +17,16 @@ namespace {
 
 using app::AppDelegate;
 
-const char* kProvider = R"({"station_id":"1","name":"QZX News"})";
+const char* kProvider =
+    R"({"station_id":"1","name":"QZX News","ad_configuration":{"ad_config_id":"1","gemini_ios_api_key":"k7"}})";
 const char* kNavigation = R"([
   {"navigation_id":"10","type":"category","nav_name":"News",
    "sub_categories":[{"sub_category_id":"101","navigation_id":"10","name":"Local"},
                      {"sub_category_id":"102","navigation_id":"10","name":"Politics"}]},
   {"navigation_id":"60","type":"alerts","nav_name":"Alerts"}])";
+const char* kLocalArticles = R"([
+  {"article_id":"5001","sub_category_id":"101","article_title":"Council votes","updated_date":"2025-12-31 10:00:00"},
+  {"article_id":"5002","sub_category_id":"102","article_title":"Budget passes","updated_date":"2025-12-31 09:00:00"}])";
 
 /// A screen whose class name is the video screen's, for the orientation rule.
 class VideoViewController : public app::BaseViewController {};
@@ -32,6 +37,7 @@ protected:
         AppTest::SetUp();
         for (const char* station : {"QZX", "ABC"}) {
             server_.server.Get(std::string("/ws/v2/news/provider/") + station, [this](const auto&, auto& res) {
+                res.set_header("Connection", "close");
                 if (stationFails_) {
                     res.status = 500;
                     return;
@@ -40,10 +46,18 @@ protected:
             });
             server_.server.Get(std::string("/ws/v2/news/navigation/") + station, [this](const auto&, auto& res) {
                 ++navigationRequests_;
+                res.set_header("Connection", "close");
                 while (holdNavigation_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 res.set_content(kNavigation, "application/json");
             });
         }
+        // The front page's article requests. Every reply closes its connection, so the server
+        // stops at once at the end of a test.
+        server_.server.Get("/ws/v2/news/.*", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Connection", "close");
+            res.set_content(req.path == "/ws/v2/news/navigation_articles/10/0" ? kLocalArticles : "[]",
+                            "application/json");
+        });
         server_.start();
         platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
         platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "QZX");
@@ -95,6 +109,7 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     advance(0.4);
     EXPECT_FALSE(splashShown());
     EXPECT_EQ(center(), centerFor(0));
+    EXPECT_EQ(platform::ads::NativeAdsService::shared().key(), "k7") << "native ads start with the station's key";
     const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
     ASSERT_EQ(rows.size(), 7u) << "six fixed rows and News; the alerts item is left out";
     EXPECT_EQ(rows[3]->name(), "News");
@@ -136,6 +151,22 @@ TEST_F(AppDelegateTest, LaunchFromAWeatherPushOpensTheWeatherScreenOnceTheNaviga
     ASSERT_TRUE(loaded());
     EXPECT_EQ(center(), centerFor(1));
     EXPECT_FALSE(store().articleFromPush());
+}
+
+TEST_F(AppDelegateTest, LaunchFromAnArticlePushOpensThatArticleFromTheFrontPage) {
+    nlohmann::json payload = {
+        {"aps", {{"alert", "Council votes"}}},
+        {"data", {{"notification_type", "article"}, {"article_id", "5002"}, {"category_id", "102"}}}};
+    launch({{platform::ui::kLaunchOptionsRemoteNotificationKey, payload}});
+    ASSERT_TRUE(loaded());
+    auto feed = delegate_->sideMenuViewController()->myNewsFeedViewController();
+    ASSERT_TRUE(runUntil([&] { return !feed->openRequests().empty(); }));
+    EXPECT_EQ(center(), centerFor(0));
+    EXPECT_TRUE(store().articleFromPush());
+    ASSERT_EQ(feed->openRequests().size(), 1u);
+    EXPECT_EQ(feed->openRequests()[0].article->articleID(), "5002");
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kPushNotificationDictionary))
+        << "the pending article is opened once";
 }
 
 TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingTheCentre) {
@@ -220,6 +251,17 @@ TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowThe
 
     menu->tableViewDidSelectRowAtIndexPath(table, {0, 3});
     EXPECT_EQ(store().sideMenuMode(), 1) << "a second tap closes the sub-category menu";
+
+    menu->tableViewDidSelectRowAtIndexPath(table, {0, 3});
+    menu->tableViewDidSelectRowAtIndexPath(*menu->subcategoryMenuTableView(), {0, 2});
+    const auto& categoryFeed = menu->newsFeedViewController();
+    EXPECT_EQ(center(), centerFor(3));
+    ASSERT_TRUE(categoryFeed->subcategoryItem());
+    EXPECT_EQ(categoryFeed->subcategoryItem()->subcategoryID(), "102");
+    EXPECT_EQ(categoryFeed->navigationTitle(), "Politics");
+    menu->setViewController(0);
+    EXPECT_FALSE(menu->myNewsFeedViewController()->subcategoryItem()) << "the front page has no sub-category";
+    EXPECT_EQ(menu->myNewsFeedViewController()->navigationTitle(), platform::localized("title_my_news_feed"));
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
         {"/../" + outside.filename().string(), 404, ""},
         {"/news/%2e%2e/%2e%2e/" + outside.filename().string(), 404, ""},
         {"/link.txt", 404, ""},
+        // A page past the last one is an empty list; other missing news paths stay missing.
+        {"/ws/v2/news/navigation_articles/3/7", 200, "application/json"},
+        {"/ws/v2/news/sub_category/31/2", 200, "application/json"},
+        {"/ws/v2/news/sub_category/31/x", 404, ""},
+        {"/ws/v2/news/article/1001/11", 404, ""},
     };
     for (const auto& c : cases) {
         auto res = client.Get(c.path);

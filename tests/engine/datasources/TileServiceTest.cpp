@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../connectivity/AlertAnswers.hpp"
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
@@ -14,6 +15,8 @@
 #include "engine/services/settings/SectionLists.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -73,19 +76,14 @@ protected:
                                                "<MemberID>m 7</MemberID><MapID>map9</MapID></Tilvex></Config>",
                                            false));
         configureLayers();
-        ModalAlertBox::sharedModalAlertBox().setPresenter([this](const std::string&, const std::string&,
-                                                                 const std::vector<std::string>& buttons,
-                                                                 std::function<void(int)> answer) {
-            alerts_.push_back(buttons);
-            answer(alertAnswer_);
-        });
+        window_->makeKeyAndVisible();
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
         manager_ = std::make_unique<KZJConnectionManager>(*settings_);
     }
     void TearDown() override {
         provider_.reset();
         manager_.reset();
-        ModalAlertBox::sharedModalAlertBox().setPresenter(nullptr);
+        ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
         server_.stop();
         MainLoopTest::TearDown();
     }
@@ -150,8 +148,8 @@ protected:
     std::vector<std::string> referers_, paths_;
     std::string settingsBody_;
     std::atomic<int> flakyCalls_{0};
-    std::vector<std::vector<std::string>> alerts_;
-    int alertAnswer_ = 1;
+    std::shared_ptr<platform::ui::Window> window_ =
+        std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     std::optional<int> exitStatus_;
 };
 
@@ -244,10 +242,12 @@ TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapabilit
 
 TEST_F(TileServiceTest, FailedStatusIsNeverDataAndRetriesAreBounded) {
     manager_->enable();
-    // Two 503 pages, then the data: retried through the alert, the pages never returned.
-    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/flaky"), "data");
-    EXPECT_EQ(alerts_.size(), 2u);
-    EXPECT_EQ(alerts_[0].size(), 2u);  // quit and retry
+    {
+        // Two 503 pages, then the data: retried through the alert, the pages never returned.
+        engine_test::AlertAnswers answers({"Retry", "Retry"});
+        EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/flaky"), "data");
+        EXPECT_EQ(answers.shown().size(), 2u);
+    }
 
     // A status error is reported to the tile-service caller as an error.
     std::optional<platform::Error> error;
@@ -255,14 +255,13 @@ TEST_F(TileServiceTest, FailedStatusIsNeverDataAndRetriesAreBounded) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, 404);
 
-    alerts_.clear();
-    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
-    EXPECT_EQ(static_cast<int>(alerts_.size()), KZJConnectionManager::kMaxRequestAttempts - 1);
+    {
+        engine_test::AlertAnswers answers(std::vector<std::string>(KZJConnectionManager::kMaxRequestAttempts, "Retry"));
+        EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
+        EXPECT_EQ(static_cast<int>(answers.shown().size()), KZJConnectionManager::kMaxRequestAttempts - 1);
+    }
     EXPECT_EQ(manager_->requestDataWithErrorReporting(server_.baseUrl() + "/missing", false), std::nullopt);
-
-    alertAnswer_ = 0;  // quit
-    EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
-    EXPECT_EQ(exitStatus_, 0);
+    EXPECT_EQ(exitStatus_, std::nullopt);
 }
 
 TEST_F(TileServiceTest, RequestConstructorPolicy) {

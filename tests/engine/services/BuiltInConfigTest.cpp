@@ -1,8 +1,11 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
@@ -12,6 +15,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -220,6 +224,35 @@ TEST_F(BuiltInConfigTest, TabsWithNamesAdsAndParameters) {
     settings->checkTabArray();  // no survey endpoints: the survey tab goes
     EXPECT_FALSE(settings->hasTabOfType(16));
     EXPECT_EQ(settings->tabOfTypePosition(2), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// The cache empties the active entry's folder on a transparency change only when the entry
+// is a multi-layer, whose cached tiles are composites of its sublayers.
+TEST_F(BuiltInConfigTest, TransparencyChangeEmptiesTheActiveMultiLayerFolder) {
+    auto settings = loadedSettings();
+    KZJCache cache(tempDir_ / "cachedTiles", tempDir_ / "cachedData");
+    cache.setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings));
+    const auto& multi = settings->layersArray()[5];  // radar over satellite
+    const auto& single = settings->layersArray()[0];
+    ASSERT_EQ(multi->layers().size(), 2u);
+    for (const auto& layer : {multi, single}) {
+        cache.createFolderForLayer(layer->cacheName());
+        std::ofstream(tempDir_ / "cachedTiles" / layer->cacheName() / "Z1-X1-Y1-V1.png") << "tile";
+    }
+    settings->setActiveLayer(0);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
+    EXPECT_FALSE(std::filesystem::is_empty(tempDir_ / "cachedTiles" / single->cacheName()));
+
+    settings->setActiveLayer(5);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
+    EXPECT_TRUE(std::filesystem::is_directory(tempDir_ / "cachedTiles" / multi->cacheName()));
+    EXPECT_TRUE(std::filesystem::is_empty(tempDir_ / "cachedTiles" / multi->cacheName()));
 }
 
 }  // namespace

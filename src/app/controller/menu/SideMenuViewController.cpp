@@ -82,10 +82,10 @@ SideMenuViewController::~SideMenuViewController() {
 }
 
 void SideMenuViewController::createScreens() {
-    // Each screen's own class lands with its own work; until then a titled base screen
-    // holds its place in the menu so every menu type already reaches a screen.
-    myNewsFeed_ = placeholderScreen("NewsFeedViewController");
-    newsFeed_ = placeholderScreen("NewsFeedViewController");
+    // The screens whose own class has not landed yet are titled base screens, so every
+    // menu type already reaches a screen.
+    myNewsFeed_ = std::make_shared<NewsFeedViewController>();
+    newsFeed_ = std::make_shared<NewsFeedViewController>();
     playlist_ = placeholderScreen("PlaylistViewController");
     webView_ = placeholderScreen("WebViewViewController");
     tutorial_ = placeholderScreen("TutorialViewController");
@@ -317,7 +317,9 @@ void SideMenuViewController::setViewController(std::int32_t menuType) {
     switch (menuType) {
         case 0:
             setCenterPanel(myNewsFeedNavigationController_);
-            myNewsFeed_->navigationItem().setTitle(localizedText("title_my_news_feed"));
+            myNewsFeed_->setSubcategoryItem(nullptr);
+            myNewsFeed_->setNavigationTitle(localizedText("title_my_news_feed"));
+            myNewsFeed_->reloadView();
             break;
         case 1:
             setCenterPanel(weatherNavigationController_);
@@ -332,7 +334,9 @@ void SideMenuViewController::setViewController(std::int32_t menuType) {
             if (newsFeedNavigationController_->viewControllers().size() > 1)
                 newsFeedNavigationController_->popViewController(true);
             const auto& subcategory = store().currentlySelectedSubcategoryItem();
-            newsFeed_->navigationItem().setTitle(subcategory ? subcategory->name().value_or("") : std::string());
+            newsFeed_->setSubcategoryItem(subcategory);
+            newsFeed_->setNavigationTitle(subcategory ? subcategory->name().value_or("") : std::string());
+            newsFeed_->reloadView();
             break;
         }
         case 4:

@@ -8,6 +8,7 @@
 
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
@@ -90,8 +91,8 @@ public:
     void scrollViewWillBeginDragging(platform::ui::ScrollView&) override;
 
     // The screens, by menu type.
-    const std::shared_ptr<BaseViewController>& myNewsFeedViewController() const { return myNewsFeed_; }
-    const std::shared_ptr<BaseViewController>& newsFeedViewController() const { return newsFeed_; }
+    const std::shared_ptr<NewsFeedViewController>& myNewsFeedViewController() const { return myNewsFeed_; }
+    const std::shared_ptr<NewsFeedViewController>& newsFeedViewController() const { return newsFeed_; }
     const std::shared_ptr<BaseViewController>& weatherViewController() const { return weather_; }
     const std::shared_ptr<BaseViewController>& trafficViewController() const { return traffic_; }
     const std::shared_ptr<BaseViewController>& playlistViewController() const { return playlist_; }
@@ -144,8 +145,9 @@ private:
     static SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category);
 
     std::weak_ptr<platform::ui::SidePanelController> container_;
-    std::shared_ptr<BaseViewController> myNewsFeed_, newsFeed_, weather_, traffic_, playlist_, settings_, appDiscovery_,
-        webView_, tutorial_, newsTeam_;
+    std::shared_ptr<NewsFeedViewController> myNewsFeed_, newsFeed_;
+    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, webView_, tutorial_,
+        newsTeam_;
     std::shared_ptr<BaseNavigationController> myNewsFeedNavigationController_, newsFeedNavigationController_,
         weatherNavigationController_, trafficNavigationController_, playlistNavigationController_,
         settingsNavigationController_, appDiscoveryNavigationController_, webViewNavigationController_,
