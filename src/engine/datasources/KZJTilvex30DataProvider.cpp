@@ -235,35 +235,28 @@ bool KZJTilvex30DataProvider::isPollingScheduled() const {
 }
 
 void KZJTilvex30DataProvider::schedulePollingForSettingsJSON() {
-    auto alive = alive_;
-    platform::dispatchMain([this, alive] {
-        if (!*alive) return;
-        invalidatePollingTimer();
-        std::lock_guard lock(mutex_);
-        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive] {
-            if (!*alive) return;
-            {
-                std::lock_guard inner(mutex_);
-                pollingTimer_ = 0;
-            }
-            updateSettingsJSONInBackground();
-        });
-    });
+    schedulePolling([this] { updateSettingsJSONInBackground(); });
 }
 
 void KZJTilvex30DataProvider::schedulePollingForCapabilityJSON() {
+    schedulePolling([this] { updateCapabilityJSONInBackground(); });
+}
+
+// One polling timer at a time, armed on the main loop; `update` runs when it fires unless
+// the provider has gone.
+void KZJTilvex30DataProvider::schedulePolling(std::function<void()> update) {
     auto alive = alive_;
-    platform::dispatchMain([this, alive] {
+    platform::dispatchMain([this, alive, update = std::move(update)] {
         if (!*alive) return;
         invalidatePollingTimer();
         std::lock_guard lock(mutex_);
-        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive] {
+        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive, update] {
             if (!*alive) return;
             {
                 std::lock_guard inner(mutex_);
                 pollingTimer_ = 0;
             }
-            updateCapabilityJSONInBackground();
+            update();
         });
     });
 }

@@ -74,6 +74,7 @@ public:
     void invalidatePollingTimer();
     void schedulePollingForSettingsJSON();
     void schedulePollingForCapabilityJSON();
+    void schedulePolling(std::function<void()> update);
     /// Whether a re-poll is pending on the main run loop.
     bool isPollingScheduled() const;
     void applicationWillResignActive();
