@@ -75,11 +75,11 @@ TEST(DateUtilsTest, ArticleDatesAndIsoDates) {
 }
 
 TEST(ColorUtilsTest, ComponentsAndHexText) {
-    EXPECT_EQ(color::colorFromR(255, 0, 0, 0.5), (color::RGBA{1, 0, 0, 0.5}));
+    EXPECT_EQ(color::colorFromR(255, 0, 0, 0.5), (platform::ui::Color{1, 0, 0, 0.5}));
     EXPECT_EQ(color::colorFromHexString("#0D9AF8"), color::colorFromR(13, 154, 248, 1));
     EXPECT_EQ(color::colorFromHexString("#93004F"), color::colorForSponsoredContent());
-    EXPECT_EQ(color::colorFromHexString("#zz"), (color::RGBA{0, 0, 0, 1}));
-    EXPECT_EQ(color::colorFromHexString(""), (color::RGBA{0, 0, 0, 1}));
+    EXPECT_EQ(color::colorFromHexString("#zz"), (platform::ui::Color{0, 0, 0, 1}));
+    EXPECT_EQ(color::colorFromHexString(""), (platform::ui::Color{0, 0, 0, 1}));
 }
 
 TEST(KZJPinAnnotationTest, TextsShowFourDecimals) {

@@ -4,11 +4,11 @@
 
 namespace app::color {
 
-RGBA colorFromR(double red, double green, double blue, double alpha) {
+platform::ui::Color colorFromR(double red, double green, double blue, double alpha) {
     return {red / 255.0, green / 255.0, blue / 255.0, alpha};
 }
 
-RGBA colorFromHexString(std::string_view text) {
+platform::ui::Color colorFromHexString(std::string_view text) {
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         char c = text[i];
@@ -27,13 +27,13 @@ RGBA colorFromHexString(std::string_view text) {
     return colorFromR((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, 1.0);
 }
 
-RGBA colorForSponsoredContent() {
+platform::ui::Color colorForSponsoredContent() {
     return colorFromHexString("#93004F");
 }
-RGBA colorForTumblrContent() {
+platform::ui::Color colorForTumblrContent() {
     return colorFromHexString("#0D9AF8");
 }
-RGBA colorForTableBackground() {
+platform::ui::Color colorForTableBackground() {
     return colorFromHexString("#EDEDF1");
 }
 
