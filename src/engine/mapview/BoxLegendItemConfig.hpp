@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "engine/mapview/LegendColor.hpp"
+#include "platform/ui/Color.hpp"
 
 namespace engine {
 
 /// A coloured box with a label in a legend.
 class BoxLegendItemConfig {
 public:
-    const LegendColor& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(LegendColor v) { backgroundColor_ = v; }
-    const LegendColor& titleColor() const { return titleColor_; }
-    void setTitleColor(LegendColor v) { titleColor_ = v; }
+    const platform::ui::Color& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(platform::ui::Color v) { backgroundColor_ = v; }
+    const platform::ui::Color& titleColor() const { return titleColor_; }
+    void setTitleColor(platform::ui::Color v) { titleColor_ = v; }
     const std::string& titleText() const { return titleText_; }
     void setTitleText(std::string v) { titleText_ = std::move(v); }
-    const LegendColor& borderColor() const { return borderColor_; }
-    void setBorderColor(LegendColor v) { borderColor_ = v; }
+    const platform::ui::Color& borderColor() const { return borderColor_; }
+    void setBorderColor(platform::ui::Color v) { borderColor_ = v; }
     float borderWidth() const { return borderWidth_; }
     void setBorderWidth(float v) { borderWidth_ = v; }
     float marginX() const { return marginX_; }
@@ -25,10 +25,10 @@ public:
     void setMarginY(float v) { marginY_ = v; }
 
 private:
-    LegendColor backgroundColor_ = LegendColor::white();
-    LegendColor titleColor_ = LegendColor::black();
+    platform::ui::Color backgroundColor_ = platform::ui::Color::white();
+    platform::ui::Color titleColor_ = platform::ui::Color::black();
     std::string titleText_;
-    LegendColor borderColor_ = LegendColor::black();
+    platform::ui::Color borderColor_ = platform::ui::Color::black();
     float borderWidth_ = 1.0f;
     float marginX_ = 0;
     float marginY_ = 0;

@@ -100,8 +100,8 @@ TEST_F(BuiltInConfigTest, LoadsTheLayersOverlaysAndLegendsOfTheBuiltInDocuments)
     auto traffic = settings->legendsSettings()->legendConfigForKey("RoadTraffic");
     ASSERT_EQ(traffic->legendItems().size(), 4u);
     auto slow = std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[1]);
-    EXPECT_EQ(slow->backgroundColor(), (LegendColor{1, 37 / 255.0, 0, 1}));
-    EXPECT_EQ(slow->titleColor(), LegendColor::white());
+    EXPECT_EQ(slow->backgroundColor(), (platform::ui::Color{1, 37 / 255.0, 0, 1}));
+    EXPECT_EQ(slow->titleColor(), platform::ui::Color::white());
     auto snow = std::get<std::shared_ptr<CustomLineLegendItemConfig>>(
         settings->legendsSettings()->legendConfigForKey("SnowCover")->legendItems()[0]);
     EXPECT_EQ(snow->subScaleItems()[1]->titleText(), (LegendTexts{{kLegendMetric, "7-15"}, {kLegendImperial, "3-6"}}));

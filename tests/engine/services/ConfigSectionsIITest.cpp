@@ -68,8 +68,8 @@ TEST_F(ConfigSectionsIITest, LegendsWithBoxesAndScaleLines) {
     ASSERT_EQ(traffic->legendItems().size(), 3u);
     auto fast = std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[0]);
     EXPECT_EQ(fast->titleText(), "Fast");  // a key without locale is localized
-    EXPECT_EQ(fast->backgroundColor(), (LegendColor{32 / 255.0, 138 / 255.0, 33 / 255.0, 1}));
-    EXPECT_EQ(fast->titleColor(), LegendColor::white());
+    EXPECT_EQ(fast->backgroundColor(), (platform::ui::Color{32 / 255.0, 138 / 255.0, 33 / 255.0, 1}));
+    EXPECT_EQ(fast->titleColor(), platform::ui::Color::white());
     EXPECT_EQ(fast->marginX(), 2);
     EXPECT_EQ(fast->marginY(), 1);
     EXPECT_EQ(std::get<std::shared_ptr<BoxLegendItemConfig>>(traffic->legendItems()[1])->titleText(), "Lento");

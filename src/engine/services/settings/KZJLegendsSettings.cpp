@@ -24,7 +24,7 @@ std::string localeOf(const platform::xml::XmlAttributes& attributes) {
 
 // Colour components 0 to 255 in the attributes "red", "green" and "blue"; a missing one
 // reads 0.
-LegendColor colorFromAttributes(const platform::xml::XmlAttributes& attributes) {
+platform::ui::Color colorFromAttributes(const platform::xml::XmlAttributes& attributes) {
     auto component = [&](std::string_view name) {
         return config_text::doubleValue(attributes.value(name).value_or("")) / 255.0;
     };
