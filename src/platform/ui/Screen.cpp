@@ -1,5 +1,7 @@
 #include "platform/ui/Screen.hpp"
 
+#include "platform/foundation/Device.hpp"
+
 namespace platform::ui {
 
 Screen& Screen::main() {
@@ -7,9 +9,22 @@ Screen& Screen::main() {
     return screen;
 }
 
-void Screen::reset() {
-    bounds_ = {0, 0, 375, 667};
-    scale_ = 2;
+Rect Screen::bounds() const {
+    const auto& device = Device::current();
+    return {0, 0, device.screenWidth(), device.screenHeight()};
 }
+
+double Screen::scale() const { return Device::current().screenScale(); }
+
+void Screen::setBounds(Rect bounds) {
+    Device::current().setScreen(bounds.width(), bounds.height(), scale());
+}
+
+void Screen::setScale(double scale) {
+    auto b = bounds();
+    Device::current().setScreen(b.width(), b.height(), scale > 0 ? scale : 1);
+}
+
+void Screen::reset() { Device::current().setScreen(375, 667, 2); }
 
 }  // namespace platform::ui
