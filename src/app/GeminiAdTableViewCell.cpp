@@ -147,12 +147,8 @@ void GeminiAdTableViewCell::renderAd(const std::shared_ptr<platform::ads::Native
 void GeminiAdTableViewCell::setArticle(const ArticlePtr& article) {
     article_ = article;
     if (!article) return;
-    if (article->hasImage())
-        ImageLoader::shared().setImage(articleImageView_, article->imageURL(), feed::missingImage());
-    else
-        ImageLoader::shared().setImage(articleImageView_, std::nullopt, feed::missingImage()->scaledToCover(imageSize));
-    titleLabel_->setAttributedText(feed::titleText(feed::decodeHTMLEntities(article->articleTitle().value_or("")), 21,
-                                                   TextAlignment::Left, LineBreakMode::TruncateTail));
+    feed::showArticle(*article, articleImageView_, imageSize, *titleLabel_, 21, TextAlignment::Left,
+                      LineBreakMode::TruncateTail);
     showPlayIcon(article->hasVideo());
     updateUI();
 }

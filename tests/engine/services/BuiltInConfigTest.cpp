@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "engine/services/Config2Fixture.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -26,20 +27,8 @@ using testing_support::fixturePath;
 
 /// A fresh engine whose bundle carries no configuration documents: everything comes from
 /// the built-in documents of the engine's settings delegate.
-class BuiltInConfigTest : public testing_support::MainLoopTest {
+class BuiltInConfigTest : public Config2Fixture {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        previousResources_ = platform::Bundle::main().resourcePath();
-        platform::Bundle::main().setResourcePath(fixturePath("engine/config2"));
-        previousLanguages_ = platform::Device::current().preferredLanguages();
-        platform::Device::current().setPreferredLanguages({"en"});
-    }
-    void TearDown() override {
-        platform::Device::current().setPreferredLanguages(previousLanguages_);
-        platform::Bundle::main().setResourcePath(previousResources_);
-        MainLoopTest::TearDown();
-    }
     std::unique_ptr<KZJSettings> loadedSettings(std::shared_ptr<SettingsDelegate> delegate = nullptr) {
         auto settings = std::make_unique<KZJSettings>();
         settings->setPreferencesPath(tempDir_ / "Preferences");
@@ -47,9 +36,6 @@ protected:
         settings->load();
         return settings;
     }
-
-    std::filesystem::path previousResources_;
-    std::vector<std::string> previousLanguages_;
 };
 
 std::vector<std::string> definitionIDs(const KZJSettings& settings) {

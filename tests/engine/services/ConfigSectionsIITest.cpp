@@ -13,6 +13,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "engine/services/Config2Fixture.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -23,26 +24,11 @@ using testing_support::readFile;
 
 /// Reads fixture documents into fresh settings, with the fixture bundle's texts and the
 /// user's languages chosen per test.
-class ConfigSectionsIITest : public testing_support::MainLoopTest {
+class ConfigSectionsIITest : public Config2Fixture {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        previousResources_ = platform::Bundle::main().resourcePath();
-        platform::Bundle::main().setResourcePath(fixturePath("engine/config2"));
-        previousLanguages_ = platform::Device::current().preferredLanguages();
-        platform::Device::current().setPreferredLanguages({"en"});
-    }
-    void TearDown() override {
-        platform::Device::current().setPreferredLanguages(previousLanguages_);
-        platform::Bundle::main().setResourcePath(previousResources_);
-        MainLoopTest::TearDown();
-    }
     bool read(KZJSettings& settings, const std::string& fixture) {
         return settings.parseConfig(readFile(fixturePath("engine/config2/" + fixture)), false);
     }
-
-    std::filesystem::path previousResources_;
-    std::vector<std::string> previousLanguages_;
 };
 
 std::vector<std::string> names(const std::vector<std::shared_ptr<KZJOverlay>>& overlays) {

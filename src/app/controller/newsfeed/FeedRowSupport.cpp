@@ -7,7 +7,10 @@
 #include <map>
 #include <optional>
 
+#include "app/model/Article.hpp"
+#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Label.hpp"
 
 namespace app::feed {
 
@@ -136,6 +139,17 @@ platform::ui::AttributedString titleText(const std::string& text, double lineHei
     platform::ui::TextAttributes attributes;
     attributes.paragraphStyle = style;
     return platform::ui::AttributedString(text, attributes);
+}
+
+void showArticle(const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
+                 platform::ui::Size placeholderSize, platform::ui::Label& titleLabel, double titleLineHeight,
+                 platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak) {
+    if (article.hasImage())
+        ImageLoader::shared().setImage(imageView, article.imageURL(), missingImage());
+    else
+        ImageLoader::shared().setImage(imageView, std::nullopt, missingImage()->scaledToCover(placeholderSize));
+    titleLabel.setAttributedText(
+        titleText(decodeHTMLEntities(article.articleTitle().value_or("")), titleLineHeight, alignment, lineBreak));
 }
 
 }  // namespace app::feed

@@ -6,10 +6,17 @@
 
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/TextLayout.hpp"
 
 namespace platform::ui {
 class Image;
+class ImageView;
+class Label;
+}  // namespace platform::ui
+
+namespace app {
+class Article;
 }
 
 namespace app::feed {
@@ -28,5 +35,11 @@ std::string decodeHTMLEntities(std::string_view text);
 /// A title with fixed line heights, as the feed's rows set them.
 platform::ui::AttributedString titleText(const std::string& text, double lineHeight,
                                          platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak);
+
+/// Shows an article in a row: its picture through the image loader (the placeholder, scaled
+/// to cover `placeholderSize`, when it has none) and its decoded title.
+void showArticle(const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
+                 platform::ui::Size placeholderSize, platform::ui::Label& titleLabel, double titleLineHeight,
+                 platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak);
 
 }  // namespace app::feed

@@ -1,7 +1,6 @@
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 
 #include "app/controller/newsfeed/FeedRowSupport.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {
@@ -74,13 +73,8 @@ void LeadArticleTableViewCell::layoutSubviews() {
 void LeadArticleTableViewCell::setArticle(const ArticlePtr& article) {
     article_ = article;
     if (!article) return;
-    if (article->hasImage())
-        ImageLoader::shared().setImage(articleImageView_, article->imageURL(), feed::missingImage());
-    else
-        ImageLoader::shared().setImage(articleImageView_, std::nullopt,
-                                       feed::missingImage()->scaledToCover(fullFrameRect_.size));
-    titleLabel_->setAttributedText(feed::titleText(feed::decodeHTMLEntities(article->articleTitle().value_or("")), 36,
-                                                   TextAlignment::Center, LineBreakMode::WordWrap));
+    feed::showArticle(*article, articleImageView_, fullFrameRect_.size, *titleLabel_, 36, TextAlignment::Center,
+                      LineBreakMode::WordWrap);
     showPlayIcon(article->hasVideo());
     setNeedsLayout();
 }

@@ -2,7 +2,6 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/newsfeed/FeedRowSupport.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {
@@ -79,12 +78,8 @@ void StandardArticleTableViewCell::layoutSubviews() {
 void StandardArticleTableViewCell::setArticle(const ArticlePtr& article) {
     article_ = article;
     if (!article) return;
-    if (article->hasImage())
-        ImageLoader::shared().setImage(articleImageView_, article->imageURL(), feed::missingImage());
-    else
-        ImageLoader::shared().setImage(articleImageView_, std::nullopt, feed::missingImage()->scaledToCover(imageSize));
-    titleLabel_->setAttributedText(feed::titleText(feed::decodeHTMLEntities(article->articleTitle().value_or("")), 21,
-                                                   TextAlignment::Left, LineBreakMode::TruncateTail));
+    feed::showArticle(*article, articleImageView_, imageSize, *titleLabel_, 21, TextAlignment::Left,
+                      LineBreakMode::TruncateTail);
     showPlayIcon(article->hasVideo());
     updateUI();
 }
