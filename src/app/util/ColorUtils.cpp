@@ -8,6 +8,10 @@ platform::ui::Color colorFromR(double red, double green, double blue, double alp
     return {red / 255.0, green / 255.0, blue / 255.0, alpha};
 }
 
+platform::ui::Color colorFromRGBValue(unsigned rgb) {
+    return colorFromR((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 1.0);
+}
+
 platform::ui::Color colorFromHexString(std::string_view text) {
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -24,7 +28,7 @@ platform::ui::Color colorFromHexString(std::string_view text) {
         }
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
-    return colorFromR((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, 1.0);
+    return colorFromRGBValue(value);
 }
 
 platform::ui::Color colorForSponsoredContent() {

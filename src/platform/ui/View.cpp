@@ -94,15 +94,17 @@ View::~View() {
     for (auto& r : recognizers_) r->view_ = nullptr;
 }
 
-std::string View::className() const {
+std::string unqualifiedTypeName(const std::type_info& type) {
     int status = 0;
-    const char* mangled = typeid(*this).name();
+    const char* mangled = type.name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
+
+std::string View::className() const { return unqualifiedTypeName(typeid(*this)); }
 
 // Geometry --------------------------------------------------------------------------------
 

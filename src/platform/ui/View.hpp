@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/Color.hpp"
@@ -52,6 +53,10 @@ enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
 /// The rect an image of `imageSize` takes inside `bounds` under a content mode.
 Rect contentRect(ContentMode mode, Size imageSize, Rect bounds);
+
+/// A type's name without its namespaces ("Label", "NewsFeedViewController"), as the tree
+/// dumps print classes.
+std::string unqualifiedTypeName(const std::type_info& type);
 
 /// A rectangle of the screen: geometry, appearance, subviews, drawing, layout, touches.
 ///

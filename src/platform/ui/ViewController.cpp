@@ -1,6 +1,5 @@
 #include "platform/ui/ViewController.hpp"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,15 +21,7 @@ ViewController::~ViewController() {
     if (presented_) presented_->presenting_ = nullptr;
 }
 
-std::string ViewController::className() const {
-    int status = 0;
-    const char* mangled = typeid(*this).name();
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
-}
+std::string ViewController::className() const { return unqualifiedTypeName(typeid(*this)); }
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loading_) {

@@ -2,6 +2,7 @@
 
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/ColorUtils.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Font.hpp"
@@ -12,11 +13,6 @@ namespace {
 
 using platform::ui::Color;
 using platform::ui::Rect;
-
-Color hexColor(unsigned rgb) {
-    return Color::rgb255(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                         static_cast<int>(rgb & 0xff));
-}
 
 std::shared_ptr<platform::ui::Image> templateImage(const std::string& name) {
     auto image = platform::ui::Image::named(name);
@@ -170,7 +166,7 @@ void NavigationMenuTableViewCell::setFavoriteButtonState(int state) {
         favoriteButton_->setTintColor(Color::white());
     } else {
         favoriteButton_->setImage(on ? favoriteOnImageGray_ : favoriteOffImageGray_);
-        favoriteButton_->setTintColor(hexColor(subcategoryItem_ ? 0x333333 : 0x999999));
+        favoriteButton_->setTintColor(color::colorFromRGBValue(subcategoryItem_ ? 0x333333 : 0x999999));
     }
     setNeedsDisplay();
 }

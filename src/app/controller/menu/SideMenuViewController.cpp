@@ -6,6 +6,7 @@
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/ColorUtils.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
@@ -22,11 +23,6 @@ namespace {
 
 using platform::ui::Color;
 using platform::ui::Rect;
-
-Color hexColor(unsigned rgb) {
-    return Color::rgb255(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                         static_cast<int>(rgb & 0xff));
-}
 
 double screenWidth() {
     return platform::ui::Screen::main().bounds().width();
@@ -114,7 +110,7 @@ void SideMenuViewController::viewDidLoad() {
     currentlySelectedNavigationMenuRow_ = -1;
     store().setSideMenuMode(kModeNavigation);
     store().setLastMenuMode(kModeNavigation);
-    view()->setBackgroundColor(hexColor(0x555555));
+    view()->setBackgroundColor(color::colorFromRGBValue(0x555555));
 
     createSearchFieldView();
     createMenus();
@@ -138,7 +134,7 @@ void SideMenuViewController::viewWillAppear(bool animated) {
 
 void SideMenuViewController::updateUI() {
     BaseViewController::updateUI();
-    view()->setBackgroundColor(hexColor(0x555555));
+    view()->setBackgroundColor(color::colorFromRGBValue(0x555555));
 }
 
 void SideMenuViewController::createSearchFieldView() {
@@ -171,12 +167,12 @@ void SideMenuViewController::createMenus() {
     menusView_->setBackgroundColor(Color::clear());
 
     navigationMenuView_ = std::make_shared<platform::ui::View>(Rect(0, y, navigationMenuWidth_, height - y));
-    navigationMenuView_->setBackgroundColor(hexColor(0x555555));
+    navigationMenuView_->setBackgroundColor(color::colorFromRGBValue(0x555555));
     const Rect navBounds = navigationMenuView_->bounds();
     navigationMenuTableView_ = std::make_shared<platform::ui::TableView>(
         Rect(0, 0, navBounds.width() + navigationMenuViewRightBuffer_, navBounds.height()));
     navigationMenuTableView_->setBackgroundColor(Color::clear());
-    navigationMenuTableView_->setSeparatorColor(hexColor(0x444444));
+    navigationMenuTableView_->setSeparatorColor(color::colorFromRGBValue(0x444444));
     navigationMenuTableView_->setSeparatorInset({0, 10, 0, 10});
     navigationMenuTableView_->setTableFooterView(std::make_shared<platform::ui::View>());
     navigationMenuTableView_->setDataSource(self);
@@ -185,11 +181,11 @@ void SideMenuViewController::createMenus() {
 
     subcategoryMenuView_ =
         std::make_shared<platform::ui::View>(Rect(navigationMenuWidth_, 0, width - navigationMenuWidth_, height));
-    subcategoryMenuView_->setBackgroundColor(hexColor(0xaaaaaa));
+    subcategoryMenuView_->setBackgroundColor(color::colorFromRGBValue(0xaaaaaa));
     subcategoryMenuTableView_ = std::make_shared<platform::ui::TableView>(subcategoryMenuView_->bounds());
     subcategoryMenuTableView_->setBackgroundColor(Color::clear());
     subcategoryMenuTableView_->setContentInset({platform::ui::StatusBar::shared().frame().height(), 0, 0, 0});
-    subcategoryMenuTableView_->setSeparatorColor(hexColor(0x888888));
+    subcategoryMenuTableView_->setSeparatorColor(color::colorFromRGBValue(0x888888));
     subcategoryMenuTableView_->setTableFooterView(std::make_shared<platform::ui::View>());
     subcategoryMenuTableView_->setDataSource(self);
     subcategoryMenuTableView_->setDelegate(self);
@@ -614,16 +610,16 @@ std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCe
     cell->textLabel()->setFont(menuFont());
     if (navigation && row < navigationMenuItems_.size()) {
         const auto& item = navigationMenuItems_[row];
-        cell->setSelectedBackgroundColor(hexColor(0x334f66));
+        cell->setSelectedBackgroundColor(color::colorFromRGBValue(0x334f66));
         cell->setMenuItem(item);
         cell->textLabel()->setTextColor(Color::white());
         Rect label = cell->textLabel()->frame();
         label.size.height = getRectForText(item->name().value_or(""), item, nullptr).height() + kRowTextPadding;
         cell->textLabel()->setFrame(label);
     } else if (subcategory && row < subcategoryMenuItems_.size()) {
-        cell->setSelectedBackgroundColor(hexColor(0x888888));
+        cell->setSelectedBackgroundColor(color::colorFromRGBValue(0x888888));
         cell->setMenuItem(subcategoryMenuItems_[row]);
-        cell->textLabel()->setTextColor(hexColor(0x333333));
+        cell->textLabel()->setTextColor(color::colorFromRGBValue(0x333333));
     }
     cell->setPreservesSuperviewLayoutMargins(false);
     return cell;
