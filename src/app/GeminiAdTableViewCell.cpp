@@ -33,13 +33,7 @@ GeminiAdTableViewCell::GeminiAdTableViewCell(double width, double height)
     articleImageView_->setImage(feed::missingImage()->scaledToCover(imageSize));
     containerView_->addSubview(articleImageView_);
 
-    playButtonIcon_ = std::make_shared<ImageView>();
-    playButtonIcon_->setImage(feed::thumbPlayIcon());
-    playButtonIcon_->setContentMode(ContentMode::Center);
-    playButtonIcon_->layer().setShadowColor(Color::black());
-    playButtonIcon_->layer().setShadowOffset({0, 0});
-    playButtonIcon_->layer().setShadowOpacity(1);
-    playButtonIcon_->layer().setShadowRadius(10);
+    playButtonIcon_ = feed::playIconView({}, feed::thumbPlayIcon());
 
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setNumberOfLines(2);

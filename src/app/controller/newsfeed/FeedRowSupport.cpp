@@ -10,6 +10,7 @@
 #include "app/model/Article.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 
 namespace app::feed {
@@ -139,6 +140,20 @@ platform::ui::AttributedString titleText(const std::string& text, double lineHei
     platform::ui::TextAttributes attributes;
     attributes.paragraphStyle = style;
     return platform::ui::AttributedString(text, attributes);
+}
+
+std::shared_ptr<platform::ui::ImageView> playIconView(platform::ui::Rect frame,
+                                                      std::shared_ptr<platform::ui::Image> icon) {
+    using platform::ui::Color;
+    auto view = std::make_shared<platform::ui::ImageView>(frame);
+    view->setImage(std::move(icon));
+    view->setContentMode(platform::ui::ContentMode::Center);
+    view->setBackgroundColor(Color::clear());
+    view->layer().setShadowColor(Color::black());
+    view->layer().setShadowOffset({0, 0});
+    view->layer().setShadowOpacity(1);
+    view->layer().setShadowRadius(10);
+    return view;
 }
 
 void showArticle(const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,

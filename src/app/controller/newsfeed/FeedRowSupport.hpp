@@ -27,6 +27,9 @@ std::shared_ptr<platform::ui::Image> missingImage();
 /// The play symbol over a lead picture and over a thumbnail (bundle images, else drawn).
 std::shared_ptr<platform::ui::Image> leadPlayIcon();
 std::shared_ptr<platform::ui::Image> thumbPlayIcon();
+/// A play symbol centred in `frame` with a soft dark shadow, as rows lay it over pictures.
+std::shared_ptr<platform::ui::ImageView> playIconView(platform::ui::Rect frame,
+                                                      std::shared_ptr<platform::ui::Image> icon);
 
 /// Named ("&amp;", "&quot;", "&nbsp;" ...), decimal and hexadecimal character references
 /// decoded to UTF-8; anything else stays as it is.

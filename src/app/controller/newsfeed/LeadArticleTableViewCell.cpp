@@ -30,14 +30,7 @@ LeadArticleTableViewCell::LeadArticleTableViewCell(double screenWidth, double lo
     overlay_->layer().insertSublayer(gradient_, 0);
     imageTitleView_->addSubview(overlay_);
 
-    playButtonIcon_ = std::make_shared<ImageView>(fullFrameRect_);
-    playButtonIcon_->setImage(feed::leadPlayIcon());
-    playButtonIcon_->setContentMode(ContentMode::Center);
-    playButtonIcon_->setBackgroundColor(Color::clear());
-    playButtonIcon_->layer().setShadowColor(Color::black());
-    playButtonIcon_->layer().setShadowOffset({0, 0});
-    playButtonIcon_->layer().setShadowOpacity(1);
-    playButtonIcon_->layer().setShadowRadius(10);
+    playButtonIcon_ = feed::playIconView(fullFrameRect_, feed::leadPlayIcon());
     imageTitleView_->addSubview(playButtonIcon_);
     showPlayIcon(false);
 

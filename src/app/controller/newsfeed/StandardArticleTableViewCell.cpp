@@ -31,14 +31,7 @@ StandardArticleTableViewCell::StandardArticleTableViewCell(double width, double 
     articleImageView_->setImage(feed::missingImage()->scaledToCover(imageSize));
     containerView_->addSubview(articleImageView_);
 
-    playButtonIcon_ = std::make_shared<ImageView>(articleImageView_->frame());
-    playButtonIcon_->setImage(feed::thumbPlayIcon());
-    playButtonIcon_->setContentMode(ContentMode::Center);
-    playButtonIcon_->setBackgroundColor(Color::clear());
-    playButtonIcon_->layer().setShadowColor(Color::black());
-    playButtonIcon_->layer().setShadowOffset({0, 0});
-    playButtonIcon_->layer().setShadowOpacity(1);
-    playButtonIcon_->layer().setShadowRadius(10);
+    playButtonIcon_ = feed::playIconView(articleImageView_->frame(), feed::thumbPlayIcon());
 
     titleLabel_ = std::make_shared<Label>(Rect{93, 0, containerView_->frame().width() - 105, containerHeight});
     titleLabel_->setNumberOfLines(2);
