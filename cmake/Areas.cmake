@@ -1,4 +1,7 @@
-# Dependencies point one way: app -> engine, toolkits -> platform.
+# Dependencies point one way: app -> engine, toolkits -> platform. One library per area and
+# per platform facility (gl, web, media, map join as their own), so a test binary links only
+# what its area uses; docs/ARCHITECTURE.md says how to add one and which folder may include
+# which (scripts/check-layers enforces it).
 station_area(platform_foundation src/platform/foundation
   PKG icu-uc icu-i18n libcrypto nlohmann_json)
 station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
@@ -8,7 +11,10 @@ station_area(platform_location src/platform/location DEPS platform_foundation)
 # and push delivery: each records what the app asks of it in the app's data directory.
 station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
-station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
+# GLib's main context pumped from our run loop (the web engine's and GStreamer's sources).
+station_area(platform_glib src/platform/glib DEPS platform_foundation PKG glib-2.0)
+# Views know no push service: the app object talks to an installed RemoteNotificationService.
+station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AdManager.hpp"
+#include "app/ads/AdManager.hpp"
 
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/rest/APIManager.hpp"

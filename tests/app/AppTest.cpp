@@ -1,6 +1,6 @@
 #include "AppTest.hpp"
 
-#include "app/AdManager.hpp"
+#include "app/ads/AdManager.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"

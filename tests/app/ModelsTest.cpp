@@ -18,7 +18,7 @@ namespace {
 
 class ModelsTest : public app_test::AppTest {};
 
-TEST_F(ModelsTest, StationReferenceRuleRegistersEmbeddedConfigurationsOnly) {
+TEST_F(ModelsTest, StationReferenceRuleKeepsEmbeddedConfigurationsForTheStoreToRegister) {
     struct Case {
         json value;
         std::string id;
@@ -37,6 +37,8 @@ TEST_F(ModelsTest, StationReferenceRuleRegistersEmbeddedConfigurationsOnly) {
         app::SettingsManager::resetSharedManager();
         auto provider = Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", c.value}});
         EXPECT_EQ(provider->adConfigurationID(), c.id) << c.value.dump();
+        EXPECT_FALSE(store().adConfigurations()) << "building a record registers nothing";
+        store().addEmbeddedRecords(*provider);
         const auto& catalogue = store().adConfigurations();
         EXPECT_EQ(catalogue && catalogue->count("7"), c.registered) << c.value.dump();
     }
@@ -107,7 +109,9 @@ TEST_F(ModelsTest, DerivedStationConfigurationsNeedANamedStation) {
     auto with = [&](json name) {
         json data = configurations;
         data["name"] = std::move(name);
-        return Provider::providerWithData(data);
+        auto provider = Provider::providerWithData(data);
+        store().addEmbeddedRecords(*provider);
+        return provider;
     };
     auto named = with("QZX");
     EXPECT_EQ(named->adConfiguration()->configID(), "1");
@@ -126,6 +130,8 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
          {"sub_categories", {{{"sub_category_id", "51"}}, {{"sub_category_id", "52"}}, {{"name", "no id"}}}}});
     ASSERT_TRUE(item->subcategoryItems());
     EXPECT_EQ(*item->subcategoryItems(), (std::vector<std::string>{"51", "52"}));
+    EXPECT_TRUE(store().subcategoryItems().empty()) << "the store registers them when given the item";
+    store().addNavigationItem(item);
     EXPECT_FALSE(item->isFavorite());
     store().subcategoryItems().at("51")->setIsFavorite(true);
     EXPECT_FALSE(item->isFavorite());
@@ -187,12 +193,12 @@ TEST_F(ModelsTest, ArticleDatesBodyAndVideo) {
 }
 
 TEST_F(ModelsTest, ArticleAlertAndAdConfigurationPrecedence) {
-    NavigationItem::navigationItemWithData(
+    store().addNavigationItem(NavigationItem::navigationItemWithData(
         {{"navigation_id", "1"},
          {"ad_configuration", {{"ad_config_id", "nav"}}},
          {"sub_categories",
           {{{"sub_category_id", "10"}, {"name", "weather_alerts"}, {"ad_configuration", {{"ad_config_id", "sub"}}}},
-           {{"sub_category_id", "11"}, {"name", "Local"}}}}});
+           {{"sub_category_id", "11"}, {"name", "Local"}}}}}));
     store().addNavigationItem(
         NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"ad_configuration", "nav"}}));
     store().setProvider(Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", {{"ad_config_id", "st"}}}}));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTest.hpp"
+#include "app/text/StringUtils.hpp"
+#include "app/text/UtilitiesManager.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
 #include "app/util/KZJPinAnnotation.hpp"
-#include "app/util/StringUtils.hpp"
-#include "app/util/UtilitiesManager.hpp"
 
 namespace {
 

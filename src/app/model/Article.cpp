@@ -1,12 +1,12 @@
 #include "app/model/Article.hpp"
 
+#include "app/model/Catalogue.hpp"
 #include "app/model/JsonFields.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/StringUtils.hpp"
-#include "app/util/UtilitiesManager.hpp"
+#include "app/text/StringUtils.hpp"
+#include "app/text/UtilitiesManager.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace app {
@@ -43,8 +43,9 @@ Article::Article(const nlohmann::json& data)
 }
 
 bool Article::isAlert() const {
-    if (!subcategoryID_) return false;
-    const auto& catalogue = SettingsManager::sharedManager().subcategoryItems();
+    auto* store = Catalogue::current();
+    if (!subcategoryID_ || !store) return false;
+    const auto& catalogue = store->subcategoryItems();
     auto it = catalogue.find(*subcategoryID_);
     if (it == catalogue.end()) return false;
     const auto& name = it->second->name();
@@ -52,9 +53,9 @@ bool Article::isAlert() const {
 }
 
 AdConfigurationPtr Article::adConfiguration() const {
-    if (!navigationID_ || navigationID_->empty()) return nullptr;
-    auto& store = SettingsManager::sharedManager();
-    const auto& configurations = store.adConfigurations();
+    auto* store = Catalogue::current();
+    if (!navigationID_ || navigationID_->empty() || !store) return nullptr;
+    const auto& configurations = store->adConfigurations();
     if (!configurations) return nullptr;
     auto configurationFor = [&](const std::optional<std::string>& id) -> AdConfigurationPtr {
         if (!id) return nullptr;
@@ -62,15 +63,15 @@ AdConfigurationPtr Article::adConfiguration() const {
         return it == configurations->end() ? nullptr : it->second;
     };
     if (subcategoryID_) {
-        const auto& subcategories = store.subcategoryItems();
+        const auto& subcategories = store->subcategoryItems();
         if (auto it = subcategories.find(*subcategoryID_); it != subcategories.end())
             if (auto found = configurationFor(it->second->adConfigurationID())) return found;
     }
-    if (const auto& items = store.navigationItems()) {
+    if (const auto& items = store->navigationItems()) {
         if (auto it = items->find(*navigationID_); it != items->end())
             if (auto found = configurationFor(it->second->adConfigurationID())) return found;
     }
-    if (auto provider = store.provider()) return configurationFor(provider->adConfigurationID());
+    if (auto provider = store->provider()) return configurationFor(provider->adConfigurationID());
     return nullptr;
 }
 

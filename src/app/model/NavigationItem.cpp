@@ -1,15 +1,16 @@
 #include "app/model/NavigationItem.hpp"
 
+#include "app/model/Catalogue.hpp"
 #include "app/model/JsonFields.hpp"
 #include "app/model/SubcategoryItem.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace app {
 
 namespace {
 
-std::optional<std::vector<std::string>> readSubcategories(const nlohmann::json& data) {
+std::optional<std::vector<std::string>> readSubcategories(const nlohmann::json& data,
+                                                          std::vector<SubcategoryItemPtr>& records) {
     const auto& list = platform::json::at(data, "sub_categories");
     if (!list.is_array()) return std::nullopt;
     std::vector<std::string> ids;
@@ -17,7 +18,7 @@ std::optional<std::vector<std::string>> readSubcategories(const nlohmann::json& 
         auto item = SubcategoryItem::subcategoryItemWithData(element);
         // The catalogue and the id list need an id for every sub-category.
         if (!item->subcategoryID()) continue;
-        SettingsManager::sharedManager().addSubcategoryItem(item);
+        records.push_back(item);
         ids.push_back(*item->subcategoryID());
     }
     return ids;
@@ -43,12 +44,13 @@ NavigationItem::NavigationItem(const nlohmann::json& data)
       name_(fields::text(data, "nav_name")),
       position_(fields::int32(data, "position")),
       content_(fields::text(data, "content")),
-      subcategoryItems_(readSubcategories(data)),
-      adConfigurationID_(itemAdConfigurationReference(data)) {}
+      subcategoryItems_(readSubcategories(data, subcategoryRecords_)),
+      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {}
 
 bool NavigationItem::isFavorite() const {
-    if (!subcategoryItems_ || subcategoryItems_->empty()) return false;
-    const auto& catalogue = SettingsManager::sharedManager().subcategoryItems();
+    auto* store = Catalogue::current();
+    if (!subcategoryItems_ || subcategoryItems_->empty() || !store) return false;
+    const auto& catalogue = store->subcategoryItems();
     for (const auto& id : *subcategoryItems_) {
         auto it = catalogue.find(id);
         if (it == catalogue.end() || !it->second->isFavorite()) return false;

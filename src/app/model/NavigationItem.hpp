@@ -10,8 +10,11 @@
 
 namespace app {
 
-/// One entry of the station's navigation menu. Building it registers its sub-categories
-/// and embedded ad configuration with the settings store.
+class AdConfiguration;
+class SubcategoryItem;
+
+/// One entry of the station's navigation menu. The sub-categories and the ad configuration
+/// the reply embeds are kept as records for whoever registers the entry in the catalogue.
 class NavigationItem {
 public:
     static std::shared_ptr<NavigationItem> navigationItemWithData(const nlohmann::json& data);
@@ -38,6 +41,10 @@ public:
     /// Ids of the articles of the last page fetched for this entry, in reply order.
     const std::vector<std::string>& articleIDs() const { return articleIDs_; }
     void setArticleIDs(std::vector<std::string> v) { articleIDs_ = std::move(v); }
+    /// The sub-categories the reply embedded (those with an id), in reply order.
+    const std::vector<std::shared_ptr<SubcategoryItem>>& subcategoryRecords() const { return subcategoryRecords_; }
+    /// The ad configuration the reply embedded, if any.
+    const std::shared_ptr<AdConfiguration>& embeddedAdConfiguration() const { return embeddedAdConfiguration_; }
 
     /// True when every one of a non-empty list of sub-categories is a held favourite.
     bool isFavorite() const;
@@ -49,6 +56,9 @@ public:
     std::string description() const;
 
 private:
+    // Filled while the id list and the reference below are read: declared before them.
+    std::vector<std::shared_ptr<SubcategoryItem>> subcategoryRecords_;
+    std::shared_ptr<AdConfiguration> embeddedAdConfiguration_;
     std::optional<std::string> navigationID_, stationID_, type_, name_;
     std::int32_t position_ = 0;
     std::optional<std::string> content_;

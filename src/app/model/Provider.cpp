@@ -1,7 +1,7 @@
 #include "app/model/Provider.hpp"
 
+#include "app/model/Catalogue.hpp"
 #include "app/model/JsonFields.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace app {
@@ -26,11 +26,12 @@ std::shared_ptr<Provider> Provider::providerWithData(const nlohmann::json& data)
     return std::make_shared<Provider>(data);
 }
 
-std::string Provider::getAdConfigurationIDForKey(const std::string& key, const nlohmann::json& data) {
+std::string Provider::getAdConfigurationIDForKey(const std::string& key, const nlohmann::json& data,
+                                                 std::vector<AdConfigurationPtr>* embedded) {
     const auto& value = platform::json::at(data, key);
     if (value.is_object()) {
         auto configuration = AdConfiguration::adConfigurationWithData(value);
-        SettingsManager::sharedManager().addAdConfiguration(configuration);
+        if (embedded) embedded->push_back(configuration);
         return configuration->configID().value_or("");
     }
     if (value.is_string()) return value.get<std::string>();
@@ -41,11 +42,15 @@ Provider::Provider(const nlohmann::json& data) {
     name_ = fields::text(data, "name");
     NullableText* texts[] = {&stationID_, &city_, &state_, &owner_, &splashImage_, &splashAdImage_, &privacyURL_};
     for (std::size_t i = 0; i < std::size(kTextKeys); ++i) *texts[i] = fields::nullableText(data, kTextKeys[i]);
-    adConfigurationID_ = getAdConfigurationIDForKey("ad_configuration", data);
-    myNewsFeedAdConfigurationID_ = getAdConfigurationIDForKey("my_news_feed_ad_configuration", data);
-    weatherAdConfigurationID_ = getAdConfigurationIDForKey("weather_ad_configuration", data);
-    trafficAdConfigurationID_ = getAdConfigurationIDForKey("traffic_ad_configuration", data);
-    playlistAdConfigurationID_ = getAdConfigurationIDForKey("playlist_ad_configuration", data);
+    adConfigurationID_ = getAdConfigurationIDForKey("ad_configuration", data, &embeddedAdConfigurations_);
+    myNewsFeedAdConfigurationID_ =
+        getAdConfigurationIDForKey("my_news_feed_ad_configuration", data, &embeddedAdConfigurations_);
+    weatherAdConfigurationID_ =
+        getAdConfigurationIDForKey("weather_ad_configuration", data, &embeddedAdConfigurations_);
+    trafficAdConfigurationID_ =
+        getAdConfigurationIDForKey("traffic_ad_configuration", data, &embeddedAdConfigurations_);
+    playlistAdConfigurationID_ =
+        getAdConfigurationIDForKey("playlist_ad_configuration", data, &embeddedAdConfigurations_);
 
     // The service nests the native-ad settings in the embedded configuration; the stored
     // dictionary form keeps them at the top level.
@@ -60,8 +65,9 @@ Provider::Provider(const nlohmann::json& data) {
 }
 
 AdConfigurationPtr Provider::lookUp(const std::string& id) const {
-    if (!name_ || name_->empty() || id.empty()) return nullptr;
-    const auto& catalogue = SettingsManager::sharedManager().adConfigurations();
+    auto* store = Catalogue::current();
+    if (!name_ || name_->empty() || id.empty() || !store) return nullptr;
+    const auto& catalogue = store->adConfigurations();
     if (!catalogue) return nullptr;
     auto it = catalogue->find(id);
     return it == catalogue->end() ? nullptr : it->second;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,13 +16,15 @@ namespace app {
 /// is what the settings store persists, and reads back into an equal record.
 class Provider {
 public:
-    /// Builds the record; embedded ad configurations are registered with the settings store.
+    /// Builds the record; embedded ad configurations are kept for whoever registers it.
     static std::shared_ptr<Provider> providerWithData(const nlohmann::json& data);
     Provider() = default;
     explicit Provider(const nlohmann::json& data);
 
-    /// The station reference rule for one of the five ad-configuration keys: never unset.
-    static std::string getAdConfigurationIDForKey(const std::string& key, const nlohmann::json& data);
+    /// The station reference rule for one of the five ad-configuration keys: never unset. An
+    /// embedded configuration object is added to `embedded`.
+    static std::string getAdConfigurationIDForKey(const std::string& key, const nlohmann::json& data,
+                                                  std::vector<AdConfigurationPtr>* embedded = nullptr);
 
     const std::optional<std::string>& name() const { return name_; }
     void setName(std::optional<std::string> v) { name_ = std::move(v); }
@@ -58,6 +61,8 @@ public:
     void setGeminiInterval(std::optional<nlohmann::json> v) { geminiInterval_ = std::move(v); }
     const std::optional<nlohmann::json>& DFPInterval() const { return DFPInterval_; }
     void setDFPInterval(std::optional<nlohmann::json> v) { DFPInterval_ = std::move(v); }
+    /// The ad configurations the reply embedded, in key order.
+    const std::vector<AdConfigurationPtr>& embeddedAdConfigurations() const { return embeddedAdConfigurations_; }
 
     /// The catalogue's configurations under the five ids; nothing for a nameless station,
     /// an empty id or an id the catalogue lacks.
@@ -82,6 +87,7 @@ private:
         playlistAdConfigurationID_;
     std::optional<std::string> geminiAPIKey_;
     std::optional<nlohmann::json> geminiInterval_, DFPInterval_;
+    std::vector<AdConfigurationPtr> embeddedAdConfigurations_;
 };
 
 using ProviderPtr = std::shared_ptr<Provider>;

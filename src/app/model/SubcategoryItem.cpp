@@ -2,17 +2,18 @@
 
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
+#include "app/model/Catalogue.hpp"
 #include "app/model/JsonFields.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace app {
 
-std::optional<std::string> itemAdConfigurationReference(const nlohmann::json& data) {
+std::optional<std::string> itemAdConfigurationReference(const nlohmann::json& data,
+                                                        std::shared_ptr<AdConfiguration>* embedded) {
     const auto& value = platform::json::at(data, "ad_configuration");
     if (value.is_object()) {
         auto configuration = AdConfiguration::adConfigurationWithData(value);
-        SettingsManager::sharedManager().addAdConfiguration(configuration);
+        if (embedded) *embedded = configuration;
         return configuration->configID();
     }
     if (value.is_string()) return value.get<std::string>();
@@ -29,11 +30,12 @@ SubcategoryItem::SubcategoryItem(const nlohmann::json& data)
       name_(fields::text(data, "name")),
       position_(fields::int32(data, "position")),
       color_(fields::text(data, "color")),
-      adConfigurationID_(itemAdConfigurationReference(data)) {}
+      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {}
 
 std::optional<std::vector<std::string>> SubcategoryItem::articleIDs() const {
-    const auto& articles = SettingsManager::sharedManager().articles();
-    if (!articles) return std::nullopt;
+    auto* store = Catalogue::current();
+    if (!store || !store->articles()) return std::nullopt;
+    const auto& articles = store->articles();
     std::vector<std::string> ids;
     for (const auto& article : *articles)
         if (article->subcategoryID() == subcategoryID_ && article->articleID()) ids.push_back(*article->articleID());
@@ -42,17 +44,19 @@ std::optional<std::vector<std::string>> SubcategoryItem::articleIDs() const {
 }
 
 bool SubcategoryItem::isFavorite() const {
-    const auto& favorites = SettingsManager::sharedManager().filteredSubcategoryIDs();
+    auto* store = Catalogue::current();
+    if (!store) return false;
+    const auto& favorites = store->filteredSubcategoryIDs();
     return favorites && subcategoryID_ && favorites->count(*subcategoryID_) > 0;
 }
 
 void SubcategoryItem::setIsFavorite(bool favorite) const {
-    if (!subcategoryID_) return;
-    auto& store = SettingsManager::sharedManager();
+    auto* store = Catalogue::current();
+    if (!subcategoryID_ || !store) return;
     if (favorite)
-        store.addFilteredSubcategoryID(*subcategoryID_);
+        store->addFilteredSubcategoryID(*subcategoryID_);
     else
-        store.removeFilteredSubcategoryID(*subcategoryID_);
+        store->removeFilteredSubcategoryID(*subcategoryID_);
 }
 
 nlohmann::json SubcategoryItem::dictionary() const {

@@ -10,11 +10,13 @@
 
 namespace app {
 
+class AdConfiguration;
+
 /// A news sub-category inside a navigation item. Its favourite flag and article list live
 /// in the settings store's catalogue, not in the record.
 class SubcategoryItem {
 public:
-    /// Builds the record and registers an embedded ad configuration with the settings store.
+    /// Builds the record; an embedded ad configuration is kept for whoever registers it.
     static std::shared_ptr<SubcategoryItem> subcategoryItemWithData(const nlohmann::json& data);
     SubcategoryItem() = default;
     explicit SubcategoryItem(const nlohmann::json& data);
@@ -31,6 +33,8 @@ public:
     void setColor(std::optional<std::string> v) { color_ = std::move(v); }
     const std::optional<std::string>& adConfigurationID() const { return adConfigurationID_; }
     void setAdConfigurationID(std::optional<std::string> v) { adConfigurationID_ = std::move(v); }
+    /// The ad configuration the reply embedded, if any.
+    const std::shared_ptr<AdConfiguration>& embeddedAdConfiguration() const { return embeddedAdConfiguration_; }
 
     /// Ids of the held articles of this sub-category in the store's article order; nothing
     /// (not an empty list) when none is held.
@@ -46,6 +50,8 @@ public:
     std::string description() const;
 
 private:
+    // Filled while the reference below is read: declared before it.
+    std::shared_ptr<AdConfiguration> embeddedAdConfiguration_;
     std::optional<std::string> subcategoryID_, navigationID_, name_;
     std::int32_t position_ = 0;
     std::optional<std::string> color_, adConfigurationID_;
@@ -54,8 +60,9 @@ private:
 using SubcategoryItemPtr = std::shared_ptr<SubcategoryItem>;
 
 /// The item reference rule shared by navigation items and sub-categories: an embedded
-/// configuration object is registered and gives its id, a text is the id, anything else
-/// leaves the id unset.
-std::optional<std::string> itemAdConfigurationReference(const nlohmann::json& data);
+/// configuration object is built into `embedded` and gives its id, a text is the id,
+/// anything else leaves the id unset.
+std::optional<std::string> itemAdConfigurationReference(const nlohmann::json& data,
+                                                        std::shared_ptr<AdConfiguration>* embedded);
 
 }  // namespace app

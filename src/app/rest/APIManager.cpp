@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
-#include "app/util/StringUtils.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -162,8 +162,10 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
     asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, store().providerName()),
                             [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
                                 NavigationItemPtr entry;
-                                if (json && json->is_object() && !json->empty())
+                                if (json && json->is_object() && !json->empty()) {
                                     entry = NavigationItem::navigationItemWithData(*json);
+                                    store().addEmbeddedRecords(*entry);
+                                }
                                 if (completion) completion(unlessError(entry, error), error);
                             });
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/foundation/MainThread.hpp"
+
 namespace app::notifications {
 namespace {
 
@@ -88,7 +90,13 @@ void postVideoViewControllerDismissed() {
 }
 
 platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback) {
-    return center().addObserver(name, nullptr, std::move(callback));
+    if constexpr (!platform::kChecksMainThread) return center().addObserver(name, nullptr, std::move(callback));
+    // The observers change views: a post from a worker would reach them on that thread.
+    return center().addObserver(
+        name, nullptr, [name = std::string(name), callback = std::move(callback)](const platform::Notification& n) {
+            if (!platform::isMainThread()) platform::failOffMainThread(("observer of \"" + name + "\"").c_str());
+            callback(n);
+        });
 }
 
 double numberValue(const platform::Notification& notification, std::string_view key) {

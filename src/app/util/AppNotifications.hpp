@@ -58,7 +58,8 @@ void postTableViewCellChecked(const void* sender, bool isChecked, const std::str
 void postTableViewCellMove(const void* sender, std::any gestureRecognizer);
 void postVideoViewControllerDismissed();
 
-/// Registers `callback` for `name` from any sender, delivered on the posting thread. The
+/// Registers `callback` for `name` from any sender, delivered on the posting thread, which
+/// must be the main thread (the observers are screens; debug builds abort otherwise). The
 /// registration lasts as long as the returned token: keep it in the observing object.
 [[nodiscard]] platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback);
 

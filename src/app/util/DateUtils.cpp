@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/util/StringUtils.hpp"
-#include "app/util/UtilitiesManager.hpp"
+#include "app/text/StringUtils.hpp"
+#include "app/text/UtilitiesManager.hpp"
 
 namespace app::date {
 

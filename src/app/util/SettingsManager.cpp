@@ -39,7 +39,10 @@ std::optional<std::string> entryText(const nlohmann::json& entry, const char* ke
 SettingsManager& SettingsManager::sharedManager() {
     std::lock_guard lock(sharedMutex());
     auto& store = sharedStorage();
-    if (!store) store = std::make_shared<SettingsManager>();
+    if (!store) {
+        store = std::make_shared<SettingsManager>();
+        Catalogue::setCurrent(store.get());
+    }
     return *store;
 }
 
@@ -50,6 +53,10 @@ void SettingsManager::resetSharedManager() {
 
 SettingsManager::SettingsManager() : providerName_(platform::Bundle::main().infoString(info::kQueryProviderName)) {}
 
+SettingsManager::~SettingsManager() {
+    if (Catalogue::current() == this) Catalogue::setCurrent(nullptr);
+}
+
 platform::UserDefaults& SettingsManager::defaults() const {
     return platform::UserDefaults::standard();
 }
@@ -57,12 +64,16 @@ platform::UserDefaults& SettingsManager::defaults() const {
 // Station and environment.
 
 ProviderPtr SettingsManager::provider() {
-    if (!provider_) provider_ = Provider::providerWithData(defaults().dictionaryForKey(keys::kProvider));
+    if (!provider_) {
+        provider_ = Provider::providerWithData(defaults().dictionaryForKey(keys::kProvider));
+        addEmbeddedRecords(*provider_);
+    }
     return provider_;
 }
 
 void SettingsManager::setProvider(ProviderPtr provider) {
     provider_ = std::move(provider);
+    if (provider_) addEmbeddedRecords(*provider_);
     auto dictionary = provider_ ? provider_->dictionary() : std::nullopt;
     if (dictionary) {
         defaults().setObject(keys::kProvider, *dictionary);
@@ -119,7 +130,9 @@ void SettingsManager::reset() {
 
 void SettingsManager::addNavigationItem(const NavigationItemPtr& item) {
     // An item without an id could neither be looked up nor told apart from another.
-    if (!item || !item->navigationID()) return;
+    if (!item) return;
+    addEmbeddedRecords(*item);
+    if (!item->navigationID()) return;
     if (!navigationItems_) navigationItems_.emplace();
     if (!navigationItemsArray_) navigationItemsArray_.emplace();
     const auto& id = *item->navigationID();
@@ -128,8 +141,19 @@ void SettingsManager::addNavigationItem(const NavigationItemPtr& item) {
     if (!known) navigationItemsArray_->push_back(item);
 }
 
+void SettingsManager::addEmbeddedRecords(const NavigationItem& item) {
+    for (const auto& subcategory : item.subcategoryRecords()) addSubcategoryItem(subcategory);
+    addAdConfiguration(item.embeddedAdConfiguration());
+}
+
+void SettingsManager::addEmbeddedRecords(const Provider& provider) {
+    for (const auto& configuration : provider.embeddedAdConfigurations()) addAdConfiguration(configuration);
+}
+
 void SettingsManager::addSubcategoryItem(const SubcategoryItemPtr& item) {
-    if (!item || !item->subcategoryID()) return;
+    if (!item) return;
+    addAdConfiguration(item->embeddedAdConfiguration());
+    if (!item->subcategoryID()) return;
     subcategoryItems_[*item->subcategoryID()] = item;
     const auto& name = item->name();
     if (name == kAlertNames[0])

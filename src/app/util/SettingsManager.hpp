@@ -14,6 +14,7 @@
 
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
+#include "app/model/Catalogue.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
@@ -74,13 +75,11 @@ inline constexpr const char* kUIModeNight = "AppUIModeNight";
 /// The app's one store of shared state: the station catalogue of this run (filled by the
 /// web-service client and the record builders, read by every screen), the user's choices
 /// persisted in user defaults, transient flags the screens share, the web-service
-/// environment and the weather location. Main thread only.
-class SettingsManager : public std::enable_shared_from_this<SettingsManager> {
+/// environment and the weather location. The process's store is the records' catalogue
+/// (`Catalogue::current`), and it registers the records a reply embeds (sub-categories, ad
+/// configurations) when it is given the record that carries them. Main thread only.
+class SettingsManager : public Catalogue, public std::enable_shared_from_this<SettingsManager> {
 public:
-    using NavigationItems = std::map<std::string, NavigationItemPtr>;
-    using SubcategoryItems = std::map<std::string, SubcategoryItemPtr>;
-    using AdConfigurations = std::map<std::string, AdConfigurationPtr>;
-    using Articles = std::vector<ArticlePtr>;
     using LocationHandler = std::function<void(std::optional<std::string>, std::optional<platform::Error>)>;
 
     static SettingsManager& sharedManager();
@@ -89,6 +88,7 @@ public:
     static void resetSharedManager();
 
     SettingsManager();
+    ~SettingsManager() override;
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
 
@@ -96,7 +96,7 @@ public:
     const std::string& providerName() const { return providerName_; }
     void setProviderName(std::string name) { providerName_ = std::move(name); }
     /// The station of this run; rebuilt from the stored record when none is held.
-    ProviderPtr provider();
+    ProviderPtr provider() override;
     /// Holds the record, stores its dictionary form with the call letters it belongs to
     /// (a nameless record or none removes both), and geocodes the station's town into the
     /// weather location.
@@ -112,18 +112,23 @@ public:
     /// Empties the catalogue for a restart; user choices stay.
     void reset();
 
-    // Catalogue registration.
+    // Catalogue registration. A navigation item brings its embedded sub-categories and ad
+    // configurations along, a sub-category its ad configuration.
     void addNavigationItem(const NavigationItemPtr& item);
+    /// Registers only what a record embeds (an entry that is not a menu entry itself, a
+    /// station record that is not the station of this run).
+    void addEmbeddedRecords(const NavigationItem& item);
+    void addEmbeddedRecords(const Provider& provider);
     void addSubcategoryItem(const SubcategoryItemPtr& item);
     void addAdConfiguration(const AdConfigurationPtr& configuration);
     void addArticle(const ArticlePtr& article);
 
     // Catalogue queries (nothing before the first registration).
-    const std::optional<NavigationItems>& navigationItems() const { return navigationItems_; }
+    const std::optional<NavigationItems>& navigationItems() const override { return navigationItems_; }
     const std::optional<std::vector<NavigationItemPtr>>& navigationItemsArray() const { return navigationItemsArray_; }
-    const SubcategoryItems& subcategoryItems() const { return subcategoryItems_; }
-    const std::optional<AdConfigurations>& adConfigurations() const { return adConfigurations_; }
-    const std::optional<Articles>& articles() const { return articles_; }
+    const SubcategoryItems& subcategoryItems() const override { return subcategoryItems_; }
+    const std::optional<AdConfigurations>& adConfigurations() const override { return adConfigurations_; }
+    const std::optional<Articles>& articles() const override { return articles_; }
     const SubcategoryItemPtr& breakNewsSubcategoryItem() const { return breakNews_; }
     void setBreakNewsSubcategoryItem(SubcategoryItemPtr item) { breakNews_ = std::move(item); }
     const SubcategoryItemPtr& weatherAlertsSubcategoryItem() const { return weatherAlerts_; }
@@ -139,9 +144,9 @@ public:
     std::optional<Articles> articlesForNavigationItems(const NavigationItems& items) const;
 
     // Favourite sub-categories (id -> "1"); nothing while none was ever stored or added.
-    const std::optional<std::map<std::string, std::string>>& filteredSubcategoryIDs();
-    void addFilteredSubcategoryID(const std::string& subcategoryID);
-    void removeFilteredSubcategoryID(const std::string& subcategoryID);
+    const std::optional<Favorites>& filteredSubcategoryIDs() override;
+    void addFilteredSubcategoryID(const std::string& subcategoryID) override;
+    void removeFilteredSubcategoryID(const std::string& subcategoryID) override;
     void resetFilteredSubcategories();
     void syncFilteredSubcategoryIDs();
 

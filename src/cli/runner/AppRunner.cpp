@@ -8,8 +8,8 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
-#include "platform/analytics/ServiceRecord.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -34,7 +34,7 @@ bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
         return false;
     }
     platform::UserDefaults::setStandardPath(dir / "UserDefaults.json");
-    platform::analytics::ServiceRecord::setDataDirectory(dir);
+    platform::Device::current().setDataDirectory(dir);
     platform::net::UrlCache::setCachesDirectory(dir / "Caches");
     return true;
 }
@@ -122,6 +122,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         platform::log("System intent " + intent.kind + " " + intent.details.dump());
     });
     auto& application = platform::ui::Application::shared();
+    application.setRemoteNotificationService(&platform::push::PushCenter::shared());
     application.launch(delegate, launchOptions);
     platform::RunLoop::main().drain();
 

@@ -3,14 +3,12 @@
 #include <thread>
 
 #include "engine/connectivity/ModalAlertBox.hpp"
-#include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
@@ -175,11 +173,8 @@ void KZJConnectionManager::configureForNetworkStatus(int status) {
             platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
         }
     }
-    if (!wasEnabled && isEnabled_) {
-        // The reload sends synchronous requests; the reachability report arrives on the
-        // main run loop, which must not wait for the network.
-        platform::OperationQueue::global().addOperation([] { KZJDataProvider::sharedDataProvider().reloadAllData(); });
-    }
+    if (!wasEnabled && isEnabled_)
+        platform::NotificationCenter::defaultCenter().post(gConnectionWasRestoredNotification, this);
 }
 
 int KZJConnectionManager::displayNetworkAlert(bool withRetry) {

@@ -2,14 +2,25 @@
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 
 namespace engine {
 
 KZJDataProvider& KZJDataProvider::sharedDataProvider() {
     static auto* registry = new KZJDataProvider();  // lives for the whole process
     return *registry;
+}
+
+KZJDataProvider::KZJDataProvider() {
+    // The reload sends synchronous requests; the reachability report arrives on the main
+    // run loop, which must not wait for the network.
+    connectionRestored_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gConnectionWasRestoredNotification, nullptr, [this](const platform::Notification&) {
+            platform::OperationQueue::global().addOperation([this] { reloadAllData(); });
+        });
 }
 
 std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider() {

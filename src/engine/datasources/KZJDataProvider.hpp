@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 
 namespace engine {
 
@@ -12,7 +13,9 @@ class KZJTilvex30DataProvider;
 
 /// The registry through which every part of the engine reaches the data providers, by the
 /// provider type of a layer's or overlay's configuration: 1 the tile service, 2 the traffic
-/// service. Providers are created on first use and live for the whole process.
+/// service. Providers are created on first use and live for the whole process. When the
+/// connection manager announces that the network is back, the registry reloads every
+/// provider on a worker thread.
 class KZJDataProvider : public KZJDataProviderProtocol {
 public:
     enum : int { kTileService = 1, kTrafficService = 2 };
@@ -45,13 +48,14 @@ public:
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 
 private:
-    KZJDataProvider() = default;
+    KZJDataProvider();
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersListForInstance();
 
     std::recursive_mutex mutex_;
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider_;
     std::shared_ptr<KZJDataProviderProtocol> inrixDataProvider_;
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList_;
+    platform::ObserverToken connectionRestored_;
 };
 
 }  // namespace engine

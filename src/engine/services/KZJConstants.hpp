@@ -68,6 +68,9 @@ inline constexpr char gChangeUserLocation[] = "Change user location";
 inline constexpr char gUpdateWeatherPanels[] = "update weather panels";
 inline constexpr char gConnectionManagerIsON[] = "Connection Manager Is ON";
 inline constexpr char gConnectionWasLostNotification[] = "Connection state was changed";
+/// Posted when the network comes back after it was off; the data-provider registry reloads
+/// its providers then, so the connection manager never calls into the providers itself.
+inline constexpr char gConnectionWasRestoredNotification[] = "Connection was restored";
 inline constexpr char gStartMapIndicator[] = "start map activity indicator";
 inline constexpr char gStopMapIndicator[] = "stop map activity indicator";
 inline constexpr char gSwitchLoopNotificationName[] = "SwitchLoopNotificationName";

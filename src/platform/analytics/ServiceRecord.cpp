@@ -5,34 +5,21 @@
 #include <mutex>
 
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 
 namespace platform::analytics {
 
 namespace {
 
-std::mutex directoryMutex;
-std::filesystem::path directoryOverride;
 std::mutex appendMutex;
 
 }  // namespace
 
 ServiceRecord::ServiceRecord(std::string fileName) : fileName_(std::move(fileName)) {}
 
-std::filesystem::path ServiceRecord::dataDirectory() {
-    std::lock_guard lock(directoryMutex);
-    if (!directoryOverride.empty()) return directoryOverride;
-    return UserDefaults::standardPath().parent_path();
-}
-
-void ServiceRecord::setDataDirectory(std::filesystem::path directory) {
-    std::lock_guard lock(directoryMutex);
-    directoryOverride = std::move(directory);
-}
-
 std::filesystem::path ServiceRecord::path() const {
-    return dataDirectory() / fileName_;
+    return Device::current().dataDirectory() / fileName_;
 }
 
 void ServiceRecord::append(const std::string& call, nlohmann::json fields) {

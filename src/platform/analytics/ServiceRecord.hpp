@@ -8,8 +8,8 @@
 namespace platform::analytics {
 
 /// Where the outside services keep what they record: one JSON-lines file per service
-/// in the app's data directory. Nothing here leaves the machine, so a tester (or a test)
-/// reads these files to see what the app asked of each service.
+/// in the app's data directory (`platform::Device::dataDirectory`). Nothing here leaves the machine, so a tester (or a
+/// test) reads these files to see what the app asked of each service.
 ///
 /// Lines carry {"time": seconds since 1970 on the main loop's clock, "call": name, ...}.
 /// Appends from all records share one lock, so two services writing one file never
@@ -17,12 +17,6 @@ namespace platform::analytics {
 class ServiceRecord {
 public:
     explicit ServiceRecord(std::string fileName);
-
-    /// The data directory: the one set here, else the folder of the standard user defaults.
-    static std::filesystem::path dataDirectory();
-    /// Points every service record at `directory` (the runner's --data-dir; tests).
-    /// An empty path restores the default.
-    static void setDataDirectory(std::filesystem::path directory);
 
     std::filesystem::path path() const;
     /// Appends one line; a file that cannot be written costs one log line, never the app.

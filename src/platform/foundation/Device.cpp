@@ -204,7 +204,16 @@ std::string Device::localeIdentifier() const {
 }
 
 std::filesystem::path Device::dataDirectory() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!dataDirectory_.empty()) return dataDirectory_;
+    }
     return UserDefaults::standardPath().parent_path();
+}
+
+void Device::setDataDirectory(std::filesystem::path path) {
+    std::lock_guard lock(mutex_);
+    dataDirectory_ = std::move(path);
 }
 
 std::filesystem::path Device::temporaryDirectory() const {

@@ -51,9 +51,11 @@ public:
     /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
     std::string localeIdentifier() const;
 
-    /// The app's own data folder (the folder of the standard user defaults) and its
-    /// temporary folder (the system's temporary folder + "station-news" unless set).
+    /// The app's own data folder (the folder of the standard user defaults unless set; the
+    /// runner's --data-dir, tests) and its temporary folder (the system's temporary folder +
+    /// "station-news" unless set). An empty path restores the default.
     std::filesystem::path dataDirectory() const;
+    void setDataDirectory(std::filesystem::path path);
     std::filesystem::path temporaryDirectory() const;
     void setTemporaryDirectory(std::filesystem::path path);
 
@@ -66,6 +68,7 @@ private:
     std::string machineModelId_;
     std::optional<std::vector<std::string>> preferredLanguages_;
     std::optional<std::filesystem::path> temporaryDirectory_;
+    std::filesystem::path dataDirectory_;
     std::optional<std::filesystem::path> machineIdFile_;
     std::string machineId_;
 };

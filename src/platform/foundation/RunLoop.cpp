@@ -1,24 +1,112 @@
 #include "platform/foundation/RunLoop.hpp"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <sstream>
+#include <system_error>
+
+#include "platform/foundation/MainThread.hpp"
 
 namespace platform {
 
+namespace {
+
+/// While the clock is virtual, virtual time does not pass while the loop waits; it waits
+/// real slices this long for posted work and for predicates other threads make true.
+constexpr Duration kVirtualWaitSlice = std::chrono::milliseconds(5);
+
+/// A descriptor watched for events; the callback runs each turn it is ready.
+class FileDescriptorSource : public RunLoopSource {
+public:
+    FileDescriptorSource(int fd, short events, std::function<void(short)> callback)
+        : fd_(fd), events_(events), callback_(std::move(callback)) {}
+
+    std::optional<Duration> prepare(std::vector<pollfd>& fds) override {
+        fds.push_back({fd_, events_, 0});
+        return std::nullopt;
+    }
+    void dispatch(std::span<const pollfd> fds) override {
+        if (!fds.empty() && fds[0].revents != 0) callback_(fds[0].revents);
+    }
+
+private:
+    int fd_;
+    short events_;
+    std::function<void(short)> callback_;
+};
+
+/// A hook that gets a slice every turn and says when it wants the next one.
+class SliceSource : public RunLoopSource {
+public:
+    explicit SliceSource(std::function<std::optional<Duration>()> slice) : slice_(std::move(slice)) {}
+
+    std::optional<Duration> prepare(std::vector<pollfd>&) override {
+        if (!wanted_) return std::nullopt;
+        Duration left = *wanted_ - (std::chrono::steady_clock::now() - since_);
+        return std::max(left, Duration::zero());
+    }
+    void dispatch(std::span<const pollfd>) override {
+        wanted_ = slice_();
+        since_ = std::chrono::steady_clock::now();
+    }
+
+private:
+    std::function<std::optional<Duration>()> slice_;
+    // The first turn gives the hook its first slice at once.
+    std::optional<Duration> wanted_ = Duration::zero();
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
+/// The thread that runs the process's static initialisers, main()'s thread: the main loop's
+/// thread unless another adopts it, whichever thread first asks for the loop.
+const std::thread::id initialThread = std::this_thread::get_id();
+
+int pollTimeout(std::optional<Duration> wait) {
+    if (!wait) return -1;
+    if (*wait <= Duration::zero()) return 0;
+    // Rounded up: a wait rounded down to 0 ms would spin until the deadline.
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
+    return static_cast<int>(std::min<long long>(ms, INT_MAX));
+}
+
+}  // namespace
+
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
+    // Asked for during static initialisation (before `initialThread` is set): the asker's.
+    static RunLoop loop(initialThread == std::thread::id() ? std::this_thread::get_id() : initialThread);
     return loop;
 }
 
-RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()), thread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : RunLoop(std::this_thread::get_id()) {}
+
+RunLoop::RunLoop(std::thread::id thread) : clock_(std::make_shared<RealClock>()), thread_(thread) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "run loop wake-up descriptor");
+}
+
+RunLoop::~RunLoop() {
+    ::close(wakeFd_);
+}
+
+void RunLoop::wake() {
+    const std::uint64_t one = 1;
+    // A full counter (never in practice) still leaves the descriptor readable.
+    [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+}
 
 bool RunLoop::isCurrentThread() const {
-    std::lock_guard lock(mutex_);
-    return thread_ == std::this_thread::get_id();
+    return thread_.load() == std::this_thread::get_id();
 }
 
 void RunLoop::adoptCurrentThread() {
-    std::lock_guard lock(mutex_);
-    thread_ = std::this_thread::get_id();
+    thread_.store(std::this_thread::get_id());
 }
 
 std::shared_ptr<Clock> RunLoop::clock() const {
@@ -31,14 +119,16 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 
-Duration RunLoop::now() const { return clock()->now(); }
+Duration RunLoop::now() const {
+    return clock()->now();
+}
 
 void RunLoop::post(Task task) {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
-    wake_.notify_all();
+    wake();
 }
 
 TimerId RunLoop::schedule(Duration delay, Duration interval, Task task) {
@@ -47,11 +137,11 @@ TimerId RunLoop::schedule(Duration delay, Duration interval, Task task) {
         std::lock_guard lock(mutex_);
         id = nextTimerId_++;
         TimerKey key{clock_->now() + std::max(delay, Duration::zero()), sequence_++};
-        timers_.emplace(key, TimerEntry{id, std::max(interval, Duration::zero()),
-                                        std::make_shared<Task>(std::move(task))});
+        timers_.emplace(key,
+                        TimerEntry{id, std::max(interval, Duration::zero()), std::make_shared<Task>(std::move(task))});
         timerKeys_.emplace(id, key);
     }
-    wake_.notify_all();
+    wake();
     return id;
 }
 
@@ -125,19 +215,36 @@ std::size_t RunLoop::drain() {
     return ran;
 }
 
-void RunLoop::waitForWork(Duration until) {
-    std::unique_lock lock(mutex_);
-    if (!tasks_.empty() || stopRequested_) return;
-    Duration limit = until;
-    if (!clock_->isVirtual() && !timers_.empty()) limit = std::min(limit, timers_.begin()->first.first);
-    Duration now = clock_->now();
-    if (clock_->isVirtual()) {
-        // Virtual time does not pass while waiting: wait a real slice for posted work.
-        wake_.wait_for(lock, std::chrono::milliseconds(5));
-        return;
+void RunLoop::waitForWork(std::optional<Duration> maxWait) {
+    std::vector<SourceEntry> sources;
+    {
+        std::lock_guard lock(mutex_);
+        if (!tasks_.empty() || stopRequested_) maxWait = Duration::zero();
+        if (!clock_->isVirtual() && !timers_.empty()) {
+            Duration untilTimer = std::max(timers_.begin()->first.first - clock_->now(), Duration::zero());
+            maxWait = maxWait ? std::min(*maxWait, untilTimer) : untilTimer;
+        }
+        sources = sources_;
     }
-    if (limit <= now) return;
-    wake_.wait_for(lock, limit - now);
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // each prepared source's descriptors
+    std::vector<const SourceEntry*> prepared;
+    for (const auto& entry : sources) {
+        if (!entry.active->load()) continue;
+        std::size_t first = fds.size();
+        if (auto wanted = entry.source->prepare(fds)) maxWait = maxWait ? std::min(*maxWait, *wanted) : *wanted;
+        prepared.push_back(&entry);
+        ranges.emplace_back(first, fds.size() - first);
+    }
+    if (::poll(fds.data(), fds.size(), pollTimeout(maxWait)) < 0)
+        for (auto& fd : fds) fd.revents = 0;  // interrupted: a turn with nothing ready
+    if (fds[0].revents & POLLIN) {
+        std::uint64_t count;
+        [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+    }
+    const std::span<const pollfd> all(fds);
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        if (prepared[i]->active->load()) prepared[i]->source->dispatch(all.subspan(ranges[i].first, ranges[i].second));
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
@@ -153,11 +260,13 @@ bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
             if (stopRequested_) return false;
         }
         if (isVirtual) {
-            if (std::chrono::steady_clock::now() >= realDeadline) return false;
-            waitForWork(Duration::max());
+            auto now = std::chrono::steady_clock::now();
+            if (now >= realDeadline) return false;
+            waitForWork(std::min<Duration>(kVirtualWaitSlice, realDeadline - now));
         } else {
-            if (clock->now() >= deadline) return false;
-            waitForWork(deadline);
+            Duration now = clock->now();
+            if (now >= deadline) return false;
+            waitForWork(deadline - now);
         }
     }
 }
@@ -202,7 +311,7 @@ void RunLoop::run() {
                 return;
             }
         }
-        waitForWork(Duration::max());
+        waitForWork(clock()->isVirtual() ? std::optional<Duration>(kVirtualWaitSlice) : std::nullopt);
     }
 }
 
@@ -211,7 +320,41 @@ void RunLoop::stop() {
         std::lock_guard lock(mutex_);
         stopRequested_ = true;
     }
-    wake_.notify_all();
+    wake();
+}
+
+SourceId RunLoop::addSource(std::shared_ptr<RunLoopSource> source) {
+    SourceId id;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextSourceId_++;
+        sources_.push_back({id, std::move(source), std::make_shared<std::atomic<bool>>(true)});
+    }
+    wake();
+    return id;
+}
+
+void RunLoop::removeSource(SourceId id) {
+    std::shared_ptr<RunLoopSource> removed;  // released outside the lock
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(sources_.begin(), sources_.end(), [id](const SourceEntry& e) { return e.id == id; });
+    if (it == sources_.end()) return;
+    it->active->store(false);
+    removed = std::move(it->source);
+    sources_.erase(it);
+}
+
+SourceId RunLoop::addFileDescriptor(int fd, short events, std::function<void(short revents)> callback) {
+    return addSource(std::make_shared<FileDescriptorSource>(fd, events, std::move(callback)));
+}
+
+SourceId RunLoop::addSlice(std::function<std::optional<Duration>()> slice) {
+    return addSource(std::make_shared<SliceSource>(std::move(slice)));
+}
+
+std::size_t RunLoop::sourceCount() const {
+    std::lock_guard lock(mutex_);
+    return sources_.size();
 }
 
 void RunLoop::reset() {
@@ -237,7 +380,9 @@ std::size_t RunLoop::timerCount() const {
     return timers_.size();
 }
 
-void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }
+void dispatchMain(Task task) {
+    RunLoop::main().post(std::move(task));
+}
 
 void dispatchMainSync(const Task& task) {
     RunLoop& loop = RunLoop::main();
@@ -258,7 +403,17 @@ TimerId dispatchAfter(double delaySeconds, Task task) {
     return RunLoop::main().schedule(seconds(delaySeconds), Duration::zero(), std::move(task));
 }
 
-bool isMainThread() { return RunLoop::main().isCurrentThread(); }
+bool isMainThread() {
+    return RunLoop::main().isCurrentThread();
+}
+
+void failOffMainThread(const char* where) {
+    std::ostringstream thread;
+    thread << std::this_thread::get_id();
+    std::fprintf(stderr, "%s called off the main thread (thread %s); UI objects are touched only on the main thread\n",
+                 where, thread.str().c_str());
+    std::abort();
+}
 
 std::shared_ptr<Timer> Timer::scheduled(double intervalSeconds, bool repeats, Callback callback, RunLoop& loop) {
     std::shared_ptr<Timer> timer(new Timer(intervalSeconds, repeats, std::move(callback), loop));
@@ -274,7 +429,9 @@ std::shared_ptr<Timer> Timer::scheduled(double intervalSeconds, bool repeats, Ca
 Timer::Timer(double interval, bool repeats, Callback callback, RunLoop& loop)
     : interval_(interval), repeats_(repeats), callback_(std::move(callback)), loop_(loop) {}
 
-Timer::~Timer() { loop_.cancel(id_); }
+Timer::~Timer() {
+    loop_.cancel(id_);
+}
 
 void Timer::invalidate() {
     if (!valid_) return;
@@ -283,7 +440,9 @@ void Timer::invalidate() {
     auto keep = std::move(self_);  // released when this call returns
 }
 
-bool Timer::isValid() const { return valid_; }
+bool Timer::isValid() const {
+    return valid_;
+}
 
 void Timer::fire() {
     if (!valid_) return;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <condition_variable>
+#include <poll.h>
+
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -8,8 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/foundation/Clock.hpp"
 
@@ -18,6 +22,29 @@ namespace platform {
 using Task = std::function<void()>;
 using TimerId = std::uint64_t;
 
+/// Something with its own events that runs inside the run loop: a file descriptor to watch,
+/// or a library's own main context (GLib's, SDL's events) that needs a slice of the loop.
+/// Each turn the loop asks every source to `prepare` (which descriptors to watch, how long
+/// the loop may sleep), sleeps in one poll(2) on all of them and its own wake-up descriptor,
+/// then calls `dispatch` of every source it prepared, once, with what happened to that
+/// source's descriptors. So a source is never polled in a busy loop: the loop sleeps until
+/// a descriptor is ready, a posted task or timer is due, or a source's timeout passes.
+///
+/// Sources run on the loop's thread; a task they run may nest `runUntil`, which gives every
+/// source further turns (a source must accept that, as GLib's context does).
+class RunLoopSource {
+public:
+    virtual ~RunLoopSource() = default;
+    /// Adds the descriptors to watch to `fds` and answers the longest the loop may sleep
+    /// for this source's sake, in real time (none: no limit; zero: it has work now).
+    virtual std::optional<Duration> prepare(std::vector<pollfd>& fds) = 0;
+    /// The source's slice: `fds` are the descriptors it added, with `revents` filled in
+    /// (all zero when the loop woke for another reason). Always follows a `prepare`.
+    virtual void dispatch(std::span<const pollfd> fds) = 0;
+};
+
+using SourceId = std::uint64_t;
+
 /// The main run loop: all UI and app work runs here. Posted tasks run in order; timers
 /// fire in deadline order (ties in scheduling order). Other threads hand work to it with
 /// `post`; it is the only thread that runs what it holds.
@@ -25,11 +52,15 @@ using TimerId = std::uint64_t;
 /// Time comes from its clock. With a virtual clock nothing fires until the clock is
 /// moved with `advance`, which walks through every deadline in order, so "after 2.5 s,
 /// then every 0.25 s" is tested without sleeping.
+///
+/// While it waits it sleeps in poll(2) on its wake-up descriptor (an eventfd that `post`,
+/// `schedule` and `stop` write) and on the descriptors of its sources (`addSource`).
 class RunLoop {
 public:
     static RunLoop& main();
 
     RunLoop();
+    ~RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
@@ -67,6 +98,20 @@ public:
     void run();
     void stop();
 
+    /// Adds a source; it takes part in every turn of `runUntil`, `runFor` (real clock) and
+    /// `run` from the next turn on, until removed. Any thread.
+    SourceId addSource(std::shared_ptr<RunLoopSource> source);
+    /// Removes a source; called on the loop's thread, its `dispatch` never runs again.
+    void removeSource(SourceId id);
+    /// Watches `fd` for `events` (POLLIN…); `callback` runs on the loop with the events
+    /// that happened, each turn the descriptor is ready.
+    SourceId addFileDescriptor(int fd, short events, std::function<void(short revents)> callback);
+    /// A "give me a slice" hook: `slice` runs once every turn and answers how long (real
+    /// time) until it wants its next slice even if nothing else wakes the loop (none: only
+    /// when something does; zero: at once).
+    SourceId addSlice(std::function<std::optional<Duration>()> slice);
+    std::size_t sourceCount() const;
+
     /// Forgets all pending tasks and timers (between tests).
     void reset();
     std::size_t pendingTaskCount() const;
@@ -80,20 +125,32 @@ private:
     };
     using TimerKey = std::pair<Duration, std::uint64_t>;
 
+    struct SourceEntry {
+        SourceId id;
+        std::shared_ptr<RunLoopSource> source;
+        std::shared_ptr<std::atomic<bool>> active;
+    };
+
+    explicit RunLoop(std::thread::id thread);
     bool runOneTask();
     bool fireOneDueTimer(Duration now);
     std::optional<Duration> nextDeadline() const;
-    void waitForWork(Duration until);
+    /// One wait: sleeps in poll(2) until woken, a source's descriptor is ready or `maxWait`
+    /// (real time) passes, then gives every source its slice.
+    void waitForWork(std::optional<Duration> maxWait);
+    void wake();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
+    int wakeFd_ = -1;
+    std::vector<SourceEntry> sources_;
+    SourceId nextSourceId_ = 1;
     std::deque<Task> tasks_;
     std::map<TimerKey, TimerEntry> timers_;
     std::unordered_map<TimerId, TimerKey> timerKeys_;
     std::uint64_t sequence_ = 0;
     TimerId nextTimerId_ = 1;
     std::shared_ptr<Clock> clock_;
-    std::thread::id thread_;
+    std::atomic<std::thread::id> thread_;
     bool stopRequested_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/push/DeviceToken.hpp"
@@ -28,7 +29,7 @@ PushCenter& PushCenter::shared() {
 }
 
 std::filesystem::path PushCenter::tokenPath() {
-    return platform::analytics::ServiceRecord::dataDirectory() / "push-device-token";
+    return platform::Device::current().dataDirectory() / "push-device-token";
 }
 
 void PushCenter::setRegistrationHandlers(RegistrationHandler registered, FailureHandler failed) {

@@ -11,6 +11,7 @@
 
 #include "platform/analytics/ServiceRecord.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/RemoteNotificationService.hpp"
 
 namespace platform::push {
 
@@ -27,31 +28,27 @@ enum UserNotificationType : unsigned {
 /// delivered by whoever drives the app (the app runner reads them from JSON files).
 /// Handlers always run on the main run loop, never inside the call that caused them.
 /// Registrations and deliveries are recorded in "push.jsonl"; the token never is.
-class PushCenter {
+class PushCenter : public platform::RemoteNotificationService {
 public:
     static PushCenter& shared();
-
-    using RegistrationHandler = std::function<void(const std::string& tokenBytes)>;
-    using FailureHandler = std::function<void(const platform::Error&)>;
-    using PayloadHandler = std::function<void(const nlohmann::json& payload)>;
 
     /// Where the token is kept: "push-device-token" in the services' data directory.
     static std::filesystem::path tokenPath();
 
-    void setRegistrationHandlers(RegistrationHandler registered, FailureHandler failed);
+    void setRegistrationHandlers(RegistrationHandler registered, FailureHandler failed) override;
     /// Payloads delivered before a handler is set wait for it.
-    void setPayloadHandler(PayloadHandler handler);
+    void setPayloadHandler(PayloadHandler handler) override;
 
-    void registerUserNotificationSettings(unsigned types);
+    void registerUserNotificationSettings(unsigned types) override;
     unsigned userNotificationTypes() const;
     /// Hands the token to the registration handler, or an error to the failure handler
     /// when the token cannot be kept.
-    void registerForRemoteNotifications();
+    void registerForRemoteNotifications() override;
     /// The older form: notification types and remote registration at once.
-    void registerForRemoteNotificationTypes(unsigned types);
-    bool isRegisteredForRemoteNotifications() const;
+    void registerForRemoteNotificationTypes(unsigned types) override;
+    bool isRegisteredForRemoteNotifications() const override;
 
-    void cancelAllLocalNotifications();
+    void cancelAllLocalNotifications() override;
 
     /// Delivers a payload (an object with "aps" and "data") to the payload handler.
     void deliver(nlohmann::json payload);

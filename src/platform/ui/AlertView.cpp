@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
@@ -163,6 +164,7 @@ void AlertView::layoutSubviews() {
 }
 
 void AlertView::show() {
+    platform::checkMainThread("AlertView::show");
     if (visible_) return;
     Window* window = Window::keyWindow();
     if (!window) {
@@ -187,6 +189,7 @@ void AlertView::clicked(int index) {
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool) {
+    platform::checkMainThread("AlertView::dismissWithClickedButtonIndex");
     if (!visible_) return;
     auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
     if (auto d = delegate_.lock()) d->alertViewWillDismissWithButtonIndex(*this, index);

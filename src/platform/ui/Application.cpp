@@ -1,6 +1,6 @@
 #include "platform/ui/Application.hpp"
 
-#include "platform/push/PushCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -33,7 +33,8 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const nl
 }
 
 void Application::connectPush() {
-    auto& center = platform::push::PushCenter::shared();
+    if (!push_) return;
+    auto& center = *push_;
     std::weak_ptr<ApplicationDelegate> weakDelegate = delegate_;
     center.setRegistrationHandlers(
         [weakDelegate](const std::string& token) {
@@ -97,23 +98,41 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::registerUserNotificationSettings(unsigned types) {
-    platform::push::PushCenter::shared().registerUserNotificationSettings(types);
+    if (push_) push_->registerUserNotificationSettings(types);
 }
 
 void Application::registerForRemoteNotifications() {
-    platform::push::PushCenter::shared().registerForRemoteNotifications();
+    if (push_) {
+        push_->registerForRemoteNotifications();
+        return;
+    }
+    failRegistrationWithoutService();
 }
 
 void Application::registerForRemoteNotificationTypes(unsigned types) {
-    platform::push::PushCenter::shared().registerForRemoteNotificationTypes(types);
+    if (push_) {
+        push_->registerForRemoteNotificationTypes(types);
+        return;
+    }
+    failRegistrationWithoutService();
 }
 
 bool Application::isRegisteredForRemoteNotifications() const {
-    return platform::push::PushCenter::shared().isRegisteredForRemoteNotifications();
+    return push_ && push_->isRegisteredForRemoteNotifications();
 }
 
 void Application::cancelAllLocalNotifications() {
-    platform::push::PushCenter::shared().cancelAllLocalNotifications();
+    if (push_) push_->cancelAllLocalNotifications();
+}
+
+void Application::failRegistrationWithoutService() {
+    // Like a push service's failure: later, on the main run loop.
+    std::weak_ptr<ApplicationDelegate> weakDelegate = delegate_;
+    platform::dispatchMain([weakDelegate] {
+        if (auto delegate = weakDelegate.lock())
+            delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(
+                Application::shared(), platform::Error{"platform.push", 1, "No push service is available."});
+    });
 }
 
 void Application::reset() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/RemoteNotificationService.hpp"
 
 namespace platform::ui {
 
@@ -55,8 +56,8 @@ public:
 /// The running app: its delegate, its state (active, inactive, background), the key window,
 /// and what the app asks of the system around it — the app badge, the network-activity
 /// indicator, the settings page, URLs for the browser (recorded by `SystemIntents`) and
-/// push registration (handled by `platform::push::PushCenter`, whose token and payloads it
-/// hands to the delegate). Main thread only.
+/// push registration (handled by the installed `platform::RemoteNotificationService`, whose
+/// token and payloads it hands to the delegate). Main thread only.
 class Application {
 public:
     static Application& shared();
@@ -92,15 +93,23 @@ public:
     bool isRegisteredForRemoteNotifications() const;
     void cancelAllLocalNotifications();
 
-    /// Forgets the delegate and state (between tests); does not touch the push centre.
+    /// The push service registration goes to; whoever starts the app installs it (the
+    /// runner installs `platform::push::PushCenter`). It must outlive the app. Without one,
+    /// registering for remote notifications fails to the delegate.
+    void setRemoteNotificationService(platform::RemoteNotificationService* service) { push_ = service; }
+    platform::RemoteNotificationService* remoteNotificationService() const { return push_; }
+
+    /// Forgets the delegate and state (between tests); keeps the push service.
     void reset();
 
 private:
     Application() = default;
     void connectPush();
+    void failRegistrationWithoutService();
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;
+    platform::RemoteNotificationService* push_ = nullptr;
 };
 
 }  // namespace platform::ui

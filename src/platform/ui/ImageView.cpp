@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform::ui {
@@ -21,6 +22,7 @@ ImageView::ImageView(std::shared_ptr<Image> image) : ImageView(image ? Rect{{0, 
 }
 
 void ImageView::setImage(std::shared_ptr<Image> image) {
+    platform::checkMainThread("ImageView::setImage");
     image_ = std::move(image);
     setNeedsDisplay();
 }

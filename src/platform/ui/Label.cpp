@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Layer.hpp"
 
 namespace platform::ui {
@@ -15,6 +16,7 @@ Label::Label(Rect frame) : View(frame) {
 }
 
 void Label::setText(const std::string& text) {
+    platform::checkMainThread("Label::setText");
     text_ = text;
     attributed_.reset();
     setNeedsDisplay();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -155,6 +156,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
+    platform::checkMainThread("NavigationController::pushViewController");
     if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
     auto from = stack_.empty() ? nullptr : stack_.back();
     addChildViewController(controller);
@@ -164,6 +166,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+    platform::checkMainThread("NavigationController::popViewController");
     if (stack_.size() < 2) return nullptr;
     auto victim = stack_.back();
     stack_.pop_back();
@@ -173,6 +176,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(const ViewController* target,
                                                                                        bool animated) {
+    platform::checkMainThread("NavigationController::popToViewController");
     auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& c) { return c.get() == target; });
     if (it == stack_.end() || it + 1 == stack_.end()) return {};
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
@@ -183,11 +187,13 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
+    platform::checkMainThread("NavigationController::popToRootViewController");
     if (stack_.empty()) return {};
     return popToViewController(stack_.front().get(), animated);
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+    platform::checkMainThread("NavigationController::setViewControllers");
     auto from = stack_.empty() ? nullptr : stack_.back();
     std::vector<std::shared_ptr<ViewController>> removed;
     for (auto& old : stack_) {

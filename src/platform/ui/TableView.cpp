@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RefreshControl.hpp"
 
@@ -233,6 +234,7 @@ void TableView::rebuildGeometry() {
 }
 
 void TableView::reloadData() {
+    platform::checkMainThread("TableView::reloadData");
     hideDeleteConfirmation();
     for (auto& [path, cell] : visible_) enqueue(cell);
     visible_.clear();
@@ -247,6 +249,7 @@ void TableView::reloadData() {
 }
 
 void TableView::beginUpdates() {
+    platform::checkMainThread("TableView::beginUpdates");
     ++updateDepth_;
 }
 
@@ -259,6 +262,7 @@ bool TableView::endUpdates() {
 }
 
 bool TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+    platform::checkMainThread("TableView::insertRowsAtIndexPaths");
     if (updateDepth_ > 0) {
         pending_.insertRows(paths);
         pendingAnimation_ = animation;
@@ -270,6 +274,7 @@ bool TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 }
 
 bool TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+    platform::checkMainThread("TableView::deleteRowsAtIndexPaths");
     if (updateDepth_ > 0) {
         pending_.deleteRows(paths);
         pendingAnimation_ = animation;
@@ -281,6 +286,7 @@ bool TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 }
 
 bool TableView::moveRowAtIndexPathToIndexPath(const IndexPath& from, const IndexPath& to) {
+    platform::checkMainThread("TableView::moveRowAtIndexPathToIndexPath");
     if (updateDepth_ > 0) {
         pending_.moveRow(from, to);
         return true;
@@ -291,6 +297,7 @@ bool TableView::moveRowAtIndexPathToIndexPath(const IndexPath& from, const Index
 }
 
 bool TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation) {
+    platform::checkMainThread("TableView::reloadSections");
     if (updateDepth_ > 0) {
         pending_.reloadSections(sections);
         pendingAnimation_ = animation;
@@ -302,6 +309,7 @@ bool TableView::reloadSections(const std::vector<int>& sections, TableViewRowAni
 }
 
 bool TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
+    platform::checkMainThread("TableView::reloadRowsAtIndexPaths");
     TableUpdate update;
     update.deleteRows(paths);
     update.insertRows(paths);

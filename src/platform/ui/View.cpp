@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Animation.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -104,7 +105,9 @@ std::string unqualifiedTypeName(const std::type_info& type) {
     return name;
 }
 
-std::string View::className() const { return unqualifiedTypeName(typeid(*this)); }
+std::string View::className() const {
+    return unqualifiedTypeName(typeid(*this));
+}
 
 // Geometry --------------------------------------------------------------------------------
 
@@ -115,6 +118,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(Rect frame) {
+    platform::checkMainThread("View::setFrame");
     recordChange(Property::Frame);
     const Size old = frame_.size;
     frame_ = frame;
@@ -126,6 +130,7 @@ void View::setFrame(Rect frame) {
 }
 
 void View::setBounds(Rect bounds) {
+    platform::checkMainThread("View::setBounds");
     recordChange(Property::Frame);
     const Size old = frame_.size;
     const Point c = frame_.center();
@@ -138,21 +143,25 @@ void View::setBounds(Rect bounds) {
 }
 
 void View::setCenter(Point center) {
+    platform::checkMainThread("View::setCenter");
     recordChange(Property::Frame);
     frame_.origin = {center.x - frame_.width() / 2, center.y - frame_.height() / 2};
 }
 
 void View::setTransform(const AffineTransform& t) {
+    platform::checkMainThread("View::setTransform");
     recordChange(Property::Transform);
     transform_ = t;
 }
 
 void View::setAlpha(double alpha) {
+    platform::checkMainThread("View::setAlpha");
     recordChange(Property::Alpha);
     alpha_ = std::clamp(alpha, 0.0, 1.0);
 }
 
 void View::setBackgroundColor(const Color& color) {
+    platform::checkMainThread("View::setBackgroundColor");
     recordChange(Property::BackgroundColor);
     layer_->setBackgroundColor(color);
 }
@@ -211,10 +220,12 @@ Rect View::convertRectFrom(Rect rect, const View* view) const {
 // Hierarchy -------------------------------------------------------------------------------
 
 void View::addSubview(const std::shared_ptr<View>& view) {
+    platform::checkMainThread("View::addSubview");
     insertSubview(view, subviews_.size());
 }
 
 void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
+    platform::checkMainThread("View::insertSubview");
     if (!view || view.get() == this || isDescendantOf(view.get())) return;
     Window* oldWindow = view->window();
     auto keep = view;  // removing from the old superview must not release it
@@ -237,16 +248,19 @@ void View::insertSubview(const std::shared_ptr<View>& view, size_t index) {
 }
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling) {
+    platform::checkMainThread("View::insertSubviewAbove");
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == sibling; });
     insertSubview(view, it == subviews_.end() ? subviews_.size() : static_cast<size_t>(it - subviews_.begin()) + 1);
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling) {
+    platform::checkMainThread("View::insertSubviewBelow");
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& v) { return v.get() == sibling; });
     insertSubview(view, it == subviews_.end() ? 0 : static_cast<size_t>(it - subviews_.begin()));
 }
 
 void View::removeFromSuperview() {
+    platform::checkMainThread("View::removeFromSuperview");
     if (!superview_) return;
     View* parent = superview_;
     Window* oldWindow = window();

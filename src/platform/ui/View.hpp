@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Layer.hpp"
@@ -114,7 +115,10 @@ public:
 
     // Appearance.
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden) {
+        platform::checkMainThread("View::setHidden");
+        hidden_ = hidden;
+    }
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);
     Color backgroundColor() const { return layer_->backgroundColor(); }

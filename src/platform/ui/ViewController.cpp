@@ -1,11 +1,11 @@
 #include "platform/ui/ViewController.hpp"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
@@ -21,7 +21,9 @@ ViewController::~ViewController() {
     if (presented_) presented_->presenting_ = nullptr;
 }
 
-std::string ViewController::className() const { return unqualifiedTypeName(typeid(*this)); }
+std::string ViewController::className() const {
+    return unqualifiedTypeName(typeid(*this));
+}
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loading_) {
@@ -138,6 +140,7 @@ void ViewController::endAppearanceTransition() {
 
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                            std::function<void()> completion) {
+    platform::checkMainThread("ViewController::presentViewController");
     // Presentation happens from the top of the chain of the outermost container.
     ViewController* presenter = this;
     while (presenter->parent_) presenter = presenter->parent_;
@@ -176,6 +179,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+    platform::checkMainThread("ViewController::dismissViewController");
     ViewController* presenter = presented_ ? this : presenting_;
     if (!presenter) {
         if (parent_) parent_->dismissViewController(animated, std::move(completion));

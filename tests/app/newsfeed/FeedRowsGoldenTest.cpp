@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "../AppTest.hpp"
-#include "app/GeminiAdTableViewCell.hpp"
 #include "app/controller/newsfeed/AlertTableViewCell.hpp"
+#include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"

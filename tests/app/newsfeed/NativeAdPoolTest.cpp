@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "../AppTest.hpp"
-#include "app/AdManager.hpp"
-#include "app/ContentItem.hpp"
-#include "app/GeminiUtil.hpp"
+#include "app/ads/AdManager.hpp"
+#include "app/ads/ContentItem.hpp"
+#include "app/controller/newsfeed/GeminiUtil.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -64,6 +64,7 @@ protected:
         platform::UserDefaults::standard().setBool(app::keys::kUserHasViewedTutorial, true);
         platform::ui::Application::shared().reset();
         platform::push::PushCenter::shared().reset();
+        platform::ui::Application::shared().setRemoteNotificationService(&platform::push::PushCenter::shared());
     }
     void TearDown() override {
         for (auto& alert : platform::ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);

@@ -5,8 +5,8 @@
 
 #include "TinyApp.hpp"
 #include "cli/runner/AppRunner.hpp"
-#include "platform/analytics/ServiceRecord.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -22,7 +22,7 @@ protected:
         auto& bundle = platform::Bundle::main();
         for (const char* key : runner::kNewsServiceURLKeys) bundle.setInfoOverride(key, nullptr);
         bundle.setInfoOverride("QueryProviderName", nullptr);
-        platform::analytics::ServiceRecord::setDataDirectory({});
+        platform::Device::current().setDataDirectory({});
         platform::net::UrlCache::setCachesDirectory({});
         RunnerTest::TearDown();
     }
@@ -61,7 +61,7 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
     EXPECT_EQ(stored["com.morlun.morlunnews.UserHasViewedTutorial"], true);
     EXPECT_EQ(stored["com.morlun.morlunnews.PlaylistArray"], (nlohmann::json::parse(R"([{"article_id": "7"}])")));
-    EXPECT_EQ(platform::analytics::ServiceRecord::dataDirectory(), dataDir);
+    EXPECT_EQ(platform::Device::current().dataDirectory(), dataDir);
 
     auto& bundle = platform::Bundle::main();
     EXPECT_EQ(bundle.infoString("NewsServiceProductionURL"), "http://127.0.0.1:9");

@@ -6,6 +6,7 @@
 #include "TinyApp.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Keyboard.hpp"
 
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         RunnerTest::SetUp();
         app_ = std::make_shared<TinyAppDelegate>();
+        Application::shared().setRemoteNotificationService(&platform::push::PushCenter::shared());
         Application::shared().launch(app_);
         loop().drain();
     }

@@ -7,6 +7,7 @@
 #include "AlertAnswers.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -138,6 +139,23 @@ TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {
     EXPECT_EQ(calls_, 1);
     EXPECT_EQ(ModalAlertBox::sharedModalAlertBox().state(), ModalAlertBox::kNone);
     EXPECT_TRUE(log.contains("Network alert not shown"));
+}
+
+TEST(ConnectionRestoredTest, TheManagerAnnouncesEachComebackOnce) {
+    KZJSettings settings;
+    KZJConnectionManager manager(settings);
+    std::vector<const void*> senders;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gConnectionWasRestoredNotification, nullptr,
+        [&](const platform::Notification& n) { senders.push_back(n.sender); });
+    platform::LogCapture log;  // the network status lines
+    manager.configureForNetworkStatus(0);
+    manager.configureForNetworkStatus(1);  // back: announced
+    manager.configureForNetworkStatus(2);  // still connected: not again
+    manager.configureForNetworkStatus(0);
+    manager.configureForNetworkStatus(2);  // back again
+    ASSERT_EQ(senders.size(), 2u);
+    EXPECT_EQ(senders[0], &manager);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/mapview/CustomLineLegendItemConfig.hpp"
-#include "engine/mapview/MapLegendConfig.hpp"
+#include "engine/services/settings/CustomLineLegendItemConfig.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/MapLegendConfig.hpp"
 
 namespace {
 

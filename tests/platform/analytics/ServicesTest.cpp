@@ -10,6 +10,7 @@
 #include "platform/analytics/CrashFeedback.hpp"
 #include "platform/analytics/CrashReporter.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -46,10 +47,11 @@ protected:
 };
 
 TEST_F(ServicesTest, RecordsLiveNextToTheUserDefaultsUnlessPointedElsewhere) {
-    EXPECT_EQ(ServiceRecord::dataDirectory(), platform::UserDefaults::standardPath().parent_path());
-    ServiceRecord::setDataDirectory(tempDir_ / "elsewhere");
+    auto& device = platform::Device::current();
+    EXPECT_EQ(device.dataDirectory(), platform::UserDefaults::standardPath().parent_path());
+    device.setDataDirectory(tempDir_ / "elsewhere");
     AdNetwork::shared().initialize("site-7");
-    ServiceRecord::setDataDirectory({});
+    device.setDataDirectory({});
     auto lines = readLines(tempDir_ / "elsewhere" / "adnetwork.jsonl");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["call"], "initialize");

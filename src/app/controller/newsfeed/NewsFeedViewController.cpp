@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/AdManager.hpp"
-#include "app/GeminiAdTableViewCell.hpp"
-#include "app/GeminiUtil.hpp"
+#include "app/ads/AdManager.hpp"
+#include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
+#include "app/controller/newsfeed/GeminiUtil.hpp"
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AdManagerDelegate.hpp"
-#include "app/ContentItem.hpp"
+#include "app/ads/AdManagerDelegate.hpp"
+#include "app/ads/ContentItem.hpp"
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/newsfeed/AlertTableViewCell.hpp"
 #include "app/controller/newsfeed/FeedAssembly.hpp"

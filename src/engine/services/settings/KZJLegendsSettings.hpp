@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/mapview/MapLegendConfig.hpp"
+#include "engine/services/settings/MapLegendConfig.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ContentItem.hpp"
+#include "app/ads/ContentItem.hpp"
 
 namespace app {
 

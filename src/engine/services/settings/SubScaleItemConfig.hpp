@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/mapview/LegendUnits.hpp"
+#include "engine/services/settings/LegendUnits.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "app/AnalyticsWrapper.hpp"
+#include "app/ads/AnalyticsWrapper.hpp"
 
 #include "platform/ads/NativeAdsService.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/GeminiAdTableViewCell.hpp"
+#include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/newsfeed/FeedRowSupport.hpp"

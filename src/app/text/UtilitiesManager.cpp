@@ -1,4 +1,4 @@
-#include "app/util/UtilitiesManager.hpp"
+#include "app/text/UtilitiesManager.hpp"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/AdManager.hpp"
+#include "app/ads/AdManager.hpp"
 
 #include <algorithm>
 #include <cctype>

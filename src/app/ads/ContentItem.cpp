@@ -1,4 +1,4 @@
-#include "app/ContentItem.hpp"
+#include "app/ads/ContentItem.hpp"
 
 #include "app/util/ImageLoader.hpp"
 

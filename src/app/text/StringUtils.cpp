@@ -1,4 +1,4 @@
-#include "app/util/StringUtils.hpp"
+#include "app/text/StringUtils.hpp"
 
 #include <cctype>
 #include <cstdio>

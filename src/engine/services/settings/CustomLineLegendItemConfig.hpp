@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/mapview/LegendUnits.hpp"
-#include "engine/mapview/SubScaleItemConfig.hpp"
+#include "engine/services/settings/LegendUnits.hpp"
+#include "engine/services/settings/SubScaleItemConfig.hpp"
 
 namespace engine {
 

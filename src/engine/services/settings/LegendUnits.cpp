@@ -1,4 +1,4 @@
-#include "engine/mapview/LegendUnits.hpp"
+#include "engine/services/settings/LegendUnits.hpp"
 
 #include "engine/services/settings/KZJSettings.hpp"
 

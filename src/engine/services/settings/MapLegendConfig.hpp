@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/mapview/BoxLegendItemConfig.hpp"
-#include "engine/mapview/CustomLineLegendItemConfig.hpp"
+#include "engine/services/settings/BoxLegendItemConfig.hpp"
+#include "engine/services/settings/CustomLineLegendItemConfig.hpp"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AdManagerDelegate.hpp"
+#include "app/ads/AdManagerDelegate.hpp"
 #include "platform/ads/NativeAd.hpp"
 
 namespace platform::ui {

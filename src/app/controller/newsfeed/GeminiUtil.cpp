@@ -1,4 +1,4 @@
-#include "app/GeminiUtil.hpp"
+#include "app/controller/newsfeed/GeminiUtil.hpp"
 
 #include <sys/utsname.h>
 
