@@ -87,6 +87,13 @@ struct Chain {
     ResourceLoader loader;
 };
 
+// The baseline of the warm figures: parsing the same page with nothing around it.
+void BM_BarePageParse(benchmark::State& state) {
+    const auto& body = fixture().body;
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(body));
+}
+BENCHMARK(BM_BarePageParse)->Unit(benchmark::kMicrosecond);
+
 void BM_ColdFetch(benchmark::State& state) {
     Chain chain(1u << 20);
     for (auto _ : state) {
