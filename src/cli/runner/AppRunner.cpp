@@ -106,6 +106,20 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     screen.setBounds({0, 0, options.width, options.height});
     screen.setScale(options.scale);
 
+    std::unique_ptr<platform::window::DesktopWindow> desktop;
+    if (options.window) {
+        desktop = std::make_unique<platform::window::DesktopWindow>();
+        auto opened = desktop->open(bundle.infoString("CFBundleDisplayName", "Station News"),
+                                    {options.width, options.height}, options.scale);
+        if (!opened) {
+            streams.err << "station-app: " << opened.error().description << '\n';
+            if (demoService) demoService->stop();
+            return 1;
+        }
+        // The window takes the place of the prompt: reading the terminal would stop the loop.
+        interactive = false;
+    }
+
     auto delegate = makeDelegate ? makeDelegate() : nullptr;
     if (!delegate) {
         streams.err << "station-app: no app delegate\n";
@@ -121,21 +135,6 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     auto& application = platform::ui::Application::shared();
     application.launch(delegate, launchOptions);
     platform::RunLoop::main().drain();
-
-    std::unique_ptr<platform::window::DesktopWindow> desktop;
-    if (options.window) {
-        desktop = std::make_unique<platform::window::DesktopWindow>();
-        auto opened = desktop->open(bundle.infoString("CFBundleDisplayName", "Station news"),
-                                    {options.width, options.height}, options.scale);
-        if (!opened) {
-            streams.err << "station-app: " << opened.error().description << '\n';
-            application.terminate();
-            if (demoService) demoService->stop();
-            return 1;
-        }
-        // The window takes the place of the prompt: reading the terminal would stop the loop.
-        interactive = false;
-    }
 
     ScriptRunner runner(streams.out, streams.err);
     int status = 0;
