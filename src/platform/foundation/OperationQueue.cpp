@@ -51,11 +51,11 @@ OperationQueue& OperationQueue::global() {
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
     if (!operation) return;
-    {
-        std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(operation));
-        startWorkersIfNeeded();
-    }
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(operation));
+    startWorkersIfNeeded();
+    // Under the lock: once the operation can run, its completion may let the owner destroy
+    // the queue, and a signal sent after unlocking would touch a destroyed condition.
     workAvailable_.notify_one();
 }
 

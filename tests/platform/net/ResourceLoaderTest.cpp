@@ -82,12 +82,19 @@ protected:
     platform::Result<T> load(const std::string& path, ResourceLoader::Parser<T> parse,
                              platform::OperationQueue* queue = nullptr) {
         std::optional<platform::Result<T>> result;
+        // With a queue the completion runs on its worker: the flag hands the result over.
+        std::atomic<bool> done{false};
         Request request;
         request.url = server_.baseUrl() + path;
         loader_->load<T>(
-            request, std::move(parse), [&](platform::Result<T> r) { result.emplace(std::move(r)); }, queue);
-        EXPECT_FALSE(result) << "never inside load";
-        EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+            request, std::move(parse),
+            [&](platform::Result<T> r) {
+                result.emplace(std::move(r));
+                done = true;
+            },
+            queue);
+        EXPECT_FALSE(done) << "never inside load";
+        EXPECT_TRUE(runUntil([&] { return done.load(); }));
         if (!result) return platform::Error{"test", 0, "no completion"};
         return std::move(*result);
     }
