@@ -14,14 +14,14 @@ platform::Error apiError(long code, std::string description) {
 
 }  // namespace
 
-std::pair<std::optional<nlohmann::json>, std::optional<platform::Error>> ObjectManager::checkReply(
-    const platform::net::Response& response) {
+platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply) {
+    if (!reply) return apiError(kAPIErrorHTTPStatus, "0");
+    const auto& response = reply.value();
     long status = response.status;
-    if (status < 200 || status >= 300) return {std::nullopt, apiError(kAPIErrorHTTPStatus, std::to_string(status))};
-    if (response.error || response.body.empty())
-        return {std::nullopt, apiError(kAPIErrorEmptyReply, std::to_string(status))};
-    if (auto value = platform::json::parse(response.body)) return {std::move(value), std::nullopt};
-    return {std::nullopt, apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"))};
+    if (status < 200 || status >= 300) return apiError(kAPIErrorHTTPStatus, std::to_string(status));
+    if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status));
+    if (auto value = platform::json::parse(response.body)) return std::move(value).value();
+    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"));
 }
 
 void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion) {
@@ -31,9 +31,14 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.setHeader("Content-Type", kRequestSerializationMIMEType);
     request.setHeader("Accept", kRequestSerializationMIMEType);
     platform::net::HttpClient::shared().send(std::move(request),
-                                             [completion = std::move(completion)](platform::net::Response response) {
-                                                 auto [value, error] = checkReply(response);
-                                                 if (completion) completion(std::move(value), std::move(error));
+                                             [completion = std::move(completion)](platform::net::Reply reply) {
+                                                 if (!completion) return;
+                                                 auto checked = checkReply(reply);
+                                                 if (checked) {
+                                                     completion(std::move(checked).value(), std::nullopt);
+                                                 } else {
+                                                     completion(std::nullopt, checked.error());
+                                                 }
                                              });
 }
 

@@ -8,10 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Error.hpp"
-
-namespace platform::net {
-struct Response;
-}
+#include "platform/foundation/Result.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace app {
 
@@ -35,8 +33,7 @@ public:
     static constexpr const char* kRequestSerializationMIMEType = "application/json";
 
     /// The reply check: a JSON value (fragments included) or the matching error.
-    static std::pair<std::optional<nlohmann::json>, std::optional<platform::Error>> checkReply(
-        const platform::net::Response& response);
+    static platform::Result<nlohmann::json> checkReply(const platform::net::Reply& reply);
 
 protected:
     /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.

@@ -43,10 +43,9 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
     // The completion runs on the decode queue, so the main thread never decodes.
     platform::net::HttpClient::shared().send(
         std::move(request),
-        [this, url, completion = std::move(completion)](platform::net::Response response) mutable {
+        [this, url, completion = std::move(completion)](platform::net::Reply reply) mutable {
             std::shared_ptr<platform::ui::Image> image;
-            if (!response.error && response.status >= 200 && response.status < 300)
-                image = platform::ui::Image::fromData(response.body);
+            if (reply && reply->isSuccess()) image = platform::ui::Image::fromData(reply->body);
             if (image) remember(url, image);
             platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         },

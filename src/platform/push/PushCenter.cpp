@@ -125,7 +125,7 @@ std::optional<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem:
     if (!in) return fail(2, "Cannot read the push payload");
     auto payload = platform::json::parse(text.str());
     if (!payload || !payload->is_object()) return fail(4, "The push payload is not a JSON object");
-    return payload;
+    return std::move(payload).value();
 }
 
 void PushCenter::reset() {
