@@ -84,10 +84,9 @@ void BannerView::loadRequest(const AdRequest& request) {
                 return;
             }
             const auto& response = reply.value();
-            platform::Error error;
-            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url, &error);
+            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url);
             if (!creative) {
-                self->finish(error, std::nullopt, nullptr);
+                self->finish(creative.error(), std::nullopt, nullptr);
                 return;
             }
             self->fetchImage(generation, std::move(*creative));

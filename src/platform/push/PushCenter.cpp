@@ -110,10 +110,9 @@ void PushCenter::flushPending() {
     }
 }
 
-std::optional<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem::path& file, platform::Error* error) {
-    auto fail = [&](long code, const std::string& text) -> std::optional<nlohmann::json> {
-        if (error) *error = platform::Error{kErrorDomain, code, text + ": " + file.string()};
-        return std::nullopt;
+platform::Result<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem::path& file) {
+    auto fail = [&](long code, const std::string& text) -> platform::Result<nlohmann::json> {
+        return platform::Error{kErrorDomain, code, text + ": " + file.string()};
     };
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(file, sizeError);
@@ -125,7 +124,7 @@ std::optional<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem:
     if (!in) return fail(2, "Cannot read the push payload");
     auto payload = platform::json::parse(text.str());
     if (!payload || !payload->is_object()) return fail(4, "The push payload is not a JSON object");
-    return std::move(payload).value();
+    return payload;
 }
 
 void PushCenter::reset() {
