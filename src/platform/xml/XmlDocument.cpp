@@ -49,8 +49,7 @@ Result<XmlDocument> XmlDocument::parse(std::string_view bytes) {
     document.elements_ = std::make_unique<std::deque<XmlElement>>();
     Builder builder(*document.elements_);
     XmlParser parser(&builder);
-    if (!parser.parse(bytes))
-        return parser.error().value_or(Error{std::string(kXmlParserErrorDomain), 0, "Not a document."});
+    if (auto parsed = parser.parse(bytes); !parsed) return parsed.error();
     document.root_ = builder.root();
     return document;
 }

@@ -169,7 +169,7 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
     KZJXMLParser parser(this);
     isProcessingXML_ = true;
     shouldClearOverlays_ = true;
-    const bool wellFormed = parser.parse(*bytes);
+    const bool wellFormed = parser.parse(*bytes).ok();
     if (wellFormed) flushText(parser);
     isProcessingXML_ = false;
     resetReadingState();
