@@ -15,3 +15,9 @@ add_test(NAME station_app_first_launch
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_first_launch
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake)
 set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
+
+# The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
+add_test(NAME station_app_window
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_window)
+set_tests_properties(station_app_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
