@@ -8,6 +8,8 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 
 using app::APIManager;
@@ -346,16 +348,22 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
-    std::vector<std::string> alerts;
-    api_->setInvalidLocationPresenter([&](const std::string& message) { alerts.push_back(message); });
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
+    window->makeKeyAndVisible();
     api_->getWeatherDataForLocation("springfield, illinois");
     ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
     // The gazetteer's Springfield, Illinois (39.7990, -89.6440) narrowed to 32-bit floats.
     EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
 
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a known place raises no alert";
+
     api_->getWeatherDataForLocation("Atlantis, ZZ");
-    ASSERT_TRUE(runUntil([&] { return !alerts.empty(); }));
-    EXPECT_EQ(alerts, (std::vector<std::string>{"Please provide a valid location."}));
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "Please provide a valid location.");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
 }
 
 TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {
