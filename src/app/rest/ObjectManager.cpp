@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
 
 namespace app {
 
@@ -30,16 +31,17 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.method = "GET";
     request.setHeader("Content-Type", kRequestSerializationMIMEType);
     request.setHeader("Accept", kRequestSerializationMIMEType);
-    platform::net::HttpClient::shared().send(std::move(request),
-                                             [completion = std::move(completion)](platform::net::Reply reply) {
-                                                 if (!completion) return;
-                                                 auto checked = checkReply(reply);
-                                                 if (checked) {
-                                                     completion(std::move(checked).value(), std::nullopt);
-                                                 } else {
-                                                     completion(std::nullopt, checked.error());
-                                                 }
-                                             });
+    // The reply check is the chain's check: a reply that does not parse is never kept in the
+    // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
+    auto parse = [](const platform::net::Response& response) { return checkReply(response); };
+    platform::net::ResourceLoader::shared().load<nlohmann::json>(
+        std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
+            if (!completion) return;
+            if (result) return completion(std::move(result).value(), std::nullopt);
+            // No reply at all is reported as the check reports it.
+            const bool transport = result.error().domain == platform::net::kErrorDomain;
+            completion(std::nullopt, transport ? checkReply(result.error()).error() : result.error());
+        });
 }
 
 }  // namespace app
