@@ -37,10 +37,11 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     platform::net::ResourceLoader::shared().load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;
-            if (result) return completion(std::move(result).value(), std::nullopt);
             // No reply at all is reported as the check reports it.
-            const bool transport = result.error().domain == platform::net::kErrorDomain;
-            completion(std::nullopt, transport ? checkReply(result.error()).error() : result.error());
+            if (!result && result.error().domain == platform::net::kErrorDomain) {
+                return completion(checkReply(result.error()).error());
+            }
+            completion(std::move(result));
         });
 }
 

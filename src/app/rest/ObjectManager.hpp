@@ -25,7 +25,8 @@ enum APIErrorCode : long {
 /// reply into a JSON value or one of the three errors.
 class ObjectManager {
 public:
-    using JsonCompletion = std::function<void(std::optional<nlohmann::json>, std::optional<platform::Error>)>;
+    /// The JSON value of a reply, or the error of the reply check.
+    using JsonCompletion = std::function<void(platform::Result<nlohmann::json>)>;
 
     virtual ~ObjectManager() = default;
 
