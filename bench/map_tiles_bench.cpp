@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -134,24 +135,50 @@ void BM_OverZoomCutAndComposite(benchmark::State& state) {
 }
 BENCHMARK(BM_OverZoomCutAndComposite)->Unit(benchmark::kMillisecond);
 
-// The same three tiles, decoded, blitted onto one surface: the floor of any compositing.
-void BM_BareBlitOfThreeTiles(benchmark::State& state) {
-    std::vector<std::shared_ptr<platform::ui::Image>> tiles;
-    for (const char* name : kLayers) {
-        tiles.push_back(platform::ui::Image::fromData(demo::DemoTileService::renderTile(name, 6, 16, 38, kVersion)));
-    }
+// The same work with bare cairo: the three parent PNGs decoded, their child quarter scaled
+// onto one surface at each sublayer's opacity, the result encoded once.
+void BM_BareCairoCutAndBlit(benchmark::State& state) {
+    std::vector<std::string> parents;
+    for (const char* name : kLayers) parents.push_back(demo::DemoTileService::renderTile(name, 5, 8, 19, kVersion));
+    struct Reader {
+        const std::string* bytes;
+        std::size_t at = 0;
+    };
+    auto read = [](void* closure, unsigned char* data, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+        std::copy_n(r->bytes->data() + r->at, length, data);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+    };
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    int i = 0;
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
-        cairo_t* cr = cairo_create(surface);
-        for (const auto& tile : tiles) {
-            cairo_set_source_surface(cr, tile->surface(), 0, 0);
+        const int qx = i % 2, qy = i / 2 % 2;
+        ++i;
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
+        cairo_t* cr = cairo_create(out);
+        for (const auto& png : parents) {
+            Reader reader{&png};
+            cairo_surface_t* parent = cairo_image_surface_create_from_png_stream(read, &reader);
+            cairo_save(cr);
+            cairo_scale(cr, 2, 2);
+            cairo_set_source_surface(cr, parent, -128.0 * qx, -128.0 * qy);
             cairo_paint_with_alpha(cr, 0.7);
+            cairo_restore(cr);
+            cairo_surface_destroy(parent);
         }
         cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        std::string encoded;
+        cairo_surface_write_to_png_stream(out, write, &encoded);
+        benchmark::DoNotOptimize(encoded);
+        cairo_surface_destroy(out);
     }
 }
-BENCHMARK(BM_BareBlitOfThreeTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCairoCutAndBlit)->Unit(benchmark::kMillisecond);
 
 void BM_BaseMapTileZoom6(benchmark::State& state) {
     auto map = platform::map::BaseMap::shared();
@@ -181,7 +208,7 @@ void BM_VisibleMapColdCache(benchmark::State& state) {
         }
         waiter->waitFor(12);
         state.PauseTiming();
-        source->requests()->waitUntilIdle();
+        source->waitUntilRequestsFinished();
         cache.waitUntilSweepsFinished();
         state.ResumeTiming();
     }

@@ -37,6 +37,10 @@ KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
       object_(std::move(object)),
       environment_(std::move(environment)) {}
 
+void KZJLoadTileOperation::waitUntilOutcomesDelivered() {
+    callbackQueue().waitUntilAllOperationsAreFinished();
+}
+
 void KZJLoadTileOperation::cancel() {
     platform::Operation::cancel();
     if (!isExecuting() && !isFinished()) notify(Outcome::Cancel);

@@ -53,6 +53,9 @@ public:
 
     const nlohmann::json& object() const { return object_; }
 
+    /// Blocks until every outcome told so far has been delivered (teardown and tests).
+    static void waitUntilOutcomesDelivered();
+
 protected:
     void main() override;
 

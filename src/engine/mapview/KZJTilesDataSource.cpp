@@ -119,6 +119,7 @@ KZJTilesDataSource::Environment KZJTilesDataSource::Environment::defaults() {
 
 std::shared_ptr<KZJTilesDataSource> KZJTilesDataSource::create(std::shared_ptr<KZJMultiLayer> layer,
                                                                Environment environment) {
+    if (!layer || !environment.cache) return nullptr;
     auto dataSource =
         std::shared_ptr<KZJTilesDataSource>(new KZJTilesDataSource(std::move(layer), std::move(environment)));
     dataSource->start();
@@ -158,6 +159,13 @@ void KZJTilesDataSource::start() {
 KZJTilesDataSource::~KZJTilesDataSource() {
     providerObserver_.reset();
     if (requests_) requests_->cancelAllOperations();
+}
+
+void KZJTilesDataSource::waitUntilRequestsFinished() const {
+    do {
+        requests_->waitUntilIdle();
+        KZJLoadTileOperation::waitUntilOutcomesDelivered();
+    } while (requests_->concurrentOperations() > 0 || !requests_->operations().empty());
 }
 
 std::vector<std::shared_ptr<KZJLayer>> KZJTilesDataSource::providedSublayers() const {

@@ -51,6 +51,7 @@ public:
         static Environment defaults();
     };
 
+    /// None without a layer or a cache.
     static std::shared_ptr<KZJTilesDataSource> create(std::shared_ptr<KZJMultiLayer> layer,
                                                       Environment environment = Environment::defaults());
     ~KZJTilesDataSource() override;
@@ -99,6 +100,9 @@ public:
     const std::shared_ptr<KZJMultiLayer>& currentLayer() const { return currentLayer_; }
     KZJCache& cache() const { return *environment_.cache; }
     const std::shared_ptr<KZJOperationStack>& requests() const { return requests_; }
+    /// Blocks until the queued downloads have run and their outcomes (and cuts) are done;
+    /// whoever owns the cache waits so before letting it go.
+    void waitUntilRequestsFinished() const;
     const KZJTileHash& childTilesWaitingForUpdate() const { return childTilesWaitingForUpdate_; }
     const KZJTileHash& parentTilesAreLoadedNow() const { return parentTilesAreLoadedNow_; }
 

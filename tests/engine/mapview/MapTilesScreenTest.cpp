@@ -102,9 +102,10 @@ protected:
             tile_test::multiLayer({tile_test::sublayer("radar"), tile_test::sublayer("temperature", 30)}), env);
     }
     void TearDown() override {
+        if (map_) runUntil([&] { return !map_->isLoadingTiles(); });
         map_.reset();
         window_.reset();
-        delegate_->source->requests()->waitUntilIdle();
+        delegate_->source->waitUntilRequestsFinished();
         loop().reset();
         cache_->waitUntilSweepsFinished();
         MainLoopTest::TearDown();

@@ -107,7 +107,7 @@ TEST_F(TilesDataSourceTest, OverZoomCutsTheChildOutOfAQuadrantColouredParent) {
     source->loadImagesForTileWithPosition(northWest, northWest.toDictionary());
     source->loadImagesForTileWithPosition(southEast, southEast.toDictionary());
     ASSERT_TRUE(recorder_->waitFor(2));
-    source->requests()->waitUntilIdle();
+    source->waitUntilRequestsFinished();
     for (const auto& event : recorder_->events()) EXPECT_EQ(event.kind, "succeed");
     std::lock_guard lock(server_.pathsMutex);
     EXPECT_EQ(server_.paths.front(), "/tile/A/4/10/75/50.png");  // frame 3's version, the parent
@@ -131,7 +131,7 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     const KZJTilePosition tile{300, 200, 12, 0};
     source->loadImagesForTileWithPosition(tile, tile.toDictionary());
     ASSERT_TRUE(recorder_->waitFor(1));
-    source->requests()->waitUntilIdle();
+    source->waitUntilRequestsFinished();
     EXPECT_TRUE(source->isAllImagesForTileWithPosition(tile));
 
     // A frame no sublayer has a version for queues nothing: it fails at once.
@@ -143,7 +143,7 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     provider_->ready = false;
     source->loadImagesForTileWithPosition({1, 1, 3, 0}, {{"n", 3}});
     ASSERT_TRUE(recorder_->waitFor(3));
-    source->requests()->waitUntilIdle();
+    source->waitUntilRequestsFinished();
     auto events = recorder_->events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, "succeed");
@@ -161,7 +161,7 @@ TEST_F(TilesDataSourceTest, AFailedOverZoomClosesItsWaitingTile) {
     const KZJTilePosition tile{300, 200, 12, 0};
     source->loadImagesForTileWithPosition(tile, tile.toDictionary());
     ASSERT_TRUE(recorder_->waitFor(1));
-    source->requests()->waitUntilIdle();
+    source->waitUntilRequestsFinished();
     auto events = recorder_->events();
     EXPECT_EQ(events[0].kind, "fail");
     EXPECT_TRUE(events[0].request.contains(engine::kClippingArrayKey));
