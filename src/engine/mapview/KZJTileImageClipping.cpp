@@ -2,6 +2,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/mapview/TilePng.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
@@ -35,9 +36,11 @@ void KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std
     const std::uint32_t row = n - (static_cast<std::uint32_t>(target.Y) % n) - 1;  // bitmap rows from the top
     auto part = newPartOfImage(*image, column, row, n);
     if (!part) return;
-    auto scaled = KZJUtilUI::imageWithSizeSize(part, image->size());
+    // Scaled to the parent's pixels: redrawing at the screen's scale would store four times
+    // the pixels of a tile that carries no more detail than its parent's quarter.
+    auto scaled = KZJUtilUI::imageWithSizeSizeScale(part, image->size(), image->scale());
     if (!scaled) return;
-    const std::string png = scaled->pngData();
+    const std::string png = encodeTilePng(*scaled);
     if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
 }
 

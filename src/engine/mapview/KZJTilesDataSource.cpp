@@ -9,6 +9,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
+#include "engine/mapview/TilePng.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -367,7 +368,7 @@ void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& po
     });
     if (!composite) return;
     cache().setTileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex),
-                            composite->pngData());
+                            encodeTilePng(*composite));
 }
 
 // MARK: - Requests
