@@ -84,6 +84,7 @@ MapView::MapView(ui::Rect frame) : ui::View(frame), baseMap_(BaseMap::shared()) 
 
 MapView::~MapView() {
     *alive_ = false;
+    if (animation_) RunLoop::main().cancel(animation_->timer);
     for (auto& layer : overlayLayers_) {
         if (layer.view) layer.view->attachToMap({});
     }
@@ -118,16 +119,57 @@ void MapView::constrain(MapPoint& center, ZoomScale& zoomScale) const {
 
 void MapView::changeRegion(MapPoint center, ZoomScale zoomScale, bool animated) {
     constrain(center, zoomScale);
+    if (animation_) stopAnimation();
     if (center == center_ && zoomScale == zoomScale_) return;
+    if (animated && gestureDepth_ == 0 && zoomScale_ > 0) {
+        animateRegion(center, zoomScale);
+        return;
+    }
     const bool announce = gestureDepth_ == 0;
     auto delegate = delegate_.lock();
     if (announce && delegate) delegate->regionWillChangeAnimated(*this, animated);
+    applyRegion(center, zoomScale);
+    if (announce && delegate) delegate->regionDidChangeAnimated(*this, animated);
+}
+
+void MapView::applyRegion(MapPoint center, ZoomScale zoomScale) {
     center_ = center;
     zoomScale_ = zoomScale;
     setNeedsLayout();
     setNeedsDisplay();
     scheduleTileUpdate();
-    if (announce && delegate) delegate->regionDidChangeAnimated(*this, animated);
+}
+
+void MapView::animateRegion(MapPoint center, ZoomScale zoomScale) {
+    if (auto delegate = delegate_.lock()) delegate->regionWillChangeAnimated(*this, true);
+    auto& loop = RunLoop::main();
+    std::weak_ptr<bool> alive = alive_;
+    const TimerId timer = loop.schedule(seconds(1.0 / 60), seconds(1.0 / 60), [alive, this] {
+        if (auto flag = alive.lock(); flag && *flag) stepAnimation();
+    });
+    animation_ = RegionAnimation{
+        center_, center, zoomScale_, zoomScale, std::chrono::duration<double>(loop.now()).count(), timer};
+}
+
+void MapView::stepAnimation() {
+    if (!animation_) return;
+    const RegionAnimation& a = *animation_;
+    const double elapsed = std::chrono::duration<double>(RunLoop::main().now()).count() - a.start;
+    const double t = std::clamp(elapsed / kRegionAnimationSeconds, 0.0, 1.0);
+    const double eased = t * t * (3 - 2 * t);
+    // The zoom moves evenly in levels, the centre evenly on the screen.
+    const ZoomScale scale = std::exp(std::log(a.fromScale) + (std::log(a.toScale) - std::log(a.fromScale)) * eased);
+    const MapPoint center{a.fromCenter.x + (a.toCenter.x - a.fromCenter.x) * eased,
+                          a.fromCenter.y + (a.toCenter.y - a.fromCenter.y) * eased};
+    applyRegion(t >= 1 ? a.toCenter : center, t >= 1 ? a.toScale : scale);
+    if (t >= 1) stopAnimation();
+}
+
+void MapView::stopAnimation() {
+    if (!animation_) return;
+    RunLoop::main().cancel(animation_->timer);
+    animation_.reset();
+    if (auto delegate = delegate_.lock()) delegate->regionDidChangeAnimated(*this, true);
 }
 
 MapRect MapView::visibleMapRect() const {
@@ -657,6 +699,7 @@ void MapView::installGestures() {
 }
 
 void MapView::beginGestureChange() {
+    if (animation_) stopAnimation();
     if (gestureDepth_++ == 0) {
         if (auto delegate = delegate_.lock()) delegate->regionWillChangeAnimated(*this, false);
     }

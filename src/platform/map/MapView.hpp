@@ -41,6 +41,7 @@ class MapView : public ui::View {
 public:
     /// Deepest whole zoom level the map goes to.
     static constexpr int kMaxZoomLevel = 20;
+    static constexpr double kRegionAnimationSeconds = 0.3;
 
     explicit MapView(ui::Rect frame = {});
     ~MapView() override;
@@ -53,6 +54,8 @@ public:
 
     // The region. The map keeps the world's edges inside the view and does not zoom out
     // beyond the world's width; a region of another shape is widened to the view's shape.
+    // An animated change moves there in `kRegionAnimationSeconds` on the main run loop's
+    // clock (one will/did pair around it); a gesture or a new change ends it where it is.
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& region, bool animated = false);
     LocationCoordinate2D centerCoordinate() const;
@@ -137,6 +140,10 @@ private:
     };
 
     void changeRegion(MapPoint center, ZoomScale zoomScale, bool animated);
+    void applyRegion(MapPoint center, ZoomScale zoomScale);
+    void animateRegion(MapPoint center, ZoomScale zoomScale);
+    void stepAnimation();
+    void stopAnimation();
     void constrain(MapPoint& center, ZoomScale& zoomScale) const;
     ZoomScale minZoomScale() const;
     ZoomScale maxZoomScale() const;
@@ -190,6 +197,13 @@ private:
     std::shared_ptr<ui::TapGestureRecognizer> singleTap_;
     std::shared_ptr<ui::TapGestureRecognizer> twoFingerTap_;
     int gestureDepth_ = 0;
+    struct RegionAnimation {
+        MapPoint fromCenter, toCenter;
+        ZoomScale fromScale, toScale;
+        double start;
+        std::uint64_t timer;
+    };
+    std::optional<RegionAnimation> animation_;
     ZoomScale pinchStartScale_ = 0;
     MapPoint pinchAnchor_;
 };

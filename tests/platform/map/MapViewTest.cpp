@@ -195,6 +195,22 @@ TEST_F(MapViewTest, RegionFitsTheViewAndConvertsBothWays) {
     EXPECT_GE(map_->visibleMapRect().minX(), -1);
 }
 
+TEST_F(MapViewTest, AnAnimatedRegionChangeMovesOnTheRunLoopClock) {
+    delegate_->willChange = delegate_->didChange = 0;
+    const double from = map_->centerCoordinate().longitude;
+    map_->setCenterCoordinate({40.0, -80.0}, true);
+    EXPECT_EQ(delegate_->willChange, 1);
+    EXPECT_EQ(delegate_->didChange, 0);
+    EXPECT_DOUBLE_EQ(map_->centerCoordinate().longitude, from);
+    advance(MapView::kRegionAnimationSeconds / 2);
+    EXPECT_GT(map_->centerCoordinate().longitude, from + 1);
+    EXPECT_LT(map_->centerCoordinate().longitude, -81);
+    advance(MapView::kRegionAnimationSeconds);
+    EXPECT_NEAR(map_->centerCoordinate().longitude, -80.0, 1e-9);
+    EXPECT_EQ(delegate_->didChange, 1);
+    EXPECT_EQ(loop().timerCount(), 0u);
+}
+
 TEST_F(MapViewTest, FillsTheVisibleAreaWithBaseMapAndOverlayTiles) {
     auto overlay = std::make_shared<SolidOverlay>();
     map_->addOverlay(overlay);
