@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

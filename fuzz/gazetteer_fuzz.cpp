@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "platform/location/GazetteerGeocoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

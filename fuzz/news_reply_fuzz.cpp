@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "QuietLog.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/AppDiscoveryItem.hpp"
 #include "app/model/Article.hpp"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/push/PushCenter.hpp"
 

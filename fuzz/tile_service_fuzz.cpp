@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "QuietLog.hpp"
 #include "platform/xml/XmlDocument.hpp"
 #include "platform/xml/XmlParser.hpp"
 
