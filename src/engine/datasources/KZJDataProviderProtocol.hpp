@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/mapview/KZJTilePosition.hpp"
+#include "engine/services/KZJTilePosition.hpp"
 
 namespace engine {
 
