@@ -4,10 +4,24 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/foundation/Log.hpp"
+
 namespace platform::json {
 
 std::optional<Json> parse(std::string_view text) {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    // The parser itself keeps its nesting on the heap; the callback drops anything opened
+    // past the bound (so no deep value is ever built) and remembers that it did.
+    bool tooDeep = false;
+    auto bound = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && static_cast<std::size_t>(depth) >= kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    Json value = Json::parse(text.begin(), text.end(), bound, /*allow_exceptions=*/false);
+    if (tooDeep) {
+        platform::log("A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.");
+        return std::nullopt;
+    }
     if (value.is_discarded()) return std::nullopt;
     return value;
 }

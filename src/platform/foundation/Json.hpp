@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,15 @@ using Json = nlohmann::json;
 
 namespace json {
 
+/// Deepest nesting of arrays and objects a parsed document may have. Copying, comparing and
+/// printing a value recurse once per level, so a hostile document nested thousands deep
+/// would overflow the stack; no document the app reads comes close to this.
+inline constexpr std::size_t kMaxDepth = 128;
+
 /// Parses a document; top-level fragments ("12", "\"text\"", "null") are accepted.
-/// Malformed or truncated text gives nothing, never an exception.
+/// Malformed or truncated text, and documents nested deeper than `kMaxDepth`, give nothing
+/// (the latter is logged), never an exception. Every JSON document from outside the
+/// program — replies, payloads, stored files — is read through here.
 std::optional<Json> parse(std::string_view text);
 
 /// Whether `object` has `key` at all (a present null counts as present).
