@@ -4,8 +4,18 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace app {
+
+namespace {
+
+platform::ui::Size screenPixels() {
+    const auto& screen = platform::ui::Screen::main();
+    return {screen.bounds().width() * screen.scale(), screen.bounds().height() * screen.scale()};
+}
+
+}  // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader loader;
@@ -14,10 +24,15 @@ ImageLoader& ImageLoader::shared() {
 
 ImageLoader::ImageLoader() = default;
 
-std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url) {
+std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url, platform::ui::Size shownPixels) {
     std::lock_guard lock(mutex_);
     auto it = cache_.find(url);
-    return it == cache_.end() ? nullptr : it->second;
+    if (it == cache_.end()) return nullptr;
+    const auto& image = it->second;
+    // Decoded at full size (scale 1), or reduced (scale below 1) no further than this view needs.
+    const bool fullSize = image->scale() >= 1;
+    const bool largeEnough = image->pixelWidth() >= shownPixels.width && image->pixelHeight() >= shownPixels.height;
+    return fullSize || largeEnough ? image : nullptr;
 }
 
 void ImageLoader::remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image) {
@@ -31,8 +46,9 @@ void ImageLoader::clearCache() {
     cache_.clear();
 }
 
-void ImageLoader::loadImage(const std::string& url, Completion completion) {
-    if (auto image = cached(url)) {
+void ImageLoader::loadImage(const std::string& url, Completion completion, platform::ui::Size shownPixels) {
+    if (shownPixels.width <= 0 || shownPixels.height <= 0) shownPixels = screenPixels();
+    if (auto image = cached(url, shownPixels)) {
         platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         return;
     }
@@ -43,10 +59,10 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
     // The completion runs on the decode queue, so the main thread never decodes.
     platform::net::HttpClient::shared().send(
         std::move(request),
-        [this, url, completion = std::move(completion)](platform::net::Response response) mutable {
+        [this, url, shownPixels, completion = std::move(completion)](platform::net::Response response) mutable {
             std::shared_ptr<platform::ui::Image> image;
             if (!response.error && response.status >= 200 && response.status < 300)
-                image = platform::ui::Image::fromData(response.body);
+                image = platform::ui::Image::fromDataForDisplay(response.body, shownPixels);
             if (image) remember(url, image);
             platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         },
@@ -65,13 +81,18 @@ void ImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>& view,
     wanted_[view.get()] = ticket;
     std::weak_ptr<platform::ui::ImageView> weakView = view;
     const platform::ui::ImageView* key = view.get();
-    loadImage(*url, [this, weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
-        auto it = wanted_.find(key);
-        if (it == wanted_.end() || it->second != ticket) return;
-        wanted_.erase(it);
-        auto target = weakView.lock();
-        if (target && image) target->setImage(image);
-    });
+    const double scale = platform::ui::Screen::main().scale();
+    const platform::ui::Size shown{view->bounds().width() * scale, view->bounds().height() * scale};
+    loadImage(
+        *url,
+        [this, weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
+            auto it = wanted_.find(key);
+            if (it == wanted_.end() || it->second != ticket) return;
+            wanted_.erase(it);
+            auto target = weakView.lock();
+            if (target && image) target->setImage(image);
+        },
+        shown);
 }
 
 }  // namespace app
