@@ -21,6 +21,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "platform/push/DeviceToken.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Font.hpp"
@@ -257,6 +258,8 @@ void AppDelegate::showSponsorImage() {
         // Shown full-screen at most: decoded no larger than the screen.
         if (response.status >= 200 && response.status < 300)
             image = platform::ui::Image::fromDataForDisplay(response.body);
+        // A picture that does not decode must not be answered again from the URL cache.
+        if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(request.url);
     }
     if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(image);
 }
