@@ -25,9 +25,9 @@ platform::net::Request makeRequest(std::string url, std::size_t maxBytes) {
     return request;
 }
 
-std::string statusText(const platform::net::Response& response) {
-    if (response.error) return response.error->description;
-    return "HTTP status " + std::to_string(response.status);
+std::string statusText(const platform::net::Reply& reply) {
+    if (!reply) return reply.error().description;
+    return "HTTP status " + std::to_string(reply->status);
 }
 
 }  // namespace
@@ -77,22 +77,22 @@ void BannerView::loadRequest(const AdRequest& request) {
     request_.setHeader("Accept", "application/json");
     client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
-        std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Response response) {
+        std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
-            if (response.status == 404) {
+            if (reply && reply->status == 404) {
                 self->finish(makeError(kErrorNoFill, "No ad for this unit."), std::nullopt, nullptr);
                 return;
             }
-            if (!response.isSuccess()) {
-                self->finish(makeError(kErrorNetwork, statusText(response)), std::nullopt, nullptr);
+            if (!reply || !reply->isSuccess()) {
+                self->finish(makeError(kErrorNetwork, statusText(reply)), std::nullopt, nullptr);
                 return;
             }
-            platform::Error error;
-            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url, &error);
+            const auto& response = reply.value();
+            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url);
             if (!creative) {
-                self->finish(error, std::nullopt, nullptr);
+                self->finish(creative.error(), std::nullopt, nullptr);
                 return;
             }
             self->fetchImage(generation, std::move(*creative));
@@ -103,19 +103,19 @@ void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
     auto request = makeRequest(creative.imageURL, kMaxImageBytes);
     client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
-        std::move(request), [weak = weakSelf(), generation, creative](platform::net::Response response) {
+        std::move(request), [weak = weakSelf(), generation, creative](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
-            if (!response.isSuccess()) {
-                self->finish(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(response)),
+            if (!reply || !reply->isSuccess()) {
+                self->finish(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(reply)),
                              std::nullopt, nullptr);
                 return;
             }
             platform::Error decodeError;
             const double scale = platform::ui::Screen::main().scale();
             const platform::ui::Size shown{self->bounds().width() * scale, self->bounds().height() * scale};
-            auto image = platform::ui::Image::fromDataForDisplay(response.body, shown, &decodeError);
+            auto image = platform::ui::Image::fromDataForDisplay(reply->body, shown, &decodeError);
             if (!image) {
                 self->finish(makeError(kErrorBadImage, "The ad picture could not be decoded."), std::nullopt, nullptr);
                 return;

@@ -8,7 +8,7 @@
 
 namespace platform::json {
 
-std::optional<Json> parse(std::string_view text) {
+Result<Json> parse(std::string_view text) {
     // The parser itself keeps its nesting on the heap; the callback drops anything opened
     // past the bound (so no deep value is ever built) and remembers that it did.
     bool tooDeep = false;
@@ -17,13 +17,18 @@ std::optional<Json> parse(std::string_view text) {
         if (opens && static_cast<std::size_t>(depth) >= kMaxDepth) tooDeep = true;
         return !tooDeep;
     };
-    Json value = Json::parse(text.begin(), text.end(), bound, /*allow_exceptions=*/false);
-    if (tooDeep) {
-        platform::log("A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.");
-        return std::nullopt;
+    try {
+        Json value = Json::parse(text.begin(), text.end(), bound);
+        if (!tooDeep) return value;
+    } catch (const Json::parse_error& error) {
+        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
+    } catch (const Json::exception& error) {
+        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), Json::object()};
     }
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    const std::string why =
+        "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";
+    platform::log(why);
+    return Error{kErrorDomain, kErrorTooDeep, why, Json::object()};
 }
 
 bool has(const Json& object, std::string_view key) {
