@@ -80,8 +80,10 @@ int pollTimeout(std::optional<Duration> wait) {
 
 RunLoop& RunLoop::main() {
     // Asked for during static initialisation (before `initialThread` is set): the asker's.
-    static RunLoop loop(initialThread == std::thread::id() ? std::this_thread::get_id() : initialThread);
-    return loop;
+    // Never destroyed: workers still finishing at exit may post to it, and a destroyed loop
+    // would take their tasks into freed memory and their wake-ups into a reused descriptor.
+    static auto* loop = new RunLoop(initialThread == std::thread::id() ? std::this_thread::get_id() : initialThread);
+    return *loop;
 }
 
 RunLoop::RunLoop() : RunLoop(std::this_thread::get_id()) {}
