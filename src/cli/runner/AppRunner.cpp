@@ -63,12 +63,12 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
 
     std::optional<nlohmann::json> launchPayload;
     if (options.launchPush) {
-        platform::Error error;
-        launchPayload = platform::push::PushCenter::readPayloadFile(*options.launchPush, &error);
-        if (!launchPayload) {
-            streams.err << "station-app: " << error.description << '\n';
+        auto payload = platform::push::PushCenter::readPayloadFile(*options.launchPush);
+        if (!payload) {
+            streams.err << "station-app: " << payload.error().description << '\n';
             return 1;
         }
+        launchPayload = std::move(payload).value();
     }
 
     std::ifstream scriptFile;
@@ -145,6 +145,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     desktop.reset();
 
     application.terminate();
+    // The app, its window and its views go now, while the process's shared services (HTTP
+    // client, caches, run loop) still stand: their destructors may reach those services,
+    // which static destruction would otherwise tear down first.
+    application.reset();
+    delegate.reset();
     intents.setObserver(nullptr);
     platform::UserDefaults::standard().synchronize();
     if (demoService) demoService->stop();

@@ -91,19 +91,21 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
     const struct {
         std::string content;
         bool ok;
-    } cases[] = {{R"({"aps": {"alert": "x"}, "data": {}})", true},
-                 {R"([1, 2])", false},
-                 {R"({"aps": )", false},
-                 {"", false},
-                 {std::string(2 << 20, ' '), false}};
+    } cases[] = {
+        {R"({"aps": {"alert": "x"}, "data": {}})", true},
+        {R"([1, 2])", false},
+        {R"({"aps": )", false},
+        {"", false},
+        {std::string(2 << 20, ' '), false},
+        // 200 KB nested 100,000 deep: refused whole, never built.
+        {R"({"aps": {}, "data": {"x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}", false}};
     for (const auto& c : cases) {
         const auto file = tempDir_ / "payload.json";
         std::ofstream(file, std::ios::trunc) << c.content;
-        platform::Error error;
-        auto payload = PushCenter::readPayloadFile(file, &error);
-        EXPECT_EQ(payload.has_value(), c.ok) << c.content.substr(0, 20);
+        auto payload = PushCenter::readPayloadFile(file);
+        EXPECT_EQ(payload.ok(), c.ok) << c.content.substr(0, 20);
         if (!c.ok) {
-            EXPECT_EQ(error.domain, "platform.push");
+            EXPECT_EQ(payload.error().domain, "platform.push");
         }
     }
 }
