@@ -116,7 +116,8 @@ void KZJLoopingController::finishUpdatingPositions() {
     tileList_ = std::move(kept);
     onScreen_.clear();
     newOnScreen_.clear();
-    if (state_ != kNotStarted || stepTimer_ != 0) return;
+    if (started_) return;
+    started_ = true;
     std::weak_ptr<KZJTilesOverlayView> holder = holder_;
     refreshTimer_ = platform::dispatchAfter(kFirstRedrawDelay, [holder] {
         if (auto h = holder.lock()) h->refresh();

@@ -89,6 +89,7 @@ private:
     std::set<Key> pending_;
     platform::TimerId stepTimer_ = 0;
     platform::TimerId refreshTimer_ = 0;
+    bool started_ = false;  // the first pass started the steps
     bool cleanedUp_ = false;
 };
 

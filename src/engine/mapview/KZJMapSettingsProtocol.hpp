@@ -5,7 +5,8 @@
 namespace engine {
 
 /// What the rest of the engine asks of one map: its zoom, region and screenshot flag. Each
-/// part asks the map it works for, never another facade's map.
+/// part asks the map it works for, never another facade's map. The region may be asked on
+/// any thread.
 class KZJMapSettingsProtocol {
 public:
     virtual ~KZJMapSettingsProtocol() = default;

@@ -49,6 +49,7 @@ KZJMapView::~KZJMapView() {
 }
 
 void KZJMapView::internalInit() {
+    publishedRegion_ = region();
     setRotateEnabled(false);
     setPitchEnabled(false);
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
@@ -104,7 +105,16 @@ void KZJMapView::disableScreenshotMode() {
     if (tilesOverlayView_ && !settings_.isLoopingPlay()) tilesOverlayView_->disableScreenshotMode();
 }
 
+platform::map::CoordinateRegion KZJMapView::mapViewRegion() const {
+    std::lock_guard lock(regionMutex_);
+    return publishedRegion_;
+}
+
 void KZJMapView::refresh() {
+    {
+        std::lock_guard lock(regionMutex_);
+        publishedRegion_ = region();
+    }
     // The pass is cheap (it only marks tiles and lays views), so it runs here on the main
     // thread, where the views it changes live.
     if (tilesOverlayView_) tilesOverlayView_->updateVisibleArea(KZJMapArea{visibleMapRect(), float(currentZoom())});

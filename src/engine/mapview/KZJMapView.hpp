@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -45,7 +46,8 @@ public:
     // KZJMapSettingsProtocol.
     int mapZoomLevel() const override { return currentZoom(); }
     bool mapZoomEnabled() const override { return isZoomEnabled(); }
-    platform::map::CoordinateRegion mapViewRegion() const override { return region(); }
+    /// The region as of the last refresh, for readers on any thread.
+    platform::map::CoordinateRegion mapViewRegion() const override;
     bool isScreenshotQueried() const override { return isScreenshotQueried_; }
     void setIsScreenshotQueried(bool queried) override { isScreenshotQueried_ = queried; }
     void enableScreenshotMode() override;
@@ -78,6 +80,8 @@ private:
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;
+    mutable std::mutex regionMutex_;
+    platform::map::CoordinateRegion publishedRegion_;
     platform::ObserverToken tileWasChanged_, switchLoop_, moveToDefault_;
 };
 

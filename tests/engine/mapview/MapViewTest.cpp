@@ -255,6 +255,7 @@ TEST_F(MapViewTest, WorldSizeAndZoomFollowTheVisibleRect) {
     EXPECT_EQ(map_->currentZoom(), 2);
     EXPECT_EQ(map_->mapZoomLevel(), 2);
     EXPECT_NEAR(cache_->mapSize(), 1280, 0.5);
+    EXPECT_EQ(cache_->mapView()->mapViewRegion(), map_->region());  // published by the region change
     EXPECT_EQ(KZJMapView::zoomLevel(256), 0);
 }
 
