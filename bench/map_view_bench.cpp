@@ -1,5 +1,6 @@
 // The radar loop over the map: 8 frames of two sublayers from the demo tile service on
-// loopback, the frames played from the cache and the window drawn after each step, at
+// loopback over 12 visible tiles, the frames played from the cache and the window drawn
+// after each step, at
 // 375 x 667 points on a screen of scale 2. A frame showing a tile view without its image
 // counts as blank.
 #include <benchmark/benchmark.h>
@@ -107,7 +108,7 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         auto controller = engine::MapViewController::create(window->bounds(), settings, map, &cache);
         window->addSubview(map);
         window->makeKeyAndVisible();
-        map->setRegion({{39.8, -89.6}, {9, 9}});
+        map->setRegion({{36.0, -91.3}, {9, 9}});
         platform::NotificationCenter::defaultCenter().post(engine::gTileWasChanged);
         loop.drain();
         settings.setIsLoopingPlay(true);
