@@ -1,8 +1,7 @@
 // The radar loop over the map: 8 frames of two sublayers from the demo tile service on
 // loopback over 12 visible tiles, the frames played from the cache and the window drawn
-// after each step, at
-// 375 x 667 points on a screen of scale 2. A frame showing a tile view without its image
-// counts as blank.
+// after each step, at 375 x 667 points on a screen of scale 2. A frame showing a tile view
+// without its image counts as blank.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
