@@ -5,8 +5,10 @@
 namespace platform {
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: worker threads of process-wide queues may still post to it while
+    // the process exits, and a destroyed loop would take their work into freed memory.
+    static auto* loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() : clock_(std::make_shared<RealClock>()), thread_(std::this_thread::get_id()) {}
