@@ -13,10 +13,11 @@ station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The weather-map engine; it never includes app headers.
-station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
+station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
+  PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)
+  DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.
