@@ -19,6 +19,7 @@ struct Reply {
     int status = 200;
     std::string body = "[]";
     std::string type = "application/json";
+    std::string cacheControl = {};
 };
 
 class APIManagerTest : public app_test::AppTest {
@@ -33,6 +34,7 @@ protected:
             response.status = reply.status;
             // No keep-alive: stopping the server then never waits for an idle connection.
             response.set_header("Connection", "close");
+            if (!reply.cacheControl.empty()) response.set_header("Cache-Control", reply.cacheControl);
             if (!reply.body.empty()) response.set_content(reply.body, reply.type.c_str());
         });
         server_.start();
@@ -231,6 +233,35 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     ASSERT_EQ(page->size(), 1u);
     EXPECT_EQ(page->front()->subcategoryID(), "120");
     EXPECT_TRUE(store().getArticleWithArticleID("4", "120"));
+}
+
+TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) {
+    // The URL cache once kept this reply for a year, and the front page never loaded again.
+    const std::string path = "/ws/v2/news/navigation_articles/12/0";
+    serve(path, {200, R"([{"article_id":1,"sub_category_id":)", "application/json", "max-age=31536000"});
+    auto ask = [&] {
+        std::optional<std::vector<app::ArticlePtr>> page;
+        std::optional<platform::Error> error;
+        bool done = false;
+        api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles, auto e) {
+            page = articles;
+            error = e;
+            done = true;
+        });
+        waitFor(done);
+        return std::make_pair(page, error);
+    };
+    auto [broken, brokenError] = ask();
+    EXPECT_FALSE(broken);
+    ASSERT_TRUE(brokenError);
+    EXPECT_EQ(brokenError->code, app::kAPIErrorNotJSON);
+
+    serve(path, {200, R"([{"article_id":1,"sub_category_id":"120"}])", "application/json", "max-age=31536000"});
+    auto [page, error] = ask();
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->size(), 1u);
+    EXPECT_EQ(targets().size(), 2u) << "the second ask reached the server";
 }
 
 TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
