@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineServicesFixture.hpp"
+#include "../EngineServicesFixture.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"

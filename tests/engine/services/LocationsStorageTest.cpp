@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineServicesFixture.hpp"
+#include "../EngineServicesFixture.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
