@@ -26,7 +26,6 @@ constexpr const char* kSortedLocationsKey = "SortedLocationsKeyForUserDefaults";
 constexpr const char* kDefaultLocationKey = "DefaultLocationKey";
 constexpr const char* kPreferredLocationKey = "PreferredLocationKey";
 constexpr const char* kSelectedLocationKey = "SelectedLocationKey";
-constexpr const char* kGPSLocationKey = "GPSLocationKey";
 constexpr const char* kResetDefaultLocationKey = "ResetDefaultLocationAtNextStart";
 constexpr double kKilometerAccuracy = 1000.0;
 constexpr double kStaleFixSeconds = 60.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -82,6 +83,29 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     store->deleteLocation(std::string("B2"));
     EXPECT_FALSE(store->isSelectedAnyLocation());
     EXPECT_EQ(defaults().arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"A1"}));
+}
+
+// "DefaultLocation" 0 of the older format prefers the device's position: the load finds the
+// position, geocodes it, looks the place up in the location service and selects it.
+TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
+    defaults().setBool("isNOTVeryFirstRunKey", true);
+    defaults().setObject("Locations", nlohmann::json::array({{{"Id", "A1"}, {"Name", "Alton"}}}));
+    defaults().setInteger("DefaultLocation", 0);
+    defaults().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
+    defaults().setObject("LocationServices.Position", {{"latitude", 39.80}, {"longitude", -89.64}});
+    KZJConnectionManager::sharedConnectionManager().enable();
+    ASSERT_TRUE(KZJConnectionManager::sharedConnectionManager().isEnabled());
+
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    store->loadFromDefaults(defaults());
+    EXPECT_EQ(store->preferredLocationIdentifier(), KZJLocationsStorage::kGPSLocationKey);
+    ASSERT_TRUE(runUntil([&] { return store->isSelectedGPSLocation(); }));
+    EXPECT_EQ(store->getLocationIdentifierByIndex(0), gCurrentGPSName);
+    const auto info = *store->getSelectedLocationInfo();
+    EXPECT_EQ(info.value("Name", ""), "Springfield");
+    EXPECT_EQ(info.value("Latitude", ""), "39.800000");
+    EXPECT_TRUE(settings.isAuthorizedForLocationServices());
 }
 
 TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
