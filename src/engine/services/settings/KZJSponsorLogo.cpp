@@ -9,6 +9,7 @@
 #include "engine/services/settings/ConfigText.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -226,29 +227,31 @@ bool KZJSponsorLogo::downloadInto(const std::string& url, const std::filesystem:
     platform::net::Request request;
     request.url = url;
     request.timeoutSeconds = gTimeoutURLConnection;
-    const auto response = platform::net::HttpClient::shared().sendSync(request);
-    if (response.error) {
-        platform::log("KZJUpdateSponsorLogoOperation error code='" + response.error->description +
-                      "' Failure reason: (url=" + url + ")");
-        return false;
-    }
-    const auto contentType = response.header("Content-Type");
-    if (!contentType || contentType->rfind("image/", 0) != 0) {
-        platform::log("syncSponsorLogo: wrong Content-Type value: " + contentType.value_or("(none)"));
-        return false;
-    }
-    if (!response.isSuccess()) {
-        platform::log("KZJUpdateSponsorLogoOperation: HTTP status " + std::to_string(response.status) + " (url=" + url +
-                      ")");
-        return false;
-    }
-    // A cut-off or corrupt reply would otherwise replace a good logo with a broken one.
-    if (!platform::ui::Image::fromData(response.body)) {
-        platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + url + ")");
-        return false;
-    }
+    // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
+    // so a page or a cut-off reply never replaces a good logo.
+    auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
+        request, [&url](const platform::net::Response& response) -> platform::Result<std::string> {
+            if (response.error) {
+                platform::log("KZJUpdateSponsorLogoOperation error code='" + response.error->description +
+                              "' Failure reason: (url=" + url + ")");
+                return *response.error;
+            }
+            const auto contentType = response.header("Content-Type");
+            if (!contentType || contentType->rfind("image/", 0) != 0) {
+                platform::log("syncSponsorLogo: wrong Content-Type value: " + contentType.value_or("(none)"));
+                return platform::Error{"engine.sponsorLogo", 1, "not an image", {}};
+            }
+            if (!response.isSuccess())
+                return platform::Error{"engine.sponsorLogo", response.status, "HTTP error status", {}};
+            if (!platform::ui::Image::fromData(response.body)) {
+                platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + url + ")");
+                return platform::Error{"engine.sponsorLogo", 2, "the image does not decode", {}};
+            }
+            return response.body;
+        });
+    if (!image) return false;
     updateLastSyncTime();
-    if (!replaceFile(path, response.body)) {
+    if (!replaceFile(path, *image)) {
         platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + path.string() + ")");
         return false;
     }
