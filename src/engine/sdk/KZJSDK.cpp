@@ -6,10 +6,13 @@
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJDataService.hpp"
+#include "engine/forecast/KZJSkinManager.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
@@ -40,7 +43,18 @@ void post(std::string_view name, std::any object = {}) {
 
 }  // namespace
 
+void KZJSDK::installLocationServices() {
+    KZJLocationsStorage::setLocationServices(
+        {[](const std::string& query) { return KZJDataService::requestLocationID(query); },
+         [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); },
+         [] {
+             const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
+             return std::make_pair(record.zipCode, record.additionalLocations);
+         }});
+}
+
 std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate) {
+    installLocationServices();
     std::shared_ptr<KZJSDK> sdk(new KZJSDK(KZJSettings::sharedSettings(), std::move(delegate)));
     sdk->start(frame);
     return sdk;

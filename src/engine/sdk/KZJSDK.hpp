@@ -44,6 +44,9 @@ public:
     /// reachability check) and installs a fresh built-in settings delegate. The delegate is
     /// not owned: the host keeps it alive as long as the facade.
     static std::shared_ptr<KZJSDK> create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate);
+    /// Gives the saved-locations store its look-ups: the weather-data service, the connection
+    /// manager's state and the station skin's default locations. Done by `create`.
+    static void installLocationServices();
     ~KZJSDK();
     KZJSDK(const KZJSDK&) = delete;
     KZJSDK& operator=(const KZJSDK&) = delete;

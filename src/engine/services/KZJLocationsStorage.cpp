@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
-#include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJDataService.hpp"
-#include "engine/forecast/KZJSkinManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -78,7 +76,38 @@ private:
     bool& found_;
 };
 
+std::mutex& servicesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+KZJLocationServices& servicesSlot() {
+    static KZJLocationServices services;
+    return services;
+}
+
+bool isNetworkOn() {
+    auto services = KZJLocationsStorage::locationServices();
+    return services.isNetworkOn && services.isNetworkOn();
+}
+
+std::optional<std::string> requestLocationID(const std::string& query) {
+    auto services = KZJLocationsStorage::locationServices();
+    if (!services.requestLocationID) return std::nullopt;
+    return services.requestLocationID(query);
+}
+
 }  // namespace
+
+void KZJLocationsStorage::setLocationServices(KZJLocationServices services) {
+    std::lock_guard lock(servicesMutex());
+    servicesSlot() = std::move(services);
+}
+
+KZJLocationServices KZJLocationsStorage::locationServices() {
+    std::lock_guard lock(servicesMutex());
+    return servicesSlot();
+}
 
 std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJSettings& settings) {
     return std::shared_ptr<KZJLocationsStorage>(new KZJLocationsStorage(settings));
@@ -351,7 +380,7 @@ void KZJLocationsStorage::addAdditionalDefaultLocationIdentifier(const std::stri
 }
 
 void KZJLocationsStorage::addDefaultLocationToList() {
-    if (KZJConnectionManager::sharedConnectionManager().isEnabled()) {
+    if (isNetworkOn()) {
         addDefaultLocationToListAfterConnectionBecameON();
         return;
     }
@@ -374,13 +403,15 @@ void KZJLocationsStorage::addDefaultLocationToListAfterConnectionBecameON() {
 }
 
 bool KZJLocationsStorage::lookUpAndParse(const std::string& query) {
-    return parseLocationData(KZJDataService::requestLocationID(query));
+    return parseLocationData(requestLocationID(query));
 }
 
 void KZJLocationsStorage::requestForDefaultLocation() {
-    const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
-    if (record.zipCode) {
-        lookUpAndParse(*record.zipCode);
+    const auto services = locationServices();
+    if (!services.stationDefaultLocations) return;
+    const auto [zipCode, additionalLocations] = services.stationDefaultLocations();
+    if (zipCode) {
+        lookUpAndParse(*zipCode);
         if (auto id = textAt(justParsedLocation_, "Id")) {
             addLocationToList(*id, justParsedLocation_);
             setDefaultLocationIdentifier(*id);
@@ -391,7 +422,7 @@ void KZJLocationsStorage::requestForDefaultLocation() {
             justParsedLocation_ = nlohmann::json::object();
         }
     }
-    for (const auto& zip : record.additionalLocations) {
+    for (const auto& zip : additionalLocations) {
         lookUpAndParse(zip);
         if (auto id = textAt(justParsedLocation_, "Id")) {
             addLocationToList(*id, justParsedLocation_);
@@ -568,7 +599,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const platfo
             gGeocoderFoundNewLocationNotification, nullptr, [weak](const platform::Notification& found) {
                 if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundNewLocation(found);
             });
-        if (KZJConnectionManager::sharedConnectionManager().isEnabled()) {
+        if (isNetworkOn()) {
             startReverseGeocoderForCoordinate(latitude, longitude);
         } else {
             geocoderConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -611,7 +642,7 @@ std::string KZJLocationsStorage::locationQueryForPlacemark(const platform::locat
 
 std::optional<std::string> KZJLocationsStorage::locationDataAtPlacemark(
     const platform::location::Placemark& placemark) {
-    return KZJDataService::requestLocationID(locationQueryForPlacemark(placemark));
+    return requestLocationID(locationQueryForPlacemark(placemark));
 }
 
 void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, double longitude) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,17 @@
 namespace engine {
 
 class KZJSettings;
+
+/// What the saved-locations store uses of the engine's upper layers: the weather location
+/// service's look-up (the reply's bytes, nothing on failure), whether the engine's network
+/// is on, and the station's default locations (the skin's default zip code and further zip
+/// codes). The facade installs them (`KZJSDK::installLocationServices`); without them the
+/// store looks nothing up and waits for the network.
+struct KZJLocationServices {
+    std::function<std::optional<std::string>(const std::string& query)> requestLocationID;
+    std::function<bool()> isNetworkOn;
+    std::function<std::pair<std::optional<std::string>, std::vector<std::string>>()> stationDefaultLocations;
+};
 
 /// The engine's weather locations: the saved locations (each the attributes of a "City"
 /// element of the weather location service, keyed by its "Id") in display order, the
@@ -38,6 +51,9 @@ public:
     static constexpr int kNotFound = 2147483647;
 
     static std::shared_ptr<KZJLocationsStorage> create(KZJSettings& settings);
+    /// The look-ups every store uses (process-wide, any thread).
+    static void setLocationServices(KZJLocationServices services);
+    static KZJLocationServices locationServices();
     ~KZJLocationsStorage() override;
 
     // List and look-up.

@@ -2,6 +2,7 @@
 
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -16,6 +17,7 @@ class LocationsStorageTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
+        KZJSDK::installLocationServices();
         // The weather-data service's addresses come from the shared settings.
         ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
             "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
