@@ -8,6 +8,8 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 
 using app::APIManager;
@@ -139,9 +141,8 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
         serve(c.path, c.reply);
         std::optional<platform::Error> error;
         bool done = false;
-        api_->asyncRequestWithAPIPath(c.path.substr(6), [&](auto value, auto e) {
-            EXPECT_FALSE(value);
-            error = e;
+        api_->asyncRequestWithAPIPath(c.path.substr(6), [&](platform::Result<json> reply) {
+            if (!reply) error = reply.error();
             done = true;
         });
         waitFor(done);
@@ -154,8 +155,8 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
     serve("/ws/v2/news/navigation_articles/3/0", {200, "42"});
     std::optional<json> fragment;
     bool done = false;
-    api_->asyncRequestWithAPIPath("/news/navigation_articles/3/0", [&](auto value, auto) {
-        fragment = value;
+    api_->asyncRequestWithAPIPath("/news/navigation_articles/3/0", [&](platform::Result<json> reply) {
+        if (reply) fragment = reply.value();
         done = true;
     });
     waitFor(done);
@@ -346,16 +347,22 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
-    std::vector<std::string> alerts;
-    api_->setInvalidLocationPresenter([&](const std::string& message) { alerts.push_back(message); });
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
+    window->makeKeyAndVisible();
     api_->getWeatherDataForLocation("springfield, illinois");
     ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
     // The gazetteer's Springfield, Illinois (39.7990, -89.6440) narrowed to 32-bit floats.
     EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
 
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a known place raises no alert";
+
     api_->getWeatherDataForLocation("Atlantis, ZZ");
-    ASSERT_TRUE(runUntil([&] { return !alerts.empty(); }));
-    EXPECT_EQ(alerts, (std::vector<std::string>{"Please provide a valid location."}));
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "Please provide a valid location.");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
 }
 
 TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {

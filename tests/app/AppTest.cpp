@@ -1,12 +1,18 @@
 #include "AppTest.hpp"
 
 #include "app/AdManager.hpp"
+#include "app/util/UtilitiesManager.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/push/PushCenter.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace app_test {
@@ -17,6 +23,20 @@ const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL, app::info
                                  platform::ads::kAdServerInfoKey};
 const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
 }  // namespace
+
+void AppTest::resetProcessState() {
+    for (auto& alert : platform::ui::AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    platform::ui::Application::shared().reset();
+    platform::push::PushCenter::shared().reset();
+    platform::ui::Screen::main().reset();
+    platform::ui::SystemIntents::shared().reset();
+    // The station load starts the native-ads service and its pool.
+    app::AdManager::resetSharedInstance();
+    platform::ads::NativeAdsService::shared().reset();
+    app::SettingsManager::resetSharedManager();
+    app::UtilitiesManager::resetSharedManager();
+}
 
 void AppTest::SetUp() {
     MainLoopTest::SetUp();
@@ -29,14 +49,11 @@ void AppTest::SetUp() {
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[0],
                                              demo::DemoWeatherDataService::servicesURL(*engineServices_));
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
-    app::SettingsManager::resetSharedManager();
+    resetProcessState();
 }
 
 void AppTest::TearDown() {
-    // The station load starts the native-ads service and its pool; the next test starts afresh.
-    app::AdManager::resetSharedInstance();
-    platform::ads::NativeAdsService::shared().reset();
-    app::SettingsManager::resetSharedManager();
+    resetProcessState();
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
     for (const char* key : kEngineHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
     engineServices_->stop();

@@ -137,45 +137,45 @@ std::string KZJDataService::makeRequestForForecastWithLocationID(const std::opti
     return url + "&locale=" + language;
 }
 
-std::optional<std::string> KZJDataService::requestLocationID(const std::string& location) {
+platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location) {
     return connection().requestData(makeRequestForLocationID(location));
 }
 
-std::optional<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {
+platform::Result<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {
     return connection().requestData(makeRequestForLocationIDByAirport(airportCode));
 }
 
-std::optional<std::string> KZJDataService::requestDataWithLocation(const std::string& locationID) {
+platform::Result<std::string> KZJDataService::requestDataWithLocation(const std::string& locationID) {
     return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::nullopt, 0));
 }
 
-std::optional<std::string> KZJDataService::requestCurrentConditionsWithLocation(const std::string& locationID,
-                                                                                int count) {
+platform::Result<std::string> KZJDataService::requestCurrentConditionsWithLocation(const std::string& locationID,
+                                                                                   int count) {
     return connection().requestData(
         makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count));
 }
 
-std::optional<std::string> KZJDataService::requestAlertDataWithLocation(const std::string& locationID) {
+platform::Result<std::string> KZJDataService::requestAlertDataWithLocation(const std::string& locationID) {
     return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterAlerts), 0));
 }
 
-std::optional<std::string> KZJDataService::requestHourlyForecastDataWithLocation(const std::string& locationID) {
+platform::Result<std::string> KZJDataService::requestHourlyForecastDataWithLocation(const std::string& locationID) {
     return connection().requestData(
         makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly), gHourlyForecastItemsCount));
 }
 
-std::optional<std::string> KZJDataService::requestDailyForecastDataWithLocation(const std::string& locationID,
-                                                                                int count) {
+platform::Result<std::string> KZJDataService::requestDailyForecastDataWithLocation(const std::string& locationID,
+                                                                                   int count) {
     return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count));
 }
 
-std::optional<std::string> KZJDataService::requestHistoryDataWithLocation(const std::string& locationID) {
+platform::Result<std::string> KZJDataService::requestHistoryDataWithLocation(const std::string& locationID) {
     return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterHistory), 0));
 }
 
-std::optional<std::string> KZJDataService::requestSurveyData() {
+platform::Result<std::string> KZJDataService::requestSurveyData() {
     const auto& url = KZJSettings::sharedSettings().surveyGetServerURL();
-    if (!url) return std::nullopt;
+    if (!url) return platform::Error{"engine.dataService", 1, "no survey server is configured", {}};
     return connection().requestDataWithErrorReporting(*url, true);
 }
 
@@ -190,7 +190,9 @@ void KZJDataService::requestDataAsync(const std::string& url, const std::string&
     request.timeoutSeconds = gTimeoutURLConnection;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     requestQueue().addOperation([request, dataID, errorReporting] {
-        auto data = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
+        auto reply = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
+        std::optional<std::string> data;
+        if (reply) data = std::move(reply).value();
         platform::dispatchMain([data = std::move(data), dataID] {
             std::shared_ptr<KZJDataServiceDelegate> delegate;
             {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Result.hpp"
+
 namespace engine {
 
 class KZJConnectionManager;
@@ -46,17 +48,17 @@ public:
     /// first of the preferred languages that is; else "en".
     static std::string forecastLanguage();
 
-    // Synchronous requests (the reply's bytes, nothing on failure).
-    static std::optional<std::string> requestLocationID(const std::string& location);
-    static std::optional<std::string> requestLocationIDByAirport(const std::string& airportCode);
-    static std::optional<std::string> requestDataWithLocation(const std::string& locationID);
-    static std::optional<std::string> requestCurrentConditionsWithLocation(const std::string& locationID, int count);
-    static std::optional<std::string> requestAlertDataWithLocation(const std::string& locationID);
-    static std::optional<std::string> requestHourlyForecastDataWithLocation(const std::string& locationID);
-    static std::optional<std::string> requestDailyForecastDataWithLocation(const std::string& locationID, int count);
-    static std::optional<std::string> requestHistoryDataWithLocation(const std::string& locationID);
-    /// The configured survey server's document; nothing without a survey server.
-    static std::optional<std::string> requestSurveyData();
+    // Synchronous requests: the reply's bytes, or the error that kept them.
+    static platform::Result<std::string> requestLocationID(const std::string& location);
+    static platform::Result<std::string> requestLocationIDByAirport(const std::string& airportCode);
+    static platform::Result<std::string> requestDataWithLocation(const std::string& locationID);
+    static platform::Result<std::string> requestCurrentConditionsWithLocation(const std::string& locationID, int count);
+    static platform::Result<std::string> requestAlertDataWithLocation(const std::string& locationID);
+    static platform::Result<std::string> requestHourlyForecastDataWithLocation(const std::string& locationID);
+    static platform::Result<std::string> requestDailyForecastDataWithLocation(const std::string& locationID, int count);
+    static platform::Result<std::string> requestHistoryDataWithLocation(const std::string& locationID);
+    /// The configured survey server's document; an error without a survey server.
+    static platform::Result<std::string> requestSurveyData();
 
     // Asynchronous requests: the reply reaches the delegate on the main thread.
     static void setAsyncRequestDelegate(std::shared_ptr<KZJDataServiceDelegate> delegate);

@@ -45,7 +45,11 @@ void post(std::string_view name, std::any object = {}) {
 
 void KZJSDK::installLocationServices() {
     KZJLocationsStorage::setLocationServices(
-        {[](const std::string& query) { return KZJDataService::requestLocationID(query); },
+        {[](const std::string& query) -> std::optional<std::string> {
+             auto reply = KZJDataService::requestLocationID(query);
+             if (!reply) return std::nullopt;
+             return std::move(reply).value();
+         },
          [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); },
          [] {
              const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();

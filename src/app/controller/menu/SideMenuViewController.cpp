@@ -84,7 +84,7 @@ void SideMenuViewController::createScreens() {
     newsFeed_ = std::make_shared<NewsFeedViewController>();
     playlist_ = placeholderScreen("PlaylistViewController");
     webView_ = placeholderScreen("WebViewViewController");
-    tutorial_ = placeholderScreen("TutorialViewController");
+    tutorial_ = std::make_shared<TutorialViewController>();
     weather_ = placeholderScreen("WeatherViewController");
     traffic_ = placeholderScreen("TrafficViewController");
     settings_ = placeholderScreen("SettingsViewController");
@@ -460,12 +460,14 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
             navigationMenuView_->setHidden(false);
             searchResultsView_->setHidden(true);
             searchCancelButton_->setHidden(true);
+            searchTextField_->resignFirstResponder();
             break;
         case kModeSubcategories:
             navigationMenuView_->setHidden(false);
             subcategoryMenuView_->setHidden(false);
             searchResultsView_->setHidden(true);
             searchCancelButton_->setHidden(true);
+            searchTextField_->resignFirstResponder();
             break;
         default:
             navigationMenuView_->setHidden(true);

@@ -9,6 +9,7 @@
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
@@ -99,7 +100,7 @@ public:
     const std::shared_ptr<BaseViewController>& settingsViewController() const { return settings_; }
     const std::shared_ptr<BaseViewController>& appDiscoveryViewController() const { return appDiscovery_; }
     const std::shared_ptr<BaseViewController>& webViewViewController() const { return webView_; }
-    const std::shared_ptr<BaseViewController>& tutorialViewController() const { return tutorial_; }
+    const std::shared_ptr<TutorialViewController>& tutorialViewController() const { return tutorial_; }
     const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return newsTeam_; }
     /// The container the centre screen of a menu type goes into (none for 8, 10, 11, 12).
     std::shared_ptr<platform::ui::ViewController> centerControllerForMenuType(std::int32_t menuType) const;
@@ -146,8 +147,8 @@ private:
 
     std::weak_ptr<platform::ui::SidePanelController> container_;
     std::shared_ptr<NewsFeedViewController> myNewsFeed_, newsFeed_;
-    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, webView_, tutorial_,
-        newsTeam_;
+    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, webView_, newsTeam_;
+    std::shared_ptr<TutorialViewController> tutorial_;
     std::shared_ptr<BaseNavigationController> myNewsFeedNavigationController_, newsFeedNavigationController_,
         weatherNavigationController_, trafficNavigationController_, playlistNavigationController_,
         settingsNavigationController_, appDiscoveryNavigationController_, webViewNavigationController_,

@@ -11,6 +11,8 @@
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
 #include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
@@ -26,6 +28,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace engine {
@@ -187,7 +190,7 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
     KZJXMLParser parser(this);
     isProcessingXML_ = true;
     shouldClearOverlays_ = true;
-    const bool wellFormed = parser.parse(*bytes);
+    const bool wellFormed = parser.parse(*bytes).ok();
     if (wellFormed) flushText(parser);
     isProcessingXML_ = false;
     resetReadingState();
@@ -235,7 +238,9 @@ std::optional<std::filesystem::path> KZJSettings::stationLogoImagePath() const {
 }
 
 std::optional<std::filesystem::path> KZJSettings::stationSplashImagePath() const {
-    return doFindResourcePathForFileName("Default", "png");
+    if (auto path = doFindResourcePathForFileName("Default", "png")) return path;
+    if (!KZJUtil::amIAnIPad()) return std::nullopt;
+    return stationSplashImagePathForOrientation(KZJUtilUI::deviceOrientation());
 }
 
 std::optional<std::filesystem::path> KZJSettings::stationSplashImagePathForOrientation(int orientation) const {
@@ -443,11 +448,11 @@ int KZJSettings::layerIndexForDefinitionID(const std::string& definitionID) cons
 std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
     switch (windUnit_) {
         case 0:
-            return platform::localized("mph_sign");
+            return KZJLocalization::localizedString("mph_sign");
         case 1:
-            return platform::localized("kph_sign");
+            return KZJLocalization::localizedString("kph_sign");
         case 2:
-            return platform::localized("knots_sign");
+            return KZJLocalization::localizedString("knots_sign");
         default:
             return std::nullopt;
     }
@@ -750,14 +755,17 @@ void KZJSettings::reset() {
     for (const auto& layer : layersArray()) layer->resetSettings();
 }
 
-std::string KZJSettings::overridePreferredLanguages() {
+std::shared_ptr<platform::ui::AlertView> KZJSettings::overridePreferredLanguages() {
     const std::vector<std::string> languages = {"fr", "es", "en"};
     platform::UserDefaults::standard().setObject("AppleLanguages", languages);
     auto& device = platform::Device::current();
     device.setPreferredLanguages(languages);
     std::string joined;
     for (const auto& language : device.preferredLanguages()) joined += (joined.empty() ? "" : ", ") + language;
-    return "device preferred languages forced to\n" + joined;
+    auto alert = platform::ui::AlertView::create("WARNING", "device preferred languages forced to\n" + joined, {},
+                                                 KZJLocalization::localizedString("button_ok"));
+    alert->show();
+    return alert;
 }
 
 void KZJSettings::buildQuickPickList() {

@@ -231,11 +231,6 @@ bool KZJSponsorLogo::downloadInto(const std::string& url, const std::filesystem:
     // so a page or a cut-off reply never replaces a good logo.
     auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
         request, [&url](const platform::net::Response& response) -> platform::Result<std::string> {
-            if (response.error) {
-                platform::log("KZJUpdateSponsorLogoOperation error code='" + response.error->description +
-                              "' Failure reason: (url=" + url + ")");
-                return *response.error;
-            }
             const auto contentType = response.header("Content-Type");
             if (!contentType || contentType->rfind("image/", 0) != 0) {
                 platform::log("syncSponsorLogo: wrong Content-Type value: " + contentType.value_or("(none)"));
@@ -249,7 +244,13 @@ bool KZJSponsorLogo::downloadInto(const std::string& url, const std::filesystem:
             }
             return response.body;
         });
-    if (!image) return false;
+    if (!image) {
+        // The checks above have logged their refusals; a transport failure arrives here as it is.
+        if (image.error().domain == platform::net::kErrorDomain)
+            platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
+                          "' Failure reason: (url=" + url + ")");
+        return false;
+    }
     updateLastSyncTime();
     if (!replaceFile(path, *image)) {
         platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + path.string() + ")");
