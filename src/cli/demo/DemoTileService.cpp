@@ -238,9 +238,9 @@ void DemoTileService::install(DemoService& service) {
                 {"layers", layers}};
             response.set_content(document.dump(), "application/json");
         });
+    // Tiles are served without a Referer: the engine's tile downloads send none.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [refererMissing](const httplib::Request& request, httplib::Response& response) {
-                   if (refererMissing(request, response)) return;
+               [](const httplib::Request& request, httplib::Response& response) {
                    const std::string layer = lookOf(request.matches[1]);
                    const bool known = !layer.empty();
                    int z = std::stoi(request.matches[4].str().substr(0, 3));
