@@ -9,10 +9,13 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 void usage() {
     std::fprintf(stderr, "usage: demo-service [--root DIR] [--port N]\n");
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     }
     demo::DemoService service(root);
     demo::DemoTileService::install(service);
+    demo::DemoWeatherDataService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

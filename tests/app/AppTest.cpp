@@ -2,6 +2,8 @@
 
 #include "app/ads/AdManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
+#include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -19,7 +21,8 @@ namespace {
 const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL, app::info::kNewsServiceReviewURL,
                                  app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
                                  platform::ads::kAdServerInfoKey};
-}
+const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
+}  // namespace
 
 void AppTest::resetProcessState() {
     for (auto& alert : platform::ui::AlertView::visibleAlerts())
@@ -40,12 +43,21 @@ void AppTest::SetUp() {
     MainLoopTest::SetUp();
     auto nowhere = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort());
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nowhere);
+    engineServices_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+    demo::DemoTileService::install(*engineServices_);
+    demo::DemoWeatherDataService::install(*engineServices_);
+    ASSERT_TRUE(engineServices_->start());
+    platform::Bundle::main().setInfoOverride(kEngineHostKeys[0],
+                                             demo::DemoWeatherDataService::servicesURL(*engineServices_));
+    platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
     resetProcessState();
 }
 
 void AppTest::TearDown() {
     resetProcessState();
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
+    for (const char* key : kEngineHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
+    engineServices_->stop();
     MainLoopTest::TearDown();
 }
 

@@ -19,6 +19,7 @@
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/model/UIMode.hpp"
+#include "engine/sdk/KZJSDK.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -67,6 +68,8 @@ inline constexpr const char* kNewsServiceReviewURL = "NewsServiceReviewURL";
 inline constexpr const char* kNewsServiceDevelopmentURL = "NewsServiceDevelopmentURL";
 inline constexpr const char* kAppStoreLookupURL = "AppStoreLookupURL";
 inline constexpr const char* kAnalyticsTrackingID = "AnalyticsTrackingID";
+/// The station's account of the weather vendor's tile service.
+inline constexpr const char* kEngineTileServiceMemberID = "EngineTileServiceMemberID";
 }  // namespace info
 
 inline constexpr const char* kUIModeRegular = "AppUIModeRegular";
@@ -75,10 +78,13 @@ inline constexpr const char* kUIModeNight = "AppUIModeNight";
 /// The app's one store of shared state: the station catalogue of this run (filled by the
 /// web-service client and the record builders, read by every screen), the user's choices
 /// persisted in user defaults, transient flags the screens share, the web-service
-/// environment and the weather location. The process's store is the records' catalogue
-/// (`Catalogue::current`), and it registers the records a reply embeds (sub-categories, ad
-/// configurations) when it is given the record that carries them. Main thread only.
-class SettingsManager : public Catalogue, public std::enable_shared_from_this<SettingsManager> {
+/// environment, the weather location and the two weather-map engines with the lists they
+/// deliver. The process's store is the records' catalogue (`Catalogue::current`), and it
+/// registers the records a reply embeds (sub-categories, ad configurations) when it is given
+/// the record that carries them. Main thread only.
+class SettingsManager : public Catalogue,
+                        public std::enable_shared_from_this<SettingsManager>,
+                        public engine::KZJSDKDelegate {
 public:
     using LocationHandler = std::function<void(std::optional<std::string>, std::optional<platform::Error>)>;
 
@@ -234,6 +240,30 @@ public:
     /// text, or with the geocoder's error, or with neither when no place was found.
     void getLocationfromLat(float latitude, float longitude, LocationHandler handler);
 
+    // Weather-map engines (the weather screen's radar page and the traffic screen).
+    /// The map id of the app's tile-service account.
+    static constexpr const char* kEngineMapID = "0001";
+    /// Creates both engines (traffic first) unless both exist, then asks the weather engine
+    /// for its layers and the traffic engine for its layers, overlays and categories.
+    void setupKZJ();
+    const std::shared_ptr<engine::KZJSDK>& kzjSDKweather() const { return kzjSDKweather_; }
+    const std::shared_ptr<engine::KZJSDK>& kzjSDKtraffic() const { return kzjSDKtraffic_; }
+    /// The last lists either engine delivered.
+    const engine::KZJLayerAdapterList& layersArray() const { return layersArray_; }
+    const engine::KZJOverlayAdapterList& overlaysArray() const { return overlaysArray_; }
+    const engine::KZJCategoryAdapterList& categoriesArray() const { return categoriesArray_; }
+
+    // The engines' delegate: lists replace the held ones, errors are dropped, the map's
+    // user-location updates go to the traffic screen as an app notification.
+    bool answers(std::string_view selector) const override;
+    void mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) override;
+    void mapSDKLayersList(engine::KZJSDK& sdk, const std::shared_ptr<engine::KZJLayerAdapterList>& list) override;
+    void mapSDKLayerTime(engine::KZJSDK& sdk, const std::string& time) override;
+    void mapSDKOverlaysList(engine::KZJSDK& sdk, const std::shared_ptr<engine::KZJOverlayAdapterList>& list) override;
+    void mapSDKCategoriesList(engine::KZJSDK& sdk,
+                              const std::shared_ptr<engine::KZJCategoryAdapterList>& list) override;
+    void mapViewDidUpdateUserLocation(platform::ui::View& mapView, double latitude, double longitude) override;
+
 private:
     platform::UserDefaults& defaults() const;
     nlohmann::json storedPlaylist() const;
@@ -272,6 +302,11 @@ private:
     nlohmann::json weatherForecast_, weatherCondition_, weatherHourlyForecast_;
     std::optional<platform::location::Coordinate> currentCoordinate_;
     std::optional<std::string> currentLocation_;
+
+    std::shared_ptr<engine::KZJSDK> kzjSDKweather_, kzjSDKtraffic_;
+    engine::KZJLayerAdapterList layersArray_;
+    engine::KZJOverlayAdapterList overlaysArray_;
+    engine::KZJCategoryAdapterList categoriesArray_;
 };
 
 }  // namespace app

@@ -137,6 +137,36 @@ std::string memoizedTile(const std::string& layer, int z, int x, int y, const st
     return png;
 }
 
+// A layer the demo serves under an id of the engine's built-in configuration: how its tiles
+// look, and whether its frames are forecasts.
+struct ServedLayer {
+    const char* id;
+    const char* look;
+    bool forecast;
+};
+
+// Raster layers (radar, CONUS radar and its forecast, satellite, HD satellite, temperature,
+// wind) and the feature layers of the built-in overlays (weather alerts by kind,
+// earthquakes, storm tracks, tropical tracks), so the engine's layer and overlay lists
+// find them.
+constexpr ServedLayer kServedLayers[] = {
+    {"0783", "radar", false},     {"0039", "radar", false},     {"0054", "radar", true},
+    {"0784", "satellite", false}, {"0040", "satellite", false}, {"0055", "temperature", false},
+    {"0059", "wind", false},      {"0121", "radar", false},     {"0123", "radar", false},
+    {"0124", "radar", false},     {"0125", "radar", false},     {"0126", "radar", false},
+    {"0127", "radar", false},     {"0117", "radar", false},     {"0144", "radar", false},
+    {"0112", "radar", false},
+};
+
+// The look of a served layer id or look name; empty for an unknown one.
+std::string lookOf(const std::string& layer) {
+    for (const char* name : DemoTileService::kLayers)
+        if (layer == name) return layer;
+    for (const auto& served : kServedLayers)
+        if (layer == served.id) return served.look;
+    return {};
+}
+
 }  // namespace
 
 const char* const DemoTileService::kLayers[4] = {"radar", "satellite", "temperature", "wind"};
@@ -190,26 +220,29 @@ void DemoTileService::install(DemoService& service) {
                    if (refererMissing(request, response)) return;
                    nlohmann::json layers = nlohmann::json::array();
                    for (const char* name : kLayers) layers.push_back({{"id", name}, {"maxZoom", 10}});
+                   for (const auto& served : kServedLayers) layers.push_back({{"id", served.id}, {"maxZoom", 10}});
                    response.set_content(nlohmann::json{{"layers", layers}}.dump(), "application/json");
                });
-    server.Get(R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
-               [refererMissing, owner](const httplib::Request& request, httplib::Response& response) {
-                   if (refererMissing(request, response)) return;
-                   platform::Date now = std::chrono::system_clock::now();
-                   nlohmann::json document{
-                       {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
-                       {"s", {"a", "b"}},
-                       {"layers",
-                        {observedLayer("radar", now), observedLayer("satellite", now),
-                         forecastLayer("temperature", now), forecastLayer("wind", now)}}};
-                   response.set_content(document.dump(), "application/json");
-               });
+    server.Get(
+        R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
+        [refererMissing, owner](const httplib::Request& request, httplib::Response& response) {
+            if (refererMissing(request, response)) return;
+            platform::Date now = std::chrono::system_clock::now();
+            nlohmann::json layers = {observedLayer("radar", now), observedLayer("satellite", now),
+                                     forecastLayer("temperature", now), forecastLayer("wind", now)};
+            for (const auto& served : kServedLayers)
+                layers.push_back(served.forecast ? forecastLayer(served.id, now) : observedLayer(served.id, now));
+            nlohmann::json document{
+                {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
+                {"s", {"a", "b"}},
+                {"layers", layers}};
+            response.set_content(document.dump(), "application/json");
+        });
     // Tiles are served without a Referer: the engine's tile downloads send none.
-    server.Get(R"(/tilesvc/tile/([a-z]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
+    server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
                [](const httplib::Request& request, httplib::Response& response) {
-                   std::string layer = request.matches[1];
-                   bool known = false;
-                   for (const char* name : kLayers) known = known || layer == name;
+                   const std::string layer = lookOf(request.matches[1]);
+                   const bool known = !layer.empty();
                    int z = std::stoi(request.matches[4].str().substr(0, 3));
                    if (!known || z > 20) {
                        response.status = 404;

@@ -10,13 +10,15 @@ class DemoService;
 ///   GET /tilesvc/<release>/<culture>/<member>/<map>/settings.json
 ///   GET /tilesvc/<release>/<culture>/<member>/<map>/capability.json
 ///   GET /tilesvc/tile/<layer>/<run>/<frame>/<z>/<x>/<y>.png
+/// Layers are served under their look's name and under the tile-service ids of the engine's
+/// built-in configuration (raster layers and the feature layers of its overlays).
 /// Frames lie around the current time (observed layers every 10 minutes up to now,
 /// forecast runs hourly into the future). Tiles are 256-pixel PNGs drawn when asked,
 /// deterministic from layer, z/x/y and frame. The two documents answer 403 without a
 /// Referer; tiles do not need one (the engine's tile downloads send none).
 class DemoTileService {
 public:
-    /// The layers served: "radar" and "satellite" observed, "temperature" and "wind" forecast.
+    /// The looks: "radar" and "satellite" observed, "temperature" and "wind" forecast.
     static const char* const kLayers[4];
 
     /// Installs the routes; call before the service starts.

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
@@ -89,6 +91,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
         demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        demo::DemoTileService::install(*demoService);
+        demo::DemoWeatherDataService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -100,6 +104,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
     // The demo service also plays the ad server, so the demo shows banner and native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
+    // The weather-map engines' tile service and weather-data services.
+    if (demoService) {
+        bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));
+        bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
+    }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 
     auto& screen = platform::ui::Screen::main();

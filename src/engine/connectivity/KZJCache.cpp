@@ -9,9 +9,11 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -442,6 +444,31 @@ void KZJCache::didReceiveMemoryWarning() const {
 void KZJCache::loggingOnDemand() const {
     platform::log("************* DEBUG LOGGING ******************");
     platform::log(std::string(46, '*'));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<platform::ui::Image> KZJCache::tileImageWithName(std::string_view name, const KZJTilePosition& position,
+                                                                 const std::optional<std::string>& version) const {
+    auto bytes = tileWithName(name, position, version);
+    return bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+}
+
+void KZJCache::set_mapView(std::weak_ptr<KZJMapSettingsProtocol> mapView) {
+    std::lock_guard lock(queryMutex_);
+    mapView_ = std::move(mapView);
+}
+
+std::shared_ptr<KZJMapSettingsProtocol> KZJCache::mapView() const {
+    std::lock_guard lock(queryMutex_);
+    return mapView_.lock();
+}
+
+float KZJCache::mapSize() const {
+    auto map = mapView();
+    return map ? map->mapSize() : 0;
 }
 
 }  // namespace engine

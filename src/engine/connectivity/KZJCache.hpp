@@ -14,8 +14,13 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/net/ResourceStore.hpp"
 
+namespace platform::ui {
+class Image;
+}
+
 namespace engine {
 
+class KZJMapSettingsProtocol;
 class KZJSettings;
 
 /// The engine's tile cache on disk: one folder per layer cache name below the tiles root,
@@ -54,6 +59,9 @@ public:
     /// The stored image bytes, or nothing when missing or not a complete image.
     std::optional<std::string> tileWithName(std::string_view name, const KZJTilePosition& position,
                                             const std::optional<std::string>& version) const;
+    /// The stored tile decoded; none when missing or not a complete image.
+    std::shared_ptr<platform::ui::Image> tileImageWithName(std::string_view name, const KZJTilePosition& position,
+                                                           const std::optional<std::string>& version) const;
     /// Stores a tile into its layer's folder, which must exist. False (and nothing written)
     /// for a missing or unsafe name or version, bytes that are not a complete image, or a
     /// failed write.
@@ -102,6 +110,12 @@ public:
     /// A multi-layer's tiles are composites of its sublayers, so its folder is emptied.
     void transparencyWasChanged();
 
+    /// The map whose tiles this cache serves (not owned); its world size in points, 0
+    /// while there is none.
+    void set_mapView(std::weak_ptr<KZJMapSettingsProtocol> mapView);
+    std::shared_ptr<KZJMapSettingsProtocol> mapView() const;
+    float mapSize() const;
+
     void didReceiveMemoryWarning() const;
     void loggingOnDemand() const;
 
@@ -132,8 +146,9 @@ private:
     std::vector<std::filesystem::path> expiredTiles_;
     std::mutex sanityLock_;
     std::mutex folderMutex_;
-    std::mutex queryMutex_;
+    mutable std::mutex queryMutex_;
     ActiveLayerQuery activeLayerQuery_;
+    std::weak_ptr<KZJMapSettingsProtocol> mapView_;  // under queryMutex_
     platform::OperationQueue sweepQueue_{"KZJCache sweep", 2};
     platform::ObserverToken transparencyObserver_;
 };

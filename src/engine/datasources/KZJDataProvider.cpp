@@ -1,8 +1,10 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/OperationQueue.hpp"
@@ -28,6 +30,14 @@ std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider()
     if (!tilvex30DataProvider_) {
         tilvex30DataProvider_ = std::make_shared<KZJTilvex30DataProvider>(
             KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager());
+        // Feature requests cover the region of the map the shared tile cache serves.
+        tilvex30DataProvider_->setMapRegionQuery([]() -> std::optional<KZJTilvex30DataProvider::MapRegion> {
+            auto map = KZJCache::sharedCache().mapView();
+            if (!map) return std::nullopt;
+            const auto region = map->mapViewRegion();
+            return KZJTilvex30DataProvider::MapRegion{region.center.latitude, region.center.longitude,
+                                                      region.span.latitudeDelta, region.span.longitudeDelta};
+        });
         tilvex30DataProvider_->start();
     }
     return tilvex30DataProvider_;

@@ -143,7 +143,9 @@ std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const p
             if (id && std::find(ids.begin(), ids.end(), *id) != ids.end()) kept.push_back(entry);
         }
     };
-    for (const auto& multiLayer : settings_.layersArray()) {
+    // Runs on the loading thread: read the settings through their immutable snapshot.
+    const auto snapshot = settings_.snapshot();
+    for (const auto& multiLayer : snapshot->layersArray) {
         if (!multiLayer) continue;
         for (const auto& layer : multiLayer->layers()) {
             if (!layer) continue;
@@ -154,11 +156,11 @@ std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const p
             keepMatching(ids);
         }
     }
-    for (const auto& basemap : settings_.basemapLayers()) {
+    for (const auto& basemap : snapshot->basemapLayers) {
         if (!basemap) continue;
         if (auto id = parameter(basemap->dataProviderConfig(), gLayerPastIdKey)) keepMatching({*id});
     }
-    for (const auto& overlay : settings_.overlayArray()) {
+    for (const auto& overlay : snapshot->overlayArray) {
         if (overlay) keepMatching(overlayLayerIds(*overlay));
     }
     return kept;
@@ -183,7 +185,7 @@ void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
 }
 
 bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
-    for (const auto& overlay : settings_.overlayArray()) {
+    for (const auto& overlay : settings_.snapshot()->overlayArray) {
         if (overlay && overlay->getDataType() == kRadarSitesDataType) return true;
     }
     return false;
@@ -304,9 +306,9 @@ std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSource
     if (auto it = dataSources_.find(layerId); it != dataSources_.end()) return it->second;
     for (const auto& entry : layersCapabilityJSON_) {
         if (stringAt(entry, "n") != layerId) continue;
-        auto tilvex = settings_.tilvexSettings();
-        auto source = std::make_shared<const KZJTilvex30DataSource>(
-            entry, connection_.maxNumberOfLoopingTiles(), tilvex ? tilvex->culture() : std::string(), platform::now());
+        const auto snapshot = settings_.snapshot();
+        auto source = std::make_shared<const KZJTilvex30DataSource>(entry, connection_.maxNumberOfLoopingTiles(),
+                                                                    snapshot->tileService.culture, platform::now());
         dataSources_[layerId] = source;
         return source;
     }
@@ -402,7 +404,7 @@ KZJTilvex30DataProvider::GeoBound KZJTilvex30DataProvider::currentGeoBound() con
 }
 
 KZJTilvex30DataProvider::GeoBound KZJTilvex30DataProvider::worldBoundingBox() const {
-    const auto& world = settings_.worldBound();
+    const auto world = settings_.snapshot()->worldBound;
     return {world.left, world.right, world.top, world.bottom};
 }
 

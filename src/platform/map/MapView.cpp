@@ -32,12 +32,6 @@ void keyToTile(std::uint64_t key, int& x, int& y, int& z) {
     y = static_cast<int>(key & 0x0FFFFFFF);
 }
 
-// One shared pool draws the tiles of every map.
-OperationQueue& tileQueue() {
-    static auto* queue = new OperationQueue("map tiles", 4);  // lives for the whole process
-    return *queue;
-}
-
 double screenScale() {
     return std::max(1.0, ui::Screen::main().scale());
 }
@@ -70,7 +64,8 @@ void blitTile(cairo_t* cr, const ui::Image& image, ui::Rect rect, double alpha) 
 
 }  // namespace
 
-MapView::MapView(ui::Rect frame) : ui::View(frame), baseMap_(BaseMap::shared()) {
+MapView::MapView(ui::Rect frame)
+    : ui::View(frame), baseMap_(BaseMap::shared()), tileQueue_(std::make_unique<OperationQueue>("map tiles", 4)) {
     setClipsToBounds(true);
     setMultipleTouchEnabled(true);
     setBackgroundColor(seaColor(mapType_));
@@ -84,6 +79,9 @@ MapView::MapView(ui::Rect frame) : ui::View(frame), baseMap_(BaseMap::shared()) 
 
 MapView::~MapView() {
     *alive_ = false;
+    // Tiles still queued are dropped and the ones being drawn finish here, so no worker
+    // outlives the map (or, at exit, the main run loop it reports to).
+    tileQueue_.reset();
     if (animation_) RunLoop::main().cancel(animation_->timer);
     for (auto& layer : overlayLayers_) {
         if (layer.view) layer.view->attachToMap({});
@@ -397,12 +395,12 @@ void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entr
         });
     };
     if (!layer.view) {
-        tileQueue().addOperation([map = baseMap_, type = mapType_, x, y, z, scale, deliver] {
+        tileQueue_->addOperation([map = baseMap_, type = mapType_, x, y, z, scale, deliver] {
             deliver(nullptr, map->tileImage(x, y, z, kTileSize, scale, type));
         });
         return;
     }
-    tileQueue().addOperation([view = layer.view, mapRect, tileScale, scale, deliver] {
+    tileQueue_->addOperation([view = layer.view, mapRect, tileScale, scale, deliver] {
         std::shared_ptr<ui::Image> image;
         if (view->canDrawMapRect(mapRect, tileScale)) {
             const ui::Rect rect = view->rectForMapRect(mapRect);

@@ -185,6 +185,8 @@ private:
     bool loading_ = false;
     std::uint64_t useCounter_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The map's own tile workers: drawing runs here, compositing on the main thread.
+    std::unique_ptr<OperationQueue> tileQueue_;
 
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<std::shared_ptr<AnnotationView>> annotationViews_;  // parallel to annotations_

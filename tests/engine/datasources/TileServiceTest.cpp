@@ -76,6 +76,7 @@ protected:
                                                "<MemberID>m 7</MemberID><MapID>map9</MapID></Tilvex></Config>",
                                            false));
         configureLayers();
+        settings_->publishSnapshot();
         window_->makeKeyAndVisible();
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
         manager_ = std::make_unique<KZJConnectionManager>(*settings_);
@@ -193,6 +194,7 @@ TEST_F(TileServiceTest, FramesAndTileUrls) {
 TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
     auto provider = startProvider();
     settings_->setWorldBound({-180.0f, 0.0f, 79.0f, -41.0f});
+    settings_->publishSnapshot();
     provider->setMapRegionQuery([] { return KZJTilvex30DataProvider::MapRegion{40, -90, 5, 10}; });
     auto url = provider->urlForOverlay(*storms_, 6);
     ASSERT_TRUE(url);

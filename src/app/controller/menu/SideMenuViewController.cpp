@@ -318,10 +318,13 @@ void SideMenuViewController::setViewController(std::int32_t menuType) {
             myNewsFeed_->reloadView();
             break;
         case 1:
+            // The weather and traffic maps need the engines before they are embedded.
+            store().setupKZJ();
             setCenterPanel(weatherNavigationController_);
             weather_->navigationItem().setTitle(localizedText("title_weather"));
             break;
         case 2:
+            store().setupKZJ();
             setCenterPanel(trafficNavigationController_);
             traffic_->navigationItem().setTitle(localizedText("title_traffic"));
             break;

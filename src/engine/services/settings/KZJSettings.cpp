@@ -1,5 +1,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
@@ -17,6 +20,7 @@
 #include "engine/services/settings/KZJLayersSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
+#include "engine/services/settings/KZJSponsorLogo.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "engine/services/settings/SectionLists.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
@@ -25,6 +29,7 @@
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace engine {
 
@@ -87,8 +92,8 @@ const char* documentFileName(int type) {
 }  // namespace
 
 std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
-    // The sponsor-logo section joins this table, first, when it exists.
     return {
+        sectionClass<KZJSponsorLogo>("KZJSponsorLogo"),
         sectionClass<AuthenticationSettings>("AuthenticationSettings"),
         sectionClass<TilvexSettings>("TilvexSettings"),
         sectionClass<InrixSettings>("InrixSettings"),
@@ -105,6 +110,9 @@ KZJSettings& KZJSettings::sharedSettings() {
 }
 
 KZJSettings::KZJSettings(std::vector<SectionClass> sectionClasses) : subSettingsClasses_(std::move(sectionClasses)) {
+    const auto screen = platform::ui::Screen::main().bounds().size;
+    tilesInRow_ = static_cast<int>(std::lround(std::max(screen.width, screen.height) / 256.0)) + 1;
+    locationStorage_ = KZJLocationsStorage::create(*this);
     auto& defaults = platform::UserDefaults::standard();
     stationBundleName_ = defaults.stringForKey("StationBundleName");
     stationProfileName_ = defaults.stringForKey("StationProfileName");
@@ -134,10 +142,23 @@ void KZJSettings::load() {
     }
     auto& defaults = platform::UserDefaults::standard();
     loadFromDefaults(defaults);
+    locationStorage_->loadFromDefaults(defaults);
     for (const auto& section : sectionsInOrder()) section->loadFromDefaults(defaults);
     // After the sections, so the list follows the user's stored quick-pick choices.
     buildQuickPickList();
     checkTabArray();
+    publishSnapshot();
+}
+
+std::shared_ptr<const KZJSettingsSnapshot> KZJSettings::snapshot() const {
+    std::lock_guard lock(snapshotMutex_);
+    return snapshot_;
+}
+
+void KZJSettings::publishSnapshot() {
+    auto fresh = KZJSettingsSnapshot::capture(*this);
+    std::lock_guard lock(snapshotMutex_);
+    snapshot_ = std::move(fresh);
 }
 
 bool KZJSettings::loadConfig(int type) {
@@ -280,6 +301,9 @@ const std::vector<std::shared_ptr<XMLParsableObject>>& KZJSettings::sectionsInOr
     return sections_;
 }
 
+std::shared_ptr<KZJSponsorLogo> KZJSettings::sponsorLogo() const {
+    return section<KZJSponsorLogo>("KZJSponsorLogo");
+}
 std::shared_ptr<AuthenticationSettings> KZJSettings::authSettings() const {
     return section<AuthenticationSettings>("AuthenticationSettings");
 }
@@ -301,6 +325,22 @@ std::shared_ptr<KZJLayersSettings> KZJSettings::layersSettings() const {
 }
 std::shared_ptr<KZJOverlaysSettings> KZJSettings::overlaysSettings() const {
     return section<KZJOverlaysSettings>(kOverlaysSectionName);
+}
+
+KZJSettings::Coordinates KZJSettings::currentCoordinates() const {
+    auto info = locationStorage_->getSelectedLocationInfo();
+    if (!info) return {};
+    auto read = [&](const char* key) {
+        auto it = info->find(key);
+        if (it == info->end()) return 0.0;
+        if (it->is_number()) return it->get<double>();
+        if (!it->is_string()) return 0.0;
+        const std::string text = it->get<std::string>();
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        return end == text.c_str() || !std::isfinite(value) ? 0.0 : value;
+    };
+    return {read("Latitude"), read("Longitude")};
 }
 
 float KZJSettings::tilvexVersion() const {
@@ -703,9 +743,9 @@ void KZJSettings::setAlreadyDisplayedMessageToUser(bool v) {
 }
 
 void KZJSettings::save() {
-    // The saved-locations store writes its own choices between these two once it exists.
     auto& defaults = platform::UserDefaults::standard();
     saveToDefaults(defaults);
+    locationStorage_->saveToDefaults(defaults);
     for (const auto& section : sectionsInOrder()) section->saveToDefaults(defaults);
     defaults.synchronize();
 }

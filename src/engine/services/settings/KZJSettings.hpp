@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "engine/services/settings/KZJTab.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -29,7 +31,9 @@ class DataProviderSettings;
 class InrixSettings;
 class KZJLayersSettings;
 class KZJLegendsSettings;
+class KZJLocationsStorage;
 class KZJOverlaysSettings;
+class KZJSponsorLogo;
 class TilvexSettings;
 
 /// An entry of the quick-pick list: a layer, an overlay or an overlay category.
@@ -42,8 +46,10 @@ using QuickPickItem =
 /// overwrites what the previous ones set. Top-level values are kept here; each section
 /// element is handed to its section object, created when its element is first met.
 ///
-/// Loading runs on the caller's thread and takes no lock; the engine's other threads only
-/// read the results afterwards.
+/// Loading runs on the caller's thread (the main thread) and takes no lock. Worker threads
+/// never read the live settings: they take `snapshot()`, an immutable copy that the
+/// settings replace after every load and every change the workers must see, so a reload
+/// cannot change a list a worker is iterating.
 class KZJSettings : public XMLParsableObject {
 public:
     /// One row of the section table: the class name (the key in `subSettings`), the
@@ -68,6 +74,7 @@ public:
     KZJSettings& operator=(const KZJSettings&) = delete;
 
     // Loading.
+    /// Loads every document, restores the stored choices and publishes a new snapshot.
     void load();
     bool loadConfig(int type);
     /// Parses one document. False (with a log line) for no bytes and for a document that is
@@ -76,6 +83,11 @@ public:
 
     const std::shared_ptr<ApplicationSettingsDelegate>& appSettings() const { return appSettings_; }
     void setAppSettings(std::shared_ptr<ApplicationSettingsDelegate> v) { appSettings_ = std::move(v); }
+
+    /// The settings as worker threads see them; never null. Any thread.
+    std::shared_ptr<const KZJSettingsSnapshot> snapshot() const;
+    /// Replaces the snapshot with a copy of the present state (main thread).
+    void publishSnapshot();
 
     // Resources and the override document.
     std::optional<std::filesystem::path> doFindResourcePathForFileName(const std::string& name,
@@ -101,6 +113,7 @@ public:
     std::shared_ptr<XMLParsableObject> createSubSettingsObjectForClassName(const std::string& className);
     /// The section registered under the class name, or null.
     std::shared_ptr<XMLParsableObject> subSettings(const std::string& className) const;
+    std::shared_ptr<KZJSponsorLogo> sponsorLogo() const;
     std::shared_ptr<AuthenticationSettings> authSettings() const;
     std::shared_ptr<TilvexSettings> tilvexSettings() const;
     std::shared_ptr<InrixSettings> inrixSettings() const;
@@ -290,6 +303,15 @@ public:
         float left = 0, right = 0, top = 0, bottom = 0;
     };
     const WorldBound& worldBound() const { return worldBound_; }
+    /// Tiles across the longer side of the screen: round(longer side / 256) + 1.
+    int tilesInRow() const { return tilesInRow_; }
+    /// The saved-locations store, restored by `load` and written by `save`.
+    const std::shared_ptr<KZJLocationsStorage>& locationStorage() const { return locationStorage_; }
+    /// Latitude and longitude of the selected saved location (0, 0 without one).
+    struct Coordinates {
+        double latitude = 0, longitude = 0;
+    };
+    Coordinates currentCoordinates() const;
     void setWorldBound(WorldBound v) { worldBound_ = v; }
     bool distanceToolIsON() const { return distanceToolIsON_; }
 
@@ -357,6 +379,8 @@ private:
     std::optional<std::string> stationBundleName_;
     int temperatureUnit_ = 0, windUnit_ = 0, pressureUnit_ = 0, distanceMKmUnit_ = 0, distanceFMUnit_ = 0;
     WorldBound worldBound_;
+    int tilesInRow_ = 0;
+    std::shared_ptr<KZJLocationsStorage> locationStorage_;
     bool distanceToolIsON_ = false;
 
     int activeBasemapIndex_ = -1;
@@ -400,6 +424,8 @@ private:
     std::optional<std::string> tabParameterName_;
     std::optional<std::string> tabParameterType_;
     std::optional<std::filesystem::path> preferencesPath_;
+    mutable std::mutex snapshotMutex_;
+    std::shared_ptr<const KZJSettingsSnapshot> snapshot_ = std::make_shared<KZJSettingsSnapshot>();
     platform::ObserverToken distanceToolOn_;
     platform::ObserverToken distanceToolOff_;
 };

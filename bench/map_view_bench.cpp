@@ -1,0 +1,153 @@
+// The radar loop over the map: 8 frames of two sublayers from the demo tile service on
+// loopback over 12 visible tiles, the frames played from the cache and the window drawn
+// after each step, at 375 x 667 points on a screen of scale 2. A frame showing a tile view
+// without its image counts as blank.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
+#include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/mapview/KZJLoopingController.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/mapview/MapViewController.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJLayersSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Clock.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> frames() {
+    std::vector<std::string> v;
+    for (int i = 0; i < 8; ++i) v.push_back("202612121" + std::to_string(i) + "0000");
+    return v;
+}
+
+class DemoProvider : public engine::KZJDataProviderProtocol {
+public:
+    std::string base;
+    void reloadAllData() override {}
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                        bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> urlForLayer(const std::string& id, const engine::KZJTilePosition& p,
+                                           const std::string& v) override {
+        return base + "/tile/" + id + "/0/" + v + "/" + std::to_string(p.Z) + "/" + std::to_string(p.X) + "/" +
+               std::to_string(p.Y) + ".png";
+    }
+    std::vector<std::string> versionsForLayer(const std::string&) override { return frames(); }
+    int maxZoomForLayer(const std::string&) override { return 10; }
+    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
+    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
+    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
+    bool isReady() override { return true; }
+};
+
+class OneTry : public engine::ConnectionDelegate {
+public:
+    int downloadTileDataTryCount() override { return 1; }
+};
+
+std::shared_ptr<engine::KZJLayer> sublayer(const std::string& id, std::uint32_t transparency) {
+    auto layer = std::make_shared<engine::KZJLayer>();
+    auto config = std::make_shared<engine::DataProviderConfiguration>();
+    config->setDataProviderType(engine::DataProviderConfiguration::kTileService);
+    config->parameters()[engine::gLayerPastIdKey] = id;
+    layer->setDataProviderConfig(config);
+    layer->setTransparency(transparency);
+    return layer;
+}
+
+void BM_RadarLoopFrames(benchmark::State& state) {
+    auto& loop = platform::RunLoop::main();
+    auto clock = std::make_shared<platform::VirtualClock>();
+    loop.setClock(clock);
+    platform::ui::Screen::main().reset();
+    const fs::path root = fs::temp_directory_path() / "map_view_bench";
+    fs::remove_all(root);
+    demo::DemoService service{fs::temp_directory_path()};
+    demo::DemoTileService::install(service);
+    service.start();
+    {
+        engine::KZJCache cache(root / "tiles", root / "data");
+        auto provider = std::make_shared<DemoProvider>();
+        provider->base = demo::DemoTileService::domain(service);
+        engine::KZJTilesDataSource::Environment env;
+        env.cache = &cache;
+        env.providerForType = [provider](int) { return provider; };
+        env.download = {&cache, std::make_shared<OneTry>(), &platform::net::HttpClient::shared()};
+        engine::KZJSettings settings;
+        auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
+            settings.createSubSettingsObjectForClassName("KZJLayersSettings"));
+        auto multi = std::make_shared<engine::KZJMultiLayer>();
+        multi->layers() = {sublayer("radar", 0), sublayer("temperature", 40)};
+        multi->setDefinitionID("radar");
+        layers->layersArray().push_back(multi);
+        settings.setActiveLayer(0);
+
+        auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+        auto map = engine::KZJMapView::create(window->bounds(), settings, env);
+        auto controller = engine::MapViewController::create(window->bounds(), settings, map, &cache);
+        window->addSubview(map);
+        window->makeKeyAndVisible();
+        map->setRegion({{36.0, -91.3}, {9, 9}});
+        platform::NotificationCenter::defaultCenter().post(engine::gTileWasChanged);
+        loop.drain();
+        settings.setIsLoopingPlay(true);
+        platform::Notification on{engine::gSwitchLoopNotificationName};
+        on.object = true;
+        platform::NotificationCenter::defaultCenter().post(on);
+        auto looping = map->tilesOverlayView()->loopingController();
+
+        // One pass through the loop downloads every frame.
+        std::vector<bool> seen(8, false);
+        for (int i = 0; i < 2000 && !std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }); ++i) {
+            loop.advance(platform::seconds(0.05));
+            loop.runUntil([&] { return looping->notLoadedTilesCount() == 0; }, platform::seconds(20));
+            seen[looping->currentLoopIndex()] = true;
+        }
+
+        std::int64_t blank = 0;
+        for (auto _ : state) {
+            looping->showNextLoop();
+            auto shot = window->renderImage();
+            benchmark::DoNotOptimize(shot);
+            const auto& views = looping->tileViews();
+            blank += std::any_of(views.begin(), views.end(), [](const auto& v) { return !v->image(); });
+        }
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["blank_frames"] = static_cast<double>(blank);
+        state.counters["tiles"] = static_cast<double>(looping->tileViewCount());
+
+        auto source = map->tilesOverlayView()->dataSource();
+        controller.reset();
+        map.reset();
+        window.reset();
+        source->waitUntilRequestsFinished();
+        loop.reset();
+        cache.waitUntilSweepsFinished();
+    }
+    loop.setClock(nullptr);
+    fs::remove_all(root);
+}
+BENCHMARK(BM_RadarLoopFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The settings store's part that owns the two weather-map engines.
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t kLayersCapacity = 20;
+constexpr std::size_t kOverlaysCapacity = 10;
+
+}  // namespace
+
+void SettingsManager::setupKZJ() {
+    if (kzjSDKtraffic_ && kzjSDKweather_) return;
+    const auto screen = platform::ui::Screen::main().bounds().size;
+    const platform::ui::Rect frame(0, 0, screen.width, screen.height);
+    const std::string memberID = platform::Bundle::main().infoString(info::kEngineTileServiceMemberID);
+    const std::weak_ptr<engine::KZJSDKDelegate> delegate =
+        std::static_pointer_cast<engine::KZJSDKDelegate>(shared_from_this());
+
+    kzjSDKtraffic_ = engine::KZJSDK::create(frame, delegate);
+    kzjSDKtraffic_->setMemberID(memberID, kEngineMapID);
+    kzjSDKweather_ = engine::KZJSDK::create(frame, delegate);
+    kzjSDKweather_->setMemberID(memberID, kEngineMapID);
+
+    layersArray_.clear();
+    layersArray_.reserve(kLayersCapacity);
+    overlaysArray_.clear();
+    overlaysArray_.reserve(kOverlaysCapacity);
+    categoriesArray_.clear();
+    categoriesArray_.reserve(kOverlaysCapacity);
+
+    kzjSDKweather_->requestForLayersList();
+    kzjSDKtraffic_->requestForLayersList();
+    kzjSDKtraffic_->requestForOverlaysList();
+    kzjSDKtraffic_->requestForCategoriesList();
+}
+
+bool SettingsManager::answers(std::string_view selector) const {
+    return selector == "mapSDK:layersList:" || selector == "mapSDK:overlaysList:" ||
+           selector == "mapSDK:categoriesList:" || selector == "mapSDK:layerTime:" ||
+           selector == "mapView:didUpdateUserLocation:";
+}
+
+void SettingsManager::mapSDKError(engine::KZJSDK&, const platform::Error&) {}
+
+void SettingsManager::mapSDKLayersList(engine::KZJSDK&, const std::shared_ptr<engine::KZJLayerAdapterList>& list) {
+    if (list) layersArray_.assign(list->begin(), list->end());
+}
+
+void SettingsManager::mapSDKLayerTime(engine::KZJSDK&, const std::string&) {}
+
+void SettingsManager::mapSDKOverlaysList(engine::KZJSDK&, const std::shared_ptr<engine::KZJOverlayAdapterList>& list) {
+    if (list) overlaysArray_.assign(list->begin(), list->end());
+}
+
+void SettingsManager::mapSDKCategoriesList(engine::KZJSDK&,
+                                           const std::shared_ptr<engine::KZJCategoryAdapterList>& list) {
+    if (list) categoriesArray_.assign(list->begin(), list->end());
+}
+
+void SettingsManager::mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) {
+    platform::NotificationCenter::defaultCenter().post(
+        notifications::kDidUpdateUserLocation, this,
+        {{"userLocation", {{"latitude", latitude}, {"longitude", longitude}}}});
+}
+
+}  // namespace app

@@ -1,0 +1,237 @@
+#include "engine/datasources/KZJDataService.hpp"
+
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace engine {
+
+namespace {
+
+std::mutex& stateMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<KZJDataServiceDelegate>& delegateSlot() {
+    static std::shared_ptr<KZJDataServiceDelegate> delegate;
+    return delegate;
+}
+
+std::atomic<KZJConnectionManager*>& managerSlot() {
+    static std::atomic<KZJConnectionManager*> manager{nullptr};
+    return manager;
+}
+
+KZJConnectionManager& connection() {
+    if (auto* manager = managerSlot().load()) return *manager;
+    return KZJConnectionManager::sharedConnectionManager();
+}
+
+platform::OperationQueue& requestQueue() {
+    static auto* queue = new platform::OperationQueue("Data request", 4);  // lives for the whole process
+    return *queue;
+}
+
+std::string trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Whether the text starts with a number ("42.5", "-71", "+3", ".5").
+bool startsWithNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+// The whole text as a finite number.
+std::optional<double> parseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string segment(const std::string& text) {
+    return platform::net::escapeUnreserved(text);
+}
+
+std::string weatherServiceURL() {
+    return KZJConstants::weatherServiceURL();
+}
+
+}  // namespace
+
+std::string KZJDataService::removeSpaces(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+std::string KZJDataService::makeRequestForLocationID(const std::optional<std::string>& location) {
+    std::string url = KZJConstants::locationServiceURL();
+    if (!location) return url;
+    const auto comma = location->find(',');
+    if (comma == std::string::npos) return url + segment(*location);
+    const std::string left = location->substr(0, comma);
+    const std::string right = location->substr(comma + 1);
+    if (startsWithNumber(left)) {
+        const std::string latitude = removeSpaces(left);
+        const std::string longitude = removeSpaces(right);
+        const auto lat = parseNumber(latitude);
+        const auto lon = parseNumber(longitude);
+        if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return url;
+        return url + segment(latitude) + "/" + segment(longitude);
+    }
+    return url + "US/" + segment(trim(right)) + "/" + segment(left);
+}
+
+std::string KZJDataService::makeRequestForLocationIDByAirport(const std::optional<std::string>& airportCode) {
+    std::string url = KZJConstants::airportLocationServiceURL();
+    return airportCode ? url + segment(*airportCode) : url;
+}
+
+std::string KZJDataService::forecastLanguage() {
+    const auto& device = platform::Device::current();
+    const auto preferred = device.preferredLanguages();
+    std::string language = preferred.empty() ? "en" : preferred.front();
+    const std::string localeID = device.localeIdentifier();
+    const std::string localeLanguage = localeID.substr(0, localeID.find_first_of("_-"));
+    if (localeLanguage == language) {
+        language = localeID;
+        for (char& c : language)
+            if (c == '_') c = '-';
+    }
+    if (language == "en" || language == "es") return language;
+    for (const auto& candidate : preferred)
+        if (candidate == "en" || candidate == "es") return candidate;
+    return "en";
+}
+
+std::string KZJDataService::makeRequestForForecastWithLocationID(const std::optional<std::string>& locationID,
+                                                                 const std::optional<std::string>& filters, int count) {
+    std::string url = weatherServiceURL() + (locationID ? segment(*locationID) : std::string());
+    const std::string language = segment(forecastLanguage());
+    if (!filters || filters->empty()) return url + "?locale=" + language;
+    url += "?filter=" + segment(*filters);
+    // The count is written with a trailing blank, as the service has always received it.
+    if (*filters == kFilterHourly) url += "&hours=" + std::to_string(count) + "%20";
+    if (*filters == kFilterDaily) url += "&days=" + std::to_string(count) + "%20";
+    return url + "&locale=" + language;
+}
+
+platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location) {
+    return connection().requestData(makeRequestForLocationID(location));
+}
+
+platform::Result<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {
+    return connection().requestData(makeRequestForLocationIDByAirport(airportCode));
+}
+
+platform::Result<std::string> KZJDataService::requestDataWithLocation(const std::string& locationID) {
+    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::nullopt, 0));
+}
+
+platform::Result<std::string> KZJDataService::requestCurrentConditionsWithLocation(const std::string& locationID,
+                                                                                   int count) {
+    return connection().requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count));
+}
+
+platform::Result<std::string> KZJDataService::requestAlertDataWithLocation(const std::string& locationID) {
+    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterAlerts), 0));
+}
+
+platform::Result<std::string> KZJDataService::requestHourlyForecastDataWithLocation(const std::string& locationID) {
+    return connection().requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly), gHourlyForecastItemsCount));
+}
+
+platform::Result<std::string> KZJDataService::requestDailyForecastDataWithLocation(const std::string& locationID,
+                                                                                   int count) {
+    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count));
+}
+
+platform::Result<std::string> KZJDataService::requestHistoryDataWithLocation(const std::string& locationID) {
+    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterHistory), 0));
+}
+
+platform::Result<std::string> KZJDataService::requestSurveyData() {
+    const auto& url = KZJSettings::sharedSettings().surveyGetServerURL();
+    if (!url) return platform::Error{"engine.dataService", 1, "no survey server is configured", {}};
+    return connection().requestDataWithErrorReporting(*url, true);
+}
+
+void KZJDataService::setAsyncRequestDelegate(std::shared_ptr<KZJDataServiceDelegate> delegate) {
+    std::lock_guard lock(stateMutex());
+    delegateSlot() = std::move(delegate);
+}
+
+void KZJDataService::requestDataAsync(const std::string& url, const std::string& dataID, bool errorReporting) {
+    platform::net::Request request;
+    request.url = url;
+    request.timeoutSeconds = gTimeoutURLConnection;
+    request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
+    requestQueue().addOperation([request, dataID, errorReporting] {
+        auto reply = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
+        std::optional<std::string> data;
+        if (reply) data = std::move(reply).value();
+        platform::dispatchMain([data = std::move(data), dataID] {
+            std::shared_ptr<KZJDataServiceDelegate> delegate;
+            {
+                std::lock_guard lock(stateMutex());
+                delegate = delegateSlot();
+            }
+            if (delegate) delegate->receivedData(data, dataID);
+        });
+    });
+}
+
+void KZJDataService::asyncRequestLocationIDByAirport(const std::string& airportCode, const std::string& dataID) {
+    requestDataAsync(makeRequestForLocationIDByAirport(airportCode), dataID, true);
+}
+
+void KZJDataService::asyncRequestCurrentConditionsWithLocation(const std::string& locationID, int count,
+                                                               const std::string& dataID) {
+    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count),
+                     dataID, true);
+}
+
+void KZJDataService::asyncRequestHourlyForecastDataWithLocation(const std::string& locationID,
+                                                                const std::string& dataID) {
+    requestDataAsync(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly), gHourlyForecastItemsCount), dataID,
+        true);
+}
+
+void KZJDataService::asyncRequestDailyForecastDataWithLocation(const std::string& locationID, int count,
+                                                               const std::string& dataID) {
+    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count), dataID, true);
+}
+
+void KZJDataService::setConnectionManager(KZJConnectionManager* manager) {
+    managerSlot().store(manager);
+}
+
+void KZJDataService::waitUntilAsyncRequestsFinished() {
+    requestQueue().waitUntilAllOperationsAreFinished();
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/mapview/KZJLoopingController.hpp"
+
+#include <algorithm>
+
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+
+namespace engine {
+
+namespace {
+void postIndicator(const char* name) {
+    platform::NotificationCenter::defaultCenter().post(name);
+}
+}  // namespace
+
+std::shared_ptr<KZJLoopingController> KZJLoopingController::create(std::shared_ptr<KZJMultiLayer> layer,
+                                                                   const std::shared_ptr<KZJTilesOverlayView>& holder) {
+    std::shared_ptr<KZJLoopingController> controller(new KZJLoopingController(std::move(layer), holder));
+    if (holder) holder->dataSource()->setDrawerDelegate(controller);
+    return controller;
+}
+
+KZJLoopingController::KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer,
+                                           const std::shared_ptr<KZJTilesOverlayView>& holder)
+    : currentLayer_(std::move(layer)), isRetina_(KZJUtil::isRetinaDisplay()), holder_(holder) {
+    tileList_.reserve(isRetina_ ? 80 : 20);
+}
+
+KZJLoopingController::~KZJLoopingController() {
+    cleanUp();
+}
+
+template <class Call>
+void KZJLoopingController::onMain(Call call) {
+    std::weak_ptr<KZJLoopingController> weak = weak_from_this();
+    platform::dispatchMain([weak, call = std::move(call)] {
+        if (auto self = weak.lock(); self && !self->cleanedUp_) call(*self);
+    });
+}
+
+void KZJLoopingController::setLoopIndex(std::uint32_t loopIndex) {
+    currentLoopIndex_ = loopIndex;
+    for (auto& view : tileList_) {
+        auto position = view->position();
+        position.loopIndex = loopIndex;
+        view->setPosition(position);
+    }
+    if (auto holder = holder_.lock()) holder->refreshLoopingControl(loopIndex);
+}
+
+void KZJLoopingController::setState(State state) {
+    auto holder = holder_.lock();
+    auto map = holder ? holder->mapView() : nullptr;
+    if (state == state_ || !map || !map->settings().isLoopingPlay()) return;
+    state_ = state;
+    switch (state) {
+        case kWaitingForTiles:
+            postIndicator(gStartMapIndicator);
+            break;
+        case kPlaying:
+            postIndicator(gStopMapIndicator);
+            break;
+        case kNotStarted:
+            platform::log("LOOPING: Switch to UNKNOWN STATE");
+            break;
+        default:
+            platform::log("LOOPING: Wrong state: " + std::to_string(state) + ".");
+            break;
+    }
+}
+
+void KZJLoopingController::startUpdatingPositions() {
+    onScreen_.clear();
+    newOnScreen_.clear();
+    onScreen_.reserve(tileList_.size());
+    newOnScreen_.reserve(tileList_.size());
+}
+
+void KZJLoopingController::updateVisiblePosition(const KZJTilePosition& position, const platform::ui::Rect& viewRect) {
+    auto holder = holder_.lock();
+    auto map = holder ? holder->mapView() : nullptr;
+    if (!map) return;
+    const auto key = std::make_tuple(position.X, position.Y, position.Z);
+    if (auto it = tileHash_.find(key); it != tileHash_.end()) {
+        it->second->setFrame(viewRect);
+        onScreen_.push_back(it->second);
+        return;
+    }
+    auto view = std::make_shared<KZJTileView>(position);
+    view->setFrame(viewRect);
+    map->addTileView(view);
+    tileHash_[key] = view;
+    newOnScreen_.push_back(view);
+}
+
+void KZJLoopingController::finishUpdatingPositions() {
+    std::vector<std::shared_ptr<KZJTileView>> kept;
+    for (auto& view : tileList_) {
+        if (std::find(onScreen_.begin(), onScreen_.end(), view) != onScreen_.end()) {
+            kept.push_back(view);
+        } else {
+            const auto& p = view->position();
+            view->removeFromSuperview();
+            tileHash_.erase(std::make_tuple(p.X, p.Y, p.Z));
+        }
+    }
+    kept.insert(kept.end(), newOnScreen_.begin(), newOnScreen_.end());
+    tileList_ = std::move(kept);
+    onScreen_.clear();
+    newOnScreen_.clear();
+    if (started_) return;
+    started_ = true;
+    std::weak_ptr<KZJTilesOverlayView> holder = holder_;
+    refreshTimer_ = platform::dispatchAfter(kFirstRedrawDelay, [holder] {
+        if (auto h = holder.lock()) h->refresh();
+    });
+    scheduleNextStep();
+}
+
+void KZJLoopingController::scheduleNextStep() {
+    auto holder = holder_.lock();
+    if (!holder || cleanedUp_) return;
+    const auto frames = holder->dataSource()->loopsCount();
+    const bool wraps = frames == 0 || currentLoopIndex_ + 1 > frames - 1;
+    const double delay = wraps ? gLoopingDelayTime : (isRetina_ ? kRetinaFrameDelay : kFrameDelay);
+    std::weak_ptr<KZJLoopingController> weak = weak_from_this();
+    platform::RunLoop::main().cancel(stepTimer_);
+    stepTimer_ = platform::dispatchAfter(delay, [weak] {
+        if (auto self = weak.lock(); self && !self->cleanedUp_) {
+            self->stepTimer_ = 0;
+            self->showNextLoop();
+        }
+    });
+}
+
+bool KZJLoopingController::checkImages(std::uint32_t loopIndex) const {
+    auto holder = holder_.lock();
+    if (!holder) return false;
+    return std::all_of(tileList_.begin(), tileList_.end(), [&](const auto& view) {
+        auto position = view->position();
+        position.loopIndex = loopIndex;
+        return holder->dataSource()->isImageForTileWithPosition(position);
+    });
+}
+
+void KZJLoopingController::showNextLoop() {
+    auto holder = holder_.lock();
+    if (!holder) return;
+    const auto& source = holder->dataSource();
+    const auto frames = source->loopsCount();
+    const std::uint32_t next = (frames == 0 || currentLoopIndex_ + 1 > frames - 1) ? 0 : currentLoopIndex_ + 1;
+    if (checkImages(next)) {
+        setState(kPlaying);
+        showFrame(next);
+        return;
+    }
+    setState(kWaitingForTiles);
+    waitingFrame_ = next;
+    std::vector<KZJTilePosition> missing;
+    for (const auto& view : tileList_) {
+        auto position = view->position();
+        position.loopIndex = next;
+        if (source->isAllImagesForTileWithPosition(position)) {
+            if (!source->isImageForTileWithPosition(position)) source->mergeTilesForTileWithPosition(position);
+        } else {
+            missing.push_back(position);
+        }
+    }
+    if (missing.empty()) {
+        finishWaiting();
+        return;
+    }
+    for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
+    for (const auto& p : missing) holder->startDownloadImageWithPosition(p, p.toDictionary());
+}
+
+void KZJLoopingController::showFrame(std::uint32_t loopIndex) {
+    setLoopIndex(loopIndex);
+    redrawTilesView();
+    if (auto holder = holder_.lock()) {
+        auto map = holder->mapView();
+        if (map && map->isScreenshotQueried()) {
+            map->setIsScreenshotQueried(false);
+            platform::NotificationCenter::defaultCenter().post("gDidUpdateTiles");
+        }
+    }
+    scheduleNextStep();
+}
+
+void KZJLoopingController::finishWaiting() {
+    if (checkImages(waitingFrame_)) {
+        showFrame(waitingFrame_);
+        return;
+    }
+    // The service could not give the whole frame: pass over it rather than show it blank.
+    currentLoopIndex_ = waitingFrame_;
+    scheduleNextStep();
+}
+
+void KZJLoopingController::redrawTilesView() {
+    auto holder = holder_.lock();
+    if (!holder) return;
+    const bool composite = currentLayer_->layers().size() > 1;
+    const double alpha = composite ? 1.0 : 1 - currentLayer_->transparency() / 100.0;
+    for (auto& view : tileList_)
+        view->setImage(holder->dataSource()->imageForTileWithPosition(view->position()), alpha);
+}
+
+void KZJLoopingController::loadingDidSucceed(const nlohmann::json& request) {
+    reported(request, true);
+}
+void KZJLoopingController::loadingDidFail(const nlohmann::json& request) {
+    reported(request, false);
+}
+void KZJLoopingController::loadingDidCancel(const nlohmann::json& request) {
+    reported(request, false);
+}
+
+void KZJLoopingController::reported(const nlohmann::json& request, bool succeeded) {
+    auto position = KZJTilesDataSource::positionFromDictionary(request);
+    if (!position || !request.contains(kTileLoopIndexKey)) return;  // a map area: the overlay view's request
+    onMain([p = *position, succeeded](KZJLoopingController& self) {
+        if (self.pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
+        auto holder = self.holder_.lock();
+        if (succeeded && holder && self.currentLayer_->layers().size() > 1 &&
+            holder->dataSource()->isAllImagesForTileWithPosition(p)) {
+            holder->dataSource()->mergeTilesForTileWithPosition(p);
+        }
+        if (self.pending_.empty()) self.finishWaiting();
+    });
+}
+
+void KZJLoopingController::cleanUp() {
+    if (cleanedUp_) return;
+    cleanedUp_ = true;
+    platform::RunLoop::main().cancel(stepTimer_);
+    platform::RunLoop::main().cancel(refreshTimer_);
+    if (state_ == kWaitingForTiles) postIndicator(gStopMapIndicator);
+    for (auto& view : tileList_) view->removeFromSuperview();
+    tileList_.clear();
+    tileHash_.clear();
+    onScreen_.clear();
+    newOnScreen_.clear();
+    pending_.clear();
+}
+
+}  // namespace engine

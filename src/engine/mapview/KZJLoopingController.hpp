@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/mapview/KZJTilePosition.hpp"
+#include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace engine {
+
+class KZJMultiLayer;
+class KZJTileView;
+class KZJTilesOverlayView;
+
+/// Plays the frames of the active raster layer over the visible map in tile views: one
+/// frame after the other, pausing on the newest, then again from the oldest.
+///
+/// A frame is shown only once every tile of it is in the cache: a step whose frame is
+/// missing tiles asks for them and waits; when all have reported and some are still
+/// missing (the service failed), the loop passes over that frame instead of showing a
+/// blank or half-drawn one. Steps are timers of the main run loop and download reports hop
+/// to the main thread, so everything here runs on the main thread.
+class KZJLoopingController : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJLoopingController> {
+public:
+    static constexpr double kFrameDelay = 0.2;
+    static constexpr double kRetinaFrameDelay = 0.3;
+    static constexpr double gLoopingDelayTime = 2.0;
+    static constexpr double kFirstRedrawDelay = 0.5;
+    enum State : std::int32_t { kNotStarted = 0, kWaitingForTiles = 1, kPlaying = 2 };
+
+    /// Becomes the drawer delegate of the holder's data source.
+    static std::shared_ptr<KZJLoopingController> create(std::shared_ptr<KZJMultiLayer> layer,
+                                                        const std::shared_ptr<KZJTilesOverlayView>& holder);
+    ~KZJLoopingController() override;
+
+    /// Shows the frame in every tile view and posts its times.
+    void setLoopIndex(std::uint32_t loopIndex);
+    std::uint32_t currentLoopIndex() const { return currentLoopIndex_; }
+
+    // One visible-area pass.
+    void startUpdatingPositions();
+    void updateVisiblePosition(const KZJTilePosition& position, const platform::ui::Rect& viewRect);
+    void finishUpdatingPositions();
+
+    /// The next animation step now.
+    void showNextLoop();
+    bool checkImages(std::uint32_t loopIndex) const;
+    void redrawTilesView();
+
+    void loadingDidSucceed(const nlohmann::json& request) override;
+    void loadingDidFail(const nlohmann::json& request) override;
+    void loadingDidCancel(const nlohmann::json& request) override;
+
+    /// Stops the steps and removes every tile view.
+    void cleanUp();
+
+    State state() const { return state_; }
+    void setState(State state);
+    std::size_t tileViewCount() const { return tileList_.size(); }
+    const std::vector<std::shared_ptr<KZJTileView>>& tileViews() const { return tileList_; }
+    int notLoadedTilesCount() const { return static_cast<int>(pending_.size()); }
+
+private:
+    using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::uint32_t>;
+    KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer, const std::shared_ptr<KZJTilesOverlayView>& holder);
+    void scheduleNextStep();
+    void reported(const nlohmann::json& request, bool succeeded);
+    void finishWaiting();
+    void showFrame(std::uint32_t loopIndex);
+    template <class Call>
+    void onMain(Call call);
+
+    std::vector<std::shared_ptr<KZJTileView>> tileList_;
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::shared_ptr<KZJTileView>> tileHash_;
+    std::vector<std::shared_ptr<KZJTileView>> onScreen_;
+    std::vector<std::shared_ptr<KZJTileView>> newOnScreen_;
+    std::uint32_t currentLoopIndex_ = 0;
+    std::uint32_t waitingFrame_ = 0;
+    std::shared_ptr<KZJMultiLayer> currentLayer_;
+    State state_ = kNotStarted;
+    bool isRetina_ = false;
+    std::weak_ptr<KZJTilesOverlayView> holder_;
+    std::set<Key> pending_;
+    platform::TimerId stepTimer_ = 0;
+    platform::TimerId refreshTimer_ = 0;
+    bool started_ = false;  // the first pass started the steps
+    bool cleanedUp_ = false;
+};
+
+}  // namespace engine

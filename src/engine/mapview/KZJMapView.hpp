@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/MapView.hpp"
+
+namespace engine {
+
+class KZJSettings;
+class KZJTileView;
+class KZJTilesOverlay;
+class KZJTilesOverlayView;
+
+/// The engine's map: the platform map carrying the raster overlay of the active layer,
+/// replaced on every active-layer change, with the loop animation switched by
+/// "SwitchLoopNotificationName". It answers the map questions of the engine parts that work
+/// for it, from its own settings object. Main thread only.
+class KZJMapView : public platform::map::MapView, public KZJMapSettingsProtocol {
+public:
+    /// `settings` must outlive the map; tile overlays read their tiles through `tiles`
+    /// (default: the engine's singletons).
+    static std::shared_ptr<KZJMapView> create(platform::ui::Rect frame, KZJSettings& settings,
+                                              std::optional<KZJTilesDataSource::Environment> tiles = std::nullopt);
+    ~KZJMapView() override;
+
+    KZJSettings& settings() const { return settings_; }
+
+    /// Adds the engine's observers of locations and the loop switch.
+    void registerComponents();
+
+    // Geometry and zoom. The visible rect starting at the eastern seam of the world
+    // (within 100 map points) is reported from the western edge.
+    platform::map::MapRect visibleMapRect() const;
+    float mapSize() const override;
+    static int zoomLevel(float worldSizeInPoints);
+    int currentZoom() const { return zoomLevel(mapSize()); }
+    platform::map::MapRect getMKMapRectForDistanceWithCenterPoint(platform::map::LocationCoordinate2D center,
+                                                                  double dLatM, double dLongM) const;
+
+    // KZJMapSettingsProtocol.
+    int mapZoomLevel() const override { return currentZoom(); }
+    bool mapZoomEnabled() const override { return isZoomEnabled(); }
+    /// The region as of the last refresh, for readers on any thread.
+    platform::map::CoordinateRegion mapViewRegion() const override;
+    bool isScreenshotQueried() const override { return isScreenshotQueried_; }
+    void setIsScreenshotQueried(bool queried) override { isScreenshotQueried_ = queried; }
+    void enableScreenshotMode() override;
+    void disableScreenshotMode() override;
+
+    // Tiles.
+    /// Hands the visible area to the tiles overlay view and posts
+    /// "mapViewNotificationNameWasRefreshed".
+    void refresh();
+    /// Replaces the raster overlay with the active layer's (forecast frames when `future`).
+    void tileTypeWasChanged(bool future);
+    void switchLooping(bool on);
+    const std::shared_ptr<KZJTilesOverlay>& tileOverlay() const { return tileOverlay_; }
+    const std::shared_ptr<KZJTilesOverlayView>& tilesOverlayView() const { return tilesOverlayView_; }
+    /// Makes (and keeps) the view of the map's tiles overlay; none for another overlay.
+    std::shared_ptr<KZJTilesOverlayView> makeTilesOverlayView(const std::shared_ptr<platform::map::Overlay>& overlay);
+    /// Lays a frame's tile view over the map's tiles, under the annotations.
+    void addTileView(const std::shared_ptr<KZJTileView>& view);
+
+    void moveMapToDefaultCoordinates();
+    /// legend_kts.png with wind unit 2 gives legend_MPH.png; names without "_" stay.
+    static std::string unitFilename(const std::string& name, int windUnit, int temperatureUnit);
+
+private:
+    KZJMapView(platform::ui::Rect frame, KZJSettings& settings, std::optional<KZJTilesDataSource::Environment> tiles);
+    void internalInit();
+
+    KZJSettings& settings_;
+    std::optional<KZJTilesDataSource::Environment> tilesEnvironment_;
+    std::shared_ptr<KZJTilesOverlay> tileOverlay_;
+    std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
+    bool isScreenshotQueried_ = false;
+    mutable std::mutex regionMutex_;
+    platform::map::CoordinateRegion publishedRegion_;
+    platform::ObserverToken tileWasChanged_, switchLoop_, moveToDefault_;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/mapview/KZJTileView.hpp"
+
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+KZJTileView::KZJTileView(const KZJTilePosition& position) : position_(position) {
+    setUserInteractionEnabled(false);
+    setBackgroundColor(platform::ui::Color::clear());
+}
+
+void KZJTileView::setImage(std::shared_ptr<platform::ui::Image> image, double alpha) {
+    if (!image) return;
+    image_ = std::move(image);
+    setAlpha(alpha);
+    setNeedsDisplay();
+}
+
+std::string KZJTileView::description() const {
+    return "tile (" + std::to_string(position_.X) + ", " + std::to_string(position_.Y) + ") " +
+           std::to_string(position_.Z);
+}
+
+void KZJTileView::drawRect(_cairo* cr, platform::ui::Rect) {
+    if (image_) image_->drawInRect(cr, bounds());
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "engine/mapview/KZJTilesOverlayView.hpp"
+
+#include <cmath>
+
+#include "engine/mapview/KZJLoopingController.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesOverlay.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+using platform::map::MapRect;
+using platform::map::ZoomScale;
+
+std::shared_ptr<KZJTilesOverlayView> KZJTilesOverlayView::create(const std::shared_ptr<KZJTilesOverlay>& overlay,
+                                                                 const std::shared_ptr<KZJMapView>& mapView,
+                                                                 KZJTilesDataSource::Environment environment) {
+    if (!overlay || !mapView) return nullptr;
+    std::shared_ptr<KZJTilesOverlayView> view(new KZJTilesOverlayView(overlay, mapView));
+    view->dataSource_ = KZJTilesDataSource::create(view->currentLayer_, std::move(environment));
+    if (!view->dataSource_) return nullptr;
+    view->becomeDrawer();
+    const auto frames = view->dataSource_->loopsCount();
+    view->currentLoopIndex_ = view->currentLayer_->isFutureActivated() ? 0 : static_cast<int>(frames) - 1;
+    view->observe();
+    return view;
+}
+
+KZJTilesOverlayView::KZJTilesOverlayView(const std::shared_ptr<KZJTilesOverlay>& overlay,
+                                         const std::shared_ptr<KZJMapView>& mapView)
+    : OverlayView(overlay),
+      currentLayer_(overlay->multiLayer()),
+      mapView_(mapView),
+      isRetinaDisplay_(KZJUtil::isRetinaDisplay()) {
+    std::lock_guard lock(visibleMutex_);
+    visibleRect_ = mapView->visibleMapRect();
+}
+
+KZJTilesOverlayView::~KZJTilesOverlayView() {
+    *alive_ = false;
+    if (loopingController_) loopingController_->cleanUp();
+    if (dataSource_) dataSource_->setDrawerDelegate({});
+}
+
+void KZJTilesOverlayView::observe() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<KZJTilesOverlayView> weak = std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this());
+    // Timeline merges post from the providers' threads: the redraw hops to the main thread.
+    const auto main = platform::NotificationCenter::Delivery::MainQueue;
+    forceRedraw_ = center.addObserver(
+        gForceTileViewRedrawing, nullptr,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->refresh();
+        },
+        main);
+    transparency_ = center.addObserver(
+        gChangeTileTransparencyNotificationName, nullptr,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->refresh();
+        },
+        main);
+    showLoop_ = center.addObserver(
+        gViewShowLoop, nullptr,
+        [weak](const platform::Notification& note) {
+            const int* index = std::any_cast<int>(&note.object);
+            if (auto self = weak.lock(); self && index) self->showLoop(*index);
+        },
+        main);
+}
+
+void KZJTilesOverlayView::becomeDrawer() {
+    dataSource_->setDrawerDelegate(std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this()));
+}
+
+KZJTilePosition KZJTilesOverlayView::currentFrame(KZJTilePosition position) const {
+    position.loopIndex = static_cast<std::uint32_t>(currentLoopIndex_.load());
+    return position;
+}
+
+bool KZJTilesOverlayView::isVisible(const MapRect& rect) const {
+    std::lock_guard lock(visibleMutex_);
+    return platform::map::mapRectIntersectsRect(rect, visibleRect_);
+}
+
+bool KZJTilesOverlayView::canDrawMapRect(const MapRect& mapRect, ZoomScale zoomScale) {
+    if (loopingMode_) return false;
+    const KZJMapArea area{mapRect, static_cast<float>(zoomScale)};
+    KZJTilePosition position = area.positionInTheWorld();
+    if (!dataSource_->supportsZoomLevel(position.Z)) return true;
+    position = currentFrame(position);
+    if (isVisible(mapRect)) {
+        if (dataSource_->isAllImagesForTileWithPosition(position)) return true;
+        startDownloadImageWithPosition(position, area.toDictionary());
+        return false;
+    }
+    theHashOfOffscreenSkippedTiles_.addTileWithPosition(position);
+    return false;
+}
+
+void KZJTilesOverlayView::drawMapRect(const MapRect& mapRect, ZoomScale zoomScale, _cairo* context) {
+    if (loopingMode_) return;
+    const KZJTilePosition position =
+        currentFrame(KZJMapArea{mapRect, static_cast<float>(zoomScale)}.positionInTheWorld());
+    if (!dataSource_->isAllImagesForTileWithPosition(position)) return;
+    const auto rect = rectForMapRect(mapRect);
+    const auto& layers = currentLayer_->layers();
+    // The first sublayer ends on top.
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!*it) continue;
+        if (auto image = dataSource_->imageForLayer(**it, position)) {
+            image->drawInRect(context, rect, 1 - (*it)->transparency() / 100.0);
+        }
+    }
+    theHashOfOffscreenSkippedTiles_.removeTileWithPosition(position);
+}
+
+template <class Visit>
+void KZJTilesOverlayView::forEachTile(const KZJMapArea& area, Visit visit) const {
+    const auto n = static_cast<std::int32_t>(area.countInWorldLine());
+    const double w = area.widthInWorld();
+    const auto topLeft = area.getTopLeftTilePosition();
+    const auto bottomRight = area.getBottomRightTilePosition();
+    const auto zoom = static_cast<std::int32_t>(area.zoomScale);
+    for (std::int32_t column = topLeft.X; column <= bottomRight.X; ++column) {
+        for (std::int32_t row = topLeft.Y; row <= bottomRight.Y; ++row) {
+            KZJTilePosition position;
+            position.X = column;
+            position.Y = n - 1 - row;
+            position.Z = zoom;
+            visit(position, MapRect{{column * w, row * w}, {w, w}});
+        }
+    }
+}
+
+KZJMapArea KZJTilesOverlayView::visibleArea(bool retinaStep) const {
+    auto map = mapView();
+    if (!map) return {};
+    KZJMapArea area{map->visibleMapRect(), static_cast<float>(map->currentZoom())};
+    if (retinaStep && isRetinaDisplay_) area.zoomScale += 1;
+    return area;
+}
+
+platform::ui::Rect KZJTilesOverlayView::viewRectForMapRect(const MapRect& rect) const {
+    auto map = mapView();
+    if (!map) return {};
+    const auto topLeft = map->pointForMapPoint(rect.origin);
+    const auto bottomRight = map->pointForMapPoint({rect.origin.x + rect.size.width, rect.origin.y + rect.size.height});
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+void KZJTilesOverlayView::updateVisibleArea(KZJMapArea area) {
+    {
+        std::lock_guard lock(visibleMutex_);
+        visibleRect_ = area.mapRect;
+    }
+    if (isRetinaDisplay_ && !loopingMode_) area.zoomScale += 1;
+    if (loopingMode_ && loopingController_) {
+        loopingController_->startUpdatingPositions();
+        forEachTile(area, [&](const KZJTilePosition& position, const MapRect& rect) {
+            loopingController_->updateVisiblePosition(position, viewRectForMapRect(rect));
+        });
+        loopingController_->finishUpdatingPositions();
+        return;
+    }
+    const double zoomScale = 1.0 / std::pow(2.0, 20 - static_cast<int>(area.zoomScale));
+    std::lock_guard lock(theHashOfOffscreenSkippedTiles_.mutex());
+    forEachTile(area, [&](const KZJTilePosition& position, const MapRect& rect) {
+        if (theHashOfOffscreenSkippedTiles_.checkTileWithPosition(currentFrame(position))) {
+            setNeedsDisplayInMapRect(rect, zoomScale);
+        }
+    });
+}
+
+void KZJTilesOverlayView::refresh() {
+    const auto frames = dataSource_->loopsCount();
+    if (frames > 0 && static_cast<std::size_t>(static_cast<unsigned>(currentLoopIndex_.load())) >= frames) {
+        currentLoopIndex_ = currentLayer_->isFutureActivated() ? 0 : static_cast<int>(frames) - 1;
+    }
+    setNeedsDisplay();
+    auto map = mapView();
+    if (map && !map->settings().isLoopingPlay())
+        refreshLoopingControl(static_cast<std::size_t>(currentLoopIndex_.load()));
+}
+
+void KZJTilesOverlayView::refreshLoopingControl(std::size_t loopIndex) {
+    const auto frames = dataSource_->loopsCount();
+    if (frames == 0) return;
+    auto start = dataSource_->timeForIndex(0);
+    auto stop = dataSource_->timeForIndex(frames - 1);
+    auto current = dataSource_->timeForIndex(loopIndex);
+    if (!start || !stop || !current) return;
+    platform::Notification note{gUpdateTimesOnUI};
+    note.object =
+        nlohmann::json{{"startTime", *start}, {"stopTime", *stop}, {"currentTime", *current}, {"loopIndex", loopIndex}};
+    platform::NotificationCenter::defaultCenter().post(note);
+}
+
+void KZJTilesOverlayView::showLoop(int loopIndex) {
+    currentLoopIndex_ = loopIndex;
+    refresh();
+}
+
+void KZJTilesOverlayView::startLoopAnimation() {
+    if (loopingMode_) return;
+    loopingMode_ = true;
+    setAlpha(0);  // what the map drew before stays under the frames otherwise
+    if (!loopingController_) {
+        loopingController_ = KZJLoopingController::create(
+            currentLayer_, std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this()));
+        loopingController_->setLoopIndex(static_cast<std::uint32_t>(std::max(currentLoopIndex_.load(), 0)));
+    }
+    updateVisibleArea(visibleArea(false));
+    refresh();
+}
+
+void KZJTilesOverlayView::stopLoopAnimation() {
+    if (loopingMode_) {
+        loopingMode_ = false;
+        setAlpha(1);
+        if (loopingController_) {
+            currentLoopIndex_ = static_cast<int>(loopingController_->currentLoopIndex());
+            loopingController_->cleanUp();
+            loopingController_.reset();
+            becomeDrawer();
+        }
+    }
+    refresh();
+}
+
+void KZJTilesOverlayView::startDownloadImageWithPosition(const KZJTilePosition& position,
+                                                         const nlohmann::json& request) {
+    dataSource_->loadImagesForTileWithPosition(position, request);
+}
+
+void KZJTilesOverlayView::loadingDidSucceed(const nlohmann::json& request) {
+    const auto area = KZJMapArea::initFromDictionary(request);
+    if (platform::map::mapRectIsNull(area.mapRect)) return;
+    if (area.mapRect.size.width == 0 && area.mapRect.size.height == 0) return;
+    setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
+}
+
+void KZJTilesOverlayView::loadingDidFail(const nlohmann::json& request) {
+    unfinished(request);
+}
+void KZJTilesOverlayView::loadingDidCancel(const nlohmann::json& request) {
+    unfinished(request);
+}
+
+void KZJTilesOverlayView::unfinished(const nlohmann::json& request) {
+    const auto area = KZJMapArea::initFromDictionary(request);
+    if (platform::map::mapRectIsNull(area.mapRect) || area.mapRect.size.width == 0) return;
+    theHashOfOffscreenSkippedTiles_.addTileWithPosition(currentFrame(area.positionInTheWorld()));
+}
+
+void KZJTilesOverlayView::enableScreenshotMode() {
+    loopingMode_ = true;
+    setAlpha(0);
+    auto map = mapView();
+    if (!map) return;
+    const bool composite = currentLayer_->layers().size() > 1;
+    const double alpha = composite ? 1.0 : 1 - currentLayer_->transparency() / 100.0;
+    forEachTile(visibleArea(true), [&](const KZJTilePosition& tile, const MapRect& rect) {
+        const auto position = currentFrame(tile);
+        auto view = std::make_shared<KZJTileView>(position);
+        view->setFrame(viewRectForMapRect(rect));
+        if (composite && dataSource_->isAllImagesForTileWithPosition(position)) {
+            dataSource_->mergeTilesForTileWithPosition(position);
+        }
+        view->setImage(dataSource_->imageForTileWithPosition(position), alpha);
+        map->addTileView(view);
+        tilesForScreenshot_.push_back(view);
+    });
+}
+
+void KZJTilesOverlayView::disableScreenshotMode() {
+    loopingMode_ = false;
+    setAlpha(1);
+    refresh();
+    for (auto& view : tilesForScreenshot_) view->removeFromSuperview();
+    tilesForScreenshot_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/mapview/KZJMapArea.hpp"
+#include "engine/mapview/KZJTileHash.hpp"
+#include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/OverlayView.hpp"
+
+namespace engine {
+
+class KZJLoopingController;
+class KZJMapView;
+class KZJMultiLayer;
+class KZJTileView;
+class KZJTilesOverlay;
+
+/// Draws the active raster layer: the map asks it tile by tile, it answers from the tile
+/// cache and asks its data source for what is missing. For the loop animation and a still
+/// screenshot it switches the map's tile drawing off and lays whole frames over the map in
+/// tile views instead.
+///
+/// The tile questions run on the map's drawing threads and read only the cache and a copy
+/// of the visible rect; everything else runs on the main thread, and download reports
+/// (background threads) hop there. A failed or cancelled download is not asked for again
+/// at once (the source reports failures at once, so that would spin): the tile is marked
+/// and asked for again when a later visible-area pass sees it.
+class KZJTilesOverlayView : public platform::map::OverlayView, public KZJTilesLoadingProtocol {
+public:
+    static std::shared_ptr<KZJTilesOverlayView> create(
+        const std::shared_ptr<KZJTilesOverlay>& overlay, const std::shared_ptr<KZJMapView>& mapView,
+        KZJTilesDataSource::Environment environment = KZJTilesDataSource::Environment::defaults());
+    ~KZJTilesOverlayView() override;
+
+    const std::shared_ptr<KZJMultiLayer>& currentLayer() const { return currentLayer_; }
+    const std::shared_ptr<KZJTilesDataSource>& dataSource() const { return dataSource_; }
+    int currentLoopIndex() const { return currentLoopIndex_; }
+    bool isLoopingMode() const { return loopingMode_; }
+    const std::shared_ptr<KZJLoopingController>& loopingController() const { return loopingController_; }
+
+    // Drawing threads.
+    bool canDrawMapRect(const platform::map::MapRect& mapRect, platform::map::ZoomScale zoomScale) override;
+    void drawMapRect(const platform::map::MapRect& mapRect, platform::map::ZoomScale zoomScale,
+                     _cairo* context) override;
+
+    // Main thread.
+    /// Brings the frame back into range, redraws and, while no loop plays, posts the times.
+    void refresh();
+    /// Posts "updateTimesOnUI" for the frame when the first, last and given frame have times.
+    void refreshLoopingControl(std::size_t loopIndex);
+    void showLoop(int loopIndex);
+    void startLoopAnimation();
+    void stopLoopAnimation();
+    /// The visible rect and whole zoom level of the map (points); marks tiles asked for while
+    /// off screen for redrawing, or, while looping, lays the loop's tile views.
+    void updateVisibleArea(KZJMapArea area);
+    void startDownloadImageWithPosition(const KZJTilePosition& position, const nlohmann::json& request);
+    void enableScreenshotMode();
+    void disableScreenshotMode();
+    std::size_t screenshotTileCount() const { return tilesForScreenshot_.size(); }
+    /// The map view the tile views are laid on; none once it is gone.
+    std::shared_ptr<KZJMapView> mapView() const { return mapView_.lock(); }
+    /// The area of the map's visible rect at its whole zoom level, one deeper on a screen of scale 2.
+    KZJMapArea visibleArea(bool retinaStep) const;
+    /// The tile view rect of a tile in the map view's coordinates.
+    platform::ui::Rect viewRectForMapRect(const platform::map::MapRect& rect) const;
+
+    // Download reports (any thread).
+    void loadingDidSucceed(const nlohmann::json& request) override;
+    void loadingDidFail(const nlohmann::json& request) override;
+    void loadingDidCancel(const nlohmann::json& request) override;
+
+private:
+    KZJTilesOverlayView(const std::shared_ptr<KZJTilesOverlay>& overlay, const std::shared_ptr<KZJMapView>& mapView);
+    void observe();
+    KZJTilePosition currentFrame(KZJTilePosition position) const;
+    bool isVisible(const platform::map::MapRect& rect) const;
+    void unfinished(const nlohmann::json& request);
+    void becomeDrawer();
+    template <class Visit>
+    void forEachTile(const KZJMapArea& area, Visit visit) const;
+
+    std::atomic<int> currentLoopIndex_{0};
+    std::shared_ptr<KZJMultiLayer> currentLayer_;
+    std::weak_ptr<KZJMapView> mapView_;
+    bool isRetinaDisplay_ = false;
+    std::atomic<bool> loopingMode_{false};
+    std::shared_ptr<KZJLoopingController> loopingController_;
+    std::shared_ptr<KZJTilesDataSource> dataSource_;
+    KZJTileHash theHashOfOffscreenSkippedTiles_;
+    std::vector<std::shared_ptr<KZJTileView>> tilesForScreenshot_;
+    mutable std::mutex visibleMutex_;
+    platform::map::MapRect visibleRect_ = platform::map::kMapRectNull;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::ObserverToken forceRedraw_, transparency_, showLoop_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/mapview/TapGestureDelegate.hpp"
+
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Touch.hpp"
+
+namespace engine {
+
+using platform::ui::GestureRecognizer;
+
+std::shared_ptr<TapGestureDelegate> TapGestureDelegate::install(const std::shared_ptr<platform::map::MapView>& map) {
+    auto delegate = std::make_shared<TapGestureDelegate>(map);
+    std::weak_ptr<TapGestureDelegate> weak = delegate;
+    auto target = [weak](void (TapGestureDelegate::*action)(GestureRecognizer&)) {
+        return [weak, action](GestureRecognizer& recognizer) {
+            if (auto self = weak.lock()) ((*self).*action)(recognizer);
+        };
+    };
+    auto receive = [](GestureRecognizer&, const platform::ui::Touch& touch) { return shouldReceiveTouch(touch.view); };
+    map->singleTapRecognizer()->addTarget(target(&TapGestureDelegate::onFingerTapped));
+    map->twoFingerTapRecognizer()->addTarget(target(&TapGestureDelegate::on2FingerTapped));
+    map->doubleTapRecognizer()->addTarget(target(&TapGestureDelegate::onDoubleTapped));
+    auto pinch = std::make_shared<platform::ui::PinchGestureRecognizer>(target(&TapGestureDelegate::onPinch));
+    auto pan = std::make_shared<platform::ui::PanGestureRecognizer>(target(&TapGestureDelegate::onPan));
+    pan->minimumNumberOfTouches = 1;
+    pan->maximumNumberOfTouches = 2;
+    for (const auto& recognizer : std::initializer_list<std::shared_ptr<GestureRecognizer>>{pinch, pan}) {
+        recognizer->shouldReceiveTouch = receive;
+        recognizer->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+        recognizer->setCancelsTouchesInView(false);
+        map->addGestureRecognizer(recognizer);
+    }
+    return delegate;
+}
+
+nlohmann::json TapGestureDelegate::wrapPointFrom(const GestureRecognizer& recognizer) const {
+    auto view = view_.lock();
+    nlohmann::json points = nlohmann::json::array();
+    for (std::size_t i = 0; i < recognizer.numberOfTouches(); ++i) {
+        const auto p = recognizer.locationOfTouch(i, view.get());
+        points.push_back({p.x, p.y});
+    }
+    return {{gTapPositionKey, points}};
+}
+
+void TapGestureDelegate::post(const char* name, const GestureRecognizer& recognizer) const {
+    platform::NotificationCenter::defaultCenter().post(name, nullptr, wrapPointFrom(recognizer));
+}
+
+void TapGestureDelegate::onFingerTapped(GestureRecognizer& r) {
+    post(gOneFingerTapEndedNotification, r);
+}
+void TapGestureDelegate::on2FingerTapped(GestureRecognizer& r) {
+    post(gTwoFingerTapZoomOutEndedNotification, r);
+}
+void TapGestureDelegate::onDoubleTapped(GestureRecognizer& r) {
+    post(gDoubleTapZoomInEndedNotification, r);
+}
+
+void TapGestureDelegate::onPan(GestureRecognizer& r) {
+    switch (r.state()) {
+        case GestureRecognizer::State::Began:
+            post(gPanBeganNotification, r);
+            break;
+        case GestureRecognizer::State::Changed:
+            post(gPanMovedNotification, r);
+            break;
+        case GestureRecognizer::State::Ended:
+            post(gPanEndedNotification, r);
+            break;
+        default:
+            break;
+    }
+}
+
+void TapGestureDelegate::onPinch(GestureRecognizer& r) {
+    switch (r.state()) {
+        case GestureRecognizer::State::Began:
+            post(gPinchBeganNotification, r);
+            break;
+        case GestureRecognizer::State::Changed:
+            post(gPinchChangedNotification, r);
+            break;
+        case GestureRecognizer::State::Ended:
+            post(gPinchEndedNotification, r);
+            break;
+        default:
+            break;
+    }
+}
+
+bool TapGestureDelegate::shouldReceiveTouch(const platform::ui::View* touched) {
+    return dynamic_cast<const platform::ui::Button*>(touched) == nullptr;
+}
+
+}  // namespace engine

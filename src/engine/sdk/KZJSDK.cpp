@@ -1,0 +1,507 @@
+#include "engine/sdk/KZJSDK.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJDataService.hpp"
+#include "engine/forecast/KZJSkinManager.hpp"
+#include "engine/sdk/KZJCategoryAdapter.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJOverlayAdapter.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/InrixSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
+#include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCredentialsMessage =
+    "Data is unavailable. Make sure you call setMemberID:mapID: with valid credentials!";
+constexpr const char* kAuthenticationMessage =
+    "Authentication error. Make sure you call setMemberID:mapID: with valid credentials!";
+constexpr const char* kInvalidVendorMessage = "Invalid Inrix VendorID. Did you call setVendorID: with an invalid ID?";
+
+// The bound of world-wide overlay requests: left, right, top, bottom.
+constexpr KZJSettings::WorldBound kWorldBound{-180.0f, 0.0f, 79.171333f, -40.979897f};
+
+void post(std::string_view name, std::any object = {}) {
+    platform::Notification notification{std::string(name), nullptr};
+    notification.object = std::move(object);
+    platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+}  // namespace
+
+void KZJSDK::installLocationServices() {
+    KZJLocationsStorage::setLocationServices(
+        {[](const std::string& query) -> std::optional<std::string> {
+             auto reply = KZJDataService::requestLocationID(query);
+             if (!reply) return std::nullopt;
+             return std::move(reply).value();
+         },
+         [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); },
+         [] {
+             const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
+             return std::make_pair(record.zipCode, record.additionalLocations);
+         }});
+}
+
+std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate) {
+    installLocationServices();
+    std::shared_ptr<KZJSDK> sdk(new KZJSDK(KZJSettings::sharedSettings(), std::move(delegate)));
+    sdk->start(frame);
+    return sdk;
+}
+
+KZJSDK::KZJSDK(KZJSettings& settings, std::weak_ptr<KZJSDKDelegate> delegate)
+    : settings_(settings), delegate_(std::move(delegate)) {}
+
+KZJSDK::~KZJSDK() = default;
+
+void KZJSDK::start(const platform::ui::Rect& frame) {
+    settings_.setActiveLayer(-1);
+    mapView_ = makeKZJSDKMapView();
+    if (mapView_) {
+        if (auto view = mapView_->view()) view->setFrame(frame);
+        mapView_->setMapType(kKZJMapTypeHybrid);
+    }
+    setDelegate(delegate_);
+    setupGestureRecognizers();
+    observeEngine();
+    KZJConnectionManager::sharedConnectionManager().enable();
+    settings_.setAppSettings(std::make_shared<SettingsDelegate>());
+}
+
+void KZJSDK::setDelegate(std::weak_ptr<KZJSDKDelegate> delegate) {
+    delegate_ = std::move(delegate);
+    if (mapView_) mapView_->setDelegate(delegate_);
+}
+
+void KZJSDK::observeEngine() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const std::weak_ptr<KZJSDK> weak = weak_from_this();
+    // The provider announces new data on its loading thread; the lists are built from the
+    // engine's live settings, which the main thread owns, and delivered there.
+    dataProviderObserver_ = center.addObserver(
+        std::string(gDataProviderWasUpdated), nullptr,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->dataProviderWasUpdated();
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
+    timesObserver_ = center.addObserver(
+        std::string(gUpdateTimesOnUI), nullptr,
+        [weak](const platform::Notification& notification) {
+            const auto* times = std::any_cast<platform::Json>(&notification.object);
+            const platform::Json& payload = times ? *times : notification.userInfo;
+            if (auto self = weak.lock()) self->updateTimesOnUI(payload);
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
+    serverErrorObserver_ = center.addObserver(
+        std::string(gTilvexServerError), nullptr, [weak](const platform::Notification& notification) {
+            const auto* text = std::any_cast<std::string>(&notification.object);
+            if (auto self = weak.lock()) self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer);
+        });
+    vendorErrorObserver_ = center.addObserver(
+        std::string(gInvalidInrixVendorErrorNotification), nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->sendErrorWithDescription(kInvalidVendorMessage, kErrorInvalidVendor);
+        });
+}
+
+void KZJSDK::setupGestureRecognizers() {
+    if (!mapView_) return;
+    auto view = mapView_->view();
+    if (!view) return;
+    using platform::ui::GestureRecognizer;
+    using platform::ui::TapGestureRecognizer;
+    tapGestureDelegate_ = mapView_->makeGestureTarget();
+    if (!tapGestureDelegate_) return;
+    const std::weak_ptr<KZJMapGestureTarget> target = tapGestureDelegate_;
+    auto action = [target](void (KZJMapGestureTarget::*method)(GestureRecognizer&)) {
+        return [target, method](GestureRecognizer& recognizer) {
+            if (auto strong = target.lock()) ((*strong).*method)(recognizer);
+        };
+    };
+
+    const auto existing = view->gestureRecognizers();
+    std::shared_ptr<TapGestureRecognizer> mapDoubleTap;
+    for (const auto& recognizer : existing) {
+        auto tap = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
+        if (tap && tap->numberOfTapsRequired == 2) mapDoubleTap = tap;
+    }
+    for (const auto& recognizer : existing) {
+        auto tap = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
+        if (!tap) continue;
+        if (tap->numberOfTapsRequired == 1 && tap->numberOfTouchesRequired == 2) {
+            tap->addTarget(action(&KZJMapGestureTarget::on2FingerTapped));
+        } else if (tap->numberOfTapsRequired == 2) {
+            tap->addTarget(action(&KZJMapGestureTarget::onDoubleTapped));
+        } else if (tap->numberOfTapsRequired == 1 && tap->numberOfTouchesRequired == 1) {
+            tap->addTarget(action(&KZJMapGestureTarget::onFingerTapped));
+            if (mapDoubleTap) tap->requireGestureRecognizerToFail(mapDoubleTap);
+        }
+    }
+
+    auto pinch = std::make_shared<platform::ui::PinchGestureRecognizer>(action(&KZJMapGestureTarget::onPinch));
+    if (existing.empty()) {
+        auto twoFingerTap = std::make_shared<TapGestureRecognizer>(action(&KZJMapGestureTarget::on2FingerTapped));
+        twoFingerTap->numberOfTouchesRequired = 2;
+        twoFingerTap->requireGestureRecognizerToFail(pinch);
+        auto doubleTap = std::make_shared<TapGestureRecognizer>(action(&KZJMapGestureTarget::onDoubleTapped));
+        doubleTap->numberOfTapsRequired = 2;
+        auto singleTap = std::make_shared<TapGestureRecognizer>(action(&KZJMapGestureTarget::onFingerTapped));
+        singleTap->requireGestureRecognizerToFail(doubleTap);
+        for (const auto& tap : {twoFingerTap, doubleTap, singleTap}) view->addGestureRecognizer(tap);
+    }
+    view->addGestureRecognizer(pinch);
+    auto pan = std::make_shared<platform::ui::PanGestureRecognizer>(action(&KZJMapGestureTarget::onPan));
+    pan->minimumNumberOfTouches = 1;
+    pan->maximumNumberOfTouches = 2;
+    view->addGestureRecognizer(pan);
+}
+
+// ---------------------------------------------------------------------------------------
+// Account
+
+void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) {
+    memberID_ = memberID;
+    mapID_ = mapID;
+    settings_.load();
+    if (auto tilvex = settings_.tilvexSettings()) {
+        tilvex->setMemberID(memberID);
+        tilvex->setMapID(mapID);
+    }
+    settings_.setWorldBound(kWorldBound);
+    auto& connection = KZJConnectionManager::sharedConnectionManager();
+    connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>());
+    connection.enable();
+    // Workers see the account and the reloaded lists from here on.
+    settings_.publishSnapshot();
+}
+
+void KZJSDK::addLocalRadarLayer(const std::string& layerTilvexID, const std::string& layerID, double locationLatitude,
+                                double locationLongitude, float sweepRadiusMiles, float sweepSpeedSeconds,
+                                float sweepOpacity) {
+    if (memberID_) {
+        // The built-in documents that carry local radars are generated by the load that
+        // setMemberID runs; a radar added afterwards would silently never appear.
+        platform::log("addLocalRadarLayerID:... must be called *before* setMemberID!");
+        std::abort();
+    }
+    if (auto delegate = std::dynamic_pointer_cast<SettingsDelegate>(settings_.appSettings()))
+        delegate->addLocalRadarLayer(layerTilvexID, layerID, locationLatitude, locationLongitude, sweepRadiusMiles,
+                                     sweepSpeedSeconds, sweepOpacity);
+}
+
+void KZJSDK::setInrixVendorID(const std::string& vendorID) {
+    inrixVendorID_ = vendorID;
+    if (auto inrix = settings_.inrixSettings()) inrix->setVendorID(vendorID);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lists
+
+bool KZJSDK::hasCredentials() const {
+    return memberID_ && !memberID_->empty() && mapID_ && !mapID_->empty();
+}
+
+void KZJSDK::requestForLayersList() {
+    if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
+    if (layersList_) return returnLayersList();
+    layersListWasRequested_ = true;
+    KZJDataProvider::sharedDataProvider().reloadAllData();
+}
+
+void KZJSDK::requestForOverlaysList() {
+    if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
+    if (overlaysList_) return returnOverlaysList();
+    // Overlays and categories come from one pass: asking for both in a row reloads once.
+    const bool reloadPending = overlaysListWasRequested_ || categoriesListWasRequested_;
+    overlaysListWasRequested_ = true;
+    if (!reloadPending) KZJDataProvider::sharedDataProvider().reloadAllData();
+}
+
+void KZJSDK::requestForCategoriesList() {
+    if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
+    if (categoriesList_) return returnCategoriesList();
+    const bool reloadPending = overlaysListWasRequested_ || categoriesListWasRequested_;
+    categoriesListWasRequested_ = true;
+    if (!reloadPending) KZJDataProvider::sharedDataProvider().reloadAllData();
+}
+
+void KZJSDK::returnLayersList() {
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("mapSDK:layersList:"))
+        delegate->mapSDKLayersList(*this, layersList_);
+    else
+        missingDelegateError("mapSDK:layersList:");
+}
+
+void KZJSDK::returnOverlaysList() {
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("mapSDK:overlaysList:"))
+        delegate->mapSDKOverlaysList(*this, overlaysList_);
+    else
+        missingDelegateError("mapSDK:overlaysList:");
+}
+
+void KZJSDK::returnCategoriesList() {
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("mapSDK:categoriesList:"))
+        delegate->mapSDKCategoriesList(*this, categoriesList_);
+    else
+        missingDelegateError("mapSDK:categoriesList:");
+}
+
+void KZJSDK::dataProviderWasUpdated() {
+    if (layersListWasRequested_) dataProviderWasUpdatedForLayers();
+    if (overlaysListWasRequested_ || categoriesListWasRequested_) dataProviderWasUpdatedForOverlays();
+}
+
+void KZJSDK::dataProviderWasUpdatedForLayers() {
+    const auto providers = KZJDataProvider::getDataProvidersList();
+    auto qualifies = [&](const KZJMultiLayer& layer) {
+        for (const auto& sublayer : layer.layers()) {
+            bool supported = false;
+            for (const auto& provider : providers)
+                if (sublayer && provider->isLayerSupported(*sublayer)) supported = true;
+            if (!supported) return false;
+        }
+        return true;
+    };
+    auto built = std::make_shared<KZJLayerAdapterList>();
+    for (const auto& layer : settings_.layersArray())
+        if (layer && qualifies(*layer)) built->push_back(std::make_shared<KZJLayerAdapter>(layer, settings_));
+    if (layersList_ || built->empty()) return sendErrorWithDescription(kCredentialsMessage, kErrorDataUnavailable);
+    layersList_ = std::move(built);
+    returnLayersList();
+    layersListWasRequested_ = false;
+}
+
+void KZJSDK::dataProviderWasUpdatedForOverlays() {
+    const auto providers = KZJDataProvider::getDataProvidersList();
+    std::vector<std::shared_ptr<KZJOverlay>> qualifying;
+    for (const auto& overlay : settings_.overlayArray()) {
+        if (!overlay) continue;
+        for (const auto& provider : providers) {
+            if (provider->isOverlaySupported(*overlay)) {
+                qualifying.push_back(overlay);
+                break;
+            }
+        }
+    }
+    if (overlaysList_ || categoriesList_ || qualifying.empty())
+        return sendErrorWithDescription(kCredentialsMessage, kErrorDataUnavailable);
+    overlaysList_ = std::make_shared<KZJOverlayAdapterList>();
+    categoriesList_ = std::make_shared<KZJCategoryAdapterList>();
+    for (const auto& overlay : qualifying) {
+        const auto& categories = overlay->categories();
+        if (!categories || categories->empty()) {
+            overlaysList_->push_back(std::make_shared<KZJOverlayAdapter>(overlay, settings_));
+            continue;
+        }
+        // A category container is offered only through its categories.
+        for (const auto& category : *categories)
+            categoriesList_->push_back(std::make_shared<KZJCategoryAdapter>(overlay, category, settings_));
+    }
+    if (overlaysListWasRequested_) {
+        returnOverlaysList();
+        overlaysListWasRequested_ = false;
+    }
+    if (categoriesListWasRequested_) {
+        returnCategoriesList();
+        categoriesListWasRequested_ = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Map control
+
+void KZJSDK::selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) {
+    const int active = settings_.activeLayer();
+    if (active >= 0)
+        if (auto layer = settings_.mapLayerAtIndex(active)) layer->setIsObjectActive(false);
+    if (adapter) {
+        const int index = adapter->index();
+        if (index != KZJMapObjectWrapper::kNotFound) {
+            settings_.setActiveLayer(index);
+            if (auto layer = settings_.mapLayerAtIndex(index)) layer->setIsObjectActive(true);
+        }
+    } else {
+        settings_.setActiveLayer(-1);
+    }
+    settings_.publishSnapshot();
+    post(gTileWasChanged);
+}
+
+void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapter, bool turnedOn) {
+    if (!adapter) return;
+    const int index = adapter->index();
+    const auto overlays = settings_.overlayArray();
+    if (index < 0 || index >= static_cast<int>(overlays.size())) return;
+    const auto& overlay = overlays[static_cast<std::size_t>(index)];
+    if (overlay->isActive() == turnedOn) return;
+    overlay->switchOverlay();
+    settings_.publishSnapshot();
+    post(gUpdateOverlay, overlay);
+}
+
+void KZJSDK::selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& adapter) {
+    if (!categoriesList_ || categoriesList_->empty()) return;
+    const int index = categoriesList_->back()->index();
+    const auto overlays = settings_.overlayArray();
+    if (index < 0 || index >= static_cast<int>(overlays.size())) return;
+    const auto& container = overlays[static_cast<std::size_t>(index)];
+    if (!adapter) {
+        if (!container->isActive()) return;
+        container->selectCategory(-1);
+        container->switchOverlay();
+        settings_.publishSnapshot();
+        post(gUpdateOverlay, container);
+        return;
+    }
+    const auto& categories = container->categories();
+    if (!categories) return;
+    const auto id = adapter->getID();
+    for (std::size_t position = 0; position < categories->size(); ++position) {
+        if ((*categories)[position]->name() != id) continue;
+        container->setSelectedCategory(static_cast<std::int32_t>(position));
+        handleCategoryNotifications(container);
+        return;
+    }
+}
+
+void KZJSDK::handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& overlay) {
+    if (overlay->isActive()) {
+        settings_.publishSnapshot();
+        post(gGeoObjectForceRefresh, overlay);
+        return;
+    }
+    overlay->switchOverlay();
+    settings_.publishSnapshot();
+    post(gUpdateOverlay, overlay);
+}
+
+void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
+    if (transparency > 100) return;
+    if (auto layer = settings_.mapLayerAtIndex(settings_.activeLayer())) layer->setTransparency(transparency);
+    settings_.publishSnapshot();
+    post(gChangeTileTransparencyNotificationName, transparency);
+}
+
+void KZJSDK::startLoopingForActiveLayer() {
+    settings_.setIsLoopingPlay(true);
+    post(gSwitchLoopNotificationName, true);
+}
+
+void KZJSDK::stopLoopingForActiveLayer() {
+    settings_.setIsLoopingPlay(false);
+    post(gSwitchLoopNotificationName, false);
+}
+
+std::optional<std::string> KZJSDK::getTimeForActiveLayer() const {
+    std::lock_guard lock(loopTimeMutex_);
+    return loopTime_;
+}
+
+void KZJSDK::updateTimesOnUI(const platform::Json& times) {
+    std::optional<std::string> current;
+    if (times.is_object())
+        if (auto it = times.find("currentTime"); it != times.end() && it->is_string()) current = it->get<std::string>();
+    {
+        std::lock_guard lock(loopTimeMutex_);
+        loopTime_ = current;
+    }
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("mapSDK:layerTime:"))
+        delegate->mapSDKLayerTime(*this, current.value_or(""));
+    else
+        missingDelegateError("mapSDK:layerTime:");
+}
+
+void KZJSDK::switchToUnits(int units) {
+    settings_.setTemperatureUnit(units);
+    settings_.setWindUnit(units);
+    settings_.setPressureUnit(units);
+    settings_.setDistanceFMUnit(units);
+    settings_.setDistanceMKmUnit(units);
+}
+
+void KZJSDK::setPreferredUnits(int units) {
+    switchToUnits(units);
+}
+
+std::shared_ptr<platform::ui::View> KZJSDK::getLegendViewForLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) {
+    if (!adapter || !mapView_) return nullptr;
+    auto config = adapter->mapLegendConfig();
+    return config ? mapView_->legendViewWithConfig(*config) : nullptr;
+}
+
+std::shared_ptr<platform::ui::View> KZJSDK::getLegendViewForLayerUnitPreferences(
+    const std::shared_ptr<KZJLayerAdapter>& adapter, int units) {
+    switchToUnits(units);
+    return getLegendViewForLayer(adapter);
+}
+
+void KZJSDK::refreshMapView() {
+    if (mapView_) mapView_->refresh();
+}
+
+void KZJSDK::switchToFuture() {
+    post(gTileWasChanged, true);
+}
+
+void KZJSDK::switchToPast() {
+    post(gTileWasChanged, false);
+}
+
+void KZJSDK::setRegion(const KZJMapRegion& region, bool animated) {
+    if (mapView_) mapView_->setRegion(region, animated);
+}
+
+void KZJSDK::setCenterCoordinate(double latitude, double longitude, bool animated) {
+    if (mapView_) mapView_->setCenterCoordinate(latitude, longitude, animated);
+}
+
+std::shared_ptr<platform::ui::View> KZJSDK::mapSDKView() const {
+    return mapView_ ? mapView_->view() : nullptr;
+}
+
+void KZJSDK::setMapHeadingDegrees(double) {
+    sendErrorWithDescription("Method -[KZJSDK setMapHeadingDegrees:] is unavailable in the KZJ Full SDK!",
+                             kErrorUnavailableMethod);
+}
+
+double KZJSDK::degreesToRadians(double degrees) {
+    return degrees / 180.0 * M_PI;
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+void KZJSDK::sendErrorWithDescription(const std::string& description, long code) {
+    platform::Error error{kKZJSDKErrorDomain, code, description, {}};
+    const std::weak_ptr<KZJSDK> weak = weak_from_this();
+    // Errors reach the delegate later, on the main thread, whichever thread raised them.
+    platform::dispatchMain([weak, error] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate_.lock()) delegate->mapSDKError(*self, error);
+    });
+}
+
+void KZJSDK::missingDelegateError(const std::string& method) {
+    sendErrorWithDescription("Method '" + method + "' not found on delegate!", kErrorMissingDelegateMethod);
+}
+
+}  // namespace engine

@@ -1,0 +1,811 @@
+#include "engine/services/KZJLocationsStorage.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJXMLParser.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/SystemIntents.hpp"
+
+namespace engine {
+
+namespace {
+
+using platform::location::Coordinate;
+using platform::location::Location;
+
+constexpr const char* kLocationsKey = "LocationsKeyForUserDefaults";
+constexpr const char* kSortedLocationsKey = "SortedLocationsKeyForUserDefaults";
+constexpr const char* kDefaultLocationKey = "DefaultLocationKey";
+constexpr const char* kPreferredLocationKey = "PreferredLocationKey";
+constexpr const char* kSelectedLocationKey = "SelectedLocationKey";
+constexpr const char* kResetDefaultLocationKey = "ResetDefaultLocationAtNextStart";
+constexpr double kKilometerAccuracy = 1000.0;
+constexpr double kStaleFixSeconds = 60.0;
+constexpr double kGPSTimeoutSeconds = 15.0;
+constexpr unsigned kInaccurateAttemptsAccepted = 3;
+constexpr int kAppendIndex = 2147483647;
+
+std::string fixed6(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+std::optional<std::string> textAt(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::vector<std::string> stringList(const nlohmann::json& list) {
+    std::vector<std::string> out;
+    if (!list.is_array()) return out;
+    for (const auto& value : list)
+        if (value.is_string()) out.push_back(value.get<std::string>());
+    return out;
+}
+
+double numberFrom(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<double>();
+    return 0;
+}
+
+// Reads the "City" elements of a location-service reply.
+class CityReader : public platform::xml::XmlParserDelegate {
+public:
+    CityReader(nlohmann::json& target, bool& found) : target_(target), found_(found) {}
+    void didStartElement(platform::xml::XmlParser&, std::string_view name,
+                         const platform::xml::XmlAttributes& attributes) override {
+        if (name != "City" || attributes.empty()) return;
+        if (!attributes.value("Id") || !attributes.value("Name")) return;
+        nlohmann::json info = nlohmann::json::object();
+        for (const auto& [key, value] : attributes) info[std::string(key)] = std::string(value);
+        target_ = std::move(info);
+        found_ = true;
+    }
+
+private:
+    nlohmann::json& target_;
+    bool& found_;
+};
+
+std::mutex& servicesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+KZJLocationServices& servicesSlot() {
+    static KZJLocationServices services;
+    return services;
+}
+
+bool isNetworkOn() {
+    auto services = KZJLocationsStorage::locationServices();
+    return services.isNetworkOn && services.isNetworkOn();
+}
+
+std::optional<std::string> requestLocationID(const std::string& query) {
+    auto services = KZJLocationsStorage::locationServices();
+    if (!services.requestLocationID) return std::nullopt;
+    return services.requestLocationID(query);
+}
+
+}  // namespace
+
+void KZJLocationsStorage::setLocationServices(KZJLocationServices services) {
+    std::lock_guard lock(servicesMutex());
+    servicesSlot() = std::move(services);
+}
+
+KZJLocationServices KZJLocationsStorage::locationServices() {
+    std::lock_guard lock(servicesMutex());
+    return servicesSlot();
+}
+
+std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJSettings& settings) {
+    return std::shared_ptr<KZJLocationsStorage>(new KZJLocationsStorage(settings));
+}
+
+KZJLocationsStorage::KZJLocationsStorage(KZJSettings& settings) : settings_(settings) {}
+
+KZJLocationsStorage::~KZJLocationsStorage() {
+    if (coreLocationTimer_) platform::RunLoop::main().cancel(coreLocationTimer_);
+}
+
+void KZJLocationsStorage::post(const std::string& name, std::any object) {
+    platform::Notification notification{name, nullptr};
+    notification.object = std::move(object);
+    platform::NotificationCenter::defaultCenter().post(notification);
+}
+
+// ---------------------------------------------------------------------------------------
+// List and look-up
+
+bool KZJLocationsStorage::isLocationInList(const std::optional<std::string>& id) const {
+    std::lock_guard lock(mutex_);
+    return id && locations_.contains(*id);
+}
+
+std::optional<KZJLocationsStorage::Info> KZJLocationsStorage::getLocationInfo(
+    const std::optional<std::string>& id) const {
+    std::lock_guard lock(mutex_);
+    if (!id) return std::nullopt;
+    auto it = locations_.find(*id);
+    if (it == locations_.end()) return std::nullopt;
+    return *it;
+}
+
+bool KZJLocationsStorage::isLocationAliased(const std::string& id) const {
+    return getLocationAlias(id).has_value();
+}
+
+std::optional<std::string> KZJLocationsStorage::getLocationAlias(const std::string& id) const {
+    auto info = getLocationInfo(id);
+    if (!info) return std::nullopt;
+    auto alias = textAt(*info, "Alias");
+    if (!alias || alias->empty()) return std::nullopt;
+    return alias;
+}
+
+int KZJLocationsStorage::locationsCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(sortedLocations_.size());
+}
+
+std::vector<std::string> KZJLocationsStorage::sortedLocations() const {
+    std::lock_guard lock(mutex_);
+    return sortedLocations_;
+}
+
+std::optional<int> KZJLocationsStorage::listIndexForPosition(int position) const {
+    const int index = isGPSLocationInList() ? position : position - 1;
+    if (index < 0 || index >= locationsCount()) return std::nullopt;
+    return index;
+}
+
+int KZJLocationsStorage::getLocationIndex(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    auto it = std::find(sortedLocations_.begin(), sortedLocations_.end(), id);
+    if (it == sortedLocations_.end()) return kNotFound;
+    const int index = static_cast<int>(it - sortedLocations_.begin());
+    return isGPSLocationInList() ? index : index + 1;
+}
+
+bool KZJLocationsStorage::isValidIndex(int position) const {
+    return listIndexForPosition(position).has_value();
+}
+
+std::optional<std::string> KZJLocationsStorage::getLocationIdentifierByIndex(int position) const {
+    std::lock_guard lock(mutex_);
+    auto index = listIndexForPosition(position);
+    if (!index) return std::nullopt;
+    return sortedLocations_[static_cast<std::size_t>(*index)];
+}
+
+void KZJLocationsStorage::moveLocationFromIndex(int from, int to) {
+    {
+        std::lock_guard lock(mutex_);
+        auto source = listIndexForPosition(from);
+        auto target = listIndexForPosition(to);
+        if (!source || !target) return;
+        std::string id = sortedLocations_[static_cast<std::size_t>(*source)];
+        sortedLocations_.erase(sortedLocations_.begin() + *source);
+        sortedLocations_.insert(sortedLocations_.begin() + *target, std::move(id));
+    }
+    platform::UserDefaults::standard().setObject(kSortedLocationsKey, sortedLocations());
+}
+
+void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info) {
+    addLocationToList(id, info, kAppendIndex);
+}
+
+void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info, int index) {
+    if (!info.is_object()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(sortedLocations_.begin(), sortedLocations_.end(), id) == sortedLocations_.end()) {
+            if (index < 0 || index > static_cast<int>(sortedLocations_.size()))
+                sortedLocations_.push_back(id);
+            else
+                sortedLocations_.insert(sortedLocations_.begin() + index, id);
+        }
+        locations_[id] = info;
+    }
+    writeLists();
+}
+
+void KZJLocationsStorage::writeLists() {
+    auto& defaults = platform::UserDefaults::standard();
+    std::lock_guard lock(mutex_);
+    defaults.setObject(kLocationsKey, locations_);
+    defaults.setObject(kSortedLocationsKey, sortedLocations_);
+}
+
+void KZJLocationsStorage::deleteLocation(const std::optional<std::string>& id) {
+    if (id) {
+        if (preferredLocationIdentifier_ == id) preferredLocationIdentifier_.reset();
+        if (GPSLocationIdentifier_ == id) GPSLocationIdentifier_.reset();
+        if (selectedLocationIdentifier_ == id) selectedLocationIdentifier_.reset();
+        std::lock_guard lock(mutex_);
+        locations_.erase(*id);
+        if (auto it = std::find(sortedLocations_.begin(), sortedLocations_.end(), *id); it != sortedLocations_.end())
+            sortedLocations_.erase(it);
+        auto& defaults = defaultLocationIdentifierList_;
+        if (auto it = std::find(defaults.begin(), defaults.end(), *id); it != defaults.end()) defaults.erase(it);
+    }
+    saveToDefaults(platform::UserDefaults::standard());
+}
+
+void KZJLocationsStorage::resetLocationList() {
+    std::lock_guard lock(mutex_);
+    locations_ = nlohmann::json::object();
+    sortedLocations_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection and preference
+
+void KZJLocationsStorage::selectLocation(const std::string& id) {
+    if (!isLocationInList(id)) return;
+    selectedLocationIdentifier_ = id;
+    platform::UserDefaults::standard().setString(kSelectedLocationKey, id);
+    post(gLocationDidChangedNotification);
+}
+
+bool KZJLocationsStorage::isSelectedAnyLocation() const {
+    return isLocationInList(selectedLocationIdentifier_);
+}
+
+std::optional<std::string> KZJLocationsStorage::getSelectedLocationIdentifier() const {
+    return isSelectedAnyLocation() ? selectedLocationIdentifier_ : std::nullopt;
+}
+
+std::optional<KZJLocationsStorage::Info> KZJLocationsStorage::getSelectedLocationInfo() const {
+    return getLocationInfo(selectedLocationIdentifier_);
+}
+
+bool KZJLocationsStorage::isSelectedGPSLocation() const {
+    return GPSLocationIdentifier_ && selectedLocationIdentifier_ &&
+           *GPSLocationIdentifier_ == *selectedLocationIdentifier_;
+}
+
+void KZJLocationsStorage::setSelectedLocation(const std::string& id) {
+    auto info = getLocationInfo(id);
+    if (!info) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, value] : info->items()) lastSelectedLocation_[key] = value;
+    }
+    post(gSelectLocationGotLocationNotification);
+}
+
+void KZJLocationsStorage::setSelectedLocationFromSearch(const Info& info) {
+    {
+        std::lock_guard lock(mutex_);
+        lastSelectedLocation_ = info.is_object() ? info : nlohmann::json::object();
+    }
+    post(gSelectLocationGotLocationNotification);
+}
+
+KZJLocationsStorage::Info KZJLocationsStorage::getSelectedLocationFromSearchInfo() const {
+    std::lock_guard lock(mutex_);
+    return lastSelectedLocation_;
+}
+
+bool KZJLocationsStorage::isPreferredLocationInList() const {
+    if (!preferredLocationIdentifier_) return false;
+    return *preferredLocationIdentifier_ == kGPSLocationKey || isLocationInList(preferredLocationIdentifier_);
+}
+
+bool KZJLocationsStorage::isPreferredLocationSetToCurrent() const {
+    if (!preferredLocationIdentifier_) return false;
+    if (*preferredLocationIdentifier_ == kGPSLocationKey) return true;
+    return isGPSLocationInList() && preferredLocationIdentifier_ == GPSLocationIdentifier_;
+}
+
+bool KZJLocationsStorage::setLocationAsPreferred(const std::string& id) {
+    if (!isLocationInList(id)) return false;
+    preferredLocationIdentifier_ = id;
+    platform::UserDefaults::standard().setString(kPreferredLocationKey, id);
+    return true;
+}
+
+void KZJLocationsStorage::setGPSLocationAsPreferred() {
+    if (isGPSLocationInList()) {
+        setLocationAsPreferred(*GPSLocationIdentifier_);
+        return;
+    }
+    preferredLocationIdentifier_ = kGPSLocationKey;
+    platform::UserDefaults::standard().setString(kPreferredLocationKey, kGPSLocationKey);
+}
+
+std::optional<std::string> KZJLocationsStorage::getPreferredIdentifier() {
+    if (preferredLocationIdentifier_ == kGPSLocationKey) {
+        if (isGPSLocationInList()) {
+            setLocationAsPreferred(*GPSLocationIdentifier_);
+            return GPSLocationIdentifier_;
+        }
+        addAndSelectGPSLocation();
+        return std::string(kGPSLocationKey);
+    }
+    return isLocationInList(preferredLocationIdentifier_) ? preferredLocationIdentifier_ : std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Default locations
+
+void KZJLocationsStorage::setDefaultLocationIdentifier(const std::string& id) {
+    if (!isLocationInList(id)) return;
+    std::lock_guard lock(mutex_);
+    auto& list = defaultLocationIdentifierList_;
+    if (auto it = std::find(list.begin(), list.end(), id); it != list.end()) list.erase(it);
+    list.insert(list.begin(), id);
+}
+
+std::optional<std::string> KZJLocationsStorage::getDefaultIdentifier() const {
+    std::lock_guard lock(mutex_);
+    if (defaultLocationIdentifierList_.empty()) return std::nullopt;
+    return defaultLocationIdentifierList_.front();
+}
+
+bool KZJLocationsStorage::isDefaultLocationInList() const {
+    return isLocationInList(getDefaultIdentifier());
+}
+
+int KZJLocationsStorage::getDefaultLocationsCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(defaultLocationIdentifierList_.size());
+}
+
+std::optional<std::string> KZJLocationsStorage::getDefaultLocationAtIndex(int index) const {
+    std::lock_guard lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(defaultLocationIdentifierList_.size())) return std::nullopt;
+    return defaultLocationIdentifierList_[static_cast<std::size_t>(index)];
+}
+
+void KZJLocationsStorage::addAdditionalDefaultLocationIdentifier(const std::string& id) {
+    if (!isLocationInList(id)) return;
+    std::lock_guard lock(mutex_);
+    // Each facade's account reloads the settings, so the defaults can be built twice in a
+    // run; an id is listed once.
+    auto& list = defaultLocationIdentifierList_;
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+void KZJLocationsStorage::addDefaultLocationToList() {
+    if (isNetworkOn()) {
+        addDefaultLocationToListAfterConnectionBecameON();
+        return;
+    }
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    defaultLocationConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gConnectionManagerIsON, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->addDefaultLocationToListAfterConnectionBecameON();
+        });
+}
+
+void KZJLocationsStorage::addDefaultLocationToListAfterConnectionBecameON() {
+    defaultLocationConnectionObserver_.reset();
+    requestForDefaultLocation();
+    if (isDefaultLocationInList()) {
+        const auto id = *getDefaultIdentifier();
+        setLocationAsPreferred(id);
+        selectLocation(id);
+    }
+    post(gUpdateLocationBar);
+}
+
+bool KZJLocationsStorage::lookUpAndParse(const std::string& query) {
+    return parseLocationData(requestLocationID(query));
+}
+
+void KZJLocationsStorage::requestForDefaultLocation() {
+    const auto services = locationServices();
+    if (!services.stationDefaultLocations) return;
+    const auto [zipCode, additionalLocations] = services.stationDefaultLocations();
+    if (zipCode) {
+        lookUpAndParse(*zipCode);
+        if (auto id = textAt(justParsedLocation_, "Id")) {
+            addLocationToList(*id, justParsedLocation_);
+            setDefaultLocationIdentifier(*id);
+            {
+                std::lock_guard lock(mutex_);
+                platform::UserDefaults::standard().setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
+            }
+            justParsedLocation_ = nlohmann::json::object();
+        }
+    }
+    for (const auto& zip : additionalLocations) {
+        lookUpAndParse(zip);
+        if (auto id = textAt(justParsedLocation_, "Id")) {
+            addLocationToList(*id, justParsedLocation_);
+            addAdditionalDefaultLocationIdentifier(*id);
+            justParsedLocation_ = nlohmann::json::object();
+        }
+    }
+}
+
+void KZJLocationsStorage::resetDefaultLocation() {
+    while (auto id = getDefaultIdentifier()) deleteLocation(id);
+    deleteLocation(GPSLocationIdentifier_);
+    addDefaultLocationToList();
+    resetDefaultLocationAtNextStart_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The device's position
+
+bool KZJLocationsStorage::isGPSLocationInList() const {
+    return isLocationInList(GPSLocationIdentifier_);
+}
+
+std::optional<std::string> KZJLocationsStorage::getGPSIdentifier() const {
+    return isGPSLocationInList() ? GPSLocationIdentifier_ : std::nullopt;
+}
+
+bool KZJLocationsStorage::isAnyLocationAuthorizationFromUser() {
+    return platform::location::LocationManager::authorizationStatus() !=
+           platform::location::AuthorizationStatus::NotDetermined;
+}
+
+void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisabled) {
+    if (!coreLocationManager_) {
+        coreLocationManager_ = platform::location::LocationManager::create();
+        coreLocationManager_->setDesiredAccuracy(kKilometerAccuracy);
+        coreLocationManager_->setDelegate(std::static_pointer_cast<LocationManagerDelegate>(shared_from_this()));
+    }
+    coreLocationFound_ = false;
+    coreLocationAttempts_ = 0;
+    coreLocationAccuracy_ = 0;
+    if (!platform::location::LocationManager::locationServicesEnabled()) {
+        lastError_ = platform::Error{
+            "platform.location", platform::location::kLocationErrorDenied, "Location services are turned off", {}};
+        if (failIfLocationServicesDisabled)
+            failedToGetGPSLocation();
+        else
+            post(gGPSFoundNewCoordinatesNotification);
+        return;
+    }
+    if (auto cached = coreLocationManager_->location()) {
+        platform::log("Found cached location. Checking...");
+        if (isGoodLocation(*cached)) {
+            foundCoreLocationWithCoordinate();
+            return;
+        }
+    }
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    coreLocationTimer_ = platform::dispatchAfter(kGPSTimeoutSeconds, [weak] {
+        if (auto self = weak.lock()) {
+            self->coreLocationTimer_ = 0;
+            self->locationServiceTimedOut();
+        }
+    });
+    platform::ui::SystemIntents::shared().setNetworkActivityIndicatorVisible(true);
+    coreLocationManager_->startUpdatingLocation();
+}
+
+bool KZJLocationsStorage::isGoodLocation(const Location& location) {
+    if (location.horizontalAccuracy < 0) {
+        platform::log("Received invalid location information. Ignoring");
+        return false;
+    }
+    const double age = platform::secondsSince1970(platform::now()) - platform::secondsSince1970(location.timestamp);
+    if (age > kStaleFixSeconds) {
+        lastFoundCoordinates_ = location.coordinate;
+        return false;
+    }
+    if (coreLocationAccuracy_ == 0 || location.horizontalAccuracy < coreLocationAccuracy_) {
+        lastFoundCoordinates_ = location.coordinate;
+        coreLocationAccuracy_ = location.horizontalAccuracy;
+    }
+    if (location.horizontalAccuracy <= kKilometerAccuracy) return true;
+    if (coreLocationAttempts_ <= kInaccurateAttemptsAccepted) {
+        platform::log("Warning: Accuracy is LESS that we requested (Kilometer), age:" + fixed6(age));
+        return false;
+    }
+    return true;
+}
+
+void KZJLocationsStorage::locationManagerDidUpdateLocations(platform::location::LocationManager&,
+                                                            const std::vector<Location>& locations) {
+    if (coreLocationFound_ || locations.empty()) return;
+    ++coreLocationAttempts_;
+    if (isGoodLocation(locations.back())) foundCoreLocationWithCoordinate();
+}
+
+void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::LocationManager&,
+                                                          const platform::Error& error) {
+    if (coreLocationFound_) return;
+    lastError_ = error;
+    coreLocationNotFound();
+}
+
+void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
+    stopUpdatingLocationWithIsFound(true);
+    nlohmann::json position = {{"Longitude", static_cast<float>(lastFoundCoordinates_.longitude)},
+                               {"Latitude", static_cast<float>(lastFoundCoordinates_.latitude)}};
+    post(gGPSFoundNewCoordinatesNotification, position);
+}
+
+void KZJLocationsStorage::stopUpdatingLocationWithIsFound(bool found) {
+    if (coreLocationTimer_) {
+        platform::RunLoop::main().cancel(coreLocationTimer_);
+        coreLocationTimer_ = 0;
+    }
+    if (coreLocationManager_) coreLocationManager_->stopUpdatingLocation();
+    platform::ui::SystemIntents::shared().setNetworkActivityIndicatorVisible(false);
+    coreLocationFound_ = found;
+}
+
+void KZJLocationsStorage::locationServiceTimedOut() {
+    platform::log("Timer expired before we found GPS accuracy. Giving up ...");
+    coreLocationNotFound();
+}
+
+void KZJLocationsStorage::coreLocationNotFound() {
+    stopUpdatingLocationWithIsFound(true);
+    if (coreLocationAttempts_ == 0) {
+        platform::log("Unable to find the nearest core location");
+        post(gGPSFoundNewCoordinatesNotification);
+        settings_.setIsShowDirection(false);
+        return;
+    }
+    platform::log("Unable to find accurate core location. Using last found location");
+    foundCoreLocationWithCoordinate();
+}
+
+void KZJLocationsStorage::failedToGetGPSLocation() {
+    std::string message = "GPS location couldn't be determined due to unknown error.";
+    if (lastError_) {
+        if (lastError_->code == 1)
+            message = "Failed to determine GPS location because Location Services are turned off.";
+        else if (lastError_->code == 2)
+            message = "Failed to determine GPS location due to network error.";
+        else
+            message = "Failed to determine GPS location with error: " + lastError_->localizedDescription();
+        lastError_.reset();
+    }
+    if (locationsCount() == 0) message += "\n\nDefault location will be used.";
+    platform::ui::AlertView::create(KZJLocalization::localizedString("locations_current_location_item"), message, {},
+                                    KZJLocalization::localizedString("button_ok"))
+        ->show();
+    post(gSelectLocationFailedNotification);
+}
+
+void KZJLocationsStorage::addAndSelectGPSLocation() {
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    gpsFoundObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gGPSFoundNewCoordinatesNotification, nullptr, [weak](const platform::Notification& notification) {
+            if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundGPSCoordinate(notification);
+        });
+    requestForGPSLocation(false);
+}
+
+void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const platform::Notification& notification) {
+    gpsFoundObserver_.reset();
+    const auto* position = std::any_cast<nlohmann::json>(&notification.object);
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    if (position && position->is_object()) {
+        const auto latitude = static_cast<float>(numberFrom(position->value("Latitude", nlohmann::json())));
+        const auto longitude = static_cast<float>(numberFrom(position->value("Longitude", nlohmann::json())));
+        geocoderFoundObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+            gGeocoderFoundNewLocationNotification, nullptr, [weak](const platform::Notification& found) {
+                if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundNewLocation(found);
+            });
+        if (isNetworkOn()) {
+            startReverseGeocoderForCoordinate(latitude, longitude);
+        } else {
+            geocoderConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+                gConnectionManagerIsON, nullptr, [weak](const platform::Notification&) {
+                    if (auto self = weak.lock()) self->startReverseGeocoderAfterConnectionBecameON();
+                });
+        }
+        settings_.setIsAuthorizedForLocationServices(true);
+        return;
+    }
+    platform::log("GPS didn't find location. Select first suitable location");
+    if (GPSLocationIdentifier_) deleteLocation(GPSLocationIdentifier_);
+    if (!settings_.didUserSelectLocationOnStartup()) {
+        post(gSelectLocationFailedNotification);
+        return;
+    }
+    if (supportAlerts_) failedToGetGPSLocation();
+    if (!isSelectedAnyLocation()) {
+        if (isValidIndex(0)) {
+            if (auto id = getLocationIdentifierByIndex(0)) selectLocation(*id);
+        } else {
+            addDefaultLocationToList();
+        }
+        post(gLocationDidChangedNotification);
+        post(gReloadLocationsNotificationName);
+    }
+    settings_.setIsAuthorizedForLocationServices(false);
+}
+
+void KZJLocationsStorage::startReverseGeocoderAfterConnectionBecameON() {
+    geocoderConnectionObserver_.reset();
+    startReverseGeocoderForCoordinate(lastFoundCoordinates_.latitude, lastFoundCoordinates_.longitude);
+}
+
+std::string KZJLocationsStorage::locationQueryForPlacemark(const platform::location::Placemark& placemark) {
+    if (!placemark.postalCode.empty()) return placemark.postalCode;
+    if (!placemark.city.empty() && !placemark.state.empty()) return placemark.city + "," + placemark.state;
+    return fixed6(placemark.coordinate.latitude) + "," + fixed6(placemark.coordinate.longitude);
+}
+
+std::optional<std::string> KZJLocationsStorage::locationDataAtPlacemark(
+    const platform::location::Placemark& placemark) {
+    return requestLocationID(locationQueryForPlacemark(placemark));
+}
+
+void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, double longitude) {
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    const Coordinate requested{latitude, longitude};
+    platform::location::Geocoder::shared()->reverseGeocodeLocation(
+        requested,
+        [weak, requested](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error>) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!placemarks.empty()) {
+                const auto& placemark = placemarks.back();
+                if (!self->parseLocationData(self->locationDataAtPlacemark(placemark))) {
+                    self->lookUpAndParse(fixed6(placemark.coordinate.latitude) + "," +
+                                         fixed6(placemark.coordinate.longitude));
+                }
+            } else {
+                self->lookUpAndParse(fixed6(requested.latitude) + "," + fixed6(requested.longitude));
+            }
+            if (self->justParsedLocation_.is_object() && !self->justParsedLocation_.empty())
+                post(gGeocoderFoundNewLocationNotification, self->justParsedLocation_);
+            else
+                post(gGeocoderFoundNewLocationNotification);
+        });
+}
+
+void KZJLocationsStorage::addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification) {
+    geocoderFoundObserver_.reset();
+    const auto* found = std::any_cast<nlohmann::json>(&notification.object);
+    if (found && found->is_object() && !found->empty()) {
+        Info info = *found;
+        info["Longitude"] = fixed6(lastFoundCoordinates_.longitude);
+        info["Latitude"] = fixed6(lastFoundCoordinates_.latitude);
+        addLocationToList(gCurrentGPSName, info, 0);
+        GPSLocationIdentifier_ = gCurrentGPSName;
+        selectLocation(gCurrentGPSName);
+    } else {
+        platform::log("Geocoder didn't find location. Select first suitable location");
+        if (auto id = getLocationIdentifierByIndex(0)) selectLocation(*id);
+    }
+    post(gReloadLocationsNotificationName);
+}
+
+void KZJLocationsStorage::updateGPSLocation() {
+    if (!isGPSLocationInList()) {
+        addAndSelectGPSLocation();
+        return;
+    }
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    updateGPSObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gGPSFoundNewCoordinatesNotification, nullptr, [weak](const platform::Notification& notification) {
+            if (auto self = weak.lock()) self->updateGPSLocationFoundGPSCoordinates(notification);
+        });
+    requestForGPSLocation(false);
+}
+
+void KZJLocationsStorage::updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification) {
+    updateGPSObserver_.reset();
+    const auto* position = std::any_cast<nlohmann::json>(&notification.object);
+    if (!position || !position->is_object()) return;
+    lastFoundCoordinates_ = {numberFrom(position->value("Latitude", nlohmann::json())),
+                             numberFrom(position->value("Longitude", nlohmann::json()))};
+    std::lock_guard lock(mutex_);
+    if (!GPSLocationIdentifier_) return;
+    auto it = locations_.find(*GPSLocationIdentifier_);
+    if (it == locations_.end()) return;
+    (*it)["Longitude"] = fixed6(lastFoundCoordinates_.longitude);
+    (*it)["Latitude"] = fixed6(lastFoundCoordinates_.latitude);
+}
+
+// ---------------------------------------------------------------------------------------
+// Look-up replies and persistence
+
+bool KZJLocationsStorage::parseLocationData(const std::optional<std::string>& bytes) {
+    if (!bytes) return false;
+    std::lock_guard lock(mutex_);
+    bool found = false;
+    CityReader reader(justParsedLocation_, found);
+    KZJXMLParser parser(&reader);
+    // A truncated reply keeps the cities read before the fault.
+    (void)parser.parse(*bytes);
+    return found;
+}
+
+void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
+    if (settings_.isVeryFirstRun()) {
+        addDefaultLocationToList();
+        return;
+    }
+    nlohmann::json stored = defaults.dictionaryForKey(kLocationsKey);
+    if (!stored.is_object()) {
+        // The older format: a list of infos and the preferred entry's index.
+        stored = nlohmann::json::object();
+        const auto list = defaults.arrayForKey("Locations");
+        if (list.is_array())
+            for (const auto& info : list)
+                if (auto id = textAt(info, "Id")) stored[*id] = info;
+        if (defaults.hasKey("DefaultLocation")) {
+            const auto index = defaults.integerForKey("DefaultLocation");
+            if (index == 0) {
+                preferredLocationIdentifier_ = kGPSLocationKey;
+            } else if (index >= 1 && list.is_array() && index < static_cast<std::int64_t>(list.size())) {
+                if (auto id = textAt(list[static_cast<std::size_t>(index)], "Id")) preferredLocationIdentifier_ = id;
+            }
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, info] : stored.items())
+            if (info.is_object()) locations_[id] = info;
+        if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
+        sortedLocations_ = stringList(defaults.arrayForKey(kSortedLocationsKey));
+        if (sortedLocations_.empty())
+            for (const auto& [id, info] : locations_.items()) sortedLocations_.push_back(id);
+        defaultLocationIdentifierList_ = stringList(defaults.arrayForKey(kDefaultLocationKey));
+    }
+    if (auto preferred = defaults.stringForKey(kPreferredLocationKey)) preferredLocationIdentifier_ = preferred;
+    auto selected = defaults.stringForKey(kSelectedLocationKey);
+    if (!selected) selected = textAt(defaults.dictionaryForKey("LastUsedLocation"), "Id");
+    if (isLocationInList(selected)) selectedLocationIdentifier_ = selected;
+    GPSLocationIdentifier_ = defaults.stringForKey(kGPSLocationKey);
+    resetDefaultLocationAtNextStart_ = defaults.boolForKey(kResetDefaultLocationKey);
+
+    if (GPSLocationIdentifier_ && selectedLocationIdentifier_) {
+        const bool preferredValid = isPreferredLocationInList();
+        const bool inUse = preferredValid ? isPreferredLocationSetToCurrent() : isSelectedGPSLocation();
+        if (!inUse) deleteLocation(GPSLocationIdentifier_);
+    }
+    if (resetDefaultLocationAtNextStart_) {
+        resetDefaultLocation();
+        return;
+    }
+    if (isPreferredLocationInList()) {
+        if (isPreferredLocationSetToCurrent())
+            addAndSelectGPSLocation();
+        else
+            selectedLocationIdentifier_ = preferredLocationIdentifier_;
+    } else if (isSelectedGPSLocation()) {
+        updateGPSLocation();
+    } else if (isSelectedAnyLocation()) {
+        // The selected location stays.
+    } else if (isDefaultLocationInList()) {
+        selectedLocationIdentifier_ = getDefaultIdentifier();
+    } else if (!isGPSLocationInList()) {
+        addAndSelectGPSLocation();
+    }
+}
+
+void KZJLocationsStorage::saveToDefaults(platform::UserDefaults& defaults) {
+    std::lock_guard lock(mutex_);
+    defaults.setObject(kLocationsKey, locations_);
+    defaults.setObject(kSortedLocationsKey, sortedLocations_);
+    defaults.setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
+    auto setOrRemove = [&](const char* key, const std::optional<std::string>& value) {
+        if (value)
+            defaults.setString(key, *value);
+        else
+            defaults.removeObjectForKey(key);
+    };
+    setOrRemove(kPreferredLocationKey, preferredLocationIdentifier_);
+    setOrRemove(kSelectedLocationKey, selectedLocationIdentifier_);
+    setOrRemove(kGPSLocationKey, GPSLocationIdentifier_);
+    defaults.setBool(kResetDefaultLocationKey, resetDefaultLocationAtNextStart_);
+}
+
+}  // namespace engine

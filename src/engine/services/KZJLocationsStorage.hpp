@@ -1,0 +1,190 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/Geocoder.hpp"
+#include "platform/location/LocationManager.hpp"
+
+namespace engine {
+
+class KZJSettings;
+
+/// What the saved-locations store uses of the engine's upper layers: the weather location
+/// service's look-up (the reply's bytes, nothing on failure), whether the engine's network
+/// is on, and the station's default locations (the skin's default zip code and further zip
+/// codes). The facade installs them (`KZJSDK::installLocationServices`); without them the
+/// store looks nothing up and waits for the network.
+struct KZJLocationServices {
+    std::function<std::optional<std::string>(const std::string& query)> requestLocationID;
+    std::function<bool()> isNetworkOn;
+    std::function<std::pair<std::optional<std::string>, std::vector<std::string>>()> stationDefaultLocations;
+};
+
+/// The engine's weather locations: the saved locations (each the attributes of a "City"
+/// element of the weather location service, keyed by its "Id") in display order, the
+/// station's default locations, the location preferred at start-up, the one shown now and
+/// an entry made from the device's position ("GPSLocation"). Restored from the user
+/// defaults by the settings' load (also from the older stored format), written back by
+/// their save; list changes are written at once.
+///
+/// Main thread: location look-ups are synchronous requests on it, the location manager and
+/// the geocoder answer on it. The collections are guarded by one mutex so that a list
+/// screen's reads from elsewhere stay safe.
+class KZJLocationsStorage : public std::enable_shared_from_this<KZJLocationsStorage>,
+                            public platform::location::LocationManagerDelegate {
+public:
+    using Info = nlohmann::json;  // an object of texts
+    static constexpr const char* kGPSLocationKey = "GPSLocationKey";
+    /// The display position of an id that is not in the list.
+    static constexpr int kNotFound = 2147483647;
+
+    static std::shared_ptr<KZJLocationsStorage> create(KZJSettings& settings);
+    /// The look-ups every store uses (process-wide, any thread).
+    static void setLocationServices(KZJLocationServices services);
+    static KZJLocationServices locationServices();
+    ~KZJLocationsStorage() override;
+
+    // List and look-up.
+    bool isLocationInList(const std::optional<std::string>& id) const;
+    std::optional<Info> getLocationInfo(const std::optional<std::string>& id) const;
+    bool isLocationAliased(const std::string& id) const;
+    std::optional<std::string> getLocationAlias(const std::string& id) const;
+    int locationsCount() const;
+    std::vector<std::string> sortedLocations() const;
+    /// Display positions: the current-position row comes first; while no GPS entry is
+    /// stored it is a placeholder, so position p is list index p - 1.
+    int getLocationIndex(const std::string& id) const;
+    bool isValidIndex(int position) const;
+    std::optional<std::string> getLocationIdentifierByIndex(int position) const;
+    void moveLocationFromIndex(int from, int to);
+    void addLocationToList(const std::string& id, const Info& info);
+    void addLocationToList(const std::string& id, const Info& info, int index);
+    void deleteLocation(const std::optional<std::string>& id);
+    void resetLocationList();
+
+    // Selection and preference.
+    void selectLocation(const std::string& id);
+    bool isSelectedAnyLocation() const;
+    std::optional<std::string> getSelectedLocationIdentifier() const;
+    std::optional<Info> getSelectedLocationInfo() const;
+    bool isSelectedGPSLocation() const;
+    void setSelectedLocation(const std::string& id);
+    void setSelectedLocationFromSearch(const Info& info);
+    Info getSelectedLocationFromSearchInfo() const;
+    bool isPreferredLocationInList() const;
+    bool isPreferredLocationSetToCurrent() const;
+    bool setLocationAsPreferred(const std::string& id);
+    void setGPSLocationAsPreferred();
+    std::optional<std::string> getPreferredIdentifier();
+
+    // Default locations.
+    void setDefaultLocationIdentifier(const std::string& id);
+    std::optional<std::string> getDefaultIdentifier() const;
+    bool isDefaultLocationInList() const;
+    int getDefaultLocationsCount() const;
+    std::optional<std::string> getDefaultLocationAtIndex(int index) const;
+    void addAdditionalDefaultLocationIdentifier(const std::string& id);
+    void addDefaultLocationToList();
+    void addDefaultLocationToListAfterConnectionBecameON();
+    void requestForDefaultLocation();
+    void resetDefaultLocation();
+    void setResetDefaultLocationAtNextStart() { resetDefaultLocationAtNextStart_ = true; }
+    bool resetDefaultLocationAtNextStart() const { return resetDefaultLocationAtNextStart_; }
+
+    // The device's position.
+    bool isGPSLocationInList() const;
+    std::optional<std::string> getGPSIdentifier() const;
+    void requestForGPSLocation(bool failIfLocationServicesDisabled);
+    bool isGoodLocation(const platform::location::Location& location);
+    void addAndSelectGPSLocation();
+    void updateGPSLocation();
+    void startReverseGeocoderForCoordinate(double latitude, double longitude);
+    static bool isAnyLocationAuthorizationFromUser();
+
+    // Look-up replies.
+    /// Reads the "City" elements of a location-service reply; the last one with an "Id"
+    /// and a "Name" becomes `justParsedLocation`. Answers whether this reply had one.
+    /// Truncated or hostile replies read what they can and never fail.
+    bool parseLocationData(const std::optional<std::string>& bytes);
+    std::optional<std::string> locationDataAtPlacemark(const platform::location::Placemark& placemark);
+    static std::string locationQueryForPlacemark(const platform::location::Placemark& placemark);
+
+    void loadFromDefaults(platform::UserDefaults& defaults);
+    void saveToDefaults(platform::UserDefaults& defaults);
+
+    bool supportAlerts() const { return supportAlerts_; }
+    void setSupportAlerts(bool v) { supportAlerts_ = v; }
+    const std::optional<std::string>& preferredLocationIdentifier() const { return preferredLocationIdentifier_; }
+    void setPreferredLocationIdentifier(std::optional<std::string> v) { preferredLocationIdentifier_ = std::move(v); }
+    const std::optional<std::string>& GPSLocationIdentifier() const { return GPSLocationIdentifier_; }
+    void setGPSLocationIdentifier(std::optional<std::string> v) { GPSLocationIdentifier_ = std::move(v); }
+    const std::optional<std::string>& selectedLocationIdentifier() const { return selectedLocationIdentifier_; }
+    void setSelectedLocationIdentifier(std::optional<std::string> v) { selectedLocationIdentifier_ = std::move(v); }
+    const Info& justParsedLocation() const { return justParsedLocation_; }
+    void setJustParsedLocation(Info v) { justParsedLocation_ = std::move(v); }
+    const std::optional<platform::Error>& lastError() const { return lastError_; }
+    void setLastError(std::optional<platform::Error> v) { lastError_ = std::move(v); }
+
+    // LocationManagerDelegate.
+    void locationManagerDidUpdateLocations(platform::location::LocationManager& manager,
+                                           const std::vector<platform::location::Location>& locations) override;
+    void locationManagerDidFailWithError(platform::location::LocationManager& manager,
+                                         const platform::Error& error) override;
+
+private:
+    explicit KZJLocationsStorage(KZJSettings& settings);
+    void writeLists();
+    std::optional<int> listIndexForPosition(int position) const;
+    void foundCoreLocationWithCoordinate();
+    void stopUpdatingLocationWithIsFound(bool found);
+    void locationServiceTimedOut();
+    void coreLocationNotFound();
+    void failedToGetGPSLocation();
+    void addAndSelectGPSLocationFoundGPSCoordinate(const platform::Notification& notification);
+    void addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification);
+    void updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification);
+    void startReverseGeocoderAfterConnectionBecameON();
+    bool lookUpAndParse(const std::string& query);
+    static void post(const std::string& name, std::any object = {});
+
+    KZJSettings& settings_;
+    mutable std::recursive_mutex mutex_;
+    nlohmann::json locations_ = nlohmann::json::object();
+    std::vector<std::string> sortedLocations_;
+    std::vector<std::string> defaultLocationIdentifierList_;
+    Info lastSelectedLocation_ = nlohmann::json::object();
+    std::optional<std::string> preferredLocationIdentifier_;
+    std::optional<std::string> GPSLocationIdentifier_;
+    std::optional<std::string> selectedLocationIdentifier_;
+    bool resetDefaultLocationAtNextStart_ = false;
+    Info justParsedLocation_ = nlohmann::json::object();
+    bool supportAlerts_ = true;
+    std::optional<platform::Error> lastError_;
+
+    std::shared_ptr<platform::location::LocationManager> coreLocationManager_;
+    platform::TimerId coreLocationTimer_ = 0;
+    unsigned coreLocationAttempts_ = 0;
+    bool coreLocationFound_ = false;
+    double coreLocationAccuracy_ = 0;
+    platform::location::Coordinate lastFoundCoordinates_;
+
+    platform::ObserverToken defaultLocationConnectionObserver_;
+    platform::ObserverToken geocoderConnectionObserver_;
+    platform::ObserverToken gpsFoundObserver_;
+    platform::ObserverToken geocoderFoundObserver_;
+    platform::ObserverToken updateGPSObserver_;
+};
+
+}  // namespace engine

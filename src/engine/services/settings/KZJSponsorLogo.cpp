@@ -1,0 +1,271 @@
+#include "engine/services/settings/KZJSponsorLogo.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJUtilUI.hpp"
+#include "engine/services/settings/ConfigText.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+namespace {
+
+std::mutex& folderMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::filesystem::path>& folderSlot() {
+    static std::optional<std::filesystem::path> folder;
+    return folder;
+}
+
+std::filesystem::path logoFolder() {
+    std::lock_guard lock(folderMutex());
+    return folderSlot() ? *folderSlot() : KZJConstants::preferencesPath();
+}
+
+std::optional<double> decimal(const platform::xml::XmlAttributes& attributes, std::string_view name) {
+    auto value = attributes.value(name);
+    if (!value) return std::nullopt;
+    const std::string text(*value);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(parsed)) return std::nullopt;
+    return parsed;
+}
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+// Writes the bytes next to the file and renames them over it, so a reader sees the old
+// logo or the new one, never a part.
+bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const auto temporary = path.string() + ".download";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace
+
+KZJSponsorLogo::KZJSponsorLogo() {
+    connectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gConnectionManagerIsON, nullptr, [this](const platform::Notification&) { prepareCheckingForSponsorLogo(); },
+        platform::NotificationCenter::Delivery::MainQueue);
+}
+
+KZJSponsorLogo::~KZJSponsorLogo() {
+    connectionObserver_.reset();
+    auto& loop = platform::RunLoop::main();
+    if (startTimer_) loop.cancel(startTimer_);
+    if (repeatTimer_) loop.cancel(repeatTimer_);
+    if (operationQueue_) {
+        operationQueue_->cancelAllOperations();
+        operationQueue_->waitUntilAllOperationsAreFinished();
+    }
+}
+
+void KZJSponsorLogo::setLogoFolder(std::optional<std::filesystem::path> folder) {
+    std::lock_guard lock(folderMutex());
+    folderSlot() = std::move(folder);
+}
+
+std::filesystem::path KZJSponsorLogo::sponsorLogoPathForPortrait() {
+    return logoFolder() / "SponsorLogoPortrait.image";
+}
+
+std::filesystem::path KZJSponsorLogo::sponsorLogoPathForLandscape() {
+    return logoFolder() / "SponsorLogoLandscape.image";
+}
+
+// ---------------------------------------------------------------------------------------
+// Configuration
+
+void KZJSponsorLogo::didStartElement(platform::xml::XmlParser&, std::string_view name,
+                                     const platform::xml::XmlAttributes& attributes) {
+    if (name != "sponsorImage") {
+        isProcessingXML_ = false;
+        return;
+    }
+    const auto screenClass = attributes.value("for4InchDisplay");
+    const bool for4Inch = screenClass && config_text::isTruthValue(*screenClass);
+    if (for4Inch != KZJUtilUI::is4InchScreen()) return;
+    isProcessingXML_ = true;
+    if (auto minutes = decimal(attributes, "pollingInterval")) syncInterval_ = *minutes * 60;
+    if (auto seconds = decimal(attributes, "displayTime")) displayTime_ = *seconds;
+    if (auto orientation = attributes.value("orientation")) logoOrientation_ = std::string(*orientation);
+}
+
+void KZJSponsorLogo::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
+    if (!isProcessingXML_) return;
+    if (logoOrientation_ == "Landscape")
+        sponsorLogoURLLandscape_ = std::string(text);
+    else
+        sponsorLogoURLPortrait_ = std::string(text);
+}
+
+void KZJSponsorLogo::foundCDATA(platform::xml::XmlParser& parser, std::string_view bytes) {
+    // Only the element's own CDATA: a CDATA block elsewhere (the message to the user) is no
+    // logo address.
+    foundCharacters(parser, bytes);
+}
+
+void KZJSponsorLogo::didEndElement(platform::xml::XmlParser&, std::string_view) {
+    isProcessingXML_ = false;
+}
+
+void KZJSponsorLogo::loadFromDefaults(platform::UserDefaults& defaults) {
+    const auto stored = defaults.dictionaryForKey("SponsorLogo");
+    if (!stored.is_object()) return;
+    auto it = stored.find("LastSyncTime");
+    if (it == stored.end() || !it->is_object()) return;
+    auto seconds = it->find("$date");
+    if (seconds != it->end() && seconds->is_number())
+        setLastSyncTime(platform::dateFromSecondsSince1970(seconds->get<double>()));
+}
+
+void KZJSponsorLogo::saveToDefaults(platform::UserDefaults& defaults) {
+    auto time = lastSyncTime();
+    if (!time) return;
+    defaults.setObject("SponsorLogo", {{"LastSyncTime", {{"$date", platform::secondsSince1970(*time)}}}});
+}
+
+std::optional<platform::Date> KZJSponsorLogo::lastSyncTime() const {
+    std::lock_guard lock(syncTimeMutex_);
+    return lastSyncTime_;
+}
+
+void KZJSponsorLogo::setLastSyncTime(std::optional<platform::Date> time) {
+    std::lock_guard lock(syncTimeMutex_);
+    lastSyncTime_ = time;
+}
+
+void KZJSponsorLogo::updateLastSyncTime() {
+    setLastSyncTime(platform::now());
+}
+
+// ---------------------------------------------------------------------------------------
+// Scheduling
+
+void KZJSponsorLogo::prepareCheckingForSponsorLogo() {
+    if (!sponsorLogoURLPortrait_ && !sponsorLogoURLLandscape_) return;
+    if (syncInterval_ <= 0) return;
+    const auto last = lastSyncTime();
+    double remaining = 0;
+    if (last)
+        remaining = syncInterval_ - (platform::secondsSince1970(platform::now()) - platform::secondsSince1970(*last));
+    if (remaining <= 0) {
+        startCheckingForSponsorLogo();
+        return;
+    }
+    auto& loop = platform::RunLoop::main();
+    if (startTimer_) loop.cancel(startTimer_);
+    startTimer_ = platform::dispatchAfter(remaining, [this] {
+        startTimer_ = 0;
+        startCheckingForSponsorLogo();
+    });
+}
+
+void KZJSponsorLogo::startCheckingForSponsorLogo() {
+    if (operationQueue_) {
+        operationQueue_->cancelAllOperations();
+        operationQueue_->waitUntilAllOperationsAreFinished();
+    } else {
+        operationQueue_ = std::make_unique<platform::OperationQueue>("KZJSponsorLogo", 1);
+    }
+    fireSyncSponsorLogo();
+    auto& loop = platform::RunLoop::main();
+    if (repeatTimer_) loop.cancel(repeatTimer_);
+    repeatTimer_ = loop.schedule(platform::seconds(syncInterval_), platform::seconds(syncInterval_),
+                                 [this] { fireSyncSponsorLogo(); });
+}
+
+void KZJSponsorLogo::fireSyncSponsorLogo() {
+    if (!operationQueue_) operationQueue_ = std::make_unique<platform::OperationQueue>("KZJSponsorLogo", 1);
+    operationQueue_->cancelAllOperations();
+    const std::weak_ptr<KZJSponsorLogo> weak = weak_from_this();
+    operationQueue_->addOperation([weak] {
+        if (auto self = weak.lock()) self->syncSponsorLogo();
+    });
+}
+
+void KZJSponsorLogo::waitUntilPassesFinished() {
+    if (operationQueue_) operationQueue_->waitUntilAllOperationsAreFinished();
+}
+
+// ---------------------------------------------------------------------------------------
+// One pass
+
+void KZJSponsorLogo::syncSponsorLogo() {
+    if (sponsorLogoURLPortrait_) downloadInto(*sponsorLogoURLPortrait_, sponsorLogoPathForPortrait());
+    if (sponsorLogoURLLandscape_) downloadInto(*sponsorLogoURLLandscape_, sponsorLogoPathForLandscape());
+}
+
+bool KZJSponsorLogo::downloadInto(const std::string& url, const std::filesystem::path& path) {
+    if (!isWebAddress(url)) {
+        platform::log("KZJUpdateSponsorLogoOperation: not a web address; not fetched");
+        return false;
+    }
+    platform::net::Request request;
+    request.url = url;
+    request.timeoutSeconds = gTimeoutURLConnection;
+    // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
+    // so a page or a cut-off reply never replaces a good logo.
+    auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
+        request, [&url](const platform::net::Response& response) -> platform::Result<std::string> {
+            const auto contentType = response.header("Content-Type");
+            if (!contentType || contentType->rfind("image/", 0) != 0) {
+                platform::log("syncSponsorLogo: wrong Content-Type value: " + contentType.value_or("(none)"));
+                return platform::Error{"engine.sponsorLogo", 1, "not an image", {}};
+            }
+            if (!response.isSuccess())
+                return platform::Error{"engine.sponsorLogo", response.status, "HTTP error status", {}};
+            if (!platform::ui::Image::fromData(response.body)) {
+                platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + url + ")");
+                return platform::Error{"engine.sponsorLogo", 2, "the image does not decode", {}};
+            }
+            return response.body;
+        });
+    if (!image) {
+        // The checks above have logged their refusals; a transport failure arrives here as it is.
+        if (image.error().domain == platform::net::kErrorDomain)
+            platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
+                          "' Failure reason: (url=" + url + ")");
+        return false;
+    }
+    updateLastSyncTime();
+    if (!replaceFile(path, *image)) {
+        platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + path.string() + ")");
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<platform::ui::Image> KZJSponsorLogo::getSponsorLogoImage() const {
+    const int orientation = KZJUtilUI::deviceOrientation();
+    const auto path =
+        orientation == 3 || orientation == 4 ? sponsorLogoPathForLandscape() : sponsorLogoPathForPortrait();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    return platform::ui::Image::fromFile(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/services/settings/XMLParsableObject.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+
+namespace platform::ui {
+class Image;
+}
+
+namespace engine {
+
+/// The configuration section of a sponsor's logo ("sponsorImage"): a portrait and a
+/// landscape address, the download period and how long the logo shows. Once the network
+/// is known to work it downloads both images into the preferences folder and keeps them
+/// fresh every period; the time of the last good download survives restarts.
+///
+/// A pass replaces a logo file only with a complete reply that is an image and decodes;
+/// until then the old file stays. Only http and https addresses are fetched.
+class KZJSponsorLogo : public XMLParsableObject, public std::enable_shared_from_this<KZJSponsorLogo> {
+public:
+    static constexpr double kDefaultSyncInterval = 43200.0;
+    static constexpr double gTimeoutDisplaySplashScreen = 2.0;
+
+    KZJSponsorLogo();
+    ~KZJSponsorLogo() override;
+
+    static bool canProcessTag(std::string_view name) { return name == "sponsorImage"; }
+    bool isProcessingXML() const override { return isProcessingXML_; }
+    void loadFromDefaults(platform::UserDefaults& defaults) override;
+    void saveToDefaults(platform::UserDefaults& defaults) override;
+    void resetReadingState() override { isProcessingXML_ = false; }
+    void didStartElement(platform::xml::XmlParser& parser, std::string_view name,
+                         const platform::xml::XmlAttributes& attributes) override;
+    void foundCharacters(platform::xml::XmlParser& parser, std::string_view text) override;
+    void foundCDATA(platform::xml::XmlParser& parser, std::string_view bytes) override;
+    void didEndElement(platform::xml::XmlParser& parser, std::string_view name) override;
+
+    /// Starts the first check: now without a last sync, else when the period is over.
+    void prepareCheckingForSponsorLogo();
+    /// Stops any pass, syncs now and every period from here on.
+    void startCheckingForSponsorLogo();
+    /// Queues one download pass in place of one still waiting.
+    void fireSyncSponsorLogo();
+    /// One download pass on the calling thread (the queue's).
+    void syncSponsorLogo();
+    void updateLastSyncTime();
+    void resetSponsorLogoURLPortrait() { sponsorLogoURLPortrait_ = std::string(); }
+    void resetSponsorLogoURLLandscape() { sponsorLogoURLLandscape_ = std::string(); }
+    /// The landscape logo in a landscape orientation, else the portrait one; null when the
+    /// file is missing or does not decode.
+    std::shared_ptr<platform::ui::Image> getSponsorLogoImage() const;
+
+    const std::optional<std::string>& sponsorLogoURL() const { return sponsorLogoURLPortrait_; }
+    const std::optional<std::string>& sponsorLogoURLPortrait() const { return sponsorLogoURLPortrait_; }
+    const std::optional<std::string>& sponsorLogoURLLandscape() const { return sponsorLogoURLLandscape_; }
+    double syncInterval() const { return syncInterval_; }
+    double displayTime() const { return displayTime_; }
+    std::optional<platform::Date> lastSyncTime() const;
+    void setLastSyncTime(std::optional<platform::Date> time);
+
+    /// The folder the logo files live in (the engine's preferences folder unless set).
+    static std::filesystem::path sponsorLogoPathForPortrait();
+    static std::filesystem::path sponsorLogoPathForLandscape();
+    static std::filesystem::path sponsorLogoPath() { return sponsorLogoPathForPortrait(); }
+    static void setLogoFolder(std::optional<std::filesystem::path> folder);
+    /// Waits for the passes queued so far (tests, exit).
+    void waitUntilPassesFinished();
+
+private:
+    bool downloadInto(const std::string& url, const std::filesystem::path& path);
+
+    std::optional<std::string> sponsorLogoURLPortrait_;
+    std::optional<std::string> sponsorLogoURLLandscape_;
+    double syncInterval_ = kDefaultSyncInterval;
+    double displayTime_ = gTimeoutDisplaySplashScreen;
+    std::string logoOrientation_;
+    mutable std::mutex syncTimeMutex_;
+    std::optional<platform::Date> lastSyncTime_;
+    std::unique_ptr<platform::OperationQueue> operationQueue_;
+    platform::TimerId startTimer_ = 0;
+    platform::TimerId repeatTimer_ = 0;
+    bool isProcessingXML_ = false;
+    platform::ObserverToken connectionObserver_;
+};
+
+}  // namespace engine

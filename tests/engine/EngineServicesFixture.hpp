@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace engine_test {
+
+/// A test on the main loop with the demo's tile service and weather-data service on
+/// loopback, and the engine's service hosts pointed at them.
+class EngineServicesTest : public testing_support::MainLoopTest {
+protected:
+    static constexpr const char* kHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
+
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        service_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        demo::DemoTileService::install(*service_);
+        demo::DemoWeatherDataService::install(*service_);
+        ASSERT_TRUE(service_->start());
+        auto& bundle = platform::Bundle::main();
+        bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*service_));
+        bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*service_));
+        // The engine's connection manager is one per process and probes the services address
+        // once; whichever test comes first, the address it probes is live.
+        ASSERT_TRUE(engine::KZJSettings::sharedSettings().parseConfig(
+            "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
+                "</ServicesURL></Configuration>",
+            false));
+    }
+    void TearDown() override {
+        for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
+        service_->stop();
+        MainLoopTest::TearDown();
+    }
+
+    std::unique_ptr<demo::DemoService> service_;
+};
+
+}  // namespace engine_test

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/forecast/KZJSkinManager.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using SkinManagerTest = testing_support::MainLoopTest;
+
+TEST_F(SkinManagerTest, DefaultsWithoutADocument) {
+    KZJSkinManager skin;
+    EXPECT_FALSE(skin.defaultLocation().zipCode);
+    EXPECT_TRUE(skin.defaultLocation().additionalLocations.empty());
+    EXPECT_EQ(skin.mapType(), 2u);
+    EXPECT_TRUE(skin.showCopyright());
+    EXPECT_EQ(skin.backgroundImageAlpha(), 1.0f);
+    EXPECT_EQ(skin.banner().size.width, 320);
+    EXPECT_EQ(skin.banner().size.height, 53);
+    EXPECT_EQ(skin.banner().halign, 1);
+    EXPECT_EQ(skin.banner().valign, 1);
+}
+
+TEST_F(SkinManagerTest, ReadsSectionsAndLocations) {
+    KZJSkinManager skin;
+    skin.parse(R"(<Skin>
+        <Banner><Alignment horizontal="Right" vertical="bottom"/></Banner>
+        <TempLimit10Max><Size width="40" height="20"/>
+          <CurrentTextFont fontName="Oswald" fontTypeface="Regular" fontSize="18" red="255" green="0" blue="51"/>
+        </TempLimit10Max>
+        <DayOfTheWeekText isShadow="1"><CurrentTextFont fontName="Oswald" fontTypeface="regular" fontSize="9"/>
+        </DayOfTheWeekText>
+        <Map type="HYBRID"/><Copyright shouldDisplay="0"/><BackgroundImage filename="bg.png"/>
+        <DefaultLocation><Location zipcode="11111"/><Location zipcode="62701"/></DefaultLocation>
+        <AdditionalLocations><Location zipcode="62521"/><Location/></AdditionalLocations>
+        <Location zipcode="61820"/>
+      </Skin>)");
+    EXPECT_EQ(skin.banner().halign, 2);
+    EXPECT_EQ(skin.banner().valign, 2);
+    EXPECT_EQ(skin.max10Temp().size.width, 40);
+    ASSERT_TRUE(skin.max10Temp().currentFont);
+    EXPECT_EQ(skin.max10Temp().currentFont->name(), "Oswald");
+    EXPECT_DOUBLE_EQ(skin.max10Temp().currentColor->b, 0.2);
+    EXPECT_TRUE(skin.dayOfWeek().isShadow);
+    EXPECT_EQ(skin.dayOfWeek().currentFont->name(), "Oswald-regular");
+    EXPECT_EQ(skin.mapType(), 2u);
+    EXPECT_FALSE(skin.showCopyright());
+    EXPECT_EQ(skin.backgroundImage(), "bg.png");
+    EXPECT_EQ(skin.backgroundImageAlpha(), 0.0f);
+    EXPECT_EQ(skin.defaultLocation().zipCode, "62701");
+    // A Location after the section's end still belongs to it until another section starts.
+    EXPECT_EQ(skin.defaultLocation().additionalLocations, (std::vector<std::string>{"62521", "61820"}));
+
+    struct Case {
+        const char* type;
+        unsigned expected;
+    } maps[] = {{R"(<Map/>)", 2}, {R"(<Map type="satellite"/>)", 0}, {R"(<Map type="hybrid"/>)", 2}};
+    for (const auto& c : maps) {
+        skin.parse(c.type);
+        EXPECT_EQ(skin.mapType(), c.expected) << c.type;
+    }
+}
+
+// Skin documents ship with a station; a broken or hostile one must neither crash the reader
+// nor lose what was read before the fault.
+TEST_F(SkinManagerTest, SurvivesTruncatedAndHostileDocuments) {
+    const char* documents[] = {
+        R"(<Skin><DefaultLocation><Location zipcode="62701"/><Additional)",
+        R"(<Skin><Banner><Size width="1e999" height="-nan"/><Alignment horizontal=""/></Banner></Skin>)",
+        R"(<Skin><CurrentCondition><CurrentTextFont fontSize="99999999999999999999" red="x"/></CurrentCondition>)",
+        R"(<Skin><Icons><Sun url="../../../etc/passwd" width="9"/><Moon url=""/></Icons></Skin>)",
+        R"(<!DOCTYPE s [<!ENTITY x SYSTEM "file:///etc/passwd">]><Skin><Location zipcode="&x;"/></Skin>)",
+        "\x00\x01garbage",
+        "",
+    };
+    for (const char* document : documents) {
+        KZJSkinManager skin;
+        skin.parse(document);
+        EXPECT_TRUE(skin.weatherIcons().empty()) << document;
+        EXPECT_GE(skin.banner().size.width, 0) << document;
+    }
+    KZJSkinManager truncated;
+    truncated.parse(documents[0]);
+    EXPECT_EQ(truncated.defaultLocation().zipCode, "62701");
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The engine's map: the raster layer over the base map, the layer switch, the radar loop on
+// the virtual clock and the gesture notifications.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "TileTestSupport.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/mapview/KZJLoopingController.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesOverlay.hpp"
+#include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/mapview/MapViewController.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/KZJLayersSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/MainLoopTest.hpp"
+
+using engine::KZJMapView;
+
+namespace {
+
+const std::vector<std::string> kFrames = {"20261212100000", "20261212101000", "20261212102000", "20261212103000",
+                                          "20261212104000"};
+
+// Sublayer "top" is solid red, "bottom" solid blue.
+struct ColourTileServer {
+    testing_support::LoopbackServer server;
+    std::string red = tile_test::solidPng(1, 0, 0);
+    std::string blue = tile_test::solidPng(0, 0, 1);
+    ColourTileServer() {
+        server.server.Get(R"(/tile/(\w+)/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.matches[1] == "top" ? red : blue, "image/png");
+        });
+        server.start();
+    }
+};
+
+class MapViewTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        platform::ui::Screen::main().reset();
+        cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
+        auto provider = std::make_shared<tile_test::TableProvider>();
+        provider->base = server_.server.baseUrl();
+        provider->versions = {{"top", kFrames}, {"bottom", kFrames}};
+        engine::KZJTilesDataSource::Environment env;
+        env.cache = cache_.get();
+        env.providerForType = [provider](int) { return provider; };
+        env.download = {cache_.get(), std::make_shared<tile_test::TryHooks>(1), &platform::net::HttpClient::shared()};
+        auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
+            settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
+        auto radar = tile_test::multiLayer({tile_test::sublayer("top", 50), tile_test::sublayer("bottom")});
+        radar->setDefinitionID("radar");
+        layers->layersArray().push_back(radar);
+        settings_.setActiveLayer(0);
+
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
+        map_ = KZJMapView::create(window_->bounds(), settings_, env);
+        controller_ = engine::MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
+        window_->addSubview(map_);
+        window_->makeKeyAndVisible();
+        map_->setRegion({{39.8, -89.6}, {6, 6}});
+    }
+    void TearDown() override {
+        if (map_) runUntil([&] { return !map_->isLoadingTiles(); });
+        keepSource();
+        controller_.reset();
+        map_.reset();
+        window_.reset();
+        for (auto& source : sources_) source->waitUntilRequestsFinished();
+        loop().reset();
+        cache_->waitUntilSweepsFinished();
+        MainLoopTest::TearDown();
+    }
+    // Replaced overlays' downloads still write to the cache: it waits for them before it goes.
+    void keepSource() {
+        if (map_ && map_->tilesOverlayView()) sources_.push_back(map_->tilesOverlayView()->dataSource());
+    }
+    void selectLayer() {
+        keepSource();
+        platform::NotificationCenter::defaultCenter().post(engine::gTileWasChanged);
+        loop().drain();
+    }
+    bool filled() {
+        return runUntil(
+            [&] {
+                map_->layoutIfNeeded();
+                return map_->isVisibleAreaComplete() && map_->drawnTileCount(map_->tileOverlay()) > 0 &&
+                       map_->drawnTileCount(map_->tileOverlay()) == map_->drawnTileCount();
+            },
+            30);
+    }
+
+    ColourTileServer server_;
+    std::unique_ptr<engine::KZJCache> cache_;
+    engine::KZJSettings settings_;
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<KZJMapView> map_;
+    std::shared_ptr<engine::MapViewController> controller_;
+    std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources_;
+};
+
+TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelection) {
+    selectLayer();
+    auto first = map_->tileOverlay();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(map_->tilesOverlayView());
+    EXPECT_EQ(map_->tilesOverlayView()->currentLoopIndex(), 4);  // past frames: the newest
+    ASSERT_TRUE(filled());
+    auto shot = window_->renderImage();
+    ASSERT_TRUE(shot);
+    // Red at opacity 0.5 over opaque blue.
+    const auto c = shot->pixel(shot->pixelWidth() / 2, shot->pixelHeight() / 2);
+    EXPECT_NEAR(c.r, 0.5, 0.05);
+    EXPECT_NEAR(c.g, 0.0, 0.05);
+    EXPECT_NEAR(c.b, 0.5, 0.05);
+
+    // The same layer again: a new overlay in place of the old one, and the loop stops.
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    ASSERT_TRUE(map_->tilesOverlayView()->isLoopingMode());
+    selectLayer();
+    EXPECT_NE(map_->tileOverlay(), first);
+    EXPECT_EQ(map_->overlays().size(), 1u);
+    EXPECT_FALSE(settings_.isLoopingPlay());
+    EXPECT_FALSE(map_->tilesOverlayView()->isLoopingMode());
+
+    // A layer without a provided sublayer gets no overlay.
+    EXPECT_FALSE(engine::KZJTilesOverlay::create(tile_test::multiLayer({std::make_shared<engine::KZJLayer>()})));
+}
+
+TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    struct Shown {
+        double at;
+        std::uint32_t frame;
+        std::string time;
+    };
+    std::vector<Shown> shown;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
+            const auto* times = std::any_cast<nlohmann::json>(&note.object);
+            ASSERT_TRUE(times);
+            EXPECT_EQ((*times)["startTime"], "10:00");
+            EXPECT_EQ((*times)["stopTime"], "10:40");
+            shown.push_back({std::chrono::duration<double>(clock_->now()).count(),
+                             (*times)["loopIndex"].get<std::uint32_t>(), (*times)["currentTime"].get<std::string>()});
+        });
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    auto controller = map_->tilesOverlayView()->loopingController();
+    ASSERT_TRUE(controller);
+    ASSERT_GT(controller->tileViewCount(), 0u);
+
+    // The first pass waits for each frame's tiles to download.
+    auto settle = [&] { return runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20); };
+    for (int i = 0; i < 400 && !(shown.size() >= 6 && shown.back().frame == 4); ++i) {
+        advance(0.05);
+        ASSERT_TRUE(settle());
+    }
+    ASSERT_EQ(shown.back().frame, 4u);
+    shown.clear();
+    const double interval = engine::KZJUtil::isRetinaDisplay() ? 0.3 : 0.2;
+    for (int i = 0; i < 160; ++i) advance(0.05);  // everything cached: plays from the cache
+
+    ASSERT_GE(shown.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(shown[i].frame, i % 5) << i;
+        EXPECT_EQ(shown[i].time, "10:" + std::to_string(i % 5) + "0") << i;
+    }
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_NEAR(shown[i].at - shown[i - 1].at, interval, 1e-6) << i;
+    EXPECT_NEAR(shown[5].at - shown[4].at, engine::KZJLoopingController::gLoopingDelayTime, 1e-6);
+    EXPECT_EQ(controller->state(), engine::KZJLoopingController::kPlaying);
+    for (const auto& view : controller->tileViews()) EXPECT_TRUE(view->image()) << view->description();
+
+    // Stopping removes the tile views and draws tiles through the map again.
+    settings_.setIsLoopingPlay(false);
+    platform::Notification off{engine::gSwitchLoopNotificationName};
+    off.object = false;
+    platform::NotificationCenter::defaultCenter().post(off);
+    EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
+    EXPECT_EQ(std::count_if(map_->subviews().begin(), map_->subviews().end(),
+                            [](const auto& v) { return std::dynamic_pointer_cast<engine::KZJTileView>(v) != nullptr; }),
+              0);
+}
+
+TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    server_.server.stop();  // nothing more downloads
+    std::vector<std::uint32_t> frames;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
+            frames.push_back((*std::any_cast<nlohmann::json>(&note.object))["loopIndex"].get<std::uint32_t>());
+        });
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    auto controller = map_->tilesOverlayView()->loopingController();
+    for (int i = 0; i < 200; ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20));
+    }
+    // Only the newest frame (drawn before the service went away) is ever shown.
+    ASSERT_FALSE(frames.empty());
+    for (auto frame : frames) EXPECT_EQ(frame, 4u);
+}
+
+TEST_F(MapViewTest, TapAndPinchPostTheirNotificationsWithTheTouchPoints) {
+    std::vector<std::pair<std::string, nlohmann::json>> posted;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name : {engine::gOneFingerTapEndedNotification, engine::gPinchBeganNotification,
+                             engine::gPinchChangedNotification, engine::gPinchEndedNotification}) {
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [&](const platform::Notification& note) { posted.emplace_back(note.name, note.userInfo); }));
+    }
+    window_->tapAt({100, 200});
+    advance(1);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted[0].first, engine::gOneFingerTapEndedNotification);
+    const auto& points = posted[0].second[engine::gTapPositionKey];
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0][0].get<double>(), 100, 0.5);
+    EXPECT_NEAR(points[0][1].get<double>(), 200, 0.5);
+
+    posted.clear();
+    window_->pinch({160, 240}, 60, 200);
+    advance(1);
+    ASSERT_GE(posted.size(), 3u);
+    EXPECT_EQ(posted.front().first, engine::gPinchBeganNotification);
+    EXPECT_EQ(posted[1].first, engine::gPinchChangedNotification);
+    EXPECT_EQ(posted.back().first, engine::gPinchEndedNotification);
+    EXPECT_EQ(posted.front().second[engine::gTapPositionKey].size(), 2u);
+}
+
+TEST_F(MapViewTest, WorldSizeAndZoomFollowTheVisibleRect) {
+    map_->setVisibleMapRect({{platform::map::kMapSizeWorldSide / 4, platform::map::kMapSizeWorldSide / 4},
+                             {platform::map::kMapSizeWorldSide / 4, platform::map::kMapSizeWorldSide * 1.5 / 4}});
+    EXPECT_NEAR(map_->mapSize(), 1280, 0.5);
+    EXPECT_EQ(map_->currentZoom(), 2);
+    EXPECT_EQ(map_->mapZoomLevel(), 2);
+    EXPECT_NEAR(cache_->mapSize(), 1280, 0.5);
+    EXPECT_EQ(cache_->mapView()->mapViewRegion(), map_->region());  // published by the region change
+    EXPECT_EQ(KZJMapView::zoomLevel(256), 0);
+}
+
+TEST(MapViewNames, UnitFilenames) {
+    EXPECT_EQ(KZJMapView::unitFilename("legend_kts.png", 2, 0), "legend_MPH.png");
+    EXPECT_EQ(KZJMapView::unitFilename("legend_kmh.png", 1, 0), "legend_KMH.png");
+    EXPECT_EQ(KZJMapView::unitFilename("legend_c.png", 1, 0), "legend_F.png");
+    EXPECT_EQ(KZJMapView::unitFilename("legend_F.png", 0, 1), "legend_C.png");
+    EXPECT_EQ(KZJMapView::unitFilename("legend.png", 0, 0), "legend.png");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/sdk/KZJCategoryAdapter.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJOverlayAdapter.hpp"
+#include "engine/sdk/KZJSDK.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+
+namespace {
+
+using namespace engine;
+
+/// Records what the facade reports and on which thread.
+class RecordingDelegate : public KZJSDKDelegate {
+public:
+    std::set<std::string> selectors = {"mapSDK:layersList:", "mapSDK:overlaysList:", "mapSDK:categoriesList:"};
+    std::vector<platform::Error> errors;
+    std::shared_ptr<KZJLayerAdapterList> layers;
+    std::shared_ptr<KZJOverlayAdapterList> overlays;
+    std::shared_ptr<KZJCategoryAdapterList> categories;
+    int deliveries = 0;
+    bool allOnMainThread = true;
+
+    bool answers(std::string_view selector) const override { return selectors.count(std::string(selector)) > 0; }
+    void mapSDKError(KZJSDK&, const platform::Error& error) override {
+        note();
+        errors.push_back(error);
+    }
+    void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override {
+        note();
+        layers = list;
+    }
+    void mapSDKOverlaysList(KZJSDK&, const std::shared_ptr<KZJOverlayAdapterList>& list) override {
+        note();
+        overlays = list;
+    }
+    void mapSDKCategoriesList(KZJSDK&, const std::shared_ptr<KZJCategoryAdapterList>& list) override {
+        note();
+        categories = list;
+    }
+
+private:
+    void note() {
+        ++deliveries;
+        allOnMainThread = allOnMainThread && platform::isMainThread();
+    }
+};
+
+class KZJSDKTest : public engine_test::EngineServicesTest {
+protected:
+    void SetUp() override {
+        EngineServicesTest::SetUp();
+        delegate_ = std::make_shared<RecordingDelegate>();
+        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_);
+    }
+    void TearDown() override {
+        sdk_.reset();
+        EngineServicesTest::TearDown();
+    }
+
+    bool runUntilDelivered(int count) {
+        return runUntil([&] { return delegate_->deliveries >= count; });
+    }
+
+    std::shared_ptr<RecordingDelegate> delegate_;
+    std::shared_ptr<KZJSDK> sdk_;
+};
+
+TEST_F(KZJSDKTest, ListRequestWithoutAccountIsAnAuthenticationError) {
+    sdk_->requestForLayersList();
+    sdk_->setMemberID("", "0001");
+    sdk_->requestForOverlaysList();
+    ASSERT_TRUE(runUntilDelivered(2));
+    for (const auto& error : delegate_->errors) {
+        EXPECT_EQ(error.domain, "KZJSDK");
+        EXPECT_EQ(error.code, KZJSDK::kErrorAuthentication);
+        EXPECT_EQ(error.description,
+                  "Authentication error. Make sure you call setMemberID:mapID: with valid credentials!");
+    }
+    EXPECT_FALSE(delegate_->layers);
+    EXPECT_TRUE(delegate_->allOnMainThread);
+}
+
+TEST_F(KZJSDKTest, OverlaysAndCategoriesComeFromOneReloadOnTheMainThread) {
+    sdk_->setMemberID("member", "0001");
+    // The provider's own first update (when it is made) is not one of ours.
+    auto provider = KZJDataProvider::sharedDataProvider().tilvex30DataProvider();
+    provider->waitUntilUpdatesFinished();
+    std::atomic<int> updates{0};
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gDataProviderWasUpdated, nullptr, [&](const platform::Notification&) { ++updates; });
+    sdk_->requestForOverlaysList();
+    sdk_->requestForCategoriesList();
+    ASSERT_TRUE(runUntil([&] { return delegate_->overlays && delegate_->categories; }));
+    provider->waitUntilUpdatesFinished();
+    EXPECT_EQ(updates.load(), 1);
+    EXPECT_TRUE(delegate_->allOnMainThread);
+
+    // The weather alerts come as categories of their container, never as an overlay.
+    ASSERT_FALSE(delegate_->categories->empty());
+    const int container = delegate_->categories->front()->index();
+    for (const auto& category : *delegate_->categories) EXPECT_EQ(category->index(), container);
+    for (const auto& overlay : *delegate_->overlays) EXPECT_FALSE(overlay->overlay()->isCategory());
+
+    // A later request answers at once with the same list.
+    auto first = delegate_->overlays;
+    delegate_->overlays.reset();
+    sdk_->requestForOverlaysList();
+    EXPECT_EQ(delegate_->overlays, first);
+}
+
+TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
+    sdk_->setMemberID("member", "0001");
+    sdk_->requestForLayersList();
+    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }));
+    ASSERT_FALSE(delegate_->layers->empty());
+    auto adapter = delegate_->layers->front();
+
+    std::vector<std::string> posted;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto tiles = center.addObserver(gTileWasChanged, nullptr, [&](const auto&) { posted.push_back("tile"); });
+    auto transparency = center.addObserver(gChangeTileTransparencyNotificationName, nullptr,
+                                           [&](const auto&) { posted.push_back("transparency"); });
+
+    sdk_->selectActiveLayer(adapter);
+    EXPECT_EQ(KZJSettings::sharedSettings().activeLayer(), adapter->index());
+    EXPECT_TRUE(adapter->isActive());
+
+    struct Case {
+        std::uint32_t value;
+        std::uint32_t expected;
+        bool posts;
+    } cases[] = {{40, 40, true}, {101, 40, false}, {100, 100, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+        posted.clear();
+        sdk_->setTransparencyForActiveLayer(c.value);
+        EXPECT_EQ(adapter->getTransparency(), c.expected) << c.value;
+        EXPECT_EQ(posted.size(), c.posts ? 1u : 0u) << c.value;
+    }
+
+    posted.clear();
+    sdk_->selectActiveLayer(nullptr);
+    EXPECT_EQ(KZJSettings::sharedSettings().activeLayer(), -1);
+    EXPECT_FALSE(adapter->isActive());
+    EXPECT_EQ(posted, std::vector<std::string>{"tile"});
+}
+
+TEST_F(KZJSDKTest, MissingDelegateMethodAndUnavailableMethodAreReported) {
+    delegate_->selectors.erase("mapSDK:overlaysList:");
+    sdk_->setMemberID("member", "0001");
+    sdk_->requestForOverlaysList();
+    sdk_->setMapHeadingDegrees(90);
+    ASSERT_TRUE(runUntil([&] { return delegate_->errors.size() >= 2; }));
+    std::set<std::string> messages;
+    for (const auto& error : delegate_->errors) messages.insert(error.description);
+    EXPECT_TRUE(messages.count("Method 'mapSDK:overlaysList:' not found on delegate!"));
+    EXPECT_TRUE(messages.count("Method -[KZJSDK setMapHeadingDegrees:] is unavailable in the KZJ Full SDK!"));
+}
+
+// A worker iterating the configured layers while the main thread reloads the configuration
+// (as a second facade's account does) must never see a list being rebuilt. Run under the
+// sanitizers, a shared list would show here as a use after free.
+using KZJSettingsSnapshotTest = testing_support::MainLoopTest;
+
+TEST_F(KZJSettingsSnapshotTest, ReloadWhileAWorkerIteratesTheLayers) {
+    // A returning user, so the load does not go looking for the station's default location.
+    platform::UserDefaults::standard().setBool("isNOTVeryFirstRunKey", true);
+    KZJSettings settings;
+    settings.setAppSettings(std::make_shared<SettingsDelegate>());
+    settings.load();
+    ASSERT_FALSE(settings.snapshot()->layersArray.empty());
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> visited{0};
+    std::thread worker([&] {
+        while (!stop) {
+            const auto snapshot = settings.snapshot();
+            for (const auto& layer : snapshot->layersArray)
+                for (const auto& sublayer : layer->layers())
+                    if (sublayer->dataProviderConfig()) visited += sublayer->dataProviderConfig()->parameters().size();
+            for (const auto& overlay : snapshot->overlayArray) visited += overlay->name().size();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        settings.load();
+        if (auto layer = settings.mapLayerAtIndex(0)) layer->setTransparency(static_cast<std::uint32_t>(i));
+        settings.prepareLayerToShowBaseMap(-1);
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(visited.load(), 0);
+    // The snapshot is a copy: changing the live layer leaves it as it was.
+    auto snapshot = settings.snapshot();
+    settings.layersArray().front()->setName("changed");
+    EXPECT_NE(snapshot->layersArray.front()->name(), "changed");
+}
+
+}  // namespace

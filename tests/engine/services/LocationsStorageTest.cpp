@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/sdk/KZJSDK.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+
+namespace {
+
+using namespace engine;
+
+class LocationsStorageTest : public engine_test::EngineServicesTest {
+protected:
+    void SetUp() override {
+        EngineServicesTest::SetUp();
+        KZJSDK::installLocationServices();
+        // The weather-data service's addresses come from the shared settings.
+        ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+            "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
+                "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
+            false));
+    }
+    platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+};
+
+TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
+    KZJSettings settings;
+    ASSERT_TRUE(settings.isVeryFirstRun());
+    auto store = KZJLocationsStorage::create(settings);
+    int locationBarUpdates = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gUpdateLocationBar, nullptr, [&](const platform::Notification&) { ++locationBarUpdates; });
+
+    store->addDefaultLocationToListAfterConnectionBecameON();
+
+    // The skin names 62701 as the default and 62521, 61820 as further default locations.
+    EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"USIL1104", "USIL0293", "USIL0211"}));
+    EXPECT_EQ(store->getDefaultIdentifier(), "USIL1104");
+    EXPECT_EQ(store->getDefaultLocationsCount(), 3);
+    EXPECT_EQ(store->preferredLocationIdentifier(), "USIL1104");
+    EXPECT_EQ(store->getSelectedLocationIdentifier(), "USIL1104");
+    EXPECT_EQ(locationBarUpdates, 1);
+    EXPECT_EQ(defaults().arrayForKey("DefaultLocationKey"), nlohmann::json::array({"USIL1104"}));
+    EXPECT_EQ(store->getSelectedLocationInfo()->value("Name", ""), "Springfield");
+}
+
+TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
+    defaults().setBool("isNOTVeryFirstRunKey", true);
+    const nlohmann::json a = {{"Id", "A1"}, {"Name", "Alton"}, {"Latitude", "38.89"}, {"Longitude", "-90.18"}};
+    const nlohmann::json b = {{"Id", "B2"}, {"Name", "Bloomington"}, {"Latitude", "40.48"}, {"Longitude", "-88.99"}};
+
+    // The older format: a list of infos and the index of the preferred one.
+    defaults().setObject("Locations", nlohmann::json::array({a, b}));
+    defaults().setInteger("DefaultLocation", 1);
+    {
+        KZJSettings settings;
+        auto store = KZJLocationsStorage::create(settings);
+        store->loadFromDefaults(defaults());
+        EXPECT_EQ(store->locationsCount(), 2);
+        EXPECT_EQ(store->preferredLocationIdentifier(), "B2");
+        EXPECT_EQ(store->getSelectedLocationIdentifier(), "B2");
+        EXPECT_TRUE(settings.didUserSelectLocationOnStartup());
+        store->saveToDefaults(defaults());
+    }
+
+    // The present format, as the save above wrote it, with a moved entry.
+    defaults().removeObjectForKey("Locations");
+    defaults().setObject("SortedLocationsKeyForUserDefaults", nlohmann::json::array({"B2", "A1"}));
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    store->loadFromDefaults(defaults());
+    EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
+    EXPECT_EQ(store->getSelectedLocationIdentifier(), "B2");
+    // Without a GPS entry, position 0 is the current-position placeholder.
+    EXPECT_EQ(store->getLocationIdentifierByIndex(0), std::nullopt);
+    EXPECT_EQ(store->getLocationIdentifierByIndex(1), "B2");
+
+    // Replacing an entry keeps its place; deleting the selected one clears the selection.
+    store->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton, again"}}, 0);
+    EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
+    store->deleteLocation(std::string("B2"));
+    EXPECT_FALSE(store->isSelectedAnyLocation());
+    EXPECT_EQ(defaults().arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"A1"}));
+}
+
+// "DefaultLocation" 0 of the older format prefers the device's position: the load finds the
+// position, geocodes it, looks the place up in the location service and selects it.
+TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
+    defaults().setBool("isNOTVeryFirstRunKey", true);
+    defaults().setObject("Locations", nlohmann::json::array({{{"Id", "A1"}, {"Name", "Alton"}}}));
+    defaults().setInteger("DefaultLocation", 0);
+    defaults().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
+    defaults().setObject("LocationServices.Position", {{"latitude", 39.80}, {"longitude", -89.64}});
+    KZJConnectionManager::sharedConnectionManager().enable();
+    ASSERT_TRUE(KZJConnectionManager::sharedConnectionManager().isEnabled());
+
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    store->loadFromDefaults(defaults());
+    EXPECT_EQ(store->preferredLocationIdentifier(), KZJLocationsStorage::kGPSLocationKey);
+    ASSERT_TRUE(runUntil([&] { return store->isSelectedGPSLocation(); }));
+    EXPECT_EQ(store->getLocationIdentifierByIndex(0), gCurrentGPSName);
+    const auto info = *store->getSelectedLocationInfo();
+    EXPECT_EQ(info.value("Name", ""), "Springfield");
+    EXPECT_EQ(info.value("Latitude", ""), "39.800000");
+    EXPECT_TRUE(settings.isAuthorizedForLocationServices());
+}
+
+TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
+    defaults().setBool("isNOTVeryFirstRunKey", true);
+    KZJSettings settings;
+    auto& store = *settings.locationStorage();
+    EXPECT_EQ(settings.currentCoordinates().latitude, 0);
+    store.addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}, {"Latitude", "38.89"}, {"Longitude", "oops"}});
+    store.selectLocation("A1");
+    EXPECT_DOUBLE_EQ(settings.currentCoordinates().latitude, 38.89);
+    EXPECT_DOUBLE_EQ(settings.currentCoordinates().longitude, 0);
+}
+
+using LocationReplyTest = testing_support::MainLoopTest;
+
+TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    struct Case {
+        const char* reply;
+        bool found;
+        const char* id;
+    } cases[] = {
+        {R"(<Cities><City Id="X1" Name="Xenia"/><City Id="Y2" Name="York"/></Cities>)", true, "Y2"},
+        {R"(<Cities><City Id="Z3" Name="Zion"/><City Id="Q)", true, "Z3"},  // cut off: the first stays
+        {R"(<Cities><City Name="No id"/><City/></Cities>)", false, nullptr},
+        {R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]><Cities><City Id="&e;" Name="x"/></Cities>)", false,
+         nullptr},
+        {"", false, nullptr},
+        {"\xff\xfe<", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        store->setJustParsedLocation(nlohmann::json::object());
+        EXPECT_EQ(store->parseLocationData(std::string(c.reply)), c.found) << c.reply;
+        if (c.id) {
+            EXPECT_EQ(store->justParsedLocation().value("Id", ""), c.id);
+        }
+    }
+    EXPECT_FALSE(store->parseLocationData(std::nullopt));
+
+    platform::location::Placemark placemark;
+    placemark.city = "Springfield";
+    placemark.state = "IL";
+    placemark.postalCode = "";
+    EXPECT_EQ(KZJLocationsStorage::locationQueryForPlacemark(placemark), "Springfield,IL");
+    placemark.postalCode = "62701";
+    EXPECT_EQ(KZJLocationsStorage::locationQueryForPlacemark(placemark), "62701");
+}
+
+}  // namespace

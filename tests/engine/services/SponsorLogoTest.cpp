@@ -1,0 +1,103 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/KZJUtilUI.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJSponsorLogo.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using testing_support::readFile;
+using testing_support::sourcePath;
+
+class SponsorLogoTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        png_ = readFile(sourcePath("demo/sponsor/logo_portrait.png"));
+        ASSERT_FALSE(png_.empty());
+        auto serve = [this](std::string body, std::string type) {
+            return [this, body, type](const httplib::Request&, httplib::Response& response) {
+                ++requests_;
+                response.set_content(body, type);
+            };
+        };
+        server_.server.Get("/logo.png", serve(png_, "image/png"));
+        server_.server.Get("/page", serve("<html>sponsor</html>", "text/html"));
+        server_.server.Get("/cut.png", serve(png_.substr(0, png_.size() / 2), "image/png"));
+        server_.start();
+        KZJSponsorLogo::setLogoFolder(tempDir_ / "Preferences");
+    }
+    void TearDown() override {
+        KZJSponsorLogo::setLogoFolder(std::nullopt);
+        server_.stop();
+        MainLoopTest::TearDown();
+    }
+
+    std::shared_ptr<KZJSponsorLogo> configure(KZJSettings& settings, const std::string& path) {
+        const std::string screenClass = KZJUtilUI::is4InchScreen() ? "TRUE" : "FALSE";
+        EXPECT_TRUE(settings.parseConfig("<Configuration><sponsorImage for4InchDisplay=\"" + screenClass +
+                                             "\" pollingInterval=\"30\" displayTime=\"3.5\">" + server_.baseUrl() +
+                                             path + "</sponsorImage><MSG><![CDATA[Welcome]]></MSG></Configuration>",
+                                         false));
+        return settings.sponsorLogo();
+    }
+
+    testing_support::LoopbackServer server_;
+    std::string png_;
+    std::atomic<int> requests_{0};
+};
+
+TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
+    KZJSettings settings;
+    auto logo = configure(settings, "/logo.png");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->syncInterval(), 1800);
+    EXPECT_EQ(logo->displayTime(), 3.5);
+    EXPECT_EQ(logo->sponsorLogoURLPortrait(), server_.baseUrl() + "/logo.png");
+    EXPECT_FALSE(logo->sponsorLogoURLLandscape());
+
+    logo->syncSponsorLogo();
+    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
+    const auto synced = logo->lastSyncTime();
+    ASSERT_TRUE(synced);
+    EXPECT_TRUE(logo->getSponsorLogoImage());
+
+    // A page or a cut-off image never replaces the logo, nor counts as a sync.
+    for (const char* path : {"/page", "/cut.png"}) {
+        KZJSettings other;
+        auto broken = configure(other, path);
+        broken->syncSponsorLogo();
+        EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_) << path;
+        EXPECT_FALSE(broken->lastSyncTime()) << path;
+    }
+}
+
+TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {
+    KZJSettings settings;
+    auto logo = configure(settings, "/logo.png");
+    // Synced 10 minutes ago, with a period of 30 minutes.
+    logo->setLastSyncTime(platform::now() - std::chrono::minutes(10));
+    auto& defaults = platform::UserDefaults::standard();
+    logo->saveToDefaults(defaults);
+    KZJSettings restored;
+    auto again = configure(restored, "/logo.png");
+    again->loadFromDefaults(defaults);
+    EXPECT_EQ(again->lastSyncTime(), logo->lastSyncTime());
+
+    again->prepareCheckingForSponsorLogo();
+    loop().runUntil([] { return false; }, platform::seconds(0));
+    again->waitUntilPassesFinished();
+    EXPECT_EQ(requests_.load(), 0);
+    advance(1200);  // the rest of the period
+    ASSERT_TRUE(runUntil([&] { return requests_.load() >= 1; }));
+    again->waitUntilPassesFinished();
+    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
+}
+
+}  // namespace
