@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/mapview/CustomLegend.hpp"
-#include "engine/mapview/CustomLineLegendItemConfig.hpp"
 #include "engine/mapview/SubScaleItem.hpp"
 #include "engine/services/KZJImage.hpp"
+#include "engine/services/settings/CustomLineLegendItemConfig.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/mapview/KZJTilePosition.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/mapview/CustomLegend.hpp"
-#include "engine/mapview/SubScaleItemConfig.hpp"
 #include "engine/services/KZJImage.hpp"
+#include "engine/services/settings/SubScaleItemConfig.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

@@ -1,13 +1,13 @@
 // Legend layout and the on-map control layout, measured in points.
 #include <gtest/gtest.h>
 
-#include "engine/mapview/BoxLegendItemConfig.hpp"
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/CustomLineLegendItem.hpp"
-#include "engine/mapview/MapLegendConfig.hpp"
 #include "engine/mapview/MapUIControls.hpp"
 #include "engine/mapview/SubScaleItem.hpp"
+#include "engine/services/settings/BoxLegendItemConfig.hpp"
+#include "engine/services/settings/MapLegendConfig.hpp"
 #include "platform/ui/Label.hpp"
 
 using namespace engine;
