@@ -10,6 +10,9 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+# Web pages: the web engine in an offscreen window on a private display, behind our own
+# small interface, shown in the view tree from its snapshots.
+station_area(platform_web src/platform/web DEPS platform_foundation platform_ui PKG webkit2gtk-4.1 gtk+-3.0)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
