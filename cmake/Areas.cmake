@@ -21,7 +21,7 @@ station_area(platform_window src/platform/window DEPS platform_foundation platfo
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)
+  DEPS platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.
