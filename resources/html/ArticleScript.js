@@ -5,7 +5,7 @@
         if (!content) return;
         var height = Math.max(content.scrollHeight, content.offsetHeight);
         var frame = document.createElement('IFRAME');
-        frame.setAttribute('src', 'articlewebview://articleheight||' + height);
+        frame.setAttribute('src', 'articlewebview://articleheight%7C%7C' + height);
         frame.setAttribute('frameborder', '0');
         frame.style.width = '1px';
         frame.style.height = '1px';

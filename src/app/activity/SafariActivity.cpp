@@ -13,7 +13,9 @@ bool isOpenableAddress(const ShareItem& item) {
 }
 }  // namespace
 
-std::string SafariActivity::activityTitle() const { return platform::localized("label_open_in_safari"); }
+std::string SafariActivity::activityTitle() const {
+    return platform::localized("label_open_in_safari");
+}
 
 bool SafariActivity::canPerformWithActivityItems(const std::vector<ShareItem>& items) const {
     for (const auto& item : items)

@@ -38,7 +38,7 @@ app::ArticlePtr article(const std::string& id, const std::string& title, const s
                                           {"article_title", title},
                                           {"article_text", body},
                                           {"external_link", "https://news.example.org/" + id},
-                                          {"updated_date", "2026-03-04T09:05:00Z"}});
+                                          {"updated_date", "2026-03-04 09:05:00"}});
 }
 
 class ArticlePagesTest : public app_test::AppTest {
@@ -123,7 +123,7 @@ TEST(ArticleBridge, OnlyABoundedPositiveHeightIsAccepted) {
 
 TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize) {
     store().setArticleDetailFontSize(17);
-    auto pager = showPager({article("a1", "Storm &amp; flood watch", "<p style='color:red'>Rain all day.</p>"),
+    auto pager = showPager({article("a1", "Storm&#x2019;s flood watch", "<p style=\"color:red\">Rain all day.</p>"),
                             article("a2", "Second story", "<p>Sun tomorrow.</p>")},
                            0);
     auto page = pager->currentPage();
@@ -135,7 +135,7 @@ TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize)
     EXPECT_EQ(evaluate(body, "getComputedStyle(document.querySelector('p')).color"), "rgb(51, 51, 51)")
         << "inline styles are removed and the theme's text colour applies";
     EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY());
-    EXPECT_EQ(page->titleLabel()->attributedText()->text, "Storm & flood watch");
+    EXPECT_EQ(page->titleLabel()->attributedText()->text, "Storm\u2019s flood watch");
     EXPECT_EQ(pager->navigationItem().title(), "Article 1/2");
 
     // The slider changes the page live and stores the rounded size on release.
@@ -168,7 +168,8 @@ TEST_F(ArticlePagesTest, TheBridgeSizesTheBodyAndTappedLinksReachOnlyTheBrowser)
     ASSERT_TRUE(waitForBody(*page));
     auto& body = *page->articleTextView();
     using platform::web::NavigationType;
-    EXPECT_FALSE(page->webViewShouldStartLoad(body, {"articlewebview://articleheight%7C%7C900", NavigationType::Other}));
+    EXPECT_FALSE(
+        page->webViewShouldStartLoad(body, {"articlewebview://articleheight%7C%7C900", NavigationType::Other}));
     EXPECT_EQ(body.frame().height(), 900);
     EXPECT_FALSE(page->webViewShouldStartLoad(body, {"articlewebview://articleheight%7C%7C-1", NavigationType::Other}));
     EXPECT_EQ(body.frame().height(), 900) << "a bad height is dropped";
@@ -185,6 +186,7 @@ TEST_F(ArticlePagesTest, TheBridgeSizesTheBodyAndTappedLinksReachOnlyTheBrowser)
 
 TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
     auto story = article("a1", "Playlist story", "<p>x</p>");
+    store().addArticle(story);  // the playlist holds articles the catalogue knows
     auto pager = showPager({story}, 0);
     EXPECT_EQ(pager->playlistButtonIconState(), 0);
     pager->onAddToPlaylistButtonClick();

@@ -52,7 +52,9 @@ const std::string& articleTemplate() {
     return text;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -124,12 +126,18 @@ void ArticleDetailViewController::viewDidLoad() {
     contentScrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, 0, width, view()->bounds().height()});
     contentScrollView_->setDelegate(std::weak_ptr<platform::ui::ScrollViewDelegate>(self()));
     contentScrollView_->setBackgroundColor(currentMode()->articleDetailContentBgColor());
+    // The article scrolls only up and down: a sideways drag is left to the pager around it.
+    contentScrollView_->panGestureRecognizer()->shouldBegin = [](platform::ui::GestureRecognizer& recognizer) {
+        auto& pan = static_cast<platform::ui::PanGestureRecognizer&>(recognizer);
+        const auto moved = pan.translationInView(nullptr);
+        return std::fabs(moved.y) >= std::fabs(moved.x);
+    };
     view()->addSubview(contentScrollView_);
 
     createImageTitleView({0, 0, width, imageHeight_});
     createBylineView({0, imageTitleView_->frame().maxY(), width, kBylineHeight});
-    createArticleTextView({kTitleLabelLeftRightValue, bylineView_->frame().maxY(), width - 2 * kTitleLabelLeftRightValue,
-                           kInitialBodyHeight});
+    createArticleTextView({kTitleLabelLeftRightValue, bylineView_->frame().maxY(),
+                           width - 2 * kTitleLabelLeftRightValue, kInitialBodyHeight});
     updateContentScrollViewContentSize();
 
     std::weak_ptr<ArticleDetailViewController> weak = self();
@@ -171,8 +179,8 @@ void ArticleDetailViewController::createImageTitleView(Rect frame) {
     attributes.font = Font::named("Oswald-Regular", 30);
     attributes.foregroundColor = Color::white();
     attributes.paragraphStyle = style;
-    titleLabel_->setAttributedText(
-        platform::ui::AttributedString(string::stringByDecodingHTMLHex(article_ ? article_->articleTitle().value_or("") : ""), attributes));
+    titleLabel_->setAttributedText(platform::ui::AttributedString(
+        string::stringByDecodingHTMLHex(article_ ? article_->articleTitle().value_or("") : ""), attributes));
     const double titleWidth = w - 2 * kTitleLabelLeftRightValue;
     const double fitted = std::min(titleLabel_->sizeThatFits({titleWidth, h - 64}).height, h - 64);
     const double titleY = h - kTitleLabelBottomValue - fitted;
@@ -275,7 +283,9 @@ bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const Navigat
     return true;
 }
 
-void ArticleDetailViewController::webViewDidStartLoad(WebView&) { ++webViewLoadRequests_; }
+void ArticleDetailViewController::webViewDidStartLoad(WebView&) {
+    ++webViewLoadRequests_;
+}
 
 void ArticleDetailViewController::webViewDidFinishLoad(WebView& webView) {
     --webViewLoadRequests_;
@@ -327,11 +337,10 @@ void ArticleDetailViewController::onActionButtonClick() {
     sheet.items.push_back(platform::ui::ShareItem::text(article_->articleTitle().value_or("")));
     if (article_->externalLink()) sheet.items.push_back(platform::ui::ShareItem::url(*article_->externalLink()));
     sheet.applicationActivities.push_back(std::make_shared<SafariActivity>());
-    sheet.excludedActivityTypes = {std::string(platform::ui::UIActivityTypeAssignToContact),
-                                   std::string(platform::ui::UIActivityTypePrint),
-                                   std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
-                                   std::string(platform::ui::UIActivityTypePostToFlickr),
-                                   std::string(platform::ui::UIActivityTypeAirDrop)};
+    sheet.excludedActivityTypes = {
+        std::string(platform::ui::UIActivityTypeAssignToContact), std::string(platform::ui::UIActivityTypePrint),
+        std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
+        std::string(platform::ui::UIActivityTypePostToFlickr), std::string(platform::ui::UIActivityTypeAirDrop)};
     platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
 }
 

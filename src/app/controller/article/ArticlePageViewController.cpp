@@ -63,7 +63,9 @@ int ArticlePageViewController::indexOfArticle(const std::vector<ArticlePtr>& art
     return it == articles.end() ? kNotFound : static_cast<int>(it - articles.begin());
 }
 
-bool ArticlePageViewController::bannerShown() { return bannerAdView() && !bannerAdView()->isHidden(); }
+bool ArticlePageViewController::bannerShown() {
+    return bannerAdView() && !bannerAdView()->isHidden();
+}
 
 Rect ArticlePageViewController::pageViewFrame() {
     const double w = view()->bounds().width();
@@ -128,15 +130,19 @@ std::shared_ptr<Button> ArticlePageViewController::toolbarButtonViewForItem(int 
         icon->setImage(templateImage("toolbarButtonFontSize.png"));
         label->setText(platform::localized("label_font_size_toolbar_button"));
         fontSizeButtonIcon_ = icon;
-        button->addTarget([weak](auto&) {
-            if (auto s = weak.lock()) s->onFontSizeButtonClick();
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            [weak](auto&) {
+                if (auto s = weak.lock()) s->onFontSizeButtonClick();
+            },
+            ControlEventTouchUpInside);
     } else if (item == 1) {
         label->setText(platform::localized("label_playlist_toolbar_button"));
         playlistButtonIcon_ = icon;
-        button->addTarget([weak](auto&) {
-            if (auto s = weak.lock()) s->onAddToPlaylistButtonClick();
-        }, ControlEventTouchUpInside);
+        button->addTarget(
+            [weak](auto&) {
+                if (auto s = weak.lock()) s->onAddToPlaylistButtonClick();
+            },
+            ControlEventTouchUpInside);
     }
     button->addSubview(icon);
     button->addSubview(label);
@@ -180,12 +186,16 @@ void ArticlePageViewController::createFontAdjustView() {
     fontAdjustSlider_->setMaximumValue(kMaximumFontSize);
     fontAdjustSlider_->setValue(SettingsManager::sharedManager().articleDetailFontSize());
     std::weak_ptr<ArticlePageViewController> weak = self();
-    fontAdjustSlider_->addTarget([weak](auto&) {
-        if (auto s = weak.lock()) s->onFontSizeAdjusterSliderValueChanged();
-    }, ControlEventValueChanged);
-    fontAdjustSlider_->addTarget([weak](auto&) {
-        if (auto s = weak.lock()) s->onFontSizeAdjusterSliderReleased();
-    }, ControlEventTouchUpInside | ControlEventTouchUpOutside);
+    fontAdjustSlider_->addTarget(
+        [weak](auto&) {
+            if (auto s = weak.lock()) s->onFontSizeAdjusterSliderValueChanged();
+        },
+        ControlEventValueChanged);
+    fontAdjustSlider_->addTarget(
+        [weak](auto&) {
+            if (auto s = weak.lock()) s->onFontSizeAdjusterSliderReleased();
+        },
+        ControlEventTouchUpInside | ControlEventTouchUpOutside);
     fontSizeAdjustView_->addSubview(fontAdjustSmallIcon_);
     fontSizeAdjustView_->addSubview(fontAdjustLargeIcon_);
     fontSizeAdjustView_->addSubview(fontAdjustSlider_);
@@ -240,15 +250,17 @@ std::shared_ptr<ArticleDetailViewController> ArticlePageViewController::currentP
     return shown.empty() ? nullptr : std::dynamic_pointer_cast<ArticleDetailViewController>(shown.front());
 }
 
-std::shared_ptr<platform::ui::ViewController> ArticlePageViewController::pageViewControllerViewControllerBeforeViewController(
-    platform::ui::PageViewController&, platform::ui::ViewController& page) {
+std::shared_ptr<platform::ui::ViewController>
+ArticlePageViewController::pageViewControllerViewControllerBeforeViewController(platform::ui::PageViewController&,
+                                                                                platform::ui::ViewController& page) {
     int index = getIndexForArticleDetailViewController(page);
     if (index <= 0) return nullptr;
     return getArticleDetailViewControllerAtIndex(index - 1);
 }
 
-std::shared_ptr<platform::ui::ViewController> ArticlePageViewController::pageViewControllerViewControllerAfterViewController(
-    platform::ui::PageViewController&, platform::ui::ViewController& page) {
+std::shared_ptr<platform::ui::ViewController>
+ArticlePageViewController::pageViewControllerViewControllerAfterViewController(platform::ui::PageViewController&,
+                                                                               platform::ui::ViewController& page) {
     int index = getIndexForArticleDetailViewController(page);
     if (index == kNotFound || index >= static_cast<int>(articleArray_.size()) - 1) return nullptr;
     return getArticleDetailViewControllerAtIndex(index + 1);
@@ -367,7 +379,9 @@ void ArticlePageViewController::startFlyToButtonAnimation() {
         [snapshot, target](bool) {
             View::animate(
                 kFlySecondPhase, 0, platform::ui::AnimationCurve::EaseOut,
-                [snapshot, target] { snapshot->setFrame({target.x, target.y, 0, 0}); },
+                [snapshot, target] {
+                    snapshot->setFrame({target.x, target.y, 0, 0});
+                },
                 [snapshot](bool) { snapshot->removeFromSuperview(); });
         });
 }
@@ -380,16 +394,16 @@ void ArticlePageViewController::onActionButtonClick() {
     platform::ui::ShareSheet sheet;
     sheet.items.push_back(platform::ui::ShareItem::text(title));
     if (article->isAlert()) {
-        sheet.items.push_back(platform::ui::ShareItem::text(string::removeHTMLFromString(article->articleText().value_or(""))));
+        sheet.items.push_back(
+            platform::ui::ShareItem::text(string::removeHTMLFromString(article->articleText().value_or(""))));
     } else if (article->externalLink()) {
         sheet.items.push_back(platform::ui::ShareItem::url(*article->externalLink()));
     }
     sheet.applicationActivities.push_back(std::make_shared<SafariActivity>());
-    sheet.excludedActivityTypes = {std::string(platform::ui::UIActivityTypeAssignToContact),
-                                   std::string(platform::ui::UIActivityTypePrint),
-                                   std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
-                                   std::string(platform::ui::UIActivityTypePostToFlickr),
-                                   std::string(platform::ui::UIActivityTypeAirDrop)};
+    sheet.excludedActivityTypes = {
+        std::string(platform::ui::UIActivityTypeAssignToContact), std::string(platform::ui::UIActivityTypePrint),
+        std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
+        std::string(platform::ui::UIActivityTypePostToFlickr), std::string(platform::ui::UIActivityTypeAirDrop)};
     platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
 }
 

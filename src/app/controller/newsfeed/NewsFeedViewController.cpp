@@ -1,7 +1,5 @@
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 
-#include "app/controller/article/ArticlePageViewController.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include "app/AdManager.hpp"
 #include "app/GeminiAdTableViewCell.hpp"
 #include "app/GeminiUtil.hpp"
+#include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
