@@ -7,12 +7,15 @@
 
 #include <unistd.h>
 
+#include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 void usage() {
     std::fprintf(stderr, "usage: demo-service [--root DIR] [--port N]\n");
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     }
     demo::DemoService service(root);
     demo::DemoTileService::install(service);
+    demo::DemoPushAlertService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

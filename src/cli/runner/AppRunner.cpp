@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/analytics/ServiceRecord.hpp"
@@ -89,6 +90,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
         demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        demo::DemoPushAlertService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -100,6 +102,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
     // The demo service also plays the ad server, so the demo shows banner and native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
+    // ... and the engine's push-alert service.
+    if (demoService) {
+        bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
+        bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
+    }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 
     auto& screen = platform::ui::Screen::main();
