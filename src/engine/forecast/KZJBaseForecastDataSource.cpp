@@ -6,9 +6,7 @@ namespace engine {
 
 platform::Result<void> KZJBaseForecastDataSource::parseData(std::string_view bytes) {
     KZJXMLParser parser(this);
-    if (parser.parse(bytes)) return {};
-    if (parser.error()) return *parser.error();
-    return platform::Error{std::string(platform::xml::kXmlParserErrorDomain), 0, "The forecast document was not read"};
+    return parser.parse(bytes);
 }
 
 }  // namespace engine

@@ -23,18 +23,20 @@ void httpRequestOperation::main() {
     if (delegate.answers("prepareRequest")) delegate.prepareRequest(request);
     request.setHeader("Content-Length", std::to_string(body_ ? body_->size() : 0));
 
-    const auto response = platform::net::HttpClient::shared().sendSync(request);
-    if (response.error) {
-        platform::log("Request failed with error code: " + response.error->localizedDescription());
-        platform::log("\tFailure reason: " + response.error->domain + " " + std::to_string(response.error->code));
-        for (const auto& [key, value] : response.error->userInfo.items())
+    const auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!reply) {
+        const auto& error = reply.error();
+        platform::log("Request failed with error code: " + error.localizedDescription());
+        platform::log("\tFailure reason: " + error.domain + " " + std::to_string(error.code));
+        for (const auto& [key, value] : error.userInfo.items())
             platform::log("\t\tkey: " + key + ", value: " + value.dump());
         platform::log("\tHTTP response dictionary:");
-        for (const auto& [key, value] : response.headers) platform::log("key: " + key + ", value: " + value);
     }
-    statusCode_ = response.status;
-    succeeded_ = response.isSuccess();
-    if (delegate.answers("requestFinishedWithCode")) delegate.requestFinishedWithCode(response.status, response.body);
+    const long status = reply ? reply->status : 0;
+    statusCode_ = status;
+    succeeded_ = reply && reply->isSuccess();
+    if (delegate.answers("requestFinishedWithCode"))
+        delegate.requestFinishedWithCode(status, reply ? reply->body : std::string());
 }
 
 }  // namespace engine
