@@ -15,7 +15,8 @@ class DemoService;
 ///   GET  /pushalerts/registrations           the registrations held, as JSON
 /// The engine's forms begin with a line end and end without a closing delimiter, so the
 /// service reads them itself rather than through the HTTP library's form reader. Accepted
-/// forms are answered "OK"; malformed ones with 400 and the reason.
+/// forms are answered "OK"; malformed ones with 400 and the reason. `install` takes the
+/// server's pre-routing handler, which sets the form type aside before the body is read.
 class DemoPushAlertService {
 public:
     static void install(DemoService& service);
