@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     demo::DemoService service(root);
     demo::DemoTileService::install(service);
     demo::DemoWeatherDataService::install(service);
+    demo::DemoPushAlertService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

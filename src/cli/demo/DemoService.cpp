@@ -2,10 +2,15 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 namespace demo {
 namespace {
@@ -16,6 +21,53 @@ bool isTextType(const std::string& type) {
 /// Article pages of the news web service ("/ws/v2/news/navigation_articles/{id}/{page}",
 /// "/ws/v2/news/sub_category/{id}/{page}"): the service answers a page past the last one
 /// with an empty list, so the demo does too instead of a missing-file error.
+constexpr std::string_view kSearchPrefix = "/ws/v2/news/search/";
+
+std::string lowerCased(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The station's search: every article of the category feeds whose title or text contains
+// the query (the last path segment, already unescaped), each article once. An empty query
+// finds nothing.
+std::string searchArticles(const std::filesystem::path& root, std::string_view path) {
+    auto rest = path.substr(kSearchPrefix.size());
+    auto slash = rest.find('/');
+    const std::string query =
+        lowerCased(slash == std::string_view::npos ? std::string() : std::string(rest.substr(slash + 1)));
+    nlohmann::json found = nlohmann::json::array();
+    if (query.empty()) return found.dump();
+    std::set<std::string> seen;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root / "ws/v2/news/sub_category", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        auto page = nlohmann::json::parse(in, nullptr, false);
+        if (!page.is_array()) continue;
+        for (const auto& article : page) {
+            if (!article.is_object()) continue;
+            auto text = [&](const char* key) {
+                auto it = article.find(key);
+                return it != article.end() && it->is_string() ? lowerCased(it->get<std::string>()) : std::string();
+            };
+            const std::string id = text("article_id");
+            if (id.empty() || seen.count(id)) continue;
+            if (text("article_title").find(query) == std::string::npos &&
+                text("article_text").find(query) == std::string::npos)
+                continue;
+            seen.insert(id);
+            found.push_back(article);
+        }
+    }
+    return found.dump();
+}
+
 bool isArticlePage(std::string_view path) {
     for (std::string_view prefix : {"/ws/v2/news/navigation_articles/", "/ws/v2/news/sub_category/"}) {
         if (!path.starts_with(prefix)) continue;
@@ -77,6 +129,12 @@ std::optional<std::filesystem::path> DemoService::resolve(const std::string& req
 bool DemoService::start(int port) {
     server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         auto file = resolve(request.path);
+        if (!file && request.path.starts_with(kSearchPrefix)) {
+            std::string body = searchArticles(root_, request.path);
+            replaceAll(body, kBaseUrlToken, baseUrl());
+            response.set_content(body, "application/json");
+            return;
+        }
         if (!file && isArticlePage(request.path)) {
             response.set_content("[]", "application/json");
             return;

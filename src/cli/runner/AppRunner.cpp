@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
@@ -93,6 +94,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
         demo::DemoTileService::install(*demoService);
         demo::DemoWeatherDataService::install(*demoService);
+        demo::DemoPushAlertService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -104,10 +106,12 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
     // The demo service also plays the ad server, so the demo shows banner and native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
-    // The weather-map engines' tile service and weather-data services.
+    // The weather-map engines' tile service, weather-data services and push-alert service.
     if (demoService) {
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
+        bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
+        bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 

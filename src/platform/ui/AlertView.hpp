@@ -70,6 +70,11 @@ public:
     void layoutSubviews() override;
     std::optional<std::string> dumpText() const override { return title_; }
 
+protected:
+    /// The box that holds the title, message and buttons once the alert is shown (made
+    /// again by every `show`); null before. Subclasses add their own rows to it.
+    View* contentBox() const { return box_.get(); }
+
 private:
     void build();
     void clicked(int index);

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <mutex>
 
 #include "../AppTest.hpp"
 #include "app/AppDelegate.hpp"
+#include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
+#include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
@@ -28,6 +32,10 @@ const char* kNavigation = R"([
 const char* kLocalArticles = R"([
   {"article_id":"5001","sub_category_id":"101","article_title":"Council votes","updated_date":"2025-12-31 10:00:00"},
   {"article_id":"5002","sub_category_id":"102","article_title":"Budget passes","updated_date":"2025-12-31 09:00:00"}])";
+
+const char* kSearchResults = R"([
+  {"article_id":"7001","sub_category_id":"101","article_title":"Storm damage cleared","updated_date":"2025-12-30 08:00:00"},
+  {"article_id":"7002","sub_category_id":"101","article_title":"Storm watch tonight","updated_date":"2025-12-31 18:00:00"}])";
 
 /// A screen whose class name is the video screen's, for the orientation rule.
 class VideoViewController : public app::BaseViewController {};
@@ -52,6 +60,19 @@ protected:
                 res.set_content(kNavigation, "application/json");
             });
         }
+        // The station's search: two articles for "storm" (oldest first), a failure for "fail".
+        server_.server.Get("/ws/v2/news/search/QZX/.*", [this](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Connection", "close");
+            {
+                std::lock_guard lock(searchMutex_);
+                searchTargets_.push_back(req.target);
+            }
+            if (req.path.ends_with("/fail")) {
+                res.status = 500;
+                return;
+            }
+            res.set_content(req.path.ends_with("/storm") ? kSearchResults : "[]", "application/json");
+        });
         // The front page's article requests. Every reply closes its connection, so the server
         // stops at once at the end of a test.
         server_.server.Get("/ws/v2/news/.*", [](const httplib::Request& req, httplib::Response& res) {
@@ -91,6 +112,8 @@ protected:
     std::atomic<bool> stationFails_{false};
     std::atomic<bool> holdNavigation_{false};
     std::atomic<int> navigationRequests_{0};
+    std::mutex searchMutex_;
+    std::vector<std::string> searchTargets_;
 };
 
 TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigationArrives) {
@@ -164,6 +187,12 @@ TEST_F(AppDelegateTest, LaunchFromAnArticlePushOpensThatArticleFromTheFrontPage)
     EXPECT_TRUE(store().articleFromPush());
     ASSERT_EQ(feed->openRequests().size(), 1u);
     EXPECT_EQ(feed->openRequests()[0].article->articleID(), "5002");
+    auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center());
+    ASSERT_TRUE(navigation);
+    auto* pager = dynamic_cast<app::ArticlePageViewController*>(navigation->topViewController());
+    ASSERT_TRUE(pager) << "the article opens in the pager";
+    ASSERT_EQ(pager->articleArray().size(), 1u);
+    EXPECT_EQ(pager->articleArray()[0]->articleID(), "5002");
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kPushNotificationDictionary))
         << "the pending article is opened once";
 }
@@ -229,6 +258,48 @@ TEST_F(AppDelegateTest, OrientationFollowsTheTopmostScreen) {
     delegate_->menuViewController()->presentViewController(stack, false);
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u)
         << "the rule looks into the app's navigation stacks";
+}
+
+TEST_F(AppDelegateTest, MenuSearchFindsArticlesNewestFirstAndOpensThemInOnePager) {
+    launch();
+    ASSERT_TRUE(loaded());
+    auto menu = delegate_->sideMenuViewController();
+    menu->onSearchSubmit(" \tstorm  ");
+    ASSERT_TRUE(runUntil([&] { return menu->searchResultsItems().size() == 2; }));
+    EXPECT_EQ(menu->searchResultsItems()[0]->articleID(), "7002") << "newest first";
+    EXPECT_FALSE(menu->searchResultsTableView()->isHidden());
+    EXPECT_TRUE(menu->noResultsLabel()->isHidden());
+
+    menu->onSearchSubmit("a b&c/d");
+    ASSERT_TRUE(runUntil([&] { return !menu->noResultsLabel()->isHidden(); }));
+    EXPECT_EQ(menu->noResultsLabel()->text(), platform::localized("message_no_search_results"));
+    {
+        std::lock_guard lock(searchMutex_);
+        ASSERT_EQ(searchTargets_.size(), 2u);
+        EXPECT_EQ(searchTargets_[0], "/ws/v2/news/search/QZX/storm") << "spaces and tabs are trimmed";
+        EXPECT_EQ(searchTargets_[1], "/ws/v2/news/search/QZX/a%20b%26c%2Fd") << "the text stays one escaped segment";
+    }
+    menu->onSearchSubmit("fail");
+    ASSERT_TRUE(runUntil([&] { return menu->noResultsLabel()->text() == platform::localized("error_search_query"); }));
+    EXPECT_TRUE(menu->searchResultsTableView()->isHidden());
+    EXPECT_EQ(menu->searchResultsItems().size(), 2u) << "earlier results wait unseen";
+
+    auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center());
+    ASSERT_TRUE(navigation);
+    menu->tableViewDidSelectRowAtIndexPath(*menu->searchResultsTableView(), {0, 0});
+    auto first = menu->articlePageViewController();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(navigation->topViewController(), first.get());
+    ASSERT_EQ(first->articleArray().size(), 1u);
+    EXPECT_EQ(first->currentIndex(), 0);
+    EXPECT_TRUE(store().articleDetailPresentedFromSearchResults());
+
+    // The pager is still on the stack: the next result gets a pager of its own.
+    menu->tableViewDidSelectRowAtIndexPath(*menu->searchResultsTableView(), {0, 1});
+    auto second = menu->articlePageViewController();
+    EXPECT_NE(second, first) << "a pager is never pushed twice";
+    EXPECT_EQ(navigation->topViewController(), second.get());
+    EXPECT_EQ(second->articleArray()[0]->articleID(), "7001");
 }
 
 TEST_F(AppDelegateTest, EachMenuTypeReachesItsScreen) {

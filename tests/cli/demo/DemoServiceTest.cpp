@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
 #include "support/MainLoopTest.hpp"
@@ -52,4 +53,39 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
     service.stop();
     std::filesystem::remove_all(root);
     std::filesystem::remove(outside);
+}
+
+TEST(DemoServiceTest, SearchFindsFeedArticlesByTitleOrTextOnce) {
+    auto root = testing_support::makeTempDir("demo-search");
+    std::filesystem::create_directories(root / "ws/v2/news/sub_category/11");
+    std::filesystem::create_directories(root / "ws/v2/news/sub_category/12");
+    std::ofstream(root / "ws/v2/news/sub_category/11/0.json")
+        << R"([{"article_id":"1","article_title":"Bridge reopens","article_text":"<p>Drivers return</p>"},
+              {"article_id":"2","article_title":"Garden opens","article_text":"<p>Forty beds</p>"}])";
+    std::ofstream(root / "ws/v2/news/sub_category/12/0.json")
+        << R"([{"article_id":"1","article_title":"Bridge reopens","article_text":"again"}, 7, "x"])";
+    std::ofstream(root / "ws/v2/news/sub_category/12/1.json") << "[{\"article_id\":";
+    demo::DemoService service(root);
+    ASSERT_TRUE(service.start());
+    httplib::Client client("127.0.0.1", service.port());
+    struct Case {
+        const char* path;
+        const char* ids;
+    } cases[] = {
+        {"/ws/v2/news/search/QZX/bridge", "1"}, {"/ws/v2/news/search/QZX/FORTY%20BEDS", "2"},
+        {"/ws/v2/news/search/QZX/open", "1,2"}, {"/ws/v2/news/search/QZX/nothing", ""},
+        {"/ws/v2/news/search/QZX/", ""},
+    };
+    for (const auto& c : cases) {
+        auto res = client.Get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, 200) << c.path;
+        auto found = nlohmann::json::parse(res->body, nullptr, false);
+        ASSERT_TRUE(found.is_array()) << c.path;
+        std::string ids;
+        for (const auto& a : found) ids += (ids.empty() ? "" : ",") + a.value("article_id", std::string());
+        EXPECT_EQ(ids, c.ids) << c.path;
+    }
+    service.stop();
+    std::filesystem::remove_all(root);
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
+#include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/controller/webview/WebViewViewController.hpp"
+#include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
@@ -83,7 +87,7 @@ void SideMenuViewController::createScreens() {
     myNewsFeed_ = std::make_shared<NewsFeedViewController>();
     newsFeed_ = std::make_shared<NewsFeedViewController>();
     playlist_ = placeholderScreen("PlaylistViewController");
-    webView_ = placeholderScreen("WebViewViewController");
+    webView_ = BaseViewController::baseViewController<WebViewViewController>();
     tutorial_ = std::make_shared<TutorialViewController>();
     weather_ = placeholderScreen("WeatherViewController");
     traffic_ = placeholderScreen("TrafficViewController");
@@ -153,6 +157,7 @@ void SideMenuViewController::createSearchFieldView() {
     searchCancelButton_->setFrame(searchCancelButtonFrameForMode(mode));
     searchCancelButton_->addTarget([this](platform::ui::Control&) { onCancelClick(); },
                                    platform::ui::ControlEventTouchUpInside);
+    searchTextField_->setDelegate(std::static_pointer_cast<SideMenuViewController>(shared_from_this()));
     searchFieldView_->addSubview(searchTextField_);
     searchFieldView_->addSubview(searchCancelButton_);
 }
@@ -358,6 +363,11 @@ void SideMenuViewController::setViewController(std::int32_t menuType) {
                 if (configurations->count(*item.adConfigurationID()))
                     webPageRequest_->adConfigurationID = item.adConfigurationID();
             }
+            webView_->setUrl(webPageRequest_->url);
+            webView_->setHideToolbar(webPageRequest_->hideToolbar);
+            webView_->setAdConfiguration(nullptr);
+            if (webPageRequest_->adConfigurationID)
+                webView_->setAdConfiguration(store().adConfigurations()->at(*webPageRequest_->adConfigurationID));
             webView_->navigationItem().setTitle(webPageRequest_->title);
             analytics::sendScreenView(webPageRequest_->title);
             auto container = container_.lock();
@@ -522,8 +532,86 @@ void SideMenuViewController::clearSearchResults() {
     searchResultsTableView_->reloadData();
 }
 
+void SideMenuViewController::onSearchSubmit(const std::string& text) {
+    searchTextField_->resignFirstResponder();
+    showNoSearchResultsMessage(false, std::nullopt);
+    const auto first = text.find_first_not_of(" \t");
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::weak_ptr<SideMenuViewController> weak = std::static_pointer_cast<SideMenuViewController>(shared_from_this());
+    APIManager::sharedManager().getSearchResultsForSearchString(
+        trimmed, [weak](std::optional<std::vector<ArticlePtr>> reply, APIManager::Error error) {
+            auto self = weak.lock();
+            if (!self) return;
+            std::vector<ArticlePtr> articles = reply.value_or(std::vector<ArticlePtr>{});
+            std::erase(articles, nullptr);
+            if (!error && !articles.empty()) {
+                self->showNoSearchResultsMessage(false, std::nullopt);
+                std::stable_sort(articles.begin(), articles.end(), [](const ArticlePtr& a, const ArticlePtr& b) {
+                    return a->updatedDate().value_or(platform::Date{}) > b->updatedDate().value_or(platform::Date{});
+                });
+                self->searchResultsItems_ = std::move(articles);
+                self->searchResultsTableView_->setHidden(false);
+                self->searchResultsTableView_->reloadData();
+                return;
+            }
+            self->showNoSearchResultsMessage(true,
+                                             localizedText(error ? "error_search_query" : "message_no_search_results"));
+            self->searchResultsTableView_->setHidden(true);
+        });
+}
+
+void SideMenuViewController::showNoSearchResultsMessage(bool show, const std::optional<std::string>& message) {
+    if (!noResultsLabel_) return;
+    noResultsLabel_->setText(message.value_or(""));
+    Rect frame = noResultsLabel_->frame();
+    frame.size.height = noResultsLabel_->sizeThatFits({frame.width(), 10000}).height;
+    noResultsLabel_->setFrame(frame);
+    noResultsLabel_->setHidden(!show);
+}
+
+void SideMenuViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
+    store().setArticleDetailPresentedFromSearchResults(false);
+    store().setNewsFeedNeedsRefresh(false);
+    // One pager serves every result, but a pager still on a navigation stack is never
+    // pushed a second time: a new one takes the result then.
+    if (!articlePageViewController_ || articlePageViewController_->navigationController())
+        articlePageViewController_ = BaseViewController::baseViewController<ArticlePageViewController>();
+    articlePageViewController_->setArticleArray(articleArray);
+    articlePageViewController_->setCurrentIndex(ArticlePageViewController::indexOfArticle(articleArray, article));
+    auto* navigation = dynamic_cast<platform::ui::NavigationController*>(centerPanel().get());
+    store().setArticleDetailPresentedFromSearchResults(true);
+    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+    if (navigation) navigation->pushViewController(articlePageViewController_, true);
+}
+
+void SideMenuViewController::textFieldDidBeginEditing(platform::ui::TextField&) {
+    showNoSearchResultsMessage(false, std::nullopt);
+    setMenuMode(kModeSearch, sideMenuSizeUpdateNotificationForMode(kModeSearch));
+}
+
+bool SideMenuViewController::textFieldShouldReturn(platform::ui::TextField& field) {
+    if (&field != searchTextField_.get()) return true;
+    onSearchSubmit(field.text());
+    return false;
+}
+
+bool SideMenuViewController::textFieldShouldClear(platform::ui::TextField& field) {
+    if (&field == searchTextField_.get()) {
+        searchResultsItems_.clear();
+        searchResultsTableView_->reloadData();
+        showNoSearchResultsMessage(false, std::nullopt);
+    }
+    return true;
+}
+
+void SideMenuViewController::textFieldDidEndEditing(platform::ui::TextField& field) {
+    if (field.isFirstResponder()) field.resignFirstResponder();
+}
+
 void SideMenuViewController::onCancelClick() {
     clearSearchResults();
+    searchTextField_->resignFirstResponder();
     setMenuMode(kModeNavigation, sideMenuSizeUpdateNotificationForMode(kModeNavigation));
 }
 
@@ -606,6 +694,15 @@ std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCe
     const auto row = static_cast<std::size_t>(indexPath.row);
     const bool navigation = &tableView == navigationMenuTableView_.get();
     const bool subcategory = &tableView == subcategoryMenuTableView_.get();
+    if (&tableView == searchResultsTableView_.get()) {
+        auto cell = std::dynamic_pointer_cast<StandardArticleTableViewCell>(
+            tableView.dequeueReusableCellWithIdentifier(StandardArticleTableViewCell::kReuseIdentifier));
+        if (!cell) cell = std::make_shared<StandardArticleTableViewCell>(tableView.bounds().width());
+        cell->setUseCondensedView(true);
+        cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+        if (row < searchResultsItems_.size()) cell->setArticle(searchResultsItems_[row]);
+        return cell;
+    }
     if (!navigation && !subcategory) return std::make_shared<platform::ui::TableViewCell>();
     // Both menus take their rows from the navigation table's queue.
     auto cell = std::dynamic_pointer_cast<NavigationMenuTableViewCell>(
@@ -642,6 +739,12 @@ void SideMenuViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
         onNavigationRowTapped(indexPath.row, indexPath);
     else if (&tableView == subcategoryMenuTableView_.get())
         onSubcategoryRowTapped(indexPath.row);
+    else if (&tableView == searchResultsTableView_.get() && indexPath.row >= 0 &&
+             indexPath.row < static_cast<int>(searchResultsItems_.size())) {
+        searchTextField_->resignFirstResponder();
+        const auto article = searchResultsItems_[static_cast<std::size_t>(indexPath.row)];
+        showArticle(article, {article});
+    }
 }
 
 void SideMenuViewController::scrollViewWillBeginDragging(platform::ui::ScrollView&) {

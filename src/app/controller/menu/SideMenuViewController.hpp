@@ -22,6 +22,9 @@
 
 namespace app {
 
+class ArticlePageViewController;
+class WebViewViewController;
+
 /// The left panel of the app's container and the one place where the centre screen is
 /// switched, by menu type:
 ///   0 my news feed, 1 weather, 2 traffic, 3 category feed, 4 playlist, 5 settings,
@@ -32,7 +35,8 @@ namespace app {
 /// centre screen is made once, here, and kept between visits. Main thread only.
 class SideMenuViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewDelegate {
+                               public platform::ui::TableViewDelegate,
+                               public platform::ui::TextFieldDelegate {
 public:
     static constexpr const char* kNotBuiltMessage = "The view you requested is not yet built.";
 
@@ -67,6 +71,23 @@ public:
     void onMenuItemFavoriteButtonClicked(const platform::Notification& notification);
     /// Empties the search field and the results.
     void clearSearchResults();
+    /// Asks the news service for articles matching `text` (trimmed of spaces and tabs).
+    void onSearchSubmit(const std::string& text);
+    /// Shows or hides the message line with `message` (empty when none).
+    void showNoSearchResultsMessage(bool show, const std::optional<std::string>& message);
+    /// Opens `article` in the search results' pager with `articleArray` as its list.
+    void showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray);
+    const std::vector<ArticlePtr>& searchResultsItems() const { return searchResultsItems_; }
+    const std::shared_ptr<ArticlePageViewController>& articlePageViewController() const {
+        return articlePageViewController_;
+    }
+    const std::shared_ptr<platform::ui::Label>& noResultsLabel() const { return noResultsLabel_; }
+    const std::shared_ptr<platform::ui::TableView>& searchResultsTableView() const { return searchResultsTableView_; }
+
+    void textFieldDidBeginEditing(platform::ui::TextField& field) override;
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
+    bool textFieldShouldClear(platform::ui::TextField& field) override;
+    void textFieldDidEndEditing(platform::ui::TextField& field) override;
     void onCancelClick();
 
     // Frames of the search area per menu mode.
@@ -99,7 +120,7 @@ public:
     const std::shared_ptr<BaseViewController>& playlistViewController() const { return playlist_; }
     const std::shared_ptr<BaseViewController>& settingsViewController() const { return settings_; }
     const std::shared_ptr<BaseViewController>& appDiscoveryViewController() const { return appDiscovery_; }
-    const std::shared_ptr<BaseViewController>& webViewViewController() const { return webView_; }
+    const std::shared_ptr<WebViewViewController>& webViewViewController() const { return webView_; }
     const std::shared_ptr<TutorialViewController>& tutorialViewController() const { return tutorial_; }
     const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return newsTeam_; }
     /// The container the centre screen of a menu type goes into (none for 8, 10, 11, 12).
@@ -147,7 +168,8 @@ private:
 
     std::weak_ptr<platform::ui::SidePanelController> container_;
     std::shared_ptr<NewsFeedViewController> myNewsFeed_, newsFeed_;
-    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, webView_, newsTeam_;
+    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, newsTeam_;
+    std::shared_ptr<WebViewViewController> webView_;
     std::shared_ptr<TutorialViewController> tutorial_;
     std::shared_ptr<BaseNavigationController> myNewsFeedNavigationController_, newsFeedNavigationController_,
         weatherNavigationController_, trafficNavigationController_, playlistNavigationController_,
@@ -157,6 +179,7 @@ private:
     std::vector<NavigationItemPtr> navigationMenuItems_;
     std::vector<SubcategoryItemPtr> subcategoryMenuItems_;
     std::vector<ArticlePtr> searchResultsItems_;
+    std::shared_ptr<ArticlePageViewController> articlePageViewController_;
     NavigationItemPtr currentNavigationItem_;
     std::optional<platform::ui::IndexPath> currentlySelectedNavigationMenuIndexPath_;
     std::int32_t currentlySelectedNavigationMenuRow_ = -1;

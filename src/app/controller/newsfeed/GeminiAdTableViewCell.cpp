@@ -1,7 +1,7 @@
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 
 #include "app/controller/base/BaseViewController.hpp"
-#include "app/controller/newsfeed/FeedRowSupport.hpp"
+#include "app/controller/base/FeedRowSupport.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 

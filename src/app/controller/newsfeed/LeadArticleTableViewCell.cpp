@@ -1,6 +1,6 @@
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 
-#include "app/controller/newsfeed/FeedRowSupport.hpp"
+#include "app/controller/base/FeedRowSupport.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {

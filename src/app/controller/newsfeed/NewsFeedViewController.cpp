@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/ads/AdManager.hpp"
+#include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/controller/newsfeed/GeminiUtil.hpp"
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
@@ -549,11 +550,13 @@ void NewsFeedViewController::showArticle(const ArticlePtr& article, const std::v
     ArticleOpenRequest request{article, articleArray, std::nullopt};
     auto it = std::find(articleArray.begin(), articleArray.end(), article);
     if (it != articleArray.end()) request.index = static_cast<std::size_t>(it - articleArray.begin());
-    // The article pager is not part of the app yet: the request is kept and logged.
-    platform::log("News feed: open article " + (article ? article->articleID().value_or("") : std::string()) + " at " +
-                  (request.index ? std::to_string(*request.index) : std::string("none")) + " of " +
-                  std::to_string(articleArray.size()));
-    openRequests_.push_back(std::move(request));
+    openRequests_.push_back(request);
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    auto pager = baseViewController<ArticlePageViewController>();
+    pager->setArticleArray(articleArray);
+    pager->setCurrentIndex(request.index ? static_cast<int>(*request.index) : ArticlePageViewController::kNotFound);
+    navigation->pushViewController(pager, true);
 }
 
 // Table.

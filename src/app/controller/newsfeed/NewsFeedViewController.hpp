@@ -44,7 +44,7 @@ class NewsFeedViewController : public BaseViewController,
                                public platform::ads::BannerViewDelegate,
                                public platform::ads::NativeAdDelegate {
 public:
-    /// An article the feed asked to open, with the list the article pager would page
+    /// An article the feed asked to open, with the list the article pager pages
     /// through and the article's index in it (none when it is not in the list).
     struct ArticleOpenRequest {
         ArticlePtr article;
@@ -83,7 +83,7 @@ public:
     bool cancelArticleFetch() const { return cancelArticleFetch_; }
     const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
     const std::vector<ContentItemPtr>& adItems() const { return adItems_; }
-    /// What taps and pushes asked to open, oldest first (the article pager takes over).
+    /// What taps and pushes asked to open, oldest first; each also pushed an article pager.
     const std::vector<ArticleOpenRequest>& openRequests() const { return openRequests_; }
 
     void viewDidLoad() override;

@@ -1,7 +1,7 @@
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 
 #include "app/controller/base/BaseViewController.hpp"
-#include "app/controller/newsfeed/FeedRowSupport.hpp"
+#include "app/controller/base/FeedRowSupport.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {

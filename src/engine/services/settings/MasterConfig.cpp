@@ -24,6 +24,11 @@ constexpr InfoSetting kTrafficMobileToken{"EngineTrafficMobileToken", "7f0e2d16-
 constexpr InfoSetting kTrafficVendorID{"EngineTrafficVendorID", "463017042"};
 constexpr InfoSetting kServicesURL{"EngineServicesURL", "https://services.weather.example.com"};
 constexpr InfoSetting kLayerTilesURL{"EngineLayerTilesURL", "https://tiles.weather.example.com"};
+constexpr InfoSetting kPushRegisterURL{"EnginePushRegisterURL",
+                                       "https://alerts.weather.example.com/pushalerts/register"};
+constexpr InfoSetting kPushUnregisterURL{"EnginePushUnregisterURL",
+                                         "https://alerts.weather.example.com/pushalerts/unregister"};
+constexpr InfoSetting kSiteCode{"EngineSiteCode", "QZX"};
 
 // The setting's value, XML-escaped; a number in the file is taken as its text.
 std::string setting(const InfoSetting& s) {
@@ -348,6 +353,8 @@ std::string MasterConfig::getMasterConfigString() {
            element("WindUnit", "MPH") + element("PressureUnit", "INCHES") + "<LoopingRestrictions>" +
            element("WIFI", "12") + element("CELL", "5") + "</LoopingRestrictions>" +
            element("ServicesURL", setting(kServicesURL)) + element("LayerTilesURL", setting(kLayerTilesURL)) +
+           element("PushRegisterURL", setting(kPushRegisterURL)) +
+           element("PushUnregisterURL", setting(kPushUnregisterURL)) + element("SiteCode", setting(kSiteCode)) +
            "</Configuration>\n";
 }
 

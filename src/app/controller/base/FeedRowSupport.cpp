@@ -1,4 +1,4 @@
-#include "app/controller/newsfeed/FeedRowSupport.hpp"
+#include "app/controller/base/FeedRowSupport.hpp"
 
 #include <cstdint>
 #include <map>

@@ -1,0 +1,53 @@
+// Forecast documents of the weather-data service through all four readers, and every
+// display text of the records they make.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "QuietLog.hpp"
+#include "engine/forecast/KZJAlertDataSource.hpp"
+#include "engine/forecast/KZJBuoyDataSource.hpp"
+#include "engine/forecast/KZJDailyDataSource.hpp"
+#include "engine/forecast/KZJHourlyDataSource.hpp"
+
+namespace {
+
+// Keeps the texts from being optimized away.
+volatile std::size_t sink = 0;
+
+std::size_t describe(const engine::KZJBaseForecast& record) {
+    return record.formattedTemperatureWithSymbol(true).size() + record.formattedFeelsLikeWithSymbol(true).size() +
+           record.formatedDate().size() + record.formatedHour().size() + record.dayOfWeek(true).size() +
+           record.daysSinceNow() + record.weatherBannerName().size() + static_cast<std::size_t>(record.partnerIconID());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::size_t total = 0;
+
+    engine::KZJDailyDataSource daily;
+    (void)daily.parseData(bytes);
+    for (const auto& day : daily.forecastsArray())
+        total += describe(*day) + day->formatedSunrise().size() + day->formatedSnowAmt().size() +
+                 day->formatedDateWithMonth().size();
+    total += describe(*daily.currentForecast());
+
+    engine::KZJHourlyDataSource hourly;
+    (void)hourly.parseData(bytes);
+    for (const auto& hour : hourly.forecastsArray()) total += describe(*hour) + hour->isToday();
+
+    engine::KZJBuoyDataSource buoys;
+    (void)buoys.parseData(bytes);
+    for (const auto& buoy : buoys.forecastsArray())
+        total += buoy->formatedName().size() + buoy->formatedDate().size() + buoy->formatedWind().value_or("").size() +
+                 buoy->formatedLatitude().value_or("").size() + buoy->formatedLongitude().value_or("").size();
+
+    engine::KZJAlertDataSource alerts;
+    (void)alerts.parseData(bytes);
+    for (const auto& alert : alerts.forecastsArray())
+        total += alert->formatedStartTime().size() + static_cast<std::size_t>(alert->messageType());
+    sink = total;
+    return 0;
+}

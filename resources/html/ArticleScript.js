@@ -1,0 +1,20 @@
+(function () {
+    'use strict';
+    window.getHeight = function () {
+        var content = document.getElementById('article-text-view-content');
+        if (!content) return;
+        var height = Math.max(content.scrollHeight, content.offsetHeight);
+        var frame = document.createElement('IFRAME');
+        frame.setAttribute('src', 'articlewebview://articleheight%7C%7C' + height);
+        frame.setAttribute('frameborder', '0');
+        frame.style.width = '1px';
+        frame.style.height = '1px';
+        document.body.appendChild(frame);
+        frame.parentNode.removeChild(frame);
+    };
+    window.setFontSize = function (fontSize) {
+        var content = document.getElementById('article-text-view-content');
+        if (content) content.style.fontSize = fontSize + 'px';
+        window.getHeight();
+    };
+})();

@@ -1,0 +1,370 @@
+#include "app/controller/article/ArticleDetailViewController.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/activity/SafariActivity.hpp"
+#include "app/controller/base/FeedRowSupport.hpp"
+#include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "app/util/StringUtils.hpp"
+#include "app/util/UtilitiesManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+
+namespace app {
+
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::Rect;
+using platform::ui::Size;
+using platform::web::NavigationRequest;
+using platform::web::NavigationType;
+using platform::web::WebView;
+
+namespace {
+
+constexpr const char* kBridgeScheme = "articlewebview";
+constexpr const char* kBridgePrefix = "articlewebview://";
+constexpr const char* kBridgeSeparator = "%7C%7C";
+constexpr double kShortScreenHeight = 568;
+
+std::string readResource(const std::string& name, const std::string& type) {
+    auto path = platform::Bundle::main().pathForResource(name, type, "html");
+    if (!path) return {};
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string& articleTemplate() {
+    static const std::string text = readResource("ArticleTemplate", "html");
+    return text;
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+ArticleDetailViewController::~ArticleDetailViewController() {
+    if (articleTextView_) articleTextView_->setDelegate({});
+    if (contentScrollView_) contentScrollView_->setDelegate({});
+}
+
+std::shared_ptr<ArticleDetailViewController> ArticleDetailViewController::self() {
+    return std::static_pointer_cast<ArticleDetailViewController>(shared_from_this());
+}
+
+std::string ArticleDetailViewController::articleHTML(const std::string& body, const std::string& textColorHex,
+                                                     const std::string& bgColorHex) {
+    const std::string& tpl = articleTemplate();
+    static const std::pair<const char*, int> placeholders[] = {
+        {"{ARTICLE_CONTENT}", 0}, {"{TEXT_COLOR}", 1}, {"{BG_COLOR}", 2}};
+    const std::string* values[] = {&body, &textColorHex, &bgColorHex};
+    std::string out;
+    out.reserve(tpl.size() + body.size());
+    std::size_t i = 0;
+    while (i < tpl.size()) {
+        bool replaced = false;
+        if (tpl[i] == '{') {
+            for (const auto& [name, index] : placeholders) {
+                if (tpl.compare(i, std::char_traits<char>::length(name), name) == 0) {
+                    out += *values[index];
+                    i += std::char_traits<char>::length(name);
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) out.push_back(tpl[i++]);
+    }
+    return out;
+}
+
+const std::string& ArticleDetailViewController::pageScript() {
+    static const std::string text = readResource("ArticleScript", "js");
+    return text;
+}
+
+float ArticleDetailViewController::roundedFontSize(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::strtof(text, nullptr);
+}
+
+std::optional<double> ArticleDetailViewController::heightFromBridgeURL(const std::string& url) {
+    if (!startsWith(url, kBridgePrefix)) return std::nullopt;
+    std::string rest = url.substr(std::char_traits<char>::length(kBridgePrefix));
+    auto separator = rest.find(kBridgeSeparator);
+    if (separator == std::string::npos || rest.substr(0, separator) != "articleheight") return std::nullopt;
+    std::string number = rest.substr(separator + std::char_traits<char>::length(kBridgeSeparator));
+    char* end = nullptr;
+    double height = std::strtod(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size()) return std::nullopt;
+    if (!std::isfinite(height) || height <= 0 || height > kMaxContentHeight) return std::nullopt;
+    return height;
+}
+
+void ArticleDetailViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    imageHeight_ =
+        platform::ui::Screen::main().bounds().height() < kShortScreenHeight ? kShortScreenImageHeight : kImageHeight;
+    view()->setBackgroundColor(Color::white());
+    const double width = view()->bounds().width();
+    contentScrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, 0, width, view()->bounds().height()});
+    contentScrollView_->setDelegate(std::weak_ptr<platform::ui::ScrollViewDelegate>(self()));
+    contentScrollView_->setBackgroundColor(currentMode()->articleDetailContentBgColor());
+    // The article scrolls only up and down: a sideways drag is left to the pager around it.
+    contentScrollView_->panGestureRecognizer()->shouldBegin = [](platform::ui::GestureRecognizer& recognizer) {
+        auto& pan = static_cast<platform::ui::PanGestureRecognizer&>(recognizer);
+        const auto moved = pan.translationInView(nullptr);
+        return std::fabs(moved.y) >= std::fabs(moved.x);
+    };
+    view()->addSubview(contentScrollView_);
+
+    createImageTitleView({0, 0, width, imageHeight_});
+    createBylineView({0, imageTitleView_->frame().maxY(), width, kBylineHeight});
+    createArticleTextView({kTitleLabelLeftRightValue, bylineView_->frame().maxY(),
+                           width - 2 * kTitleLabelLeftRightValue, kInitialBodyHeight});
+    updateContentScrollViewContentSize();
+
+    std::weak_ptr<ArticleDetailViewController> weak = self();
+    navigationItem().setRightBarButtonItem(
+        platform::ui::BarButtonItem::withSystemItem(platform::ui::BarButtonItem::SystemItem::Action, [weak](auto&) {
+            if (auto s = weak.lock()) s->onActionButtonClick();
+        }));
+    loadArticleImage();
+
+    for (auto* target : {static_cast<platform::ui::View*>(articleTextView_.get()), view().get()}) {
+        auto tap = std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
+            if (auto s = weak.lock()) s->onViewTap();
+        });
+        tap->shouldRecognizeSimultaneously = [](auto&, auto&) { return true; };
+        tap->setCancelsTouchesInView(false);
+        target->addGestureRecognizer(tap);
+    }
+}
+
+void ArticleDetailViewController::createImageTitleView(Rect frame) {
+    imageTitleView_ = std::make_shared<platform::ui::View>(frame);
+    const double w = frame.width();
+    const double h = frame.height();
+    articleImageView_ = std::make_shared<platform::ui::ImageView>(Rect{0, 0, w, h});
+    articleImageView_->setBackgroundColor(Color::black());
+    articleImageView_->setClipsToBounds(true);
+    articleImageView_->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
+    imageTitleView_->addSubview(articleImageView_);
+
+    titleLabel_ = std::make_shared<platform::ui::Label>();
+    titleLabel_->setTextColor(Color::white());
+    titleLabel_->setFont(Font::named("Oswald-Regular", 30));
+    titleLabel_->setNumberOfLines(0);
+    platform::ui::ParagraphStyle style;
+    style.minimumLineHeight = 36;
+    style.maximumLineHeight = 36;
+    style.alignment = platform::ui::TextAlignment::Left;
+    platform::ui::TextAttributes attributes;
+    attributes.font = Font::named("Oswald-Regular", 30);
+    attributes.foregroundColor = Color::white();
+    attributes.paragraphStyle = style;
+    titleLabel_->setAttributedText(platform::ui::AttributedString(
+        string::stringByDecodingHTMLHex(article_ ? article_->articleTitle().value_or("") : ""), attributes));
+    const double titleWidth = w - 2 * kTitleLabelLeftRightValue;
+    const double fitted = std::min(titleLabel_->sizeThatFits({titleWidth, h - 64}).height, h - 64);
+    const double titleY = h - kTitleLabelBottomValue - fitted;
+    titleLabel_->setFrame({kTitleLabelLeftRightValue, titleY, titleWidth, fitted});
+    titleLabel_->layer().setShadowColor(Color::black());
+    titleLabel_->layer().setShadowRadius(5);
+    titleLabel_->layer().setShadowOffset({1, 1});
+    titleLabel_->layer().setShadowOpacity(1);
+
+    articleImageGradientOverlay_ =
+        std::make_shared<platform::ui::View>(Rect{frame.x(), titleY - kTitleLabelBottomValue, w, fitted + 8});
+    auto gradient = std::make_shared<platform::ui::GradientLayer>();
+    gradient->setColors({Color::rgba(0, 0, 0, 0), Color::rgba(0, 0, 0, 0.65)});
+    gradient->setFrame({0, 0, w, fitted + 8});
+    articleImageGradientOverlay_->layer().insertSublayer(gradient, 0);
+    imageTitleView_->addSubview(articleImageGradientOverlay_);
+    imageTitleView_->addSubview(titleLabel_);
+    // The play symbol and its button join the header with the video screen.
+    contentScrollView_->addSubview(imageTitleView_);
+}
+
+void ArticleDetailViewController::createBylineView(Rect frame) {
+    bylineView_ = std::make_shared<platform::ui::View>(frame);
+    dateLabel_ = std::make_shared<platform::ui::Label>(Rect{16, 8, frame.width() - 32, frame.height() - 16});
+    dateLabel_->setFont(Font::named("OpenSans", 12));
+    dateLabel_->setTextColor(currentMode()->articleDetailBylineLabelColor());
+    dateLabel_->setText(UtilitiesManager::sharedManager().formattedStringForArticleDetailDate(
+        article_ ? article_->updatedDate() : std::nullopt));
+    bylineView_->addSubview(dateLabel_);
+    contentScrollView_->addSubview(bylineView_);
+}
+
+void ArticleDetailViewController::createArticleTextView(Rect frame) {
+    articleTextView_ = std::make_shared<WebView>(frame);
+    articleTextView_->setScrollEnabled(false);
+    articleTextView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
+    auto mode = currentMode();
+    std::string body = string::removeInlineStyles(article_ ? article_->articleText().value_or("") : "");
+    contentScrollView_->addSubview(articleTextView_);
+    articleTextView_->loadHTMLString(
+        articleHTML(body, mode->articleDetailTextContentColorHex(), mode->articleDetailContentBgColorHex()));
+}
+
+void ArticleDetailViewController::updateContentScrollViewContentSize() {
+    contentScrollView_->setContentSize({view()->bounds().width(), articleTextView_->frame().maxY()});
+}
+
+void ArticleDetailViewController::updateArticleTextContentFrame() {
+    Rect frame = articleTextView_->frame();
+    frame.size.height = articleWebViewContentHeight_;
+    articleTextView_->setFrame(frame);
+}
+
+void ArticleDetailViewController::loadArticleImage() {
+    articleImageView_->setImage(feed::missingImage());
+    if (!article_ || !article_->imageURL()) return;
+    std::weak_ptr<ArticleDetailViewController> weak = self();
+    ImageLoader::shared().loadImage(*article_->imageURL(), [weak](std::shared_ptr<platform::ui::Image> image) {
+        auto s = weak.lock();
+        if (!s || !image) return;
+        s->articleImageView_->setImage(image->scaledToCover(s->articleImageView_->bounds().size));
+    });
+}
+
+void ArticleDetailViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    updateUI();
+    webViewLoadRequests_ = 0;
+}
+
+void ArticleDetailViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!contentScrollView_) return;
+    contentScrollView_->setFrame({0, 0, view()->bounds().width(), view()->bounds().height()});
+    updateContentScrollViewContentSize();
+    dateLabel_->setTextColor(currentMode()->articleDetailBylineLabelColor());
+}
+
+bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const NavigationRequest& request) {
+    if (request.type == NavigationType::LinkClicked) {
+        // Only http and https reach the browser; anything else from a body is dropped.
+        if (platform::ui::SystemIntents::isBrowserURL(request.url))
+            platform::ui::SystemIntents::shared().openURL(request.url);
+        return false;
+    }
+    if (startsWith(request.url, kBridgeScheme)) {
+        if (auto height = heightFromBridgeURL(request.url)) {
+            articleWebViewContentHeight_ = *height;
+            updateArticleTextContentFrame();
+            updateContentScrollViewContentSize();
+        }
+        return false;
+    }
+    if (request.type == NavigationType::Other && request.url.find(kMicroBlogDomain) != std::string::npos) {
+        if (platform::ui::SystemIntents::isBrowserURL(request.url))
+            platform::ui::SystemIntents::shared().openURL(request.url);
+        return false;
+    }
+    articleTextView_->setHidden(true);
+    return true;
+}
+
+void ArticleDetailViewController::webViewDidStartLoad(WebView&) {
+    ++webViewLoadRequests_;
+}
+
+void ArticleDetailViewController::webViewDidFinishLoad(WebView& webView) {
+    --webViewLoadRequests_;
+    if (webViewLoadRequests_ > 0) return;
+    applyFontSizeWhenReady(std::static_pointer_cast<WebView>(webView.shared_from_this()));
+}
+
+void ArticleDetailViewController::applyFontSizeWhenReady(const std::shared_ptr<WebView>& webView) {
+    std::weak_ptr<ArticleDetailViewController> weak = self();
+    std::weak_ptr<WebView> weakView = webView;
+    webView->evaluateJavaScript("document.readyState", [weak, weakView](std::optional<std::string> state) {
+        auto s = weak.lock();
+        auto view = weakView.lock();
+        if (!s || !view) return;
+        if (state == "complete") {
+            char call[96];
+            std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
+                          static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
+            view->evaluateJavaScript(pageScript() + call);
+            view->setHidden(false);
+            return;
+        }
+        platform::dispatchAfter(kReadyStateRetrySeconds, [weak, weakView] {
+            auto again = weak.lock();
+            auto v = weakView.lock();
+            if (!again || !v) return;
+            --again->webViewLoadRequests_;
+            if (again->webViewLoadRequests_ > 0) return;
+            again->applyFontSizeWhenReady(v);
+        });
+    });
+}
+
+void ArticleDetailViewController::onFontSizeAdjusterSliderValueChanged(platform::ui::Slider& slider) {
+    char call[64];
+    std::snprintf(call, sizeof call, "window.setFontSize(%f);", static_cast<double>(roundedFontSize(slider.value())));
+    articleTextView_->evaluateJavaScript(call);
+    if (articleWebViewContentHeight_ > 0) updateArticleTextContentFrame();
+    updateContentScrollViewContentSize();
+}
+
+void ArticleDetailViewController::onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider) {
+    SettingsManager::sharedManager().setArticleDetailFontSize(roundedFontSize(slider.value()));
+}
+
+void ArticleDetailViewController::onActionButtonClick() {
+    if (!article_) return;
+    platform::ui::ShareSheet sheet;
+    sheet.items.push_back(platform::ui::ShareItem::text(article_->articleTitle().value_or("")));
+    if (article_->externalLink()) sheet.items.push_back(platform::ui::ShareItem::url(*article_->externalLink()));
+    sheet.applicationActivities.push_back(std::make_shared<SafariActivity>());
+    sheet.excludedActivityTypes = {
+        std::string(platform::ui::UIActivityTypeAssignToContact), std::string(platform::ui::UIActivityTypePrint),
+        std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
+        std::string(platform::ui::UIActivityTypePostToFlickr), std::string(platform::ui::UIActivityTypeAirDrop)};
+    platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
+}
+
+void ArticleDetailViewController::onViewTap() {
+    if (auto d = delegate()) d->articleDetailHideFontAdjust();
+}
+
+void ArticleDetailViewController::scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) {
+    auto d = delegate();
+    if (!d) return;
+    d->articleDetailContentScrolling(true);
+    if (&scrollView == contentScrollView_.get()) d->articleDetailHideFontAdjust();
+}
+
+void ArticleDetailViewController::scrollViewDidEndDragging(platform::ui::ScrollView&, bool willDecelerate) {
+    if (auto d = delegate()) d->articleDetailContentScrolling(willDecelerate);
+}
+
+void ArticleDetailViewController::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
+    if (auto d = delegate()) d->articleDetailContentScrolling(false);
+}
+
+void ArticleDetailViewController::scrollViewDidEndScrollingAnimation(platform::ui::ScrollView&) {
+    if (auto d = delegate()) d->articleDetailContentScrolling(false);
+}
+
+}  // namespace app

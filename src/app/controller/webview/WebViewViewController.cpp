@@ -1,0 +1,221 @@
+#include "app/controller/webview/WebViewViewController.hpp"
+
+#include "app/activity/SafariActivity.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+
+namespace app {
+
+using platform::ui::Button;
+using platform::ui::Image;
+using platform::ui::ImageRenderingMode;
+using platform::ui::Rect;
+
+WebViewViewController::~WebViewViewController() {
+    if (webView_) webView_->setDelegate({});
+    if (bannerAdView()) bannerAdView()->setDelegate({});
+}
+
+std::shared_ptr<WebViewViewController> WebViewViewController::self() {
+    return std::static_pointer_cast<WebViewViewController>(shared_from_this());
+}
+
+void WebViewViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    buildUI();
+}
+
+std::shared_ptr<Button> WebViewViewController::toolbarButton(std::shared_ptr<Image> image,
+                                                             void (WebViewViewController::*action)()) {
+    auto button = Button::create(Button::Type::Custom, {0, 0, kToolbarHeight, kToolbarHeight});
+    button->setImage(image ? image->withRenderingMode(ImageRenderingMode::AlwaysTemplate) : nullptr);
+    button->setTintColor(currentMode()->toolbarTintColor());
+    std::weak_ptr<WebViewViewController> weak = self();
+    button->addTarget(
+        [weak, action](auto&) {
+            if (auto s = weak.lock()) ((*s).*action)();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    return button;
+}
+
+void WebViewViewController::buildUI() {
+    webView_ = std::make_shared<platform::web::WebView>(webViewFrame());
+    webView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
+    webView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
+
+    auto mode = currentMode();
+    toolbar_ = std::make_shared<platform::ui::View>(toolbarFrame());
+    toolbar_->setBackgroundColor(mode->toolbarBgColor());
+    toolbar_->setTintColor(mode->toolbarTintColor());
+    backBtn_ = toolbarButton(Image::named("left_arrow.png"), &WebViewViewController::onBackClick);
+    forwardBtn_ = toolbarButton(Image::named("right_arrow.png"), &WebViewViewController::onForwardClick);
+    reloadBtn_ = toolbarButton(platform::ui::systemItemImage(platform::ui::BarButtonItem::SystemItem::Refresh),
+                               &WebViewViewController::onRefreshClick);
+    actionBtn_ = toolbarButton(platform::ui::systemItemImage(platform::ui::BarButtonItem::SystemItem::Action),
+                               &WebViewViewController::onActionClick);
+    // Four buttons between five equal flexible spaces.
+    const double width = view()->bounds().width();
+    const double gap = (width - 4 * kToolbarHeight) / 5;
+    double x = gap;
+    for (const auto& button : {backBtn_, forwardBtn_, reloadBtn_, actionBtn_}) {
+        button->setFrame({x, 0, kToolbarHeight, kToolbarHeight});
+        toolbar_->addSubview(button);
+        x += kToolbarHeight + gap;
+    }
+    toolbar_->setHidden(hideToolbar_);
+    updateToolbar();
+    view()->addSubview(webView_);
+    view()->addSubview(toolbar_);
+    hasInitialized_ = true;
+
+    std::weak_ptr<WebViewViewController> weak = self();
+    navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withImage(
+        Image::named("left_arrow.png"), platform::ui::BarButtonItem::Style::Plain, [weak](auto&) {
+            if (auto s = weak.lock()) s->backAction();
+        }));
+}
+
+Rect WebViewViewController::webViewFrame() {
+    const double w = view()->bounds().width();
+    double h = view()->bounds().height();
+    if (!hideToolbar_) h -= kToolbarHeight;
+    if (bannerAdView() && !bannerAdView()->isHidden()) h -= kBannerHeight;
+    return {0, 0, w, h};
+}
+
+Rect WebViewViewController::toolbarFrame() {
+    Rect web = webView_ ? webView_->frame() : webViewFrame();
+    return {0, web.maxY(), view()->bounds().width(), kToolbarHeight};
+}
+
+void WebViewViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    auto& store = SettingsManager::sharedManager();
+    if (!adConfiguration_) {
+        auto provider = store.provider();
+        const auto& configurations = store.adConfigurations();
+        if (provider && configurations) {
+            auto it = configurations->find(provider->adConfigurationID());
+            if (it != configurations->end()) adConfiguration_ = it->second;
+        }
+    }
+    if (adConfiguration_ && adConfiguration_->banner() && !adConfiguration_->banner()->empty()) {
+        const double w = view()->bounds().width();
+        const double h = view()->bounds().height();
+        createBannerAdWithFrame({0, h - kBannerHeight, w, kBannerHeight}, *adConfiguration_->banner());
+        bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+        showBannerAd(false);
+    }
+    updateAdBannerFrame();
+}
+
+void WebViewViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    loadURL(url_);
+}
+
+void WebViewViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
+void WebViewViewController::updateAdBannerFrame() {
+    if (!bannerAdView()) return;
+    const double screenWidth = platform::ui::Screen::main().bounds().width();
+    bannerAdView()->setFrame(
+        {(screenWidth - kBannerWidth) / 2, view()->bounds().height() - kBannerHeight, kBannerWidth, kBannerHeight});
+}
+
+void WebViewViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!hasInitialized_) return;
+    toolbar_->setHidden(hideToolbar_);
+    webView_->setFrame(webViewFrame());
+    toolbar_->setFrame(toolbarFrame());
+    auto mode = currentMode();
+    toolbar_->setBackgroundColor(mode->toolbarBgColor());
+    toolbar_->setTintColor(mode->toolbarTintColor());
+    for (const auto& button : {backBtn_, forwardBtn_, reloadBtn_, actionBtn_})
+        button->setTintColor(mode->toolbarTintColor());
+    view()->setNeedsLayout();
+}
+
+void WebViewViewController::loadURL(const std::string& url) {
+    webView_->loadURL(url.empty() ? "about:blank" : url);
+}
+
+void WebViewViewController::updateToolbar() {
+    backBtn_->setEnabled(webView_->canGoBack());
+    forwardBtn_->setEnabled(webView_->canGoForward());
+    reloadBtn_->setEnabled(!webView_->isLoading());
+    actionBtn_->setEnabled(!webView_->isLoading());
+}
+
+bool WebViewViewController::isModal() const {
+    if (presentingViewController()) return true;
+    auto* navigation = navigationController();
+    return navigation && navigation->presentingViewController();
+}
+
+void WebViewViewController::backAction() {
+    if (isModal()) {
+        auto* presented = navigationController() && navigationController()->presentingViewController()
+                              ? static_cast<platform::ui::ViewController*>(navigationController())
+                              : this;
+        presented->dismissViewController(true);
+    } else if (auto* navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+void WebViewViewController::onBackClick() {
+    if (webView_->canGoBack()) webView_->goBack();
+}
+
+void WebViewViewController::onForwardClick() {
+    if (webView_->canGoForward()) webView_->goForward();
+}
+
+void WebViewViewController::onRefreshClick() {
+    webView_->reload();
+}
+
+void WebViewViewController::onActionClick() {
+    const std::string current = webView_->url();
+    // Nothing has started loading yet: there is nothing to share.
+    if (current.empty()) return;
+    platform::ui::ShareSheet sheet;
+    sheet.items = {platform::ui::ShareItem::text(current), platform::ui::ShareItem::url(current)};
+    sheet.applicationActivities.push_back(std::make_shared<SafariActivity>());
+    sheet.excludedActivityTypes = {
+        std::string(platform::ui::UIActivityTypeAssignToContact), std::string(platform::ui::UIActivityTypePrint),
+        std::string(platform::ui::UIActivityTypeSaveToCameraRoll),
+        std::string(platform::ui::UIActivityTypePostToFlickr), std::string(platform::ui::UIActivityTypeAirDrop)};
+    platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
+}
+
+void WebViewViewController::webViewDidStartLoad(platform::web::WebView&) {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    updateToolbar();
+}
+
+void WebViewViewController::webViewDidFinishLoad(platform::web::WebView&) {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    updateToolbar();
+}
+
+void WebViewViewController::webViewDidFailLoad(platform::web::WebView&, const std::string&) {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    showAlertWithTitle("", platform::localized("error_webview_load_url"));
+    updateToolbar();
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/web/WebView.hpp"
+
+namespace app {
+
+/// The in-app browser: one web address in a web view, an optional bottom toolbar (back,
+/// forward, reload, share) and the banner of its ad configuration. Every appearance loads
+/// `url` from the start. The left navigation button closes it: dismissed when it was
+/// presented, popped when it was pushed.
+class WebViewViewController : public BaseViewController,
+                              public platform::web::WebViewDelegate,
+                              public platform::ads::BannerViewDelegate {
+public:
+    static constexpr double kToolbarHeight = 44;
+
+    ~WebViewViewController() override;
+
+    const std::string& url() const { return url_; }
+    void setUrl(std::string url) { url_ = std::move(url); }
+    bool hideToolbar() const { return hideToolbar_; }
+    void setHideToolbar(bool hide) { hideToolbar_ = hide; }
+    const AdConfigurationPtr& adConfiguration() const { return adConfiguration_; }
+    void setAdConfiguration(AdConfigurationPtr configuration) { adConfiguration_ = std::move(configuration); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void updateUI() override;
+
+    /// An empty address loads "about:blank".
+    void loadURL(const std::string& url);
+    void updateToolbar();
+    platform::ui::Rect webViewFrame();
+    platform::ui::Rect toolbarFrame();
+    bool isModal() const;
+    void backAction();
+    void onBackClick();
+    void onForwardClick();
+    void onRefreshClick();
+    void onActionClick();
+
+    void webViewDidStartLoad(platform::web::WebView&) override;
+    void webViewDidFinishLoad(platform::web::WebView&) override;
+    void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+    void adViewDidReceiveAd(platform::ads::BannerView&) override { showBannerAd(true); }
+    void adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) override { showBannerAd(false); }
+
+    const std::shared_ptr<platform::web::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<platform::ui::View>& toolbar() const { return toolbar_; }
+    const std::shared_ptr<platform::ui::Button>& backBtn() const { return backBtn_; }
+    const std::shared_ptr<platform::ui::Button>& forwardBtn() const { return forwardBtn_; }
+    const std::shared_ptr<platform::ui::Button>& reloadBtn() const { return reloadBtn_; }
+    const std::shared_ptr<platform::ui::Button>& actionBtn() const { return actionBtn_; }
+
+private:
+    std::shared_ptr<WebViewViewController> self();
+    void buildUI();
+    void updateAdBannerFrame();
+    std::shared_ptr<platform::ui::Button> toolbarButton(std::shared_ptr<platform::ui::Image> image,
+                                                        void (WebViewViewController::*action)());
+
+    std::string url_;
+    bool hideToolbar_ = false;
+    AdConfigurationPtr adConfiguration_;
+    std::shared_ptr<platform::web::WebView> webView_;
+    std::shared_ptr<platform::ui::View> toolbar_;
+    std::shared_ptr<platform::ui::Button> backBtn_, forwardBtn_, reloadBtn_, actionBtn_;
+    bool hasInitialized_ = false;
+};
+
+}  // namespace app

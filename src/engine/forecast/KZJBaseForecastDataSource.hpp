@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Result.hpp"
+#include "platform/xml/XmlParser.hpp"
+
+namespace engine {
+
+/// Reads forecast documents of the weather-data service with the engine's event-driven
+/// XML reader; the subclass's element callbacks make the records. A reader is used on one
+/// thread at a time.
+class KZJBaseForecastDataSource : public platform::xml::XmlParserDelegate {
+public:
+    /// Reads a document synchronously. The records are appended to those read before; a
+    /// document that is malformed or cut short keeps the records read up to the fault and
+    /// answers the reader's error.
+    platform::Result<void> parseData(std::string_view bytes);
+
+    virtual std::size_t count() const = 0;
+    /// A mark for the owner; no reader sets it.
+    bool isModified() const { return isModified_; }
+    void setIsModified(bool v) { isModified_ = v; }
+
+private:
+    bool isModified_ = false;
+};
+
+/// The records of one kind, in document order.
+template <class Record>
+class KZJForecastList : public KZJBaseForecastDataSource {
+public:
+    std::size_t count() const override { return forecastsArray_.size(); }
+    /// The record at the index; null when the index is not below `count`.
+    std::shared_ptr<Record> objectAtIndex(std::size_t index) const {
+        return index < forecastsArray_.size() ? forecastsArray_[index] : nullptr;
+    }
+    const std::vector<std::shared_ptr<Record>>& forecastsArray() const { return forecastsArray_; }
+
+protected:
+    void append(std::shared_ptr<Record> record) { forecastsArray_.push_back(std::move(record)); }
+
+private:
+    std::vector<std::shared_ptr<Record>> forecastsArray_;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/forecast/push/formPOST.hpp"
+
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+
+namespace engine {
+
+formPOST::formPOST(std::string url, std::string postBody)
+    : httpRequestOperation(std::move(url), "POST", std::move(postBody)) {}
+
+bool formPOST::answers(std::string_view selector) const {
+    return selector == "prepareRequest" || selector == "requestFinishedWithCode";
+}
+
+void formPOST::prepareRequest(platform::net::Request& request) {
+    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + gFormBoundary);
+}
+
+void formPOST::requestFinishedWithCode(long, const std::string& data) {
+    platform::Notification notification;
+    notification.name = gPostRequestFinishedWithResultNotification;
+    notification.sender = this;
+    notification.object = data;
+    platform::NotificationCenter::defaultCenter().post(notification);
+    platform::log("POST data result: " + data);
+}
+
+}  // namespace engine

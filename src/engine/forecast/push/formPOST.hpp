@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/forecast/push/httpRequestOperation.hpp"
+
+namespace engine {
+
+/// A multipart form POST that reports its reply: it posts
+/// `gPostRequestFinishedWithResultNotification` with the reply text (on the queue's
+/// thread), whatever the status.
+class formPOST : public httpRequestOperation {
+public:
+    formPOST(std::string url, std::string postBody);
+
+    bool answers(std::string_view selector) const override;
+    void prepareRequest(platform::net::Request& request) override;
+    void requestFinishedWithCode(long code, const std::string& data) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/forecast/push/httpRequestOperation.hpp"
+
+#include "platform/foundation/Log.hpp"
+
+namespace engine {
+
+httpRequestOperation::httpRequestOperation(std::string url, std::string requestType, std::optional<std::string> body)
+    : url_(std::move(url)), requestType_(std::move(requestType)), body_(std::move(body)) {}
+
+httpRequestDelegate& httpRequestOperation::activeDelegate() {
+    if (delegate_) return *delegate_;
+    return *this;
+}
+
+void httpRequestOperation::main() {
+    auto& delegate = activeDelegate();
+    platform::net::Request request;
+    request.url = url_;
+    request.method = requestType_;
+    request.body = body_.value_or("");
+    request.timeoutSeconds = 20;
+    request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
+    if (delegate.answers("prepareRequest")) delegate.prepareRequest(request);
+    request.setHeader("Content-Length", std::to_string(body_ ? body_->size() : 0));
+
+    const auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!reply) {
+        const auto& error = reply.error();
+        platform::log("Request failed with error code: " + error.localizedDescription());
+        platform::log("\tFailure reason: " + error.domain + " " + std::to_string(error.code));
+        for (const auto& [key, value] : error.userInfo.items())
+            platform::log("\t\tkey: " + key + ", value: " + value.dump());
+        platform::log("\tHTTP response dictionary:");
+    }
+    const long status = reply ? reply->status : 0;
+    statusCode_ = status;
+    succeeded_ = reply && reply->isSuccess();
+    if (delegate.answers("requestFinishedWithCode"))
+        delegate.requestFinishedWithCode(status, reply ? reply->body : std::string());
+}
+
+}  // namespace engine

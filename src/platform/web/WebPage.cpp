@@ -1,0 +1,300 @@
+#include "platform/web/WebPage.hpp"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/web/WebEngine.hpp"
+
+namespace platform::web {
+
+struct WebPage::Impl {
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    GCancellable* cancellable = nullptr;
+    WebPage* owner = nullptr;
+};
+
+namespace {
+
+constexpr const char* kVisibleTextScript = "(document.body ? document.body.innerText : '').trim()";
+
+// What an asynchronous engine call carries back: the page, if it still exists.
+struct Pending {
+    std::weak_ptr<WebPage::Impl> impl;
+    std::function<void(WebPage&, GAsyncResult*)> done;
+};
+
+void finishPending(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    engine::endWork();
+    auto impl = pending->impl.lock();
+    if (impl && impl->owner) pending->done(*impl->owner, result);
+}
+
+Pending* pending(const std::shared_ptr<WebPage::Impl>& impl, std::function<void(WebPage&, GAsyncResult*)> done) {
+    engine::beginWork();
+    return new Pending{impl, std::move(done)};
+}
+
+NavigationType navigationType(WebKitNavigationType type) {
+    switch (type) {
+        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+            return NavigationType::LinkClicked;
+        case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+            return NavigationType::FormSubmitted;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+            return NavigationType::BackForward;
+        case WEBKIT_NAVIGATION_TYPE_RELOAD:
+            return NavigationType::Reload;
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+            return NavigationType::FormResubmitted;
+        default:
+            return NavigationType::Other;
+    }
+}
+
+std::optional<std::string> scriptValue(WebKitWebView* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
+    if (!value) {
+        if (error) g_error_free(error);
+        return std::nullopt;
+    }
+    std::string text;
+    if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+        char* s = jsc_value_to_string(value);
+        if (s) text = s;
+        g_free(s);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+}  // namespace
+
+struct PageSignals {
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* page = static_cast<WebPage*>(data);
+        if (event == WEBKIT_LOAD_STARTED) {
+            if (page->callbacks_.didStartLoad) page->callbacks_.didStartLoad();
+        } else if (event == WEBKIT_LOAD_FINISHED) {
+            page->finishLoad();
+        }
+    }
+
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+        auto* page = static_cast<WebPage*>(data);
+        // A load replaced by another one is cancelled, not failed; FINISHED follows either way.
+        bool cancelled = error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+        bool interrupted = error && g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                                    WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+        if (!cancelled && !interrupted && page->callbacks_.didFailLoad) {
+            page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
+        }
+        return FALSE;
+    }
+
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+        auto* page = static_cast<WebPage*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        NavigationRequest r;
+        const char* uri = webkit_uri_request_get_uri(request);
+        r.url = uri ? uri : "";
+        r.type = navigationType(webkit_navigation_action_get_navigation_type(action));
+        r.newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+        bool allow = !page->callbacks_.shouldStartLoad || page->callbacks_.shouldStartLoad(r);
+        // A page never opens windows of its own: a new-window request that is allowed loads
+        // in this page.
+        if (allow && r.newWindow) {
+            webkit_policy_decision_ignore(decision);
+            page->loadURL(r.url);
+            return TRUE;
+        }
+        if (allow) {
+            webkit_policy_decision_use(decision);
+        } else {
+            webkit_policy_decision_ignore(decision);
+        }
+        return TRUE;
+    }
+
+    static GtkWidget* create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+};
+
+std::shared_ptr<WebPage> WebPage::create(int width, int height) {
+    if (!engine::start()) return nullptr;
+    std::shared_ptr<WebPage> page(new WebPage());
+    page->impl_ = std::make_shared<Impl>();
+    auto& impl = *page->impl_;
+    impl.owner = page.get();
+    impl.cancellable = g_cancellable_new();
+    impl.window = gtk_offscreen_window_new();
+    impl.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    gtk_container_add(GTK_CONTAINER(impl.window), GTK_WIDGET(impl.view));
+    g_signal_connect(impl.view, "load-changed", G_CALLBACK(PageSignals::loadChanged), page.get());
+    g_signal_connect(impl.view, "load-failed", G_CALLBACK(PageSignals::loadFailed), page.get());
+    g_signal_connect(impl.view, "decide-policy", G_CALLBACK(PageSignals::decidePolicy), page.get());
+    g_signal_connect(impl.view, "create", G_CALLBACK(PageSignals::create), page.get());
+    page->resize(width, height);
+    gtk_widget_show_all(impl.window);
+    engine::pageCreated();
+    return page;
+}
+
+WebPage::~WebPage() {
+    if (!impl_) return;
+    if (loadOutstanding_) engine::endWork();
+    impl_->owner = nullptr;
+    g_cancellable_cancel(impl_->cancellable);
+    g_signal_handlers_disconnect_by_data(impl_->view, this);
+    webkit_web_view_stop_loading(impl_->view);
+    gtk_widget_destroy(impl_->window);
+    g_object_unref(impl_->cancellable);
+    if (snapshot_) cairo_surface_destroy(snapshot_);
+    engine::pageDestroyed();
+}
+
+void WebPage::setCallbacks(WebPageCallbacks callbacks) {
+    callbacks_ = std::move(callbacks);
+}
+
+void WebPage::finishLoad() {
+    if (loadOutstanding_) {
+        loadOutstanding_ = false;
+        engine::endWork();
+    }
+    refresh();
+    if (callbacks_.didFinishLoad) callbacks_.didFinishLoad();
+}
+
+void WebPage::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    if (!loadOutstanding_) {
+        loadOutstanding_ = true;
+        engine::beginWork();
+    }
+    webkit_web_view_load_html(impl_->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+}
+
+void WebPage::loadURL(const std::string& url) {
+    if (!loadOutstanding_) {
+        loadOutstanding_ = true;
+        engine::beginWork();
+    }
+    webkit_web_view_load_uri(impl_->view, url.c_str());
+}
+
+void WebPage::goBack() {
+    if (!canGoBack()) return;
+    engine::ensurePumping();
+    webkit_web_view_go_back(impl_->view);
+}
+
+void WebPage::goForward() {
+    if (!canGoForward()) return;
+    engine::ensurePumping();
+    webkit_web_view_go_forward(impl_->view);
+}
+
+void WebPage::reload() {
+    engine::ensurePumping();
+    webkit_web_view_reload(impl_->view);
+}
+
+void WebPage::stopLoading() {
+    webkit_web_view_stop_loading(impl_->view);
+}
+bool WebPage::canGoBack() const {
+    return webkit_web_view_can_go_back(impl_->view);
+}
+bool WebPage::canGoForward() const {
+    return webkit_web_view_can_go_forward(impl_->view);
+}
+bool WebPage::isLoading() const {
+    return loadOutstanding_ || webkit_web_view_is_loading(impl_->view);
+}
+
+std::string WebPage::title() const {
+    const char* t = webkit_web_view_get_title(impl_->view);
+    return t ? t : "";
+}
+
+std::string WebPage::url() const {
+    const char* u = webkit_web_view_get_uri(impl_->view);
+    return u ? u : "";
+}
+
+void WebPage::evaluateJavaScript(const std::string& script,
+                                 std::function<void(std::optional<std::string>)> completion) {
+    auto* p = pending(impl_, [completion = std::move(completion)](WebPage& page, GAsyncResult* result) {
+        auto value = scriptValue(page.impl_->view, result);
+        page.refresh();
+        if (completion) completion(std::move(value));
+    });
+    webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, nullptr, nullptr, impl_->cancellable,
+                                        finishPending, p);
+}
+
+void WebPage::readVisibleText() {
+    auto* p = pending(impl_, [](WebPage& page, GAsyncResult* result) {
+        if (auto text = scriptValue(page.impl_->view, result)) page.visibleText_ = *text;
+        --page.refreshesPending_;
+        if (page.refreshesPending_ == 0 && page.callbacks_.didUpdateSnapshot) page.callbacks_.didUpdateSnapshot();
+    });
+    webkit_web_view_evaluate_javascript(impl_->view, kVisibleTextScript, -1, nullptr, nullptr, impl_->cancellable,
+                                        finishPending, p);
+}
+
+void WebPage::refresh() {
+    refreshesPending_ += 2;
+    readVisibleText();
+    auto* p = pending(impl_, [](WebPage& page, GAsyncResult* result) {
+        GError* error = nullptr;
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(page.impl_->view, result, &error);
+        if (error) g_error_free(error);
+        if (surface) {
+            if (page.snapshot_) cairo_surface_destroy(page.snapshot_);
+            page.snapshot_ = surface;
+        }
+        --page.refreshesPending_;
+        if (page.refreshesPending_ == 0 && page.callbacks_.didUpdateSnapshot) page.callbacks_.didUpdateSnapshot();
+    });
+    webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                 impl_->cancellable, finishPending, p);
+}
+
+void WebPage::resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    gtk_widget_set_size_request(GTK_WIDGET(impl_->view), width, height);
+    gtk_window_resize(GTK_WINDOW(impl_->window), width, height);
+}
+
+void WebPage::tap(double x, double y) {
+    // The click is delivered inside the page at the element under the point, so a link
+    // tapped this way navigates as a clicked link, as a finger's tap would.
+    std::string px = std::to_string(x);
+    std::string py = std::to_string(y);
+    std::string script = "(function(){var e=document.elementFromPoint(" + px + "," + py +
+                         ");if(!e)return;var o={bubbles:true,cancelable:true,view:window,clientX:" + px +
+                         ",clientY:" + py +
+                         "};['mousedown','mouseup','click'].forEach(function(t){"
+                         "e.dispatchEvent(new MouseEvent(t,o));});})()";
+    evaluateJavaScript(script);
+}
+
+void WebPage::scroll(double dx, double dy) {
+    evaluateJavaScript("window.scrollBy(" + std::to_string(dx) + "," + std::to_string(dy) + ")");
+}
+
+}  // namespace platform::web

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::web {
+
+/// How a navigation came about, as the engine reports it.
+enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+/// A request the page is about to load, in its main frame or in any sub-frame.
+struct NavigationRequest {
+    std::string url;
+    NavigationType type = NavigationType::Other;
+    /// A request for a new window (a target="_blank" link, `window.open`).
+    bool newWindow = false;
+};
+
+/// What a page reports while it loads. All calls come on the main thread.
+struct WebPageCallbacks {
+    /// Answers whether the request may load (true: load). Unset: everything loads.
+    std::function<bool(const NavigationRequest&)> shouldStartLoad;
+    std::function<void()> didStartLoad;
+    std::function<void()> didFinishLoad;
+    std::function<void(const std::string& description)> didFailLoad;
+    /// The page's content or size changed and a fresh snapshot is available.
+    std::function<void()> didUpdateSnapshot;
+};
+
+/// One page of the web engine in an offscreen window: loads HTML strings and URLs, runs
+/// scripts, steps through its history and hands out snapshots of what it shows. The
+/// engine's sandbox stays on. Main thread only; results arrive later on the main run loop.
+class WebPage {
+public:
+    /// A new page of `width` x `height` points, or null when the engine cannot start.
+    static std::shared_ptr<WebPage> create(int width, int height);
+    ~WebPage();
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+
+    void setCallbacks(WebPageCallbacks callbacks);
+
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
+    void loadURL(const std::string& url);
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const;
+    std::string title() const;
+    std::string url() const;
+
+    /// Runs `script` in the main frame; the completion gets its value as a string
+    /// (undefined and null as ""), or nothing when the script threw or the page went away.
+    void evaluateJavaScript(const std::string& script, std::function<void(std::optional<std::string>)> completion = {});
+
+    /// The page's visible text (`innerText` of its body, trimmed), read after each load
+    /// and script run.
+    const std::string& visibleText() const { return visibleText_; }
+
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// The latest snapshot of the visible region (null until the first one arrives).
+    cairo_surface_t* snapshot() const { return snapshot_; }
+    /// Asks for a fresh snapshot (and visible text); `didUpdateSnapshot` reports it.
+    void refresh();
+    /// True while a refresh asked for has not arrived.
+    bool isRefreshing() const { return refreshesPending_ > 0; }
+
+    /// Forwards a tap at a point of the page (points from its top-left corner).
+    void tap(double x, double y);
+    /// Forwards a scroll by `dx`, `dy` points.
+    void scroll(double dx, double dy);
+
+    struct Impl;
+
+private:
+    friend struct PageSignals;
+    WebPage() = default;
+    void finishLoad();
+    void readVisibleText();
+
+    std::shared_ptr<Impl> impl_;
+    WebPageCallbacks callbacks_;
+    std::string visibleText_;
+    cairo_surface_t* snapshot_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool loadOutstanding_ = false;
+    int refreshesPending_ = 0;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/View.hpp"
+#include "platform/web/WebPage.hpp"
+
+namespace platform::web {
+
+class WebView;
+
+/// What a web view asks and reports while it loads. Optional methods have neutral defaults.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    /// Every request of the page, main frame and sub-frames; false stops it.
+    virtual bool webViewShouldStartLoad(WebView&, const NavigationRequest&) { return true; }
+    /// A main-frame load started.
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    virtual void webViewDidFailLoad(WebView&, const std::string& /*description*/) {}
+};
+
+/// A view showing one web page: what the page draws is composited into the view tree from
+/// its latest snapshot, taps are forwarded to the page, and scrolls too unless switched off.
+/// Tree dumps show the page's visible text.
+class WebView : public ui::View {
+public:
+    explicit WebView(ui::Rect frame = {});
+    ~WebView() override;
+
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    void loadURL(const std::string& url);
+    void evaluateJavaScript(const std::string& script, std::function<void(std::optional<std::string>)> completion = {});
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    bool isLoading() const;
+    std::string title() const;
+    std::string url() const;
+    /// The page's visible text (its body's `innerText`, trimmed).
+    std::string visibleText() const;
+    /// True while the page is loading or a fresh snapshot is on its way.
+    bool isBusy() const;
+
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+
+    /// The engine's page; null when the engine could not start (the view then stays blank).
+    WebPage* page() const { return page_.get(); }
+
+    void layoutSubviews() override;
+    void drawRect(_cairo* cr, ui::Rect rect) override;
+    void touchesEnded(const std::vector<ui::Touch*>& touches, const ui::Event& event) override;
+    void touchesMoved(const std::vector<ui::Touch*>& touches, const ui::Event& event) override;
+    std::optional<std::string> dumpText() const override;
+
+private:
+    void ensurePage();
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+
+    std::shared_ptr<WebPage> page_;
+    std::weak_ptr<WebViewDelegate> delegate_;
+    bool scrollEnabled_ = true;
+};
+
+}  // namespace platform::web

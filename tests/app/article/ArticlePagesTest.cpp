@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../AppTest.hpp"
+#include "app/controller/article/ArticleDetailViewController.hpp"
+#include "app/controller/article/ArticlePageViewController.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
+
+using app::ArticleDetailViewController;
+using app::ArticlePageViewController;
+using platform::ui::Image;
+
+namespace {
+
+double differingShare(const Image& a, const Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
+    long differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            auto p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.r - q.r) * 255 > 24 || std::abs(p.g - q.g) * 255 > 24 || std::abs(p.b - q.b) * 255 > 24)
+                ++differing;
+        }
+    return double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
+}
+
+app::ArticlePtr article(const std::string& id, const std::string& title, const std::string& body) {
+    return app::Article::articleWithData({{"article_id", id},
+                                          {"sub_category_id", "101"},
+                                          {"article_title", title},
+                                          {"article_text", body},
+                                          {"external_link", "https://news.example.org/" + id},
+                                          {"updated_date", "2026-03-04 09:05:00"}});
+}
+
+class ArticlePagesTest : public app_test::AppTest {
+protected:
+    void TearDown() override {
+        window_.reset();
+        AppTest::TearDown();
+    }
+
+    std::shared_ptr<ArticlePageViewController> showPager(std::vector<app::ArticlePtr> articles, int index) {
+        auto root = std::make_shared<platform::ui::ViewController>();
+        navigation_ = std::make_shared<platform::ui::NavigationController>(root);
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        auto pager = app::BaseViewController::baseViewController<ArticlePageViewController>();
+        pager->setArticleArray(std::move(articles));
+        pager->setCurrentIndex(index);
+        navigation_->pushViewController(pager, false);
+        loop().drain();
+        return pager;
+    }
+
+    // The body is shown once the document is complete, the font size applied and its
+    // height reported through the bridge.
+    bool waitForBody(ArticleDetailViewController& page) {
+        return runUntil(
+            [&] {
+                auto& body = *page.articleTextView();
+                return !body.isHidden() && page.articleWebViewContentHeight() > 0 && !body.isBusy() &&
+                       body.frame().height() == page.articleWebViewContentHeight();
+            },
+            60);
+    }
+
+    std::optional<std::string> evaluate(platform::web::WebView& view, const std::string& script) {
+        std::optional<std::string> result;
+        bool done = false;
+        view.evaluateJavaScript(script, [&](std::optional<std::string> value) {
+            result = std::move(value);
+            done = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return done; }, 30));
+        return result;
+    }
+
+    std::shared_ptr<platform::ui::NavigationController> navigation_;
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+TEST(ArticleTemplate, PlaceholdersAreFilledOnceAndBodyTextIsNeverReadAsOne) {
+    auto html = ArticleDetailViewController::articleHTML("<p>{TEXT_COLOR} and {BG_COLOR}</p>", "#333", "#FFF");
+    EXPECT_NE(html.find("html {background-color:#FFF;}"), std::string::npos);
+    EXPECT_NE(html.find("color: #333 !important"), std::string::npos);
+    EXPECT_NE(html.find("<div id='article-text-view-content'><p>{TEXT_COLOR} and {BG_COLOR}</p><br />&nbsp;</div>"),
+              std::string::npos)
+        << "the body cannot rewrite the colours";
+    EXPECT_EQ(html.find("{ARTICLE_CONTENT}"), std::string::npos);
+}
+
+TEST(ArticleBridge, OnlyABoundedPositiveHeightIsAccepted) {
+    struct Case {
+        const char* url;
+        std::optional<double> height;
+    } cases[] = {
+        {"articlewebview://articleheight%7C%7C512", 512},
+        {"articlewebview://articleheight%7C%7C640.5", 640.5},
+        {"articlewebview://articleheight||512", std::nullopt},
+        {"articlewebview://articlewidth%7C%7C512", std::nullopt},
+        {"articlewebview://articleheight%7C%7C-4", std::nullopt},
+        {"articlewebview://articleheight%7C%7C0", std::nullopt},
+        {"articlewebview://articleheight%7C%7Cnan", std::nullopt},
+        {"articlewebview://articleheight%7C%7C1e12", std::nullopt},
+        {"articlewebview://articleheight%7C%7C12px", std::nullopt},
+        {"articlewebview://articleheight%7C%7C", std::nullopt},
+        {"https://articleheight%7C%7C512", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ArticleDetailViewController::heightFromBridgeURL(c.url), c.height) << c.url;
+    EXPECT_FLOAT_EQ(ArticleDetailViewController::roundedFontSize(14.26), 14.3f);
+    EXPECT_FLOAT_EQ(ArticleDetailViewController::roundedFontSize(18.94), 18.9f);
+}
+
+TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize) {
+    store().setArticleDetailFontSize(17);
+    auto pager = showPager({article("a1", "Storm&#x2019;s flood watch", "<p style=\"color:red\">Rain all day.</p>"),
+                            article("a2", "Second story", "<p>Sun tomorrow.</p>")},
+                           0);
+    auto page = pager->currentPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitForBody(*page));
+    auto& body = *page->articleTextView();
+    EXPECT_EQ(body.visibleText(), "Rain all day.");
+    EXPECT_EQ(evaluate(body, "document.getElementById('article-text-view-content').style.fontSize"), "17px");
+    EXPECT_EQ(evaluate(body, "getComputedStyle(document.querySelector('p')).color"), "rgb(51, 51, 51)")
+        << "inline styles are removed and the theme's text colour applies";
+    EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY());
+    EXPECT_EQ(page->titleLabel()->attributedText()->text, "Storm\u2019s flood watch");
+    EXPECT_EQ(pager->navigationItem().title(), "Article 1/2");
+
+    // The slider changes the page live and stores the rounded size on release.
+    pager->onFontSizeButtonClick();
+    EXPECT_TRUE(pager->fontSizeAdjusterIsShowing());
+    pager->fontAdjustSlider()->setValue(14.26);
+    pager->fontAdjustSlider()->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
+    pager->fontAdjustSlider()->sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
+    EXPECT_FLOAT_EQ(store().articleDetailFontSize(), 14.3f);
+    EXPECT_TRUE(runUntil([&] {
+        return evaluate(body, "document.getElementById('article-text-view-content').style.fontSize") == "14.3px";
+    }));
+
+    // Paging to the next article.
+    window_->swipe({300, 300}, {40, 300});
+    advance(1);
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(pager->navigationItem().title(), "Article 2/2");
+    EXPECT_FALSE(pager->fontSizeAdjusterIsShowing()) << "a page change closes the panel";
+    auto next = pager->currentPage();
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(waitForBody(*next));
+    EXPECT_EQ(next->articleTextView()->visibleText(), "Sun tomorrow.");
+}
+
+TEST_F(ArticlePagesTest, TheBridgeSizesTheBodyAndTappedLinksReachOnlyTheBrowser) {
+    auto pager = showPager({article("a1", "Links", "<p>x</p>")}, 0);
+    EXPECT_EQ(pager->navigationItem().title(), "") << "one article has no position";
+    auto page = pager->currentPage();
+    ASSERT_TRUE(waitForBody(*page));
+    auto& body = *page->articleTextView();
+    using platform::web::NavigationType;
+    EXPECT_FALSE(
+        page->webViewShouldStartLoad(body, {"articlewebview://articleheight%7C%7C900", NavigationType::Other}));
+    EXPECT_EQ(body.frame().height(), 900);
+    EXPECT_FALSE(page->webViewShouldStartLoad(body, {"articlewebview://articleheight%7C%7C-1", NavigationType::Other}));
+    EXPECT_EQ(body.frame().height(), 900) << "a bad height is dropped";
+
+    auto& intents = platform::ui::SystemIntents::shared();
+    EXPECT_FALSE(page->webViewShouldStartLoad(body, {"https://example.org/a", NavigationType::LinkClicked}));
+    EXPECT_FALSE(page->webViewShouldStartLoad(body, {"file:///etc/passwd", NavigationType::LinkClicked}));
+    EXPECT_FALSE(page->webViewShouldStartLoad(body, {"https://twitter.com/x/status/1", NavigationType::Other}));
+    auto opened = intents.intentsOfKind("openURL");
+    ASSERT_EQ(opened.size(), 2u) << "only http(s) links reach the browser";
+    for (const auto& intent : opened) EXPECT_NE(intent.details.dump().find("https://"), std::string::npos);
+    EXPECT_FALSE(body.isHidden()) << "refused loads leave the body as it is";
+}
+
+TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
+    auto story = article("a1", "Playlist story", "<p>x</p>");
+    store().addArticle(story);  // the playlist holds articles the catalogue knows
+    auto pager = showPager({story}, 0);
+    EXPECT_EQ(pager->playlistButtonIconState(), 0);
+    pager->onAddToPlaylistButtonClick();
+    EXPECT_TRUE(store().userPlaylistContainsArticle(story));
+    EXPECT_EQ(pager->playlistButtonIconState(), 1);
+    advance(1);  // the fly-to-button picture lands and goes
+    pager->onAddToPlaylistButtonClick();
+    EXPECT_FALSE(store().userPlaylistContainsArticle(story));
+    EXPECT_EQ(pager->playlistButtonIconState(), 0);
+}
+
+TEST_F(ArticlePagesTest, AMissingArticleShowsTheAlertAndLeaves) {
+    showPager({article("a1", "Only", "<p>x</p>")}, ArticlePageViewController::kNotFound);
+    advance(1);
+    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
+TEST_F(ArticlePagesTest, ArticlePageInBothThemes) {
+    for (const char* mode : {app::kUIModeRegular, app::kUIModeNight}) {
+        store().setUiModeType(mode);
+        auto pager = showPager({article("a1", "City council approves the riverside park",
+                                        "<p>The council voted 7 to 2 on Tuesday to build the park.</p>"
+                                        "<p>Work starts in the spring.</p>")},
+                               0);
+        auto page = pager->currentPage();
+        ASSERT_TRUE(waitForBody(*page));
+        auto shot = platform::ui::renderViewToImage(*window_, 1);
+        ASSERT_TRUE(shot);
+        const std::string name = std::string("article_page_") + (mode == app::kUIModeRegular ? "day" : "night");
+        const auto golden = testing_support::fixturePath("app/" + name + ".png");
+        if (std::getenv("STATION_UPDATE_GOLDEN")) shot->writePng(golden);
+        auto expected = Image::fromFile(golden);
+        ASSERT_TRUE(expected) << "missing " << golden;
+        const double share = differingShare(*shot, *expected);
+        if (share >= 0.02) shot->writePng(std::filesystem::current_path() / (name + ".actual.png"));
+        EXPECT_LT(share, 0.02) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "../AppTest.hpp"
+#include "app/activity/SafariActivity.hpp"
+#include "app/controller/webview/WebViewViewController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/LoopbackServer.hpp"
+
+using app::WebViewViewController;
+using platform::ui::ShareItem;
+
+namespace {
+
+class WebViewScreenTest : public app_test::AppTest {
+protected:
+    void TearDown() override {
+        window_.reset();
+        AppTest::TearDown();
+    }
+
+    // The screen presented over a root screen in its own navigation controller, as the side
+    // menu shows it.
+    std::shared_ptr<WebViewViewController> present(const std::string& url, bool hideToolbar) {
+        root_ = std::make_shared<platform::ui::ViewController>();
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(root_);
+        window_->makeKeyAndVisible();
+        auto screen = app::BaseViewController::baseViewController<WebViewViewController>();
+        screen->setUrl(url);
+        screen->setHideToolbar(hideToolbar);
+        auto navigation = std::make_shared<platform::ui::NavigationController>(screen);
+        root_->presentViewController(navigation, false);
+        advance(1);
+        return screen;
+    }
+
+    std::shared_ptr<platform::ui::ViewController> root_;
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
+    testing_support::LoopbackServer loopback;
+    auto& server = loopback.server;
+    server.Get("/first.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>First demo page</p><a id='next' href='/second.html'>next</a></body></html>",
+                        "text/html");
+    });
+    server.Get("/second.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>Second demo page</p></body></html>", "text/html");
+    });
+    loopback.start();
+    auto screen = present(loopback.baseUrl() + "/first.html", false);
+    auto& web = *screen->webView();
+    ASSERT_TRUE(runUntil([&] { return web.visibleText().find("First demo page") == 0 && !web.isBusy(); }, 60));
+    EXPECT_EQ(web.frame().height(), screen->view()->bounds().height() - WebViewViewController::kToolbarHeight);
+    EXPECT_EQ(screen->toolbar()->frame().y(), web.frame().maxY());
+    EXPECT_FALSE(screen->backBtn()->isEnabled());
+    EXPECT_TRUE(screen->reloadBtn()->isEnabled());
+
+    web.loadURL(loopback.baseUrl() + "/second.html");
+    ASSERT_TRUE(runUntil([&] { return web.visibleText() == "Second demo page" && !web.isBusy(); }, 60));
+    EXPECT_TRUE(screen->backBtn()->isEnabled());
+    screen->onBackClick();
+    ASSERT_TRUE(runUntil([&] { return web.visibleText().find("First demo page") == 0 && !web.isBusy(); }, 60));
+
+    screen->onActionClick();
+    auto sheet = platform::ui::SystemIntents::shared().presentedShareSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->items.size(), 2u);
+    EXPECT_EQ(sheet->items[1].kind, ShareItem::Kind::URL);
+    ASSERT_EQ(sheet->applicationActivities.size(), 1u);
+    EXPECT_TRUE(sheet->applicationActivities[0]->canPerformWithActivityItems(sheet->items));
+    platform::ui::SystemIntents::shared().dismissShareSheet();
+
+    screen->backAction();
+    advance(1);
+    EXPECT_EQ(root_->presentedViewController(), nullptr) << "the left button closes a presented browser";
+}
+
+TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden) {
+    auto screen = present("", true);
+    ASSERT_TRUE(
+        runUntil([&] { return screen->webView()->url() == "about:blank" && !screen->webView()->isBusy(); }, 60));
+    EXPECT_TRUE(screen->toolbar()->isHidden());
+    EXPECT_EQ(screen->webView()->frame().height(), screen->view()->bounds().height());
+    EXPECT_TRUE(platform::ui::SystemIntents::shared().intentsOfKind("openURL").empty());
+}
+
+TEST(SafariActivity, OffersAndOpensOnlyBrowserAddresses) {
+    app::SafariActivity activity;
+    EXPECT_FALSE(activity.canPerformWithActivityItems(
+        {ShareItem::text("https://a.example"), ShareItem::url("javascript:alert(1)")}));
+    std::vector<ShareItem> items{ShareItem::url("https://a.example/1"), ShareItem::url("file:///etc/passwd"),
+                                 ShareItem::url("http://b.example/2")};
+    EXPECT_TRUE(activity.canPerformWithActivityItems(items));
+    activity.prepareWithActivityItems(items);
+    EXPECT_EQ(activity.url(), "http://b.example/2") << "the last openable address wins";
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unicode/uloc.h>
+
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Clock.hpp"
+#include "support/MainLoopTest.hpp"
+#include "support/TimeZoneScope.hpp"
+
+namespace forecast_test {
+
+/// A main-loop test in New York, formatting in "en_US", at 1 March 2023 09:30 local time,
+/// with the engine's units put back afterwards.
+class ForecastTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        previousLocale_ = uloc_getDefault();
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_setDefault("en_US", &status);
+        // 2023-03-01 14:30 UTC.
+        clock_ = std::make_shared<platform::VirtualClock>(
+            std::chrono::system_clock::time_point(std::chrono::seconds(1'677'681'000)));
+        loop().setClock(clock_);
+        setUnits(0, 0, 0, 0);
+    }
+    void TearDown() override {
+        setUnits(0, 0, 0, 0);
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_setDefault(previousLocale_.c_str(), &status);
+        MainLoopTest::TearDown();
+    }
+    static void setUnits(int temperature, int wind, int pressure, int distance) {
+        auto& settings = engine::KZJSettings::sharedSettings();
+        settings.setTemperatureUnit(temperature);
+        settings.setWindUnit(wind);
+        settings.setPressureUnit(pressure);
+        settings.setDistanceMKmUnit(distance);
+    }
+
+    testing_support::TimeZoneScope zone_{"America/New_York"};
+    std::string previousLocale_;
+};
+
+}  // namespace forecast_test

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/WebEngine.hpp"
+#include "platform/web/WebView.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using platform::web::NavigationRequest;
+using platform::web::NavigationType;
+using platform::web::WebView;
+
+struct RecordingDelegate : platform::web::WebViewDelegate {
+    std::vector<NavigationRequest> requests;
+    int finished = 0;
+    std::string blockPrefix;
+    bool webViewShouldStartLoad(WebView&, const NavigationRequest& request) override {
+        requests.push_back(request);
+        return blockPrefix.empty() || request.url.rfind(blockPrefix, 0) != 0;
+    }
+    void webViewDidFinishLoad(WebView&) override { ++finished; }
+};
+
+class WebViewTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        view_ = std::make_shared<WebView>(platform::ui::Rect{0, 0, 320, 240});
+        delegate_ = std::make_shared<RecordingDelegate>();
+        view_->setDelegate(delegate_);
+    }
+    void loadAndSettle(const std::string& html) {
+        view_->loadHTMLString(html, "http://127.0.0.1/");
+        ASSERT_TRUE(runUntil([&] { return !view_->isBusy() && delegate_->finished > 0; }, 60));
+    }
+    std::optional<std::string> evaluate(const std::string& script) {
+        std::optional<std::string> result;
+        bool done = false;
+        view_->evaluateJavaScript(script, [&](std::optional<std::string> value) {
+            result = std::move(value);
+            done = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return done; }, 30));
+        return result;
+    }
+
+    std::shared_ptr<WebView> view_;
+    std::shared_ptr<RecordingDelegate> delegate_;
+};
+
+TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
+    loadAndSettle(
+        "<html><head><title>Hello page</title></head><body><p>  Storm warning today </p>"
+        "<script>document.body.insertAdjacentHTML('beforeend', '<p>added</p>')</script></body></html>");
+    EXPECT_EQ(view_->visibleText(), "Storm warning today\n\nadded");
+    EXPECT_EQ(view_->dumpText(), view_->visibleText());
+    EXPECT_TRUE(runUntil([&] { return view_->title() == "Hello page"; }));
+    EXPECT_EQ(evaluate("document.readyState"), "complete");
+    EXPECT_EQ(evaluate("6 * 7"), "42");
+    EXPECT_EQ(evaluate("undefined"), "");
+    EXPECT_EQ(evaluate("throw new Error('bad')"), std::nullopt);
+    ASSERT_NE(view_->page()->snapshot(), nullptr);
+    EXPECT_TRUE(platform::web::engine::displayName().has_value());
+}
+
+TEST_F(WebViewTest, SubFrameRequestsReachThePolicyAndCanBeRefused) {
+    delegate_->blockPrefix = "bridge://";
+    loadAndSettle("<html><body>x</body></html>");
+    evaluate(
+        "var f = document.createElement('iframe'); f.src = 'bridge://height%7C%7C120';"
+        "document.body.appendChild(f); f.remove(); 1");
+    ASSERT_TRUE(runUntil([&] {
+        for (auto& r : delegate_->requests)
+            if (r.url == "bridge://height%7C%7C120") return true;
+        return false;
+    }));
+    EXPECT_EQ(delegate_->requests.back().type, NavigationType::Other);
+    EXPECT_EQ(view_->visibleText(), "x");
+}
+
+TEST_F(WebViewTest, ATapOnALinkIsALinkClickedNavigation) {
+    delegate_->blockPrefix = "https://";
+    loadAndSettle(
+        "<html><body style='margin:0'><a href='https://example.org/story' "
+        "style='display:block;width:320px;height:240px'>link</a></body></html>");
+    view_->page()->tap(50, 50);
+    ASSERT_TRUE(runUntil(
+        [&] { return !delegate_->requests.empty() && delegate_->requests.back().url == "https://example.org/story"; }));
+    EXPECT_EQ(delegate_->requests.back().type, NavigationType::LinkClicked);
+}
+
+}  // namespace
