@@ -8,10 +8,10 @@
 
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "app/text/StringUtils.hpp"
+#include "app/text/UtilitiesManager.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
-#include "app/util/StringUtils.hpp"
-#include "app/util/UtilitiesManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/BarButtonItem.hpp"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
-#include "app/util/StringUtils.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/AlertView.hpp"
