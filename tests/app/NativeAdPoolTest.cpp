@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "../AppTest.hpp"
 #include "app/AdManager.hpp"
+#include "app/AppTest.hpp"
 #include "app/ContentItem.hpp"
 #include "app/GeminiUtil.hpp"
 #include "platform/ads/BannerCreative.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
 #include "app/util/KZJPinAnnotation.hpp"

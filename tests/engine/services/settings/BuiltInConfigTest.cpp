@@ -6,6 +6,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
@@ -17,7 +18,6 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "engine/services/Config2Fixture.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
