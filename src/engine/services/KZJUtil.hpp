@@ -5,13 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
-#include "platform/ui/AlertView.hpp"
-#include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+class AlertView;
+class AlertViewDelegate;
+class Font;
+}  // namespace platform::ui
 
 namespace engine {
 
