@@ -12,6 +12,8 @@ station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
+# The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
+station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
@@ -22,4 +24,4 @@ station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib 
 # The app runner's library: options, script commands and the launch of an app delegate.
 # It never links the app; the station-app executable hands it the app's delegate factory.
 station_area(station_runner src/cli/runner
-  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net station_demo)
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net platform_window station_demo)

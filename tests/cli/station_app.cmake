@@ -6,3 +6,9 @@ add_test(NAME station_app_demo_tour
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_tour
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake)
 set_tests_properties(station_app_demo_tour PROPERTIES TIMEOUT 120)
+
+# The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
+add_test(NAME station_app_window
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_window)
+set_tests_properties(station_app_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

@@ -17,6 +17,7 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/window/DesktopWindow.hpp"
 
 namespace runner {
 
@@ -56,10 +57,6 @@ std::string newsServiceHost(std::string baseUrl) {
 }
 
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams) {
-    if (options.window) {
-        streams.err << "station-app: --window is not available in this build; use shot and dump\n";
-        return 2;
-    }
     const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!prepareDataDirectory(dataDir, streams.err)) return 1;
     writeSettings(options);
@@ -109,6 +106,20 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     screen.setBounds({0, 0, options.width, options.height});
     screen.setScale(options.scale);
 
+    std::unique_ptr<platform::window::DesktopWindow> desktop;
+    if (options.window) {
+        desktop = std::make_unique<platform::window::DesktopWindow>();
+        auto opened = desktop->open(bundle.infoString("CFBundleDisplayName", "Station News"),
+                                    {options.width, options.height}, options.scale);
+        if (!opened) {
+            streams.err << "station-app: " << opened.error().description << '\n';
+            if (demoService) demoService->stop();
+            return 1;
+        }
+        // The window takes the place of the prompt: reading the terminal would stop the loop.
+        interactive = false;
+    }
+
     auto delegate = makeDelegate ? makeDelegate() : nullptr;
     if (!delegate) {
         streams.err << "station-app: no app delegate\n";
@@ -126,7 +137,12 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     platform::RunLoop::main().drain();
 
     ScriptRunner runner(streams.out, streams.err);
-    const int status = runner.run(*script, interactive);
+    int status = 0;
+    if (!desktop || options.script) status = runner.run(*script, interactive);
+    // A windowed run goes on until its window closes, unless the script ended it.
+    if (desktop && status == 0 && !runner.quitRequested())
+        platform::RunLoop::main().runUntil([&] { return desktop->closeRequested(); }, std::chrono::hours(24 * 365));
+    desktop.reset();
 
     application.terminate();
     intents.setObserver(nullptr);

@@ -218,7 +218,10 @@ int ScriptRunner::run(std::istream& in, bool interactive) {
         } else {
             outcome = execute(std::get<ScriptCommand>(parsed));
         }
-        if (outcome.quit) return 0;
+        if (outcome.quit) {
+            quitRequested_ = true;
+            return 0;
+        }
         if (!outcome.ok) {
             err_ << "line " << lineNumber << ": " << outcome.reason << '\n';
             if (!interactive) return 1;

@@ -35,6 +35,8 @@ public:
     /// with status 1 (the reason on `err`); an interactive session prompts on `err`, reports
     /// errors and goes on. Answers the exit status: 0 or 1.
     int run(std::istream& in, bool interactive);
+    /// Whether the last `run` ended at a `quit` command.
+    bool quitRequested() const { return quitRequested_; }
 
     /// Called after every command (the window view redraws the screen).
     void setAfterCommand(std::function<void()> hook) { afterCommand_ = std::move(hook); }
@@ -51,6 +53,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::function<void()> afterCommand_;
+    bool quitRequested_ = false;
 };
 
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -198,6 +199,11 @@ nlohmann::json dumpViewTreeJson(const View& view) {
                            {"frame", {round2(f.x()), round2(f.y()), round2(f.width()), round2(f.height())}}};
     if (auto text = view.dumpText()) node["text"] = *text;
     if (auto image = view.dumpImageName()) node["image"] = *image;
+    // Scripts find where rows are on screen from the scroll position.
+    if (auto scroll = dynamic_cast<const ScrollView*>(&view)) {
+        node["contentOffset"] = {round2(scroll->contentOffset().x), round2(scroll->contentOffset().y)};
+        node["contentSize"] = {round2(scroll->contentSize().width), round2(scroll->contentSize().height)};
+    }
     nlohmann::json children = nlohmann::json::array();
     for (const auto& sub : view.subviews()) {
         if (isShown(*sub)) children.push_back(dumpViewTreeJson(*sub));

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -106,8 +107,12 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
     }
     EXPECT_NE(err_.str().find("not a JSON object"), std::string::npos) << err_.str();
 
-    EXPECT_EQ(runWith({"--window", "--data-dir", (tempDir_ / "data").string()}, ""), 2)
+    // No video driver of that name: the window cannot open, and the run says so.
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(runWith({"--window", "--data-dir", (tempDir_ / "data").string()}, ""), 1)
         << "a window that cannot be shown is refused, not silently dropped";
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(err_.str().find("window"), std::string::npos) << err_.str();
     EXPECT_FALSE(app_->window());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
 
@@ -172,3 +173,13 @@ TEST_F(RenderTest, LayerEffectsDraw) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, JsonDumpGivesAScrollViewsPosition) {
+    auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 480});
+    scroll->setContentSize({320, 2000});
+    scroll->setContentOffset({0, 810.5});
+    const auto json = dumpViewTreeJson(*scroll);
+    EXPECT_EQ(json["contentOffset"], (nlohmann::json{0, 810.5}));
+    EXPECT_EQ(json["contentSize"], (nlohmann::json{320, 2000}));
+    EXPECT_FALSE(dumpViewTreeJson(View(Rect{0, 0, 10, 10})).contains("contentOffset"));
+}

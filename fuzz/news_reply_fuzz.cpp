@@ -1,0 +1,53 @@
+// A news web-service reply read into every record the catalogue keeps, and each record
+// written out and read back as the settings store archives it.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "QuietLog.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "app/model/AppDiscoveryItem.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/model/NewsTeamMember.hpp"
+#include "app/model/Provider.hpp"
+#include "app/model/SubcategoryItem.hpp"
+#include "platform/foundation/Json.hpp"
+
+namespace {
+
+template <class Record>
+void roundTrip(const nlohmann::json& data) {
+    Record record(data);
+    (void)Record::decode(record.encode());
+}
+
+void readAll(const nlohmann::json& data) {
+    roundTrip<app::Provider>(data);
+    roundTrip<app::Article>(data);
+    roundTrip<app::NavigationItem>(data);
+    roundTrip<app::SubcategoryItem>(data);
+    roundTrip<app::NewsTeamMember>(data);
+    app::AdConfiguration ad(data);
+    (void)ad;
+    app::AppDiscoveryItem item(data);
+    (void)item;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    auto reply = platform::json::parse(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    if (!reply) return 0;
+    readAll(*reply);
+    // Lists arrive as arrays of records, or as an object holding one.
+    if (reply->is_array()) {
+        for (const auto& element : *reply) readAll(element);
+    } else if (reply->is_object()) {
+        for (const auto& [key, element] : reply->items()) {
+            if (element.is_array())
+                for (const auto& nested : element) readAll(nested);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "platform/window/DesktopWindow.hpp"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace platform::window {
+
+namespace {
+
+/// How often SDL is asked for events and the screen is drawn: often enough that a drag
+/// follows the pointer and an animation looks smooth.
+constexpr double kFrameInterval = 1.0 / 60;
+/// Points the content moves for one notch of the wheel.
+constexpr double kWheelStep = 40;
+
+ui::ScrollView* scrollViewAt(ui::Window& window, ui::Point point) {
+    for (auto* view = window.hitTest(point); view; view = view->superview()) {
+        auto* scroll = dynamic_cast<ui::ScrollView*>(view);
+        if (scroll && scroll->isScrollEnabled()) return scroll;
+    }
+    return nullptr;
+}
+
+void scrollBy(ui::ScrollView& scroll, double dx, double dy) {
+    const ui::Rect limits = scroll.offsetLimits();
+    const ui::Point now = scroll.contentOffset();
+    scroll.setContentOffset({std::clamp(now.x + dx, limits.x(), limits.x() + limits.width()),
+                             std::clamp(now.y + dy, limits.y(), limits.y() + limits.height())});
+}
+
+}  // namespace
+
+struct DesktopWindow::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow() {
+    if (timer_) timer_->invalidate();
+}
+
+Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double scale) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{"platform.window", 1, std::string("No display to open a window on: ") + SDL_GetError()};
+    auto sdl = std::make_unique<Sdl>();
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (sdl->window) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl->renderer)
+        sdl->texture =
+            SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!sdl->texture) return Error{"platform.window", 2, std::string("Cannot open a window: ") + SDL_GetError()};
+    sdl_ = std::move(sdl);
+    size_ = size;
+    scale_ = scale;
+    closeRequested_ = false;
+    SDL_StartTextInput();
+    timer_ = Timer::scheduled(kFrameInterval, true, [this](Timer&) { pump(); });
+    present();
+    return {};
+}
+
+bool DesktopWindow::isOpen() const {
+    return sdl_ != nullptr;
+}
+
+void DesktopWindow::pump() {
+    if (!sdl_) return;
+    handleEvents();
+    present();
+}
+
+ui::Point DesktopWindow::toPoint(int x, int y) const {
+    return {x / scale_, y / scale_};
+}
+
+void DesktopWindow::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        auto* window = ui::Window::keyWindow();
+        switch (event.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (window && event.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = true;
+                    window->touchesDown({toPoint(event.button.x, event.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (window && pressed_) window->touchesMove({toPoint(event.motion.x, event.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (window && pressed_ && event.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = false;
+                    window->touchesUp();
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (!window) break;
+                // The wheel turned towards the user moves the content up, as a drag upwards would.
+                if (auto* scroll = scrollViewAt(*window, toPoint(event.wheel.mouseX, event.wheel.mouseY)))
+                    scrollBy(*scroll, -event.wheel.x * kWheelStep, -event.wheel.y * kWheelStep);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                ui::Keyboard::shared().typeText(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                // Ctrl+Q closes the window where no window manager offers a close button.
+                if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) closeRequested_ = true;
+                if (event.key.keysym.sym == SDLK_BACKSPACE) ui::Keyboard::shared().deleteBackward();
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                    ui::Keyboard::shared().pressReturn();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopWindow::present() {
+    auto* window = ui::Window::keyWindow();
+    if (!window) return;
+    auto image = window->renderImage();
+    if (!image || !image->surface()) return;
+    cairo_surface_t* surface = image->surface();
+    cairo_surface_flush(surface);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(sdl_->texture, nullptr, nullptr, &width, &height);
+    // The screen may have been resized or rescaled: the texture follows the picture, and the
+    // renderer stretches it over the window.
+    if (width != image->pixelWidth() || height != image->pixelHeight()) {
+        SDL_DestroyTexture(sdl_->texture);
+        sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          image->pixelWidth(), image->pixelHeight());
+        if (!sdl_->texture) return;
+    }
+    SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(surface),
+                      cairo_image_surface_get_stride(surface));
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
+}
+
+}  // namespace platform::window

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# station-app --window under a private Xvfb: the window shows the app, a real click on the
+# navigation bar's menu button opens the side menu, and closing the window quits cleanly
+# with the user defaults written. Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -euo pipefail
+app="$1"
+work="$2"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+rm -rf "$work" && mkdir -p "$work"
+
+# Xvfb picks a free display number and tells it on the descriptor.
+fifo="$work/displayfd"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 display <"$fifo" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+
+script="$work/script.txt"
+printf '%s\n' 'wait-for "My News Feed" 20' 'wait 1' 'dump' 'wait 4' 'dump' >"$script"
+"$app" --window --screen 375x667@1 --data-dir "$work/data" \
+  --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
+pid=$!
+
+id=""
+for _ in $(seq 100); do
+  id="$(xdotool search --name "Station News" 2>/dev/null | head -n1 || true)"
+  [[ -n "$id" ]] && break
+  sleep 0.1
+done
+[[ -n "$id" ]] || { echo "no window appeared"; cat "$work/log.txt"; exit 1; }
+
+# After the first dump (the front page), click the menu button at the bar's left end.
+for _ in $(seq 200); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
+sleep 1.5
+xdotool mousemove --window "$id" 22 42 click 1
+sleep 4
+# The script has ended: the window stays until it is closed.
+# Xvfb runs no window manager to offer a close button, so the window is closed by its key.
+xdotool windowfocus --sync "$id" key ctrl+q
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "closing the window did not quit the app"
+  kill "$pid"
+  exit 1
+fi
+wait "$pid" || { echo "station-app failed"; cat "$work/log.txt"; exit 1; }
+
+first="$(awk '/^Window/{n++} n==1' "$work/dump.txt")"
+second="$(awk '/^Window/{n++} n==2' "$work/dump.txt")"
+grep -q "Recommended Apps" <<<"$second" || { echo "the click did not open the side menu:"; echo "$second"; exit 1; }
+if grep -q "Recommended Apps" <<<"$first"; then echo "the menu was open before the click"; exit 1; fi
+[[ -s "$work/data/UserDefaults.json" ]] || { echo "the user defaults were not written at quit"; exit 1; }
+echo "window test passed"
