@@ -21,6 +21,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "platform/push/DeviceToken.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Font.hpp"
@@ -244,6 +245,8 @@ void AppDelegate::showSponsorImage() {
         request.url = *provider->splashAdImage().text();
         const auto response = platform::net::HttpClient::shared().sendSync(request);
         if (response.status >= 200 && response.status < 300) image = platform::ui::Image::fromData(response.body);
+        // A picture that does not decode must not be answered again from the URL cache.
+        if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(request.url);
     }
     if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(image);
 }

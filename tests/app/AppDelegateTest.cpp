@@ -11,6 +11,7 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -62,12 +63,10 @@ protected:
         platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
         platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "QZX");
         platform::UserDefaults::standard().setBool(app::keys::kUserHasViewedTutorial, true);
-        platform::ui::Application::shared().reset();
-        platform::push::PushCenter::shared().reset();
     }
     void TearDown() override {
-        for (auto& alert : platform::ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        platform::ui::Application::shared().reset();
+        // The delegate's screens go before the shared state they were built on.
+        resetProcessState();
         delegate_.reset();
         server_.stop();
         platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, nullptr);
@@ -271,6 +270,42 @@ TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowThe
     menu->setViewController(app::MenuType::MyNewsFeed);
     EXPECT_FALSE(menu->myNewsFeedViewController()->subcategoryItem()) << "the front page has no sub-category";
     EXPECT_EQ(menu->myNewsFeedViewController()->navigationTitle(), platform::localized("title_my_news_feed"));
+}
+
+TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForGood) {
+    platform::UserDefaults::standard().removeObjectForKey(app::keys::kUserHasViewedTutorial);
+    launch();
+    ASSERT_TRUE(loaded());
+    advance(2.5 + 0.4);
+    ASSERT_FALSE(splashShown());
+    auto menu = delegate_->sideMenuViewController();
+    ASSERT_EQ(center(), menu->tutorialViewController().get());
+    const auto& tutorial = menu->tutorialViewController();
+    EXPECT_TRUE(tutorial->view()->window()) << "the tutorial is on screen";
+
+    for (std::size_t i = 1; i < tutorial->numSlides(); ++i) {
+        tutorial->nextButton()->sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
+        advance(1);
+    }
+    ASSERT_FALSE(tutorial->doneButton()->isHidden());
+    ASSERT_TRUE(platform::ui::Window::keyWindow()->tapView(tutorial->doneButton().get()));
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed)) << "done goes back to the front page";
+    EXPECT_TRUE(store().userHasViewedTutorial());
+    restartStore();
+    EXPECT_TRUE(store().userHasViewedTutorial()) << "kept for the next launch";
+}
+
+TEST_F(AppDelegateTest, NavigationAndSubcategoryModesTakeTheKeyboardFromTheSearchField) {
+    launch();
+    ASSERT_TRUE(loaded());
+    auto menu = delegate_->sideMenuViewController();
+    for (const auto mode :
+         {app::SideMenuViewController::kModeSubcategories, app::SideMenuViewController::kModeNavigation}) {
+        menu->setMenuMode(app::SideMenuViewController::kModeSearch, std::nullopt);
+        ASSERT_TRUE(menu->searchTextField()->becomeFirstResponder());
+        menu->setMenuMode(mode, std::nullopt);
+        EXPECT_FALSE(menu->searchTextField()->isFirstResponder()) << "mode " << mode;
+    }
 }
 
 }  // namespace

@@ -6,12 +6,19 @@
 namespace app_test {
 
 /// A main-loop test with a fresh settings store over the test's own user defaults.
+///
+/// The process-wide state that app code leaves behind is put back both before and after
+/// every test, so tests pass in any order, shuffled in one process: alerts on screen, the
+/// application (state, badge, indicator, delegate), the push centre, the screen's size,
+/// the system intents, the settings store, the date formatters, the native-ads service and
+/// its ad pool.
 class AppTest : public testing_support::MainLoopTest {
 protected:
     /// Every service host points at a loopback port where nothing listens, so no test can
     /// reach beyond this machine; tests that serve replies point the hosts at their server.
     void SetUp() override;
     void TearDown() override;
+    static void resetProcessState();
     app::SettingsManager& store() { return app::SettingsManager::sharedManager(); }
     /// Drops the store and rereads user defaults from the file, as a new process would.
     void restartStore();

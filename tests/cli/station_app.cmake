@@ -7,6 +7,15 @@ add_test(NAME station_app_demo_tour
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake)
 set_tests_properties(station_app_demo_tour PROPERTIES TIMEOUT 120)
 
+# A first launch from an empty data directory reaches the front page through the tutorial.
+add_test(NAME station_app_first_launch
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_first_launch
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake)
+set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
+
 # The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
 add_test(NAME station_app_window
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window.sh $<TARGET_FILE:station-app>

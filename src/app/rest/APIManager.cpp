@@ -13,6 +13,7 @@
 #include "platform/location/Geocoder.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/Reachability.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace app {
 
@@ -346,7 +347,7 @@ void APIManager::getWeatherDataForLocation(const std::string& place) {
             auto self = weak.lock();
             if (!self) return;
             if (error) {
-                if (self->invalidLocationPresenter_) self->invalidLocationPresenter_(kInvalidLocationMessage);
+                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
                 return;
             }
             if (places.empty()) return;

@@ -65,7 +65,7 @@ public:
     /// posts the weather notification. Does nothing while a weather download is under way.
     void getWeatherDataForLat(float latitude, float longitude);
     /// While the network is reachable: geocodes the place text, then fetches its weather;
-    /// an unknown place is reported through the invalid-location presenter.
+    /// an unknown place shows the alert "Please provide a valid location." with "OK".
     void getWeatherDataForLocation(const std::string& place);
 
     void asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion);
@@ -74,12 +74,6 @@ public:
     void setWeatherLocation(const std::optional<std::string>& place);
     /// Copies the weather cached in user defaults into the settings store.
     void loadWeatherData();
-
-    /// Shows "Please provide a valid location." to the user; the app's shell installs one
-    /// that raises an alert.
-    void setInvalidLocationPresenter(std::function<void(const std::string&)> presenter) {
-        invalidLocationPresenter_ = std::move(presenter);
-    }
 
     // Path templates filled with escaped values: each value stays one path segment.
     static std::string apiPathForProvider(const std::string& path, const std::string& provider);
@@ -106,7 +100,6 @@ private:
                       const std::optional<std::string>& place);
 
     bool isDownloadingWeather_ = false;
-    std::function<void(const std::string&)> invalidLocationPresenter_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
 
 namespace app {
 
@@ -30,11 +31,22 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.method = "GET";
     request.setHeader("Content-Type", kRequestSerializationMIMEType);
     request.setHeader("Accept", kRequestSerializationMIMEType);
-    platform::net::HttpClient::shared().send(std::move(request),
-                                             [completion = std::move(completion)](platform::net::Response response) {
-                                                 auto [value, error] = checkReply(response);
-                                                 if (completion) completion(std::move(value), std::move(error));
-                                             });
+    // The reply check is the chain's check: a reply that does not parse is never kept in the
+    // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
+    auto parse = [](const platform::net::Response& response) -> platform::Result<nlohmann::json> {
+        auto [value, error] = checkReply(response);
+        if (error) return std::move(*error);
+        return std::move(*value);
+    };
+    platform::net::ResourceLoader::shared().load<nlohmann::json>(
+        std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
+            if (!completion) return;
+            if (result) {
+                completion(std::move(result).value(), std::nullopt);
+            } else {
+                completion(std::nullopt, result.error());
+            }
+        });
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/util/ImageLoader.hpp"
 
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 
@@ -12,7 +12,19 @@ ImageLoader& ImageLoader::shared() {
     return loader;
 }
 
-ImageLoader::ImageLoader() = default;
+// The decode queue hands requests to the shared loader and its client, so those are made
+// first and outlive the queue's last task at exit.
+ImageLoader::ImageLoader() {
+    platform::net::ResourceLoader::shared();
+}
+
+platform::Result<std::shared_ptr<platform::ui::Image>> ImageLoader::decode(const platform::net::Response& response) {
+    auto reply = platform::net::ResourceLoader::requireSuccess(response);
+    if (!reply) return reply.error();
+    platform::Error error;
+    if (auto image = platform::ui::Image::fromData(response.body, 1, &error)) return image;
+    return error;
+}
 
 std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url) {
     std::lock_guard lock(mutex_);
@@ -40,13 +52,13 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
     request.url = url;
     request.timeoutSeconds = 30;
     request.maxBodyBytes = kMaxImageBytes;
-    // The completion runs on the decode queue, so the main thread never decodes.
-    platform::net::HttpClient::shared().send(
-        std::move(request),
-        [this, url, completion = std::move(completion)](platform::net::Response response) mutable {
-            std::shared_ptr<platform::ui::Image> image;
-            if (!response.error && response.status >= 200 && response.status < 300)
-                image = platform::ui::Image::fromData(response.body);
+    // Look-up and decoding run on the decode queue, so the main thread never decodes; a
+    // body that does not decode is never kept in the URL cache.
+    platform::net::ResourceLoader::shared().load<std::shared_ptr<platform::ui::Image>>(
+        std::move(request), decode,
+        [this, url,
+         completion = std::move(completion)](platform::Result<std::shared_ptr<platform::ui::Image>> result) mutable {
+            std::shared_ptr<platform::ui::Image> image = result ? std::move(result).value() : nullptr;
             if (image) remember(url, image);
             platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         },

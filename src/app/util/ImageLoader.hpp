@@ -9,6 +9,11 @@
 #include <string>
 
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
+
+namespace platform::net {
+struct Response;
+}
 
 namespace platform::ui {
 class Image;
@@ -17,10 +22,11 @@ class ImageView;
 
 namespace app {
 
-/// Loads pictures from the web without blocking the main thread: the download runs on the
-/// HTTP client's transfer thread, decoding on a worker queue, and the image (or nothing,
-/// when the download or the decoding failed) comes back on the main run loop. Decoded
-/// images are kept in a small memory cache by address.
+/// Loads pictures from the web without blocking the main thread, through the loader chain
+/// (`platform::net::ResourceLoader`): the download runs on the HTTP client's transfer
+/// thread, the URL cache's look-up and the decoding on a worker queue, and the image (or
+/// nothing, when the download or the decoding failed) comes back on the main run loop.
+/// Decoded images are kept in front of the chain, in a small memory cache by address.
 class ImageLoader {
 public:
     using Completion = std::function<void(std::shared_ptr<platform::ui::Image>)>;
@@ -36,6 +42,8 @@ public:
                   std::shared_ptr<platform::ui::Image> placeholder);
     /// Empties the memory cache (tests).
     void clearCache();
+    /// The chain's check: a 2xx reply whose body decodes.
+    static platform::Result<std::shared_ptr<platform::ui::Image>> decode(const platform::net::Response& response);
 
     static constexpr std::size_t kMaxCachedImages = 200;
     static constexpr std::size_t kMaxImageBytes = 16u << 20;

@@ -9,6 +9,13 @@ UtilitiesManager& UtilitiesManager::sharedManager() {
     return manager;
 }
 
+void UtilitiesManager::resetSharedManager() {
+    auto& manager = sharedManager();
+    manager.articleDateReader_.reset();
+    manager.monthFormatter_.reset();
+    manager.dayAndTimeFormatter_.reset();
+}
+
 std::string UtilitiesManager::deviceLocale() {
     // LANG looks like "en_US.UTF-8"; ICU wants the part before the encoding.
     const char* lang = std::getenv("LANG");

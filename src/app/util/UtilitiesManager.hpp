@@ -12,6 +12,8 @@ namespace app {
 class UtilitiesManager {
 public:
     static UtilitiesManager& sharedManager();
+    /// Drops the formatters, which keep the zone and locale they were made in (tests).
+    static void resetSharedManager();
 
     /// Reads "yyyy-MM-dd HH:mm:ss" (POSIX locale, the device's zone); nothing when the whole
     /// text does not match.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +60,55 @@ std::size_t tileNameMatchAt(std::string_view text, std::size_t at) {
     }
     return at;
 }
+
+/// The tile cache as the loader chain's store. Keys are "<layer>/<tile file name>"; anything
+/// else is not a tile of this cache and is neither read nor written.
+class TileStore : public platform::net::ResourceStore {
+public:
+    explicit TileStore(KZJCache& cache) : cache_(cache) {}
+
+    std::optional<platform::net::CachedUrlResponse> cachedResponse(const std::string& key) override {
+        auto path = pathFor(key);
+        if (!path) return std::nullopt;
+        auto bytes = readWholeFile(*path);
+        if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
+        platform::net::CachedUrlResponse entry;
+        entry.response.status = 200;
+        entry.response.body = std::move(*bytes);
+        entry.storedAt = platform::now();
+        entry.maxAgeSeconds = std::numeric_limits<double>::infinity();
+        return entry;
+    }
+
+    bool storeCachedResponse(const std::string& key, const platform::net::Response& response) override {
+        auto path = pathFor(key);
+        if (!path || response.error || response.status != 200 || !isWellFormedTileImage(response.body)) return false;
+        std::error_code error;
+        if (!fs::is_directory(path->parent_path(), error)) return false;
+        return writeFileAtomically(*path, response.body);
+    }
+
+    void removeCachedResponse(const std::string& key) override {
+        if (auto path = pathFor(key)) {
+            std::error_code ignored;
+            fs::remove(*path, ignored);
+        }
+    }
+
+private:
+    std::optional<fs::path> pathFor(std::string_view key) const {
+        auto slash = key.find('/');
+        if (slash == std::string_view::npos) return std::nullopt;
+        auto layer = key.substr(0, slash);
+        auto file = key.substr(slash + 1);
+        if (!KZJCache::isPlainName(layer) || !KZJCache::isPlainName(file) || !file.ends_with(".png")) {
+            return std::nullopt;
+        }
+        return cache_.cachePath() / std::string(layer) / std::string(file);
+    }
+
+    KZJCache& cache_;
+};
 
 }  // namespace
 
@@ -157,6 +207,16 @@ std::string KZJCache::getFileNameByTilePosition(const KZJTilePosition& position,
     name += *version;
     name += ".png";
     return name;
+}
+
+std::shared_ptr<platform::net::ResourceStore> KZJCache::tileStore() {
+    return std::make_shared<TileStore>(*this);
+}
+
+std::optional<std::string> KZJCache::tileKey(std::string_view name, const KZJTilePosition& position,
+                                             const std::optional<std::string>& version) {
+    if (!version || !isPlainName(name) || !isPlainName(*version)) return std::nullopt;
+    return std::string(name) + "/" + getFileNameByTilePosition(position, version);
 }
 
 std::optional<fs::path> KZJCache::layerPath(std::string_view name) const {

@@ -12,6 +12,7 @@
 #include "engine/mapview/KZJTilePosition.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/ResourceStore.hpp"
 
 namespace engine {
 
@@ -58,6 +59,16 @@ public:
     /// failed write.
     bool setTileWithName(std::string_view name, const KZJTilePosition& position,
                          const std::optional<std::string>& version, std::string_view data);
+    /// The loader chain's store for tiles (`platform::net::ResourceLoader`), keyed by
+    /// `tileKey`: tile downloads go memory-free straight to this cache's files, keep its
+    /// naming, and expire by its sweep rather than by HTTP ages (a tile of a version never
+    /// changes). Like `setTileWithName`, it keeps only complete images, into existing layer
+    /// folders. Valid while the cache lives.
+    std::shared_ptr<platform::net::ResourceStore> tileStore();
+    /// "<layer>/<tile file name>", the key of a tile in `tileStore()`; nothing for a missing
+    /// version or an unsafe name or version.
+    static std::optional<std::string> tileKey(std::string_view name, const KZJTilePosition& position,
+                                              const std::optional<std::string>& version);
     /// "Z%d-X%d-Y%d-V%s.png"; empty for a missing version.
     static std::string getFileNameByTilePosition(const KZJTilePosition& position,
                                                  const std::optional<std::string>& version);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/View.hpp"
@@ -78,10 +79,13 @@ void NativeAd::fetch() {
             self->finish(makeError(kErrorNetwork, "The ad server answered with an error."));
         } else {
             platform::Error error;
-            if (self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++, &error))
+            if (self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++, &error)) {
                 self->finish(std::nullopt);
-            else
+            } else {
+                // A reply that does not parse must not be answered again from the URL cache.
+                platform::net::HttpClient::shared().urlCache()->removeCachedResponse(documentURL);
                 self->finish(error);
+            }
         }
     });
 }

@@ -11,9 +11,9 @@
 #include <curl/curl.h>
 
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/Date.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/net/CacheChain.hpp"
 #include "platform/net/UrlCache.hpp"
 
 namespace platform::net {
@@ -67,6 +67,8 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     Response response;
+    /// The kept reply a conditional request stands on.
+    std::optional<CachedUrlResponse> stale;
     bool bodyTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -272,6 +274,7 @@ std::optional<std::string> Response::header(std::string_view name) const {
 
 struct HttpClient::Impl {
     std::shared_ptr<UrlCache> cache;
+    CacheChain chain{nullptr};
     std::string userAgent = defaultUserAgent();
     std::atomic<RequestId> nextId{1};
     CURLM* multi = nullptr;
@@ -284,24 +287,6 @@ struct HttpClient::Impl {
 
     // Touched by the transfer thread only.
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
-
-    bool usesCache(const Request& request) const {
-        return cache && request.method == "GET" && request.cachePolicy != CachePolicy::ReloadIgnoringLocalCacheData;
-    }
-
-    std::optional<Response> cachedAnswer(const Request& request) const {
-        if (!usesCache(request)) return std::nullopt;
-        auto entry = cache->cachedResponse(request.url);
-        if (!entry) return std::nullopt;
-        if (request.cachePolicy == CachePolicy::ReturnCacheDataElseLoad || entry->isFresh(platform::now())) {
-            return std::move(entry->response);
-        }
-        return std::nullopt;
-    }
-
-    void remember(const Request& request, const Response& response) const {
-        if (usesCache(request)) cache->storeCachedResponse(request.url, response);
-    }
 
     void startIncoming(std::deque<std::unique_ptr<Transfer>> starting) {
         for (auto& transfer : starting) {
@@ -337,8 +322,10 @@ struct HttpClient::Impl {
             Transfer* transfer = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
             curl_multi_remove_handle(multi, easy);
-            auto response = finish(*transfer, code);
-            remember(transfer->request, response);
+            auto response = chain
+                                .settle(transfer->request.url, transfer->request, std::move(transfer->stale),
+                                        finish(*transfer, code), {})
+                                .response;
             deliver(std::move(transfer->completion), transfer->queue, std::move(response));
             active.erase(transfer->id);
         }
@@ -382,7 +369,8 @@ HttpClient::HttpClient() : HttpClient(UrlCache::shared()) {}
 
 HttpClient::HttpClient(std::shared_ptr<UrlCache> cache) : impl_(new Impl) {
     initializeCurlOnce();
-    impl_->cache = std::move(cache);
+    impl_->cache = cache;
+    impl_->chain = CacheChain(std::move(cache));
     impl_->multi = curl_multi_init();
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     impl_->thread = std::thread([impl = impl_] { impl->run(); });
@@ -405,12 +393,14 @@ const std::shared_ptr<UrlCache>& HttpClient::urlCache() const {
 
 RequestId HttpClient::send(Request request, Completion completion, platform::OperationQueue* queue) {
     auto id = impl_->nextId++;
-    if (auto cached = impl_->cachedAnswer(request)) {
-        deliver(std::move(completion), queue, std::move(*cached));
+    auto found = impl_->chain.lookup(request.url, request, {});
+    if (found.answer) {
+        deliver(std::move(completion), queue, std::move(*found.answer));
         return id;
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
+    transfer->stale = std::move(found.stale);
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
     transfer->queue = queue;
@@ -431,13 +421,13 @@ void HttpClient::cancel(RequestId id) {
 }
 
 Response HttpClient::sendSync(const Request& request) {
-    if (auto cached = impl_->cachedAnswer(request)) return std::move(*cached);
     Transfer transfer;
     transfer.request = request;
+    auto found = impl_->chain.lookup(request.url, transfer.request, {});
+    if (found.answer) return std::move(*found.answer);
     if (auto error = configure(transfer, impl_->userAgent)) return failure(std::move(*error), request.url);
-    auto response = finish(transfer, curl_easy_perform(transfer.easy));
-    impl_->remember(request, response);
-    return response;
+    auto reply = finish(transfer, curl_easy_perform(transfer.easy));
+    return impl_->chain.settle(request.url, transfer.request, std::move(found.stale), std::move(reply), {}).response;
 }
 
 }  // namespace platform::net

@@ -9,21 +9,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/foundation/Date.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceStore.hpp"
 
 namespace platform::net {
-
-/// A reply kept by the URL cache, with what decides whether it may still be used as is.
-struct CachedUrlResponse {
-    Response response;
-    platform::Date storedAt;
-    /// Cache-Control max-age of the reply; none when it gave none (or said no-cache).
-    std::optional<double> maxAgeSeconds;
-
-    /// Young enough to answer without asking the server.
-    bool isFresh(platform::Date now) const;
-};
 
 /// The shared cache of HTTP replies: a memory layer and a disk layer, each with its own
 /// byte limit, least recently used entries leaving first. Entries are keyed by the exact
@@ -31,8 +20,9 @@ struct CachedUrlResponse {
 /// itself), written to a temporary name and renamed into place.
 ///
 /// Only 200 replies are kept, and never ones whose Cache-Control says no-store. A reply
-/// larger than a twentieth of a layer's limit skips that layer. Thread-safe.
-class UrlCache {
+/// larger than a twentieth of a layer's limit skips that layer. Thread-safe. It is the
+/// store of the loader chain for HTTP replies (`HttpClient`, `ResourceLoader::shared()`).
+class UrlCache : public ResourceStore {
 public:
     /// The process's cache: 4 MB in memory, 20 MB on disk in `cachesDirectory()/URLCache`.
     static std::shared_ptr<UrlCache> shared();
@@ -47,10 +37,10 @@ public:
     UrlCache(const UrlCache&) = delete;
     UrlCache& operator=(const UrlCache&) = delete;
 
-    std::optional<CachedUrlResponse> cachedResponse(const std::string& url);
+    std::optional<CachedUrlResponse> cachedResponse(const std::string& url) override;
     /// Keeps `response` for `url` when it is cacheable (see above); answers whether it did.
-    bool storeCachedResponse(const std::string& url, const Response& response);
-    void removeCachedResponse(const std::string& url);
+    bool storeCachedResponse(const std::string& url, const Response& response) override;
+    void removeCachedResponse(const std::string& url) override;
     void removeAllCachedResponses();
 
     std::size_t memoryCapacity() const;

@@ -83,8 +83,10 @@ void SidePanelController::setCenterPanel(std::shared_ptr<ViewController> panel) 
         center_ = std::move(panel);
         if (centerContainer_) {
             const bool shown = isAppeared();
-            if (shown) center_->beginAppearanceTransition(true, false);
+            // Installed first: appearance reaches the children whose views are on screen, so a
+            // container in the centre (a pager, a navigation stack) passes it on to its pages.
             installPanel(center_, *centerContainer_);
+            if (shown) center_->beginAppearanceTransition(true, false);
             if (shown) center_->endAppearanceTransition();
             decorateCenterPanel();
         }

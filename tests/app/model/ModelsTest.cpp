@@ -7,6 +7,7 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "support/TimeZoneScope.hpp"
 
 using app::Article;
 using app::NavigationItem;
@@ -162,6 +163,8 @@ TEST_F(ModelsTest, SubcategoryArticleIDsFollowTheHeldArticles) {
 }
 
 TEST_F(ModelsTest, ArticleDatesBodyAndVideo) {
+    // Article dates are clock times of the device's zone; the fixture made the reader afresh.
+    testing_support::TimeZoneScope zone("America/New_York");
     struct DateCase {
         json value;
         bool reads;

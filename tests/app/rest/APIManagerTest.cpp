@@ -8,6 +8,8 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 
 using app::APIManager;
@@ -19,6 +21,7 @@ struct Reply {
     int status = 200;
     std::string body = "[]";
     std::string type = "application/json";
+    std::string cacheControl = {};
 };
 
 class APIManagerTest : public app_test::AppTest {
@@ -33,6 +36,7 @@ protected:
             response.status = reply.status;
             // No keep-alive: stopping the server then never waits for an idle connection.
             response.set_header("Connection", "close");
+            if (!reply.cacheControl.empty()) response.set_header("Cache-Control", reply.cacheControl);
             if (!reply.body.empty()) response.set_content(reply.body, reply.type.c_str());
         });
         server_.start();
@@ -233,6 +237,35 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     EXPECT_TRUE(store().getArticleWithArticleID("4", "120"));
 }
 
+TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) {
+    // The URL cache once kept this reply for a year, and the front page never loaded again.
+    const std::string path = "/ws/v2/news/navigation_articles/12/0";
+    serve(path, {200, R"([{"article_id":1,"sub_category_id":)", "application/json", "max-age=31536000"});
+    auto ask = [&] {
+        std::optional<std::vector<app::ArticlePtr>> page;
+        std::optional<platform::Error> error;
+        bool done = false;
+        api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles, auto e) {
+            page = articles;
+            error = e;
+            done = true;
+        });
+        waitFor(done);
+        return std::make_pair(page, error);
+    };
+    auto [broken, brokenError] = ask();
+    EXPECT_FALSE(broken);
+    ASSERT_TRUE(brokenError);
+    EXPECT_EQ(brokenError->code, app::kAPIErrorNotJSON);
+
+    serve(path, {200, R"([{"article_id":1,"sub_category_id":"120"}])", "application/json", "max-age=31536000"});
+    auto [page, error] = ask();
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->size(), 1u);
+    EXPECT_EQ(targets().size(), 2u) << "the second ask reached the server";
+}
+
 TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     serve("/ws/v2/news/provider/QZX", {500, "down", "text/plain"});
     serve("/ws/v2/news/provider/ABC", {500, "down", "text/plain"});
@@ -315,16 +348,22 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
-    std::vector<std::string> alerts;
-    api_->setInvalidLocationPresenter([&](const std::string& message) { alerts.push_back(message); });
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
+    window->makeKeyAndVisible();
     api_->getWeatherDataForLocation("springfield, illinois");
     ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
     // The gazetteer's Springfield, Illinois (39.7990, -89.6440) narrowed to 32-bit floats.
     EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
 
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a known place raises no alert";
+
     api_->getWeatherDataForLocation("Atlantis, ZZ");
-    ASSERT_TRUE(runUntil([&] { return !alerts.empty(); }));
-    EXPECT_EQ(alerts, (std::vector<std::string>{"Please provide a valid location."}));
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "Please provide a valid location.");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
 }
 
 TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {

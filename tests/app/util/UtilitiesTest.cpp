@@ -6,6 +6,7 @@
 #include "app/util/KZJPinAnnotation.hpp"
 #include "app/util/StringUtils.hpp"
 #include "app/util/UtilitiesManager.hpp"
+#include "support/TimeZoneScope.hpp"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(StringUtilsTest, HtmlStripping) {
 }
 
 TEST(DateUtilsTest, ArticleDatesAndIsoDates) {
+    testing_support::TimeZoneScope zone("America/New_York");
+    UtilitiesManager::resetSharedManager();  // its formatters keep the zone they were made in
     auto& utilities = UtilitiesManager::sharedManager();
     EXPECT_EQ(utilities.formattedStringForArticleDetailDate(std::nullopt), "");
     auto date = utilities.dateForArticleDetailFromString("2026-03-04 21:05:00");

@@ -1,5 +1,6 @@
 #include "engine/connectivity/KZJCache.hpp"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,8 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/ResourceLoader.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace fs = std::filesystem;
@@ -163,6 +166,54 @@ TEST_F(KZJCacheTest, TransparencyChangeEmptiesOnlyAMultiLayerFolder) {
     platform::NotificationCenter::defaultCenter().post("ChangeTileTransparencyNotificationName");
     EXPECT_TRUE(fs::is_directory(dir_ / "cachedTiles/radar-sat"));
     EXPECT_TRUE(fs::is_empty(dir_ / "cachedTiles/radar-sat"));
+}
+
+TEST_F(KZJCacheTest, TilesLoadThroughTheChainIntoTheLayerFolders) {
+    std::atomic<int> asked{0};
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/tiles/(\w+)\.png)", [&](const httplib::Request& request, httplib::Response& response) {
+        ++asked;
+        auto which = request.matches[1].str();
+        if (which == "missing") {
+            response.status = 404;
+            response.set_content(png_, "image/png");  // an error status, whatever its body
+        } else {
+            response.set_content(which == "cut" ? png_.substr(0, png_.size() / 2) : png_, "image/png");
+        }
+    });
+    server.start();
+    platform::net::HttpClient client(nullptr);  // the engine's requests bypass the URL cache
+    platform::net::ResourceLoader loader(client, cache_->tileStore());
+    auto tileCheck = [](const platform::net::Response& response) -> platform::Result<std::string> {
+        auto reply = platform::net::ResourceLoader::requireSuccess(response);
+        if (!reply) return reply.error();
+        if (!engine::isWellFormedTileImage(response.body)) return platform::Error{"test", 1, "not a tile"};
+        return response.body;
+    };
+    cache_->createFolderForLayer("radar");
+    auto fetch = [&](const std::string& which, const KZJTilePosition& position) {
+        platform::net::Request request;
+        request.url = server.baseUrl() + "/tiles/" + which + ".png";
+        return loader.loadSync<std::string>(request, tileCheck, *KZJCache::tileKey("radar", position, "300"));
+    };
+
+    KZJTilePosition position{10, 12, 5, 0};
+    for (int ask = 0; ask < 2; ++ask) {
+        auto tile = fetch("good", position);
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(*tile, png_);
+    }
+    EXPECT_EQ(asked, 1) << "the second ask is answered from the tile's file";
+    EXPECT_EQ(cache_->tileWithName("radar", position, "300"), png_);
+
+    for (const char* bad : {"cut", "missing"}) {
+        KZJTilePosition other{1, 2, 3, 0};
+        EXPECT_FALSE(fetch(bad, other)) << bad;
+        EXPECT_FALSE(cache_->isTileWithName("radar", other, "300")) << bad;
+    }
+    EXPECT_FALSE(KZJCache::tileKey("../radar", position, "300"));
+    EXPECT_FALSE(KZJCache::tileKey("radar", position, std::nullopt));
+    server.stop();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/TimeZoneScope.hpp"
 
 using engine::KZJLocaleHandler;
 using engine::KZJLocalization;
@@ -45,9 +46,15 @@ TEST_F(LocalizationTest, TranslatesCompassPointsAndSubstrings) {
 
 TEST_F(LocalizationTest, FormatsDatesWithALocalizedPattern) {
     platform::Device::current().setPreferredLanguages({"es"});
-    // 1 January 2026 00:00 UTC is New Year's Eve in New York (TZ of the test run).
-    auto text = KZJLocalization::localizedDateStringfromDate(platform::now(), "day_pattern");
-    EXPECT_TRUE(text == "miércoles 31 diciembre" || text == "jueves 1 enero") << text;
+    // 1 January 2026 00:00 UTC is still New Year's Eve in New York and already New Year's
+    // Day in Tokyo: the local zone decides the day.
+    {
+        testing_support::TimeZoneScope zone("America/New_York");
+        EXPECT_EQ(KZJLocalization::localizedDateStringfromDate(platform::now(), "day_pattern"),
+                  "miércoles 31 diciembre");
+    }
+    testing_support::TimeZoneScope zone("Asia/Tokyo");
+    EXPECT_EQ(KZJLocalization::localizedDateStringfromDate(platform::now(), "day_pattern"), "jueves 1 enero");
 }
 
 class LocaleHandlerTest : public LocalizationTest {

@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/TimeZoneScope.hpp"
 
 using engine::KZJUtilTime;
 
@@ -19,12 +20,13 @@ TEST_F(UtilTimeTest, TellsTheClockOfALocale) {
 }
 
 TEST_F(UtilTimeTest, ReadsAndWritesDatesInZones) {
+    testing_support::TimeZoneScope zone("America/New_York");
     auto date = KZJUtilTime::stringToDateMaskTimeZoneName("2026-03-01 12:30", "yyyy-MM-dd HH:mm", "UTC");
     ASSERT_TRUE(date);
     EXPECT_EQ(platform::secondsSince1970(*date), 1772368200);
     EXPECT_EQ(KZJUtilTime::stringFromDateMaskTimeZone(*date, "HH:mm", *platform::TimeZone::named("Asia/Tokyo")),
               "21:30");
-    EXPECT_EQ(KZJUtilTime::stringFromDateMask(*date, "HH:mm"), "07:30");  // the run's zone: New York
+    EXPECT_EQ(KZJUtilTime::stringFromDateMask(*date, "HH:mm"), "07:30");  // the local zone
 
     EXPECT_FALSE(KZJUtilTime::stringToDateMaskTimeZoneName("12:30", "yyyy-MM-dd HH:mm", "UTC"));
     EXPECT_FALSE(KZJUtilTime::stringToDateMaskTimeZoneName("2026-03-01 12:30", "yyyy-MM-dd HH:mm", "Nowhere/City"));

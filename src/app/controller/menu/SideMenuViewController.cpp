@@ -46,6 +46,7 @@ SettingsManager& store() {
 /// built yet is a plain base screen titled with its name, so every menu type reaches a screen.
 std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
+    if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
@@ -95,6 +96,7 @@ void SideMenuViewController::createScreens() {
     // The front page and the category feed are two instances of the same feed screen.
     myNewsFeed_ = std::dynamic_pointer_cast<NewsFeedViewController>(screen(MenuType::MyNewsFeed));
     newsFeed_ = std::dynamic_pointer_cast<NewsFeedViewController>(screen(MenuType::CategoryFeed));
+    tutorial_ = std::dynamic_pointer_cast<TutorialViewController>(screen(MenuType::Tutorial));
 }
 
 void SideMenuViewController::viewDidLoad() {
@@ -434,12 +436,14 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
             navigationMenuView_->setHidden(false);
             searchResultsView_->setHidden(true);
             searchCancelButton_->setHidden(true);
+            searchTextField_->resignFirstResponder();
             break;
         case kModeSubcategories:
             navigationMenuView_->setHidden(false);
             subcategoryMenuView_->setHidden(false);
             searchResultsView_->setHidden(true);
             searchCancelButton_->setHidden(true);
+            searchTextField_->resignFirstResponder();
             break;
         default:
             navigationMenuView_->setHidden(true);

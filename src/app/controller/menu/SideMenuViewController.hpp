@@ -11,6 +11,7 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/menu/MenuType.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
@@ -101,7 +102,7 @@ public:
         return screen(MenuType::AppDiscovery);
     }
     const std::shared_ptr<BaseViewController>& webViewViewController() const { return screen(MenuType::WebPage); }
-    const std::shared_ptr<BaseViewController>& tutorialViewController() const { return screen(MenuType::Tutorial); }
+    const std::shared_ptr<TutorialViewController>& tutorialViewController() const { return tutorial_; }
     const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return screen(MenuType::NewsTeam); }
     /// The screen kept for a menu type (none for the types that make a new one or none).
     const std::shared_ptr<BaseViewController>& screen(MenuType menuType) const {
@@ -169,6 +170,7 @@ private:
     };
     std::array<MenuScreen, kMenuTypes.size()> screens_;
     std::shared_ptr<NewsFeedViewController> myNewsFeed_, newsFeed_;
+    std::shared_ptr<TutorialViewController> tutorial_;
 
     std::vector<NavigationItemPtr> navigationMenuItems_;
     std::vector<SubcategoryItemPtr> subcategoryMenuItems_;

@@ -1,8 +1,5 @@
 #include "app/controller/newsfeed/FeedRowSupport.hpp"
 
-#include <cairo.h>
-
-#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,22 +15,6 @@ namespace app::feed {
 using platform::ui::Image;
 
 namespace {
-
-std::shared_ptr<Image> drawPlayIcon(double side) {
-    return Image::draw({side, side}, 2, [side](cairo_t* cr) {
-        cairo_arc(cr, side / 2, side / 2, side / 2 - 1, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        cairo_set_line_width(cr, side / 16);
-        cairo_stroke(cr);
-        cairo_move_to(cr, side * 0.40, side * 0.30);
-        cairo_line_to(cr, side * 0.72, side * 0.50);
-        cairo_line_to(cr, side * 0.40, side * 0.70);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    });
-}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
@@ -78,27 +59,17 @@ std::optional<std::uint32_t> numericReference(std::string_view body) {
 }  // namespace
 
 std::shared_ptr<Image> missingImage() {
-    static const auto image = [] {
-        if (auto named = Image::named("missingImage")) return named;
-        return Image::fromColor(platform::ui::Color::rgb255(204, 204, 204), {80, 60}, 2);
-    }();
-    return image;
+    if (auto named = Image::named("missing_image.png")) return named;
+    // Rows scale the placeholder, so a broken install still gets a plain tile, not nothing.
+    return Image::fromColor(platform::ui::Color::rgb255(204, 204, 204), {80, 60}, 2);
 }
 
 std::shared_ptr<Image> leadPlayIcon() {
-    static const auto image = [] {
-        auto named = Image::named("articleLeadVideoPlayIcon.png");
-        return named ? named : drawPlayIcon(64);
-    }();
-    return image;
+    return Image::named("articleLeadVideoPlayIcon.png");
 }
 
 std::shared_ptr<Image> thumbPlayIcon() {
-    static const auto image = [] {
-        auto named = Image::named("articleThumbVideoPlayIcon.png");
-        return named ? named : drawPlayIcon(28);
-    }();
-    return image;
+    return Image::named("articleThumbVideoPlayIcon.png");
 }
 
 std::string decodeHTMLEntities(std::string_view text) {

@@ -21,10 +21,9 @@ class Article;
 
 namespace app::feed {
 
-/// The picture rows show while theirs loads or when an article has none: the bundle's
-/// "missingImage" when present, else a plain grey tile.
+/// The picture rows show while theirs loads or when an article has none.
 std::shared_ptr<platform::ui::Image> missingImage();
-/// The play symbol over a lead picture and over a thumbnail (bundle images, else drawn).
+/// The play symbol over a lead picture and over a thumbnail.
 std::shared_ptr<platform::ui::Image> leadPlayIcon();
 std::shared_ptr<platform::ui::Image> thumbPlayIcon();
 /// A play symbol centred in `frame` with a soft dark shadow, as rows lay it over pictures.

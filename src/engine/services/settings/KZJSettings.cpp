@@ -403,11 +403,11 @@ int KZJSettings::layerIndexForDefinitionID(const std::string& definitionID) cons
 std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
     switch (windUnit_) {
         case 0:
-            return platform::localized("mph_sign");
+            return KZJLocalization::localizedString("mph_sign");
         case 1:
-            return platform::localized("kph_sign");
+            return KZJLocalization::localizedString("kph_sign");
         case 2:
-            return platform::localized("knots_sign");
+            return KZJLocalization::localizedString("knots_sign");
         default:
             return std::nullopt;
     }

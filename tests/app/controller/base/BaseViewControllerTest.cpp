@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppTest.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -15,7 +16,6 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
-#include "support/MainLoopTest.hpp"
 
 using app::BaseViewController;
 using platform::ui::Color;
@@ -55,12 +55,10 @@ public:
     platform::Error lastError;
 };
 
-class BaseViewControllerTest : public testing_support::MainLoopTest {
+class BaseViewControllerTest : public app_test::AppTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
-        platform::ui::SystemIntents::shared().reset();
+        AppTest::SetUp();
         app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
         server_.server.Get(
             "/ads/banner/news.json", [this](const httplib::Request& request, httplib::Response& response) {
@@ -83,7 +81,7 @@ protected:
         platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, nullptr);
         BaseViewController::setAdTargeting({});
         server_.stop();
-        MainLoopTest::TearDown();
+        AppTest::TearDown();
     }
     std::string queryValue(const std::string& name) {
         std::lock_guard lock(mutex_);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "app/AppTest.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
@@ -23,6 +27,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         server_.server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            // A held article reply waits, so a test can act before the reply arrives.
+            if (request.path.rfind("/ws/v2/news/article/", 0) == 0)
+                while (holdArticles_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
             auto it = replies_.find(request.path);
@@ -62,6 +69,7 @@ protected:
         makeFeed();
     }
     void TearDown() override {
+        holdArticles_ = false;
         feed_.reset();
         window_.reset();
         server_.stop();
@@ -102,6 +110,7 @@ protected:
     std::mutex mutex_;
     std::map<std::string, std::pair<int, std::string>> replies_;
     std::vector<std::string> paths_;
+    std::atomic<bool> holdArticles_{false};
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<NewsFeedViewController> feed_;
 };
@@ -155,6 +164,22 @@ TEST_F(NewsFeedTest, FailureOfAnItemWithSubcategoriesStopsTheChainWithAnAlert) {
     fetchAndWait(2);
     EXPECT_EQ(paths(), (std::vector<std::string>{kNav + "10/0", kNav + "20/0"}));
     EXPECT_EQ(rowIDs(), (std::vector<std::string>{"a1", "a2"}));
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "Error Retrieving Articles");
+    EXPECT_EQ(alerts[0]->message(), "There was an error retrieving some articles. Please try again later.");
+    ASSERT_EQ(alerts[0]->numberOfButtons(), 1);
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "OK");
+    EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+
+    // A failing item without sub-categories is passed over in silence.
+    alerts[0]->pressButton("OK");
+    serve(kNav + "20/0", 200, "[]");
+    serve(kNav + "30/0", 500, "oops");
+    clearPaths();
+    fetchAndWait(4);
+    EXPECT_EQ(paths().size(), 4u);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
 }
 
 TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles) {
@@ -226,10 +251,13 @@ TEST_F(NewsFeedTest, PendingPushArticle) {
         makeFeed();
         auto& defaults = platform::UserDefaults::standard();
         defaults.setObject(app::keys::kPushNotificationDictionary, c.payload);
+        // The cancelled article's reply is held until Cancel has been pressed.
+        holdArticles_ = c.pressCancel;
         fetchAndWait(paths().size() + 4);
         if (c.pressCancel) {
             ASSERT_TRUE(feed_->alertView()) << c.name;
             feed_->alertView()->pressButton("Cancel");
+            holdArticles_ = false;
         }
         if (c.served) {
             ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
@@ -127,8 +128,15 @@ TEST_F(BuiltInConfigTest, LocalRadarsAndCredentialsComeInEscaped) {
 
     EXPECT_FALSE(delegate->configForType(KZJSettings::kStationConfig));
     std::optional<platform::DateFormatter> formatter;
-    EXPECT_TRUE(delegate->getHurricaneDate("Aug 25, 2026 5:00 PM ET", formatter) || formatter);
+    // 5 PM Eastern on a summer day is 21:00 UTC, whatever zone the machine is in.
+    const auto date = delegate->getHurricaneDate("Aug 25, 2026 5:00 PM ET", formatter);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(platform::secondsSince1970(*date), 1787691600);
     ASSERT_TRUE(formatter);
+    EXPECT_EQ(formatter->pattern(), "MMM d, yyyy h:mm a v");
+    formatter.reset();
+    EXPECT_FALSE(delegate->getHurricaneDate("Tuesday afternoon", formatter));
+    ASSERT_TRUE(formatter) << "the formatter is set even when the text does not match";
     EXPECT_EQ(formatter->pattern(), "MMM d, yyyy h:mm a v");
 }
 

@@ -24,10 +24,17 @@ TEST(TilvexSettingsTest, DefaultsUntilTheSectionAppearsAndCultureFromTheLocale) 
     EXPECT_FALSE(settings.tilvexSettings());
     EXPECT_FLOAT_EQ(settings.tilvexVersion(), 2.0f);
 
-    ASSERT_TRUE(settings.parseConfig(std::string("<C><Tilvex><Domain>d</Domain></Tilvex></C>"), false));
+    // The section takes the device's locale when it is made; a known one shows it does.
+    const std::string previous = uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("fr_CA", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const bool parsed = settings.parseConfig(std::string("<C><Tilvex><Domain>d</Domain></Tilvex></C>"), false);
+    uloc_setDefault(previous.c_str(), &status);
+    ASSERT_TRUE(parsed);
     auto tilvex = settings.tilvexSettings();
     ASSERT_TRUE(tilvex);
-    EXPECT_EQ(tilvex->culture(), uloc_getDefault());
+    EXPECT_EQ(tilvex->culture(), "fr_CA");
     EXPECT_EQ(tilvex->concurrentTileLoads(), 0);
     EXPECT_FLOAT_EQ(tilvex->version(), 2.0f);
 
