@@ -12,7 +12,9 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 void usage() {
     std::fprintf(stderr, "usage: demo-service [--root DIR] [--port N]\n");

@@ -124,6 +124,8 @@ void Bundle::setLanguage(std::string language) {
     if (isPlainFileName(language)) language_ = std::move(language);
 }
 
-std::string localized(const std::string& key) { return Bundle::main().localizedString(key); }
+std::string localized(const std::string& key) {
+    return Bundle::main().localizedString(key);
+}
 
 }  // namespace platform

@@ -34,15 +34,21 @@ std::string utf8(const icu::UnicodeString& s) {
 
 }  // namespace
 
-Date now() { return RunLoop::main().clock()->wallNow(); }
+Date now() {
+    return RunLoop::main().clock()->wallNow();
+}
 
-double secondsSince1970(Date date) { return std::chrono::duration<double>(date.time_since_epoch()).count(); }
+double secondsSince1970(Date date) {
+    return std::chrono::duration<double>(date.time_since_epoch()).count();
+}
 
 Date dateFromSecondsSince1970(double seconds) {
     return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds)));
 }
 
-TimeZone TimeZone::utc() { return TimeZone("UTC"); }
+TimeZone TimeZone::utc() {
+    return TimeZone("UTC");
+}
 
 TimeZone TimeZone::local() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
@@ -98,7 +104,9 @@ DateFormatter::~DateFormatter() = default;
 DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
 
-bool DateFormatter::isValid() const { return impl_ && impl_->format; }
+bool DateFormatter::isValid() const {
+    return impl_ && impl_->format;
+}
 
 std::string DateFormatter::format(Date date) const {
     if (!isValid()) return {};

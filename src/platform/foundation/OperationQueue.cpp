@@ -45,7 +45,8 @@ OperationQueue::~OperationQueue() {
 
 OperationQueue& OperationQueue::global() {
     // Never destroyed: workers may still be running at exit.
-    static auto* queue = new OperationQueue("global", static_cast<int>(std::max(2u, std::thread::hardware_concurrency())));
+    static auto* queue =
+        new OperationQueue("global", static_cast<int>(std::max(2u, std::thread::hardware_concurrency())));
     return *queue;
 }
 
@@ -76,9 +77,8 @@ void OperationQueue::workerLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
         ++idleWorkers_;
-        workAvailable_.wait(lock, [this] {
-            return shuttingDown_ || (!suspended_ && !pending_.empty() && running_ < maxConcurrent_);
-        });
+        workAvailable_.wait(
+            lock, [this] { return shuttingDown_ || (!suspended_ && !pending_.empty() && running_ < maxConcurrent_); });
         --idleWorkers_;
         if (shuttingDown_ && pending_.empty()) return;
         if (shuttingDown_) {

@@ -31,7 +31,9 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<RealClock>();
 }
 
-Duration RunLoop::now() const { return clock()->now(); }
+Duration RunLoop::now() const {
+    return clock()->now();
+}
 
 void RunLoop::post(Task task) {
     {
@@ -47,8 +49,8 @@ TimerId RunLoop::schedule(Duration delay, Duration interval, Task task) {
         std::lock_guard lock(mutex_);
         id = nextTimerId_++;
         TimerKey key{clock_->now() + std::max(delay, Duration::zero()), sequence_++};
-        timers_.emplace(key, TimerEntry{id, std::max(interval, Duration::zero()),
-                                        std::make_shared<Task>(std::move(task))});
+        timers_.emplace(key,
+                        TimerEntry{id, std::max(interval, Duration::zero()), std::make_shared<Task>(std::move(task))});
         timerKeys_.emplace(id, key);
     }
     wake_.notify_all();
@@ -237,7 +239,9 @@ std::size_t RunLoop::timerCount() const {
     return timers_.size();
 }
 
-void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }
+void dispatchMain(Task task) {
+    RunLoop::main().post(std::move(task));
+}
 
 void dispatchMainSync(const Task& task) {
     RunLoop& loop = RunLoop::main();
@@ -258,7 +262,9 @@ TimerId dispatchAfter(double delaySeconds, Task task) {
     return RunLoop::main().schedule(seconds(delaySeconds), Duration::zero(), std::move(task));
 }
 
-bool isMainThread() { return RunLoop::main().isCurrentThread(); }
+bool isMainThread() {
+    return RunLoop::main().isCurrentThread();
+}
 
 std::shared_ptr<Timer> Timer::scheduled(double intervalSeconds, bool repeats, Callback callback, RunLoop& loop) {
     std::shared_ptr<Timer> timer(new Timer(intervalSeconds, repeats, std::move(callback), loop));
@@ -274,7 +280,9 @@ std::shared_ptr<Timer> Timer::scheduled(double intervalSeconds, bool repeats, Ca
 Timer::Timer(double interval, bool repeats, Callback callback, RunLoop& loop)
     : interval_(interval), repeats_(repeats), callback_(std::move(callback)), loop_(loop) {}
 
-Timer::~Timer() { loop_.cancel(id_); }
+Timer::~Timer() {
+    loop_.cancel(id_);
+}
 
 void Timer::invalidate() {
     if (!valid_) return;
@@ -283,7 +291,9 @@ void Timer::invalidate() {
     auto keep = std::move(self_);  // released when this call returns
 }
 
-bool Timer::isValid() const { return valid_; }
+bool Timer::isValid() const {
+    return valid_;
+}
 
 void Timer::fire() {
     if (!valid_) return;

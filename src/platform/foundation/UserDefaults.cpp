@@ -22,7 +22,7 @@ std::filesystem::path& standardPathStorage() {
     static std::filesystem::path path = [] {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+        std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
                                      : home && *home ? std::filesystem::path(home) / ".local/share"
                                                      : std::filesystem::temp_directory_path();
         return base / "station-news" / "UserDefaults.json";
@@ -51,7 +51,9 @@ std::filesystem::path UserDefaults::standardPath() {
     return standardPathStorage();
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 UserDefaults::~UserDefaults() {
     std::lock_guard lock(mutex_);
@@ -89,7 +91,9 @@ void UserDefaults::load() {
     values_ = std::move(parsed);
 }
 
-void UserDefaults::reload() { load(); }
+void UserDefaults::reload() {
+    load();
+}
 
 nlohmann::json UserDefaults::objectForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);

@@ -104,7 +104,9 @@ std::string unqualifiedTypeName(const std::type_info& type) {
     return name;
 }
 
-std::string View::className() const { return unqualifiedTypeName(typeid(*this)); }
+std::string View::className() const {
+    return unqualifiedTypeName(typeid(*this));
+}
 
 // Geometry --------------------------------------------------------------------------------
 

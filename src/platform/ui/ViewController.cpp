@@ -1,6 +1,5 @@
 #include "platform/ui/ViewController.hpp"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
@@ -21,7 +20,9 @@ ViewController::~ViewController() {
     if (presented_) presented_->presenting_ = nullptr;
 }
 
-std::string ViewController::className() const { return unqualifiedTypeName(typeid(*this)); }
+std::string ViewController::className() const {
+    return unqualifiedTypeName(typeid(*this));
+}
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loading_) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
