@@ -50,7 +50,7 @@ void BM_VisibleAreaColdCache(benchmark::State& state) {
                         request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
                         request.timeoutSeconds = 20;
                         auto reply = platform::net::HttpClient::shared().sendSync(request);
-                        cache.setTileWithName(layer, {x, y, 6, 0}, "20260101000000", reply.body);
+                        if (reply) cache.setTileWithName(layer, {x, y, 6, 0}, "20260101000000", reply->body);
                     });
                 }
             }

@@ -243,8 +243,8 @@ void AppDelegate::showSponsorImage() {
     if (provider && !provider->splashAdImage().isBlank()) {
         platform::net::Request request;
         request.url = *provider->splashAdImage().text();
-        const auto response = platform::net::HttpClient::shared().sendSync(request);
-        if (response.status >= 200 && response.status < 300) image = platform::ui::Image::fromData(response.body);
+        const auto reply = platform::net::HttpClient::shared().sendSync(request);
+        if (reply && reply->isSuccess()) image = platform::ui::Image::fromData(reply->body);
         // A picture that does not decode must not be answered again from the URL cache.
         if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(request.url);
     }
@@ -364,7 +364,7 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(pl
                   "&list_id=" + platform::net::escapeUnreserved(infoValue(kPushListIDKey));
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.timeoutSeconds = 60;
-    platform::net::HttpClient::shared().send(request, [](const platform::net::Response&) {});
+    platform::net::HttpClient::shared().send(request, [](const platform::net::Reply&) {});
     platform::UserDefaults::standard().setObject(keys::kDeviceToken, token);
 }
 

@@ -18,15 +18,9 @@ public:
 
     httplib::Server server;
 
-    void start() {
-        port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        // A stop that comes before the listening loop has begun is lost and the loop then
-        // never ends; wait until it runs.
-        for (int i = 0; port_ > 0 && !server.is_running() && i < 5000; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void start() { listenOn(server.bind_to_any_port("127.0.0.1")); }
+    /// Starts on a chosen port, for a server that comes up while a client keeps retrying.
+    void startOnPort(int port) { listenOn(server.bind_to_port("127.0.0.1", port) ? port : 0); }
     void stop() {
         if (thread_.joinable()) {
             server.stop();
@@ -37,6 +31,17 @@ public:
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
+    void listenOn(int port) {
+        port_ = port;
+        if (port_ <= 0) return;
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        // A stop that comes before the listening loop has begun is lost and the loop then
+        // never ends; wait until it runs.
+        for (int i = 0; port_ > 0 && !server.is_running() && i < 5000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::thread thread_;
     int port_ = 0;
 };

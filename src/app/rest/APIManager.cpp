@@ -33,6 +33,11 @@ SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
+APIManager::Error errorOf(const platform::Result<nlohmann::json>& reply) {
+    if (reply) return std::nullopt;
+    return reply.error();
+}
+
 /// Keeps a result from the caller when there is an error.
 template <typename T>
 T unlessError(T value, const APIManager::Error& error) {
@@ -126,32 +131,35 @@ void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion 
 
 void APIManager::getProvider(const std::string&, ProviderCompletion completion) {
     auto callLetters = store().providerName();
-    asyncRequestWithAPIPath(
-        apiPathForProvider(kProviderPath, callLetters),
-        [completion = std::move(completion), callLetters](std::optional<nlohmann::json> json, Error error) {
-            auto& settings = store();
-            ProviderPtr provider = settings.provider();
-            if (provider && !provider->name()) {
-                settings.setProvider(nullptr);
-                provider = nullptr;
-            }
-            // A saved station stands in for a failed request only for the station asked for.
-            if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
-            if (!error && json) {
-                provider = Provider::providerWithData(*json);
-                settings.setProvider(provider);
-            }
-            if (!completion) return;
-            if (provider)
-                completion(provider, std::nullopt);
-            else
-                completion(nullptr, error);
-        });
+    asyncRequestWithAPIPath(apiPathForProvider(kProviderPath, callLetters),
+                            [completion = std::move(completion), callLetters](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
+                                auto& settings = store();
+                                ProviderPtr provider = settings.provider();
+                                if (provider && !provider->name()) {
+                                    settings.setProvider(nullptr);
+                                    provider = nullptr;
+                                }
+                                // A saved station stands in for a failed request only for the station asked for.
+                                if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
+                                if (!error && json) {
+                                    provider = Provider::providerWithData(*json);
+                                    settings.setProvider(provider);
+                                }
+                                if (!completion) return;
+                                if (provider)
+                                    completion(provider, std::nullopt);
+                                else
+                                    completion(nullptr, error);
+                            });
 }
 
 void APIManager::getNavigationForProvider(const std::string&, ErrorCompletion completion) {
     asyncRequestWithAPIPath(apiPathForProvider(kNavigationPath, store().providerName()),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 if (json && json->is_array())
                                     for (const auto& element : *json)
                                         store().addNavigationItem(NavigationItem::navigationItemWithData(element));
@@ -161,7 +169,9 @@ void APIManager::getNavigationForProvider(const std::string&, ErrorCompletion co
 
 void APIManager::getWeatherForecastForProvider(const std::string&, NavigationItemCompletion completion) {
     asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, store().providerName()),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 NavigationItemPtr entry;
                                 if (json && json->is_object() && !json->empty())
                                     entry = NavigationItem::navigationItemWithData(*json);
@@ -173,32 +183,36 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
 
 void APIManager::getNavigationArticlesForNavigationID(const std::string& navigationID, std::int32_t offset,
                                                       ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(
-        apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
-        [completion = std::move(completion), navigationID](std::optional<nlohmann::json> json, Error error) {
-            std::optional<std::vector<ArticlePtr>> articles;
-            if (json && json->is_array()) {
-                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                    auto article = Article::articleWithData(data);
-                    article->setNavigationID(navigationID);
-                    store().addArticle(article);
-                    return article;
-                });
-                std::vector<std::string> ids;
-                for (const auto& article : *articles)
-                    if (article->articleID()) ids.push_back(*article->articleID());
-                if (const auto& items = store().navigationItems())
-                    if (auto it = items->find(navigationID); it != items->end()) it->second->setArticleIDs(ids);
-            }
-            if (completion) completion(unlessError(articles, error), error);
-        });
+    asyncRequestWithAPIPath(apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
+                            [completion = std::move(completion), navigationID](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
+                                std::optional<std::vector<ArticlePtr>> articles;
+                                if (json && json->is_array()) {
+                                    articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                                        auto article = Article::articleWithData(data);
+                                        article->setNavigationID(navigationID);
+                                        store().addArticle(article);
+                                        return article;
+                                    });
+                                    std::vector<std::string> ids;
+                                    for (const auto& article : *articles)
+                                        if (article->articleID()) ids.push_back(*article->articleID());
+                                    if (const auto& items = store().navigationItems())
+                                        if (auto it = items->find(navigationID); it != items->end())
+                                            it->second->setArticleIDs(ids);
+                                }
+                                if (completion) completion(unlessError(articles, error), error);
+                            });
 }
 
 void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
                                              ArticlesCompletion completion) {
     asyncRequestWithAPIPath(
         apiPathForSubcategoryIDAndOffset(kSubcategoryPath, subcategoryID, offset),
-        [completion = std::move(completion), subcategoryID](std::optional<nlohmann::json> json, Error error) {
+        [completion = std::move(completion), subcategoryID](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            const Error error = errorOf(reply);
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
@@ -221,7 +235,9 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
 void APIManager::getArticleForArticleID(const std::string& articleID, const std::string& subcategoryID,
                                         ArticleCompletion completion) {
     asyncRequestWithAPIPath(apiPathForArticleIDAndSubcategoryID(kArticlePath, articleID, subcategoryID),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 ArticlePtr article;
                                 if (json && json->is_object()) {
                                     article = Article::articleWithData(*json);
@@ -233,7 +249,9 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
 
 void APIManager::getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion) {
     asyncRequestWithAPIPath(apiPathForProviderAndSearchString(kSearchPath, store().providerName(), searchString),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 std::optional<std::vector<ArticlePtr>> articles;
                                 if (json && json->is_array()) {
                                     articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
@@ -255,7 +273,9 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
 
 void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, NewsTeamCompletion completion) {
     asyncRequestWithAPIPath(apiPathForNavigationID(kNewsTeamPath, navigationID),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 std::optional<std::vector<NewsTeamMemberPtr>> members;
                                 if (json && json->is_array())
                                     members = buildEach<NewsTeamMember>(*json, NewsTeamMember::newsTeamMemberWithData);
@@ -265,7 +285,9 @@ void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, New
 
 void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion) {
     asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store().providerName()),
-                            [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
+                                const Error error = errorOf(reply);
                                 std::optional<std::vector<AppDiscoveryItemPtr>> items;
                                 if (json && json->is_array())
                                     items =
@@ -274,13 +296,15 @@ void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion
                             });
 }
 
-void APIManager::getAppDataForAppID(const std::string& appID, JsonCompletion completion) {
+void APIManager::getAppDataForAppID(const std::string& appID, AppDataCompletion completion) {
     auto url = platform::Bundle::main().infoString(info::kAppStoreLookupURL) +
                "lookup?id=" + platform::net::escapeUnreserved(appID);
-    asyncRequestWithURLPath(url, [completion = std::move(completion)](std::optional<nlohmann::json> json, Error error) {
+    asyncRequestWithURLPath(url, [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+        const nlohmann::json* json = reply ? &reply.value() : nullptr;
+        const Error error = errorOf(reply);
         std::optional<nlohmann::json> record;
         if (json && json->is_object()) {
-            const auto& results = (*json)["results"];
+            const auto& results = platform::json::at(*json, "results");
             if (results.is_array() && !results.empty()) record = results.front();
         }
         if (completion) completion(unlessError(record, error), error);
@@ -296,7 +320,9 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
     std::snprintf(path, sizeof path, "/weather/all/coordinates/%f/%f", static_cast<double>(latitude),
                   static_cast<double>(longitude));
     std::weak_ptr<APIManager> weak = weak_from_this();
-    asyncRequestWithAPIPath(path, [weak, latitude, longitude](std::optional<nlohmann::json> json, Error error) {
+    asyncRequestWithAPIPath(path, [weak, latitude, longitude](platform::Result<nlohmann::json> reply) {
+        const nlohmann::json* json = reply ? &reply.value() : nullptr;
+        const Error error = errorOf(reply);
         auto self = weak.lock();
         if (!self) return;
         // A reply that is not an object carries no weather: it fails like any other.
@@ -305,10 +331,10 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
             return;
         }
         store().getLocationfromLat(latitude, longitude,
-                                   [weak, latitude, longitude, reply = std::move(*json)](
-                                       std::optional<std::string> place, std::optional<platform::Error>) {
+                                   [weak, latitude, longitude, weather = *json](std::optional<std::string> place,
+                                                                                std::optional<platform::Error>) {
                                        if (auto self = weak.lock())
-                                           self->storeWeather(latitude, longitude, reply, place);
+                                           self->storeWeather(latitude, longitude, weather, place);
                                    });
     });
 }

@@ -34,6 +34,7 @@ public:
     using ArticleCompletion = std::function<void(ArticlePtr, Error)>;
     using NewsTeamCompletion = std::function<void(std::optional<std::vector<NewsTeamMemberPtr>>, Error)>;
     using AppDiscoveryCompletion = std::function<void(std::optional<std::vector<AppDiscoveryItemPtr>>, Error)>;
+    using AppDataCompletion = std::function<void(std::optional<nlohmann::json>, Error)>;
 
     static APIManager& sharedManager();
     /// Loads the cached weather into the settings store. Own it through a shared_ptr
@@ -59,7 +60,7 @@ public:
     void getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion);
     void getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion);
     /// The first record of the app store's lookup reply for `appID`.
-    void getAppDataForAppID(const std::string& appID, JsonCompletion completion);
+    void getAppDataForAppID(const std::string& appID, AppDataCompletion completion);
 
     /// Fetches the weather for a coordinate into the settings store and user defaults, then
     /// posts the weather notification. Does nothing while a weather download is under way.

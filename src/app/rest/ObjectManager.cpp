@@ -15,14 +15,14 @@ platform::Error apiError(long code, std::string description) {
 
 }  // namespace
 
-std::pair<std::optional<nlohmann::json>, std::optional<platform::Error>> ObjectManager::checkReply(
-    const platform::net::Response& response) {
+platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply) {
+    if (!reply) return apiError(kAPIErrorHTTPStatus, "0");
+    const auto& response = reply.value();
     long status = response.status;
-    if (status < 200 || status >= 300) return {std::nullopt, apiError(kAPIErrorHTTPStatus, std::to_string(status))};
-    if (response.error || response.body.empty())
-        return {std::nullopt, apiError(kAPIErrorEmptyReply, std::to_string(status))};
-    if (auto value = platform::json::parse(response.body)) return {std::move(value), std::nullopt};
-    return {std::nullopt, apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"))};
+    if (status < 200 || status >= 300) return apiError(kAPIErrorHTTPStatus, std::to_string(status));
+    if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status));
+    if (auto value = platform::json::parse(response.body)) return std::move(value).value();
+    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"));
 }
 
 void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion) {
@@ -33,19 +33,15 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.setHeader("Accept", kRequestSerializationMIMEType);
     // The reply check is the chain's check: a reply that does not parse is never kept in the
     // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
-    auto parse = [](const platform::net::Response& response) -> platform::Result<nlohmann::json> {
-        auto [value, error] = checkReply(response);
-        if (error) return std::move(*error);
-        return std::move(*value);
-    };
+    auto parse = [](const platform::net::Response& response) { return checkReply(response); };
     platform::net::ResourceLoader::shared().load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;
-            if (result) {
-                completion(std::move(result).value(), std::nullopt);
-            } else {
-                completion(std::nullopt, result.error());
+            // No reply at all is reported as the check reports it.
+            if (!result && result.error().domain == platform::net::kErrorDomain) {
+                return completion(checkReply(result.error()).error());
             }
+            completion(std::move(result));
         });
 }
 

@@ -8,10 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/Error.hpp"
-
-namespace platform::net {
-struct Response;
-}
+#include "platform/foundation/Result.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace app {
 
@@ -27,7 +25,8 @@ enum APIErrorCode : long {
 /// reply into a JSON value or one of the three errors.
 class ObjectManager {
 public:
-    using JsonCompletion = std::function<void(std::optional<nlohmann::json>, std::optional<platform::Error>)>;
+    /// The JSON value of a reply, or the error of the reply check.
+    using JsonCompletion = std::function<void(platform::Result<nlohmann::json>)>;
 
     virtual ~ObjectManager() = default;
 
@@ -35,8 +34,7 @@ public:
     static constexpr const char* kRequestSerializationMIMEType = "application/json";
 
     /// The reply check: a JSON value (fragments included) or the matching error.
-    static std::pair<std::optional<nlohmann::json>, std::optional<platform::Error>> checkReply(
-        const platform::net::Response& response);
+    static platform::Result<nlohmann::json> checkReply(const platform::net::Reply& reply);
 
 protected:
     /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.

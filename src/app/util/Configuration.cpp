@@ -19,7 +19,8 @@ Configuration::Configuration() : info_(nlohmann::json::object()) {
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (auto parsed = platform::json::parse(text.str()); parsed && parsed->is_object()) info_ = std::move(*parsed);
+    if (auto parsed = platform::json::parse(text.str()); parsed && parsed->is_object())
+        info_ = std::move(parsed).value();
 }
 
 std::string Configuration::text(const char* key) const {

@@ -63,12 +63,12 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
 
     std::optional<nlohmann::json> launchPayload;
     if (options.launchPush) {
-        platform::Error error;
-        launchPayload = platform::push::PushCenter::readPayloadFile(*options.launchPush, &error);
-        if (!launchPayload) {
-            streams.err << "station-app: " << error.description << '\n';
+        auto payload = platform::push::PushCenter::readPayloadFile(*options.launchPush);
+        if (!payload) {
+            streams.err << "station-app: " << payload.error().description << '\n';
             return 1;
         }
+        launchPayload = std::move(payload).value();
     }
 
     std::ifstream scriptFile;

@@ -39,7 +39,7 @@ std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::st
     if (equals == std::string::npos || equals == 0) return std::nullopt;
     auto value = platform::json::parse(std::string_view(text).substr(equals + 1));
     if (!value) return std::nullopt;
-    return std::pair{text.substr(0, equals), std::move(*value)};
+    return std::pair{text.substr(0, equals), std::move(value).value()};
 }
 
 std::filesystem::path defaultDataDirectory() {

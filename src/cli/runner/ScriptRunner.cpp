@@ -196,10 +196,9 @@ Outcome ScriptRunner::scroll(double dy) {
 }
 
 Outcome ScriptRunner::deliverPush(const std::string& file) {
-    platform::Error error;
-    auto payload = platform::push::PushCenter::readPayloadFile(file, &error);
-    if (!payload) return failure("push: " + error.description);
-    platform::push::PushCenter::shared().deliver(std::move(*payload));
+    auto payload = platform::push::PushCenter::readPayloadFile(file);
+    if (!payload) return failure("push: " + payload.error().description);
+    platform::push::PushCenter::shared().deliver(std::move(payload).value());
     return {};
 }
 

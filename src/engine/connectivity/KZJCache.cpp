@@ -82,7 +82,7 @@ public:
 
     bool storeCachedResponse(const std::string& key, const platform::net::Response& response) override {
         auto path = pathFor(key);
-        if (!path || response.error || response.status != 200 || !isWellFormedTileImage(response.body)) return false;
+        if (!path || response.status != 200 || !isWellFormedTileImage(response.body)) return false;
         std::error_code error;
         if (!fs::is_directory(path->parent_path(), error)) return false;
         return writeFileAtomically(*path, response.body);

@@ -1,7 +1,5 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 
-#include <thread>
-
 #include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -53,9 +51,19 @@ net::Request engineRequest(std::string url, double timeout) {
 }
 
 platform::Error statusError(const net::Response& response) {
-    return platform::Error{"engine.connectivity", response.status,
+    return platform::Error{KZJConnectionManager::kStatusErrorDomain,
+                           response.status,
                            "HTTP status " + std::to_string(response.status) + " for " + response.url,
-                           nlohmann::json::object()};
+                           {{"status", response.status}, {"url", response.url}}};
+}
+
+platform::Error refusal(long code, std::string description) {
+    return platform::Error{KZJConnectionManager::kErrorDomain, code, std::move(description), nlohmann::json::object()};
+}
+
+KZJConnectionManager::Data bodyOf(KZJConnectionManager::Reply reply) {
+    if (!reply) return reply.error();
+    return std::move(reply).value().body;
 }
 
 std::string hostOf(const std::string& url) {
@@ -73,14 +81,17 @@ KZJConnectionManager& KZJConnectionManager::sharedConnectionManager() {
 }
 
 KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
-    : settings_(settings), token_([this]() -> std::optional<std::string> {
+    : settings_(settings), token_([this]() -> Data {
           auto url = makeRequestForTokenString();
-          return url ? requestDataWithErrorReporting(*url, true) : std::nullopt;
+          if (!url) return refusal(kErrorNotAuthorized, "No request constructor is installed.");
+          return requestDataWithErrorReporting(*url, true);
       }) {
     isOfflineMode_ = platform::UserDefaults::standard().boolForKey(kOfflineModeKey);
 }
 
 KZJConnectionManager::~KZJConnectionManager() {
+    startupQueue_.cancelAllOperations();
+    startupQueue_.waitUntilAllOperationsAreFinished();
     reachabilityObserver_.reset();
     if (reachability_) reachability_->stopNotifier();
 }
@@ -95,40 +106,51 @@ void KZJConnectionManager::enable() {
 
 void KZJConnectionManager::enableAsynchronously(bool asynchronously) {
     if (asynchronously) {
-        std::thread([this] { initializeReachability(); }).detach();
+        startupQueue_.addOperation([this] { initializeReachability(); });
     } else {
         initializeReachability();
     }
 }
 
 void KZJConnectionManager::initializeReachability() {
-    std::lock_guard lock(mutex_);
-    if (reachability_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (reachability_ || startingUp_) return;
+        startingUp_ = true;
+    }
+    // The probe blocks on the network and its alert waits for the main thread, so the
+    // lock stays free meanwhile: the main thread may call into the manager then.
     if (isConnectionAvailable()) {
         fastConnectionCheckingSucceeded();
     } else {
         platform::log("Attention. No internet connection is available.");
     }
-    createReachability();
-    currentReachabilityStatus_ = reachability_->currentReachabilityStatus();
-    if (!isReachable(currentReachabilityStatus_)) displayNetworkAlert(false);
-    if (!reachability_->startNotifier()) platform::log("Attention. Failed to schedule Reachability notifier");
+    auto monitor = createReachability();
+    const net::NetworkStatus status = monitor->currentReachabilityStatus();  // may wait for the resolver
+    currentReachabilityStatus_ = status;
+    if (!isReachable(status)) displayNetworkAlert(false);
+    if (!monitor->startNotifier()) platform::log("Attention. Failed to schedule Reachability notifier");
+    std::lock_guard lock(mutex_);
+    startingUp_ = false;
 }
 
-void KZJConnectionManager::createReachability() {
+std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability() {
     const std::string& services = settings_.servicesURL();
-    reachability_ = services.empty() ? net::Reachability::reachabilityForInternetConnection()
-                                     : net::Reachability::reachabilityWithHostName(hostOf(services));
-    reachabilityObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        net::kReachabilityChangedNotification, reachability_.get(),
+    auto monitor = services.empty() ? net::Reachability::reachabilityForInternetConnection()
+                                    : net::Reachability::reachabilityWithHostName(hostOf(services));
+    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        net::kReachabilityChangedNotification, monitor.get(),
         [this](const platform::Notification& notification) { reachabilityChanged(notification); });
+    std::lock_guard lock(mutex_);
+    reachability_ = monitor;
+    reachabilityObserver_ = std::move(observer);
+    return monitor;
 }
 
 bool KZJConnectionManager::isConnectionAvailable() {
-    std::lock_guard lock(mutex_);
     std::string url = settings_.servicesURL().empty() ? builtInServicesURL() : settings_.servicesURL();
     auto request = engineRequest(escapeForURL(url), kProbeTimeout);
-    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, true, nullptr).has_value();
+    return send(request, true, true).ok();
 }
 
 void KZJConnectionManager::fastConnectionCheckingSucceeded() {
@@ -206,69 +228,73 @@ int KZJConnectionManager::displayNetworkOfflineAlert() {
     if (answer == ModalAlertBox::kOfflineMode) {
         setIsOfflineMode(true);
         platform::UserDefaults::standard().synchronize();
-        platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
-        box.alertViewCancel();
+        box.terminate();
     }
     return answer;
 }
 
-std::optional<std::string> KZJConnectionManager::requestData(const std::string& url) {
+KZJConnectionManager::Data KZJConnectionManager::requestData(const std::string& url) {
     return requestDataWithErrorReporting(url, true);
 }
 
-std::optional<std::string> KZJConnectionManager::requestDataWithErrorReporting(const std::string& url,
+KZJConnectionManager::Data KZJConnectionManager::requestDataWithErrorReporting(const std::string& url,
                                                                                bool errorReporting) {
-    return requestDataWithErrorReportingReturningResponse(url, errorReporting, nullptr);
+    return bodyOf(requestDataWithErrorReportingReturningResponse(url, errorReporting));
 }
 
-std::optional<std::string> KZJConnectionManager::requestDataWithErrorReportingReturningResponse(
-    const std::string& url, bool errorReporting, net::Response* response) {
+KZJConnectionManager::Reply KZJConnectionManager::requestDataWithErrorReportingReturningResponse(const std::string& url,
+                                                                                                 bool errorReporting) {
     auto request = engineRequest(escapeForURL(url), gTimeoutURLConnection);
-    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting, response);
+    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting);
 }
 
-std::optional<std::string> KZJConnectionManager::requestDataWithURLRequestWithErrorReporting(
+KZJConnectionManager::Data KZJConnectionManager::requestDataWithURLRequestWithErrorReporting(
     const net::Request& request, bool errorReporting) {
-    if (!isEnabled_) return std::nullopt;
-    return requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting, nullptr);
+    if (!isEnabled_) return refusal(kErrorConnectionOff, "The connection manager is off.");
+    return bodyOf(requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting));
 }
 
-std::optional<std::string> KZJConnectionManager::requestDataWithURLRequestWithErrorReportingReturningResponse(
-    const net::Request& request, bool errorReporting, net::Response* response) {
+KZJConnectionManager::Reply KZJConnectionManager::requestDataWithURLRequestWithErrorReportingReturningResponse(
+    const net::Request& request, bool errorReporting) {
+    return send(request, errorReporting, false);
+}
+
+KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& request, bool errorReporting,
+                                                       bool anyStatus) {
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1 && !isConnectionReachable()) platform::log("Connection is not reachable");
-        net::Response reply = net::HttpClient::shared().sendSync(request);
-        bool succeeded = reply.isSuccess();
-        std::string failure = reply.error ? reply.error->description : statusError(reply).description;
-        std::optional<std::string> data;
-        if (succeeded) data = std::move(reply.body);
-        if (response) *response = std::move(reply);
-        if (succeeded) return data;
-
-        platform::log("Error on data request: " + failure);
-        if (!errorReporting) return std::nullopt;
-        if (attempt >= kMaxRequestAttempts) {
-            platform::log("Giving up the request after " + std::to_string(attempt) + " attempts");
-            return std::nullopt;
+        auto reply = net::HttpClient::shared().sendSync(request);
+        if (reply) {
+            if (anyStatus || reply->isSuccess()) return reply;
+            auto error = statusError(reply.value());
+            platform::log("Error on data request: " + error.description);
+            return error;
         }
-        if (displayNetworkAlert(true) != ModalAlertBox::kRetry) return std::nullopt;
+        platform::log("Error on data request: " + reply.error().description);
+        if (!errorReporting) return reply;
+        // Offline-mode support answers "retry" without asking anyone; the user's own
+        // answers are never counted.
+        bool silent = offlineModeSupported_ && !isOfflineMode_;
+        if (displayNetworkAlert(true) != ModalAlertBox::kRetry) return reply;
+        if (silent && attempt >= kMaxSilentRequestAttempts) {
+            platform::log("Giving up the request after " + std::to_string(attempt) + " attempts");
+            return reply;
+        }
     }
 }
 
-std::optional<std::string> KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url,
-                                                                            std::optional<platform::Error>* error) {
-    if (error) error->reset();
+KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url) {
     if (!isEnabled_) {
         if (!isOfflineMode_) platform::log("requestTilvex30DataWithURL - connection manager is OFF.");
-        return std::nullopt;
+        return refusal(kErrorConnectionOff, "The connection manager is off.");
     }
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
-    net::Response reply = net::HttpClient::shared().sendSync(request);
-    if (reply.isSuccess()) return std::move(reply.body);
-    if (error) *error = reply.error ? *reply.error : statusError(reply);
-    return std::nullopt;
+    auto reply = net::HttpClient::shared().sendSync(request);
+    if (!reply) return reply.error();
+    if (!reply->isSuccess()) return statusError(reply.value());
+    return std::move(reply).value().body;
 }
 
 std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {
@@ -293,12 +319,16 @@ std::optional<std::string> KZJConnectionManager::makeRequestForCapabilityJSON() 
     return makeRequestForJSONResource("capability.json");
 }
 
-std::optional<std::string> KZJConnectionManager::requestSettingsJSONWithError(std::optional<platform::Error>* error) {
-    return requestTilvex30DataWithURL(makeRequestForSettingsJSON().value_or(""), error);
+KZJConnectionManager::Data KZJConnectionManager::requestSettingsJSONWithError() {
+    auto url = makeRequestForSettingsJSON();
+    if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
+    return requestTilvex30DataWithURL(*url);
 }
 
-std::optional<std::string> KZJConnectionManager::requestCapabilityJSONWithError(std::optional<platform::Error>* error) {
-    return requestTilvex30DataWithURL(makeRequestForCapabilityJSON().value_or(""), error);
+KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError() {
+    auto url = makeRequestForCapabilityJSON();
+    if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
+    return requestTilvex30DataWithURL(*url);
 }
 
 int KZJConnectionManager::maxNumberOfLoopingTiles() const {
@@ -350,29 +380,32 @@ std::optional<std::string> KZJConnectionManager::makeRequestForTilesMapString() 
     return delegate->makeRequestForTilesMapString(token_.tokenString());
 }
 
-std::optional<std::string> KZJConnectionManager::requestFeaturesData() {
+KZJConnectionManager::Data KZJConnectionManager::requestFeaturesData() {
     return tokenRequest(true);
 }
 
-std::optional<std::string> KZJConnectionManager::requestTilesData() {
+KZJConnectionManager::Data KZJConnectionManager::requestTilesData() {
     return tokenRequest(false);
 }
 
-std::optional<std::string> KZJConnectionManager::tokenRequest(bool features) {
+KZJConnectionManager::Data KZJConnectionManager::tokenRequest(bool features) {
     const char* name = features ? "requestFeaturesData" : "requestTilesData";
     auto delegate = dataRequestDelegate();
     if (!isEnabled_) {
-        if (isOfflineMode_ && delegate) return features ? delegate->savedFeaturesData() : delegate->savedTilesData();
+        if (isOfflineMode_ && delegate) {
+            if (auto saved = features ? delegate->savedFeaturesData() : delegate->savedTilesData()) return *saved;
+            return refusal(kErrorConnectionOff, "Offline, and nothing was kept from the last run.");
+        }
         platform::log(std::string(name) + " - connection manager is OFF.");
-        return std::nullopt;
+        return refusal(kErrorConnectionOff, "The connection manager is off.");
     }
     if (!delegate) {
         platform::log(std::string(name) + " - WRONG CONNECTION MANAGER LOGIC: dataRequestDelegate = nil");
-        return std::nullopt;
+        return refusal(kErrorNotAuthorized, "No request constructor is installed.");
     }
     if (!delegate->isAuthorized()) {
         platform::log(std::string(name) + " - user not yet authenticated.");
-        return std::nullopt;
+        return refusal(kErrorNotAuthorized, "The user is not yet authenticated.");
     }
     std::string token = token_.tokenString();
     net::Request request;

@@ -10,6 +10,8 @@
 #include "engine/connectivity/tileToken.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/Reachability.hpp"
 
@@ -19,24 +21,54 @@ class KZJSettings;
 
 /// The engine's gateway to the network: the start-up probe of the weather services, the
 /// reachability watch, and the engine's synchronous requests (20 s, bypassing the local URL
-/// cache) on the calling thread. A request with error reporting that fails shows the
-/// quit/retry alert and repeats on retry, at most `kMaxRequestAttempts` times. An HTTP
-/// status outside 2xx is a failure like a transport error: its body is never data.
+/// cache) on the calling thread.
+///
+/// A request gives the body of a 2xx reply or an error. Only a transport failure (no reply
+/// at all, domain `platform::net::kErrorDomain`) is a network failure: with error reporting
+/// it shows the quit/retry alert and repeats for as long as the user answers retry. A reply
+/// with an HTTP error status goes straight back to the caller as an error of domain
+/// `kStatusErrorDomain` (code the status, user info "status" and "url"): the server was
+/// reached, so asking the user about the network would be wrong, and its body is never data.
 class KZJConnectionManager {
 public:
-    static constexpr int kMaxRequestAttempts = 5;
+    using Data = platform::Result<std::string>;
+    using Reply = platform::Result<platform::net::Response>;
+
+    /// The manager's own refusals.
+    static constexpr const char* kErrorDomain = "engine.connectivity";
+    enum ErrorCode : long {
+        /// The manager is not enabled (no network at start-up, or offline mode).
+        kErrorConnectionOff = 1,
+        /// No request constructor is installed, or it does not authorize the request.
+        kErrorNotAuthorized = 2,
+        /// The configuration has no tile-service section to address.
+        kErrorNoTileService = 3,
+    };
+    /// HTTP error statuses; the code is the status.
+    static constexpr const char* kStatusErrorDomain = "engine.http";
+
+    /// Answers of "retry" that offline-mode support gives without asking the user stop here,
+    /// so a dead network cannot repeat a request forever.
+    static constexpr int kMaxSilentRequestAttempts = 5;
     static constexpr double kProbeTimeout = 5.0;
 
     static KZJConnectionManager& sharedConnectionManager();
     /// A manager reading `settings`, which must outlive it (tests make their own).
     explicit KZJConnectionManager(const KZJSettings& settings);
+    /// Waits for a start-up check still running on the manager's queue.
     ~KZJConnectionManager();
     KZJConnectionManager(const KZJConnectionManager&) = delete;
     KZJConnectionManager& operator=(const KZJConnectionManager&) = delete;
 
     void enable();
+    /// The start-up check on the calling thread, or on the manager's own queue.
     void enableAsynchronously(bool asynchronously);
+    /// The start-up check; once per manager. It takes the manager's lock only to read and
+    /// write its state, never across the probe or an alert, so the main thread may call into
+    /// the manager while a worker's check waits on it.
     void initializeReachability();
+    /// Whether the weather services answer at all: any HTTP reply counts, only a transport
+    /// failure does not.
     bool isConnectionAvailable();
     void fastConnectionCheckingSucceeded();
     void goOffline();
@@ -49,27 +81,24 @@ public:
     int displayNetworkOnlineAlert(bool withRetry);
     int displayNetworkOfflineAlert();
 
-    std::optional<std::string> requestData(const std::string& url);
-    std::optional<std::string> requestDataWithErrorReporting(const std::string& url, bool errorReporting);
-    std::optional<std::string> requestDataWithErrorReportingReturningResponse(const std::string& url,
-                                                                              bool errorReporting,
-                                                                              platform::net::Response* response);
-    /// Nothing at once while the manager is not enabled.
-    std::optional<std::string> requestDataWithURLRequestWithErrorReporting(const platform::net::Request& request,
-                                                                           bool errorReporting);
-    std::optional<std::string> requestDataWithURLRequestWithErrorReportingReturningResponse(
-        const platform::net::Request& request, bool errorReporting, platform::net::Response* response);
+    Data requestData(const std::string& url);
+    Data requestDataWithErrorReporting(const std::string& url, bool errorReporting);
+    /// The whole 2xx reply (status, headers, body) rather than the body alone.
+    Reply requestDataWithErrorReportingReturningResponse(const std::string& url, bool errorReporting);
+    /// `kErrorConnectionOff` at once while the manager is not enabled.
+    Data requestDataWithURLRequestWithErrorReporting(const platform::net::Request& request, bool errorReporting);
+    Reply requestDataWithURLRequestWithErrorReportingReturningResponse(const platform::net::Request& request,
+                                                                       bool errorReporting);
 
-    /// A tile-service GET with the Referer header; no alert, no retry. Nothing (and no
-    /// error) while the manager is off; an error for transport failures and non-2xx replies.
-    std::optional<std::string> requestTilvex30DataWithURL(const std::string& url,
-                                                          std::optional<platform::Error>* error);
+    /// A tile-service GET with the Referer header; no alert, no retry. `kErrorConnectionOff`
+    /// while the manager is off.
+    Data requestTilvex30DataWithURL(const std::string& url);
     /// Domain/Release/Culture/MemberID/MapID/<name>; nothing without a tile-service section.
     std::optional<std::string> makeRequestForJSONResource(const std::string& name) const;
     std::optional<std::string> makeRequestForSettingsJSON() const;
     std::optional<std::string> makeRequestForCapabilityJSON() const;
-    std::optional<std::string> requestSettingsJSONWithError(std::optional<platform::Error>* error);
-    std::optional<std::string> requestCapabilityJSONWithError(std::optional<platform::Error>* error);
+    Data requestSettingsJSONWithError();
+    Data requestCapabilityJSONWithError();
 
     /// Loop frames for the current network kind ("CELL" or "WIFI"); 0 while unreachable.
     int maxNumberOfLoopingTiles() const;
@@ -79,8 +108,9 @@ public:
     std::optional<std::string> makeRequestForTokenString();
     std::optional<std::string> makeRequestForFeaturesString();
     std::optional<std::string> makeRequestForTilesMapString();
-    std::optional<std::string> requestFeaturesData();
-    std::optional<std::string> requestTilesData();
+    /// The token-based service's documents; offline, the copies kept from the last run.
+    Data requestFeaturesData();
+    Data requestTilesData();
     tileToken& token() { return token_; }
 
     bool isEnabled() const { return isEnabled_; }
@@ -95,11 +125,16 @@ public:
     static std::string builtInServicesURL();
 
 private:
-    void createReachability();
-    std::optional<std::string> tokenRequest(bool features);
+    /// Sends the request; with error reporting, a transport failure asks the user and
+    /// repeats on retry. `anyStatus` takes any HTTP reply as an answer (the probe).
+    Reply send(const platform::net::Request& request, bool errorReporting, bool anyStatus);
+    std::shared_ptr<platform::net::Reachability> createReachability();
+    Data tokenRequest(bool features);
 
     const KZJSettings& settings_;
+    /// Guards the members below it; never held across a request, an alert or a look-up.
     mutable std::recursive_mutex mutex_;
+    bool startingUp_ = false;
     std::shared_ptr<platform::net::Reachability> reachability_;
     platform::ObserverToken reachabilityObserver_;
     std::atomic<bool> isEnabled_{false};
@@ -108,6 +143,8 @@ private:
     std::atomic<platform::net::NetworkStatus> currentReachabilityStatus_{platform::net::NotReachable};
     std::shared_ptr<ConnectionManagerRequestConstructor> dataRequestDelegate_;
     tileToken token_;
+    /// Runs `enableAsynchronously(true)`'s check; the destructor waits for it.
+    platform::OperationQueue startupQueue_{"engine connection start-up", 1};
 };
 
 }  // namespace engine

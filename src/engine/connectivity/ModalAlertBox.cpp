@@ -115,6 +115,10 @@ void ModalAlertBox::alertViewClickedButtonAtIndex(int index) {
 
 void ModalAlertBox::alertViewCancel() {
     state_ = kQuit;
+    terminate();
+}
+
+void ModalAlertBox::terminate() {
     platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
     ExitAction exit;
     {

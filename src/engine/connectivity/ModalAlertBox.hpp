@@ -47,6 +47,9 @@ public:
     void alertViewClickedButtonAtIndex(int index);
     /// Quit: posts the application-will-terminate notification and ends the process.
     void alertViewCancel();
+    /// Posts the application-will-terminate notification once and ends the process with
+    /// status 0 (through the exit action).
+    void terminate();
 
 private:
     ModalAlertBox();

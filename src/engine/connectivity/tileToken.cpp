@@ -47,8 +47,12 @@ bool tileToken::expiredLocked() const {
 void tileToken::refreshToken() {
     std::lock_guard lock(mutex_);
     if (!expiredLocked()) return;
-    if (auto data = fetch_ ? fetch_() : std::nullopt) {
-        tokenString_ = *data;
+    if (!fetch_) {
+        platform::log("failed to obtain token");
+        return;
+    }
+    if (auto data = fetch_()) {
+        tokenString_ = std::move(data).value();
         platform::log("new token obtained");
         lastUpdateTime_ = platform::now();
     } else {

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
 
 /// The access token of the older token-based tile service, refreshed when older than an hour.
 class tileToken {
 public:
-    /// Fetches a new token's text; nothing on failure.
-    using Fetch = std::function<std::optional<std::string>()>;
+    /// Fetches a new token's text.
+    using Fetch = std::function<platform::Result<std::string>()>;
     explicit tileToken(Fetch fetch) : fetch_(std::move(fetch)) {}
 
     /// Refreshes first when expired.

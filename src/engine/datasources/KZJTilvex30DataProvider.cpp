@@ -43,6 +43,11 @@ std::vector<std::string> overlayLayerIds(const KZJOverlay& overlay) {
     return ids;
 }
 
+/// The tile service refused the account: the settings document can never be used as asked.
+bool isCredentialsRefusal(const platform::Error& error) {
+    return error.domain == KZJConnectionManager::kStatusErrorDomain && (error.code == 401 || error.code == 403);
+}
+
 void logMissingLayers(const platform::Json& document, const char* name) {
     platform::log(std::string("Error: no 'layers' in ") + name);
     if (!document.is_object()) return;
@@ -97,15 +102,19 @@ void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
 }
 
 void KZJTilvex30DataProvider::updateJSONOfType(int type) {
-    std::optional<platform::Error> error;
-    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError(&error)
-                                      : connection_.requestCapabilityJSONWithError(&error);
-    if (error) {
-        platform::log("\n" + error->description);
+    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError()
+                                      : connection_.requestCapabilityJSONWithError();
+    // While the manager is off nothing was asked: no error to report, nothing to retry.
+    bool off = !data && data.error().domain == KZJConnectionManager::kErrorDomain &&
+               data.error().code == KZJConnectionManager::kErrorConnectionOff;
+    bool failed = !data && !off;
+    if (failed) {
+        platform::log("\n" + data.error().description);
+        if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage);
     } else if (data) {
-        parseJSONData(*data, type);
+        parseJSONData(data.value(), type);
     }
-    if (type == kSettingsJSON && error) schedulePollingForSettingsJSON();
+    if (type == kSettingsJSON && failed) schedulePollingForSettingsJSON();
     if (type == kCapabilityJSON) schedulePollingForCapabilityJSON();
     if (!connection_.isConnectionReachable()) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator);
 }
@@ -156,10 +165,12 @@ std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const p
 }
 
 void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
-    platform::Json document = platform::json::parse(data).value_or(platform::Json());
+    auto parsed = platform::json::parse(data);
+    platform::Json document = parsed.valueOr(platform::Json());
     if (!document.is_object()) {
-        KZJUtil::logJsonError(platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}}, data,
-                              "settings.json");
+        KZJUtil::logJsonError(
+            parsed ? platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}} : parsed.error(), data,
+            "settings.json");
         reportError(kCredentialsMessage);
     } else if (!document.contains("layers") || !document["layers"].is_array()) {
         logMissingLayers(document, "settings.json");
@@ -180,10 +191,12 @@ bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
 
 void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
     isReady_ = false;
-    platform::Json document = platform::json::parse(data).value_or(platform::Json());
+    auto parsed = platform::json::parse(data);
+    platform::Json document = parsed.valueOr(platform::Json());
     if (!document.is_object()) {
-        KZJUtil::logJsonError(platform::Error{"engine.json", 1, "capability.json is not a JSON object", {}}, data,
-                              "capability.json");
+        KZJUtil::logJsonError(
+            parsed ? platform::Error{"engine.json", 1, "capability.json is not a JSON object", {}} : parsed.error(),
+            data, "capability.json");
     } else {
         {
             std::lock_guard lock(mutex_);

@@ -21,6 +21,7 @@
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TextLayout.hpp"
 
 namespace engine {
@@ -340,10 +341,28 @@ std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double l
     platform::net::Request request;
     request.url = host + query;
     request.timeoutSeconds = gTimeoutURLConnection;
-    auto response = platform::net::HttpClient::shared().sendSync(request);
-    if (response.status < 200 || response.status > 299) return {};
-    auto text = replaceAll(response.body, "\"", "");
+    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!reply || !reply->isSuccess()) return {};
+    auto text = replaceAll(reply->body, "\"", "");
     return text.size() > 6 ? text.substr(6) : std::string();
+}
+
+void KZJUtil::reportMemoryUsage() {}
+
+std::optional<platform::net::Cookie> KZJUtil::cookieForNameKey(const std::string& key) {
+    if (auto cookie = platform::net::CookieStorage::shared()->cookieNamed(key)) return cookie;
+    platform::log("Can not find requested cookie for key " + key);
+    return std::nullopt;
+}
+
+std::optional<std::string> KZJUtil::cookieValueForKey(const std::string& key) {
+    auto cookie = cookieForNameKey(key);
+    if (!cookie) return std::nullopt;
+    return cookie->value;
+}
+
+void KZJUtil::sendLocalNotification(const std::string& text) {
+    platform::ui::SystemIntents::shared().presentLocalNotificationNow(text, false);
 }
 
 void KZJUtil::clearURLCache() {

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
@@ -58,6 +59,8 @@ public:
     /// 2^n for n 0..31; any larger n gives 4,294,967,295.
     static std::uint32_t pow2(unsigned n);
 
+    /// Does nothing: the engine keeps no memory statistics of its own.
+    static void reportMemoryUsage();
     static bool isEventTouchHandling();
     /// The system version as major + minor / 10, computed once.
     static float getOSVersion();
@@ -118,6 +121,14 @@ public:
     static std::string synchronousGetAddressFromLatitude(double latitude, double longitude);
     /// Empties the shared URL cache, logging its usage before and after.
     static void clearURLCache();
+
+    /// The first cookie of the shared cookie store (the one the engine's requests use)
+    /// named `key`; logs and gives nothing when there is none.
+    static std::optional<platform::net::Cookie> cookieForNameKey(const std::string& key);
+    static std::optional<std::string> cookieValueForKey(const std::string& key);
+
+    /// Shows a notification with `text` at once, without an action button.
+    static void sendLocalNotification(const std::string& text);
 
     static void logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString);
 };

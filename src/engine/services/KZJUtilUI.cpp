@@ -277,6 +277,13 @@ platform::ui::View* KZJUtilUI::setupPopupBadge(platform::ui::View& view, double 
     return badge;
 }
 
+std::string KZJUtilUI::getScreenImage() {
+    auto* window = platform::ui::Window::keyWindow();
+    if (!window) return {};
+    auto image = window->renderImage();
+    return image ? image->jpegData(100) : std::string();
+}
+
 nlohmann::json KZJUtilUI::createTapInfoDictionary(const platform::ui::GestureRecognizer& gesture,
                                                   const platform::ui::View& view) {
     auto positions = nlohmann::json::array();

@@ -104,6 +104,10 @@ public:
                                                int count);
 
     /// {"tapPositionKey": [[x, y], …]}: the gesture's touches in `view`, in touch order.
+    /// The screen as a JPEG document at full quality: the key window as the viewer sees it,
+    /// at the screen's scale. Windows are laid out in the screen's current orientation, so
+    /// nothing needs turning. Empty without a window.
+    static std::string getScreenImage();
     static nlohmann::json createTapInfoDictionary(const platform::ui::GestureRecognizer& gesture,
                                                   const platform::ui::View& view);
 };

@@ -97,11 +97,9 @@ std::optional<std::string> creativeRequestURL(std::string_view serverURL, std::s
     return url;
 }
 
-std::optional<BannerCreative> parseCreative(std::string_view body, std::string_view documentURL,
-                                            platform::Error* error) {
-    auto fail = [&](std::string description) -> std::optional<BannerCreative> {
-        if (error) *error = makeError(kErrorBadResponse, std::move(description));
-        return std::nullopt;
+platform::Result<BannerCreative> parseCreative(std::string_view body, std::string_view documentURL) {
+    auto fail = [](std::string description) -> platform::Result<BannerCreative> {
+        return makeError(kErrorBadResponse, std::move(description));
     };
     auto document = platform::json::parse(body);
     if (!document || !document->is_object()) return fail("The creative document is not a JSON object.");

@@ -7,6 +7,7 @@
 #include "platform/ads/AdRequest.hpp"
 #include "platform/ads/AdSize.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::ads {
 
@@ -41,10 +42,9 @@ std::optional<std::string> creativeRequestURL(std::string_view serverURL, std::s
 
 /// Reads a creative document `{"image": "...", "click": "..."}` fetched from `documentURL`.
 /// A relative image address resolves against the document's address; images must end up
-/// http(s). A click-through that is not http(s) is dropped. Malformed documents give nothing
-/// and set `error` when given.
-std::optional<BannerCreative> parseCreative(std::string_view body, std::string_view documentURL,
-                                            platform::Error* error = nullptr);
+/// http(s). A click-through that is not http(s) is dropped. A malformed document gives a
+/// `kErrorBadResponse` error.
+platform::Result<BannerCreative> parseCreative(std::string_view body, std::string_view documentURL);
 
 /// Whether `url` is an absolute http or https address with a host.
 bool isWebURL(std::string_view url);

@@ -24,9 +24,9 @@ platform::net::Request makeRequest(std::string url, std::size_t maxBytes) {
     return request;
 }
 
-std::string statusText(const platform::net::Response& response) {
-    if (response.error) return response.error->description;
-    return "HTTP status " + std::to_string(response.status);
+std::string statusText(const platform::net::Reply& reply) {
+    if (!reply) return reply.error().description;
+    return "HTTP status " + std::to_string(reply->status);
 }
 
 }  // namespace
@@ -71,22 +71,22 @@ void BannerView::loadRequest(const AdRequest& request) {
     auto request_ = makeRequest(std::move(*url), kMaxDocumentBytes);
     request_.setHeader("Accept", "application/json");
     transfer_ = platform::net::HttpClient::shared().send(
-        std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Response response) {
+        std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
-            if (response.status == 404) {
+            if (reply && reply->status == 404) {
                 self->finish(makeError(kErrorNoFill, "No ad for this unit."), std::nullopt, nullptr);
                 return;
             }
-            if (!response.isSuccess()) {
-                self->finish(makeError(kErrorNetwork, statusText(response)), std::nullopt, nullptr);
+            if (!reply || !reply->isSuccess()) {
+                self->finish(makeError(kErrorNetwork, statusText(reply)), std::nullopt, nullptr);
                 return;
             }
-            platform::Error error;
-            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url, &error);
+            const auto& response = reply.value();
+            auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url);
             if (!creative) {
-                self->finish(error, std::nullopt, nullptr);
+                self->finish(creative.error(), std::nullopt, nullptr);
                 return;
             }
             self->fetchImage(generation, std::move(*creative));
@@ -96,17 +96,17 @@ void BannerView::loadRequest(const AdRequest& request) {
 void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
     auto request = makeRequest(creative.imageURL, kMaxImageBytes);
     transfer_ = platform::net::HttpClient::shared().send(
-        std::move(request), [weak = weakSelf(), generation, creative](platform::net::Response response) {
+        std::move(request), [weak = weakSelf(), generation, creative](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
-            if (!response.isSuccess()) {
-                self->finish(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(response)),
+            if (!reply || !reply->isSuccess()) {
+                self->finish(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(reply)),
                              std::nullopt, nullptr);
                 return;
             }
             platform::Error decodeError;
-            auto image = platform::ui::Image::fromData(response.body, 1, &decodeError);
+            auto image = platform::ui::Image::fromData(reply->body, 1, &decodeError);
             if (!image) {
                 self->finish(makeError(kErrorBadImage, "The ad picture could not be decoded."), std::nullopt, nullptr);
                 return;

@@ -68,12 +68,15 @@ void NativeAd::fetch() {
     request.timeoutSeconds = 30;
     request.setHeader("Accept", "application/json");
     if (!service.key().empty()) request.setHeader(NativeAdsService::kKeyHeader, service.key());
-    platform::net::HttpClient::shared().send(std::move(request), [weak, documentURL](platform::net::Response response) {
+    platform::net::HttpClient::shared().send(std::move(request), [weak, documentURL](platform::net::Reply reply) {
         auto self = weak.lock();
         if (!self) return;
-        if (response.error || response.status == 0) {
+        if (!reply) {
             self->finish(makeError(kErrorNetwork, "The ad server could not be reached."));
-        } else if (response.status == 404) {
+            return;
+        }
+        const auto& response = reply.value();
+        if (response.status == 404) {
             self->finish(makeError(kErrorNoFill, "The ad server has no ad for this space."));
         } else if (response.status < 200 || response.status >= 300) {
             self->finish(makeError(kErrorNetwork, "The ad server answered with an error."));

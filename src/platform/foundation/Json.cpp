@@ -7,10 +7,14 @@
 
 namespace platform::json {
 
-std::optional<Json> parse(std::string_view text) {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+Result<Json> parse(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
+    } catch (const Json::exception& error) {
+        return Error{kErrorDomain, error.id, error.what(), Json::object()};
+    }
 }
 
 bool has(const Json& object, std::string_view key) {

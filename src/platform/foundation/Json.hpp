@@ -7,15 +7,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/foundation/Result.hpp"
+
 namespace platform {
 
 using Json = nlohmann::json;
 
 namespace json {
 
+/// Error domain of unreadable JSON; the user info's "byte" is where reading stopped.
+inline constexpr const char* kErrorDomain = "platform.json";
+
 /// Parses a document; top-level fragments ("12", "\"text\"", "null") are accepted.
-/// Malformed or truncated text gives nothing, never an exception.
-std::optional<Json> parse(std::string_view text);
+/// Malformed or truncated text gives an error, never an exception.
+Result<Json> parse(std::string_view text);
 
 /// Whether `object` has `key` at all (a present null counts as present).
 bool has(const Json& object, std::string_view key);

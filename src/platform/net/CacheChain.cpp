@@ -73,19 +73,25 @@ CacheChain::Lookup CacheChain::lookup(const std::string& key, Request& request, 
 }
 
 CacheChain::Settled CacheChain::settle(const std::string& key, const Request& request,
-                                       std::optional<CachedUrlResponse> stale, Response reply,
+                                       std::optional<CachedUrlResponse> stale, Reply reply,
                                        const ReplyCheck& check) const {
-    if (stale && !reply.error && reply.status == 304) reply = revalidated(std::move(stale->response), reply);
-    auto verdict = run(check, reply);
-    // Only a complete reply replaces what is kept: a failure or an error status leaves it.
-    if (applies(request) && !reply.error && reply.status == 200) {
+    // A transport failure leaves what is kept as it is and is the verdict itself.
+    if (!reply) {
+        platform::Result<void> failed = reply.error();
+        return {std::move(reply), std::move(failed)};
+    }
+    Response response = std::move(reply).value();
+    if (stale && response.status == 304) response = revalidated(std::move(stale->response), response);
+    auto verdict = run(check, response);
+    // Only a complete reply replaces what is kept: an error status leaves it.
+    if (applies(request) && response.status == 200) {
         if (verdict) {
-            store_->storeCachedResponse(key, reply);
+            store_->storeCachedResponse(key, response);
         } else {
             store_->removeCachedResponse(key);
         }
     }
-    return {std::move(reply), std::move(verdict)};
+    return {std::move(response), std::move(verdict)};
 }
 
 }  // namespace platform::net

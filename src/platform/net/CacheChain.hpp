@@ -42,14 +42,15 @@ public:
     Lookup lookup(const std::string& key, Request& request, const ReplyCheck& check) const;
 
     struct Settled {
-        Response response;
-        /// The check's verdict on `response` (success when there is no check).
+        Reply response;
+        /// The check's verdict on `response` (success when there is no check); the transport
+        /// error when no reply arrived.
         platform::Result<void> verdict;
     };
     /// Turns the network's `reply` to `request` into the caller's reply and keeps it when it
     /// may be kept.
-    Settled settle(const std::string& key, const Request& request, std::optional<CachedUrlResponse> stale,
-                   Response reply, const ReplyCheck& check) const;
+    Settled settle(const std::string& key, const Request& request, std::optional<CachedUrlResponse> stale, Reply reply,
+                   const ReplyCheck& check) const;
 
     const std::shared_ptr<ResourceStore>& store() const { return store_; }
 

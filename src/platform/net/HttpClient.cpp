@@ -14,6 +14,7 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/CacheChain.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/net/UrlCache.hpp"
 
 namespace platform::net {
@@ -51,11 +52,9 @@ platform::Error makeError(long code, std::string description) {
     return platform::Error{kErrorDomain, code, std::move(description), nlohmann::json::object()};
 }
 
-Response failure(platform::Error error, std::string url) {
-    Response response;
-    response.error = std::move(error);
-    response.url = std::move(url);
-    return response;
+Reply failure(platform::Error error, std::string url) {
+    error.userInfo["url"] = std::move(url);
+    return error;
 }
 
 /// One request on its way: the easy handle and everything its callbacks fill in.
@@ -124,7 +123,7 @@ bool wantsRequestBody(const Request& request) {
 }
 
 /// Prepares the easy handle; an error when the request itself cannot be sent as given.
-std::optional<platform::Error> configure(Transfer& transfer, const std::string& userAgent) {
+std::optional<platform::Error> configure(Transfer& transfer, const std::string& userAgent, CookieStorage* cookies) {
     const Request& request = transfer.request;
     if (!isToken(request.method)) return makeError(kErrorBadRequest, "The request method is not valid.");
     bool hasExpect = false;
@@ -164,6 +163,10 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    if (cookies) {
+        curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(cookies->shareHandle()));
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file to read
+    }
 
     if (request.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -224,8 +227,8 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     return error;
 }
 
-/// The reply of a finished transfer: status 0 and an error whenever curl did not succeed.
-Response finish(Transfer& transfer, CURLcode code) {
+/// The reply of a finished transfer, or an error whenever curl did not succeed.
+Reply finish(Transfer& transfer, CURLcode code) {
     char* effectiveUrl = nullptr;
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
     std::string url = effectiveUrl ? effectiveUrl : transfer.request.url;
@@ -236,10 +239,10 @@ Response finish(Transfer& transfer, CURLcode code) {
     return response;
 }
 
-void deliver(Completion completion, platform::OperationQueue* queue, Response response) {
+void deliver(Completion completion, platform::OperationQueue* queue, Reply reply) {
     if (!completion) return;
-    auto run = [completion = std::move(completion), response = std::move(response)]() mutable {
-        completion(std::move(response));
+    auto run = [completion = std::move(completion), reply = std::move(reply)]() mutable {
+        completion(std::move(reply));
     };
     if (queue) {
         queue->addOperation(std::move(run));
@@ -274,6 +277,7 @@ std::optional<std::string> Response::header(std::string_view name) const {
 
 struct HttpClient::Impl {
     std::shared_ptr<UrlCache> cache;
+    std::shared_ptr<CookieStorage> cookies;
     CacheChain chain{nullptr};
     std::string userAgent = defaultUserAgent();
     std::atomic<RequestId> nextId{1};
@@ -290,7 +294,7 @@ struct HttpClient::Impl {
 
     void startIncoming(std::deque<std::unique_ptr<Transfer>> starting) {
         for (auto& transfer : starting) {
-            if (auto error = configure(*transfer, userAgent)) {
+            if (auto error = configure(*transfer, userAgent, cookies.get())) {
                 deliver(std::move(transfer->completion), transfer->queue,
                         failure(std::move(*error), transfer->request.url));
                 continue;
@@ -322,11 +326,11 @@ struct HttpClient::Impl {
             Transfer* transfer = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
             curl_multi_remove_handle(multi, easy);
-            auto response = chain
-                                .settle(transfer->request.url, transfer->request, std::move(transfer->stale),
-                                        finish(*transfer, code), {})
-                                .response;
-            deliver(std::move(transfer->completion), transfer->queue, std::move(response));
+            auto reply = chain
+                             .settle(transfer->request.url, transfer->request, std::move(transfer->stale),
+                                     finish(*transfer, code), {})
+                             .response;
+            deliver(std::move(transfer->completion), transfer->queue, std::move(reply));
             active.erase(transfer->id);
         }
     }
@@ -359,18 +363,19 @@ HttpClient& HttpClient::shared() {
     // whose transfer thread hands completions to the one and replies to the other.
     static HttpClient* client = [] {
         platform::RunLoop::main();
-        static HttpClient instance(UrlCache::shared());
+        static HttpClient instance(UrlCache::shared(), CookieStorage::shared());
         return &instance;
     }();
     return *client;
 }
 
-HttpClient::HttpClient() : HttpClient(UrlCache::shared()) {}
+HttpClient::HttpClient() : HttpClient(UrlCache::shared(), CookieStorage::shared()) {}
 
-HttpClient::HttpClient(std::shared_ptr<UrlCache> cache) : impl_(new Impl) {
+HttpClient::HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieStorage> cookies) : impl_(new Impl) {
     initializeCurlOnce();
     impl_->cache = cache;
     impl_->chain = CacheChain(std::move(cache));
+    impl_->cookies = std::move(cookies);
     impl_->multi = curl_multi_init();
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     impl_->thread = std::thread([impl = impl_] { impl->run(); });
@@ -420,12 +425,14 @@ void HttpClient::cancel(RequestId id) {
     curl_multi_wakeup(impl_->multi);
 }
 
-Response HttpClient::sendSync(const Request& request) {
+Reply HttpClient::sendSync(const Request& request) {
     Transfer transfer;
     transfer.request = request;
     auto found = impl_->chain.lookup(request.url, transfer.request, {});
     if (found.answer) return std::move(*found.answer);
-    if (auto error = configure(transfer, impl_->userAgent)) return failure(std::move(*error), request.url);
+    if (auto error = configure(transfer, impl_->userAgent, impl_->cookies.get())) {
+        return failure(std::move(*error), request.url);
+    }
     auto reply = finish(transfer, curl_easy_perform(transfer.easy));
     return impl_->chain.settle(request.url, transfer.request, std::move(found.stale), std::move(reply), {}).response;
 }

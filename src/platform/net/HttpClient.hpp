@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform {
 class OperationQueue;
@@ -18,6 +19,7 @@ class OperationQueue;
 
 namespace platform::net {
 
+class CookieStorage;
 class UrlCache;
 
 enum class CachePolicy {
@@ -43,7 +45,8 @@ struct Request {
     void setHeader(std::string name, std::string value);
 };
 
-/// Error domain of transport failures (no response at all: status 0).
+/// Error domain of transport failures (no response at all). The error's `userInfo["url"]` is
+/// the address last tried.
 inline constexpr const char* kErrorDomain = "platform.net";
 enum ErrorCode : long {
     kErrorCannotConnect = 1,
@@ -58,22 +61,23 @@ enum ErrorCode : long {
     kErrorOther = 9,
 };
 
+/// What a server answered, whatever its status: an HTTP error status is a reply, not a
+/// transport failure.
 struct Response {
-    /// The HTTP status, or 0 when no response arrived.
     long status = 0;
     Headers headers;
     std::string body;
-    /// Set when the transport failed (then status is 0) — never for an HTTP error status.
-    std::optional<platform::Error> error;
     /// The address finally answered (after redirects).
     std::string url;
 
     /// A header's value; names compare case-insensitively.
     std::optional<std::string> header(std::string_view name) const;
-    bool isSuccess() const { return !error && status >= 200 && status < 300; }
+    bool isSuccess() const { return status >= 200 && status < 300; }
 };
 
-using Completion = std::function<void(Response)>;
+/// The reply, or the transport error (domain `kErrorDomain`) that kept one from arriving.
+using Reply = platform::Result<Response>;
+using Completion = std::function<void(Reply)>;
 using RequestId = std::uint64_t;
 
 /// HTTP(S) over libcurl. Asynchronous requests share one transfer thread (no thread per
@@ -82,27 +86,30 @@ using RequestId = std::uint64_t;
 /// included (at most 10 of them).
 ///
 /// GETs with `CachePolicy::UseProtocolCachePolicy` or `ReturnCacheDataElseLoad` consult the
-/// client's URL cache and store cacheable 200 replies in it.
+/// client's URL cache and store cacheable 200 replies in it. A client over a cookie store
+/// keeps the cookies servers set there and sends them back.
 class HttpClient {
 public:
-    /// The process's client, over `UrlCache::shared()`.
+    /// The process's client, over `UrlCache::shared()` and `CookieStorage::shared()`.
     static HttpClient& shared();
 
     /// Starts the request and returns at once. The completion runs exactly once: on the main
     /// run loop, or on `queue` (which must outlive the request) when one is given.
     RequestId send(Request request, Completion completion, platform::OperationQueue* queue = nullptr);
-    /// Stops a request still under way; its completion then runs with status 0 and
-    /// `kErrorCancelled`. Unknown or finished requests are ignored.
+    /// Stops a request still under way; its completion then runs with `kErrorCancelled`. Unknown or finished requests
+    /// are ignored.
     void cancel(RequestId id);
     /// Blocks the calling thread until the reply (or failure) arrives. Runs the transfer on
     /// the calling thread, so it is safe from the main thread and from workers alike.
-    Response sendSync(const Request& request);
+    Reply sendSync(const Request& request);
 
     const std::shared_ptr<UrlCache>& urlCache() const;
 
+    /// Over the shared cache and the shared cookie store.
     HttpClient();
-    /// A client over its own cache (null: no caching at all).
-    explicit HttpClient(std::shared_ptr<UrlCache> cache);
+    /// A client over its own cache (null: no caching at all) and cookie store (null: no
+    /// cookies kept or sent).
+    explicit HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieStorage> cookies = nullptr);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

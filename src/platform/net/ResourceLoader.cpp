@@ -30,7 +30,6 @@ ResourceLoader::ResourceLoader(HttpClient& client, std::shared_ptr<ResourceStore
     : client_(client), chain_(std::move(store)) {}
 
 platform::Result<Response> ResourceLoader::requireSuccess(const Response& response) {
-    if (response.error) return *response.error;
     if (response.status < 200 || response.status >= 300) {
         return platform::Error{kLoaderErrorDomain,
                                kLoaderErrorHTTPStatus,
@@ -52,7 +51,7 @@ void ResourceLoader::fetch(Request request, ReplyCheck check, Verdict done, plat
                  done = std::move(done), queue, key = std::move(key)]() mutable {
         auto found = chain.lookup(key, request, check);
         if (found.answer) return done({});
-        auto settle = [chain, request, stale = std::move(found.stale), check, done, key](Response reply) mutable {
+        auto settle = [chain, request, stale = std::move(found.stale), check, done, key](Reply reply) mutable {
             done(chain.settle(key, request, std::move(stale), std::move(reply), check).verdict);
         };
         client->send(forNetwork(request), std::move(settle), queue);

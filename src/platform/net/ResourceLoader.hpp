@@ -45,8 +45,8 @@ public:
     ResourceLoader(HttpClient& client, std::shared_ptr<ResourceStore> store);
 
     /// Fetches `request` and hands `parse`'s result to `completion`. `parse` sees each reply
-    /// the chain considers, transport failures (status 0, `error` set) and HTTP error
-    /// statuses included, so it decides what counts as a failure. `key` names the entry in
+    /// the chain considers, HTTP error statuses included, so it decides what counts as a
+    /// failure; a transport failure goes to `completion` as it is. `key` names the entry in
     /// the store; empty means the request's URL.
     template <class T>
     void load(Request request, Parser<T> parse, Completion<T> completion, platform::OperationQueue* queue = nullptr,
@@ -89,7 +89,7 @@ public:
         return std::move(*parsed);
     }
 
-    /// A 2xx reply as it is; a transport failure's error, or a `kLoaderErrorHTTPStatus`.
+    /// A 2xx reply as it is, else a `kLoaderErrorHTTPStatus`.
     static platform::Result<Response> requireSuccess(const Response& response);
 
     const CacheChain& chain() const { return chain_; }

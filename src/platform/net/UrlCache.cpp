@@ -149,7 +149,7 @@ std::optional<CachedUrlResponse> UrlCache::cachedResponse(const std::string& url
 }
 
 bool UrlCache::storeCachedResponse(const std::string& url, const Response& response) {
-    if (response.error || response.status != 200) return false;
+    if (response.status != 200) return false;
     auto control = CacheControl::of(response);
     if (control.noStore) return false;
 

@@ -110,10 +110,9 @@ void PushCenter::flushPending() {
     }
 }
 
-std::optional<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem::path& file, platform::Error* error) {
-    auto fail = [&](long code, const std::string& text) -> std::optional<nlohmann::json> {
-        if (error) *error = platform::Error{kErrorDomain, code, text + ": " + file.string()};
-        return std::nullopt;
+platform::Result<nlohmann::json> PushCenter::readPayloadFile(const std::filesystem::path& file) {
+    auto fail = [&](long code, const std::string& text) -> platform::Result<nlohmann::json> {
+        return platform::Error{kErrorDomain, code, text + ": " + file.string()};
     };
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(file, sizeError);

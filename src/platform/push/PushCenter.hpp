@@ -11,6 +11,7 @@
 
 #include "platform/analytics/ServiceRecord.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::push {
 
@@ -55,9 +56,8 @@ public:
 
     /// Delivers a payload (an object with "aps" and "data") to the payload handler.
     void deliver(nlohmann::json payload);
-    /// Reads a payload file: a JSON object, else none with `error` filled in.
-    static std::optional<nlohmann::json> readPayloadFile(const std::filesystem::path& file,
-                                                         platform::Error* error = nullptr);
+    /// Reads a payload file: a JSON object, or why the file holds none.
+    static platform::Result<nlohmann::json> readPayloadFile(const std::filesystem::path& file);
 
     /// Forgets handlers, waiting payloads and registration state (between tests).
     void reset();

@@ -74,6 +74,9 @@ public:
     std::shared_ptr<Image> tinted(const Color& color, TintMode mode = TintMode::Template) const;
 
     std::string pngData() const;
+    /// A baseline JPEG document at `quality` (1 to 100); transparent pixels come out as if
+    /// drawn over black. Empty when the image cannot be encoded.
+    std::string jpegData(int quality) const;
     bool writePng(const std::filesystem::path& path) const;
 
     /// Draws into `rect` (points), honouring cap insets; `tint` colours template images.

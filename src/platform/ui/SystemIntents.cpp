@@ -189,6 +189,10 @@ void SystemIntents::setApplicationIconBadgeNumber(int number) {
     record({"applicationBadge", {{"number", std::max(0, number)}}});
 }
 
+void SystemIntents::presentLocalNotificationNow(const std::string& alertBody, bool hasAction) {
+    record({"localNotification", {{"alertBody", alertBody}, {"hasAction", hasAction}}});
+}
+
 int SystemIntents::applicationIconBadgeNumber() const {
     std::lock_guard lock(mutex_);
     return badge_;

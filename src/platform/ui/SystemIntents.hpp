@@ -61,7 +61,7 @@ struct MailComposition {
 /// One request the app made of the system, as recorded.
 struct Intent {
     /// "openURL", "openStore", "openSettings", "pasteboard", "shareSheet", "mailComposer",
-    /// "storeProduct", "networkActivityIndicator", "applicationBadge".
+    /// "storeProduct", "networkActivityIndicator", "applicationBadge", "localNotification".
     std::string kind;
     nlohmann::json details = nlohmann::json::object();
 };
@@ -110,6 +110,9 @@ public:
     bool isNetworkActivityIndicatorVisible() const;
     void setApplicationIconBadgeNumber(int number);
     int applicationIconBadgeNumber() const;
+    /// A notification shown by the system at once: its text, and whether it offers an
+    /// action button.
+    void presentLocalNotificationNow(const std::string& alertBody, bool hasAction);
 
     std::vector<Intent> log() const;
     /// The recorded intents of one kind, oldest first.

@@ -44,17 +44,13 @@ private:
     XmlElement* current_ = nullptr;
 };
 
-XmlDocument XmlDocument::parse(std::string_view bytes) {
+Result<XmlDocument> XmlDocument::parse(std::string_view bytes) {
     XmlDocument document;
     document.elements_ = std::make_unique<std::deque<XmlElement>>();
     Builder builder(*document.elements_);
     XmlParser parser(&builder);
-    if (parser.parse(bytes)) {
-        document.root_ = builder.root();
-    } else {
-        document.elements_->clear();
-        document.error_ = parser.error();
-    }
+    if (auto parsed = parser.parse(bytes); !parsed) return parsed.error();
+    document.root_ = builder.root();
     return document;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/xml/XmlElement.hpp"
 
 namespace platform::xml {
@@ -15,16 +15,15 @@ namespace platform::xml {
 /// all, only the error.
 class XmlDocument {
 public:
-    /// Reads `bytes`; bad input gives an error, never an exception. Check `root()` or `error()`.
-    static XmlDocument parse(std::string_view bytes);
+    /// Reads `bytes`: the document, or why it is not one (with "line" and "column" in the
+    /// error's user info); never an exception.
+    static Result<XmlDocument> parse(std::string_view bytes);
 
     XmlDocument(XmlDocument&&) noexcept = default;
     XmlDocument& operator=(XmlDocument&&) noexcept = default;
 
-    /// The root element, or null when the bytes were not a well-formed document.
+    /// The root element (a parsed document always has one; a moved-from one has none).
     const XmlElement* root() const { return root_; }
-    /// Why there is no root (with "line" and "column" in its user info).
-    const std::optional<Error>& error() const { return error_; }
 
 private:
     class Builder;
@@ -34,7 +33,6 @@ private:
     // links point at, survive moves of the document.
     std::unique_ptr<std::deque<XmlElement>> elements_;
     const XmlElement* root_ = nullptr;
-    std::optional<Error> error_;
 };
 
 }  // namespace platform::xml

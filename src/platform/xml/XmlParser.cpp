@@ -100,9 +100,10 @@ void XmlParser::reset() {
     cdata_.clear();
 }
 
-bool XmlParser::parse(std::string_view bytes) {
+Result<void> XmlParser::parse(std::string_view bytes) {
     reset();
-    return feed(bytes, true);
+    if (feed(bytes, true)) return {};
+    return error_.value_or(Error{std::string(kXmlParserErrorDomain), 0, "The document was not read."});
 }
 
 bool XmlParser::feed(std::string_view chunk, bool isFinal) {

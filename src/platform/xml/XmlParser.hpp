@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::xml {
 
@@ -96,8 +97,9 @@ public:
     XmlParserDelegate* delegate() const { return delegate_; }
     void setDelegate(XmlParserDelegate* delegate) { delegate_ = delegate; }
 
-    /// Reads a whole document. True when it was well-formed and nobody aborted.
-    bool parse(std::string_view bytes);
+    /// Reads a whole document: success when it was well-formed and nobody aborted, else the
+    /// failure (the same as `error()`).
+    Result<void> parse(std::string_view bytes);
     /// Reads the next piece of a document; `isFinal` marks the last one. True while the
     /// document is well-formed so far. After a failure or an abort, pieces are refused until
     /// `reset` or `parse`.

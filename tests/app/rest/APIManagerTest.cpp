@@ -141,9 +141,8 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
         serve(c.path, c.reply);
         std::optional<platform::Error> error;
         bool done = false;
-        api_->asyncRequestWithAPIPath(c.path.substr(6), [&](auto value, auto e) {
-            EXPECT_FALSE(value);
-            error = e;
+        api_->asyncRequestWithAPIPath(c.path.substr(6), [&](platform::Result<json> reply) {
+            if (!reply) error = reply.error();
             done = true;
         });
         waitFor(done);
@@ -156,8 +155,8 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
     serve("/ws/v2/news/navigation_articles/3/0", {200, "42"});
     std::optional<json> fragment;
     bool done = false;
-    api_->asyncRequestWithAPIPath("/news/navigation_articles/3/0", [&](auto value, auto) {
-        fragment = value;
+    api_->asyncRequestWithAPIPath("/news/navigation_articles/3/0", [&](platform::Result<json> reply) {
+        if (reply) fragment = reply.value();
         done = true;
     });
     waitFor(done);

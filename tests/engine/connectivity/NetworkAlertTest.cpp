@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -20,74 +21,123 @@ namespace {
 using namespace engine;
 using engine_test::AlertAnswers;
 
-/// The engine's network alert shown as the platform's alert view over a key window, with
-/// the requests going to a loopback server whose routes fail as long as a test wants.
+/// The engine's network alert shown as the platform's alert view over a key window. The
+/// weather service sits on a loopback port that refuses connections (a network failure)
+/// until a test brings the server up there.
 class NetworkAlertTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         window_->makeKeyAndVisible();
-        server_.server.Get("/flaky", [this](const httplib::Request&, httplib::Response& response) {
-            if (++calls_ <= failures_) {
-                response.status = 503;
-                response.set_content("<html>busy</html>", "text/html");
-            } else {
-                response.set_content("data", "text/plain");
-            }
+        service_.server.Get("/data", [this](const httplib::Request&, httplib::Response& response) {
+            ++calls_;
+            response.set_content("data", "text/plain");
         });
-        server_.start();
+        service_.server.Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 503;
+            response.set_content("<html>busy</html>", "text/html");
+        });
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
+        terminations_ = platform::NotificationCenter::defaultCenter().addObserver(
+            kApplicationWillTerminateNotification, nullptr, [this](const platform::Notification&) { ++terminated_; });
     }
     void TearDown() override {
+        terminations_.reset();
         ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
-        server_.stop();
+        service_.stop();
         MainLoopTest::TearDown();
     }
 
     /// A manager whose probe asks `servicesURL`.
     std::unique_ptr<KZJConnectionManager> makeManager(const std::string& servicesURL) {
         EXPECT_TRUE(settings_.parseConfig("<Config><ServicesURL>" + servicesURL + "</ServicesURL></Config>", false));
-        return std::make_unique<KZJConnectionManager>(settings_);
+        auto manager = std::make_unique<KZJConnectionManager>(settings_);
+        manager->setIsOfflineMode(false);
+        return manager;
     }
-    std::string flakyURL() const { return server_.baseUrl() + "/flaky"; }
+    void bringServiceUp() {
+        if (service_.port() == 0) service_.startOnPort(port_);
+    }
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     std::shared_ptr<platform::ui::Window> window_ =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
-    testing_support::LoopbackServer server_;
+    const int port_ = testing_support::unusedLoopbackPort();
+    testing_support::LoopbackServer service_;
     KZJSettings settings_;
     std::atomic<int> calls_{0};
-    int failures_ = 1;
     std::optional<int> exitStatus_;
+    std::atomic<int> terminated_{0};
+    platform::ObserverToken terminations_;
 };
 
 const std::vector<std::string> kQuitRetry{"Quit", "Retry"};
 
-TEST_F(NetworkAlertTest, RetryRepeatsTheFailedRequest) {
-    auto manager = makeManager(flakyURL());
-    AlertAnswers answers({"Retry"});
-    EXPECT_EQ(manager->requestData(flakyURL()), "data");
-    EXPECT_EQ(calls_, 2);
-    ASSERT_EQ(answers.shown().size(), 1u);
+TEST_F(NetworkAlertTest, TheUserDecidesEveryRetry) {
+    auto manager = makeManager(url("/data"));
+    int alerts = 0;
+    // Six failed attempts, six alerts; the service is up for the seventh.
+    AlertAnswers answers(std::vector<std::string>(6, "Retry"), [&] {
+        if (++alerts == 6) bringServiceUp();
+        return true;
+    });
+    auto data = manager->requestData(url("/data"));
+    ASSERT_TRUE(data) << data.error().description;
+    EXPECT_EQ(data.value(), "data");
+    EXPECT_EQ(calls_, 1);
+    ASSERT_EQ(answers.shown().size(), 6u);
     EXPECT_EQ(answers.shown()[0], kQuitRetry);  // quit first, as localized
     EXPECT_FALSE(ModalAlertBox::sharedModalAlertBox().visible());
     EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
     EXPECT_FALSE(exitStatus_);
 }
 
+TEST_F(NetworkAlertTest, OfflineModeSupportRetriesSilentlyAFewTimesOnly) {
+    auto manager = makeManager(url("/data"));
+    manager->setOfflineModeSupported(true);
+    platform::LogCapture log;
+    auto data = manager->requestData(url("/data"));
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().domain, platform::net::kErrorDomain);
+    auto attempts = std::count_if(log.lines().begin(), log.lines().end(),
+                                  [](const std::string& line) { return line.find("Error on data request") == 0; });
+    EXPECT_EQ(attempts, KZJConnectionManager::kMaxSilentRequestAttempts);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+}
+
+TEST_F(NetworkAlertTest, HttpErrorStatusIsTheCallersFailureNotANetworkAlert) {
+    bringServiceUp();
+    auto manager = makeManager(url("/nowhere"));  // answers 404
+    AlertAnswers answers({"Quit"});               // would answer an alert, were one shown
+    manager->enable();
+    EXPECT_TRUE(manager->isEnabled()) << "any HTTP answer means the network is up";
+
+    for (auto [path, status] : std::vector<std::pair<const char*, long>>{{"/busy", 503}, {"/nowhere", 404}}) {
+        auto data = manager->requestData(url(path));
+        ASSERT_FALSE(data) << path;
+        EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain) << path;
+        EXPECT_EQ(data.error().code, status) << path;
+        EXPECT_EQ(data.error().userInfo.value("url", ""), url(path));
+    }
+    loop().drain();
+    EXPECT_TRUE(answers.shown().empty());
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(exitStatus_);
+}
+
 TEST_F(NetworkAlertTest, StartUpProbeRetriesThenEnables) {
-    auto manager = makeManager(flakyURL());
-    AlertAnswers answers({"Retry"});
+    auto manager = makeManager(url("/data"));
+    AlertAnswers answers({"Retry"}, [&] {
+        bringServiceUp();
+        return true;
+    });
     manager->enable();
     EXPECT_TRUE(manager->isEnabled());
     EXPECT_EQ(answers.shown(), (std::vector<std::vector<std::string>>{kQuitRetry}));
 }
 
 TEST_F(NetworkAlertTest, QuitEndsTheProcessFromEveryAlert) {
-    std::atomic<int> terminations{0};
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kApplicationWillTerminateNotification, nullptr, [&](const platform::Notification&) { ++terminations; });
-    // The start-up probe of a service that refuses connections.
-    auto manager = makeManager("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/");
+    auto manager = makeManager(url("/data"));
     {
         AlertAnswers answers({"Quit"});
         manager->enable();
@@ -95,47 +145,82 @@ TEST_F(NetworkAlertTest, QuitEndsTheProcessFromEveryAlert) {
     }
     EXPECT_FALSE(manager->isEnabled());
     EXPECT_EQ(exitStatus_, 0);
-    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(terminated_, 1);
 
     // No route after the probe: the alert has nothing to offer but quitting.
     exitStatus_.reset();
-    AlertAnswers answers({"Quit"});
-    EXPECT_EQ(manager->displayNetworkAlert(false), ModalAlertBox::kQuit);
-    EXPECT_EQ(answers.shown(), (std::vector<std::vector<std::string>>{{"Quit"}}));
+    {
+        AlertAnswers answers({"Quit"});
+        EXPECT_EQ(manager->displayNetworkAlert(false), ModalAlertBox::kQuit);
+        EXPECT_EQ(answers.shown(), (std::vector<std::vector<std::string>>{{"Quit"}}));
+    }
     EXPECT_EQ(exitStatus_, 0);
-    EXPECT_EQ(terminations, 2);
+    EXPECT_EQ(terminated_, 2);
+
+    // The offline alert ends the process once, whichever button ends it.
+    for (const char* button : {"Quit", "Offline Mode"}) {
+        exitStatus_.reset();
+        terminated_ = 0;
+        AlertAnswers answers({button});
+        manager->displayNetworkOfflineAlert();
+        EXPECT_EQ(answers.shown(), (std::vector<std::vector<std::string>>{{"Quit", "Offline Mode"}}));
+        EXPECT_EQ(exitStatus_, 0) << button;
+        EXPECT_EQ(terminated_, 1) << button;
+    }
+    EXPECT_TRUE(manager->isOfflineMode());
 }
 
 TEST_F(NetworkAlertTest, WorkersFailingTogetherShareOneAlert) {
-    failures_ = 2;
-    auto manager = makeManager(flakyURL());
+    auto manager = makeManager(url("/data"));
     auto& box = ModalAlertBox::sharedModalAlertBox();
     // Answered only once one worker shows the alert and the other waits for its answer.
-    AlertAnswers answers({"Retry"}, [&box] { return box.waitingThreads() == 1; });
-    std::optional<std::string> results[2];
+    AlertAnswers answers({"Retry"}, [&] {
+        if (box.waitingThreads() != 1) return false;
+        bringServiceUp();
+        return true;
+    });
+    std::optional<KZJConnectionManager::Data> results[2];
     std::atomic<int> finished{0};
     std::vector<std::thread> workers;
     for (auto& result : results) {
-        workers.emplace_back([&, url = flakyURL()] {
-            result = manager->requestData(url);
+        workers.emplace_back([&, address = url("/data")] {
+            result = manager->requestData(address);
             ++finished;
         });
     }
     // The main thread keeps its loop running, never joining a worker that waits on it.
     EXPECT_TRUE(runUntil([&] { return finished == 2; }));
     for (auto& worker : workers) worker.join();
-    EXPECT_EQ(results[0], "data");
-    EXPECT_EQ(results[1], "data");
+    for (const auto& result : results) {
+        ASSERT_TRUE(result && *result);
+        EXPECT_EQ(result->value(), "data");
+    }
     EXPECT_EQ(answers.shown().size(), 1u);
-    EXPECT_EQ(calls_, 4);
+    EXPECT_EQ(calls_, 2);
+}
+
+TEST_F(NetworkAlertTest, MainThreadReachesTheManagerWhileAStartUpAlertIsUp) {
+    auto manager = makeManager(url("/data"));
+    bool reached = false;
+    AlertAnswers answers({"Quit"}, [&] {
+        // The worker's start-up check is waiting for this alert: the manager stays usable.
+        manager->setDataRequestDelegate(nullptr);
+        reached = !manager->isAuthorized();
+        return true;
+    });
+    manager->enableAsynchronously(true);
+    EXPECT_TRUE(runUntil([&] { return !answers.shown().empty(); }));
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(exitStatus_, 0);
 }
 
 TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {
     window_.reset();
-    auto manager = makeManager(flakyURL());
+    auto manager = makeManager(url("/data"));
     platform::LogCapture log;
-    EXPECT_EQ(manager->requestData(flakyURL()), std::nullopt);  // not retried, not stuck
-    EXPECT_EQ(calls_, 1);
+    auto data = manager->requestData(url("/data"));  // not retried, not stuck
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().domain, platform::net::kErrorDomain);
     EXPECT_EQ(ModalAlertBox::sharedModalAlertBox().state(), ModalAlertBox::kNone);
     EXPECT_TRUE(log.contains("Network alert not shown"));
 }

@@ -94,6 +94,10 @@ protected:
                 std::lock_guard lock(mutex_);
                 referers_.push_back(request.get_header_value("Referer"));
                 paths_.push_back(request.path);
+                if (std::string(name) == "settings.json" && settingsStatus_ != 0) {
+                    response.status = settingsStatus_;
+                    return;
+                }
                 if (std::string(name) == "settings.json" && !settingsBody_.empty()) {
                     response.set_content(settingsBody_, "application/json");
                     return;
@@ -105,14 +109,6 @@ protected:
         server_.server.Get(R"(/tilesvc/r1/en-US/m 7/map9/capability\.json)", document("capability.json"));
         server_.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
-        });
-        server_.server.Get("/flaky", [this](const httplib::Request&, httplib::Response& response) {
-            if (++flakyCalls_ < 3) {
-                response.status = 503;
-                response.set_content("<html>busy</html>", "text/html");
-            } else {
-                response.set_content("data", "text/plain");
-            }
         });
     }
 
@@ -147,7 +143,7 @@ protected:
     std::mutex mutex_;
     std::vector<std::string> referers_, paths_;
     std::string settingsBody_;
-    std::atomic<int> flakyCalls_{0};
+    std::atomic<int> settingsStatus_{0};
     std::shared_ptr<platform::ui::Window> window_ =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     std::optional<int> exitStatus_;
@@ -240,28 +236,37 @@ TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapabilit
     EXPECT_TRUE(provider->versionsForLayer("radar").empty());  // nothing configured was kept
 }
 
-TEST_F(TileServiceTest, FailedStatusIsNeverDataAndRetriesAreBounded) {
-    manager_->enable();
-    {
-        // Two 503 pages, then the data: retried through the alert, the pages never returned.
-        engine_test::AlertAnswers answers({"Retry", "Retry"});
-        EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/flaky"), "data");
-        EXPECT_EQ(answers.shown().size(), 2u);
+TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
+    std::optional<std::string> message;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gTilvexServerError, nullptr,
+        [&](const platform::Notification& n) { message = std::any_cast<std::string>(n.object); });
+    engine_test::AlertAnswers answers({"Quit"});  // would answer a network alert, were one shown
+    for (int status : {401, 403, 404, 500}) {
+        settingsStatus_ = status;
+        message.reset();
+        {
+            std::lock_guard lock(mutex_);
+            paths_.clear();
+        }
+        auto provider = startProvider();
+        loop().drain();  // the scheduling hops to the main loop
+        if (status == 401 || status == 403) {
+            EXPECT_EQ(message, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?") << status;
+        } else {
+            EXPECT_EQ(message, std::nullopt) << status;  // not a matter of credentials
+        }
+        EXPECT_TRUE(provider->isPollingScheduled()) << status;
+        std::lock_guard lock(mutex_);
+        EXPECT_EQ(paths_.size(), 1u) << "capability.json waits for usable settings";
     }
-
-    // A status error is reported to the tile-service caller as an error.
-    std::optional<platform::Error> error;
-    EXPECT_EQ(manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/missing", &error), std::nullopt);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, 404);
-
-    {
-        engine_test::AlertAnswers answers(std::vector<std::string>(KZJConnectionManager::kMaxRequestAttempts, "Retry"));
-        EXPECT_EQ(manager_->requestData(server_.baseUrl() + "/missing"), std::nullopt);
-        EXPECT_EQ(static_cast<int>(answers.shown().size()), KZJConnectionManager::kMaxRequestAttempts - 1);
-    }
-    EXPECT_EQ(manager_->requestDataWithErrorReporting(server_.baseUrl() + "/missing", false), std::nullopt);
+    EXPECT_TRUE(answers.shown().empty());
     EXPECT_EQ(exitStatus_, std::nullopt);
+
+    auto data = manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/missing");
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain);
+    EXPECT_EQ(data.error().code, 404);
 }
 
 TEST_F(TileServiceTest, RequestConstructorPolicy) {

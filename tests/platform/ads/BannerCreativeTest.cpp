@@ -54,15 +54,14 @@ TEST(BannerCreative, DocumentsAreReadOrRefused) {
         {"", false, "", ""},
     };
     for (const auto& c : cases) {
-        platform::Error error;
-        auto creative = ads::parseCreative(c.body, doc, &error);
-        ASSERT_EQ(creative.has_value(), c.ok) << c.body;
+        auto creative = ads::parseCreative(c.body, doc);
+        ASSERT_EQ(creative.ok(), c.ok) << c.body;
         if (c.ok) {
             EXPECT_EQ(creative->imageURL, c.image) << c.body;
             EXPECT_EQ(creative->clickURL, c.click) << c.body;
         } else {
-            EXPECT_EQ(error.domain, ads::kErrorDomain);
-            EXPECT_EQ(error.code, ads::kErrorBadResponse);
+            EXPECT_EQ(creative.error().domain, ads::kErrorDomain);
+            EXPECT_EQ(creative.error().code, ads::kErrorBadResponse);
         }
     }
 }

@@ -56,12 +56,17 @@ TEST(DateFormatterTest, ZoneAbbreviationsAndCalendar) {
 }
 
 TEST(JsonTest, FragmentsNullsAndNumericText) {
-    EXPECT_EQ(json::parse("12"), Json(12));
-    EXPECT_EQ(json::parse("\"text\""), Json("text"));
+    EXPECT_EQ(*json::parse("12"), Json(12));
+    EXPECT_EQ(*json::parse("\"text\""), Json("text"));
     EXPECT_TRUE(json::parse("null")->is_null());
     EXPECT_FALSE(json::parse("{\"a\": [1, 2"));
     EXPECT_FALSE(json::parse(""));
     EXPECT_FALSE(json::parse("<html></html>"));
+    auto truncated = json::parse("{\"a\": [1, 2");
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.error().domain, json::kErrorDomain);
+    EXPECT_FALSE(truncated.error().description.empty());
+    EXPECT_TRUE(truncated.error().userInfo.contains("byte"));
 
     Json o = {{"n", nullptr}, {"i", "42"}, {"f", 3.9}, {"s", "x1"}};
     EXPECT_TRUE(json::has(o, "n"));

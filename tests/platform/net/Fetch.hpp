@@ -11,16 +11,17 @@ namespace net_testing {
 
 /// Sends `request` asynchronously and runs the main loop until its completion has run
 /// there; checks that it ran on the main thread.
-inline platform::net::Response fetch(platform::net::HttpClient& client, platform::net::Request request) {
-    std::optional<platform::net::Response> reply;
+inline platform::net::Reply fetch(platform::net::HttpClient& client, platform::net::Request request) {
+    std::optional<platform::net::Reply> reply;
     bool onMain = false;
-    client.send(std::move(request), [&](platform::net::Response response) {
+    client.send(std::move(request), [&](platform::net::Reply result) {
         onMain = platform::isMainThread();
-        reply = std::move(response);
+        reply = std::move(result);
     });
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return reply.has_value(); }, platform::seconds(20)));
     EXPECT_TRUE(onMain);
-    return reply.value_or(platform::net::Response{});
+    if (!reply) return platform::Error{"test", 0, "no completion", {}};
+    return std::move(*reply);
 }
 
 }  // namespace net_testing

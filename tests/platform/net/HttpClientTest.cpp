@@ -13,6 +13,7 @@
 
 #include "Fetch.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
@@ -105,6 +106,13 @@ protected:
                 return true;
             });
         });
+        server_.server.Get("/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=abc123; Path=/");
+            res.set_content("welcome", "text/plain");
+        });
+        server_.server.Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Cookie"), "text/plain");
+        });
         server_.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
         server_.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         server_.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
@@ -149,27 +157,27 @@ TEST_F(HttpClientTest, RequestCarriesMethodHeadersAndBody) {
         if (c.method != "GET") request.setHeader("content-type", "text/plain");
         if (c.method != "GET") request.setHeader("Content-Type", "application/json");  // replaces, any case
         auto reply = fetch(*client_, request);
-        EXPECT_FALSE(reply.error) << c.method;
-        EXPECT_EQ(reply.status, 200) << c.method;
-        EXPECT_TRUE(reply.isSuccess());
-        EXPECT_EQ(reply.body, c.expected);
-        EXPECT_EQ(reply.header("x-echo").value_or(""), "t-1");
-        EXPECT_EQ(reply.header("CONTENT-TYPE").value_or(""), "text/plain");
-        EXPECT_EQ(reply.url, server_.baseUrl() + "/echo");
+        ASSERT_TRUE(reply) << c.method;
+        EXPECT_EQ(reply->status, 200) << c.method;
+        EXPECT_TRUE(reply->isSuccess());
+        EXPECT_EQ(reply->body, c.expected);
+        EXPECT_EQ(reply->header("x-echo").value_or(""), "t-1");
+        EXPECT_EQ(reply->header("CONTENT-TYPE").value_or(""), "text/plain");
+        EXPECT_EQ(reply->url, server_.baseUrl() + "/echo");
     }
 }
 
 TEST_F(HttpClientTest, HttpErrorStatusIsAReplyNotATransportError) {
     for (int status : {404, 500}) {
         auto reply = fetch(*client_, get("/status/" + std::to_string(status)));
-        EXPECT_EQ(reply.status, status);
-        EXPECT_FALSE(reply.error);
-        EXPECT_FALSE(reply.isSuccess());
-        EXPECT_EQ(reply.body, "failed");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, status);
+        EXPECT_FALSE(reply->isSuccess());
+        EXPECT_EQ(reply->body, "failed");
     }
 }
 
-TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
+TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
     auto refused = Request{};
     refused.url = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/";
     auto timedOut = get("/slow");
@@ -206,14 +214,41 @@ TEST_F(HttpClientTest, TransportFailuresGiveStatusZeroAndAnError) {
         auto asyncReply = fetch(*client_, c.request);
         auto syncReply = client_->sendSync(c.request);
         for (const auto& reply : {asyncReply, syncReply}) {
-            EXPECT_EQ(reply.status, 0) << c.name;
-            ASSERT_TRUE(reply.error) << c.name;
-            EXPECT_EQ(reply.error->domain, kErrorDomain) << c.name;
-            EXPECT_EQ(reply.error->code, c.code) << c.name;
-            EXPECT_FALSE(reply.error->description.empty());
-            EXPECT_TRUE(reply.body.empty()) << c.name;
+            ASSERT_FALSE(reply) << c.name;
+            EXPECT_EQ(reply.error().domain, kErrorDomain) << c.name;
+            EXPECT_EQ(reply.error().code, c.code) << c.name;
+            EXPECT_FALSE(reply.error().description.empty());
+            EXPECT_TRUE(reply.error().userInfo.contains("url")) << c.name;
         }
     }
+}
+
+TEST_F(HttpClientTest, CookiesSetByTheServerAreKeptAndSentBack) {
+    auto cookies = std::make_shared<CookieStorage>();
+    HttpClient client(nullptr, cookies);
+    ASSERT_TRUE(client.sendSync(get("/login")));
+    auto session = cookies->cookieNamed("session");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->value, "abc123");
+    EXPECT_EQ(session->domain, "127.0.0.1");
+    EXPECT_EQ(session->expires, 0);  // for the life of the process
+
+    auto sent = fetch(client, get("/cookie"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, "session=abc123");
+    auto other = fetch(*client_, get("/cookie"));  // a client without a store keeps none
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body, "");
+
+    EXPECT_TRUE(cookies->setCookie({"lang", "fr", "127.0.0.1"}));
+    EXPECT_FALSE(cookies->setCookie({"forged", "a\tb", "127.0.0.1"}));
+    cookies->setCookie({"old", "1", "127.0.0.1", false, "/", false, false, 1000});
+    EXPECT_EQ(cookies->cookies().size(), 2u);  // the long expired one is not listed
+    auto both = client.sendSync(get("/cookie"));
+    ASSERT_TRUE(both);
+    EXPECT_NE(both->body.find("lang=fr"), std::string::npos);
+    cookies->deleteAllCookies();
+    EXPECT_TRUE(cookies->cookies().empty());
 }
 
 TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
@@ -228,26 +263,25 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
     auto reply = client_->sendSync(request);
     tlsServer.stop();
     serving.join();
-    EXPECT_EQ(reply.status, 0);
-    ASSERT_TRUE(reply.error);
-    EXPECT_EQ(reply.error->code, kErrorTLS);
-    EXPECT_TRUE(reply.body.empty());
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().code, kErrorTLS);
 }
 
 TEST_F(HttpClientTest, BodyExactlyAtTheCapArrives) {
     auto request = get("/chunked/3000");
     request.maxBodyBytes = 3000;
     auto reply = fetch(*client_, request);
-    EXPECT_FALSE(reply.error);
-    EXPECT_EQ(reply.body.size(), 3000u);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body.size(), 3000u);
 }
 
 TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalAddressReported) {
     auto reply = fetch(*client_, get("/old"));
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "GET||");
-    EXPECT_EQ(reply.url, server_.baseUrl() + "/echo");
-    EXPECT_FALSE(reply.header("Location"));  // only the last reply's headers are kept
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, "GET||");
+    EXPECT_EQ(reply->url, server_.baseUrl() + "/echo");
+    EXPECT_FALSE(reply->header("Location"));  // only the last reply's headers are kept
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
@@ -255,8 +289,8 @@ TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
     std::promise<std::pair<std::string, bool>> result;
     client_->send(
         get("/number/7"),
-        [&](Response reply) {
-            result.set_value({reply.body, platform::isMainThread()});
+        [&](Reply reply) {
+            result.set_value({reply ? reply->body : std::string(), platform::isMainThread()});
         },
         &queue);
     auto future = result.get_future();
@@ -267,13 +301,12 @@ TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
 }
 
 TEST_F(HttpClientTest, CancelEndsARequestUnderWay) {
-    std::optional<Response> reply;
-    auto id = client_->send(get("/slow"), [&](Response r) { reply = std::move(r); });
+    std::optional<Reply> reply;
+    auto id = client_->send(get("/slow"), [&](Reply r) { reply = std::move(r); });
     client_->cancel(id);
     ASSERT_TRUE(runUntil([&] { return reply.has_value(); }));
-    EXPECT_EQ(reply->status, 0);
-    ASSERT_TRUE(reply->error);
-    EXPECT_EQ(reply->error->code, kErrorCancelled);
+    ASSERT_FALSE(*reply);
+    EXPECT_EQ(reply->error().code, kErrorCancelled);
     client_->cancel(id);  // already over: ignored
     client_->cancel(987654);
 }
@@ -283,8 +316,8 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnReply) {
     std::vector<std::string> bodies(kCount);
     int done = 0;
     for (int i = 0; i < kCount; ++i) {
-        client_->send(get("/number/" + std::to_string(i)), [&, i](Response reply) {
-            bodies[i] = reply.body;
+        client_->send(get("/number/" + std::to_string(i)), [&, i](Reply reply) {
+            if (reply) bodies[i] = reply->body;
             ++done;
         });
     }
@@ -293,21 +326,22 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnReply) {
 }
 
 TEST_F(HttpClientTest, SyncRequestsWorkFromWorkersWhileAsyncOnesAreUnderWay) {
-    std::optional<Response> slow;
-    client_->send(get("/slow"), [&](Response r) { slow = std::move(r); });
+    std::optional<Reply> slow;
+    client_->send(get("/slow"), [&](Reply r) { slow = std::move(r); });
     std::vector<std::thread> workers;
     std::atomic<int> good{0};
     for (int i = 0; i < 4; ++i) {
         workers.emplace_back([&, i] {
             auto reply = client_->sendSync(get("/number/" + std::to_string(i)));
-            if (reply.status == 200 && reply.body == std::to_string(i)) ++good;
+            if (reply && reply->status == 200 && reply->body == std::to_string(i)) ++good;
         });
     }
     for (auto& worker : workers) worker.join();
     EXPECT_EQ(good, 4);
     gate_.open();
     ASSERT_TRUE(runUntil([&] { return slow.has_value(); }));
-    EXPECT_EQ(slow->body, "late");
+    ASSERT_TRUE(*slow);
+    EXPECT_EQ(slow->value().body, "late");
 }
 
 TEST_F(HttpClientTest, SharedClientAnswersSyncOnTheMainThreadWithoutTheLoopRunning) {
@@ -315,6 +349,7 @@ TEST_F(HttpClientTest, SharedClientAnswersSyncOnTheMainThreadWithoutTheLoopRunni
     request.method = "POST";  // not cached: the shared cache's folder stays untouched
     request.body = "x";
     auto reply = HttpClient::shared().sendSync(request);
-    EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "POST|application/x-www-form-urlencoded|x");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, "POST|application/x-www-form-urlencoded|x");
 }

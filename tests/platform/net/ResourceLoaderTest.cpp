@@ -118,20 +118,21 @@ TEST_F(ResourceLoaderTest, StaleRepliesAreRevalidatedWithTheirValidators) {
         notModified_ = 0;
         Request request;
         request.url = server_.baseUrl() + "/doc" + c.query;
-        EXPECT_EQ(fetch(*client_, request).body, "full 1");
+        EXPECT_EQ(fetch(*client_, request)->body, "full 1");
         advance(61);
         auto second = fetch(*client_, request);
-        EXPECT_EQ(second.status, 200) << c.query << ": a 304 completes the kept reply";
-        EXPECT_EQ(second.body, c.revalidates ? "full 1" : "full 2") << c.query;
+        ASSERT_TRUE(second) << c.query;
+        EXPECT_EQ(second->status, 200) << c.query << ": a 304 completes the kept reply";
+        EXPECT_EQ(second->body, c.revalidates ? "full 1" : "full 2") << c.query;
         EXPECT_EQ(notModified_, c.revalidates ? 1 : 0) << c.query;
         if (c.revalidates) {
-            EXPECT_EQ(second.header("X-Checked").value_or(""), "1") << "the new headers are kept";
+            EXPECT_EQ(second->header("X-Checked").value_or(""), "1") << "the new headers are kept";
         }
 
         advance(30);  // fresh again after the check: nobody is asked
         auto third = loader_->loadSync<Response>(request, ResourceLoader::requireSuccess);
         ASSERT_TRUE(third) << c.query;
-        EXPECT_EQ(third->body, second.body) << c.query;
+        EXPECT_EQ(third->body, second->body) << c.query;
         EXPECT_EQ(full_ + notModified_, 2) << c.query;
     }
 }
@@ -163,7 +164,7 @@ TEST_F(ResourceLoaderTest, AKeptReplyThatNoLongerParsesIsRemovedAndFetchedAgain)
     serveInTurn({{200, "[{\"article_id\": "}, {200, "[3]"}});
     Request request;
     request.url = server_.baseUrl() + "/queued";
-    EXPECT_EQ(fetch(*client_, request).body, "[{\"article_id\": ");
+    EXPECT_EQ(fetch(*client_, request)->body, "[{\"article_id\": ");
     ASSERT_TRUE(store_->cachedResponse(request.url));
 
     platform::OperationQueue workers("loader-test");
@@ -179,7 +180,7 @@ TEST_F(ResourceLoaderTest, AKeptReplyThatNoLongerParsesIsRemovedAndFetchedAgain)
     EXPECT_EQ(*parsed, nlohmann::json({3}));
     EXPECT_NE(parsedOn, std::this_thread::get_id()) << "the parse runs on the given queue";
     EXPECT_EQ(full_, 2);
-    EXPECT_EQ(fetch(*client_, request).body, "[3]") << "the good reply replaced the bad one";
+    EXPECT_EQ(fetch(*client_, request)->body, "[3]") << "the good reply replaced the bad one";
 }
 
 TEST_F(ResourceLoaderTest, TransportFailuresLeaveTheKeptReply) {

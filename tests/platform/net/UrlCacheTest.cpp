@@ -77,26 +77,26 @@ TEST_F(UrlCacheTest, PolicyAndCacheControlDecideWhoAnswersTheSecondRequest) {
         auto first = fetch(*client_, get(c.cacheControl, c.policy));
         auto second = fetch(*client_, get(c.cacheControl, c.policy));
         EXPECT_EQ(answers_, c.serverAnswers) << c.cacheControl << " policy " << static_cast<int>(c.policy);
-        EXPECT_EQ(first.body, "answer 1");
-        EXPECT_EQ(second.body, "answer " + std::to_string(c.serverAnswers));
-        EXPECT_EQ(second.status, 200);
-        EXPECT_EQ(client_->sendSync(get(c.cacheControl, c.policy)).body == second.body, c.serverAnswers == 1)
+        EXPECT_EQ(first->body, "answer 1");
+        EXPECT_EQ(second->body, "answer " + std::to_string(c.serverAnswers));
+        EXPECT_EQ(second->status, 200);
+        EXPECT_EQ(client_->sendSync(get(c.cacheControl, c.policy))->body == second->body, c.serverAnswers == 1)
             << "sync requests consult the same cache";
     }
 }
 
 TEST_F(UrlCacheTest, FreshReplyGoesStaleAfterMaxAge) {
-    fetch(*client_, get("max-age=60"));
+    ASSERT_TRUE(fetch(*client_, get("max-age=60")));
     advance(59);
-    EXPECT_EQ(fetch(*client_, get("max-age=60")).body, "answer 1");
+    EXPECT_EQ(fetch(*client_, get("max-age=60"))->body, "answer 1");
     advance(2);
-    EXPECT_EQ(fetch(*client_, get("max-age=60")).body, "answer 2");
-    EXPECT_EQ(fetch(*client_, get("max-age=60")).body, "answer 2");  // the new reply is fresh again
+    EXPECT_EQ(fetch(*client_, get("max-age=60"))->body, "answer 2");
+    EXPECT_EQ(fetch(*client_, get("max-age=60"))->body, "answer 2");  // the new reply is fresh again
 }
 
 TEST_F(UrlCacheTest, DiskLayerSurvivesANewCacheAndNamesFilesByDigest) {
     auto request = get("max-age=600");
-    fetch(*client_, request);
+    ASSERT_TRUE(fetch(*client_, request));
     client_.reset();
 
     UrlCache reopened(1u << 20, 1u << 20, cacheDir_);

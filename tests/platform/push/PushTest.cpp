@@ -99,11 +99,10 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
     for (const auto& c : cases) {
         const auto file = tempDir_ / "payload.json";
         std::ofstream(file, std::ios::trunc) << c.content;
-        platform::Error error;
-        auto payload = PushCenter::readPayloadFile(file, &error);
-        EXPECT_EQ(payload.has_value(), c.ok) << c.content.substr(0, 20);
+        auto payload = PushCenter::readPayloadFile(file);
+        EXPECT_EQ(payload.ok(), c.ok) << c.content.substr(0, 20);
         if (!c.ok) {
-            EXPECT_EQ(error.domain, "platform.push");
+            EXPECT_EQ(payload.error().domain, "platform.push");
         }
     }
 }

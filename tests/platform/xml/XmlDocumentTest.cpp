@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xml/XmlParser.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -18,9 +19,9 @@ std::vector<std::string> names(const std::vector<const XmlElement*>& elements) {
 }
 
 TEST(XmlDocument, NavigatesAGmlFeatureDocument) {
-    XmlDocument document =
-        XmlDocument::parse(testing_support::readFile(testing_support::fixturePath("xml/features.gml")));
-    const XmlElement* root = document.root();
+    auto document = XmlDocument::parse(testing_support::readFile(testing_support::fixturePath("xml/features.gml")));
+    ASSERT_TRUE(document);
+    const XmlElement* root = document->root();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), "gml:collection");
     EXPECT_EQ(root->parent(), nullptr);
@@ -54,18 +55,18 @@ TEST(XmlDocument, NavigatesAGmlFeatureDocument) {
 }
 
 TEST(XmlDocument, TextJoinsPiecesAroundChildren) {
-    XmlDocument document = XmlDocument::parse("<p>one &amp;\ntwo<br/>three<![CDATA[ & four]]></p>");
-    ASSERT_NE(document.root(), nullptr);
-    EXPECT_EQ(document.root()->text(), "one &\ntwothree & four");
+    auto document = XmlDocument::parse("<p>one &amp;\ntwo<br/>three<![CDATA[ & four]]></p>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->root()->text(), "one &\ntwothree & four");
 }
 
 TEST(XmlDocument, BadDocumentsGiveAnErrorAndNoTree) {
     for (const std::string& bytes :
          {std::string(""), std::string("<a><b></a>"), std::string("{\"json\": 1}"), std::string(200000, '<')}) {
-        XmlDocument document = XmlDocument::parse(bytes);
-        EXPECT_EQ(document.root(), nullptr);
-        ASSERT_TRUE(document.error());
-        EXPECT_TRUE(document.error()->userInfo.contains("line"));
+        auto document = XmlDocument::parse(bytes);
+        ASSERT_FALSE(document);
+        EXPECT_EQ(document.error().domain, platform::xml::kXmlParserErrorDomain);
+        EXPECT_TRUE(document.error().userInfo.contains("line"));
     }
 }
 
@@ -74,7 +75,7 @@ TEST(XmlDocument, DeepNestingNeedsNoStack) {
     constexpr int kDepth = 100000;
     for (int i = 0; i < kDepth; ++i) bytes += "<a>";
     for (int i = 0; i < kDepth; ++i) bytes += "</a>";
-    XmlDocument document = XmlDocument::parse(bytes);
+    XmlDocument document = XmlDocument::parse(bytes).value();
     int depth = 0;
     for (const XmlElement* element = document.root(); element; element = element->firstChild()) ++depth;
     EXPECT_EQ(depth, kDepth);

@@ -122,8 +122,10 @@ TEST(XmlParser, ErrorCarriesLineColumnAndMessageAndIsReportedOnce) {
     Recorder recorder;
     XmlParser parser(&recorder);
     EXPECT_TRUE(parser.parse("<ok/>"));
-    EXPECT_FALSE(parser.parse("<a>\n  <b></c></a>"));
+    auto failed = parser.parse("<a>\n  <b></c></a>");
+    ASSERT_FALSE(failed);
     EXPECT_EQ(parser.status(), XmlParser::Status::Malformed);
+    EXPECT_EQ(failed.error(), parser.error());
     ASSERT_TRUE(parser.error());
     EXPECT_EQ(parser.error()->domain, platform::xml::kXmlParserErrorDomain);
     EXPECT_EQ(parser.error()->code, XML_ERROR_TAG_MISMATCH);
@@ -196,7 +198,7 @@ TEST(XmlParser, NeverLoadsExternalEntitiesOrDtds) {
         SCOPED_TRACE(document);
         Recorder recorder;
         XmlParser parser(&recorder);
-        parser.parse(document);
+        (void)parser.parse(document);
         for (const std::string& event : recorder.events) {
             EXPECT_EQ(event.find("SECRET-MARKER"), std::string::npos);
             EXPECT_EQ(event.find("root:"), std::string::npos);

@@ -8,6 +8,8 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
 #include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
@@ -22,6 +24,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace engine {
 
@@ -166,7 +169,7 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
     KZJXMLParser parser(this);
     isProcessingXML_ = true;
     shouldClearOverlays_ = true;
-    const bool wellFormed = parser.parse(*bytes);
+    const bool wellFormed = parser.parse(*bytes).ok();
     if (wellFormed) flushText(parser);
     isProcessingXML_ = false;
     resetReadingState();
@@ -214,7 +217,9 @@ std::optional<std::filesystem::path> KZJSettings::stationLogoImagePath() const {
 }
 
 std::optional<std::filesystem::path> KZJSettings::stationSplashImagePath() const {
-    return doFindResourcePathForFileName("Default", "png");
+    if (auto path = doFindResourcePathForFileName("Default", "png")) return path;
+    if (!KZJUtil::amIAnIPad()) return std::nullopt;
+    return stationSplashImagePathForOrientation(KZJUtilUI::deviceOrientation());
 }
 
 std::optional<std::filesystem::path> KZJSettings::stationSplashImagePathForOrientation(int orientation) const {
@@ -710,14 +715,17 @@ void KZJSettings::reset() {
     for (const auto& layer : layersArray()) layer->resetSettings();
 }
 
-std::string KZJSettings::overridePreferredLanguages() {
+std::shared_ptr<platform::ui::AlertView> KZJSettings::overridePreferredLanguages() {
     const std::vector<std::string> languages = {"fr", "es", "en"};
     platform::UserDefaults::standard().setObject("AppleLanguages", languages);
     auto& device = platform::Device::current();
     device.setPreferredLanguages(languages);
     std::string joined;
     for (const auto& language : device.preferredLanguages()) joined += (joined.empty() ? "" : ", ") + language;
-    return "device preferred languages forced to\n" + joined;
+    auto alert = platform::ui::AlertView::create("WARNING", "device preferred languages forced to\n" + joined, {},
+                                                 KZJLocalization::localizedString("button_ok"));
+    alert->show();
+    return alert;
 }
 
 void KZJSettings::buildQuickPickList() {

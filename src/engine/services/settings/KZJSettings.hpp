@@ -20,6 +20,10 @@
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
+namespace platform::ui {
+class AlertView;
+}
+
 namespace engine {
 
 class AuthenticationSettings;
@@ -81,6 +85,7 @@ public:
     std::optional<std::filesystem::path> stationConfigXMLPath() const;
     std::optional<std::filesystem::path> stationSkinXMLPath() const;
     std::optional<std::filesystem::path> stationLogoImagePath() const;
+    /// "Default.png"; on a tablet without one, the picture for the current orientation.
     std::optional<std::filesystem::path> stationSplashImagePath() const;
     std::optional<std::filesystem::path> stationSplashImagePathForOrientation(int orientation) const;
     /// "<memberID>-<sharedKey>-<app version>.xml" when both ids are configured and the name
@@ -251,9 +256,9 @@ public:
     /// Forgets that the message to the user was shown and shows every layer's warning again.
     void reset();
     /// Diagnostic for the about screen's debug tools: forces the preferred languages to
-    /// "fr", "es", "en" (stored as "AppleLanguages" and applied to the device) and answers
-    /// the text the tools show.
-    std::string overridePreferredLanguages();
+    /// "fr", "es", "en" (stored as "AppleLanguages" and applied to the device) and shows the
+    /// "WARNING" alert listing them. Main thread.
+    std::shared_ptr<platform::ui::AlertView> overridePreferredLanguages();
 
     // Configuration values.
     bool shouldClearOverlays() const { return shouldClearOverlays_; }

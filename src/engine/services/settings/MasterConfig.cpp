@@ -109,6 +109,12 @@ std::string multiLayer(const LayerRow& row, std::initializer_list<LayerRow> subl
     return out + "</MultiLayer>";
 }
 
+std::string category(const char* kind) {
+    const std::string id = std::string("WeatherAlerts") + kind;
+    return "<Category>" + element("OverlayDefinitionId", id) + element("Name", "kzjsdk_" + id) +
+           element("LogoName", std::string("QuickPick_Alert_") + kind + ".png") + "</Category>";
+}
+
 LayerRow sublayer(const char* id, const char* name, const char* polling, const char* showLoop,
                   const char* transparency) {
     return {id, name, polling, "FALSE", nullptr, showLoop, nullptr, transparency, nullptr};
@@ -193,6 +199,74 @@ std::string precipLines(const char* rainImage) {
 
 }  // namespace
 
+const std::string gOverlayEarthquakes =
+    overlay({"Earthquakes", "4", "kzjsdk_OverlayEarthquakes", "300", "TRUE", "FALSE", "QuickPick_Earthquake.png", ""});
+const std::string gOverlayStormTracks = overlay({"StormTracks", "2", "kzjsdk_OverlayStormTracks", "60", "TRUE", "FALSE",
+                                                 "QuickPick_StormTracks.png", kStormTracksExclusion});
+const std::string gOverlayTropicalTracks = overlay(
+    {"TropicalTracks", "7", "kzjsdk_OverlayTropicalTracks", "3600", "FALSE", "FALSE", "QuickPick_TropTracks.png", ""});
+const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
+                                                      "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
+
+const std::string gCategoryWeatherAlertsTropical = category("Tropical");
+const std::string gCategoryWeatherAlertsSevere = category("Severe");
+const std::string gCategoryWeatherAlertsFlood = category("Flood");
+const std::string gCategoryWeatherAlertsWinter = category("Winter");
+const std::string gCategoryWeatherAlertsMarine = category("Marine");
+const std::string gCategoryWeatherAlertsOther = category("Other");
+// The container has no data source of its own, hence the id "None".
+const std::string gCategoriesBase = overlay(
+    {"None", "10", "Weather Alerts", "300", "FALSE", nullptr, "QuickPick_StormTracks.png",
+     ("<Categories>" + gCategoryWeatherAlertsTropical + gCategoryWeatherAlertsSevere + gCategoryWeatherAlertsFlood +
+      gCategoryWeatherAlertsWinter + gCategoryWeatherAlertsMarine + gCategoryWeatherAlertsOther + "</Categories>")
+         .c_str()});
+
+const std::string gLayerRadar = layer({"Radar", "kzjsdk_LayerRadar", "120", "TRUE", "PrecipRadar", "TRUE", nullptr,
+                                       "40", "MapSettings_Icon_PrecipRadar.png"});
+const std::string gLayerRadarConus = layer({"RadarConus", "kzjsdk_LayerRadarConus", "120", "TRUE", "PrecipRadar",
+                                            "TRUE", nullptr, "40", "MapSettings_Icon_PrecipRadar.png"});
+const std::string gLayerSatellite = layer({"Satellite", "kzjsdk_LayerSatellite", "300", "FALSE", nullptr, "TRUE",
+                                           nullptr, "5", "MapSettings_Icon_SatClouds.png"});
+const std::string gLayerHDSatelliteNAmerica =
+    layer({"HDSatelliteNAmerica", "kzjsdk_LayerHDSatelliteNAmerica", "300", "FALSE", nullptr, "TRUE", nullptr, "5",
+           "MapSettings_Icon_SatClouds.png"});
+const std::string gLayerHDSatelliteTropics =
+    layer({"HDSatelliteTropics", "kzjsdk_LayerHDSatelliteTropics", "1800", "FALSE", nullptr, "TRUE", nullptr, "0",
+           "MapSettings_Icon_SatTropical.png"});
+const std::string gLayerRadarOverSatellite =
+    multiLayer({"MLRadarOverSatellite", "kzjsdk_LayerRadarOverSatellite", nullptr, "TRUE", "PrecipRadar", nullptr,
+                nullptr, nullptr, "MapSettings_Icon_PrecipRadarSatClouds.png"},
+               {sublayer("Radar", "kzjsdk_LayerRadar", "30", "TRUE", "40"),
+                sublayer("Satellite", "kzjsdk_LayerSatellite", "50", "TRUE", "5")});
+const std::string gLayerRadarOverSatelliteMosaic =
+    multiLayer({"MLRadarAndSatellite", "kzjsdk_LayerRadarConusAndHDSatelliteNAmerica", nullptr, "TRUE", "PrecipRadar",
+                nullptr, nullptr, nullptr, "MapSettings_Icon_PrecipRadarSatClouds.png"},
+               {sublayer("RadarConus", "kzjsdk_LayerRadarConus", "30", "TRUE", "40"),
+                sublayer("HDSatelliteNAmerica", "kzjsdk_LayerHDSatelliteNAmerica", "50", "TRUE", "5")});
+const std::string gLayerTemperatureConus = layer({"TemperatureConus", "kzjsdk_LayerTemperatureConus", "300", "TRUE",
+                                                  "Temperature", "TRUE", "TRUE", "40", "MapSettings_Icon_Temps.png"});
+const std::string gLayerWindSpeed = layer({"WindSpeed", "kzjsdk_LayerWindSpeed", "300", "TRUE", "WindSpeed", "TRUE",
+                                           "TRUE", "40", "MapSettings_Icon_Wind.png"});
+const std::string gLayerWaterTemperature =
+    layer({"WaterTemperature", "kzjsdk_LayerWaterTemperature", "300", "TRUE", "WaterTemperature", "TRUE", "TRUE", "40",
+           "MapSettings_Icon_WaterTemps.png"});
+const std::string gLayerSnowCoverConus = layer({"SnowCoverConus", "kzjsdk_LayerSnowCoverConus", "300", "TRUE",
+                                                "SnowCover", "TRUE", "TRUE", "40", "MapSettings_Icon_SnowFall.png"});
+const std::string gLayerRoadWeather = layer({"RoadWeather", "kzjsdk_LayerRoadWeather", "300", "TRUE", "RoadWeather",
+                                             "FALSE", nullptr, "40", "MapSettings_Icon_RoadWxIndex.png"});
+const std::string gLayerTraffic = layer({"TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "TRUE", "RoadTraffic",
+                                         "FALSE", "FALSE", "0", "MapSettings_Icon_TrafficFlows.png"});
+const std::string gLayerTrafficOverRadar =
+    multiLayer({"MLTrafficFlowAndRadar", "kzjsdk_LayerTrafficFlowAndRadarConus", nullptr, "TRUE", "PrecipRadar",
+                nullptr, nullptr, nullptr, "MapSettings_Icon_TrafficFlows.png"},
+               {sublayer("TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "FALSE", "0"),
+                sublayer("RadarConus", "kzjsdk_LayerRadarConus", "30", "TRUE", "30")});
+const std::string gLayerTrafficOverRoadWeather =
+    multiLayer({"MLTrafficFlowAndRoadWeather", "kzjsdk_LayerTrafficFlowAndRoadWeather", nullptr, "TRUE", "RoadWeather",
+                nullptr, nullptr, nullptr, "MapSettings_Icon_TrafficFlows.png"},
+               {sublayer("TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "FALSE", "0"),
+                sublayer("RoadWeather", "kzjsdk_LayerRoadWeather", "300", "FALSE", "30")});
+
 std::string MasterConfig::xmlEscaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -230,30 +304,15 @@ std::string MasterConfig::getAccessString() {
 }
 
 std::string MasterConfig::getWeatherOverlaysString() {
-    return overlay({"Earthquakes", "4", "kzjsdk_OverlayEarthquakes", "300", "TRUE", "FALSE", "QuickPick_Earthquake.png",
-                    ""}) +
-           overlay({"StormTracks", "2", "kzjsdk_OverlayStormTracks", "60", "TRUE", "FALSE", "QuickPick_StormTracks.png",
-                    kStormTracksExclusion}) +
-           overlay({"TropicalTracks", "7", "kzjsdk_OverlayTropicalTracks", "3600", "FALSE", "FALSE",
-                    "QuickPick_TropTracks.png", ""});
+    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
-    return overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300", "FALSE", "FALSE", nullptr,
-                    kTrafficIncidentsParameters});
+    return gOverlayTrafficIncidents;
 }
 
 std::string MasterConfig::getWeatherCategoriesString() {
-    std::string categories = "<Categories>";
-    for (const char* kind : {"Tropical", "Severe", "Flood", "Winter", "Marine", "Other"}) {
-        const std::string id = std::string("WeatherAlerts") + kind;
-        categories += "<Category>" + element("OverlayDefinitionId", id) + element("Name", "kzjsdk_" + id) +
-                      element("LogoName", std::string("QuickPick_Alert_") + kind + ".png") + "</Category>";
-    }
-    categories += "</Categories>";
-    // The container has no data source of its own, hence the id "None".
-    return overlay(
-        {"None", "10", "Weather Alerts", "300", "FALSE", nullptr, "QuickPick_StormTracks.png", categories.c_str()});
+    return gCategoriesBase;
 }
 
 std::string MasterConfig::getTrafficCategoriesString() {
@@ -261,48 +320,13 @@ std::string MasterConfig::getTrafficCategoriesString() {
 }
 
 std::string MasterConfig::getWeatherRasterLayersString() {
-    return layer({"Radar", "kzjsdk_LayerRadar", "120", "TRUE", "PrecipRadar", "TRUE", nullptr, "40",
-                  "MapSettings_Icon_PrecipRadar.png"}) +
-           layer({"RadarConus", "kzjsdk_LayerRadarConus", "120", "TRUE", "PrecipRadar", "TRUE", nullptr, "40",
-                  "MapSettings_Icon_PrecipRadar.png"}) +
-           layer({"Satellite", "kzjsdk_LayerSatellite", "300", "FALSE", nullptr, "TRUE", nullptr, "5",
-                  "MapSettings_Icon_SatClouds.png"}) +
-           layer({"HDSatelliteNAmerica", "kzjsdk_LayerHDSatelliteNAmerica", "300", "FALSE", nullptr, "TRUE", nullptr,
-                  "5", "MapSettings_Icon_SatClouds.png"}) +
-           layer({"HDSatelliteTropics", "kzjsdk_LayerHDSatelliteTropics", "1800", "FALSE", nullptr, "TRUE", nullptr,
-                  "0", "MapSettings_Icon_SatTropical.png"}) +
-           multiLayer({"MLRadarOverSatellite", "kzjsdk_LayerRadarOverSatellite", nullptr, "TRUE", "PrecipRadar",
-                       nullptr, nullptr, nullptr, "MapSettings_Icon_PrecipRadarSatClouds.png"},
-                      {sublayer("Radar", "kzjsdk_LayerRadar", "30", "TRUE", "40"),
-                       sublayer("Satellite", "kzjsdk_LayerSatellite", "50", "TRUE", "5")}) +
-           multiLayer({"MLRadarAndSatellite", "kzjsdk_LayerRadarConusAndHDSatelliteNAmerica", nullptr, "TRUE",
-                       "PrecipRadar", nullptr, nullptr, nullptr, "MapSettings_Icon_PrecipRadarSatClouds.png"},
-                      {sublayer("RadarConus", "kzjsdk_LayerRadarConus", "30", "TRUE", "40"),
-                       sublayer("HDSatelliteNAmerica", "kzjsdk_LayerHDSatelliteNAmerica", "50", "TRUE", "5")}) +
-           std::string(kLocalRadarSlot) +
-           layer({"TemperatureConus", "kzjsdk_LayerTemperatureConus", "300", "TRUE", "Temperature", "TRUE", "TRUE",
-                  "40", "MapSettings_Icon_Temps.png"}) +
-           layer({"WindSpeed", "kzjsdk_LayerWindSpeed", "300", "TRUE", "WindSpeed", "TRUE", "TRUE", "40",
-                  "MapSettings_Icon_Wind.png"}) +
-           layer({"WaterTemperature", "kzjsdk_LayerWaterTemperature", "300", "TRUE", "WaterTemperature", "TRUE", "TRUE",
-                  "40", "MapSettings_Icon_WaterTemps.png"}) +
-           layer({"SnowCoverConus", "kzjsdk_LayerSnowCoverConus", "300", "TRUE", "SnowCover", "TRUE", "TRUE", "40",
-                  "MapSettings_Icon_SnowFall.png"}) +
-           layer({"RoadWeather", "kzjsdk_LayerRoadWeather", "300", "TRUE", "RoadWeather", "FALSE", nullptr, "40",
-                  "MapSettings_Icon_RoadWxIndex.png"});
+    return gLayerRadar + gLayerRadarConus + gLayerSatellite + gLayerHDSatelliteNAmerica + gLayerHDSatelliteTropics +
+           gLayerRadarOverSatellite + gLayerRadarOverSatelliteMosaic + std::string(kLocalRadarSlot) +
+           gLayerTemperatureConus + gLayerWindSpeed + gLayerWaterTemperature + gLayerSnowCoverConus + gLayerRoadWeather;
 }
 
 std::string MasterConfig::getTrafficRasterLayersString() {
-    return layer({"TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "TRUE", "RoadTraffic", "FALSE", "FALSE", "0",
-                  "MapSettings_Icon_TrafficFlows.png"}) +
-           multiLayer({"MLTrafficFlowAndRadar", "kzjsdk_LayerTrafficFlowAndRadarConus", nullptr, "TRUE", "PrecipRadar",
-                       nullptr, nullptr, nullptr, "MapSettings_Icon_TrafficFlows.png"},
-                      {sublayer("TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "FALSE", "0"),
-                       sublayer("RadarConus", "kzjsdk_LayerRadarConus", "30", "TRUE", "30")}) +
-           multiLayer({"MLTrafficFlowAndRoadWeather", "kzjsdk_LayerTrafficFlowAndRoadWeather", nullptr, "TRUE",
-                       "RoadWeather", nullptr, nullptr, nullptr, "MapSettings_Icon_TrafficFlows.png"},
-                      {sublayer("TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "FALSE", "0"),
-                       sublayer("RoadWeather", "kzjsdk_LayerRoadWeather", "300", "FALSE", "30")});
+    return gLayerTraffic + gLayerTrafficOverRadar + gLayerTrafficOverRoadWeather;
 }
 
 std::string MasterConfig::getConfigOverlaysString() {

@@ -5,6 +5,35 @@
 
 namespace engine {
 
+/// The fixed fragments the built-in documents are made of: one overlay, category or raster
+/// layer each (the weather-alert container holds its six categories).
+extern const std::string gCategoriesBase;
+extern const std::string gCategoryWeatherAlertsTropical;
+extern const std::string gCategoryWeatherAlertsSevere;
+extern const std::string gCategoryWeatherAlertsFlood;
+extern const std::string gCategoryWeatherAlertsWinter;
+extern const std::string gCategoryWeatherAlertsMarine;
+extern const std::string gCategoryWeatherAlertsOther;
+extern const std::string gOverlayEarthquakes;
+extern const std::string gOverlayStormTracks;
+extern const std::string gOverlayTropicalTracks;
+extern const std::string gOverlayTrafficIncidents;
+extern const std::string gLayerRadar;
+extern const std::string gLayerRadarConus;
+extern const std::string gLayerSatellite;
+extern const std::string gLayerHDSatelliteNAmerica;
+extern const std::string gLayerHDSatelliteTropics;
+extern const std::string gLayerRadarOverSatelliteMosaic;
+extern const std::string gLayerRadarOverSatellite;
+extern const std::string gLayerTemperatureConus;
+extern const std::string gLayerWaterTemperature;
+extern const std::string gLayerWindSpeed;
+extern const std::string gLayerSnowCoverConus;
+extern const std::string gLayerRoadWeather;
+extern const std::string gLayerTraffic;
+extern const std::string gLayerTrafficOverRadar;
+extern const std::string gLayerTrafficOverRoadWeather;
+
 /// The engine's built-in configuration documents, used when the app bundle carries none:
 /// the master document (service access, overlays, raster layers, units, looping), the
 /// map-layers document (the provider ids of every layer and overlay) and the legends

@@ -2,6 +2,8 @@
 
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/ui/Screen.hpp"
 #include "support/MainLoopTest.hpp"
 
 using engine::KZJSettings;
@@ -40,6 +42,27 @@ TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
     EXPECT_EQ(found("everywhere.png"), "bundle");
     settings_.setStationBundleName("../engine");
     EXPECT_EQ(found("everywhere.png"), "bundle");
+}
+
+TEST_F(ResourcesTest, TabletSplashFallsBackToThePictureOfTheOrientation) {
+    settings_.setStationBundleName("QZX");
+    auto& device = platform::Device::current();
+    auto& screen = platform::ui::Screen::main();
+    const auto idiom = device.userInterfaceIdiom();
+    const auto bounds = screen.bounds();
+    auto splash = [&] {
+        auto path = settings_.stationSplashImagePath();
+        return path ? testing_support::readFile(*path) : std::string("(none)");
+    };
+    device.setUserInterfaceIdiom(platform::UserInterfaceIdiom::Phone);
+    EXPECT_EQ(splash(), "(none)");  // the station has no "Default.png"
+    device.setUserInterfaceIdiom(platform::UserInterfaceIdiom::Pad);
+    screen.setBounds({0, 0, 768, 1024});
+    EXPECT_EQ(splash(), "portrait");
+    screen.setBounds({0, 0, 1024, 768});
+    EXPECT_EQ(splash(), "landscape");
+    device.setUserInterfaceIdiom(idiom);
+    screen.setBounds(bounds);
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheResourceFolders) {
