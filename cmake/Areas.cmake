@@ -10,12 +10,15 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 station_area(platform_ui src/platform/ui DEPS platform_foundation platform_push
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
+# The map framework: Web-Mercator geometry, the map view with its tiled base map, overlays,
+# annotations and gestures.
+station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
 station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
 # The weather-map engine; it never includes app headers.
-station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui PKG icu-uc icu-i18n)
+station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_ui platform_map PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
   DEPS platform_foundation platform_net platform_location platform_ui platform_ads platform_push platform_analytics)

@@ -204,9 +204,9 @@ void DemoTileService::install(DemoService& service) {
                          forecastLayer("temperature", now), forecastLayer("wind", now)}}};
                    response.set_content(document.dump(), "application/json");
                });
+    // Tiles are served without a Referer: the engine's tile downloads send none.
     server.Get(R"(/tilesvc/tile/([a-z]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [refererMissing](const httplib::Request& request, httplib::Response& response) {
-                   if (refererMissing(request, response)) return;
+               [](const httplib::Request& request, httplib::Response& response) {
                    std::string layer = request.matches[1];
                    bool known = false;
                    for (const char* name : kLayers) known = known || layer == name;

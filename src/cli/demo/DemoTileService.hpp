@@ -12,7 +12,8 @@ class DemoService;
 ///   GET /tilesvc/tile/<layer>/<run>/<frame>/<z>/<x>/<y>.png
 /// Frames lie around the current time (observed layers every 10 minutes up to now,
 /// forecast runs hourly into the future). Tiles are 256-pixel PNGs drawn when asked,
-/// deterministic from layer, z/x/y and frame. Every route answers 403 without a Referer.
+/// deterministic from layer, z/x/y and frame. The two documents answer 403 without a
+/// Referer; tiles do not need one (the engine's tile downloads send none).
 class DemoTileService {
 public:
     /// The layers served: "radar" and "satellite" observed, "temperature" and "wind" forecast.

@@ -18,7 +18,7 @@ class Operation {
 public:
     virtual ~Operation() = default;
 
-    void cancel() { cancelled_ = true; }
+    virtual void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
     bool isExecuting() const { return executing_; }
     bool isFinished() const;

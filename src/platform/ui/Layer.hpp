@@ -10,6 +10,7 @@
 #include "platform/ui/Property.hpp"
 
 struct _cairo;
+struct _cairo_surface;
 
 namespace platform::ui {
 
@@ -88,6 +89,6 @@ void setSourceColor(_cairo* cr, const Color& c, double alpha = 1);
 
 /// Blurs the alpha of an ARGB32 image surface in place (three box passes, ~Gaussian),
 /// leaving colour channels premultiplied black-on-alpha. Used for layer shadows.
-void blurAlpha(struct _cairo_surface* surface, double radiusPixels);
+void blurAlpha(_cairo_surface* surface, double radiusPixels);
 
 }  // namespace platform::ui

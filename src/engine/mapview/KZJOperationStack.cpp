@@ -1,0 +1,101 @@
+#include "engine/mapview/KZJOperationStack.hpp"
+
+#include <thread>
+
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/SystemIntents.hpp"
+
+namespace engine {
+
+std::shared_ptr<KZJOperationStack> KZJOperationStack::create() {
+    auto stack = std::shared_ptr<KZJOperationStack>(new KZJOperationStack());
+    stack->stack_.reserve(kMaxStackSize + 1);
+    return stack;
+}
+
+void KZJOperationStack::addOperation(std::shared_ptr<platform::Operation> operation) {
+    if (!operation) return;
+    std::shared_ptr<platform::Operation> dropped;
+    bool start = false;
+    {
+        std::lock_guard lock(stackMutex_);
+        stack_.push_back(std::move(operation));
+        if (stack_.size() > kMaxStackSize) {
+            platform::log("STACK: reached max stack size");
+            dropped = stack_.front();
+            stack_.erase(stack_.begin());
+        }
+        // Decided under the stack's lock, like a worker's decision to end, so an operation
+        // added while the last worker leaves is never stranded.
+        std::lock_guard count(countMutex_);
+        if (concurrentOperations_ == 0) {
+            ++concurrentOperations_;
+            start = true;
+        }
+    }
+    if (dropped) dropped->cancel();
+    if (start) {
+        startPool();
+        platform::dispatchMain([] { networkActivityIndicatorVisible(true); });
+    }
+}
+
+void KZJOperationStack::cancelAllOperations() {
+    std::vector<std::shared_ptr<platform::Operation>> dropped;
+    {
+        std::lock_guard lock(stackMutex_);
+        dropped.swap(stack_);
+    }
+    for (auto& operation : dropped) operation->cancel();
+}
+
+std::vector<std::shared_ptr<platform::Operation>> KZJOperationStack::operations() const {
+    std::lock_guard lock(stackMutex_);
+    return stack_;
+}
+
+void KZJOperationStack::startPool() {
+    std::thread([self = shared_from_this()] { self->concurrentOpeartion(); }).detach();
+}
+
+void KZJOperationStack::concurrentOpeartion() {
+    bool last = false;
+    for (;;) {
+        std::shared_ptr<platform::Operation> operation;
+        bool grow = false;
+        {
+            std::lock_guard lock(stackMutex_);
+            std::lock_guard count(countMutex_);
+            if (stack_.empty()) {
+                if (concurrentOperations_ > 0) --concurrentOperations_;
+                last = concurrentOperations_ == 0;
+                break;
+            }
+            operation = std::move(stack_.back());
+            stack_.pop_back();
+            if (concurrentOperations_ < maxConcurrentOperationCount_ && concurrentOperations_ < stack_.size()) {
+                ++concurrentOperations_;
+                grow = true;
+            }
+        }
+        if (grow) startPool();
+        operation->start();
+    }
+    if (last) {
+        platform::dispatchMain([] { networkActivityIndicatorVisible(false); });
+        std::lock_guard count(countMutex_);
+        idle_.notify_all();
+    }
+}
+
+void KZJOperationStack::waitUntilIdle() const {
+    std::unique_lock lock(countMutex_);
+    idle_.wait(lock, [&] { return concurrentOperations_ == 0; });
+}
+
+void KZJOperationStack::networkActivityIndicatorVisible(bool visible) {
+    platform::ui::SystemIntents::shared().setNetworkActivityIndicatorVisible(visible);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/mapview/KZJTileImageClipping.hpp"
+
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/mapview/TilePng.hpp"
+#include "engine/services/KZJLayer.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "engine/services/KZJUtilUI.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+KZJTileImageClipping::KZJTileImageClipping(std::shared_ptr<KZJTilesDataSource> dataSource)
+    : dataSource_(std::move(dataSource)) {}
+
+std::shared_ptr<platform::ui::Image> KZJTileImageClipping::newPartOfImage(const platform::ui::Image& image,
+                                                                          unsigned shiftX, unsigned shiftY,
+                                                                          unsigned divider) {
+    if (divider == 0) return nullptr;
+    const platform::ui::Size size = image.size();
+    const double w = size.width / divider, h = size.height / divider;
+    return image.cropped({w * shiftX, h * shiftY, w, h});
+}
+
+void KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
+                                             const KZJTilePosition& source, const KZJTilePosition& target) {
+    auto image = dataSource_->imageForLayer(sublayer, source);
+    if (!image) {
+        platform::log("Tile dataSource warning! No image for clipping!");
+        return;
+    }
+    if (target.Z <= source.Z || target.Z - source.Z > 31) return;
+    const std::uint32_t n = KZJUtil::pow2(static_cast<unsigned>(target.Z - source.Z));
+    const std::uint32_t column = static_cast<std::uint32_t>(target.X) % n;
+    const std::uint32_t row = n - (static_cast<std::uint32_t>(target.Y) % n) - 1;  // bitmap rows from the top
+    auto part = newPartOfImage(*image, column, row, n);
+    if (!part) return;
+    // Scaled to the parent's pixels: redrawing at the screen's scale would store four times
+    // the pixels of a tile that carries no more detail than its parent's quarter.
+    auto scaled = KZJUtilUI::imageWithSizeSizeScale(part, image->size(), image->scale());
+    if (!scaled) return;
+    const std::string png = encodeTilePng(*scaled);
+    if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/mapview/KZJTilePosition.hpp"
+
+namespace platform::ui {
+class Image;
+}
+
+namespace engine {
+
+class KZJLayer;
+class KZJTilesDataSource;
+
+/// Cuts a deeper tile out of a cached tile of a lower zoom level (over-zoom). Made for one
+/// clipping pass.
+class KZJTileImageClipping {
+public:
+    explicit KZJTileImageClipping(std::shared_ptr<KZJTilesDataSource> dataSource);
+
+    /// Cuts `target` out of the sublayer's cached `source` tile, scales it to the source's
+    /// size and stores it in the cache under the sublayer's folder and `version`.
+    void clipImageForLayer(const KZJLayer& sublayer, const std::string& version, const KZJTilePosition& source,
+                           const KZJTilePosition& target);
+    /// The part (shiftX, shiftY) of an image cut into divider x divider parts, rows from the top.
+    static std::shared_ptr<platform::ui::Image> newPartOfImage(const platform::ui::Image& image, unsigned shiftX,
+                                                               unsigned shiftY, unsigned divider);
+
+private:
+    std::shared_ptr<KZJTilesDataSource> dataSource_;
+};
+
+}  // namespace engine

@@ -1,0 +1,794 @@
+#include "platform/map/MapView.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/map/AnnotationView.hpp"
+#include "platform/map/OverlayView.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace platform::map {
+namespace {
+
+// Tiles kept beyond the visible ones, so that zooming back and forth finds them.
+constexpr std::size_t kSpareTiles = 96;
+// How many levels up a missing tile looks for a stand-in.
+constexpr int kStandInLevels = 6;
+
+std::uint64_t tileKey(int x, int y, int z) {
+    return (static_cast<std::uint64_t>(z) << 56) | (static_cast<std::uint64_t>(x) << 28) |
+           static_cast<std::uint64_t>(y);
+}
+
+void keyToTile(std::uint64_t key, int& x, int& y, int& z) {
+    z = static_cast<int>(key >> 56);
+    x = static_cast<int>((key >> 28) & 0x0FFFFFFF);
+    y = static_cast<int>(key & 0x0FFFFFFF);
+}
+
+// One shared pool draws the tiles of every map.
+OperationQueue& tileQueue() {
+    static auto* queue = new OperationQueue("map tiles", 4);  // lives for the whole process
+    return *queue;
+}
+
+double screenScale() {
+    return std::max(1.0, ui::Screen::main().scale());
+}
+
+ui::Color seaColor(MapType type) {
+    return type == MapType::Standard ? ui::Color::rgba(0.667, 0.827, 0.875) : ui::Color::rgba(0.043, 0.118, 0.212);
+}
+
+// A tile image blitted into `rect` with its edges on whole device pixels, so neighbours
+// meet without seams.
+void blitTile(cairo_t* cr, const ui::Image& image, ui::Rect rect, double alpha) {
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+MapView::MapView(ui::Rect frame) : ui::View(frame), baseMap_(BaseMap::shared()) {
+    setClipsToBounds(true);
+    setMultipleTouchEnabled(true);
+    setBackgroundColor(seaColor(mapType_));
+    annotationContainer_ = std::make_shared<ui::View>(bounds());
+    annotationContainer_->setOpaque(false);
+    annotationContainer_->setBackgroundColor(ui::Color::clear());
+    annotationContainer_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    addSubview(annotationContainer_);
+    installGestures();
+}
+
+MapView::~MapView() {
+    *alive_ = false;
+    if (animation_) RunLoop::main().cancel(animation_->timer);
+    for (auto& layer : overlayLayers_) {
+        if (layer.view) layer.view->attachToMap({});
+    }
+}
+
+// MARK: - Region
+
+ZoomScale MapView::minZoomScale() const {
+    const ui::Rect b = bounds();
+    return b.width() > 0 ? b.width() / kMapSizeWorldSide : 0;
+}
+
+ZoomScale MapView::maxZoomScale() const {
+    return std::ldexp(1.0, kMaxZoomLevel - 20) / screenScale();
+}
+
+void MapView::constrain(MapPoint& center, ZoomScale& zoomScale) const {
+    const ui::Rect b = bounds();
+    if (b.width() <= 0 || b.height() <= 0) return;
+    if (!(zoomScale > 0) || !std::isfinite(zoomScale)) zoomScale = minZoomScale();
+    zoomScale = std::clamp(zoomScale, minZoomScale(), maxZoomScale());
+    const double halfWidth = b.width() / 2 / zoomScale;
+    const double halfHeight = b.height() / 2 / zoomScale;
+    auto clampAxis = [](double value, double half) {
+        if (!std::isfinite(value)) return kMapSizeWorldSide / 2;
+        return 2 * half >= kMapSizeWorldSide ? kMapSizeWorldSide / 2
+                                             : std::clamp(value, half, kMapSizeWorldSide - half);
+    };
+    center.x = clampAxis(center.x, halfWidth);
+    center.y = clampAxis(center.y, halfHeight);
+}
+
+void MapView::changeRegion(MapPoint center, ZoomScale zoomScale, bool animated) {
+    constrain(center, zoomScale);
+    if (animation_) stopAnimation();
+    if (center == center_ && zoomScale == zoomScale_) return;
+    if (animated && gestureDepth_ == 0 && zoomScale_ > 0) {
+        animateRegion(center, zoomScale);
+        return;
+    }
+    const bool announce = gestureDepth_ == 0;
+    auto delegate = delegate_.lock();
+    if (announce && delegate) delegate->regionWillChangeAnimated(*this, animated);
+    applyRegion(center, zoomScale);
+    if (announce && delegate) delegate->regionDidChangeAnimated(*this, animated);
+}
+
+void MapView::applyRegion(MapPoint center, ZoomScale zoomScale) {
+    center_ = center;
+    zoomScale_ = zoomScale;
+    setNeedsLayout();
+    setNeedsDisplay();
+    scheduleTileUpdate();
+}
+
+void MapView::animateRegion(MapPoint center, ZoomScale zoomScale) {
+    if (auto delegate = delegate_.lock()) delegate->regionWillChangeAnimated(*this, true);
+    auto& loop = RunLoop::main();
+    std::weak_ptr<bool> alive = alive_;
+    const TimerId timer = loop.schedule(seconds(1.0 / 60), seconds(1.0 / 60), [alive, this] {
+        if (auto flag = alive.lock(); flag && *flag) stepAnimation();
+    });
+    animation_ = RegionAnimation{
+        center_, center, zoomScale_, zoomScale, std::chrono::duration<double>(loop.now()).count(), timer};
+}
+
+void MapView::stepAnimation() {
+    if (!animation_) return;
+    const RegionAnimation& a = *animation_;
+    const double elapsed = std::chrono::duration<double>(RunLoop::main().now()).count() - a.start;
+    const double t = std::clamp(elapsed / kRegionAnimationSeconds, 0.0, 1.0);
+    const double eased = t * t * (3 - 2 * t);
+    // The zoom moves evenly in levels, the centre evenly on the screen.
+    const ZoomScale scale = std::exp(std::log(a.fromScale) + (std::log(a.toScale) - std::log(a.fromScale)) * eased);
+    const MapPoint center{a.fromCenter.x + (a.toCenter.x - a.fromCenter.x) * eased,
+                          a.fromCenter.y + (a.toCenter.y - a.fromCenter.y) * eased};
+    applyRegion(t >= 1 ? a.toCenter : center, t >= 1 ? a.toScale : scale);
+    if (t >= 1) stopAnimation();
+}
+
+void MapView::stopAnimation() {
+    if (!animation_) return;
+    RunLoop::main().cancel(animation_->timer);
+    animation_.reset();
+    if (auto delegate = delegate_.lock()) delegate->regionDidChangeAnimated(*this, true);
+}
+
+MapRect MapView::visibleMapRect() const {
+    const ui::Rect b = bounds();
+    if (!(zoomScale_ > 0) || b.isEmpty()) return kMapRectWorld;
+    const double width = b.width() / zoomScale_, height = b.height() / zoomScale_;
+    return {{center_.x - width / 2, center_.y - height / 2}, {width, height}};
+}
+
+void MapView::setVisibleMapRect(const MapRect& rect, bool animated) {
+    if (mapRectIsEmpty(rect)) return;
+    const ui::Rect b = bounds();
+    MapPoint center{rect.midX(), rect.midY()};
+    if (b.isEmpty()) {
+        // No size yet: the rect is fitted when the view gets one.
+        center_ = center;
+        pendingWidth_ = std::min(rect.width(), kMapSizeWorldSide);
+        return;
+    }
+    changeRegion(center, std::min(b.width() / rect.width(), b.height() / rect.height()), animated);
+}
+
+CoordinateRegion MapView::region() const {
+    return coordinateRegionForMapRect(visibleMapRect());
+}
+
+void MapView::setRegion(const CoordinateRegion& region, bool animated) {
+    setVisibleMapRect(mapRectForCoordinateRegion(region), animated);
+}
+
+LocationCoordinate2D MapView::centerCoordinate() const {
+    return coordinateForMapPoint(center_);
+}
+
+void MapView::setCenterCoordinate(LocationCoordinate2D center, bool animated) {
+    changeRegion(mapPointForCoordinate(center), zoomScale_, animated);
+}
+
+int MapView::tileZoomLevel() const {
+    if (!(zoomScale_ > 0)) return 0;
+    return std::clamp(tileZoomLevelForZoomScale(zoomScale_, screenScale()), 0, kMaxZoomLevel);
+}
+
+void MapView::setMapType(MapType type) {
+    if (type == mapType_) return;
+    mapType_ = type;
+    setBackgroundColor(seaColor(type));
+    for (auto& [key, entry] : base_.tiles) ++entry.generation;
+    setNeedsDisplay();
+    scheduleTileUpdate();
+}
+
+// MARK: - Conversions
+
+ui::Point MapView::pointForMapPoint(MapPoint point) const {
+    const MapRect visible = visibleMapRect();
+    const double scale = zoomScale_ > 0 ? zoomScale_ : bounds().width() / kMapSizeWorldSide;
+    return {(point.x - visible.minX()) * scale, (point.y - visible.minY()) * scale};
+}
+
+MapPoint MapView::mapPointForPoint(ui::Point point) const {
+    const MapRect visible = visibleMapRect();
+    const double scale = zoomScale_ > 0 ? zoomScale_ : bounds().width() / kMapSizeWorldSide;
+    if (!(scale > 0)) return visible.origin;
+    return {visible.minX() + point.x / scale, visible.minY() + point.y / scale};
+}
+
+ui::Point MapView::convertCoordinateToPoint(LocationCoordinate2D coordinate, const ui::View* view) const {
+    ui::Point own = pointForMapPoint(mapPointForCoordinate(coordinate));
+    return view ? convertPointTo(own, view) : own;
+}
+
+LocationCoordinate2D MapView::convertPointToCoordinate(ui::Point point, const ui::View* view) const {
+    ui::Point own = view ? convertPointFrom(point, view) : point;
+    return coordinateForMapPoint(mapPointForPoint(own));
+}
+
+ui::Rect MapView::convertRegionToRect(const CoordinateRegion& region, const ui::View* view) const {
+    const MapRect rect = mapRectForCoordinateRegion(region);
+    ui::Point a = pointForMapPoint(rect.origin);
+    ui::Point b = pointForMapPoint({rect.maxX(), rect.maxY()});
+    ui::Rect own{a.x, a.y, b.x - a.x, b.y - a.y};
+    return view ? convertRectTo(own, view) : own;
+}
+
+CoordinateRegion MapView::convertRectToRegion(ui::Rect rect, const ui::View* view) const {
+    ui::Rect own = view ? convertRectFrom(rect, view) : rect;
+    MapPoint a = mapPointForPoint(own.origin);
+    MapPoint b = mapPointForPoint({own.maxX(), own.maxY()});
+    return coordinateRegionForMapRect({a, {b.x - a.x, b.y - a.y}});
+}
+
+// MARK: - Overlays
+
+void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay) {
+    insertOverlay(overlay, overlays_.size());
+}
+
+void MapView::insertOverlay(const std::shared_ptr<Overlay>& overlay, std::size_t index) {
+    if (!overlay || std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end()) return;
+    index = std::min(index, overlays_.size());
+    overlays_.insert(overlays_.begin() + static_cast<std::ptrdiff_t>(index), overlay);
+    TileLayer layer;
+    layer.overlay = overlay;
+    if (auto delegate = delegate_.lock()) layer.view = delegate->viewForOverlay(*this, overlay);
+    auto view = layer.view;
+    overlayLayers_.insert(overlayLayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    if (view) {
+        attachOverlayView(overlayLayers_[index]);
+        if (auto delegate = delegate_.lock()) delegate->didAddOverlayViews(*this, {view});
+    }
+    setNeedsDisplay();
+    scheduleTileUpdate();
+}
+
+void MapView::attachOverlayView(TileLayer& layer) {
+    std::weak_ptr<bool> alive = alive_;
+    layer.view->attachToMap([alive, this] {
+        dispatchMain([alive, this] {
+            if (auto flag = alive.lock(); flag && *flag) applyInvalidations();
+        });
+    });
+}
+
+void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
+    auto it = std::find(overlays_.begin(), overlays_.end(), overlay);
+    if (it == overlays_.end()) return;
+    const auto index = it - overlays_.begin();
+    overlays_.erase(it);
+    auto& layer = overlayLayers_[static_cast<std::size_t>(index)];
+    if (layer.view) layer.view->attachToMap({});
+    overlayLayers_.erase(overlayLayers_.begin() + index);
+    updateLoadingState();
+    setNeedsDisplay();
+}
+
+std::shared_ptr<OverlayView> MapView::viewForOverlay(const std::shared_ptr<Overlay>& overlay) const {
+    for (const auto& layer : overlayLayers_) {
+        if (layer.overlay == overlay) return layer.view;
+    }
+    return nullptr;
+}
+
+MapView::TileLayer* MapView::layerFor(const OverlayView* view) {
+    if (!view) return &base_;
+    for (auto& layer : overlayLayers_) {
+        if (layer.view.get() == view) return &layer;
+    }
+    return nullptr;
+}
+
+void MapView::applyInvalidations() {
+    bool any = false;
+    for (auto& layer : overlayLayers_) {
+        if (!layer.view) continue;
+        for (const auto& invalidation : layer.view->takeInvalidations()) {
+            const int level = invalidation.zoomScale ? tileZoomLevelForZoomScale(*invalidation.zoomScale) : -1;
+            for (auto& [key, entry] : layer.tiles) {
+                int x, y, z;
+                keyToTile(key, x, y, z);
+                if (level >= 0 && z != level) continue;
+                if (!mapRectIntersectsRect(mapRectForTile(x, y, z), invalidation.rect)) continue;
+                ++entry.generation;
+                any = true;
+            }
+        }
+    }
+    if (any) scheduleTileUpdate();
+}
+
+// MARK: - Tiles
+
+MapView::TileRange MapView::visibleTiles() const {
+    const int z = tileZoomLevel();
+    const int n = 1 << z;
+    const double side = kMapSizeWorldSide / n;
+    const MapRect visible = visibleMapRect();
+    auto column = [&](double v) { return std::clamp(static_cast<int>(std::floor(v / side)), 0, n - 1); };
+    auto last = [&](double v) { return std::clamp(static_cast<int>(std::ceil(v / side)) - 1, 0, n - 1); };
+    return {z, column(visible.minX()), column(visible.minY()), last(visible.maxX()), last(visible.maxY())};
+}
+
+void MapView::scheduleTileUpdate() {
+    if (updateScheduled_) return;
+    updateScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    dispatchMain([alive, this] {
+        if (auto flag = alive.lock(); flag && *flag) updateTiles();
+    });
+}
+
+void MapView::updateTiles() {
+    updateScheduled_ = false;
+    if (bounds().isEmpty() || !(zoomScale_ > 0)) return;
+    const TileRange range = visibleTiles();
+    auto visit = [&](TileLayer& layer) {
+        if (layer.overlay && !layer.view) return;
+        for (int x = range.minX; x <= range.maxX; ++x) {
+            for (int y = range.minY; y <= range.maxY; ++y) {
+                if (layer.overlay && !layer.overlay->intersectsMapRect(mapRectForTile(x, y, range.z))) continue;
+                TileEntry& entry = layer.tiles[tileKey(x, y, range.z)];
+                entry.lastUsed = ++useCounter_;
+                if (!entry.inFlight && entry.drawnGeneration != entry.generation)
+                    requestTile(layer, x, y, range.z, entry);
+            }
+        }
+        evictTiles(layer, range);
+    };
+    visit(base_);
+    for (auto& layer : overlayLayers_) visit(layer);
+    updateLoadingState();
+}
+
+void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entry) {
+    entry.inFlight = true;
+    const std::uint64_t key = tileKey(x, y, z);
+    const std::uint64_t generation = entry.generation;
+    const double scale = screenScale();
+    const MapRect mapRect = mapRectForTile(x, y, z);
+    const ZoomScale tileScale = std::ldexp(1.0, z - 20);  // pixels per map point
+    std::weak_ptr<bool> alive = alive_;
+    auto deliver = [alive, this, key, generation](const OverlayView* view, std::shared_ptr<ui::Image> image) {
+        dispatchMain([alive, this, view, key, generation, image = std::move(image)]() mutable {
+            if (auto flag = alive.lock(); flag && *flag) tileFinished(view, key, generation, std::move(image));
+        });
+    };
+    if (!layer.view) {
+        tileQueue().addOperation([map = baseMap_, type = mapType_, x, y, z, scale, deliver] {
+            deliver(nullptr, map->tileImage(x, y, z, kTileSize, scale, type));
+        });
+        return;
+    }
+    tileQueue().addOperation([view = layer.view, mapRect, tileScale, scale, deliver] {
+        std::shared_ptr<ui::Image> image;
+        if (view->canDrawMapRect(mapRect, tileScale)) {
+            const ui::Rect rect = view->rectForMapRect(mapRect);
+            image = ui::Image::draw({kTileSize / scale, kTileSize / scale}, scale, [&](cairo_t* cr) {
+                cairo_scale(cr, 1 / scale, 1 / scale);
+                cairo_scale(cr, tileScale, tileScale);
+                cairo_translate(cr, -rect.x(), -rect.y());
+                view->drawMapRect(mapRect, tileScale, cr);
+            });
+        }
+        deliver(view.get(), std::move(image));
+    });
+}
+
+void MapView::tileFinished(const OverlayView* view, std::uint64_t key, std::uint64_t generation,
+                           std::shared_ptr<ui::Image> image) {
+    TileLayer* layer = layerFor(view);
+    if (!layer) return;
+    auto it = layer->tiles.find(key);
+    if (it == layer->tiles.end()) return;
+    TileEntry& entry = it->second;
+    entry.inFlight = false;
+    // An overlay that cannot draw the tile yet keeps showing what it had; it is asked
+    // again once a redisplay covers the tile.
+    if (image) entry.image = std::move(image);
+    if (generation == entry.generation) entry.drawnGeneration = generation;
+    setNeedsDisplay();
+    scheduleTileUpdate();
+}
+
+void MapView::evictTiles(TileLayer& layer, const TileRange& range) {
+    const std::size_t visible =
+        static_cast<std::size_t>(range.maxX - range.minX + 1) * static_cast<std::size_t>(range.maxY - range.minY + 1);
+    const std::size_t keep = visible + kSpareTiles;
+    if (layer.tiles.size() <= keep) return;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> candidates;  // last use, key
+    for (const auto& [key, entry] : layer.tiles) {
+        if (!entry.inFlight) candidates.emplace_back(entry.lastUsed, key);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    std::size_t excess = layer.tiles.size() - keep;
+    for (std::size_t i = 0; i < candidates.size() && excess > 0; ++i, --excess) layer.tiles.erase(candidates[i].second);
+}
+
+void MapView::updateLoadingState() {
+    bool inFlight = false;
+    auto scan = [&](const TileLayer& layer) {
+        for (const auto& [key, entry] : layer.tiles) {
+            if (entry.inFlight) {
+                inFlight = true;
+                return;
+            }
+        }
+    };
+    scan(base_);
+    for (const auto& layer : overlayLayers_) {
+        if (!inFlight) scan(layer);
+    }
+    if (inFlight == loading_) return;
+    loading_ = inFlight;
+    if (auto delegate = delegate_.lock()) {
+        if (loading_) {
+            delegate->willStartLoadingMap(*this);
+        } else {
+            delegate->didFinishLoadingMap(*this);
+        }
+    }
+}
+
+bool MapView::isLoadingTiles() const {
+    return loading_ || updateScheduled_;
+}
+
+bool MapView::isVisibleAreaComplete() const {
+    if (updateScheduled_ || bounds().isEmpty()) return false;
+    const TileRange range = visibleTiles();
+    auto complete = [&](const TileLayer& layer) {
+        if (layer.overlay && !layer.view) return true;
+        for (int x = range.minX; x <= range.maxX; ++x) {
+            for (int y = range.minY; y <= range.maxY; ++y) {
+                if (layer.overlay && !layer.overlay->intersectsMapRect(mapRectForTile(x, y, range.z))) continue;
+                auto it = layer.tiles.find(tileKey(x, y, range.z));
+                if (it == layer.tiles.end()) return false;
+                const TileEntry& entry = it->second;
+                if (entry.inFlight || entry.drawnGeneration != entry.generation) return false;
+                if (!layer.overlay && !entry.image) return false;
+            }
+        }
+        return true;
+    };
+    if (!complete(base_)) return false;
+    return std::all_of(overlayLayers_.begin(), overlayLayers_.end(), complete);
+}
+
+std::size_t MapView::drawnTileCount(const std::shared_ptr<Overlay>& overlay) const {
+    const TileLayer* layer = nullptr;
+    if (!overlay) {
+        layer = &base_;
+    } else {
+        for (const auto& candidate : overlayLayers_) {
+            if (candidate.overlay == overlay) layer = &candidate;
+        }
+    }
+    if (!layer || bounds().isEmpty()) return 0;
+    const TileRange range = visibleTiles();
+    std::size_t count = 0;
+    for (int x = range.minX; x <= range.maxX; ++x) {
+        for (int y = range.minY; y <= range.maxY; ++y) {
+            auto it = layer->tiles.find(tileKey(x, y, range.z));
+            if (it != layer->tiles.end() && it->second.image) ++count;
+        }
+    }
+    return count;
+}
+
+// MARK: - Drawing
+
+void MapView::drawLayer(_cairo* cr, TileLayer& layer, const TileRange& range, double alpha) {
+    const MapRect visible = visibleMapRect();
+    auto viewRect = [&](const MapRect& r) {
+        return ui::Rect{(r.minX() - visible.minX()) * zoomScale_, (r.minY() - visible.minY()) * zoomScale_,
+                        r.width() * zoomScale_, r.height() * zoomScale_};
+    };
+    for (int x = range.minX; x <= range.maxX; ++x) {
+        for (int y = range.minY; y <= range.maxY; ++y) {
+            const ui::Rect rect = viewRect(mapRectForTile(x, y, range.z));
+            auto it = layer.tiles.find(tileKey(x, y, range.z));
+            if (it != layer.tiles.end() && it->second.image) {
+                blitTile(cr, *it->second.image, rect, alpha);
+                continue;
+            }
+            // The nearest drawn ancestor, scaled, until this tile arrives.
+            for (int up = 1; up <= kStandInLevels && up <= range.z; ++up) {
+                const int ax = x >> up, ay = y >> up, az = range.z - up;
+                auto parent = layer.tiles.find(tileKey(ax, ay, az));
+                if (parent == layer.tiles.end() || !parent->second.image) continue;
+                cairo_save(cr);
+                cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+                cairo_clip(cr);
+                blitTile(cr, *parent->second.image, viewRect(mapRectForTile(ax, ay, az)), alpha);
+                cairo_restore(cr);
+                break;
+            }
+        }
+    }
+}
+
+void MapView::drawRect(_cairo* cr, ui::Rect) {
+    if (bounds().isEmpty() || !(zoomScale_ > 0)) return;
+    const TileRange range = visibleTiles();
+    drawLayer(cr, base_, range, 1);
+    for (auto& layer : overlayLayers_) {
+        if (layer.view) drawLayer(cr, layer, range, layer.view->alpha());
+    }
+}
+
+void MapView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const ui::Rect b = bounds();
+    if (pendingWidth_ && !b.isEmpty()) {
+        // A rect set before the view had a size: fit it now.
+        const double width = *std::exchange(pendingWidth_, std::nullopt);
+        const double height = width * b.height() / b.width();
+        setVisibleMapRect({{center_.x - width / 2, center_.y - height / 2}, {width, height}});
+    }
+    MapPoint center = center_;
+    ZoomScale zoomScale = zoomScale_;
+    constrain(center, zoomScale);
+    center_ = center;
+    zoomScale_ = zoomScale;
+    annotationContainer_->setFrame(bounds());
+    placeAnnotationViews();
+    scheduleTileUpdate();
+}
+
+// MARK: - Annotations
+
+void MapView::placeAnnotationViews() {
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        auto& view = annotationViews_[i];
+        const ui::Point at = pointForMapPoint(mapPointForCoordinate(annotations_[i]->coordinate()));
+        const ui::Point offset = view->centerOffset();
+        view->setCenter({at.x + offset.x, at.y + offset.y});
+    }
+}
+
+void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
+    addAnnotations({annotation});
+}
+
+void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+    std::vector<std::shared_ptr<AnnotationView>> added;
+    auto delegate = delegate_.lock();
+    for (const auto& annotation : annotations) {
+        if (!annotation || std::find(annotations_.begin(), annotations_.end(), annotation) != annotations_.end()) {
+            continue;
+        }
+        std::shared_ptr<AnnotationView> view = delegate ? delegate->viewForAnnotation(*this, annotation) : nullptr;
+        if (!view) view = std::make_shared<AnnotationView>(annotation);
+        view->setAnnotation(annotation);
+        annotations_.push_back(annotation);
+        annotationViews_.push_back(view);
+        annotationContainer_->addSubview(view);
+        added.push_back(view);
+    }
+    placeAnnotationViews();
+    if (delegate && !added.empty()) delegate->didAddAnnotationViews(*this, added);
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
+    auto it = std::find(annotations_.begin(), annotations_.end(), annotation);
+    if (it == annotations_.end()) return;
+    const auto index = it - annotations_.begin();
+    auto view = annotationViews_[static_cast<std::size_t>(index)];
+    if (view->isSelected()) deselectAnnotation(annotation);
+    annotations_.erase(it);
+    annotationViews_.erase(annotationViews_.begin() + index);
+    view->removeFromSuperview();
+    if (!view->reuseIdentifier().empty()) reusable_[view->reuseIdentifier()].push_back(view);
+}
+
+std::shared_ptr<AnnotationView> MapView::viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const {
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        if (annotations_[i] == annotation) return annotationViews_[i];
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const std::string& identifier) {
+    auto it = reusable_.find(identifier);
+    if (it == reusable_.end() || it->second.empty()) return nullptr;
+    auto view = it->second.back();
+    it->second.pop_back();
+    view->prepareForReuse();
+    return view;
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation) {
+    auto view = viewForAnnotation(annotation);
+    if (!view || view->isSelected()) return;
+    for (const auto& other : selectedAnnotations()) deselectAnnotation(other);
+    view->setSelected(true);
+    if (auto delegate = delegate_.lock()) delegate->didSelectAnnotationView(*this, *view);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation) {
+    auto view = viewForAnnotation(annotation);
+    if (!view || !view->isSelected()) return;
+    view->setSelected(false);
+    if (auto delegate = delegate_.lock()) delegate->didDeselectAnnotationView(*this, *view);
+}
+
+std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
+    std::vector<std::shared_ptr<Annotation>> selected;
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        if (annotationViews_[i]->isSelected()) selected.push_back(annotations_[i]);
+    }
+    return selected;
+}
+
+// MARK: - Gestures
+
+void MapView::installGestures() {
+    auto together = [](ui::GestureRecognizer&, ui::GestureRecognizer&) { return true; };
+    pan_ = std::make_shared<ui::PanGestureRecognizer>(
+        [this](ui::GestureRecognizer& r) { handlePan(static_cast<ui::PanGestureRecognizer&>(r)); });
+    pan_->maximumNumberOfTouches = 2;
+    pan_->shouldRecognizeSimultaneously = together;
+    pinch_ = std::make_shared<ui::PinchGestureRecognizer>(
+        [this](ui::GestureRecognizer& r) { handlePinch(static_cast<ui::PinchGestureRecognizer&>(r)); });
+    pinch_->shouldRecognizeSimultaneously = together;
+    doubleTap_ = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer& r) {
+        if (zoomEnabled_) zoomBy(2, r.locationInView(this));
+    });
+    doubleTap_->numberOfTapsRequired = 2;
+    doubleTap_->shouldRecognizeSimultaneously = together;
+    singleTap_ = std::make_shared<ui::TapGestureRecognizer>(
+        [this](ui::GestureRecognizer& r) { handleSingleTap(static_cast<ui::TapGestureRecognizer&>(r)); });
+    singleTap_->requireGestureRecognizerToFail(doubleTap_);
+    singleTap_->shouldRecognizeSimultaneously = together;
+    twoFingerTap_ = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer& r) {
+        if (zoomEnabled_) zoomBy(0.5, r.locationInView(this));
+    });
+    twoFingerTap_->numberOfTouchesRequired = 2;
+    // Two fingers that spread apart are a pinch, not a tap.
+    twoFingerTap_->requireGestureRecognizerToFail(pinch_);
+    twoFingerTap_->shouldRecognizeSimultaneously = together;
+    for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
+         std::initializer_list<std::shared_ptr<ui::GestureRecognizer>>{pan_, pinch_, doubleTap_, singleTap_,
+                                                                       twoFingerTap_}) {
+        recognizer->setCancelsTouchesInView(false);
+        addGestureRecognizer(recognizer);
+    }
+}
+
+void MapView::beginGestureChange() {
+    if (animation_) stopAnimation();
+    if (gestureDepth_++ == 0) {
+        if (auto delegate = delegate_.lock()) delegate->regionWillChangeAnimated(*this, false);
+    }
+}
+
+void MapView::endGestureChange() {
+    if (gestureDepth_ > 0 && --gestureDepth_ == 0) {
+        if (auto delegate = delegate_.lock()) delegate->regionDidChangeAnimated(*this, false);
+    }
+}
+
+void MapView::handlePan(ui::PanGestureRecognizer& pan) {
+    using State = ui::GestureRecognizer::State;
+    switch (pan.state()) {
+        case State::Began:
+            if (scrollEnabled_) beginGestureChange();
+            pan.setTranslation({0, 0}, this);
+            break;
+        case State::Changed: {
+            const bool pinching = pinch_->state() == State::Began || pinch_->state() == State::Changed;
+            const ui::Point t = pan.translationInView(this);
+            pan.setTranslation({0, 0}, this);
+            if (!scrollEnabled_ || pinching || !(zoomScale_ > 0)) break;
+            changeRegion({center_.x - t.x / zoomScale_, center_.y - t.y / zoomScale_}, zoomScale_, false);
+            break;
+        }
+        case State::Ended:
+        case State::Cancelled:
+            if (scrollEnabled_) endGestureChange();
+            break;
+        default:
+            break;
+    }
+}
+
+void MapView::handlePinch(ui::PinchGestureRecognizer& pinch) {
+    using State = ui::GestureRecognizer::State;
+    if (!zoomEnabled_) return;
+    switch (pinch.state()) {
+        case State::Began:
+            beginGestureChange();
+            pinchStartScale_ = zoomScale_;
+            pinchAnchor_ = mapPointForPoint(pinch.locationInView(this));
+            break;
+        case State::Changed: {
+            if (!(pinchStartScale_ > 0)) break;
+            ZoomScale scale = pinchStartScale_ * pinch.scale();
+            MapPoint unused = center_;
+            constrain(unused, scale);
+            // The map point under the fingers stays under them.
+            const ui::Point at = pinch.locationInView(this);
+            const ui::Rect b = bounds();
+            changeRegion(
+                {pinchAnchor_.x - (at.x - b.width() / 2) / scale, pinchAnchor_.y - (at.y - b.height() / 2) / scale},
+                scale, false);
+            break;
+        }
+        case State::Ended:
+        case State::Cancelled:
+            endGestureChange();
+            break;
+        default:
+            break;
+    }
+}
+
+void MapView::zoomBy(double factor, ui::Point aboutPoint) {
+    if (!(zoomScale_ > 0)) return;
+    const MapPoint anchor = mapPointForPoint(aboutPoint);
+    ZoomScale scale = zoomScale_ * factor;
+    MapPoint unused = center_;
+    constrain(unused, scale);
+    const ui::Rect b = bounds();
+    changeRegion(
+        {anchor.x - (aboutPoint.x - b.width() / 2) / scale, anchor.y - (aboutPoint.y - b.height() / 2) / scale}, scale,
+        false);
+}
+
+void MapView::handleSingleTap(ui::TapGestureRecognizer& tap) {
+    const ui::Point at = tap.locationInView(annotationContainer_.get());
+    const auto& views = annotationContainer_->subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        auto view = std::dynamic_pointer_cast<AnnotationView>(*it);
+        if (view && !view->isHidden() && view->isEnabled() && view->frame().contains(at)) {
+            selectAnnotation(view->annotation());
+            return;
+        }
+    }
+    for (const auto& annotation : selectedAnnotations()) deselectAnnotation(annotation);
+}
+
+}  // namespace platform::map

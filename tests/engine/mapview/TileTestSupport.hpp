@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cairo.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLayer.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "platform/ui/Image.hpp"
+#include "support/LoopbackServer.hpp"
+
+namespace tile_test {
+
+/// A tile-service provider answering from fixed tables, its URLs pointing at a loopback server.
+class TableProvider : public engine::KZJDataProviderProtocol {
+public:
+    std::atomic<bool> ready{true};
+    std::map<std::string, std::vector<std::string>> versions;
+    std::map<std::string, int> maxZoom;
+    std::string base;
+    std::string run;  // a path segment before the version, when the service wants one
+
+    void reloadAllData() override {}
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                        bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
+                                           const std::string& version) override {
+        return base + "/tile/" + layerId + "/" + (run.empty() ? "" : run + "/") + version + "/" + std::to_string(p.Z) +
+               "/" + std::to_string(p.X) + "/" + std::to_string(p.Y) + ".png";
+    }
+    std::vector<std::string> versionsForLayer(const std::string& layerId) override { return versions[layerId]; }
+    int maxZoomForLayer(const std::string& layerId) override {
+        auto it = maxZoom.find(layerId);
+        return it == maxZoom.end() ? 20 : it->second;
+    }
+    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
+    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
+    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
+    bool isReady() override { return ready; }
+};
+
+/// A tile-service sublayer with a past layer id.
+inline std::shared_ptr<engine::KZJLayer> sublayer(const std::string& id, std::uint32_t transparency = 0) {
+    auto layer = std::make_shared<engine::KZJLayer>();
+    auto config = std::make_shared<engine::DataProviderConfiguration>();
+    config->setDataProviderType(engine::DataProviderConfiguration::kTileService);
+    config->parameters()[engine::gLayerPastIdKey] = id;
+    layer->setDataProviderConfig(config);
+    layer->setTransparency(transparency);
+    return layer;
+}
+
+inline std::shared_ptr<engine::KZJMultiLayer> multiLayer(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
+    auto multi = std::make_shared<engine::KZJMultiLayer>();
+    multi->layers() = std::move(layers);
+    return multi;
+}
+
+/// Request hooks with a chosen attempt count.
+class TryHooks : public engine::ConnectionDelegate {
+public:
+    explicit TryHooks(int tries) : tries_(tries) {}
+    int downloadTileDataTryCount() override { return tries_; }
+
+private:
+    int tries_;
+};
+
+/// Records every outcome it hears, thread-safe.
+class Recorder : public engine::KZJTilesLoadingProtocol {
+public:
+    struct Event {
+        std::string kind;
+        nlohmann::json request;
+    };
+    void loadingDidSucceed(const nlohmann::json& r) override { add("succeed", r); }
+    void loadingDidFail(const nlohmann::json& r) override { add("fail", r); }
+    void loadingDidCancel(const nlohmann::json& r) override { add("cancel", r); }
+
+    bool waitFor(std::size_t count, double seconds = 10) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return events_.size() >= count; });
+    }
+    std::vector<Event> events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    void add(const char* kind, const nlohmann::json& r) {
+        std::lock_guard lock(mutex_);
+        events_.push_back({kind, r});
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Event> events_;
+};
+
+/// A 256-pixel PNG whose four quadrants are red, green, blue and yellow (NW, NE, SW, SE).
+inline std::string quadrantPng() {
+    auto image = platform::ui::Image::draw({256, 256}, 1, [](cairo_t* cr) {
+        const double colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+        for (int q = 0; q < 4; ++q) {
+            cairo_set_source_rgb(cr, colours[q][0], colours[q][1], colours[q][2]);
+            cairo_rectangle(cr, (q % 2) * 128, (q / 2) * 128, 128, 128);
+            cairo_fill(cr);
+        }
+    });
+    return image->pngData();
+}
+
+inline std::string solidPng(double r, double g, double b, double a = 1) {
+    return platform::ui::Image::fromColor(platform::ui::Color::rgba(r, g, b, a), {256, 256}, 1)->pngData();
+}
+
+/// A loopback tile server: /tile/<layer>/<version>/<z>/<x>/<y>.png answers `png`, or the
+/// status in `status` when it is not 200; every request is counted.
+struct TileServer {
+    testing_support::LoopbackServer server;
+    std::atomic<int> requests{0};
+    std::atomic<int> status{200};
+    std::string png = solidPng(0.2, 0.4, 0.9);
+    std::string body;  // when set, answered instead of the PNG
+    std::mutex pathsMutex;
+    std::vector<std::string> paths;
+
+    TileServer() {
+        server.server.Get(R"(/tile/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            ++requests;
+            {
+                std::lock_guard lock(pathsMutex);
+                paths.push_back(request.path);
+            }
+            response.status = status;
+            if (status == 200)
+                response.set_content(body.empty() ? png : body, body.empty() ? "image/png" : "text/html");
+        });
+        server.start();
+    }
+    std::string base() const { return server.baseUrl(); }
+};
+
+}  // namespace tile_test

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TileTestSupport.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/mapview/KZJLoadTileOperation.hpp"
+#include "engine/mapview/KZJMapArea.hpp"
+#include "engine/mapview/KZJTilesDataSource.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace fs = std::filesystem;
+using engine::KZJTilePosition;
+using engine::KZJTilesDataSource;
+using tile_test::Recorder;
+using tile_test::TableProvider;
+
+namespace {
+
+class TilesDataSourceTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
+        provider_ = std::make_shared<TableProvider>();
+        provider_->base = server_.base();
+    }
+    void TearDown() override {
+        cache_->waitUntilSweepsFinished();
+        cache_.reset();
+        MainLoopTest::TearDown();
+    }
+    KZJTilesDataSource::Environment environment(int tries = 1) {
+        KZJTilesDataSource::Environment env;
+        env.cache = cache_.get();
+        env.providerForType = [provider = provider_](int) { return provider; };
+        env.concurrentTileLoads = 4;
+        env.download = {cache_.get(), std::make_shared<tile_test::TryHooks>(tries),
+                        &platform::net::HttpClient::shared()};
+        return env;
+    }
+    std::shared_ptr<KZJTilesDataSource> make(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
+        auto source = KZJTilesDataSource::create(tile_test::multiLayer(std::move(layers)), environment());
+        source->setDrawerDelegate(recorder_);
+        return source;
+    }
+
+    tile_test::TileServer server_;
+    std::unique_ptr<engine::KZJCache> cache_;
+    std::shared_ptr<TableProvider> provider_;
+    std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+};
+
+TEST_F(TilesDataSourceTest, TimelineMergeOfSublayerVersions) {
+    struct Case {
+        std::vector<std::string> a, b, merged, alignedA, alignedB;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, {}, {"a", "b", "c"}, {"a", "b", "c"}, {}},
+        {{"1", "3", "5"}, {"2", "4"}, {"3", "4", "5"}, {"3", "3", "5"}, {"2", "4", "4"}},
+        {{"10", "20", "30", "40"}, {"35"}, {"20", "30", "35", "40"}, {"20", "30", "30", "40"}, {"35", "35"}},
+    };
+    for (const auto& c : cases) {
+        provider_->versions = {{"A", c.a}, {"B", c.b}};
+        auto source = make({tile_test::sublayer("A"), tile_test::sublayer("B")});
+        EXPECT_EQ(source->mrlTimeStemps(), c.merged);
+        auto lists = source->sublayersTimeStemps();
+        EXPECT_EQ(lists["A"], c.alignedA);
+        EXPECT_EQ(lists["B"], c.alignedB);
+    }
+    // B = [35] aligned to the newest end: no version for frames 0 and 1.
+    auto b = tile_test::sublayer("B");
+    auto source = make({tile_test::sublayer("A"), b});
+    EXPECT_FALSE(source->getVersionForLayer(*b, 1));
+    EXPECT_EQ(source->getVersionForLayer(*b, 2), "35");
+    EXPECT_FALSE(source->getVersionForLayer(*b, 9));
+}
+
+TEST_F(TilesDataSourceTest, TimeLabelsAndProvidersThatAreNotReady) {
+    provider_->versions = {{"A", {"20151211093500", "12345678901"}}};
+    auto source = make({tile_test::sublayer("A")});
+    EXPECT_EQ(source->timeForIndex(0), "09:35");
+    EXPECT_FALSE(source->timeForIndex(1));  // 11 characters
+    EXPECT_FALSE(source->timeForIndex(2));
+
+    provider_->ready = false;
+    auto idle = make({tile_test::sublayer("A")});
+    EXPECT_EQ(idle->loopsCount(), 0u);
+    EXPECT_TRUE(idle->supportsZoomLevel(30));
+    provider_->ready = true;
+    platform::NotificationCenter::defaultCenter().post(engine::gDataProviderWasUpdated);
+    EXPECT_EQ(idle->loopsCount(), 2u);
+}
+
+TEST_F(TilesDataSourceTest, OverZoomCutsTheChildOutOfAQuadrantColouredParent) {
+    server_.png = tile_test::quadrantPng();
+    provider_->versions = {{"A", {"1", "2", "3", "4"}}};
+    provider_->maxZoom = {{"A", 10}};
+    auto a = tile_test::sublayer("A");
+    auto source = make({a});
+    // Children of parent (75, 50, 10): rows count from the south, so (300, 203) is in the
+    // parent's north-west corner and (303, 200) in its south-east one.
+    const KZJTilePosition northWest{300, 203, 12, 3}, southEast{303, 200, 12, 3};
+    const nlohmann::json first{{"tile", "nw"}}, second{{"tile", "se"}};
+    source->loadImagesForTileWithPosition(northWest, northWest.toDictionary());
+    source->loadImagesForTileWithPosition(southEast, southEast.toDictionary());
+    ASSERT_TRUE(recorder_->waitFor(2));
+    source->waitUntilRequestsFinished();
+    for (const auto& event : recorder_->events()) EXPECT_EQ(event.kind, "succeed");
+    std::lock_guard lock(server_.pathsMutex);
+    EXPECT_EQ(server_.paths.front(), "/tile/A/4/10/75/50.png");  // frame 3's version, the parent
+
+    auto nw = source->imageForLayer(*a, northWest);
+    auto se = source->imageForLayer(*a, southEast);
+    ASSERT_TRUE(nw && se);
+    const int mid = nw->pixelWidth() / 2;
+    EXPECT_EQ(nw->pixel(mid, mid), platform::ui::Color::rgba(1, 0, 0));
+    EXPECT_EQ(se->pixel(mid, mid), platform::ui::Color::rgba(1, 1, 0));
+    EXPECT_EQ(source->childTilesWaitingForUpdate().count(), 0u);
+    EXPECT_EQ(source->parentTilesAreLoadedNow().count(), 0u);
+}
+
+TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
+    provider_->versions = {{"A", {"1"}}, {"B", {"1"}}};
+    provider_->maxZoom = {{"A", 10}, {"B", 20}};
+    auto source = make({tile_test::sublayer("A"), tile_test::sublayer("B")});
+
+    // One direct and one over-zoom download for the same request: told once.
+    const KZJTilePosition tile{300, 200, 12, 0};
+    source->loadImagesForTileWithPosition(tile, tile.toDictionary());
+    ASSERT_TRUE(recorder_->waitFor(1));
+    source->waitUntilRequestsFinished();
+    EXPECT_TRUE(source->isAllImagesForTileWithPosition(tile));
+
+    // A frame no sublayer has a version for queues nothing: it fails at once.
+    const KZJTilePosition none{300, 200, 12, 5};
+    source->loadImagesForTileWithPosition(none, none.toDictionary());
+    ASSERT_TRUE(recorder_->waitFor(2));
+
+    // A provider that is not ready fails the request once, on the spot.
+    provider_->ready = false;
+    source->loadImagesForTileWithPosition({1, 1, 3, 0}, {{"n", 3}});
+    ASSERT_TRUE(recorder_->waitFor(3));
+    source->waitUntilRequestsFinished();
+    auto events = recorder_->events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, "succeed");
+    EXPECT_EQ(events[1].kind, "fail");
+    EXPECT_EQ(events[2].kind, "fail");
+    EXPECT_EQ(events[2].request, (nlohmann::json{{"n", 3}}));
+    EXPECT_EQ(server_.requests, 2);
+}
+
+TEST_F(TilesDataSourceTest, AFailedOverZoomClosesItsWaitingTile) {
+    server_.status = 500;
+    provider_->versions = {{"A", {"1"}}};
+    provider_->maxZoom = {{"A", 10}};
+    auto source = make({tile_test::sublayer("A")});
+    const KZJTilePosition tile{300, 200, 12, 0};
+    source->loadImagesForTileWithPosition(tile, tile.toDictionary());
+    ASSERT_TRUE(recorder_->waitFor(1));
+    source->waitUntilRequestsFinished();
+    auto events = recorder_->events();
+    EXPECT_EQ(events[0].kind, "fail");
+    EXPECT_TRUE(events[0].request.contains(engine::kClippingArrayKey));
+    EXPECT_EQ(source->childTilesWaitingForUpdate().count(), 0u);
+    EXPECT_EQ(source->parentTilesAreLoadedNow().count(), 0u);
+}
+
+TEST_F(TilesDataSourceTest, CompositeOfSublayersLaysTheFirstOnTop) {
+    provider_->versions = {{"A", {"1"}}, {"B", {"1"}}};
+    auto a = tile_test::sublayer("A"), b = tile_test::sublayer("B", 40);
+    auto source = make({a, b});
+    const KZJTilePosition tile{1, 1, 2, 0};
+    ASSERT_TRUE(cache_->setTileWithName("A", tile, "1", tile_test::solidPng(1, 0, 0, 0.5)));
+    ASSERT_TRUE(cache_->setTileWithName("B", tile, "1", tile_test::solidPng(0, 0, 1)));
+    source->mergeTilesForTileWithPosition(tile);
+    auto composite = source->imageForTileWithPosition(tile);
+    ASSERT_TRUE(composite);
+    const auto c = composite->pixel(10, 10);
+    // Blue at 0.6 under red at 0.5.
+    EXPECT_NEAR(c.a, 0.8, 0.02);
+    EXPECT_NEAR(c.r * c.a, 0.5, 0.02);
+    EXPECT_NEAR(c.b * c.a, 0.3, 0.02);
+}
+
+class LoadTileOperationTest : public TilesDataSourceTest {
+protected:
+    std::shared_ptr<engine::KZJLoadTileOperation> operation(int tries, engine::KZJTileDownloadList list) {
+        return std::make_shared<engine::KZJLoadTileOperation>(
+            std::move(list), recorder_, nlohmann::json{{"id", 1}},
+            engine::KZJLoadTileOperation::Environment{cache_.get(), std::make_shared<tile_test::TryHooks>(tries),
+                                                      &platform::net::HttpClient::shared()});
+    }
+    engine::KZJTileDownloadList one(std::optional<std::string> version = "1") {
+        cache_->createFolderForLayer("A");
+        return {{"A", {version, server_.base() + "/tile/A/1/2/1/1.png", {1, 1, 2, 0}}}};
+    }
+    int count(const platform::LogCapture& log, const std::string& text) {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(LoadTileOperationTest, RetriesAgainstALoopbackServiceUpToTheAttemptCount) {
+    struct Case {
+        int tries, requests, performedLines;
+    };
+    for (const Case c : {Case{5, 5, 1}, Case{0, 1, 0}}) {
+        server_.status = 404;
+        server_.requests = 0;
+        platform::LogCapture log;
+        auto recorder = std::make_shared<Recorder>();
+        recorder_ = recorder;
+        auto op = operation(c.tries, one());
+        op->start();
+        ASSERT_TRUE(recorder->waitFor(1));
+        EXPECT_EQ(server_.requests, c.requests);
+        EXPECT_EQ(count(log, "TILE LOADER: Can't load tile from"), c.requests);
+        EXPECT_EQ(count(log, "TILE LOADER: performed 5 attempts"), c.performedLines);
+        EXPECT_EQ(count(log, "TILE LOADER FAILED: Cancelled updating tile for LOD: 2"), 1);
+        EXPECT_EQ(recorder->events()[0].kind, "fail");
+    }
+}
+
+TEST_F(LoadTileOperationTest, CachedTilesAreNotFetchedAndRefusedBodiesFailWithoutRetry) {
+    auto list = one();
+    ASSERT_TRUE(cache_->setTileWithName("A", {1, 1, 2, 0}, "1", server_.png));
+    operation(5, list)->start();
+    ASSERT_TRUE(recorder_->waitFor(1));
+    EXPECT_EQ(server_.requests, 0);
+    EXPECT_EQ(recorder_->events()[0].kind, "succeed");
+
+    // An HTML page answered with 200 is no tile: not kept, one request, a failure.
+    cache_->removeFolderForLayer("A");
+    server_.body = "<html>maintenance</html>";
+    operation(5, one())->start();
+    ASSERT_TRUE(recorder_->waitFor(2));
+    EXPECT_EQ(server_.requests, 1);
+    EXPECT_EQ(recorder_->events()[1].kind, "fail");
+    EXPECT_FALSE(cache_->isTileWithName("A", {1, 1, 2, 0}, "1"));
+}
+
+TEST_F(LoadTileOperationTest, MissingVersionFailsWhileOtherEntriesStillLoad) {
+    platform::LogCapture log;
+    auto list = one(std::nullopt);
+    cache_->createFolderForLayer("B");
+    list["B"] = {"1", server_.base() + "/tile/B/1/2/1/1.png", {1, 1, 2, 0}};
+    operation(1, list)->start();
+    ASSERT_TRUE(recorder_->waitFor(1));
+    EXPECT_EQ(recorder_->events()[0].kind, "fail");
+    EXPECT_EQ(count(log, "TILE LOADER FAILED: no url"), 1);
+    EXPECT_TRUE(cache_->isTileWithName("B", {1, 1, 2, 0}, "1"));
+}
+
+TEST_F(LoadTileOperationTest, ACancelledOperationReportsOnceAndNeverRuns) {
+    auto op = operation(1, one());
+    op->cancel();
+    op->cancel();
+    op->start();
+    ASSERT_TRUE(recorder_->waitFor(1));
+    op->cancel();  // after it finished: nothing more
+    EXPECT_FALSE(recorder_->waitFor(2, 0.2));
+    EXPECT_EQ(recorder_->events()[0].kind, "cancel");
+    EXPECT_EQ(server_.requests, 0);
+}
+
+}  // namespace

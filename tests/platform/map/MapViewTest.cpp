@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/map/AnnotationView.hpp"
+#include "platform/map/BaseMap.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/map/OverlayView.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/MainLoopTest.hpp"
+
+using namespace platform::map;
+using platform::ui::Color;
+using platform::ui::Image;
+
+namespace {
+
+constexpr double kWorld = kMapSizeWorldSide;
+
+// At most `maxFraction` of the pixels may differ by more than `tolerance` (0-255) in a channel.
+::testing::AssertionResult matchesGolden(const Image& image, const std::string& name, int tolerance = 24,
+                                         double maxFraction = 0.01) {
+    const auto golden = testing_support::fixturePath("map/" + name + ".png");
+    if (const char* update = std::getenv("STATION_UPDATE_GOLDENS"); update && std::string(update) == "1") {
+        image.writePng(golden);
+        return ::testing::AssertionSuccess();
+    }
+    auto expected = Image::fromFile(golden);
+    if (!expected || expected->pixelWidth() != image.pixelWidth() || expected->pixelHeight() != image.pixelHeight()) {
+        image.writePng(std::filesystem::current_path() / (name + ".actual.png"));
+        return ::testing::AssertionFailure() << "missing or differently sized golden " << golden;
+    }
+    long differing = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            Color a = image.pixel(x, y), b = expected->pixel(x, y);
+            auto off = [&](double p, double q) { return std::abs(p - q) * 255 > tolerance; };
+            if (off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b) || off(a.a, b.a)) ++differing;
+        }
+    }
+    const double fraction = double(differing) / (double(image.pixelWidth()) * image.pixelHeight());
+    if (fraction > maxFraction) {
+        image.writePng(std::filesystem::current_path() / (name + ".actual.png"));
+        return ::testing::AssertionFailure() << fraction * 100 << "% of pixels differ from " << golden;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(MapGeometryTest, RegionsAndRectsBothWays) {
+    const CoordinateRegion region{{39.8, -89.6}, {2, 3}};
+    const MapRect rect = mapRectForCoordinateRegion(region);
+    const CoordinateRegion back = coordinateRegionForMapRect(rect);
+    EXPECT_NEAR(back.span.longitudeDelta, 3, 1e-9);
+    EXPECT_NEAR(back.span.latitudeDelta, 2, 1e-3);
+    EXPECT_NEAR(back.center.longitude, -89.6, 1e-9);
+    EXPECT_NEAR(back.center.latitude, 39.8, 0.01);  // the Mercator middle lies a bit north
+
+    // At the equator one metre is the world's width over the earth's circumference.
+    EXPECT_NEAR(mapPointsPerMeterAtLatitude(0) * 40075016.686, kWorld, 1);
+    EXPECT_NEAR(mapPointsPerMeterAtLatitude(60), 2 * mapPointsPerMeterAtLatitude(0), 1e-9);
+    const auto r = coordinateRegionMakeWithDistance({0, 0}, 111319.49, 111319.49);
+    EXPECT_NEAR(r.span.latitudeDelta, 1, 1e-6);
+
+    EXPECT_TRUE(mapRectIsNull(kMapRectNull));
+    EXPECT_FALSE(mapRectIntersectsRect(kMapRectNull, kMapRectWorld));
+    EXPECT_EQ(mapRectIntersection({{0, 0}, {10, 10}}, {{5, 5}, {10, 10}}), (MapRect{{5, 5}, {5, 5}}));
+    EXPECT_EQ(mapRectUnion(kMapRectNull, {{1, 1}, {1, 1}}), (MapRect{{1, 1}, {1, 1}}));
+
+    // 256 points per tile: one pixel per map point is zoom 20, on a screen of scale 2 one level more.
+    EXPECT_EQ(tileZoomLevelForZoomScale(1), 20);
+    EXPECT_EQ(tileZoomLevelForZoomScale(std::ldexp(1.0, -14)), 6);
+    EXPECT_EQ(tileZoomLevelForZoomScale(std::ldexp(1.0, -14), 2), 7);
+    EXPECT_EQ(mapRectForTile(1, 2, 2), (MapRect{{kWorld / 4, kWorld / 2}, {kWorld / 4, kWorld / 4}}));
+}
+
+TEST(BaseMapTest, DamagedResourcesGiveErrorsNotCrashes) {
+    const auto bytes = testing_support::readFile(testing_support::sourcePath("resources/basemap/basemap.bin"));
+    auto map = BaseMap::fromData(bytes);
+    ASSERT_TRUE(map);
+    EXPECT_GT(map.value()->featureCount(), 1000u);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{13}, bytes.size() / 3, bytes.size() - 1}) {
+        EXPECT_FALSE(BaseMap::fromData(std::string_view(bytes).substr(0, cut))) << cut;
+    }
+    std::string forged = bytes.substr(0, 12);
+    forged += std::string("\x00\x00\x00\x00\xff\xff\xff\x7f", 8);
+    EXPECT_FALSE(BaseMap::fromData(forged));
+}
+
+TEST(BaseMapTest, TileOfAKnownPlaceMatchesItsGolden) {
+    // Zoom 6, tile (16, 26): the Gulf coast of Mississippi, Alabama and Florida with its
+    // state lines; zoom 7, tile (33, 48): Indiana's counties, as a hybrid map.
+    auto map = BaseMap::shared();
+    auto gulf = map->tileImage(16, 26, 6, 256, 1, MapType::Standard);
+    EXPECT_TRUE(matchesGolden(*gulf, "basemap_z6_16_26"));
+    auto indiana = map->tileImage(33, 48, 7, 256, 1, MapType::Hybrid);
+    EXPECT_TRUE(matchesGolden(*indiana, "basemap_z7_33_48_hybrid"));
+    // The Pacific between Hawaii and California is sea colour throughout.
+    auto sea = map->tileImage(1, 6, 4, 64, 1, MapType::Standard);
+    EXPECT_EQ(sea->pixel(32, 32), sea->pixel(5, 5));
+}
+
+// Paints each tile in one colour and can be told to refuse tiles until redisplayed.
+class SolidOverlay : public Overlay {
+public:
+    LocationCoordinate2D coordinate() const override { return {}; }
+    MapRect boundingMapRect() const override { return kMapRectWorld; }
+};
+
+class SolidOverlayView : public OverlayView {
+public:
+    using OverlayView::OverlayView;
+    std::atomic<bool> ready{true};
+    std::atomic<int> asked{0};
+    bool canDrawMapRect(const MapRect&, ZoomScale) override {
+        ++asked;
+        return ready;
+    }
+    void drawMapRect(const MapRect& mapRect, ZoomScale zoomScale, cairo_t* cr) override {
+        const auto rect = rectForMapRect(mapRect);
+        EXPECT_NEAR(rect.width() * zoomScale, 256, 1e-6);  // the tile fills its pixels
+        cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_set_source_rgba(cr, 1, 0, 0, 1);
+        cairo_fill(cr);
+    }
+};
+
+class Recorder : public MapViewDelegate {
+public:
+    std::shared_ptr<SolidOverlayView> overlayView;
+    int willChange = 0, didChange = 0, selected = 0, finished = 0;
+    std::vector<std::shared_ptr<AnnotationView>> added;
+    void regionWillChangeAnimated(MapView&, bool) override { ++willChange; }
+    void regionDidChangeAnimated(MapView&, bool) override { ++didChange; }
+    std::shared_ptr<OverlayView> viewForOverlay(MapView&, const std::shared_ptr<Overlay>& overlay) override {
+        overlayView = std::make_shared<SolidOverlayView>(overlay);
+        return overlayView;
+    }
+    void didAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<AnnotationView>>& views) override {
+        added.insert(added.end(), views.begin(), views.end());
+    }
+    void didSelectAnnotationView(MapView&, AnnotationView&) override { ++selected; }
+    void didFinishLoadingMap(MapView&) override { ++finished; }
+};
+
+class MapViewTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        platform::ui::Screen::main().reset();
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+        map_ = std::make_shared<MapView>(platform::ui::Rect{0, 0, 375, 667});
+        map_->setDelegate(delegate_);
+        window_->addSubview(map_);
+        window_->makeKeyAndVisible();
+        map_->setRegion({{40.0, -89.0}, {8, 8}});
+        map_->layoutIfNeeded();
+    }
+    void TearDown() override {
+        map_.reset();
+        window_.reset();
+        loop().reset();
+        MainLoopTest::TearDown();
+    }
+    bool settle() {
+        return runUntil([&] {
+            map_->layoutIfNeeded();
+            return map_->isVisibleAreaComplete();
+        });
+    }
+
+    std::shared_ptr<Recorder> delegate_ = std::make_shared<Recorder>();
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<MapView> map_;
+};
+
+TEST_F(MapViewTest, RegionFitsTheViewAndConvertsBothWays) {
+    const CoordinateRegion region = map_->region();
+    EXPECT_NEAR(region.center.longitude, -89.0, 1e-6);
+    EXPECT_GE(region.span.longitudeDelta, 8 - 1e-6);  // widened to the view's shape
+    const auto point = map_->convertCoordinateToPoint({40.0, -89.0});
+    EXPECT_NEAR(point.x, 187.5, 1e-6);
+    const auto back = map_->convertPointToCoordinate({10, 20});
+    const auto again = map_->convertCoordinateToPoint(back);
+    EXPECT_NEAR(again.x, 10, 1e-6);
+    EXPECT_NEAR(again.y, 20, 1e-6);
+    // Never further out than the world's width, never past its edges.
+    map_->setVisibleMapRect({{-kWorld, 0}, {kWorld * 4, kWorld * 4}});
+    EXPECT_NEAR(map_->visibleMapRect().width(), kWorld, 1);
+    EXPECT_GE(map_->visibleMapRect().minX(), -1);
+}
+
+TEST_F(MapViewTest, AnAnimatedRegionChangeMovesOnTheRunLoopClock) {
+    delegate_->willChange = delegate_->didChange = 0;
+    const double from = map_->centerCoordinate().longitude;
+    map_->setCenterCoordinate({40.0, -80.0}, true);
+    EXPECT_EQ(delegate_->willChange, 1);
+    EXPECT_EQ(delegate_->didChange, 0);
+    EXPECT_DOUBLE_EQ(map_->centerCoordinate().longitude, from);
+    advance(MapView::kRegionAnimationSeconds / 2);
+    EXPECT_GT(map_->centerCoordinate().longitude, from + 1);
+    EXPECT_LT(map_->centerCoordinate().longitude, -81);
+    advance(MapView::kRegionAnimationSeconds);
+    EXPECT_NEAR(map_->centerCoordinate().longitude, -80.0, 1e-9);
+    EXPECT_EQ(delegate_->didChange, 1);
+    EXPECT_EQ(loop().timerCount(), 0u);
+}
+
+TEST_F(MapViewTest, FillsTheVisibleAreaWithBaseMapAndOverlayTiles) {
+    auto overlay = std::make_shared<SolidOverlay>();
+    map_->addOverlay(overlay);
+    delegate_->overlayView->setAlpha(0.5);
+    ASSERT_TRUE(settle());
+    EXPECT_GT(map_->drawnTileCount(), 0u);
+    EXPECT_EQ(map_->drawnTileCount(overlay), map_->drawnTileCount());
+    EXPECT_GE(delegate_->finished, 1);
+    auto shot = window_->renderImage();
+    const Color c = shot->pixel(shot->pixelWidth() / 2, shot->pixelHeight() / 2);
+    EXPECT_GT(c.r, 0.7);  // red overlay at half over the land colour
+    EXPECT_LT(c.b, 0.55);
+}
+
+TEST_F(MapViewTest, AnOverlayThatCannotDrawIsAskedAgainOnlyAfterARedisplay) {
+    auto overlay = std::make_shared<SolidOverlay>();
+    map_->addOverlay(overlay);
+    delegate_->overlayView->ready = false;
+    ASSERT_TRUE(settle());
+    const int asked = delegate_->overlayView->asked;
+    EXPECT_EQ(map_->drawnTileCount(overlay), 0u);
+    loop().drain();
+    EXPECT_EQ(delegate_->overlayView->asked, asked);
+
+    delegate_->overlayView->ready = true;
+    std::thread([view = delegate_->overlayView] { view->setNeedsDisplayInMapRect(kMapRectWorld); }).join();
+    ASSERT_TRUE(runUntil([&] { return map_->drawnTileCount(overlay) == map_->drawnTileCount() && settle(); }));
+}
+
+TEST_F(MapViewTest, PanPinchAndTapsMoveTheMapAsOneRegionChangeEach) {
+    ASSERT_TRUE(settle());
+    const auto start = map_->centerCoordinate();
+    const ZoomScale scale = map_->zoomScale();
+    delegate_->willChange = delegate_->didChange = 0;
+
+    window_->swipe({250, 300}, {150, 300});
+    EXPECT_GT(map_->centerCoordinate().longitude, start.longitude);
+    EXPECT_NEAR(map_->centerCoordinate().latitude, start.latitude, 1e-6);
+    EXPECT_EQ(delegate_->willChange, 1);
+    EXPECT_EQ(delegate_->didChange, 1);
+
+    window_->pinch({187.5, 333.5}, 100, 200);
+    EXPECT_NEAR(map_->zoomScale() / scale, 2, 0.1);
+    EXPECT_EQ(delegate_->didChange, 2);
+
+    const ZoomScale pinched = map_->zoomScale();
+    window_->tapAt({100, 100});
+    advance(0.05);
+    window_->tapAt({100, 100});
+    advance(1);
+    EXPECT_NEAR(map_->zoomScale() / pinched, 2, 1e-6);
+    ASSERT_TRUE(settle());
+}
+
+TEST_F(MapViewTest, AnnotationViewsSitOnTheirCoordinatesAndSelectOnTap) {
+    auto pin = std::make_shared<PointAnnotation>(LocationCoordinate2D{40.0, -89.0});
+    map_->addAnnotation(pin);
+    ASSERT_EQ(delegate_->added.size(), 1u);
+    map_->layoutIfNeeded();
+    const auto at = map_->convertCoordinateToPoint(pin->coordinate());
+    EXPECT_EQ(delegate_->added[0]->center(), at);
+
+    window_->tapAt(at);
+    advance(1);
+    EXPECT_EQ(delegate_->selected, 1);
+    EXPECT_EQ(map_->selectedAnnotations().size(), 1u);
+
+    map_->setCenterCoordinate({41.0, -88.0});
+    map_->layoutIfNeeded();
+    EXPECT_EQ(delegate_->added[0]->center(), map_->convertCoordinateToPoint(pin->coordinate()));
+    map_->removeAnnotation(pin);
+    EXPECT_TRUE(map_->annotations().empty());
+    EXPECT_FALSE(delegate_->added[0]->superview());
+}
+
+}  // namespace
