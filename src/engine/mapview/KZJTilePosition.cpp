@@ -1,5 +1,7 @@
 #include "engine/mapview/KZJTilePosition.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/KZJUtil.hpp"
 
 namespace engine {
