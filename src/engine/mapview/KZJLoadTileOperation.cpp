@@ -69,7 +69,8 @@ bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDow
         return false;
     }
     const int tries = std::max(1, environment_.hooks ? environment_.hooks->downloadTileDataTryCount() : 0);
-    platform::net::Response response;
+    std::optional<platform::net::Reply> reply;
+    auto succeeded = [&] { return reply && reply->ok() && reply->value().status == kHTTPResponseCodeOK; };
     int attempts = 0;
     while (attempts < tries) {
         ++attempts;
@@ -78,19 +79,18 @@ bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDow
         request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
         request.timeoutSeconds = gTimeoutURLConnection;
         if (environment_.hooks) request = environment_.hooks->addCookieToRequest(std::move(request));
-        response = environment_.http->sendSync(request);
-        if (!response.error && response.status == kHTTPResponseCodeOK) break;
+        reply = environment_.http->sendSync(request);
+        if (succeeded()) break;
         platform::log("TILE LOADER: Can't load tile from " + url +
-                      ". Response Code=" + std::to_string(response.status) +
-                      " error Description=" + (response.error ? response.error->description : "(null)"));
+                      ". Response Code=" + std::to_string(reply->ok() ? reply->value().status : 0) +
+                      " error Description=" + (reply->ok() ? std::string("(null)") : reply->error().description));
     }
     if (attempts > 1) {
         platform::log("TILE LOADER: performed " + std::to_string(attempts) + " attempts of loading URL: " + url);
     }
     // A body the cache refuses (an error page, a truncated image) is a failed download: it
     // is not kept, and this request is over.
-    if (!response.error && response.status == kHTTPResponseCodeOK &&
-        cache.setTileWithName(folder, entry.position, entry.version, response.body)) {
+    if (succeeded() && cache.setTileWithName(folder, entry.position, entry.version, reply->value().body)) {
         return true;
     }
     cancelledLine();
