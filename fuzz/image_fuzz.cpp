@@ -7,6 +7,9 @@
 #include "platform/ui/Image.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    (void)platform::ui::Image::fromData(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)platform::ui::Image::fromData(bytes);
+    // The path shown pictures take: scaled while decoding, then resampled.
+    (void)platform::ui::Image::fromDataForDisplay(bytes, {64, 48});
     return 0;
 }

@@ -55,6 +55,17 @@ std::optional<std::string> jsonText(const nlohmann::json& object, const char* ke
     return found->get<std::string>();
 }
 
+// What of a push payload's data is written to user defaults: only the routing fields the
+// app reads back, as plain values, so whatever else a payload carries never reaches the file.
+nlohmann::json storedPushData(const nlohmann::json& data) {
+    if (!data.is_object()) return data.is_structured() ? nlohmann::json::object() : data;
+    nlohmann::json stored = nlohmann::json::object();
+    for (const char* key : {"notification_type", "article_id", "category_id", "sub_category_id"}) {
+        if (auto found = data.find(key); found != data.end() && !found->is_structured()) stored[key] = *found;
+    }
+    return stored;
+}
+
 }  // namespace
 
 std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate() {
@@ -244,7 +255,8 @@ void AppDelegate::showSponsorImage() {
         platform::net::Request request;
         request.url = *provider->splashAdImage().text();
         const auto reply = platform::net::HttpClient::shared().sendSync(request);
-        if (reply && reply->isSuccess()) image = platform::ui::Image::fromData(reply->body);
+        // Shown full-screen at most: decoded no larger than the screen.
+        if (reply && reply->isSuccess()) image = platform::ui::Image::fromDataForDisplay(reply->body);
         // A picture that does not decode must not be answered again from the URL cache.
         if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(request.url);
     }
@@ -389,7 +401,7 @@ void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
     if (payload.is_object() && payload.contains("data") && !payload["data"].is_null()) data = payload["data"];
     auto& defaults = platform::UserDefaults::standard();
     if (data)
-        defaults.setObject(keys::kPushNotificationDictionary, *data);
+        defaults.setObject(keys::kPushNotificationDictionary, storedPushData(*data));
     else
         defaults.removeObjectForKey(keys::kPushNotificationDictionary);
     defaults.synchronize();

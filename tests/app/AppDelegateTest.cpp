@@ -191,6 +191,27 @@ TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingThe
     EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
 }
 
+TEST_F(AppDelegateTest, APushPayloadLeavesOnlyItsRoutingFieldsInTheStore) {
+    launch();
+    ASSERT_TRUE(loaded());
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 100; ++i) deep = nlohmann::json::array({deep});
+    nlohmann::json payload = {{"aps", {{"alert", "Scores"}}},
+                              {"data",
+                               {{"notification_type", "category"},
+                                {"category_id", "102"},
+                                {"sub_category_id", {{"x", 1}}},
+                                {"extra", deep},
+                                {"note", std::string(4096, 'x')}}}};
+    delegate_->applicationDidReceiveRemoteNotification(platform::ui::Application::shared(), payload);
+    EXPECT_EQ(platform::UserDefaults::standard().dictionaryForKey(app::keys::kPushNotificationDictionary),
+              (nlohmann::json{{"notification_type", "category"}, {"category_id", "102"}}));
+    ASSERT_TRUE(platform::ui::AlertView::topAlert());
+    ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Dismiss"));
+    const int before = navigationRequests_;
+    ASSERT_TRUE(runUntil([&] { return navigationRequests_ > before && !delegate_->pushDismissed(); }));
+}
+
 TEST_F(AppDelegateTest, DeviceTokenTextIsPlainLowerCaseHex) {
     EXPECT_EQ(AppDelegate::deviceTokenText(std::string("\x0a\x1b\x2c\x3d\x4e\x5f\x60\x71\xff", 9)),
               "0a1b2c3d4e5f6071ff");

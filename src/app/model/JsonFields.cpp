@@ -47,7 +47,7 @@ nlohmann::json dateJson(platform::Date date) {
 std::optional<platform::Date> dateFromJson(const nlohmann::json& value) {
     const auto& seconds = platform::json::at(value, "$date");
     if (!seconds.is_number()) return std::nullopt;
-    return platform::dateFromSecondsSince1970(seconds.get<double>());
+    return platform::representableDate(seconds.get<double>());
 }
 
 std::string describe(const std::optional<std::string>& value) {

@@ -11,9 +11,13 @@ namespace {
 constexpr const char* kTextKeys[] = {"station_id",      "city",       "state", "owner", "splash_image",
                                      "splash_ad_image", "privacy_url"};
 
+// An interval is a number (read as an integer where it is used); a scalar of another kind
+// is kept as the service sent it, but an array or object is no interval and is not stored.
 std::optional<nlohmann::json> keptValue(const nlohmann::json& object, const char* key) {
     if (!platform::json::has(object, key)) return std::nullopt;
-    return platform::json::at(object, key);
+    const auto& value = platform::json::at(object, key);
+    if (value.is_structured()) return std::nullopt;
+    return value;
 }
 
 std::string describeValue(const std::optional<nlohmann::json>& value) {

@@ -4,8 +4,18 @@
 #include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace app {
+
+namespace {
+
+platform::ui::Size screenPixels() {
+    const auto& screen = platform::ui::Screen::main();
+    return {screen.bounds().width() * screen.scale(), screen.bounds().height() * screen.scale()};
+}
+
+}  // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader loader;
@@ -18,18 +28,24 @@ ImageLoader::ImageLoader() {
     platform::net::ResourceLoader::shared();
 }
 
-platform::Result<std::shared_ptr<platform::ui::Image>> ImageLoader::decode(const platform::net::Response& response) {
+platform::Result<std::shared_ptr<platform::ui::Image>> ImageLoader::decode(const platform::net::Response& response,
+                                                                           platform::ui::Size shownPixels) {
     auto reply = platform::net::ResourceLoader::requireSuccess(response);
     if (!reply) return reply.error();
     platform::Error error;
-    if (auto image = platform::ui::Image::fromData(response.body, 1, &error)) return image;
+    if (auto image = platform::ui::Image::fromDataForDisplay(response.body, shownPixels, &error)) return image;
     return error;
 }
 
-std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url) {
+std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url, platform::ui::Size shownPixels) {
     std::lock_guard lock(mutex_);
     auto it = cache_.find(url);
-    return it == cache_.end() ? nullptr : it->second;
+    if (it == cache_.end()) return nullptr;
+    const auto& image = it->second;
+    // Decoded at full size (scale 1), or reduced (scale below 1) no further than this view needs.
+    const bool fullSize = image->scale() >= 1;
+    const bool largeEnough = image->pixelWidth() >= shownPixels.width && image->pixelHeight() >= shownPixels.height;
+    return fullSize || largeEnough ? image : nullptr;
 }
 
 void ImageLoader::remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image) {
@@ -43,8 +59,9 @@ void ImageLoader::clearCache() {
     cache_.clear();
 }
 
-void ImageLoader::loadImage(const std::string& url, Completion completion) {
-    if (auto image = cached(url)) {
+void ImageLoader::loadImage(const std::string& url, Completion completion, platform::ui::Size shownPixels) {
+    if (shownPixels.width <= 0 || shownPixels.height <= 0) shownPixels = screenPixels();
+    if (auto image = cached(url, shownPixels)) {
         platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         return;
     }
@@ -55,7 +72,8 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
     // Look-up and decoding run on the decode queue, so the main thread never decodes; a
     // body that does not decode is never kept in the URL cache.
     platform::net::ResourceLoader::shared().load<std::shared_ptr<platform::ui::Image>>(
-        std::move(request), decode,
+        std::move(request),
+        [shownPixels](const platform::net::Response& response) { return decode(response, shownPixels); },
         [this, url,
          completion = std::move(completion)](platform::Result<std::shared_ptr<platform::ui::Image>> result) mutable {
             std::shared_ptr<platform::ui::Image> image = result ? std::move(result).value() : nullptr;
@@ -77,13 +95,18 @@ void ImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>& view,
     wanted_[view.get()] = ticket;
     std::weak_ptr<platform::ui::ImageView> weakView = view;
     const platform::ui::ImageView* key = view.get();
-    loadImage(*url, [this, weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
-        auto it = wanted_.find(key);
-        if (it == wanted_.end() || it->second != ticket) return;
-        wanted_.erase(it);
-        auto target = weakView.lock();
-        if (target && image) target->setImage(image);
-    });
+    const double scale = platform::ui::Screen::main().scale();
+    const platform::ui::Size shown{view->bounds().width() * scale, view->bounds().height() * scale};
+    loadImage(
+        *url,
+        [this, weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
+            auto it = wanted_.find(key);
+            if (it == wanted_.end() || it->second != ticket) return;
+            wanted_.erase(it);
+            auto target = weakView.lock();
+            if (target && image) target->setImage(image);
+        },
+        shown);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::net {
 struct Response;
@@ -26,7 +27,8 @@ namespace app {
 /// (`platform::net::ResourceLoader`): the download runs on the HTTP client's transfer
 /// thread, the URL cache's look-up and the decoding on a worker queue, and the image (or
 /// nothing, when the download or the decoding failed) comes back on the main run loop.
-/// Decoded images are kept in front of the chain, in a small memory cache by address.
+/// Pictures are decoded no larger than they are shown (see `Image::fromDataForDisplay`) and
+/// kept in front of the chain, in a small memory cache by address.
 class ImageLoader {
 public:
     using Completion = std::function<void(std::shared_ptr<platform::ui::Image>)>;
@@ -34,30 +36,36 @@ public:
     static ImageLoader& shared();
     ImageLoader();
 
-    /// `completion` runs on the main run loop, never inside this call.
-    void loadImage(const std::string& url, Completion completion);
+    /// `completion` runs on the main run loop, never inside this call. `shownPixels` is the
+    /// largest size (device pixels) the picture is shown at; empty: the screen.
+    void loadImage(const std::string& url, Completion completion, platform::ui::Size shownPixels = {});
     /// Shows `placeholder` at once, then the picture at `url` once it arrives, unless the
     /// view was given another address (a reused row) or went away meanwhile. Main thread.
     void setImage(const std::shared_ptr<platform::ui::ImageView>& view, const std::optional<std::string>& url,
                   std::shared_ptr<platform::ui::Image> placeholder);
     /// Empties the memory cache (tests).
     void clearCache();
-    /// The chain's check: a 2xx reply whose body decodes.
-    static platform::Result<std::shared_ptr<platform::ui::Image>> decode(const platform::net::Response& response);
+    /// The chain's check: a 2xx reply whose body decodes, no larger than needed to cover
+    /// `shownPixels` (empty: the screen).
+    static platform::Result<std::shared_ptr<platform::ui::Image>> decode(const platform::net::Response& response,
+                                                                         platform::ui::Size shownPixels = {});
 
     static constexpr std::size_t kMaxCachedImages = 200;
     static constexpr std::size_t kMaxImageBytes = 16u << 20;
 
 private:
-    std::shared_ptr<platform::ui::Image> cached(const std::string& url);
+    /// The cached picture at `url` when it was decoded large enough for `shownPixels`.
+    std::shared_ptr<platform::ui::Image> cached(const std::string& url, platform::ui::Size shownPixels);
     void remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image);
 
-    platform::OperationQueue decodeQueue_{"app.image-loader", 2};
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<platform::ui::Image>> cache_;
     // Main thread only: the address each view waits for.
     std::map<const platform::ui::ImageView*, std::uint64_t> wanted_;
     std::uint64_t nextTicket_ = 0;
+    // Last, so it is destroyed first: its destructor waits for the decodes under way, which
+    // still write into the cache above.
+    platform::OperationQueue decodeQueue_{"app.image-loader", 2};
 };
 
 }  // namespace app

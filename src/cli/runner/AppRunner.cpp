@@ -145,6 +145,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     desktop.reset();
 
     application.terminate();
+    // The app, its window and its views go now, while the process's shared services (HTTP
+    // client, caches, run loop) still stand: their destructors may reach those services,
+    // which static destruction would otherwise tear down first.
+    application.reset();
+    delegate.reset();
     intents.setObserver(nullptr);
     platform::UserDefaults::standard().synchronize();
     if (demoService) demoService->stop();

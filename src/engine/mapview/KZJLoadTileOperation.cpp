@@ -69,8 +69,8 @@ bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDow
         return false;
     }
     const int tries = std::max(1, environment_.hooks ? environment_.hooks->downloadTileDataTryCount() : 0);
-    std::optional<platform::net::Reply> reply;
-    auto succeeded = [&] { return reply && reply->ok() && reply->value().status == kHTTPResponseCodeOK; };
+    platform::net::Reply reply = platform::Error{};
+    auto succeeded = [&reply] { return reply.ok() && reply->status == kHTTPResponseCodeOK; };
     int attempts = 0;
     while (attempts < tries) {
         ++attempts;
@@ -82,17 +82,15 @@ bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDow
         reply = environment_.http->sendSync(request);
         if (succeeded()) break;
         platform::log("TILE LOADER: Can't load tile from " + url +
-                      ". Response Code=" + std::to_string(reply->ok() ? reply->value().status : 0) +
-                      " error Description=" + (reply->ok() ? std::string("(null)") : reply->error().description));
+                      ". Response Code=" + std::to_string(reply.ok() ? reply->status : 0) +
+                      " error Description=" + (reply.ok() ? std::string("(null)") : reply.error().description));
     }
     if (attempts > 1) {
         platform::log("TILE LOADER: performed " + std::to_string(attempts) + " attempts of loading URL: " + url);
     }
     // A body the cache refuses (an error page, a truncated image) is a failed download: it
     // is not kept, and this request is over.
-    if (succeeded() && cache.setTileWithName(folder, entry.position, entry.version, reply->value().body)) {
-        return true;
-    }
+    if (succeeded() && cache.setTileWithName(folder, entry.position, entry.version, reply->body)) return true;
     cancelledLine();
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
 namespace platform::ads {
@@ -49,7 +50,11 @@ std::weak_ptr<BannerView> BannerView::weakSelf() {
 }
 
 void BannerView::cancelTransfer() {
-    if (transfer_ != 0) platform::net::HttpClient::shared().cancel(transfer_);
+    // Through the weak handle: a banner still on screen at exit is destroyed after the shared
+    // client may already be gone, and then there is nothing left to cancel.
+    if (transfer_ != 0) {
+        if (auto client = client_.lock()) client->cancel(transfer_);
+    }
     transfer_ = 0;
 }
 
@@ -70,6 +75,7 @@ void BannerView::loadRequest(const AdRequest& request) {
     auto documentURL = *url;
     auto request_ = makeRequest(std::move(*url), kMaxDocumentBytes);
     request_.setHeader("Accept", "application/json");
+    client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
         std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Reply reply) {
             auto self = weak.lock();
@@ -95,6 +101,7 @@ void BannerView::loadRequest(const AdRequest& request) {
 
 void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
     auto request = makeRequest(creative.imageURL, kMaxImageBytes);
+    client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
         std::move(request), [weak = weakSelf(), generation, creative](platform::net::Reply reply) {
             auto self = weak.lock();
@@ -106,7 +113,9 @@ void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
                 return;
             }
             platform::Error decodeError;
-            auto image = platform::ui::Image::fromData(reply->body, 1, &decodeError);
+            const double scale = platform::ui::Screen::main().scale();
+            const platform::ui::Size shown{self->bounds().width() * scale, self->bounds().height() * scale};
+            auto image = platform::ui::Image::fromDataForDisplay(reply->body, shown, &decodeError);
             if (!image) {
                 self->finish(makeError(kErrorBadImage, "The ad picture could not be decoded."), std::nullopt, nullptr);
                 return;

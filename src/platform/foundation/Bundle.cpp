@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace platform {
@@ -13,12 +14,12 @@ nlohmann::json readJsonFile(const std::filesystem::path& path) {
     if (!in) return nlohmann::json::object();
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = json::parse(buffer.str());
+    if (!parsed || !parsed->is_object()) {
         log("A bundle resource could not be read as JSON.");
         return nlohmann::json::object();
     }
-    return parsed;
+    return std::move(*parsed);
 }
 }  // namespace
 

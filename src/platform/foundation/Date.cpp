@@ -1,5 +1,7 @@
 #include "platform/foundation/Date.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include <unicode/calendar.h>
@@ -18,7 +20,20 @@ UDate toUDate(Date date) {
     return std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
 }
 
-Date fromUDate(UDate ms) {
+// Two days inside the range of the nanosecond count, so neither rounding nor shifting a date
+// by a zone's offset steps over its end.
+const double kLimitSeconds = std::chrono::duration<double>(Date::duration::max()).count() - 2 * 86400;
+
+bool inRange(double seconds) {
+    return seconds >= -kLimitSeconds && seconds <= kLimitSeconds;  // false for NaN too
+}
+
+Date unchecked(double seconds) {
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds)));
+}
+
+std::optional<Date> fromUDate(UDate ms) {
+    if (!inRange(ms / 1000)) return std::nullopt;
     return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
@@ -42,8 +57,14 @@ double secondsSince1970(Date date) {
     return std::chrono::duration<double>(date.time_since_epoch()).count();
 }
 
+std::optional<Date> representableDate(double seconds) {
+    if (!inRange(seconds)) return std::nullopt;
+    return unchecked(seconds);
+}
+
 Date dateFromSecondsSince1970(double seconds) {
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds)));
+    if (std::isnan(seconds)) return Date{};
+    return unchecked(std::clamp(seconds, -kLimitSeconds, kLimitSeconds));
 }
 
 TimeZone TimeZone::utc() {
@@ -123,6 +144,7 @@ std::optional<Date> DateFormatter::parse(const std::string& text) const {
     icu::ParsePosition position(0);
     UDate result = impl_->format->parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+    // A well-formed text can still name a year no date holds ("2263-01-01 00:00:00").
     return fromUDate(result);
 }
 

@@ -13,6 +13,12 @@ using Date = std::chrono::system_clock::time_point;
 /// The current date from the main run loop's clock (virtual in tests).
 Date now();
 double secondsSince1970(Date date);
+/// The date `seconds` after 1970, or nothing when that is not a number or lies beyond what a
+/// date holds (about 292 years either side of 1970). Dates read from outside go through here,
+/// so an absurd one is unset rather than wrapped around.
+std::optional<Date> representableDate(double seconds);
+/// The same for values the program made itself; one out of range is pinned to the nearest
+/// date a date holds (and NaN to 1970).
 Date dateFromSecondsSince1970(double seconds);
 
 /// A time zone by its ICU id ("UTC", "America/New_York"), or the device's own (TZ).

@@ -5,16 +5,31 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Log.hpp"
+
 namespace platform::json {
 
 Result<Json> parse(std::string_view text) {
+    // The parser itself keeps its nesting on the heap; the callback drops anything opened
+    // past the bound (so no deep value is ever built) and remembers that it did.
+    bool tooDeep = false;
+    auto bound = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && static_cast<std::size_t>(depth) >= kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        Json value = Json::parse(text.begin(), text.end(), bound);
+        if (!tooDeep) return value;
     } catch (const Json::parse_error& error) {
-        return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
+        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
     } catch (const Json::exception& error) {
-        return Error{kErrorDomain, error.id, error.what(), Json::object()};
+        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), Json::object()};
     }
+    const std::string why =
+        "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";
+    platform::log(why);
+    return Error{kErrorDomain, kErrorTooDeep, why, Json::object()};
 }
 
 bool has(const Json& object, std::string_view key) {

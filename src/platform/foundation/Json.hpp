@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +18,18 @@ namespace json {
 
 /// Error domain of unreadable JSON; the user info's "byte" is where reading stopped.
 inline constexpr const char* kErrorDomain = "platform.json";
+/// The error code of a document nested deeper than `kMaxDepth`.
+inline constexpr long kErrorTooDeep = 1;
+
+/// Deepest nesting of arrays and objects a parsed document may have. Copying, comparing and
+/// printing a value recurse once per level, so a hostile document nested thousands deep
+/// would overflow the stack; no document the app reads comes close to this.
+inline constexpr std::size_t kMaxDepth = 128;
 
 /// Parses a document; top-level fragments ("12", "\"text\"", "null") are accepted.
-/// Malformed or truncated text gives an error, never an exception.
+/// Malformed or truncated text, and documents nested deeper than `kMaxDepth` (also logged),
+/// give an error, never an exception. Every JSON document from outside the program —
+/// replies, payloads, stored files — is read through here.
 Result<Json> parse(std::string_view text);
 
 /// Whether `object` has `key` at all (a present null counts as present).

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "platform/foundation/Base64.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace platform {
@@ -79,8 +81,8 @@ void UserDefaults::load() {
     std::ifstream in(file_, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto parsed = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = json::parse(buffer.str());
+    if (!parsed || !parsed->is_object()) {
         // Keep the damaged file for inspection rather than overwriting it on the next save.
         auto aside = file_;
         aside += ".corrupt";
@@ -88,7 +90,7 @@ void UserDefaults::load() {
         log("User defaults file was unreadable; it was moved aside and the store starts empty.");
         return;
     }
-    values_ = std::move(parsed);
+    values_ = std::move(*parsed);
 }
 
 void UserDefaults::reload() {
@@ -175,8 +177,7 @@ void UserDefaults::setDate(const std::string& key, std::chrono::system_clock::ti
 std::optional<std::chrono::system_clock::time_point> UserDefaults::dateForKey(const std::string& key) const {
     auto v = objectForKey(key);
     if (!v.is_object() || !v.contains("$date") || !v["$date"].is_number()) return std::nullopt;
-    auto d = std::chrono::duration<double>(v["$date"].get<double>());
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(d));
+    return representableDate(v["$date"].get<double>());
 }
 
 void UserDefaults::setData(const std::string& key, const std::string& bytes) {
@@ -202,7 +203,8 @@ bool UserDefaults::writeLocked() {
     temp += ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << values_.dump(2);
+        // Compact on purpose: indentation grows with the square of the nesting depth.
+        out << values_.dump();
         out.flush();
         if (!out) {
             log("User defaults could not be written.");

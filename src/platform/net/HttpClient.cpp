@@ -358,15 +358,26 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient& HttpClient::shared() {
+namespace {
+
+const std::shared_ptr<HttpClient>& sharedClient() {
     // The main run loop and the shared cache are made first so that they outlive the client,
     // whose transfer thread hands completions to the one and replies to the other.
-    static HttpClient* client = [] {
+    static const std::shared_ptr<HttpClient> client = [] {
         platform::RunLoop::main();
-        static HttpClient instance(UrlCache::shared(), CookieStorage::shared());
-        return &instance;
+        return std::make_shared<HttpClient>(UrlCache::shared(), CookieStorage::shared());
     }();
-    return *client;
+    return client;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::shared() {
+    return *sharedClient();
+}
+
+std::weak_ptr<HttpClient> HttpClient::sharedHandle() {
+    return sharedClient();
 }
 
 HttpClient::HttpClient() : HttpClient(UrlCache::shared(), CookieStorage::shared()) {}

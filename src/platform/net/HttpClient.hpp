@@ -92,6 +92,9 @@ class HttpClient {
 public:
     /// The process's client, over `UrlCache::shared()` and `CookieStorage::shared()`.
     static HttpClient& shared();
+    /// A weak handle on the process's client, for objects whose destructors may run at exit
+    /// after the client is gone (its lock then gives nothing).
+    static std::weak_ptr<HttpClient> sharedHandle();
 
     /// Starts the request and returns at once. The completion runs exactly once: on the main
     /// run loop, or on `queue` (which must outlive the request) when one is given.

@@ -49,6 +49,8 @@ double evaluateCurve(AnimationCurve curve, double t) {
 }
 
 double AnimationRecord::progress(platform::Duration now) const {
+    auto group = this->group.lock();
+    if (!group) return 1;
     const double elapsed = std::chrono::duration<double>(now - group->start).count() - group->delay;
     if (elapsed <= 0) return 0;
     if (group->duration <= 0 || elapsed >= group->duration) return 1;
@@ -89,11 +91,12 @@ void Animator::finish(const std::shared_ptr<AnimationGroup>& group) {
 void Animator::drop(const std::shared_ptr<AnimationRecord>& record) {
     if (!record->live) return;
     record->live = false;
-    auto group = record->group;
     if (record->view) {
         auto& list = record->view->animations_;
         list.erase(std::remove(list.begin(), list.end(), record), list.end());
     }
+    auto group = record->group.lock();
+    if (!group) return;
     group->interrupted = true;
     bool anyLive = std::any_of(group->records.begin(), group->records.end(), [](const auto& r) { return r->live; });
     if (!anyLive && !group->done) {

@@ -26,14 +26,17 @@ struct AnimationGroup {
 struct AnimationRecord {
     View* view = nullptr;  // cleared when the view goes away
     int property = 0;
-    std::shared_ptr<AnimationGroup> group;
+    /// Weak: the group holds its records, and the run loop's timer holds the group. A strong
+    /// link back would keep both (and the views the completion holds) alive forever when the
+    /// timer never fires, as when the app quits mid-animation.
+    std::weak_ptr<AnimationGroup> group;
     Rect fromFrame, toFrame;
     double fromAlpha = 1, toAlpha = 1;
     AffineTransform fromTransform, toTransform;
     Color fromColor, toColor;
     bool live = true;
 
-    /// Progress 0...1 after the curve, at `now`.
+    /// Progress 0...1 after the curve, at `now`; 1 once the group is gone.
     double progress(platform::Duration now) const;
 };
 

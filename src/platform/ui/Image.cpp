@@ -35,6 +35,31 @@ bool acceptableSize(long long w, long long h) {
     return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide && w * h <= Image::kMaxPixels;
 }
 
+/// What a decode may produce: at full size, or just enough to cover a shown size.
+struct DecodeTarget {
+    double width = 0;  // device pixels; 0: full size
+    double height = 0;
+    long long maxPixels = Image::kMaxPixels;
+
+    bool reduces() const { return width > 0 && height > 0; }
+    /// The factor (at most 1) that makes a w×h picture just cover the target.
+    double factor(double w, double h) const {
+        if (!reduces()) return 1;
+        return std::min(1.0, std::max(width / w, height / h));
+    }
+};
+
+/// Headers larger than `fromData` takes are refused; when the decode reduces, only the
+/// reduced size has to fit the budget.
+bool acceptableHeader(long long w, long long h, const DecodeTarget& target) {
+    if (!target.reduces()) return acceptableSize(w, h);
+    return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide;
+}
+
+bool withinBudget(long long w, long long h, const DecodeTarget& target) {
+    return w * h <= target.maxPixels;
+}
+
 void premultiply(unsigned char* data, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
         unsigned char* p = data + static_cast<size_t>(y) * stride;
@@ -48,7 +73,7 @@ void premultiply(unsigned char* data, int width, int height, int stride) {
     }
 }
 
-cairo_surface_t* decodePng(std::string_view bytes, std::string& why) {
+cairo_surface_t* decodePng(std::string_view bytes, const DecodeTarget& target, int& fullWidth, std::string& why) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -56,7 +81,8 @@ cairo_surface_t* decodePng(std::string_view bytes, std::string& why) {
         why = std::string("PNG header unreadable: ") + image.message;
         return nullptr;
     }
-    if (!acceptableSize(image.width, image.height)) {
+    fullWidth = static_cast<int>(image.width);
+    if (!acceptableHeader(image.width, image.height, target) || !withinBudget(image.width, image.height, target)) {
         png_image_free(&image);
         why = "image too large";
         return nullptr;
@@ -108,7 +134,8 @@ void jpegMessage(j_common_ptr info, int level) {
 }
 
 // Kept free of C++ objects with destructors between setjmp and longjmp.
-cairo_surface_t* decodeJpeg(const unsigned char* bytes, unsigned long length, char* why, size_t whySize) {
+cairo_surface_t* decodeJpeg(const unsigned char* bytes, unsigned long length, const DecodeTarget& target,
+                            int& fullWidth, char* why, size_t whySize) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     std::memset(&errors, 0, sizeof errors);
@@ -125,12 +152,23 @@ cairo_surface_t* decodeJpeg(const unsigned char* bytes, unsigned long length, ch
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
-    if (!acceptableSize(info.image_width, info.image_height)) {
+    fullWidth = static_cast<int>(info.image_width);
+    if (!acceptableHeader(info.image_width, info.image_height, target)) {
         std::snprintf(why, whySize, "image too large");
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
+    // The decoder scales by eighths while it reads, so a huge picture never exists at full size.
+    info.scale_num =
+        static_cast<unsigned>(std::clamp(std::ceil(8 * target.factor(info.image_width, info.image_height)), 1.0, 8.0));
+    info.scale_denom = 8;
     info.out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&info);
+    if (!withinBudget(info.output_width, info.output_height, target)) {
+        std::snprintf(why, whySize, "image too large");
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
                                          static_cast<int>(info.output_height));
@@ -209,23 +247,69 @@ std::shared_ptr<Image> Image::copyWith(cairo_surface_t* surface) const {
     return copy;
 }
 
-std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, platform::Error* error) {
+namespace {
+
+/// The picture's surface as `target` allows; `fullWidth` is its width before any scaling.
+cairo_surface_t* decode(std::string_view bytes, const DecodeTarget& target, int& fullWidth, platform::Error* error) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::string why;
     cairo_surface_t* surface = nullptr;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) {
-        surface = decodePng(bytes, why);
+        surface = decodePng(bytes, target, fullWidth, why);
     } else if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                static_cast<unsigned char>(bytes[1]) == 0xD8) {
         char message[JMSG_LENGTH_MAX + 64] = {};
-        surface =
-            decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), message, sizeof message);
+        surface = decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), target, fullWidth,
+                             message, sizeof message);
         why = message;
     } else {
-        return fail(error, 1, "not a PNG or JPEG document");
+        fail(error, 1, "not a PNG or JPEG document");
+        return nullptr;
     }
-    if (!surface) return fail(error, 2, why);
-    return adopt(surface, scale);
+    if (!surface) fail(error, 2, why);
+    return surface;
+}
+
+cairo_surface_t* resampled(cairo_surface_t* source, int width, int height) {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(width) / cairo_image_surface_get_width(source),
+                double(height) / cairo_image_surface_get_height(source));
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, platform::Error* error) {
+    int fullWidth = 0;
+    cairo_surface_t* surface = decode(bytes, DecodeTarget{}, fullWidth, error);
+    return surface ? adopt(surface, scale) : nullptr;
+}
+
+std::shared_ptr<Image> Image::fromDataForDisplay(std::string_view bytes, Size shownPixels, platform::Error* error) {
+    if (shownPixels.width <= 0 || shownPixels.height <= 0) {
+        const auto& screen = Screen::main();
+        shownPixels = {screen.bounds().width() * screen.scale(), screen.bounds().height() * screen.scale()};
+    }
+    const DecodeTarget target{std::max(1.0, shownPixels.width), std::max(1.0, shownPixels.height), kMaxShownPixels};
+    int fullWidth = 0;  // for the scale that keeps the picture's size in points
+    cairo_surface_t* surface = decode(bytes, target, fullWidth, error);
+    if (!surface) return nullptr;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const double f = target.factor(width, height);
+    if (f < 1) {
+        cairo_surface_t* smaller =
+            resampled(surface, std::max(1, int(std::ceil(width * f))), std::max(1, int(std::ceil(height * f))));
+        cairo_surface_destroy(surface);
+        surface = smaller;
+    }
+    return adopt(surface, double(cairo_image_surface_get_width(surface)) / fullWidth);
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path, platform::Error* error) {

@@ -44,6 +44,16 @@ public:
     /// Decodes a PNG or JPEG document. Truncated or malformed documents, and ones too big,
     /// give nothing and set `error` when given.
     static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1, platform::Error* error = nullptr);
+    /// Most pixels a picture decoded for showing may take, after any scaling while decoding.
+    static constexpr long long kMaxShownPixels = 4096LL * 4096;
+    /// Decodes a downloaded picture no larger than needed to cover `shownPixels` (device
+    /// pixels; empty: the screen): a JPEG is scaled down in eighths while it is decoded, and a
+    /// picture still larger than needed is resampled down. The image keeps the picture's size
+    /// in points (a reduced picture has a scale below 1), so layouts that read it do not change. Pictures
+    /// that would take more than `kMaxShownPixels` are refused, as are documents `fromData`
+    /// refuses.
+    static std::shared_ptr<Image> fromDataForDisplay(std::string_view bytes, Size shownPixels = {},
+                                                     platform::Error* error = nullptr);
     /// A file; a name ending in "@2x" (before the extension) gives scale 2.
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, platform::Error* error = nullptr);
     static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);

@@ -422,7 +422,7 @@ void View::recordChange(Property property) {
     auto group = Animator::capturing();
     if (!group) return;
     for (auto& existing : animations_) {
-        if (existing->property == int(property) && existing->group == group) return;  // already captured
+        if (existing->property == int(property) && existing->group.lock() == group) return;  // already captured
     }
     auto record = std::make_shared<AnimationRecord>();
     record->view = this;

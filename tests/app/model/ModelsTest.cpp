@@ -170,10 +170,18 @@ TEST_F(ModelsTest, ArticleDatesBodyAndVideo) {
         bool reads;
     };
     for (const auto& c : {DateCase{"2026-03-04 09:05:00", true}, DateCase{"2026-03-04T09:05:00", false},
-                          DateCase{"", false}, DateCase{nullptr, false}, DateCase{20260304, false}}) {
+                          DateCase{"", false}, DateCase{nullptr, false}, DateCase{20260304, false},
+                          DateCase{"2263-01-01 00:00:00", false}, DateCase{"1600-01-01 00:00:00", false}}) {
         auto article = Article::articleWithData({{"updated_date", c.value}});
         EXPECT_EQ(article->updatedDate().has_value(), c.reads) << c.value.dump();
     }
+    // A stored article whose date no date can hold reads back unset.
+    auto stored = Article::articleWithData({{"updated_date", "2026-03-04 09:05:00"}})->encode();
+    stored["published_date"] = {{"$date", 1e300}};
+    stored["updated_date"] = {{"$date", -9.3e9}};
+    auto restored = Article::decode(stored);
+    EXPECT_FALSE(restored->publishedDate());
+    EXPECT_FALSE(restored->updatedDate());
     auto article = Article::articleWithData({{"updated_date", "2026-03-04 09:05:00"},
                                              {"article_text", "Caf&#xe9; &#x26; Bar&#x2019;s"},
                                              {"video_url", ""}});

@@ -299,6 +299,46 @@ TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kProvider));
 }
 
+TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + "5" + std::string(depth, ']'); };
+    store().setProvider(app::Provider::providerWithData(
+        {{"name", "QZX News"}, {"ad_configuration", {{"gemini_ad_interval", 5}, {"dfp_ad_interval", 4}}}}));
+    restartStore();
+    pointAt(server_.baseUrl());
+    auto fetch = [&] {
+        std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
+        bool done = false;
+        api_->getProvider("", [&](auto provider, auto error) {
+            result = {provider, error};
+            done = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        return result;
+    };
+
+    // Nested 50,000 deep: refused as it is read; the saved station stands in.
+    serve("/ws/v2/news/provider/QZX", {200, R"({"name": "Evil", "ad_configuration": {"gemini_ad_interval": )" +
+                                                nested(50'000) + R"(, "dfp_ad_interval": )" + nested(50'000) + "}}"});
+    auto [saved, noError] = fetch();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(noError);
+    EXPECT_EQ(saved->name(), "QZX News");
+    EXPECT_EQ(saved->geminiInterval(), json(5));
+    EXPECT_EQ(platform::UserDefaults::standard().dictionaryForKey(app::keys::kProvider)["dfp_ad_interval"], json(4));
+
+    // Nested within bounds: read, but an interval that is no number is not kept.
+    serve("/ws/v2/news/provider/QZX", {200, R"({"name": "QZX News", "ad_configuration": {"gemini_ad_interval": )" +
+                                                nested(20) + R"(, "dfp_ad_interval": {"a": {"b": 1}}}})"});
+    auto [fresh, fine] = fetch();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fine);
+    EXPECT_FALSE(fresh->geminiInterval());
+    EXPECT_FALSE(fresh->DFPInterval());
+    const auto stored = platform::UserDefaults::standard().dictionaryForKey(app::keys::kProvider);
+    EXPECT_FALSE(stored.contains("gemini_ad_interval"));
+    EXPECT_FALSE(stored.contains("dfp_ad_interval"));
+}
+
 json weatherReply(int days, int hours) {
     json reply = {{"current_conditions", {{"temperature", 71}, {"sky_conditions", "Clear"}}}};
     reply["forecast"] = json::array();

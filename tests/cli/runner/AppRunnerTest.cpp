@@ -69,6 +69,10 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(bundle.infoString("NewsServiceDevelopmentURL"), "http://127.0.0.1:9");
     EXPECT_EQ(bundle.infoString("QueryProviderName"), "WXYZ");
     EXPECT_EQ(out_.str().rfind("Window [0 0 320 480]", 0), 0u) << out_.str();
+
+    // At the end the app and its views are let go while the shared services still stand.
+    EXPECT_FALSE(platform::ui::Application::shared().delegate());
+    EXPECT_EQ(app_.use_count(), 1);
 }
 
 TEST_F(AppRunnerTest, SystemIntentsShowInTheLog) {

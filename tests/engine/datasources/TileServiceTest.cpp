@@ -102,6 +102,10 @@ protected:
                     response.set_content(settingsBody_, "application/json");
                     return;
                 }
+                if (std::string(name) == "capability.json" && !capabilityBody_.empty()) {
+                    response.set_content(capabilityBody_, "application/json");
+                    return;
+                }
                 response.set_content(readFile(fixturePath(std::string("engine/tilesvc/") + name)), "application/json");
             };
         };
@@ -143,6 +147,7 @@ protected:
     std::mutex mutex_;
     std::vector<std::string> referers_, paths_;
     std::string settingsBody_;
+    std::string capabilityBody_;  // guarded by mutex_ once the server runs
     std::atomic<int> settingsStatus_{0};
     std::shared_ptr<platform::ui::Window> window_ =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
@@ -234,6 +239,25 @@ TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapabilit
     EXPECT_EQ(message, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");
     EXPECT_TRUE(provider->isReady());
     EXPECT_TRUE(provider->versionsForLayer("radar").empty());  // nothing configured was kept
+}
+
+TEST_F(TileServiceTest, NestedLayerEntriesAreRefusedAndTheLastGoodLayersStay) {
+    const std::string deepEntry =
+        R"({"n": "radar", "v": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    auto provider = startProvider();
+    loop().drain();
+    const auto before = provider->versionsForLayer("radar");
+    ASSERT_FALSE(before.empty());
+
+    {
+        std::lock_guard lock(mutex_);
+        capabilityBody_ = R"({"uri": "x", "layers": [)" + deepEntry + "]}";
+    }
+    platform::LogCapture log;
+    advance(KZJTilvex30DataProvider::kPollingInterval);
+    provider->waitUntilUpdatesFinished();
+    EXPECT_EQ(provider->versionsForLayer("radar"), before);
+    EXPECT_TRUE(provider->isReady());
 }
 
 TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {

@@ -1,12 +1,18 @@
 #include "platform/ads/BannerView.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -46,6 +52,12 @@ protected:
         server_.server.Get("/ads/banner/half.png", [png](const httplib::Request&, httplib::Response& r) {
             r.set_content(png.substr(0, png.size() / 2), "image/png");
         });
+        // Answers only after the test is over: a request that stays pending.
+        server_.server.Get("/ads/banner/slow.json", [this](const httplib::Request&, httplib::Response& r) {
+            slowAsked_ = true;
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            r.status = 503;
+        });
         server_.server.set_keep_alive_max_count(1);
         server_.start();
         platform::Bundle::main().setInfoOverride(ads::kAdServerInfoKey, server_.baseUrl() + "/ads");
@@ -57,6 +69,7 @@ protected:
     }
 
     testing_support::LoopbackServer server_;
+    std::atomic<bool> slowAsked_{false};
 };
 
 TEST_F(BannerViewTest, ServerAnswersBecomeCreativesOrFailures) {
@@ -126,3 +139,34 @@ TEST_F(BannerViewTest, NewerRequestSupersedesAndNoServerFails) {
 }
 
 }  // namespace
+
+// An app whose window shows a banner, as the app's screens do.
+struct BannerHost : platform::ui::ApplicationDelegate {
+    bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&, const nlohmann::json&) override {
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect(0, 0, 320, 480));
+        banner = std::make_shared<ads::BannerView>(platform::ui::Rect(0, 0, 320, 50));
+        banner->setAdUnitID("slow");
+        window_->addSubview(banner);
+        return true;
+    }
+    std::shared_ptr<platform::ui::Window> window() const override { return window_; }
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<ads::BannerView> banner;
+};
+
+TEST_F(BannerViewTest, QuittingWithABannerRequestPendingEndsCleanly) {
+    // The banner lives in the application, which was made before the shared HTTP client, so
+    // static destruction at exit takes the client first and the banner's cancellation after.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto& application = platform::ui::Application::shared();
+            auto host = std::make_shared<BannerHost>();
+            application.launch(host);
+            host->banner->loadRequest(ads::AdRequest());
+            const bool pending = runUntil([&] { return slowAsked_.load(); });
+            host.reset();
+            std::exit(pending ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}

@@ -79,6 +79,24 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndStoreStartsEmpty) {
     EXPECT_EQ(UserDefaults(file()).stringForKey("fresh"), "start");
 }
 
+TEST_F(UserDefaultsTest, TheFileIsCompactAndADeepOneIsSetAside) {
+    {
+        UserDefaults d(file());
+        d.setObject("Nested", nlohmann::json::parse(R"({"a": {"b": {"c": [1, 2]}}})"));
+        d.setObject("Far", nlohmann::json{{"$date", 1e300}});
+        ASSERT_TRUE(d.synchronize());
+        EXPECT_FALSE(d.dateForKey("Far")) << "a date no date holds reads as unset";
+    }
+    EXPECT_EQ(testing_support::readFile(file()).find('\n'), std::string::npos) << "written without indentation";
+
+    std::ofstream(file(), std::ios::trunc)
+        << "{\"deep\": " << std::string(30'000, '[') << std::string(30'000, ']') << "}";
+    platform::LogCapture logs;
+    UserDefaults d(file());
+    EXPECT_TRUE(d.allKeys().empty());
+    EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt")) << "kept for inspection";
+}
+
 TEST_F(UserDefaultsTest, StandardStoreFollowsItsPath) {
     UserDefaults::setStandardPath(file());
     UserDefaults::standard().setString("a", "1");

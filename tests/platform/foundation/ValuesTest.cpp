@@ -1,5 +1,6 @@
 // Dates, JSON helpers, digests, base64 and the bundle.
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"
 
 using namespace platform;
@@ -78,6 +80,51 @@ TEST(JsonTest, FragmentsNullsAndNumericText) {
     EXPECT_FALSE(json::integer(o["n"]));
     EXPECT_EQ(json::integerOr(o, "absent", -1), -1);
     EXPECT_EQ(json::stringOr(Json(5), "x", "d"), "d");
+}
+
+TEST(JsonTest, DocumentsNestedTooDeeplyAreRefusedWhole) {
+    auto nested = [](std::size_t depth, const char* open, const char* close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    EXPECT_TRUE(json::parse(nested(json::kMaxDepth, "[", "]")));
+    EXPECT_TRUE(json::parse(nested(json::kMaxDepth - 1, "{\"a\":", "}")));
+
+    LogCapture logs;
+    for (std::size_t depth : {json::kMaxDepth + 1, std::size_t{100'000}}) {
+        EXPECT_FALSE(json::parse(nested(depth, "[", "]"))) << depth;
+        EXPECT_FALSE(json::parse(nested(depth, "{\"a\":", "}"))) << depth;
+        EXPECT_FALSE(json::parse("{\"ok\": 1, \"deep\": " + nested(depth, "[{\"b\":", "}]") + "}")) << depth;
+    }
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_NE(logs.lines().front().find("nested"), std::string::npos);
+}
+
+TEST(DateTest, DatesBeyondWhatADateHoldsAreUnsetNeverWrapped) {
+    EXPECT_EQ(representableDate(1'704'112'496), dateFromSecondsSince1970(1'704'112'496));
+    EXPECT_TRUE(representableDate(-1e9));
+    for (double seconds : {9.3e9, -9.3e9, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(representableDate(seconds)) << seconds;
+    }
+    // Trusted values are pinned rather than wrapped.
+    EXPECT_GT(dateFromSecondsSince1970(1e300), dateFromSecondsSince1970(9e9));
+    EXPECT_LT(dateFromSecondsSince1970(-1e300), dateFromSecondsSince1970(-9e9));
+
+    DateFormatter formatter("yyyy-MM-dd HH:mm:ss", "en_US_POSIX", TimeZone::utc());
+    EXPECT_TRUE(formatter.parse("2262-01-01 00:00:00"));
+    for (const char* text : {"2263-01-01 00:00:00", "1677-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+        EXPECT_FALSE(formatter.parse(text)) << text;
+    }
+    Calendar calendar(TimeZone::utc());
+    DateComponents far;
+    far.year = 3000;
+    far.month = 1;
+    far.day = 1;
+    EXPECT_FALSE(calendar.date(far));
 }
 
 TEST(DigestTest, KnownValues) {

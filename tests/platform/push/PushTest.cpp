@@ -91,11 +91,14 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
     const struct {
         std::string content;
         bool ok;
-    } cases[] = {{R"({"aps": {"alert": "x"}, "data": {}})", true},
-                 {R"([1, 2])", false},
-                 {R"({"aps": )", false},
-                 {"", false},
-                 {std::string(2 << 20, ' '), false}};
+    } cases[] = {
+        {R"({"aps": {"alert": "x"}, "data": {}})", true},
+        {R"([1, 2])", false},
+        {R"({"aps": )", false},
+        {"", false},
+        {std::string(2 << 20, ' '), false},
+        // 200 KB nested 100,000 deep: refused whole, never built.
+        {R"({"aps": {}, "data": {"x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}", false}};
     for (const auto& c : cases) {
         const auto file = tempDir_ / "payload.json";
         std::ofstream(file, std::ios::trunc) << c.content;

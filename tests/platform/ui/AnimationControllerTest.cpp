@@ -41,6 +41,22 @@ TEST_F(AnimationControllerTest, ModelJumpsWhilePresentationFollowsTheClock) {
     EXPECT_FALSE(view->hasAnimations());
 }
 
+TEST_F(AnimationControllerTest, AnAnimationThatNeverEndsLetsItsViewGo) {
+    std::weak_ptr<View> watched;
+    {
+        auto view = std::make_shared<View>(Rect{0, 0, 100, 10});
+        watched = view;
+        // The completion holds the view, as a screen's completion holds its controls.
+        View::animate(
+            5.0, [&] { view->setAlpha(0); }, [view](bool) { view->setHidden(true); });
+        advance(1);
+        EXPECT_TRUE(view->hasAnimations());
+    }
+    // The app quits mid-animation: the timer that would finish it is dropped.
+    loop().reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(AnimationControllerTest, CompletionsRunInOrderThroughChainsAndNesting) {
     auto a = std::make_shared<View>(Rect{0, 0, 10, 10});
     auto b = std::make_shared<View>(Rect{0, 0, 10, 10});

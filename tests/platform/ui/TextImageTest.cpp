@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <jpeglib.h>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -155,6 +156,68 @@ TEST_F(TextImageTest, RefusesTruncatedMalformedAndOversizedDocuments) {
         EXPECT_FALSE(Image::fromData(c.bytes, 1, &error)) << c.what;
         EXPECT_FALSE(error.description.empty()) << c.what;
     }
+}
+
+/// A grey JPEG of any size, written a row at a time so even a huge one costs little memory.
+std::string encodeGreyJpeg(int width, int height) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width), 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+TEST_F(TextImageTest, PicturesForDisplayAreDecodedNoLargerThanShown) {
+    // 16384 x 8192: half a gigabyte at full size, more than a full-size decode accepts.
+    const std::string huge = encodeGreyJpeg(16384, 8192);
+    EXPECT_FALSE(Image::fromData(huge)) << "full size stays refused";
+
+    platform::Error error;
+    auto image = Image::fromDataForDisplay(huge, {640, 480}, &error);
+    ASSERT_TRUE(image) << error.description;
+    // Just enough to cover 640 x 480 at the picture's own proportions.
+    EXPECT_EQ(image->pixelWidth(), 960);
+    EXPECT_EQ(image->pixelHeight(), 480);
+    EXPECT_NEAR(image->size().width, 16384, 1);
+    EXPECT_NEAR(image->size().height, 8192, 1);
+    EXPECT_NEAR(image->pixel(480, 240).r, 128.0 / 255, 0.02);
+
+    // No shown size: the screen bounds it.
+    auto screenSized = Image::fromDataForDisplay(huge);
+    ASSERT_TRUE(screenSized);
+    const auto& screen = Screen::main();
+    EXPECT_LE(screenSized->pixelHeight(), std::ceil(screen.bounds().height() * screen.scale()));
+
+    // A picture smaller than shown is kept as it is.
+    auto small = Image::fromDataForDisplay(encodeJpeg(64, 32, 10, 200, 30), {640, 480});
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->pixelWidth(), 64);
+    EXPECT_EQ(small->scale(), 1);
+
+    // A PNG cannot be scaled while decoding: one over the budget is refused before decoding.
+    const std::string bigPng = Image::fromColor(Color::red(), {4097, 4097})->pngData();
+    error = {};
+    EXPECT_FALSE(Image::fromDataForDisplay(bigPng, {10, 10}, &error));
+    EXPECT_EQ(error.description, "image too large");
 }
 
 TEST_F(TextImageTest, NamedImagesPreferTheDoubleScaleVariant) {
