@@ -2,6 +2,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/Json.hpp"
 

@@ -113,7 +113,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     sideMenuViewController_ = std::make_shared<SideMenuViewController>();
     sideMenuViewController_->setContainer(menuViewController_);
     menuViewController_->setLeftPanel(sideMenuViewController_);
-    sideMenuViewController_->setViewController(0);
+    sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
 
     splashViewController_ = BaseViewController::baseViewController<SplashViewController>();
     menuViewController_->view()->addSubview(splashViewController_->view());
@@ -281,7 +281,7 @@ void AppDelegate::getNavigationInfo() {
         } else if (self->pushDismissed_) {
             self->pushDismissed_ = false;
         } else {
-            self->sideMenuViewController_->setViewController(0);
+            self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
         }
     });
 }
@@ -305,7 +305,7 @@ void AppDelegate::appInitialized() {
         kSplashSlideDuration, [splashView, frame] { splashView->setFrame(frame); },
         [splashView](bool) { splashView->removeFromSuperview(); });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(8);
+    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
 }
 
 // Alerts.
@@ -419,17 +419,17 @@ void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
     store().setArticleFromPush(false);
     analytics::sendEvent("Push", "Open", data.dump());
     const auto type = jsonText(data, "notification_type").value_or("");
-    auto show = [this](std::int32_t menuType) {
+    auto show = [this](MenuType menuType) {
         if (sideMenuViewController_) sideMenuViewController_->setViewController(menuType);
     };
     if (type == "text") {
         if (!store().openedFromPush()) return;
         store().setArticleFromPush(true);
-        show(0);
+        show(MenuType::MyNewsFeed);
     } else if (type == "weather") {
-        show(1);
+        show(MenuType::Weather);
     } else if (type == "traffic") {
-        show(2);
+        show(MenuType::Traffic);
     } else if (type == "category" || type == "sub_category") {
         store().setArticleFromPush(true);
         if (sideMenuViewController_)
@@ -437,7 +437,7 @@ void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
                                                                 jsonText(data, "sub_category_id"));
     } else {
         store().setArticleFromPush(true);
-        show(0);
+        show(MenuType::MyNewsFeed);
     }
 }
 

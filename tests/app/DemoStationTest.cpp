@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/rest/APIManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "support/LoopbackServer.hpp"

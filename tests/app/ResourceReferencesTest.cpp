@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Image.hpp"

@@ -9,13 +9,22 @@ std::shared_ptr<NewsTeamMember> NewsTeamMember::newsTeamMemberWithData(const nlo
 }
 
 // JSON key of each field, in the order of the dictionary form.
-#define NEWS_TEAM_FIELDS(X)                                                                                      \
-    X(memberID_, "id")                                                                                           \
-    X(navigationID_, "navigation_id")                                                                            \
-    X(stationID_, "station_id")                                                                                  \
-    X(name_, "name") X(externalLink_, "extern_link") X(bio_, "bio") X(imageURL_, "image_url")                    \
-        X(facebookURL_, "facebook_profile") X(twitterURL_, "twitter_handle") X(linkedInURL_, "linkedin_profile") \
-            X(pinterestURL_, "pintrest_account") X(customBackground_, "custom_background")
+// clang-format 14 does not settle on one layout for this list, so it is laid out by hand.
+// clang-format off
+#define NEWS_TEAM_FIELDS(X)                           \
+    X(memberID_, "id")                                \
+    X(navigationID_, "navigation_id")                 \
+    X(stationID_, "station_id")                       \
+    X(name_, "name")                                  \
+    X(externalLink_, "extern_link")                   \
+    X(bio_, "bio")                                    \
+    X(imageURL_, "image_url")                         \
+    X(facebookURL_, "facebook_profile")               \
+    X(twitterURL_, "twitter_handle")                  \
+    X(linkedInURL_, "linkedin_profile")               \
+    X(pinterestURL_, "pintrest_account")              \
+    X(customBackground_, "custom_background")
+// clang-format on
 
 NewsTeamMember::NewsTeamMember(const nlohmann::json& data) {
 #define READ(field, key) field = fields::text(data, key);

@@ -17,12 +17,22 @@ platform::ui::TextAttributes paragraphWithLineSpacing(double spacing) {
 }
 }  // namespace
 
-platform::ui::Color UIUtil::colorForSponsoredContent() { return color::colorForSponsoredContent(); }
-platform::ui::Color UIUtil::colorForTumblrContent() { return color::colorForTumblrContent(); }
-platform::ui::Color UIUtil::colorForTableBackground() { return color::colorForTableBackground(); }
+platform::ui::Color UIUtil::colorForSponsoredContent() {
+    return color::colorForSponsoredContent();
+}
+platform::ui::Color UIUtil::colorForTumblrContent() {
+    return color::colorForTumblrContent();
+}
+platform::ui::Color UIUtil::colorForTableBackground() {
+    return color::colorForTableBackground();
+}
 
-platform::ui::TextAttributes UIUtil::attributesForCaptionText() { return paragraphWithLineSpacing(4); }
-platform::ui::TextAttributes UIUtil::attributesForHeadlineText() { return paragraphWithLineSpacing(2); }
+platform::ui::TextAttributes UIUtil::attributesForCaptionText() {
+    return paragraphWithLineSpacing(4);
+}
+platform::ui::TextAttributes UIUtil::attributesForHeadlineText() {
+    return paragraphWithLineSpacing(2);
+}
 
 std::shared_ptr<platform::ui::TableViewCell> UIUtil::textTableCell() {
     auto cell = std::make_shared<platform::ui::TableViewCell>(platform::ui::TableViewCellStyle::Default, "textCellID");

@@ -10,7 +10,9 @@ bool Util::isIPhone() {
     return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Phone;
 }
 
-bool Util::isIOS7() { return std::strtod(platform::Device::current().systemVersion().c_str(), nullptr) >= 7.0; }
+bool Util::isIOS7() {
+    return std::strtod(platform::Device::current().systemVersion().c_str(), nullptr) >= 7.0;
+}
 
 void Util::logRect(const platform::ui::Rect&, const std::string&) {}
 

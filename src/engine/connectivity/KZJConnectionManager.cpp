@@ -15,6 +15,10 @@ namespace net = platform::net;
 
 namespace {
 
+bool isReachable(net::NetworkStatus status) {
+    return status == net::ReachableViaWiFi || status == net::ReachableViaWWAN;
+}
+
 constexpr char kOfflineModeKey[] = "isOfflineMode";
 
 /// Escapes what may not stand in a URL as it is (spaces, quotes, brackets, bytes outside
@@ -120,9 +124,9 @@ void KZJConnectionManager::initializeReachability() {
         platform::log("Attention. No internet connection is available.");
     }
     auto monitor = createReachability();
-    int status = monitor->currentReachabilityStatus();  // may wait for the resolver
+    const net::NetworkStatus status = monitor->currentReachabilityStatus();  // may wait for the resolver
     currentReachabilityStatus_ = status;
-    if (status != 1 && status != 2) displayNetworkAlert(false);
+    if (!isReachable(status)) displayNetworkAlert(false);
     if (!monitor->startNotifier()) platform::log("Attention. Failed to schedule Reachability notifier");
     std::lock_guard lock(mutex_);
     startingUp_ = false;
@@ -165,33 +169,32 @@ void KZJConnectionManager::setIsOfflineMode(bool offline) {
 }
 
 bool KZJConnectionManager::isConnectionReachable() const {
-    int status = currentReachabilityStatus_;
-    return status == 1 || status == 2;
+    return isReachable(currentReachabilityStatus_);
 }
 
 void KZJConnectionManager::reachabilityChanged(const platform::Notification& notification) {
-    int status = static_cast<int>(notification.userInfo.value("status", 0));
+    auto status = static_cast<net::NetworkStatus>(notification.userInfo.value("status", 0));
     if (auto monitor = std::any_cast<std::shared_ptr<net::Reachability>>(&notification.object); monitor && *monitor) {
         status = (*monitor)->currentReachabilityStatus();
     }
-    if (status != 0) currentReachabilityStatus_ = status;
+    if (status != net::NotReachable) currentReachabilityStatus_ = status;
     configureForNetworkStatus(status);
 }
 
-void KZJConnectionManager::configureForNetworkStatus(int status) {
+void KZJConnectionManager::configureForNetworkStatus(net::NetworkStatus status) {
     bool wasEnabled = isEnabled_;
-    if (status == 2) {
+    if (status == net::ReachableViaWWAN) {
         platform::log("Network status notifier: Reachable via WWAN");
-    } else if (status == 1) {
+    } else if (status == net::ReachableViaWiFi) {
         platform::log("Network status notifier: Reachable via WiFi");
     } else {
         platform::log("Network status notifier: Not Reachable");
     }
-    isEnabled_ = status == 1 || status == 2;
+    isEnabled_ = isReachable(status);
     {
         std::lock_guard lock(mutex_);
-        if (status != currentReachabilityStatus_ && status == 0) {
-            currentReachabilityStatus_ = 0;
+        if (status != currentReachabilityStatus_ && status == net::NotReachable) {
+            currentReachabilityStatus_ = net::NotReachable;
             platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
         }
     }
@@ -324,8 +327,8 @@ KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError(
 }
 
 int KZJConnectionManager::maxNumberOfLoopingTiles() const {
-    int status = currentReachabilityStatus_;
-    const char* key = status == 2 ? "CELL" : status == 1 ? "WIFI" : nullptr;
+    const net::NetworkStatus status = currentReachabilityStatus_;
+    const char* key = status == net::ReachableViaWWAN ? "CELL" : status == net::ReachableViaWiFi ? "WIFI" : nullptr;
     if (!key) {
         platform::log("Network UNREACHABLE. (status = " + std::to_string(status) + ")");
         return 0;

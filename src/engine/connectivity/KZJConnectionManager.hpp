@@ -75,7 +75,7 @@ public:
     void setIsOfflineMode(bool offline);
     bool isConnectionReachable() const;
     void reachabilityChanged(const platform::Notification& notification);
-    void configureForNetworkStatus(int status);
+    void configureForNetworkStatus(platform::net::NetworkStatus status);
 
     int displayNetworkAlert(bool withRetry);
     int displayNetworkOnlineAlert(bool withRetry);
@@ -119,7 +119,7 @@ public:
     void setOfflineModeSupported(bool supported) { offlineModeSupported_ = supported; }
     std::shared_ptr<ConnectionManagerRequestConstructor> dataRequestDelegate() const;
     void setDataRequestDelegate(std::shared_ptr<ConnectionManagerRequestConstructor> delegate);
-    int currentReachabilityStatus() const { return currentReachabilityStatus_; }
+    platform::net::NetworkStatus currentReachabilityStatus() const { return currentReachabilityStatus_; }
 
     /// The probe's address when the configuration has no ServicesURL.
     static std::string builtInServicesURL();
@@ -140,7 +140,7 @@ private:
     std::atomic<bool> isEnabled_{false};
     std::atomic<bool> isOfflineMode_{false};
     std::atomic<bool> offlineModeSupported_{false};
-    std::atomic<int> currentReachabilityStatus_{0};
+    std::atomic<platform::net::NetworkStatus> currentReachabilityStatus_{platform::net::NotReachable};
     std::shared_ptr<ConnectionManagerRequestConstructor> dataRequestDelegate_;
     tileToken token_;
     /// Runs `enableAsynchronously(true)`'s check; the destructor waits for it.

@@ -1,6 +1,7 @@
 #include "engine/datasources/KZJTilvex30DataSource.hpp"
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.hpp"
 

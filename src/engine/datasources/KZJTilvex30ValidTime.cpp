@@ -1,5 +1,7 @@
 #include "engine/datasources/KZJTilvex30ValidTime.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 

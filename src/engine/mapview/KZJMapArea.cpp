@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJMapArea.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/services/KZJUtil.hpp"
 

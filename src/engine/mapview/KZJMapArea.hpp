@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/map/MapGeometry.hpp"

@@ -1,5 +1,7 @@
 #include "engine/mapview/KZJTileHash.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::uint64_t KZJTileHash::keyForTileWithPosition(const KZJTilePosition& position) {

@@ -1,5 +1,7 @@
 #include "engine/services/KZJTilePosition.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/KZJUtil.hpp"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/connectivity/KZJCache.hpp"

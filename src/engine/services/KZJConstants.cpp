@@ -4,6 +4,8 @@
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 namespace {

@@ -5,8 +5,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/ui/Color.hpp"
-#include "platform/ui/Image.hpp"
+namespace platform::ui {
+struct Color;
+class Image;
+}  // namespace platform::ui
 
 namespace engine {
 

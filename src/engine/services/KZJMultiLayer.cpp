@@ -1,5 +1,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/KZJOverlay.hpp"
 
 namespace engine {

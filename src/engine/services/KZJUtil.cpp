@@ -19,6 +19,8 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TextLayout.hpp"
 

@@ -5,14 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/net/CookieStorage.hpp"
-#include "platform/ui/AlertView.hpp"
-#include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+class AlertView;
+class AlertViewDelegate;
+class Font;
+}  // namespace platform::ui
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/analytics/ServiceRecord.hpp"
 #include "platform/analytics/Tracker.hpp"

@@ -6,18 +6,26 @@ Duration RealClock::now() const {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-std::chrono::system_clock::time_point RealClock::wallNow() const { return std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point RealClock::wallNow() const {
+    return std::chrono::system_clock::now();
+}
 
 VirtualClock::VirtualClock(std::chrono::system_clock::time_point wallStart) : wallStart_(wallStart) {}
 
-Duration VirtualClock::now() const { return Duration(now_.load()); }
+Duration VirtualClock::now() const {
+    return Duration(now_.load());
+}
 
 std::chrono::system_clock::time_point VirtualClock::wallNow() const {
     return wallStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now());
 }
 
-void VirtualClock::advance(Duration d) { now_.fetch_add(d.count()); }
+void VirtualClock::advance(Duration d) {
+    now_.fetch_add(d.count());
+}
 
-void VirtualClock::setNow(Duration t) { now_.store(t.count()); }
+void VirtualClock::setNow(Duration t) {
+    now_.store(t.count());
+}
 
 }  // namespace platform

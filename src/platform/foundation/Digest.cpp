@@ -25,7 +25,11 @@ std::string digestHex(const EVP_MD* md, std::string_view bytes) {
 }
 }  // namespace
 
-std::string md5Hex(std::string_view bytes) { return digestHex(EVP_md5(), bytes); }
-std::string sha1Hex(std::string_view bytes) { return digestHex(EVP_sha1(), bytes); }
+std::string md5Hex(std::string_view bytes) {
+    return digestHex(EVP_md5(), bytes);
+}
+std::string sha1Hex(std::string_view bytes) {
+    return digestHex(EVP_sha1(), bytes);
+}
 
 }  // namespace platform

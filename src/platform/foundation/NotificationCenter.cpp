@@ -25,10 +25,11 @@ struct ObserverToken::Entry {
 ObserverToken::ObserverToken(NotificationCenter* center, std::shared_ptr<Entry> entry)
     : center_(center), entry_(std::move(entry)) {}
 
-ObserverToken::~ObserverToken() { reset(); }
+ObserverToken::~ObserverToken() {
+    reset();
+}
 
-ObserverToken::ObserverToken(ObserverToken&& other) noexcept
-    : center_(other.center_), entry_(std::move(other.entry_)) {
+ObserverToken::ObserverToken(ObserverToken&& other) noexcept : center_(other.center_), entry_(std::move(other.entry_)) {
     other.center_ = nullptr;
 }
 

@@ -14,7 +14,9 @@ Rect Screen::bounds() const {
     return {0, 0, device.screenWidth(), device.screenHeight()};
 }
 
-double Screen::scale() const { return Device::current().screenScale(); }
+double Screen::scale() const {
+    return Device::current().screenScale();
+}
 
 void Screen::setBounds(Rect bounds) {
     Device::current().setScreen(bounds.width(), bounds.height(), scale());
@@ -25,6 +27,8 @@ void Screen::setScale(double scale) {
     Device::current().setScreen(b.width(), b.height(), scale > 0 ? scale : 1);
 }
 
-void Screen::reset() { Device::current().setScreen(375, 667, 2); }
+void Screen::reset() {
+    Device::current().setScreen(375, 667, 2);
+}
 
 }  // namespace platform::ui

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"

@@ -234,11 +234,11 @@ TEST(ConnectionRestoredTest, TheManagerAnnouncesEachComebackOnce) {
         gConnectionWasRestoredNotification, nullptr,
         [&](const platform::Notification& n) { senders.push_back(n.sender); });
     platform::LogCapture log;  // the network status lines
-    manager.configureForNetworkStatus(0);
-    manager.configureForNetworkStatus(1);  // back: announced
-    manager.configureForNetworkStatus(2);  // still connected: not again
-    manager.configureForNetworkStatus(0);
-    manager.configureForNetworkStatus(2);  // back again
+    manager.configureForNetworkStatus(platform::net::NotReachable);
+    manager.configureForNetworkStatus(platform::net::ReachableViaWiFi);  // back: announced
+    manager.configureForNetworkStatus(platform::net::ReachableViaWWAN);  // still connected: not again
+    manager.configureForNetworkStatus(platform::net::NotReachable);
+    manager.configureForNetworkStatus(platform::net::ReachableViaWWAN);  // back again
     ASSERT_EQ(senders.size(), 2u);
     EXPECT_EQ(senders[0], &manager);
 }

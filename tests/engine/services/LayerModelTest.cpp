@@ -2,6 +2,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Log.hpp"

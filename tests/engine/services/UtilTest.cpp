@@ -72,7 +72,6 @@ TEST(UtilTest, BuildsServiceAddresses) {
          "https://svc.example/201303/en-us/"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
-
 }
 
 TEST(UtilTest, PanelMetricsFollowTheOrientation) {

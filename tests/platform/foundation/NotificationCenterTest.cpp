@@ -46,7 +46,8 @@ TEST_F(NotificationCenterTest, TokenUnregistersOnDestruction) {
 TEST_F(NotificationCenterTest, PostingThreadVersusMainQueueDelivery) {
     std::atomic<bool> syncOnWorker{false};
     bool mainDelivered = false;
-    auto sync = center.addObserver("N", nullptr, [&](const Notification&) { syncOnWorker = !platform::isMainThread(); });
+    auto sync =
+        center.addObserver("N", nullptr, [&](const Notification&) { syncOnWorker = !platform::isMainThread(); });
     auto onMain = center.addObserver(
         "N", nullptr, [&](const Notification&) { mainDelivered = platform::isMainThread(); },
         NotificationCenter::Delivery::MainQueue);

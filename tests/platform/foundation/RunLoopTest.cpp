@@ -67,9 +67,7 @@ TEST_F(RunLoopTest, WorkFromOtherThreadsRunsOnTheLoopThread) {
     platform::OperationQueue queue("test", 3);
     std::atomic<int> onMain{0};
     for (int i = 0; i < 20; ++i)
-        queue.addOperation([&] {
-            platform::dispatchMain([&] { onMain += platform::isMainThread() ? 1 : 0; });
-        });
+        queue.addOperation([&] { platform::dispatchMain([&] { onMain += platform::isMainThread() ? 1 : 0; }); });
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(runUntil([&] { return onMain == 20; }));
 }
@@ -101,7 +99,8 @@ TEST(OperationQueueTest, ConcurrencyNeverExceedsTheMaximum) {
         queue.addOperation([&] {
             int now = ++running;
             int p = peak.load();
-            while (now > p && !peak.compare_exchange_weak(p, now)) {}
+            while (now > p && !peak.compare_exchange_weak(p, now)) {
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             --running;
         });

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
 
 using namespace platform::map;
@@ -22,35 +23,6 @@ using platform::ui::Image;
 namespace {
 
 constexpr double kWorld = kMapSizeWorldSide;
-
-// At most `maxFraction` of the pixels may differ by more than `tolerance` (0-255) in a channel.
-::testing::AssertionResult matchesGolden(const Image& image, const std::string& name, int tolerance = 24,
-                                         double maxFraction = 0.01) {
-    const auto golden = testing_support::fixturePath("map/" + name + ".png");
-    if (const char* update = std::getenv("STATION_UPDATE_GOLDENS"); update && std::string(update) == "1") {
-        image.writePng(golden);
-        return ::testing::AssertionSuccess();
-    }
-    auto expected = Image::fromFile(golden);
-    if (!expected || expected->pixelWidth() != image.pixelWidth() || expected->pixelHeight() != image.pixelHeight()) {
-        image.writePng(std::filesystem::current_path() / (name + ".actual.png"));
-        return ::testing::AssertionFailure() << "missing or differently sized golden " << golden;
-    }
-    long differing = 0;
-    for (int y = 0; y < image.pixelHeight(); ++y) {
-        for (int x = 0; x < image.pixelWidth(); ++x) {
-            Color a = image.pixel(x, y), b = expected->pixel(x, y);
-            auto off = [&](double p, double q) { return std::abs(p - q) * 255 > tolerance; };
-            if (off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b) || off(a.a, b.a)) ++differing;
-        }
-    }
-    const double fraction = double(differing) / (double(image.pixelWidth()) * image.pixelHeight());
-    if (fraction > maxFraction) {
-        image.writePng(std::filesystem::current_path() / (name + ".actual.png"));
-        return ::testing::AssertionFailure() << fraction * 100 << "% of pixels differ from " << golden;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST(MapGeometryTest, RegionsAndRectsBothWays) {
     const CoordinateRegion region{{39.8, -89.6}, {2, 3}};
@@ -97,9 +69,9 @@ TEST(BaseMapTest, TileOfAKnownPlaceMatchesItsGolden) {
     // state lines; zoom 7, tile (33, 48): Indiana's counties, as a hybrid map.
     auto map = BaseMap::shared();
     auto gulf = map->tileImage(16, 26, 6, 256, 1, MapType::Standard);
-    EXPECT_TRUE(matchesGolden(*gulf, "basemap_z6_16_26"));
+    EXPECT_TRUE(testing_support::matchesGolden(*gulf, "map/basemap_z6_16_26"));
     auto indiana = map->tileImage(33, 48, 7, 256, 1, MapType::Hybrid);
-    EXPECT_TRUE(matchesGolden(*indiana, "basemap_z7_33_48_hybrid"));
+    EXPECT_TRUE(testing_support::matchesGolden(*indiana, "map/basemap_z7_33_48_hybrid"));
     // The Pacific between Hawaii and California is sea colour throughout.
     auto sea = map->tileImage(1, 6, 4, 64, 1, MapType::Standard);
     EXPECT_EQ(sea->pixel(32, 32), sea->pixel(5, 5));

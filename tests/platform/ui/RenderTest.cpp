@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 using namespace platform::ui;
 
@@ -96,7 +97,7 @@ TEST_F(RenderTest, SmallScreenRendersAndDumps) {
     auto image = window->renderImage();
     ASSERT_EQ(image->pixelWidth(), 750);
     ASSERT_EQ(image->pixelHeight(), 1334);
-    EXPECT_TRUE(ui_test::matchesGolden(*image, "small_screen"));
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "ui/small_screen"));
 
     const std::string expected = R"(Window [0 0 375 667]
   View [0 0 375 667]
@@ -163,7 +164,7 @@ TEST_F(RenderTest, LayerEffectsDraw) {
     root->addSubview(masked);
 
     auto image = root->snapshot(2);
-    EXPECT_TRUE(ui_test::matchesGolden(*image, "layer_effects"));
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "ui/layer_effects"));
     EXPECT_EQ(image->pixel(20 * 2, 30 * 2).b, 1);            // inside the card
     EXPECT_EQ(image->pixel(10 * 2 + 1, 10 * 2 + 1).g, 1);    // the rounded corner shows the white behind
     EXPECT_LT(image->pixel(72 * 2, 40 * 2).r, 0.7);          // shadow to the right

@@ -16,6 +16,7 @@
 #include "platform/ui/Switch.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 using namespace platform::ui;
 
@@ -81,7 +82,7 @@ TEST_F(TableScreenRenderTest, GroupedTableMatchesItsGolden) {
     };
     auto table = makeTable({0, 0, 320, 420}, TableViewStyle::Grouped, rows);
     table->layoutIfNeeded();
-    EXPECT_TRUE(ui_test::matchesGolden(*table->snapshot(2), "grouped_table"));
+    EXPECT_TRUE(testing_support::matchesGolden(*table->snapshot(2), "ui/grouped_table"));
 }
 
 /// A centre screen: a feed table with a refresh control above a page controller with dots.
@@ -178,7 +179,7 @@ TEST_F(TableScreenRenderTest, SidePanelWithRefreshingTableAndPagerRendersToPng) 
     EXPECT_NE(window->findViewWithText("Traffic"), nullptr);
     const auto png = std::filesystem::current_path() / "side_panel_table_pager.png";
     ASSERT_TRUE(window->writePng(png));
-    EXPECT_TRUE(ui_test::matchesGolden(*window->renderImage(), "side_panel_table_pager"));
+    EXPECT_TRUE(testing_support::matchesGolden(*window->renderImage(), "ui/side_panel_table_pager"));
 }
 
 }  // namespace

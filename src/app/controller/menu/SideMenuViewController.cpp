@@ -46,11 +46,20 @@ SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
-/// A screen whose own class is not built yet: a plain base screen titled with its name.
-std::shared_ptr<BaseViewController> placeholderScreen(const std::string& name) {
+/// The screen a menu type keeps, by its layout resource. A screen whose own class is not
+/// built yet is a plain base screen titled with its name, so every menu type reaches a screen.
+std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
+    if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
+    if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
+    if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
+}
+
+bool keepsScreen(MenuPlacement placement) {
+    return placement == MenuPlacement::CentreInStack || placement == MenuPlacement::CentreBare ||
+           placement == MenuPlacement::PresentedInStack;
 }
 
 const platform::ui::Font& menuFont() {
@@ -82,28 +91,17 @@ SideMenuViewController::~SideMenuViewController() {
 }
 
 void SideMenuViewController::createScreens() {
-    // The screens whose own class has not landed yet are titled base screens, so every
-    // menu type already reaches a screen.
-    myNewsFeed_ = std::make_shared<NewsFeedViewController>();
-    newsFeed_ = std::make_shared<NewsFeedViewController>();
-    playlist_ = placeholderScreen("PlaylistViewController");
-    webView_ = BaseViewController::baseViewController<WebViewViewController>();
-    tutorial_ = std::make_shared<TutorialViewController>();
-    weather_ = placeholderScreen("WeatherViewController");
-    traffic_ = placeholderScreen("TrafficViewController");
-    settings_ = placeholderScreen("SettingsViewController");
-    newsTeam_ = placeholderScreen("NewsTeamViewController");
-    appDiscovery_ = placeholderScreen("AppDiscoveryViewController");
-
-    myNewsFeedNavigationController_ = std::make_shared<BaseNavigationController>(myNewsFeed_);
-    newsFeedNavigationController_ = std::make_shared<BaseNavigationController>(newsFeed_);
-    playlistNavigationController_ = std::make_shared<BaseNavigationController>(playlist_);
-    webViewNavigationController_ = std::make_shared<BaseNavigationController>(webView_);
-    weatherNavigationController_ = std::make_shared<BaseNavigationController>(weather_);
-    trafficNavigationController_ = std::make_shared<BaseNavigationController>(traffic_);
-    settingsNavigationController_ = std::make_shared<BaseNavigationController>(settings_);
-    newsTeamNavigationController_ = std::make_shared<BaseNavigationController>(newsTeam_);
-    appDiscoveryNavigationController_ = std::make_shared<BaseNavigationController>(appDiscovery_);
+    for (const auto& entry : kMenuTypes) {
+        if (!keepsScreen(entry.placement)) continue;
+        auto& kept = screens_[static_cast<std::size_t>(entry.type)];
+        kept.screen = makeScreen(entry.screenName);
+        if (entry.placement != MenuPlacement::CentreBare)
+            kept.stack = std::make_shared<BaseNavigationController>(kept.screen);
+    }
+    // The front page and the category feed are two instances of the same feed screen.
+    myNewsFeed_ = std::dynamic_pointer_cast<NewsFeedViewController>(screen(MenuType::MyNewsFeed));
+    newsFeed_ = std::dynamic_pointer_cast<NewsFeedViewController>(screen(MenuType::CategoryFeed));
+    tutorial_ = std::dynamic_pointer_cast<TutorialViewController>(screen(MenuType::Tutorial));
 }
 
 void SideMenuViewController::viewDidLoad() {
@@ -275,31 +273,10 @@ void SideMenuViewController::updateScrolling(platform::ui::TableView& table, std
 // Centre screens.
 
 std::shared_ptr<platform::ui::ViewController> SideMenuViewController::centerControllerForMenuType(
-    std::int32_t menuType) const {
-    switch (menuType) {
-        case 0:
-            return myNewsFeedNavigationController_;
-        case 1:
-            return weatherNavigationController_;
-        case 2:
-            return trafficNavigationController_;
-        case 3:
-            return newsFeedNavigationController_;
-        case 4:
-            return playlistNavigationController_;
-        case 5:
-            return settingsNavigationController_;
-        case 6:
-            return appDiscoveryNavigationController_;
-        case 7:
-            return webViewNavigationController_;
-        case 8:
-            return tutorial_;
-        case 9:
-            return newsTeamNavigationController_;
-        default:
-            return nullptr;
-    }
+    MenuType menuType) const {
+    const auto& kept = screens_[static_cast<std::size_t>(menuType)];
+    if (kept.stack) return kept.stack;
+    return kept.screen;
 }
 
 void SideMenuViewController::setCenterPanel(const std::shared_ptr<platform::ui::ViewController>& controller) {
@@ -311,112 +288,119 @@ std::shared_ptr<platform::ui::ViewController> SideMenuViewController::centerPane
     return container ? container->centerPanel() : nullptr;
 }
 
+void SideMenuViewController::setViewController(MenuType menuType) {
+    setViewController(menuTypeNumber(menuType));
+}
+
 void SideMenuViewController::setViewController(std::int32_t menuType) {
     selectedIndex_ = menuType;
-    if (centerControllerForMenuType(menuType) && menuType != 8 && !isPresentedMenuType(menuType))
-        lastCenterType_ = menuType;
-    switch (menuType) {
-        case 0:
-            setCenterPanel(myNewsFeedNavigationController_);
-            myNewsFeed_->setSubcategoryItem(nullptr);
-            myNewsFeed_->setNavigationTitle(localizedText("title_my_news_feed"));
-            myNewsFeed_->reloadView();
-            break;
-        case 1:
-            // The weather and traffic maps need the engines before they are embedded.
-            store().setupKZJ();
-            setCenterPanel(weatherNavigationController_);
-            weather_->navigationItem().setTitle(localizedText("title_weather"));
-            break;
-        case 2:
-            store().setupKZJ();
-            setCenterPanel(trafficNavigationController_);
-            traffic_->navigationItem().setTitle(localizedText("title_traffic"));
-            break;
-        case 3: {
-            setCenterPanel(newsFeedNavigationController_);
-            if (newsFeedNavigationController_->viewControllers().size() > 1)
-                newsFeedNavigationController_->popViewController(true);
-            const auto& subcategory = store().currentlySelectedSubcategoryItem();
-            newsFeed_->setSubcategoryItem(subcategory);
-            newsFeed_->setNavigationTitle(subcategory ? subcategory->name().value_or("") : std::string());
-            newsFeed_->reloadView();
-            break;
+    if (const auto type = menuTypeFromNumber(menuType)) showMenuType(*type);
+}
+
+void SideMenuViewController::showMenuType(MenuType menuType) {
+    const auto& entry = menuTypeEntry(menuType);
+    if (entry.placement == MenuPlacement::CentreInStack) lastCenterType_ = menuType;
+    if (entry.placement == MenuPlacement::CentreInStack || entry.placement == MenuPlacement::CentreBare) {
+        // The weather and traffic maps need the engines before they are embedded.
+        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) store().setupKZJ();
+        setCenterPanel(centerControllerForMenuType(menuType));
+        if (entry.titleKey) {
+            const auto title = localizedText(entry.titleKey);
+            // The feed puts its own title up each time it appears.
+            if (auto* feed = dynamic_cast<NewsFeedViewController*>(screen(menuType).get()))
+                feed->setNavigationTitle(title);
+            else
+                screen(menuType)->navigationItem().setTitle(title);
         }
-        case 4:
-            setCenterPanel(playlistNavigationController_);
-            playlist_->navigationItem().setTitle(localizedText("title_playlist"));
-            break;
-        case 5:
-            setCenterPanel(settingsNavigationController_);
-            settings_->navigationItem().setTitle(localizedText("title_settings"));
-            break;
-        case 6:
-            setCenterPanel(appDiscoveryNavigationController_);
-            appDiscovery_->navigationItem().setTitle(localizedText("title_app_discovery"));
-            break;
-        case 7: {
-            if (!currentNavigationItem_) break;
-            const auto& item = *currentNavigationItem_;
-            webPageRequest_ = WebPageRequest{item.content().value_or(""), true, item.name().value_or(""), std::nullopt};
-            if (const auto& configurations = store().adConfigurations(); configurations && item.adConfigurationID()) {
-                if (configurations->count(*item.adConfigurationID()))
-                    webPageRequest_->adConfigurationID = item.adConfigurationID();
-            }
-            webView_->setUrl(webPageRequest_->url);
-            webView_->setHideToolbar(webPageRequest_->hideToolbar);
-            webView_->setAdConfiguration(nullptr);
-            if (webPageRequest_->adConfigurationID)
-                webView_->setAdConfiguration(store().adConfigurations()->at(*webPageRequest_->adConfigurationID));
-            webView_->navigationItem().setTitle(webPageRequest_->title);
-            analytics::sendScreenView(webPageRequest_->title);
-            auto container = container_.lock();
-            if (container && !webViewNavigationController_->presentingViewController())
-                container->presentViewController(webViewNavigationController_, true);
-            setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
-            break;
-        }
-        case 8:
-            setCenterPanel(tutorial_);
-            break;
-        case 9:
-            setCenterPanel(newsTeamNavigationController_);
-            if (currentNavigationItem_)
-                newsTeam_->navigationItem().setTitle(currentNavigationItem_->name().value_or(""));
-            break;
-        case 10:
-        case 12:
-            if (currentNavigationItem_) showVideoWithNavigationItem(currentNavigationItem_, menuType);
-            break;
-        case 11:
-            if (currentNavigationItem_) {
-                analytics::sendEvent("External Web Content", "Open website",
-                                     currentNavigationItem_->name().value_or(""));
-                // Only web addresses go to the browser; any other scheme opens nothing.
-                platform::ui::Application::shared().openURL(currentNavigationItem_->content().value_or(""));
-            }
-            break;
-        default:
-            break;
     }
+    if (const auto action = menuAction(menuType)) (this->*action)(menuType);
+}
+
+SideMenuViewController::MenuAction SideMenuViewController::menuAction(MenuType menuType) {
+    static const std::pair<MenuType, MenuAction> actions[] = {
+        {MenuType::MyNewsFeed, &SideMenuViewController::showMyNewsFeed},
+        {MenuType::CategoryFeed, &SideMenuViewController::showCategoryFeed},
+        {MenuType::WebPage, &SideMenuViewController::showWebPage},
+        {MenuType::NewsTeam, &SideMenuViewController::showNewsTeam},
+        {MenuType::VideoStream, &SideMenuViewController::showVideoStream},
+        {MenuType::Link, &SideMenuViewController::openLink},
+        {MenuType::LiveStream, &SideMenuViewController::showVideoStream},
+    };
+    for (const auto& [type, action] : actions) {
+        if (type == menuType) return action;
+    }
+    return nullptr;
+}
+
+void SideMenuViewController::showMyNewsFeed(MenuType) {
+    myNewsFeed_->setSubcategoryItem(nullptr);
+    myNewsFeed_->reloadView();
+}
+
+void SideMenuViewController::showCategoryFeed(MenuType) {
+    const auto& stack = screens_[static_cast<std::size_t>(MenuType::CategoryFeed)].stack;
+    if (stack->viewControllers().size() > 1) stack->popViewController(true);
+    const auto& subcategory = store().currentlySelectedSubcategoryItem();
+    newsFeed_->setSubcategoryItem(subcategory);
+    newsFeed_->setNavigationTitle(subcategory ? subcategory->name().value_or("") : std::string());
+    newsFeed_->reloadView();
+}
+
+std::shared_ptr<WebViewViewController> SideMenuViewController::webViewViewController() const {
+    return std::static_pointer_cast<WebViewViewController>(screen(MenuType::WebPage));
+}
+
+void SideMenuViewController::showWebPage(MenuType) {
+    if (!currentNavigationItem_) return;
+    const auto& item = *currentNavigationItem_;
+    webPageRequest_ = WebPageRequest{item.content().value_or(""), true, item.name().value_or(""), std::nullopt};
+    if (const auto& configurations = store().adConfigurations(); configurations && item.adConfigurationID()) {
+        if (configurations->count(*item.adConfigurationID()))
+            webPageRequest_->adConfigurationID = item.adConfigurationID();
+    }
+    const auto& webView = webViewViewController();
+    webView->setUrl(webPageRequest_->url);
+    webView->setHideToolbar(webPageRequest_->hideToolbar);
+    webView->setAdConfiguration(nullptr);
+    if (webPageRequest_->adConfigurationID)
+        webView->setAdConfiguration(store().adConfigurations()->at(*webPageRequest_->adConfigurationID));
+    webView->navigationItem().setTitle(webPageRequest_->title);
+    analytics::sendScreenView(webPageRequest_->title);
+    const auto& stack = screens_[static_cast<std::size_t>(MenuType::WebPage)].stack;
+    auto container = container_.lock();
+    if (container && !stack->presentingViewController()) container->presentViewController(stack, true);
+    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+}
+
+void SideMenuViewController::showNewsTeam(MenuType) {
+    if (currentNavigationItem_)
+        newsTeamViewController()->navigationItem().setTitle(currentNavigationItem_->name().value_or(""));
+}
+
+void SideMenuViewController::showVideoStream(MenuType menuType) {
+    if (currentNavigationItem_) showVideoWithNavigationItem(currentNavigationItem_, menuType);
+}
+
+void SideMenuViewController::openLink(MenuType) {
+    if (!currentNavigationItem_) return;
+    analytics::sendEvent("External Web Content", "Open website", currentNavigationItem_->name().value_or(""));
+    // Only web addresses go to the browser; any other scheme opens nothing.
+    platform::ui::Application::shared().openURL(currentNavigationItem_->content().value_or(""));
 }
 
 std::int32_t SideMenuViewController::lastKnownViewController() {
-    if (selectedIndex_ < 0 || selectedIndex_ == 8) {
-        selectedIndex_ = 0;
-    } else if (isPresentedMenuType(selectedIndex_)) {
+    const auto type = menuTypeFromNumber(selectedIndex_);
+    if (selectedIndex_ < 0 || type == MenuType::Tutorial) {
+        selectedIndex_ = menuTypeNumber(MenuType::MyNewsFeed);
+    } else if (type && isPresented(*type)) {
         // A web page, a video or the browser was opened over the centre, not in it: going
         // back to it would open it again, so the screen under it is the one to return to.
-        selectedIndex_ = lastCenterType_;
+        selectedIndex_ = menuTypeNumber(lastCenterType_);
     }
     return selectedIndex_;
 }
 
-bool SideMenuViewController::isPresentedMenuType(std::int32_t menuType) {
-    return menuType == 7 || menuType == 10 || menuType == 11 || menuType == 12;
-}
-
-void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr& item, std::int32_t menuType) {
+void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType) {
     (void)menuType;
     // The video screen lands with its own work; the row is recorded like any video click.
     analytics::sendEvent("Video", "Video Click", item->name().value_or(""));
@@ -436,7 +420,7 @@ void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std:
         }
     }
     if (subcategory) store().setCurrentlySelectedSubcategoryItem(subcategory);
-    setViewController(3);
+    setViewController(MenuType::CategoryFeed);
 }
 
 // Menu modes.
@@ -751,18 +735,21 @@ void SideMenuViewController::scrollViewWillBeginDragging(platform::ui::ScrollVie
     platform::ui::Keyboard::shared().dismiss();
 }
 
-std::optional<std::int32_t> SideMenuViewController::menuTypeForItem(const NavigationItem& item) const {
+std::optional<MenuType> SideMenuViewController::menuTypeForItem(const NavigationItem& item) const {
+    static const std::pair<const char*, MenuType> byItemType[] = {{"video_stream", MenuType::VideoStream},
+                                                                  {"live_stream", MenuType::LiveStream},
+                                                                  {"link", MenuType::Link},
+                                                                  {"news_team", MenuType::NewsTeam}};
     const auto type = item.type().value_or("");
-    if (type == "video_stream") return 10;
-    if (type == "live_stream") return 12;
-    if (type == "link") return 11;
-    if (type == "news_team") return 9;
+    for (const auto& [itemType, menuType] : byItemType) {
+        if (type == itemType) return menuType;
+    }
+    // The fixed rows are known by their localized titles, the first match in this order.
+    static const MenuType byTitle[] = {MenuType::MyNewsFeed, MenuType::Weather,  MenuType::Traffic,
+                                       MenuType::Playlist,   MenuType::Settings, MenuType::AppDiscovery};
     const auto name = item.name().value_or("");
-    const std::pair<const char*, std::int32_t> fixed[] = {{"title_my_news_feed", 0}, {"title_weather", 1},
-                                                          {"title_traffic", 2},      {"title_playlist", 4},
-                                                          {"title_settings", 5},     {"title_app_discovery", 6}};
-    for (const auto& [key, menuType] : fixed) {
-        if (name == localizedText(key)) return menuType;
+    for (const auto menuType : byTitle) {
+        if (name == localizedText(menuTypeEntry(menuType).titleKey)) return menuType;
     }
     return std::nullopt;
 }
@@ -802,7 +789,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
     currentlySelectedNavigationMenuRow_ = -1;
     if (item->isWebview()) {
         setMenuMode(kModeNavigation, std::nullopt);
-        setViewController(7);
+        setViewController(MenuType::WebPage);
         return;
     }
     const auto center = centerPanel();
@@ -828,7 +815,7 @@ void SideMenuViewController::onSubcategoryRowTapped(int row) {
     store().setNewsFeedNeedsRefresh(true);
     analytics::sendEvent("Category", "View", item->name().value_or(""));
     store().setCurrentlySelectedSubcategoryItem(item);
-    setViewController(3);
+    setViewController(MenuType::CategoryFeed);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/menu/MenuType.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/model/Article.hpp"
@@ -26,10 +28,7 @@ class ArticlePageViewController;
 class WebViewViewController;
 
 /// The left panel of the app's container and the one place where the centre screen is
-/// switched, by menu type:
-///   0 my news feed, 1 weather, 2 traffic, 3 category feed, 4 playlist, 5 settings,
-///   6 recommended apps, 7 linked web page (presented), 8 tutorial, 9 news team,
-///   10 video stream, 11 link (system browser), 12 live stream.
+/// switched, by menu type (`MenuType`, with its screen, title and placement in `kMenuTypes`).
 /// It shows the search field, the navigation menu (the station's navigation items between
 /// six fixed rows) and, beside it, the sub-category menu of the chosen category. Every
 /// centre screen is made once, here, and kept between visits. Main thread only.
@@ -56,17 +55,18 @@ public:
     /// Rebuilds the navigation rows from the settings store's catalogue.
     void setupMenu();
     /// Shows the screen of a menu type in the centre (or presents it, or opens the link).
+    void setViewController(MenuType menuType);
+    /// The same for a number from a notification or a script: it is remembered as the
+    /// selected type whatever it is, and a number that names no menu type shows nothing.
     void setViewController(std::int32_t menuType);
     /// The menu type to return to after the tutorial: the last one asked for, or 0 when
     /// none was or the last one is presented rather than shown in the centre.
     std::int32_t lastKnownViewController();
-    /// Whether a menu type opens over the centre (web page, video, browser) instead of in it.
-    static bool isPresentedMenuType(std::int32_t menuType);
     void showNewsFeedWithCategoryId(const std::optional<std::string>& categoryID,
                                     const std::optional<std::string>& subcategoryID);
     void setMenuMode(std::int32_t mode, std::optional<platform::Notification> notification);
     static platform::Notification sideMenuSizeUpdateNotificationForMode(std::int32_t mode);
-    void showVideoWithNavigationItem(const NavigationItemPtr& item, std::int32_t menuType);
+    void showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType);
     void deselectAllTableRows();
     void onMenuItemFavoriteButtonClicked(const platform::Notification& notification);
     /// Empties the search field and the results.
@@ -115,16 +115,23 @@ public:
     // The screens, by menu type.
     const std::shared_ptr<NewsFeedViewController>& myNewsFeedViewController() const { return myNewsFeed_; }
     const std::shared_ptr<NewsFeedViewController>& newsFeedViewController() const { return newsFeed_; }
-    const std::shared_ptr<BaseViewController>& weatherViewController() const { return weather_; }
-    const std::shared_ptr<BaseViewController>& trafficViewController() const { return traffic_; }
-    const std::shared_ptr<BaseViewController>& playlistViewController() const { return playlist_; }
-    const std::shared_ptr<BaseViewController>& settingsViewController() const { return settings_; }
-    const std::shared_ptr<BaseViewController>& appDiscoveryViewController() const { return appDiscovery_; }
-    const std::shared_ptr<WebViewViewController>& webViewViewController() const { return webView_; }
+    const std::shared_ptr<BaseViewController>& weatherViewController() const { return screen(MenuType::Weather); }
+    const std::shared_ptr<BaseViewController>& trafficViewController() const { return screen(MenuType::Traffic); }
+    const std::shared_ptr<BaseViewController>& playlistViewController() const { return screen(MenuType::Playlist); }
+    const std::shared_ptr<BaseViewController>& settingsViewController() const { return screen(MenuType::Settings); }
+    const std::shared_ptr<BaseViewController>& appDiscoveryViewController() const {
+        return screen(MenuType::AppDiscovery);
+    }
+    std::shared_ptr<WebViewViewController> webViewViewController() const;
     const std::shared_ptr<TutorialViewController>& tutorialViewController() const { return tutorial_; }
-    const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return newsTeam_; }
-    /// The container the centre screen of a menu type goes into (none for 8, 10, 11, 12).
-    std::shared_ptr<platform::ui::ViewController> centerControllerForMenuType(std::int32_t menuType) const;
+    const std::shared_ptr<BaseViewController>& newsTeamViewController() const { return screen(MenuType::NewsTeam); }
+    /// The screen kept for a menu type (none for the types that make a new one or none).
+    const std::shared_ptr<BaseViewController>& screen(MenuType menuType) const {
+        return screens_[static_cast<std::size_t>(menuType)].screen;
+    }
+    /// What the container shows for a menu type: the screen's navigation stack, or the
+    /// screen itself when it has none (none for the types that keep no screen).
+    std::shared_ptr<platform::ui::ViewController> centerControllerForMenuType(MenuType menuType) const;
 
     const std::vector<NavigationItemPtr>& navigationMenuItems() const { return navigationMenuItems_; }
     const std::vector<SubcategoryItemPtr>& subcategoryMenuItems() const { return subcategoryMenuItems_; }
@@ -159,7 +166,17 @@ private:
     void createSearchResultsView();
     void onNavigationRowTapped(int row, const platform::ui::IndexPath& indexPath);
     void onSubcategoryRowTapped(int row);
-    std::optional<std::int32_t> menuTypeForItem(const NavigationItem& item) const;
+    std::optional<MenuType> menuTypeForItem(const NavigationItem& item) const;
+    void showMenuType(MenuType menuType);
+    // What a menu type does beyond placing its screen and setting its title (`menuAction`).
+    using MenuAction = void (SideMenuViewController::*)(MenuType);
+    static MenuAction menuAction(MenuType menuType);
+    void showMyNewsFeed(MenuType);
+    void showCategoryFeed(MenuType);
+    void showWebPage(MenuType);
+    void showNewsTeam(MenuType);
+    void showVideoStream(MenuType menuType);
+    void openLink(MenuType);
     void setCenterPanel(const std::shared_ptr<platform::ui::ViewController>& controller);
     std::shared_ptr<platform::ui::ViewController> centerPanel() const;
     void updateScrolling(platform::ui::TableView& table, std::size_t rows, double rowHeight);
@@ -167,14 +184,14 @@ private:
     static SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category);
 
     std::weak_ptr<platform::ui::SidePanelController> container_;
+    /// A screen made once for a menu type, and the navigation stack it is shown in.
+    struct MenuScreen {
+        std::shared_ptr<BaseViewController> screen;
+        std::shared_ptr<BaseNavigationController> stack;
+    };
+    std::array<MenuScreen, kMenuTypes.size()> screens_;
     std::shared_ptr<NewsFeedViewController> myNewsFeed_, newsFeed_;
-    std::shared_ptr<BaseViewController> weather_, traffic_, playlist_, settings_, appDiscovery_, newsTeam_;
-    std::shared_ptr<WebViewViewController> webView_;
     std::shared_ptr<TutorialViewController> tutorial_;
-    std::shared_ptr<BaseNavigationController> myNewsFeedNavigationController_, newsFeedNavigationController_,
-        weatherNavigationController_, trafficNavigationController_, playlistNavigationController_,
-        settingsNavigationController_, appDiscoveryNavigationController_, webViewNavigationController_,
-        newsTeamNavigationController_;
 
     std::vector<NavigationItemPtr> navigationMenuItems_;
     std::vector<SubcategoryItemPtr> subcategoryMenuItems_;
@@ -184,7 +201,7 @@ private:
     std::optional<platform::ui::IndexPath> currentlySelectedNavigationMenuIndexPath_;
     std::int32_t currentlySelectedNavigationMenuRow_ = -1;
     std::int32_t selectedIndex_ = -1;
-    std::int32_t lastCenterType_ = 0;
+    MenuType lastCenterType_ = MenuType::MyNewsFeed;
     std::optional<WebPageRequest> webPageRequest_;
 
     float navigationMenuWidth_ = 0;

@@ -15,7 +15,7 @@ constexpr double kTopBottom = 3;
 }  // namespace
 
 GeminiAdTableViewCell::GeminiAdTableViewCell(double width, double height)
-    : TableViewCell(TableViewCellStyle::Default, kReuseIdentifier) {
+    : ArticleTableViewCell(kReuseIdentifier, {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}) {
     setFrame({0, 0, width, height});
     setBackgroundColor(Color::clear());
     auto selected = std::make_shared<View>(bounds());
@@ -135,15 +135,6 @@ void GeminiAdTableViewCell::renderAd(const std::shared_ptr<platform::ads::Native
         articleImageView_->setContentMode(ContentMode::ScaleAspectFit);
         ImageLoader::shared().setImage(articleImageView_, fallback, feed::missingImage());
     }
-    updateUI();
-}
-
-void GeminiAdTableViewCell::setArticle(const ArticlePtr& article) {
-    article_ = article;
-    if (!article) return;
-    feed::showArticle(*article, articleImageView_, imageSize, *titleLabel_, 21, TextAlignment::Left,
-                      LineBreakMode::TruncateTail);
-    showPlayIcon(article->hasVideo());
     updateUI();
 }
 

@@ -2,19 +2,16 @@
 
 #include <memory>
 
-#include "app/model/Article.hpp"
+#include "app/controller/newsfeed/ArticleTableViewCell.hpp"
 #include "platform/ads/NativeAd.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
-#include "platform/ui/ImageView.hpp"
-#include "platform/ui/Label.hpp"
-#include "platform/ui/TableViewCell.hpp"
 
 namespace app {
 
 /// The feed's native-ad row: thumbnail, two-line headline, one-line summary, "Sponsored"
 /// and the advertiser's logo; a spinner turns until a ready ad is rendered. Pictures load
 /// through the image loader, never on the main thread.
-class GeminiAdTableViewCell : public platform::ui::TableViewCell {
+class GeminiAdTableViewCell : public ArticleTableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "GeminiAdArticleTableViewCell";
     static constexpr double kHeight = 81;
@@ -24,17 +21,13 @@ public:
     void renderAd(const std::shared_ptr<platform::ads::NativeAd>& ad);
     const std::shared_ptr<platform::ads::NativeAd>& ad() const { return ad_; }
     void setAd(std::shared_ptr<platform::ads::NativeAd> ad);
-    const ArticlePtr& article() const { return article_; }
-    void setArticle(const ArticlePtr& article);
     bool useCondensedView() const { return useCondensedView_; }
     void setUseCondensedView(bool condensed) { useCondensedView_ = condensed; }
-    void showPlayIcon(bool show);
+    void showPlayIcon(bool show) override;
     void updateUI();
 
     const std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator() const { return indicator_; }
     const std::shared_ptr<platform::ui::View>& containerView() const { return containerView_; }
-    const std::shared_ptr<platform::ui::ImageView>& articleImageView() const { return articleImageView_; }
-    const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<platform::ui::Label>& summaryLabel() const { return summaryLabel_; }
     const std::shared_ptr<platform::ui::Label>& sponsoredLabel() const { return sponsoredLabel_; }
     const std::shared_ptr<platform::ui::ImageView>& starburstImageView() const { return starburstImageView_; }
@@ -46,17 +39,16 @@ public:
     static constexpr platform::ui::Size imageSize{80, 60};
     static constexpr platform::ui::Size smallImageSize{86, 64};
 
+protected:
+    void articleDidChange() override { updateUI(); }
+
 private:
     std::shared_ptr<platform::ads::NativeAd> ad_;
-    ArticlePtr article_;
     bool useCondensedView_ = false;
     double lastFrameWidth_ = 0;
     int layoutCount_ = 0;
     std::shared_ptr<platform::ui::ActivityIndicatorView> indicator_;
     std::shared_ptr<platform::ui::View> containerView_;
-    std::shared_ptr<platform::ui::ImageView> articleImageView_;
-    std::shared_ptr<platform::ui::ImageView> playButtonIcon_;
-    std::shared_ptr<platform::ui::Label> titleLabel_;
     std::shared_ptr<platform::ui::Label> summaryLabel_;
     std::shared_ptr<platform::ui::Label> sponsoredLabel_;
     std::shared_ptr<platform::ui::ImageView> starburstImageView_;

@@ -8,7 +8,9 @@ namespace app {
 using namespace platform::ui;
 
 LeadArticleTableViewCell::LeadArticleTableViewCell(double screenWidth, double loadedHeight)
-    : TableViewCell(TableViewCellStyle::Default, kReuseIdentifier),
+    : ArticleTableViewCell(
+          kReuseIdentifier,
+          {{screenWidth, loadedHeight - bottomPadding}, 36, TextAlignment::Center, LineBreakMode::WordWrap}),
       fullFrameRect_{0, 0, screenWidth, loadedHeight - bottomPadding} {
     setFrame({0, 0, screenWidth, loadedHeight});
     setBackgroundColor(Color::clear());
@@ -61,15 +63,6 @@ void LeadArticleTableViewCell::layoutSubviews() {
         {imageTitleView_->frame().x(), titleY - titleLabelBottomValue, w, titleHeight + 2 * titleLabelBottomValue});
     gradient_->setFrame({0, 0, overlay_->frame().width(), overlay_->frame().height()});
     playButtonIcon_->setFrame({0, 12, w, titleY - 12});
-}
-
-void LeadArticleTableViewCell::setArticle(const ArticlePtr& article) {
-    article_ = article;
-    if (!article) return;
-    feed::showArticle(*article, articleImageView_, fullFrameRect_.size, *titleLabel_, 36, TextAlignment::Center,
-                      LineBreakMode::WordWrap);
-    showPlayIcon(article->hasVideo());
-    setNeedsLayout();
 }
 
 void LeadArticleTableViewCell::showPlayIcon(bool show) {

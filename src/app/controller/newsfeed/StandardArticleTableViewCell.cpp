@@ -9,7 +9,8 @@ namespace app {
 using namespace platform::ui;
 
 StandardArticleTableViewCell::StandardArticleTableViewCell(double width, double height, std::string reuseIdentifier)
-    : TableViewCell(TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    : ArticleTableViewCell(std::move(reuseIdentifier),
+                           {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}) {
     setFrame({0, 0, width, height});
     setBackgroundColor(Color::clear());
     auto selected = std::make_shared<View>(bounds());
@@ -66,15 +67,6 @@ void StandardArticleTableViewCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     // The table sizes rows by setting their frames; a new width lays the row out again.
     if (frame().width() != lastFrameWidth_) updateUI();
-}
-
-void StandardArticleTableViewCell::setArticle(const ArticlePtr& article) {
-    article_ = article;
-    if (!article) return;
-    feed::showArticle(*article, articleImageView_, imageSize, *titleLabel_, 21, TextAlignment::Left,
-                      LineBreakMode::TruncateTail);
-    showPlayIcon(article->hasVideo());
-    updateUI();
 }
 
 void StandardArticleTableViewCell::showPlayIcon(bool show) {

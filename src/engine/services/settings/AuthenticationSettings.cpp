@@ -1,5 +1,8 @@
 #include "engine/services/settings/AuthenticationSettings.hpp"
 
+#include <string_view>
+#include <utility>
+
 #include "platform/foundation/Log.hpp"
 
 namespace engine {
@@ -34,25 +37,23 @@ void AuthenticationSettings::resetReadingState() {
 }
 
 void AuthenticationSettings::updateTag(std::string_view name, bool isInStart) {
-    if (name == "AuthenticatePasswordURL")
-        isInAuthURLTag_ = isInStart;
-    else if (name == "RegisterUserURL")
-        isInRegURLTag_ = isInStart;
-    else if (name == "ForgotUsernameURL")
-        isInForgotLoginURLTag_ = isInStart;
-    else if (name == "ForgotPasswordURL")
-        isInForgotPasswordURLTag_ = isInStart;
-    else if (name == "SuccessfulAuthResponseStatus")
-        isInValidAuthResponseTag_ = isInStart;
-    else if (name == "SuccessfulRegResponseStatus")
-        isInValidRegResponseTag_ = isInStart;
-    else if (name == "AuthKeyMapping")
-        isInAuthKeyMappingTag_ = isInStart;
-    else if (name == "RegKeyMapping")
-        isInRegKeyMappingTag_ = isInStart;
-    else if (name == "ValidRegEmailDomains")
-        isInEmailDomainsTag_ = isInStart;
-    else if (name == "Parameter") {
+    static constexpr std::pair<std::string_view, bool AuthenticationSettings::*> kInsideFlags[] = {
+        {"AuthenticatePasswordURL", &AuthenticationSettings::isInAuthURLTag_},
+        {"RegisterUserURL", &AuthenticationSettings::isInRegURLTag_},
+        {"ForgotUsernameURL", &AuthenticationSettings::isInForgotLoginURLTag_},
+        {"ForgotPasswordURL", &AuthenticationSettings::isInForgotPasswordURLTag_},
+        {"SuccessfulAuthResponseStatus", &AuthenticationSettings::isInValidAuthResponseTag_},
+        {"SuccessfulRegResponseStatus", &AuthenticationSettings::isInValidRegResponseTag_},
+        {"AuthKeyMapping", &AuthenticationSettings::isInAuthKeyMappingTag_},
+        {"RegKeyMapping", &AuthenticationSettings::isInRegKeyMappingTag_},
+        {"ValidRegEmailDomains", &AuthenticationSettings::isInEmailDomainsTag_},
+    };
+    for (const auto& [element, flag] : kInsideFlags) {
+        if (element != name) continue;
+        this->*flag = isInStart;
+        return;
+    }
+    if (name == "Parameter") {
         if (isInAuthKeyMappingTag_)
             isInAuthParamTag_ = isInStart;
         else if (isInRegKeyMappingTag_)

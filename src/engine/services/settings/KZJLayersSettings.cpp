@@ -7,6 +7,7 @@
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
+#include "engine/services/settings/ElementRules.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -21,6 +22,43 @@ constexpr const char* kUserDefaultsKey = "RasterLayers";
 std::string localeOf(const platform::xml::XmlAttributes& attributes) {
     return std::string(attributes.value("locale").value_or(""));
 }
+
+/// A percentage: anything outside 0...100 would give a negative or wrapped opacity.
+std::uint32_t percentValue(std::string_view text) {
+    return static_cast<std::uint32_t>(std::clamp(config_text::intValue(text), 0, 100));
+}
+
+using LayerRule = config_text::ElementRule<KZJLayer>;
+using OverlayRule = config_text::ElementRule<KZJOverlay>;
+
+/// What a multi-layer (or a stand-alone layer's entry) takes from its own elements.
+constexpr LayerRule kEntryRules[] = {
+    {"ShowLegend", LayerRule::set<&KZJLayer::setIsShowLegend, config_text::isTrueFlag>},
+    {"UnitDependent", LayerRule::set<&KZJLayer::setIsUnitDependent, config_text::isTrueFlag>},
+    {"LogoName", LayerRule::set<&KZJLayer::setLogoName, config_text::plainText>},
+    {"InQuickPick", LayerRule::set<&KZJLayer::setInQuickPick, config_text::isTrueFlag>},
+};
+
+/// What a layer takes from the elements inside its Layer element.
+constexpr LayerRule kLayerRules[] = {
+    {"FerroxUserType", LayerRule::set<&KZJLayer::setFerroxUserType, config_text::plainText>},
+    {"Polling", LayerRule::set<&KZJLayer::setPolling, config_text::doubleValue>},
+    {"ShowLegend", LayerRule::set<&KZJLayer::setIsShowLegend, config_text::isTrueFlag>},
+    {"ShowLoop", LayerRule::set<&KZJLayer::setIsShowLoop, config_text::isTrueFlag>},
+    {"Transparency", LayerRule::set<&KZJLayer::setTransparency, percentValue>},
+    {"UnitDependent", LayerRule::set<&KZJLayer::setIsUnitDependent, config_text::isTrueFlag>},
+    {"LogoName", LayerRule::set<&KZJLayer::setLogoName, config_text::plainText>},
+    {"InQuickPick", LayerRule::set<&KZJLayer::setInQuickPick, config_text::isTrueFlag>},
+    {"SweepArmLength", LayerRule::set<&KZJLayer::setArmLength, config_text::floatValue>},
+    {"SweepArmSpeed", LayerRule::set<&KZJLayer::setArmSpeed, config_text::doubleValue>},
+};
+
+/// What an additional overlay of a layer takes from its elements.
+constexpr OverlayRule kAdditionalOverlayRules[] = {
+    {"OverlayID", OverlayRule::set<&KZJOverlay::setOverlayID, config_text::intValue>},
+    {"Polling", OverlayRule::set<&KZJOverlay::setPolling, config_text::doubleValue>},
+    {"Decluttering", OverlayRule::set<&KZJOverlay::setHasDecluttering, config_text::isTruthValue>},
+};
 
 }  // namespace
 
@@ -179,15 +217,8 @@ void KZJLayersSettings::foundCharacters(platform::xml::XmlParser&, std::string_v
 
 bool KZJLayersSettings::applyEntryText(std::string_view node, std::string_view text) {
     auto& entry = *tempMultiLayer_;
-    if (node == "ShowLegend") {
-        entry.setIsShowLegend(config_text::isTrueFlag(text));
-    } else if (node == "UnitDependent") {
-        entry.setIsUnitDependent(config_text::isTrueFlag(text));
-    } else if (node == "LogoName") {
-        entry.setLogoName(std::string(text));
-    } else if (node == "InQuickPick") {
-        entry.setInQuickPick(config_text::isTrueFlag(text));
-    } else if (node == "LayerLegendId") {
+    if (config_text::applyElementRule<KZJLayer>(kEntryRules, node, entry, text)) return true;
+    if (node == "LayerLegendId") {
         auto legends = settings_.legendsSettings();
         entry.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
     } else if (node == "LayerDefinitionId" && inMultiLayer_ && !inLayerTag_) {
@@ -205,15 +236,10 @@ bool KZJLayersSettings::applyEntryText(std::string_view node, std::string_view t
 
 bool KZJLayersSettings::applyAdditionalOverlayText(std::string_view node, std::string_view text) {
     auto& overlay = *tempAddOverlay_;
+    if (config_text::applyElementRule<KZJOverlay>(kAdditionalOverlayRules, node, overlay, text)) return true;
     if (node == "OverlayDefinitionId") {
         auto providers = settings_.dataProviderSettings();
         overlay.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
-    } else if (node == "OverlayID") {
-        overlay.setOverlayID(config_text::intValue(text));
-    } else if (node == "Polling") {
-        overlay.setPolling(config_text::doubleValue(text));
-    } else if (node == "Decluttering") {
-        overlay.setHasDecluttering(config_text::isTruthValue(text));
     } else if (node == "Parameter" && tempAddOverlayParameterName_) {
         overlay.parameters()[*tempAddOverlayParameterName_] = std::string(text);
         tempAddOverlayParameterName_.reset();
@@ -225,34 +251,14 @@ bool KZJLayersSettings::applyAdditionalOverlayText(std::string_view node, std::s
 
 void KZJLayersSettings::applyLayerText(std::string_view node, std::string_view text) {
     auto& layer = *tempLayer_;
+    if (config_text::applyElementRule<KZJLayer>(kLayerRules, node, layer, text)) return;
     if (node == "LayerDefinitionId") {
         currentLayerDefinitionId_ = text;
         layer.setDefinitionID(std::string(text));
         auto providers = settings_.dataProviderSettings();
         layer.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
-    } else if (node == "FerroxUserType") {
-        layer.setFerroxUserType(std::string(text));
-    } else if (node == "Polling") {
-        layer.setPolling(config_text::doubleValue(text));
-    } else if (node == "ShowLegend") {
-        layer.setIsShowLegend(config_text::isTrueFlag(text));
-    } else if (node == "ShowLoop") {
-        layer.setIsShowLoop(config_text::isTrueFlag(text));
-    } else if (node == "Transparency") {
-        // A percentage: anything outside 0...100 would give a negative or wrapped opacity.
-        layer.setTransparency(static_cast<std::uint32_t>(std::clamp(config_text::intValue(text), 0, 100)));
-    } else if (node == "UnitDependent") {
-        layer.setIsUnitDependent(config_text::isTrueFlag(text));
-    } else if (node == "LogoName") {
-        layer.setLogoName(std::string(text));
     } else if (node == "WarningTitle" || node == "WarningText") {
         KZJLocaleHandler::addLocaleString(std::string(text), std::string(node));
-    } else if (node == "InQuickPick") {
-        layer.setInQuickPick(config_text::isTrueFlag(text));
-    } else if (node == "SweepArmLength") {
-        layer.setArmLength(config_text::floatValue(text));
-    } else if (node == "SweepArmSpeed") {
-        layer.setArmSpeed(config_text::doubleValue(text));
     }
 }
 

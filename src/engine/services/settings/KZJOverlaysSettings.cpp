@@ -5,6 +5,7 @@
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/DataProviderSettings.hpp"
+#include "engine/services/settings/ElementRules.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
@@ -22,6 +23,40 @@ std::optional<std::string> attribute(const platform::xml::XmlAttributes& attribu
     auto value = attributes.value(name);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
 }
+
+std::int32_t turnedOnState(std::string_view text) {
+    return config_text::isTrueFlag(text) ? KZJOverlay::kStateOn : KZJOverlay::kStateOff;
+}
+
+using OverlayRule = config_text::ElementRule<KZJOverlay>;
+using CategoryRule = config_text::ElementRule<KZJOverlayCategory>;
+
+/// What an overlay takes from its elements, inside a category too.
+constexpr OverlayRule kOverlayRules[] = {
+    {"OverlayID", OverlayRule::set<&KZJOverlay::setOverlayID, config_text::intValue>},
+    {"Polling", OverlayRule::set<&KZJOverlay::setPolling, config_text::doubleValue>},
+    {"PollingFromFileName", OverlayRule::set<&KZJOverlay::setPollingFromFileName, config_text::plainText>},
+    {"Decluttering", OverlayRule::set<&KZJOverlay::setHasDecluttering, config_text::isTruthValue>},
+    {"Multiselection", OverlayRule::set<&KZJOverlay::setSupportsMultiselection, config_text::isTruthValue>},
+    {"TurnOnByDefault", OverlayRule::set<&KZJOverlay::setIsTurnedON, turnedOnState>},
+    {"InQuickPick", OverlayRule::set<&KZJOverlay::setInQuickPick, config_text::isTrueFlag>},
+    {"ShowInMapSettings", OverlayRule::set<&KZJOverlay::setShowInMapSettings, config_text::isTruthValue>},
+    {"AmountOfParticles", OverlayRule::set<&KZJOverlay::setAmountOfParticles, config_text::intValue>},
+};
+
+/// What an overlay takes from its elements only outside its categories.
+constexpr OverlayRule kOverlayOwnRules[] = {
+    {"LogoName", OverlayRule::set<&KZJOverlay::setLogoName, config_text::plainText>},
+    {"ShowLegend", OverlayRule::set<&KZJOverlay::setIsShowLegend, config_text::isTrueSchemaBoolean>},
+};
+
+/// What a category takes from its elements.
+constexpr CategoryRule kCategoryRules[] = {
+    {"LogoName", CategoryRule::set<&KZJOverlayCategory::setLogoName, config_text::plainText>},
+    {"InQuickPick", CategoryRule::set<&KZJOverlayCategory::setInQuickPick, config_text::isTrueFlag>},
+    {"ShowLegend", CategoryRule::set<&KZJOverlayCategory::setIsShowLegend, config_text::isTrueSchemaBoolean>},
+    {"SourceURL", CategoryRule::set<&KZJOverlayCategory::setSourceURL, config_text::plainText>},
+};
 
 }  // namespace
 
@@ -132,65 +167,39 @@ void KZJOverlaysSettings::foundCharacters(platform::xml::XmlParser&, std::string
 void KZJOverlaysSettings::applyOverlayText(std::string_view node, std::string_view text) {
     auto& overlay = *tempOverlay_;
     const bool noCategory = !tempOverlayCategory_;
+    if (config_text::applyElementRule<KZJOverlay>(kOverlayRules, node, overlay, text)) return;
+    // Inside a category these elements belong to the category.
+    if (noCategory && config_text::applyElementRule<KZJOverlay>(kOverlayOwnRules, node, overlay, text)) return;
     if (node == "OverlayDefinitionId" && noCategory) {
         overlay.setDefinitionID(std::string(text));
         auto providers = settings_.dataProviderSettings();
         overlay.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
-    } else if (node == "OverlayID") {
-        overlay.setOverlayID(config_text::intValue(text));
     } else if (node == "Name") {
         KZJLocaleHandler::addLocaleString(std::string(text), noCategory ? kOverlayNameKey : kCategoryNameKey);
-    } else if (node == "LogoName" && noCategory) {
-        overlay.setLogoName(std::string(text));
-    } else if (node == "Polling") {
-        overlay.setPolling(config_text::doubleValue(text));
-    } else if (node == "PollingFromFileName") {
-        overlay.setPollingFromFileName(std::string(text));
-    } else if (node == "ShowLegend" && noCategory) {
-        overlay.setIsShowLegend(config_text::isTrueSchemaBoolean(text));
     } else if (node == "LayerLegendId" && noCategory) {
         auto legends = settings_.legendsSettings();
         overlay.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
-    } else if (node == "Decluttering") {
-        overlay.setHasDecluttering(config_text::isTruthValue(text));
-    } else if (node == "Multiselection") {
-        overlay.setSupportsMultiselection(config_text::isTruthValue(text));
-    } else if (node == "TurnOnByDefault") {
-        overlay.setIsTurnedON(config_text::isTrueFlag(text) ? KZJOverlay::kStateOn : KZJOverlay::kStateOff);
-    } else if (node == "InQuickPick") {
-        overlay.setInQuickPick(config_text::isTrueFlag(text));
-    } else if (node == "ShowInMapSettings") {
-        overlay.setShowInMapSettings(config_text::isTruthValue(text));
     } else if (node == "Parameter" && parameterNameAttribute_) {
         overlay.parameters()[*parameterNameAttribute_] = std::string(text);
         parameterNameAttribute_.reset();
-    } else if (node == "AmountOfParticles") {
-        overlay.setAmountOfParticles(config_text::intValue(text));
     }
 }
 
 void KZJOverlaysSettings::applyCategoryText(std::string_view node, std::string_view text) {
     auto& category = *tempOverlayCategory_;
     auto& overlay = *tempOverlay_;
+    if (config_text::applyElementRule<KZJOverlayCategory>(kCategoryRules, node, category, text)) return;
     if (node == "OverlayDefinitionId") {
         auto providers = settings_.dataProviderSettings();
         category.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
-    } else if (node == "LogoName") {
-        category.setLogoName(std::string(text));
-    } else if (node == "InQuickPick") {
-        category.setInQuickPick(config_text::isTrueFlag(text));
     } else if (node == "TurnOnByDefault") {
         // The category gets this index when it ends.
         if (config_text::isTrueFlag(text) && overlay.selectedCategory() == -1)
             overlay.setSelectedCategory(overlay.categories() ? static_cast<std::int32_t>(overlay.categories()->size())
                                                              : 0);
-    } else if (node == "ShowLegend") {
-        category.setIsShowLegend(config_text::isTrueSchemaBoolean(text));
     } else if (node == "LayerLegendId") {
         auto legends = settings_.legendsSettings();
         category.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
-    } else if (node == "SourceURL") {
-        category.setSourceURL(std::string(text));
     } else if (node == "WindArrowColor") {
         if (!category.colorParameters())
             category.setColorParameters(std::make_shared<std::map<std::string, std::string>>());

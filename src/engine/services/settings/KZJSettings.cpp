@@ -811,37 +811,39 @@ void KZJSettings::didStartElement(platform::xml::XmlParser& parser, std::string_
     resetOwnFieldAtStart(name);
 }
 
+std::span<const std::pair<std::string_view, std::string KZJSettings::*>> KZJSettings::ownTextFields() {
+    static constexpr std::pair<std::string_view, std::string KZJSettings::*> kOwnTextFields[] = {
+        {"VideoURL", &KZJSettings::videoURL_},
+        {"SharedKey", &KZJSettings::sharedKey_},
+        {"MemberID", &KZJSettings::memberID_},
+        {"ServiceID", &KZJSettings::serviceID_},
+        {"SiteCode", &KZJSettings::siteCode_},
+        {"OverrideConfigURL", &KZJSettings::overrideConfigURL_},
+        {"PushRegisterURL", &KZJSettings::pushRegisterURL_},
+        {"PushUnregisterURL", &KZJSettings::pushUnregisterURL_},
+        {"ServicesURL", &KZJSettings::servicesURL_},
+        {"LocationServicesURL", &KZJSettings::locationServicesURL_},
+        {"LayerTilesURL", &KZJSettings::layerTilesURL_},
+        {"ClientAdvertisingID", &KZJSettings::clientAdvertisingID_},
+        {"KZJAdvertisingID", &KZJSettings::KZJAdvertisingID_},
+    };
+    return kOwnTextFields;
+}
+
+std::span<const std::pair<std::string_view, bool KZJSettings::*>> KZJSettings::ownFlags() {
+    static constexpr std::pair<std::string_view, bool KZJSettings::*> kOwnFlags[] = {
+        {"Enterprise", &KZJSettings::isEnterprise_},
+        {"UseShortPhrase", &KZJSettings::useShortPhrase_},
+    };
+    return kOwnFlags;
+}
+
 void KZJSettings::resetOwnFieldAtStart(std::string_view name) {
-    if (name == "VideoURL")
-        videoURL_.clear();
-    else if (name == "Enterprise")
-        isEnterprise_ = false;
-    else if (name == "SharedKey")
-        sharedKey_.clear();
-    else if (name == "MemberID")
-        memberID_.clear();
-    else if (name == "ServiceID")
-        serviceID_.clear();
-    else if (name == "ClientAdvertisingID")
-        clientAdvertisingID_.clear();
-    else if (name == "KZJAdvertisingID")
-        KZJAdvertisingID_.clear();
-    else if (name == "OverrideConfigURL")
-        overrideConfigURL_.clear();
-    else if (name == "MSG")
-        messageToUser_.clear();
-    else if (name == "SiteCode")
-        siteCode_.clear();
-    else if (name == "PushRegisterURL")
-        pushRegisterURL_.clear();
-    else if (name == "PushUnregisterURL")
-        pushUnregisterURL_.clear();
-    else if (name == "ServicesURL")
-        servicesURL_.clear();
-    else if (name == "LocationServicesURL")
-        locationServicesURL_.clear();
-    else if (name == "LayerTilesURL")
-        layerTilesURL_.clear();
+    for (const auto& [element, field] : ownTextFields()) {
+        if (element == name) (this->*field).clear();
+    }
+    if (name == "Enterprise") isEnterprise_ = false;
+    if (name == "MSG") messageToUser_.clear();
 }
 
 void KZJSettings::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
@@ -862,24 +864,18 @@ void KZJSettings::handleOwnText(std::string_view text) {
     if (handleTabText(text)) return;
     const std::string_view node = currentNodeName_;
     if (node.empty()) return;
-    if (node == "Enterprise")
-        isEnterprise_ = text == "TRUE";
-    else if (node == "SharedKey")
-        sharedKey_ = text;
-    else if (node == "MemberID")
-        memberID_ = text;
-    else if (node == "ServiceID")
-        serviceID_ = text;
-    else if (node == "SiteCode")
-        siteCode_ = text;
-    else if (node == "XMLParsing") {
+    for (const auto& [element, field] : ownTextFields()) {
+        if (element == node) this->*field = text;
+    }
+    for (const auto& [element, flag] : ownFlags()) {
+        if (element == node) this->*flag = config_text::isTrueFlag(text);
+    }
+    if (node == "XMLParsing") {
         if (text == "NSXMLParser")
             xmlParsingType_ = 0;
         else if (text == kDocumentReaderName)
             xmlParsingType_ = 1;
-    } else if (node == "UseShortPhrase")
-        useShortPhrase_ = text == "TRUE";
-    else if (node == "WIFI" || node == "CELL")
+    } else if (node == "WIFI" || node == "CELL")
         loopCounts_[std::string(node)] = text;
     else if (node == "TemperatureUnit")
         temperatureUnit_ = equalsIgnoringCase(text, "F") ? 0 : 1;
@@ -887,26 +883,11 @@ void KZJSettings::handleOwnText(std::string_view text) {
         windUnit_ = equalsIgnoringCase(text, "Mph") ? 0 : 1;
     else if (node == "PressureUnit")
         pressureUnit_ = equalsIgnoringCase(text, "Inches") ? 0 : 1;
-    else if (node == "VideoURL")
-        videoURL_ = text;
-    else if (node == "OverrideConfigURL")
-        overrideConfigURL_ = text;
-    else if (node == "PushRegisterURL")
-        pushRegisterURL_ = text;
-    else if (node == "PushUnregisterURL")
-        pushUnregisterURL_ = text;
-    else if (node == "ServicesURL")
-        servicesURL_ = text;
-    else if (node == "LocationServicesURL")
-        locationServicesURL_ = text;
-    else if (node == "LayerTilesURL")
-        layerTilesURL_ = text;
     else if (node == "ClientAdvertisingID") {
-        clientAdvertisingID_ = text;
+        // The tabs read so far take the new default ad unit too.
         if (currentTab_) applyAdDefaults(*currentTab_);
         for (const auto& tab : tabArray_) applyAdDefaults(*tab);
     } else if (node == "KZJAdvertisingID") {
-        KZJAdvertisingID_ = text;
         if (currentTab_) applyAdDefaults(*currentTab_);
         if (auto mapsTab = tabOfType(1)) applyAdDefaults(*mapsTab);
     }

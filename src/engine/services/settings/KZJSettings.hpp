@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -345,6 +347,10 @@ private:
     void handleText(platform::xml::XmlParser& parser, std::string_view text);
     void handleOwnText(std::string_view text);
     void resetOwnFieldAtStart(std::string_view name);
+    /// The document's own text fields (emptied when their element starts, then set from its
+    /// text) and its own TRUE flags, by element.
+    static std::span<const std::pair<std::string_view, std::string KZJSettings::*>> ownTextFields();
+    static std::span<const std::pair<std::string_view, bool KZJSettings::*>> ownFlags();
     const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
     void buildQuickPickList();
     // Tab elements.

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/newsfeed/AlertTableViewCell.hpp"
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
@@ -11,22 +9,15 @@
 #include "app/model/SubcategoryItem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
+#include "support/Golden.hpp"
 
 using namespace platform::ui;
 
 namespace {
 
-double differingShare(const Image& a, const Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
-    long differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            Color p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(p.r - q.r) * 255 > 8 || std::abs(p.g - q.g) * 255 > 8 || std::abs(p.b - q.b) * 255 > 8)
-                ++differing;
-        }
-    return double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
-}
+// Text and picture edges may differ by a rounding step; the rows' layout must not.
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxDifferingFraction = 0.002;
 
 class FeedRowsGoldenTest : public app_test::AppTest {
 protected:
@@ -81,15 +72,6 @@ protected:
         place(native, 81);
         return renderViewToImage(*column, 1);
     }
-    void expectGolden(const Image& shot, const std::string& name) {
-        const auto golden = testing_support::fixturePath("app/" + name + ".png");
-        if (std::getenv("STATION_UPDATE_GOLDEN")) shot.writePng(golden);
-        auto expected = Image::fromFile(golden);
-        ASSERT_TRUE(expected) << "missing " << golden;
-        const double share = differingShare(shot, *expected);
-        if (share >= 0.002) shot.writePng(std::filesystem::current_path() / (name + ".actual.png"));
-        EXPECT_LT(share, 0.002) << name;
-    }
 };
 
 TEST_F(FeedRowsGoldenTest, RowsInBothThemes) {
@@ -97,7 +79,8 @@ TEST_F(FeedRowsGoldenTest, RowsInBothThemes) {
         store().setUiModeType(mode);
         auto shot = renderRows();
         ASSERT_TRUE(shot);
-        expectGolden(*shot, std::string("feed_rows_") + (mode == app::kUIModeRegular ? "day" : "night"));
+        const std::string name = std::string("app/feed_rows_") + (mode == app::kUIModeRegular ? "day" : "night");
+        EXPECT_TRUE(testing_support::matchesGolden(*shot, name, kChannelTolerance, kMaxDifferingFraction));
     }
 }
 

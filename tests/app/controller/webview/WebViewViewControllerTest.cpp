@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "platform/ui/NavigationController.hpp"

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
+#include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
 
 using app::SplashViewController;
@@ -26,21 +27,6 @@ protected:
         app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
     }
 };
-
-// Share of pixels whose colour differs by more than a rounding step in some channel.
-double differingShare(const Image& a, const Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
-    long differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            auto p = a.pixel(x, y), q = b.pixel(x, y);
-            const double d =
-                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-            if (d > 8.0 / 255) ++differing;
-        }
-    }
-    return double(differing) / (a.pixelWidth() * a.pixelHeight());
-}
 
 TEST_F(SplashViewControllerTest, LaunchImageAndSponsorArePlacedOnTheScreen) {
     auto splash = std::make_shared<SplashViewController>();
@@ -93,14 +79,11 @@ TEST_F(SplashViewControllerTest, GoldenSplashWithSponsorAndBarMidSweep) {
     auto shot = platform::ui::renderViewToImage(*splash->view(), 1);
     ASSERT_TRUE(shot);
 
-    const auto golden = testing_support::fixturePath("app/splash_sponsor.png");
-    if (std::getenv("STATION_UPDATE_GOLDEN")) shot->writePng(golden);
     if (const char* folder = std::getenv("STATION_SCREENSHOT_DIR")) {
         platform::ui::renderViewToImage(*splash->view(), 2)->writePng(std::filesystem::path(folder) / "splash.png");
     }
-    auto expected = Image::fromFile(golden);
-    ASSERT_TRUE(expected) << "missing " << golden;
-    EXPECT_LT(differingShare(*shot, *expected), 0.002);
+    // Edges may differ by a rounding step; the bar's stripes and the sponsor's place must not.
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/splash_sponsor", 8, 0.002));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -2,8 +2,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "../AppTest.hpp"
 #include "app/AppDelegate.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
@@ -103,7 +103,7 @@ protected:
     }
     bool splashShown() { return delegate_->splashViewController()->view()->superview() != nullptr; }
     platform::ui::ViewController* center() { return delegate_->menuViewController()->centerPanel().get(); }
-    platform::ui::ViewController* centerFor(int type) {
+    platform::ui::ViewController* centerFor(app::MenuType type) {
         return delegate_->sideMenuViewController()->centerControllerForMenuType(type).get();
     }
 
@@ -130,7 +130,7 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     EXPECT_TRUE(splashShown()) << "the slide takes 0.4 s";
     advance(0.4);
     EXPECT_FALSE(splashShown());
-    EXPECT_EQ(center(), centerFor(0));
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
     EXPECT_EQ(platform::ads::NativeAdsService::shared().key(), "k7") << "native ads start with the station's key";
     const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
     ASSERT_EQ(rows.size(), 7u) << "six fixed rows and News; the alerts item is left out";
@@ -171,7 +171,7 @@ TEST_F(AppDelegateTest, LaunchFromAWeatherPushOpensTheWeatherScreenOnceTheNaviga
     launch({{platform::ui::kLaunchOptionsRemoteNotificationKey, payload}});
     EXPECT_TRUE(store().openedFromPush());
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(center(), centerFor(1));
+    EXPECT_EQ(center(), centerFor(app::MenuType::Weather));
     EXPECT_FALSE(store().articleFromPush());
 }
 
@@ -183,7 +183,7 @@ TEST_F(AppDelegateTest, LaunchFromAnArticlePushOpensThatArticleFromTheFrontPage)
     ASSERT_TRUE(loaded());
     auto feed = delegate_->sideMenuViewController()->myNewsFeedViewController();
     ASSERT_TRUE(runUntil([&] { return !feed->openRequests().empty(); }));
-    EXPECT_EQ(center(), centerFor(0));
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
     EXPECT_TRUE(store().articleFromPush());
     ASSERT_EQ(feed->openRequests().size(), 1u);
     EXPECT_EQ(feed->openRequests()[0].article->articleID(), "5002");
@@ -200,7 +200,7 @@ TEST_F(AppDelegateTest, LaunchFromAnArticlePushOpensThatArticleFromTheFrontPage)
 TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingTheCentre) {
     launch();
     ASSERT_TRUE(loaded());
-    delegate_->sideMenuViewController()->setViewController(5);
+    delegate_->sideMenuViewController()->setViewController(app::MenuType::Settings);
     nlohmann::json payload = {{"aps", {{"alert", {{"body", "Hello"}}}}}, {"data", {{"notification_type", "text"}}}};
     auto& application = platform::ui::Application::shared();
     delegate_->applicationDidReceiveRemoteNotification(application, payload);
@@ -208,7 +208,7 @@ TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingThe
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "Hello");
     ASSERT_TRUE(alert->pressButton("View"));
-    EXPECT_EQ(center(), centerFor(5)) << "not opened from a push: nothing moves";
+    EXPECT_EQ(center(), centerFor(app::MenuType::Settings)) << "not opened from a push: nothing moves";
     EXPECT_TRUE(delegate_->pushDataDictionary());
 
     delegate_->applicationDidReceiveRemoteNotification(application, payload);
@@ -217,7 +217,7 @@ TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingThe
     EXPECT_TRUE(delegate_->pushDismissed());
     const int before = navigationRequests_;
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > before && !delegate_->pushDismissed(); }));
-    EXPECT_EQ(center(), centerFor(5));
+    EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
 }
 
 TEST_F(AppDelegateTest, APushPayloadLeavesOnlyItsRoutingFieldsInTheStore) {
@@ -306,12 +306,21 @@ TEST_F(AppDelegateTest, EachMenuTypeReachesItsScreen) {
     launch();
     ASSERT_TRUE(loaded());
     auto menu = delegate_->sideMenuViewController();
-    for (int type : {1, 2, 3, 4, 5, 6, 9, 8, 0}) {
-        menu->setViewController(type);
-        EXPECT_EQ(center(), centerFor(type)) << "menu type " << type;
+    for (const auto& entry : app::kMenuTypes) {
+        if (entry.placement != app::MenuPlacement::CentreInStack && entry.placement != app::MenuPlacement::CentreBare)
+            continue;
+        menu->setViewController(entry.type);
+        EXPECT_EQ(center(), centerFor(entry.type)) << "menu type " << app::menuTypeNumber(entry.type);
+        ASSERT_TRUE(menu->screen(entry.type));
     }
-    menu->setViewController(11);
-    EXPECT_EQ(menu->lastKnownViewController(), 0) << "a link is not a centre screen to return to";
+    menu->setViewController(app::MenuType::Weather);
+    menu->setViewController(app::MenuType::Link);
+    EXPECT_EQ(menu->lastKnownViewController(), 1) << "a link is not a centre screen to return to";
+    menu->setViewController(app::MenuType::Tutorial);
+    EXPECT_EQ(menu->lastKnownViewController(), 0) << "the tutorial returns to the front page";
+    menu->setViewController(42);
+    EXPECT_EQ(menu->selectedIndex(), 42) << "an unknown number is remembered and shows nothing";
+    EXPECT_EQ(center(), centerFor(app::MenuType::Tutorial));
 }
 
 TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowTheRow) {
@@ -346,11 +355,11 @@ TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowThe
     menu->tableViewDidSelectRowAtIndexPath(table, {0, 3});
     menu->tableViewDidSelectRowAtIndexPath(*menu->subcategoryMenuTableView(), {0, 2});
     const auto& categoryFeed = menu->newsFeedViewController();
-    EXPECT_EQ(center(), centerFor(3));
+    EXPECT_EQ(center(), centerFor(app::MenuType::CategoryFeed));
     ASSERT_TRUE(categoryFeed->subcategoryItem());
     EXPECT_EQ(categoryFeed->subcategoryItem()->subcategoryID(), "102");
     EXPECT_EQ(categoryFeed->navigationTitle(), "Politics");
-    menu->setViewController(0);
+    menu->setViewController(app::MenuType::MyNewsFeed);
     EXPECT_FALSE(menu->myNewsFeedViewController()->subcategoryItem()) << "the front page has no sub-category";
     EXPECT_EQ(menu->myNewsFeedViewController()->navigationTitle(), platform::localized("title_my_news_feed"));
 }
@@ -372,7 +381,7 @@ TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForG
     }
     ASSERT_FALSE(tutorial->doneButton()->isHidden());
     ASSERT_TRUE(platform::ui::Window::keyWindow()->tapView(tutorial->doneButton().get()));
-    EXPECT_EQ(center(), centerFor(0)) << "done goes back to the front page";
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed)) << "done goes back to the front page";
     EXPECT_TRUE(store().userHasViewedTutorial());
     restartStore();
     EXPECT_TRUE(store().userHasViewedTutorial()) << "kept for the next launch";

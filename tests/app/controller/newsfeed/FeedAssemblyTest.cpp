@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/model/SubcategoryItem.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/ColorUtils.hpp"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
@@ -13,7 +14,6 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "engine/services/Config2Fixture.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "platform/ui/Image.hpp"

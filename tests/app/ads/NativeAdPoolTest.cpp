@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/ads/AdManager.hpp"
 #include "app/ads/ContentItem.hpp"
 #include "app/controller/newsfeed/GeminiUtil.hpp"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/services/Config2Fixture.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/Config2Fixture.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 using app::TutorialSlideViewController;
 using app::TutorialViewController;
@@ -19,18 +20,6 @@ using platform::ui::Image;
 using platform::ui::Rect;
 
 namespace {
-
-double differingShare(const Image& a, const Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
-    long differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            auto p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(p.r - q.r) * 255 > 8 || std::abs(p.g - q.g) * 255 > 8 || std::abs(p.b - q.b) * 255 > 8)
-                ++differing;
-        }
-    return double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
-}
 
 class TutorialTest : public app_test::AppTest {
 protected:
@@ -186,22 +175,19 @@ TEST_F(TutorialTest, GoldenPhoneAppFormAndTabletPlaylistForm) {
         int nextPresses;
         const char* golden;
     };
-    for (const Case c : {Case{false, Rect(0, 0, 375, 667), 1, "app/tutorial_phone.png"},
-                         Case{true, Rect(0, 0, 768, 1024), 2, "app/tutorial_tablet_playlist.png"}}) {
+    for (const Case c : {Case{false, Rect(0, 0, 375, 667), 1, "app/tutorial_phone"},
+                         Case{true, Rect(0, 0, 768, 1024), 2, "app/tutorial_tablet_playlist"}}) {
         SCOPED_TRACE(c.golden);
         platform::ui::Screen::main().setBounds(c.screen);
         auto tutorial = show(c.playlist);
         for (int i = 0; i < c.nextPresses; ++i) press(*tutorial->nextButton());
         auto shot = platform::ui::renderViewToImage(*window_, 1);
         ASSERT_TRUE(shot);
-        const auto golden = testing_support::fixturePath(c.golden);
-        if (std::getenv("STATION_UPDATE_GOLDEN")) shot->writePng(golden);
         if (const char* folder = std::getenv("STATION_SCREENSHOT_DIR"))
             platform::ui::renderViewToImage(*window_, 2)
-                ->writePng(std::filesystem::path(folder) / std::filesystem::path(c.golden).filename());
-        auto expected = Image::fromFile(golden);
-        ASSERT_TRUE(expected) << "missing " << golden;
-        EXPECT_LT(differingShare(*shot, *expected), 0.002);
+                ->writePng(std::filesystem::path(folder) /
+                           (std::filesystem::path(c.golden).filename().string() + ".png"));
+        EXPECT_TRUE(testing_support::matchesGolden(*shot, c.golden, 8, 0.002));
     }
 }
 

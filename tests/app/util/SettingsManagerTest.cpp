@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/model/AppDiscoveryItem.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/NavigationController.hpp"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "AppTest.hpp"
+#include "app/AppTest.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
