@@ -29,9 +29,12 @@ station_area(platform_window src/platform/window DEPS platform_foundation platfo
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
   platform_map PKG icu-uc icu-i18n)
+# The settings, feedback and credits toolkit: it knows the platform only, never the app.
+station_area(station_settingskit src/toolkits/settingskit
+  DEPS platform_foundation platform_net platform_ui platform_web)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics)
+  DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -95,6 +96,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoTileService::install(*demoService);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
+        demo::DemoFeedbackService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -106,6 +108,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
     // The demo service also plays the ad server, so the demo shows banner and native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
+    // ... and the app-store look-up and the feedback service.
+    if (demoService) {
+        bundle.setInfoOverride("AppStoreLookupURL", baseUrl + "/appstore/");
+        bundle.setInfoOverride("FeedbackServiceURL", demo::DemoFeedbackService::baseURL(*demoService));
+    }
     // The weather-map engines' tile service, weather-data services and push-alert service.
     if (demoService) {
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));

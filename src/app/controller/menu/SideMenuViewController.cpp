@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/controller/newsteam/NewsTeamViewController.hpp"
+#include "app/controller/settings/SettingsViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -52,6 +55,10 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
     if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
     if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>();
+    if (name == "SettingsViewController") return BaseViewController::baseViewController<SettingsViewController>();
+    if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
+    if (name == "AppDiscoveryViewController")
+        return BaseViewController::baseViewController<AppDiscoveryViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
@@ -373,8 +380,13 @@ void SideMenuViewController::showWebPage(MenuType) {
 }
 
 void SideMenuViewController::showNewsTeam(MenuType) {
-    if (currentNavigationItem_)
-        newsTeamViewController()->navigationItem().setTitle(currentNavigationItem_->name().value_or(""));
+    if (!currentNavigationItem_) return;
+    const auto name = currentNavigationItem_->name().value_or("");
+    newsTeamViewController()->navigationItem().setTitle(name);
+    if (auto team = std::dynamic_pointer_cast<NewsTeamViewController>(newsTeamViewController())) {
+        team->setNavigationID(currentNavigationItem_->navigationID().value_or(""));
+        team->setNavigationTitle(name);
+    }
 }
 
 void SideMenuViewController::showVideoStream(MenuType menuType) {
