@@ -24,7 +24,8 @@ set_tests_properties(station_app_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 
   ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
 # The side menu's secondary screens: news team, member page, recommended apps, settings,
-# about and the feedback toolkit, whose form reaches the demo feedback service.
+# about and the feedback toolkit, whose form reaches the demo feedback service; the
+# weather-alerts switch brings the storm warning to the front page.
 add_test(NAME station_app_secondary_tour
   COMMAND ${CMAKE_COMMAND}
     -DAPP=$<TARGET_FILE:station-app>

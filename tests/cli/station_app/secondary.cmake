@@ -14,7 +14,7 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the feedback never reached the demo service:\n${log}")
 endif()
 foreach(shot 20-news-team 21-news-team-member 22-recommended-apps 23-settings 24-about 25-feedback-toolkit
-             27-feedback-sent)
+             27-feedback-sent 28-front-page-with-weather-alerts)
   if(NOT EXISTS ${WORK}/build/demo-shots/${shot}.png)
     message(FATAL_ERROR "no screenshot ${shot}.png")
   endif()
