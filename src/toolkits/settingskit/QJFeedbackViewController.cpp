@@ -289,6 +289,19 @@ std::optional<std::string> QJFeedbackViewController::pickerViewTitleForRowForCom
     return categoriesList_[static_cast<std::size_t>(row)];
 }
 
+std::shared_ptr<platform::ui::View> QJFeedbackViewController::pickerViewViewForRowForComponentReusingView(
+    platform::ui::PickerView& picker, int row, int component, std::shared_ptr<platform::ui::View> reusing) {
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(reusing);
+    if (!label) {
+        label = std::make_shared<platform::ui::Label>();
+        label->setFont(Font("HelveticaNeue-Light", 13));
+        label->setTextAlignment(platform::ui::TextAlignment::Center);
+        label->setNumberOfLines(3);
+    }
+    label->setText(pickerViewTitleForRowForComponent(picker, row, component).value_or(""));
+    return label;
+}
+
 void QJFeedbackViewController::pickerViewDidSelectRowInComponent(platform::ui::PickerView&, int row, int) {
     selectCategoryRow(row);
 }

@@ -112,6 +112,9 @@ public:
     int numberOfComponentsInPickerView(platform::ui::PickerView&) override { return 1; }
     int pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int) override;
     std::optional<std::string> pickerViewTitleForRowForComponent(platform::ui::PickerView&, int row, int) override;
+    /// A centred label of up to three lines, so long category names stay readable.
+    std::shared_ptr<platform::ui::View> pickerViewViewForRowForComponentReusingView(
+        platform::ui::PickerView& picker, int row, int component, std::shared_ptr<platform::ui::View> reusing) override;
     void pickerViewDidSelectRowInComponent(platform::ui::PickerView&, int row, int) override;
     void rateViewChangedToNewRate(RateView&, int stars) override;
 
