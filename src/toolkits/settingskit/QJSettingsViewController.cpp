@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/Window.hpp"
 #include "toolkits/settingskit/ConnectivityHelper.hpp"
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
@@ -60,7 +61,9 @@ void QJSettingsViewController::viewDidLoad() {
     view()->setFrame({0, 0, screen.width(), screen.height()});
     view()->setBackgroundColor(platform::ui::Color::rgb255(239, 239, 244));
     double top = 0;
-    if (auto* navigation = navigationController()) top = navigation->navigationBar().frame().maxY();
+    // Below the status and navigation bars, which may not be laid out yet.
+    if (navigationController())
+        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
     tableView_ = std::make_shared<platform::ui::TableView>(Rect(0, top, screen.width(), screen.height() - top),
                                                            platform::ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);

@@ -146,6 +146,7 @@ TEST_F(QJSettingsTest, CreditsGroupByLicenceAndOpenOnlyUsableLinks) {
     EXPECT_EQ(groups[1].first, settingskit::QJCreditsViewController::kNoLicense);
     EXPECT_EQ(groups[1].second.size(), 2u);
     EXPECT_EQ(credits_screen->title(), "Credits");
+    expectGolden("toolkits/credits");
 
     credits_screen->tableViewDidSelectRowAtIndexPath(*credits_screen->creditsTableView(), {1, 1});
     advance(1);
