@@ -83,6 +83,11 @@ void AppDiscoveryViewController::viewWillAppear(bool animated) {
     updateUI();
 }
 
+void AppDiscoveryViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
 void AppDiscoveryViewController::updateUI() {
     BaseViewController::updateUI();
     if (noAppsLabel_) noAppsLabel_->setTextColor(currentMode()->appDiscoveryNoAppsLabelColor());
@@ -96,11 +101,13 @@ void AppDiscoveryViewController::getAppList() {
     tableView_->reloadData();
     const unsigned generation = ++requestGeneration_;
     std::weak_ptr<AppDiscoveryViewController> weak = self();
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     auto& api = APIManager::sharedManager();
     api.getAppDiscoveryWithCompletion(
         [weak, generation](std::optional<std::vector<AppDiscoveryItemPtr>> items, APIManager::Error error) {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
+            platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
             if (error || !items || items->empty()) {
                 self->updateTable();
                 return;

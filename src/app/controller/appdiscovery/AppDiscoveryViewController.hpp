@@ -24,6 +24,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void updateUI() override;
     /// Empties the list and asks for the station's apps, then each app's store record.
     void getAppList();

@@ -9,6 +9,7 @@
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -65,7 +66,9 @@ protected:
 TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
     pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
     auto screen = show();
+    EXPECT_TRUE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible()) << "while the list loads";
     ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
+    EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"QZX Weather", "QZX Traffic", "Prairie Lantern Radio"}));
     ASSERT_TRUE(runUntil([&] {
         for (const auto& cell : screen->tableView()->visibleCells())
