@@ -25,7 +25,7 @@ station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
-station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
+station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2 x11)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
   platform_map PKG icu-uc icu-i18n)
