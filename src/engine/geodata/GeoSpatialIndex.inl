@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+template <typename Visit>
+bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Visit&& visit) const {
+    for (std::uint32_t entry : outside_)
+        if (!visit(entry)) return false;
+    if (cells_.empty()) return true;
+    if (!isValid(latitude, longitude)) {
+        return visitAll(visit);
+    }
+    constexpr double kKmPerDegree = 111.19;  // a little under the sphere's, so ranges err wide
+    const double latitudeSpan = radiusKm / kKmPerDegree;
+    const double south = latitude - latitudeSpan, north = latitude + latitudeSpan;
+    const double widestCosine = std::cos(std::min(std::max(std::fabs(south), std::fabs(north)), 90.0) * M_PI / 180.0);
+    const double longitudeSpan = widestCosine > 1e-9 ? latitudeSpan / widestCosine : 360.0;
+    const std::int64_t firstRow = row(std::max(south, -90.0)), lastRow = row(std::min(north, 90.0));
+    std::int64_t firstColumn = 0, lastColumn = columns_ - 1;
+    if (longitudeSpan < 180.0) {
+        firstColumn = static_cast<std::int64_t>(std::floor((longitude - longitudeSpan + 180.0) / cellDegrees_));
+        lastColumn = static_cast<std::int64_t>(std::floor((longitude + longitudeSpan + 180.0) / cellDegrees_));
+        lastColumn = std::min(lastColumn, firstColumn + columns_ - 1);
+    }
+    const std::int64_t cellCount = (lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
+    if (cellCount > static_cast<std::int64_t>(cells_.size())) {
+        // Fewer occupied cells than cells in range: walk those instead.
+        return visitAll(visit);
+    }
+    for (std::int64_t r = firstRow; r <= lastRow; ++r) {
+        for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
+            const std::int64_t wrapped = ((c % columns_) + columns_) % columns_;
+            auto it = cells_.find(key(r, wrapped));
+            if (it == cells_.end()) continue;
+            for (std::uint32_t entry : it->second)
+                if (!visit(entry)) return false;
+        }
+    }
+    return true;
+}
+
+template <typename Visit>
+bool GeoSpatialIndex::visitAll(Visit& visit) const {
+    for (const auto& [cell, entries] : cells_)
+        for (std::uint32_t entry : entries)
+            if (!visit(entry)) return false;
+    return true;
+}
+
+}  // namespace engine
