@@ -63,9 +63,14 @@ void GeoColumn::addGeoObject(const std::shared_ptr<GeoObject>& object) {
             for (std::uint32_t i = 0; i < objects_.size() && consider(i); ++i) {
             }
         } else {
-            for (std::uint32_t level = kFirstMemberLevel; level <= 16; ++level)
-                if (levels_[level] && !levels_[level]->query(object->geoY(), object->geoX(), reach_[level], consider))
-                    break;
+            // The deepest levels first: a close member there lifts the newcomer at once, and
+            // the members of the levels below it then matter only within the reach at the
+            // newcomer's level, a smaller circle.
+            for (std::uint32_t level = 16; level >= kFirstMemberLevel; --level) {
+                if (!levels_[level]) continue;
+                const double radius = reach_[std::max(object->Z(), level)];
+                if (!levels_[level]->query(object->geoY(), object->geoX(), radius, consider)) break;
+            }
         }
         objects_.push_back(object);
         index(static_cast<std::uint32_t>(objects_.size() - 1));

@@ -6,10 +6,11 @@
 namespace engine {
 
 GeoSpatialIndex::GeoSpatialIndex(double radiusKm) {
-    // Cells of about the radius; no finer than a thousandth of a degree, so the grid's
-    // numbers stay small for the tiny radii of the deepest levels.
-    // The columns divide the circle exactly, so a query across the date line wraps cleanly.
-    columns_ = static_cast<std::int64_t>(std::ceil(360.0 / std::clamp(radiusKm / 111.19, 1e-3, 90.0)));
+    // Cells twice the radius across, so a query touches two cells a side on average, and no
+    // finer than a thousandth of a degree, so the grid's numbers stay small for the tiny radii
+    // of the deepest levels. The columns divide the circle exactly, so a query across the
+    // date line wraps cleanly.
+    columns_ = static_cast<std::int64_t>(std::ceil(360.0 / std::clamp(2 * radiusKm / 111.19, 1e-3, 90.0)));
     cellDegrees_ = 360.0 / static_cast<double>(columns_);
     rows_ = static_cast<std::int64_t>(std::ceil(180.0 / cellDegrees_)) + 1;
 }
@@ -35,6 +36,7 @@ void GeoSpatialIndex::insert(float latitude, float longitude, std::uint32_t entr
         return;
     }
     cells_[key(row(latitude), column(longitude))].push_back(entry);
+    entries_.push_back(entry);
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ private:
     std::int64_t rows_;
     std::int64_t columns_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> entries_;  // the entries in cells, in insertion order
     std::vector<std::uint32_t> outside_;
 };
 

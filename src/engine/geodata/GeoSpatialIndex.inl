@@ -26,8 +26,10 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
         lastColumn = std::min(lastColumn, firstColumn + columns_ - 1);
     }
     const std::int64_t cellCount = (lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
-    if (cellCount > static_cast<std::int64_t>(cells_.size())) {
-        // Fewer occupied cells than cells in range: walk those instead.
+    if (cellCount > static_cast<std::int64_t>(cells_.size()) ||
+        static_cast<std::int64_t>(entries_.size()) <= 2 * cellCount) {
+        // Fewer occupied cells, or hardly more entries, than cells in range: visiting the
+        // entries costs less than looking the cells up.
         return visitAll(visit);
     }
     for (std::int64_t r = firstRow; r <= lastRow; ++r) {
@@ -44,9 +46,8 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
 
 template <typename Visit>
 bool GeoSpatialIndex::visitAll(Visit& visit) const {
-    for (const auto& [cell, entries] : cells_)
-        for (std::uint32_t entry : entries)
-            if (!visit(entry)) return false;
+    for (std::uint32_t entry : entries_)
+        if (!visit(entry)) return false;
     return true;
 }
 
