@@ -7,6 +7,7 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
 #include "engine/geodata/GmlElement.hpp"
+#include "engine/geodata/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
@@ -157,6 +158,32 @@ std::map<std::string, AreaDrawingStyle::StyleEntry> AreaDrawingStyle::stylesColl
 std::vector<std::string> AreaDrawingStyle::tmpStyleNames() const {
     std::lock_guard lock(mutex_);
     return tmpStyleNames_;
+}
+
+MarineForecastDrawingStyle::MarineForecastDrawingStyle() {
+    fillColor = platform::ui::Color::rgb255(160, 160, 160, 0.4);
+    outlineColor = platform::ui::Color::rgba(0, 0, 0, 128 / 255.0);
+    outlineThickness = 1;
+}
+
+int MarineForecastDrawingStyle::applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) {
+    context.setLineWidth(outlineThickness);
+    if (outlineColor) context.setStrokeColor(*outlineColor);
+    if (fillColor) context.setFillColor(*fillColor);
+    const auto* area = dynamic_cast<const KZJAreaObject*>(object);
+    return area && !area->linePoints().empty() ? kPathEOFill : kPathFillStroke;
+}
+
+platform::ui::Color MarineForecastDrawingStyle::colorForObject(const GeoObject*) {
+    return platform::ui::Color{};
+}
+
+int TFRsDrawingStyle::applyStyleForObject(const GeoObject*, GeoDrawingContext&) {
+    return kPathFillStroke;
+}
+
+platform::ui::Color TFRsDrawingStyle::colorForObject(const GeoObject*) {
+    return KZJConstants::fillTFRsColor();
 }
 
 namespace {

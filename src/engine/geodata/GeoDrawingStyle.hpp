@@ -121,4 +121,21 @@ private:
     std::vector<std::string> tmpStyleNames_;
 };
 
+/// Marine forecast zones: grey fill and a thin translucent black outline; a zone whose
+/// outline list has parts is filled even-odd, so its inner rings stay open.
+class MarineForecastDrawingStyle : public AreaDrawingStyle {
+public:
+    MarineForecastDrawingStyle();
+    int applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) override;
+    platform::ui::Color colorForObject(const GeoObject* object) override;
+};
+
+/// Flight restrictions: drawn as the context is set, filled and stroked; their callout cells
+/// take the fixed flight-restriction colour.
+class TFRsDrawingStyle : public AreaDrawingStyle {
+public:
+    int applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) override;
+    platform::ui::Color colorForObject(const GeoObject* object) override;
+};
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/geodata/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -124,6 +125,17 @@ TEST(GeoDrawingStyleTest, FixedStylesAndTexts) {
     EXPECT_NEAR(context.fillColor().a, 0.6, 1e-6);
     EXPECT_EQ(FlightRouteDrawingStyle().applyStyleForObject(nullptr, context), kPathStroke);
     EXPECT_EQ(context.strokeColor(), Color::rgba(1, 0, 0));
+
+    // Marine zones: even-odd fill when their outline has parts, fill and stroke otherwise.
+    MarineForecastDrawingStyle marine;
+    KZJAreaObject zone;
+    EXPECT_EQ(marine.applyStyleForObject(&zone, context), kPathFillStroke);
+    EXPECT_NEAR(context.fillColor().r, 160 / 255.0, 1e-6);
+    EXPECT_NEAR(context.strokeColor().a, 128 / 255.0, 1e-6);
+    zone.linePoints().push_back({1, 2});
+    EXPECT_EQ(marine.applyStyleForObject(&zone, context), kPathEOFill);
+    EXPECT_EQ(marine.colorForObject(&zone), Color{});
+    EXPECT_EQ(TFRsDrawingStyle().colorForObject(&zone), KZJConstants::fillTFRsColor());
 
     struct Case {
         std::string text;
