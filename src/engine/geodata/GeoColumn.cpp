@@ -44,23 +44,26 @@ void GeoColumn::addGeoObject(const std::shared_ptr<GeoObject>& object) {
         // Each member holds the newcomer back up to a level of its own, whatever the order
         // they are met in, so members are taken as the grids give them, and the search ends
         // once the newcomer is at the last level.
-        const auto consider = [&](std::uint32_t i) {
-            const GeoObject& member = *objects_[i];
-            const auto spacing = static_cast<std::int32_t>(member.minPixelDistanceBetweenObjects());
-            // A member farther in latitude alone than its reach at the level the two would be
-            // measured at cannot hold the newcomer back: no need to measure it.
-            const std::uint32_t level = std::clamp(std::max(object->Z(), member.Z()), kFirstMemberLevel, 16u);
-            if (!measureAll_ && std::fabs(static_cast<double>(object->geoY()) - member.geoY()) * 111.19 > reach_[level])
-                return true;
+        const double latitude = object->geoY();
+        const auto measure = [&](const GeoObject& member) {
             // The distance once; the levels are then tried on it as `pixelDistanceToObject` would.
+            const auto spacing = static_cast<std::int32_t>(member.minPixelDistanceBetweenObjects());
             const float km = object->distanceToObject(member);
             while (GeoObject::pixelsAtLevel(km, std::max(object->Z(), member.Z())) < spacing &&
                    object->Z() < zArray_.maxZoom())
                 object->setZ(object->Z() + 1);
             return object->Z() < zArray_.maxZoom();
         };
+        // A member farther in latitude alone than the reach at the level the two would be
+        // measured at cannot hold the newcomer back: it is passed over on the index's copy of
+        // its position, without reaching for the object.
+        std::uint32_t gridLevel = kFirstMemberLevel;  // the level of the grid being searched
+        const auto consider = [&](const GeoSpatialIndex::Entry& entry) {
+            if (std::fabs(latitude - entry.latitude) * 111.19 > reach_[std::max(object->Z(), gridLevel)]) return true;
+            return measure(*objects_[entry.id]);
+        };
         if (measureAll_) {
-            for (std::uint32_t i = 0; i < objects_.size() && consider(i); ++i) {
+            for (std::uint32_t i = 0; i < objects_.size() && measure(*objects_[i]); ++i) {
             }
         } else {
             // The deepest levels first: a close member there lifts the newcomer at once, and
@@ -69,6 +72,7 @@ void GeoColumn::addGeoObject(const std::shared_ptr<GeoObject>& object) {
             for (std::uint32_t level = 16; level >= kFirstMemberLevel; --level) {
                 if (!levels_[level]) continue;
                 const double radius = reach_[std::max(object->Z(), level)];
+                gridLevel = level;
                 if (!levels_[level]->query(object->geoY(), object->geoX(), radius, consider)) break;
             }
         }

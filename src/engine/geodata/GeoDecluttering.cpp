@@ -32,10 +32,11 @@ GeoColumn* GeoDecluttering::findColumnForGeoObject(GeoObject& object) {
     };
     std::optional<std::uint32_t> first;
     if (tops_ && object.minPixelDistanceBetweenObjects() <= spacing_) {
-        tops_->query(object.geoY(), object.geoX(), GeoColumn::reachKm(spacing_, 1), [&](std::uint32_t index) {
-            if ((!first || index < *first) && closeEnough(index)) first = index;
-            return true;
-        });
+        tops_->query(object.geoY(), object.geoX(), GeoColumn::reachKm(spacing_, 1),
+                     [&](const GeoSpatialIndex::Entry& entry) {
+                         if ((!first || entry.id < *first) && closeEnough(entry.id)) first = entry.id;
+                         return true;
+                     });
     } else {
         for (std::uint32_t i = 0; i < columns_.size() && !first; ++i)
             if (closeEnough(i)) first = i;

@@ -31,12 +31,61 @@ std::int64_t GeoSpatialIndex::column(double longitude) const {
 }
 
 void GeoSpatialIndex::insert(float latitude, float longitude, std::uint32_t entry) {
+    const Entry item{entry, latitude, longitude};
     if (!isValid(latitude, longitude)) {
-        outside_.push_back(entry);
+        outside_.push_back(item);
         return;
     }
-    cells_[key(row(latitude), column(longitude))].push_back(entry);
-    entries_.push_back(entry);
+    cell(key(row(latitude), column(longitude))).push_back(item);
+    entries_.push_back(item);
+}
+
+namespace {
+
+std::uint64_t mix(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    return key ^ (key >> 33);
+}
+
+}  // namespace
+
+const std::vector<GeoSpatialIndex::Entry>* GeoSpatialIndex::findCell(std::uint64_t key) const {
+    if (slotKeys_.empty()) return nullptr;
+    const std::size_t mask = slotKeys_.size() - 1;
+    for (std::size_t slot = mix(key) & mask;; slot = (slot + 1) & mask) {
+        if (slotCells_[slot] == kEmptySlot) return nullptr;
+        if (slotKeys_[slot] == key) return &cells_[slotCells_[slot]];
+    }
+}
+
+std::vector<GeoSpatialIndex::Entry>& GeoSpatialIndex::cell(std::uint64_t key) {
+    if ((cells_.size() + 1) * 2 > slotKeys_.size()) growTable();
+    const std::size_t mask = slotKeys_.size() - 1;
+    std::size_t slot = mix(key) & mask;
+    for (; slotCells_[slot] != kEmptySlot; slot = (slot + 1) & mask)
+        if (slotKeys_[slot] == key) return cells_[slotCells_[slot]];
+    slotKeys_[slot] = key;
+    slotCells_[slot] = static_cast<std::uint32_t>(cells_.size());
+    return cells_.emplace_back();
+}
+
+void GeoSpatialIndex::growTable() {
+    const std::size_t size = std::max<std::size_t>(16, slotKeys_.size() * 2);
+    std::vector<std::uint64_t> keys(size);
+    std::vector<std::uint32_t> cells(size, kEmptySlot);
+    const std::size_t mask = size - 1;
+    for (std::size_t old = 0; old < slotKeys_.size(); ++old) {
+        if (slotCells_[old] == kEmptySlot) continue;
+        std::size_t slot = mix(slotKeys_[old]) & mask;
+        while (cells[slot] != kEmptySlot) slot = (slot + 1) & mask;
+        keys[slot] = slotKeys_[old];
+        cells[slot] = slotCells_[old];
+    }
+    slotKeys_ = std::move(keys);
+    slotCells_ = std::move(cells);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -12,11 +11,19 @@ namespace engine {
 /// and answered for every query, so no entry is ever missed.
 class GeoSpatialIndex {
 public:
+    /// An entry with its position, so a visitor can pass over far ones without reaching for
+    /// the object behind the number.
+    struct Entry {
+        std::uint32_t id;
+        float latitude;
+        float longitude;
+    };
+
     /// `radiusKm` is the largest radius the index will be asked about; it sets the cell size.
     explicit GeoSpatialIndex(double radiusKm);
 
     void insert(float latitude, float longitude, std::uint32_t entry);
-    /// Calls `visit(entry)` for every entry that may lie within `radiusKm` (at most the
+    /// Calls `visit(const Entry&)` for every entry that may lie within `radiusKm` (at most the
     /// index's radius) of the point, in no particular order, each once, until `visit`
     /// answers false; false when it was stopped.
     template <typename Visit>
@@ -36,9 +43,18 @@ private:
     double cellDegrees_;
     std::int64_t rows_;
     std::int64_t columns_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> entries_;  // the entries in cells, in insertion order
-    std::vector<std::uint32_t> outside_;
+    /// The occupied cells' entries, found by key through an open-addressing table (a linear
+    /// probe over a power-of-two array): lookups are most of the decluttering's work.
+    const std::vector<Entry>* findCell(std::uint64_t key) const;
+    std::vector<Entry>& cell(std::uint64_t key);
+    void growTable();
+
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<std::uint64_t> slotKeys_;
+    std::vector<std::uint32_t> slotCells_;  // index into cells_, kEmptySlot when free
+    static constexpr std::uint32_t kEmptySlot = 0xffffffffu;
+    std::vector<Entry> entries_;  // the entries in cells, in insertion order
+    std::vector<Entry> outside_;
 };
 
 }  // namespace engine

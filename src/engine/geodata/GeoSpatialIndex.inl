@@ -7,7 +7,7 @@ namespace engine {
 
 template <typename Visit>
 bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Visit&& visit) const {
-    for (std::uint32_t entry : outside_)
+    for (const Entry& entry : outside_)
         if (!visit(entry)) return false;
     if (cells_.empty()) return true;
     if (!isValid(latitude, longitude)) {
@@ -35,9 +35,9 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
     for (std::int64_t r = firstRow; r <= lastRow; ++r) {
         for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
             const std::int64_t wrapped = ((c % columns_) + columns_) % columns_;
-            auto it = cells_.find(key(r, wrapped));
-            if (it == cells_.end()) continue;
-            for (std::uint32_t entry : it->second)
+            const std::vector<Entry>* entries = findCell(key(r, wrapped));
+            if (!entries) continue;
+            for (const Entry& entry : *entries)
                 if (!visit(entry)) return false;
         }
     }
@@ -46,7 +46,7 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
 
 template <typename Visit>
 bool GeoSpatialIndex::visitAll(Visit& visit) const {
-    for (std::uint32_t entry : entries_)
+    for (const Entry& entry : entries_)
         if (!visit(entry)) return false;
     return true;
 }
