@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -238,9 +240,18 @@ void DemoTileService::install(DemoService& service) {
                 {"layers", layers}};
             response.set_content(document.dump(), "application/json");
         });
-    // Tiles are served without a Referer: the engine's tile downloads send none.
+    // Tiles are served without a Referer: the engine's tile downloads send none. A feature
+    // layer (an overlay's layer id with a document in tilesvc/features/) answers its GML
+    // document for any tile: the engine asks for the zero tile of the newest frame.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [](const httplib::Request& request, httplib::Response& response) {
+               [owner](const httplib::Request& request, httplib::Response& response) {
+                   if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
+                       std::ifstream file(*features, std::ios::binary);
+                       std::ostringstream bytes;
+                       bytes << file.rdbuf();
+                       response.set_content(bytes.str(), "application/xml");
+                       return;
+                   }
                    const std::string layer = lookOf(request.matches[1]);
                    const bool known = !layer.empty();
                    int z = std::stoi(request.matches[4].str().substr(0, 3));

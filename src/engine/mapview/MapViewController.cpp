@@ -1,6 +1,8 @@
 #include "engine/mapview/MapViewController.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/TapGestureDelegate.hpp"
@@ -15,7 +17,7 @@ std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect 
     if (!map) map = KZJMapView::create(frame, settings);
     std::shared_ptr<MapViewController> controller(new MapViewController(std::move(map)));
     controller->mapView_->setDelegate(controller);
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache());
+    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings);
     return controller;
 }
 
@@ -23,10 +25,18 @@ MapViewController::~MapViewController() {
     platform::RunLoop::main().cancel(timer_);
 }
 
-void MapViewController::viewDidLoad(KZJCache& cache) {
+void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings) {
     cache.set_mapView(mapView_);
     mapView_->registerComponents();
     tapDelegate_ = TapGestureDelegate::install(mapView_);
+    // The geo features are drawn in a view over the whole map, following its size.
+    geoOverlayViewController_ = std::make_shared<KZJGeoOverlayViewController>(settings);
+    auto geoView = geoOverlayViewController_->geoOverlayView();
+    geoView->setFrame(mapView_->bounds());
+    geoView->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
+    geoView->setUserInteractionEnabled(false);
+    geoOverlayViewController_->setMapView(mapView_, mapView_);
+    mapView_->addSubview(geoView);
 }
 
 void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) {

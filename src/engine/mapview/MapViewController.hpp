@@ -9,6 +9,7 @@
 namespace engine {
 
 class KZJCache;
+class KZJGeoOverlayViewController;
 class KZJMapView;
 class KZJSettings;
 class TapGestureDelegate;
@@ -30,6 +31,10 @@ public:
 
     const std::shared_ptr<KZJMapView>& mapView() const { return mapView_; }
     const std::shared_ptr<TapGestureDelegate>& tapGestureDelegate() const { return tapDelegate_; }
+    /// The controller of the geo features drawn over the map.
+    const std::shared_ptr<KZJGeoOverlayViewController>& geoOverlayViewController() const {
+        return geoOverlayViewController_;
+    }
 
     void regionWillChangeAnimated(platform::map::MapView& map, bool animated) override;
     void regionDidChangeAnimated(platform::map::MapView& map, bool animated) override;
@@ -40,10 +45,11 @@ public:
 
 private:
     explicit MapViewController(std::shared_ptr<KZJMapView> map) : mapView_(std::move(map)) {}
-    void viewDidLoad(KZJCache& cache);
+    void viewDidLoad(KZJCache& cache, KZJSettings& settings);
 
     std::shared_ptr<KZJMapView> mapView_;
     std::shared_ptr<TapGestureDelegate> tapDelegate_;
+    std::shared_ptr<KZJGeoOverlayViewController> geoOverlayViewController_;
     platform::TimerId timer_ = 0;
 };
 
