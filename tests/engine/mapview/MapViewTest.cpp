@@ -6,14 +6,17 @@
 #include <cmath>
 #include <regex>
 
+#include "../EngineServicesFixture.hpp"
 #include "TileTestSupport.hpp"
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
+#include "engine/mapview/TapGestureDelegate.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
@@ -43,10 +46,10 @@ struct ColourTileServer {
     }
 };
 
-class MapViewTest : public testing_support::MainLoopTest {
+class MapViewTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
+        EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
         cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
         auto provider = std::make_shared<tile_test::TableProvider>();
@@ -65,7 +68,11 @@ protected:
 
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
         map_ = KZJMapView::create(window_->bounds(), settings_, env);
+        // The engine refreshes its map after region changes only once the network is set up
+        // (the facade does this), here against the demo services.
+        engine::KZJConnectionManager::sharedConnectionManager().enable();
         controller_ = engine::MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
+        gestures_ = engine::TapGestureDelegate::install(map_);
         window_->addSubview(map_);
         window_->makeKeyAndVisible();
         map_->setRegion({{39.8, -89.6}, {6, 6}});
@@ -79,7 +86,7 @@ protected:
         for (auto& source : sources_) source->waitUntilRequestsFinished();
         loop().reset();
         cache_->waitUntilSweepsFinished();
-        MainLoopTest::TearDown();
+        EngineServicesTest::TearDown();
     }
     // Replaced overlays' downloads still write to the cache: it waits for them before it goes.
     void keepSource() {
@@ -106,6 +113,7 @@ protected:
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<KZJMapView> map_;
     std::shared_ptr<engine::MapViewController> controller_;
+    std::shared_ptr<engine::TapGestureDelegate> gestures_;
     std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources_;
 };
 
