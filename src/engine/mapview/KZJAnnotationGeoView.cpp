@@ -3,7 +3,6 @@
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "platform/foundation/RunLoop.hpp"
 
 namespace engine {
 
@@ -19,10 +18,14 @@ std::shared_ptr<KZJAnnotationGeoView> KZJAnnotationGeoView::create(const std::sh
         view->geoView_ = geo;
     }
     std::weak_ptr<KZJAnnotationGeoView> weak = view;
+    // Geo-data loads post from their own threads; views are touched on the main thread only
+    // (and never kept alive, even for a moment, by another thread).
     view->redrawObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gRedrawGeoObjectsNotificationName, nullptr, [weak](const platform::Notification&) {
+        gRedrawGeoObjectsNotificationName, nullptr,
+        [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->redraw();
-        });
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
     return view;
 }
 
@@ -39,10 +42,7 @@ KZJAnnotationGeoView::KZJAnnotationGeoView(std::shared_ptr<KZJAnnotation> annota
 }
 
 void KZJAnnotationGeoView::redraw() {
-    std::weak_ptr<platform::ui::View> geo = geoView_;
-    platform::dispatchMain([geo] {
-        if (auto view = geo.lock()) view->setNeedsDisplay();
-    });
+    if (auto geo = geoView()) geo->setNeedsDisplay();
 }
 
 void KZJAnnotationGeoView::layoutSubviews() {

@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<KZJAnnotationGeoView> create(const std::shared_ptr<KZJAnnotation>& annotation,
                                                         const std::string& reuseIdentifier = {});
 
-    /// Redraws the geo overlay view on the main thread (posters of
-    /// "redrawGeoObjectsNotificationName" may be on any thread).
+    /// Redraws the geo overlay view. "redrawGeoObjectsNotificationName" (posted on any
+    /// thread) reaches it on the main thread.
     void redraw();
     /// The carried view; none when the map has none.
     std::shared_ptr<platform::ui::View> geoView() const { return geoView_.lock(); }
