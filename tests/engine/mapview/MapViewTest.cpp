@@ -206,6 +206,39 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
               0);
 }
 
+TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    auto view = map_->tilesOverlayView();
+    // A still screenshot of the frame shown: whole composite tiles over the map, no download.
+    map_->enableScreenshotMode();
+    ASSERT_GT(view->screenshotTileCount(), 0u);
+    EXPECT_TRUE(view->isLoopingMode());
+    std::vector<std::shared_ptr<engine::KZJTileView>> tiles;
+    for (const auto& sub : map_->subviews())
+        if (auto tile = std::dynamic_pointer_cast<engine::KZJTileView>(sub)) tiles.push_back(tile);
+    ASSERT_EQ(tiles.size(), view->screenshotTileCount());
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->image() != nullptr; }));
+    map_->disableScreenshotMode();
+    EXPECT_EQ(view->screenshotTileCount(), 0u);
+    EXPECT_FALSE(view->isLoopingMode());
+    for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
+
+    // A host stepping through the frames: frame 2 and its times.
+    std::vector<nlohmann::json> posted;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gUpdateTimesOnUI, nullptr,
+        [&](const platform::Notification& note) { posted.push_back(*std::any_cast<nlohmann::json>(&note.object)); });
+    platform::Notification show{engine::gViewShowLoop};
+    show.object = 2;
+    platform::NotificationCenter::defaultCenter().post(show);
+    loop().drain();
+    EXPECT_EQ(view->currentLoopIndex(), 2);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back()["loopIndex"], 2);
+    EXPECT_EQ(posted.back()["currentTime"], "10:20");
+}
+
 TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     selectLayer();
     ASSERT_TRUE(filled());
