@@ -220,6 +220,11 @@ TEST_F(MapControllersTest, CentreOnLocationWithoutBothDistancesShowsTwoDegrees) 
     // 50 miles (80.47 km) across: 0.835 degrees of longitude at latitude 30, the narrower side.
     EXPECT_NEAR(map_->region().center.latitude, 30.0, 0.01);
     EXPECT_NEAR(map_->region().span.longitudeDelta, 0.835, 0.02);
+
+    // The same distances as a window rectangle (the range rings' size) span the map's width.
+    const auto rect = map_->getRectForDistanceWithCenterPoint(map_->centerCoordinate(), 80467, 80467);
+    EXPECT_NEAR(rect.size.width, map_->bounds().size.width, 2);
+    EXPECT_NEAR(rect.origin.x + rect.size.width / 2, map_->bounds().size.width / 2, 2);
 }
 
 TEST_F(MapControllersTest, ASecondRegionChangeWithinHalfASecondDropsTheFirstDelayedRefresh) {
