@@ -13,6 +13,9 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # GLib's main context pumped from our run loop (the web engine's and GStreamer's sources).
 station_area(platform_glib src/platform/glib DEPS platform_foundation PKG glib-2.0)
+# OpenGL ES 2.0 on Mesa's surfaceless EGL platform (no display, no GPU: llvmpipe), drawn
+# into frame buffer objects and read back; the display-refresh timer runs on our run loop.
+station_area(platform_gl src/platform/gl DEPS platform_foundation PKG egl glesv2)
 # Views know no push service: the app object talks to an installed RemoteNotificationService.
 station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
