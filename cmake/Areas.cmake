@@ -31,7 +31,7 @@ station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net
 station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
-  platform_map PKG icu-uc icu-i18n)
+  platform_map platform_gl PKG icu-uc icu-i18n)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
   DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics)
