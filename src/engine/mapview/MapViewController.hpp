@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapViewDelegate.hpp"
@@ -9,6 +11,7 @@
 namespace engine {
 
 class KZJCache;
+class KZJMapAccessory;
 class KZJMapView;
 class KZJSettings;
 class TapGestureDelegate;
@@ -35,6 +38,15 @@ public:
     void regionDidChangeAnimated(platform::map::MapView& map, bool animated) override;
     std::shared_ptr<platform::map::OverlayView> viewForOverlay(
         platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) override;
+    std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
+        platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) override;
+
+    /// Parts above this folder that draw over every map (the sweeping radar): each maker
+    /// registered gives every controller made later one accessory.
+    using AccessoryMaker = std::function<std::shared_ptr<KZJMapAccessory>(MapViewController&)>;
+    static void registerAccessoryMaker(AccessoryMaker maker);
+    void addAccessory(std::shared_ptr<KZJMapAccessory> accessory);
+    const std::vector<std::shared_ptr<KZJMapAccessory>>& accessories() const { return accessories_; }
 
     void didReceiveMemoryWarning();
 
@@ -45,6 +57,7 @@ private:
     std::shared_ptr<KZJMapView> mapView_;
     std::shared_ptr<TapGestureDelegate> tapDelegate_;
     platform::TimerId timer_ = 0;
+    std::vector<std::shared_ptr<KZJMapAccessory>> accessories_;
 };
 
 }  // namespace engine
