@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -61,11 +62,39 @@ void Framebuffer::bind() const {
     glBindRenderbuffer(GL_RENDERBUFFER, renderBuffer_);
 }
 
+namespace {
+
+// BGRA read-back lays the bytes out as cairo's ARGB32 words on a little-endian machine.
+bool canReadBGRA() {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_EXT_read_format_bgra") != nullptr;
+}
+
+void flipRows(std::uint8_t* pixels, std::size_t rowBytes, int stride, int height) {
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = pixels + static_cast<std::size_t>(stride) * top;
+        std::uint8_t* b = pixels + static_cast<std::size_t>(stride) * bottom;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+}
+
+}  // namespace
+
 void Framebuffer::readPixels(std::uint8_t* destination, int stride) const {
     if (width_ <= 0 || height_ <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    if (static const bool bgra = canReadBGRA(); bgra && static_cast<std::size_t>(stride) == rowBytes) {
+        // Straight into the destination, then the rows turned top first: no pass per pixel.
+        glReadPixels(0, 0, width_, height_, GL_BGRA_EXT, GL_UNSIGNED_BYTE, destination);
+        flipRows(destination, rowBytes, stride, height_);
+        return;
+    }
     std::vector<std::uint8_t> rgba(rowBytes * static_cast<std::size_t>(height_));
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (int y = 0; y < height_; ++y) {

@@ -29,7 +29,8 @@ public:
 
     /// Copies the pixels into `destination`, rows top first, in cairo's ARGB32 layout (a
     /// native-endian 32-bit word per pixel: alpha, red, green, blue), `stride` bytes a row.
-    /// The drawing is taken as premultiplied, as cairo wants it. GL's rows run bottom up.
+    /// The drawing must be premultiplied, as cairo wants it (where the driver cannot read
+    /// BGRA, colours above their alpha are clamped). GL's rows run bottom up.
     void readPixels(std::uint8_t* destination, int stride) const;
 
 private:

@@ -213,3 +213,36 @@ TEST_F(SweepingRadarMapTest, ADemoSitesSweepTurnsOverTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SweepingRadarGLTest, AScanArrivingBeforeTheOverlaysViewIsKeptForIt) {
+    demo::DemoService service(STATION_DEMO_DIR);
+    demo::DemoTileService::install(service);
+    ASSERT_TRUE(service.start());
+    auto provider = std::make_shared<radar_test::RadarLayerProvider>();
+    provider->base = service.baseUrl();
+    provider->versions["radar_kdvn"] = {"20260101120000"};
+    KZJSettings settings;
+    // A map nobody answers for: its radar overlay gets no view when added.
+    auto map = KZJMapView::create({0, 0, 200, 200}, settings);
+    {
+        auto manager =
+            KZJSweepingRadarManager::create(map, RadarDataController::create(radar_test::environmentFor(provider)));
+        manager->displayRadar({"radar_kdvn", "KDVN"});
+        ASSERT_TRUE(runUntil([&] { return manager->selectedRadarID().has_value(); }));
+        ASSERT_TRUE(manager->radarOverlay());
+        EXPECT_FALSE(manager->radarOverlayView());
+        ASSERT_TRUE(manager->radarOverlay()->radarData());
+
+        auto view = std::dynamic_pointer_cast<RadarOverlayView>(manager->viewForOverlay(manager->radarOverlay()));
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->radarViewController().sweepingRadarProgram());
+        EXPECT_TRUE(view->radarViewController().sweepingRadarProgram()->hasScanTexture());
+        manager->removeRadar();
+        EXPECT_TRUE(map->overlays().empty());
+    }
+    service.stop();
+}
+
+}  // namespace
