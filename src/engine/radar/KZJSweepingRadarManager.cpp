@@ -76,6 +76,10 @@ void KZJSweepingRadarManager::registerNotifications() {
 
 void KZJSweepingRadarManager::displayRadar(const RadarSite& site) {
     if (selectedRadarID() == site.radarID) return;
+    {
+        std::lock_guard lock(mutex_);
+        requestedSite_ = site;
+    }
     operationQueue_.cancelAllOperations();
     auto download = std::make_shared<KZJRadarDataDownloadOperation>(site);
     download->setDelegate(weak_from_this());
@@ -90,6 +94,7 @@ void KZJSweepingRadarManager::removeRadar() {
     radarDataController_->setRadarObject(std::nullopt);
     std::lock_guard lock(mutex_);
     selectedRadarID_.reset();
+    requestedSite_.reset();
 }
 
 void KZJSweepingRadarManager::removeRadarOverlay() {
@@ -254,7 +259,11 @@ void KZJSweepingRadarManager::downloadFinished(const RadarSite& site, std::share
 
 void KZJSweepingRadarManager::showScan(const RadarSite& site, std::shared_ptr<const RadarData> data) {
     // Another site was chosen (or the sweep removed) since this scan was asked for.
-    if (radarDataController_->radarObject() != site || !radarOverlay_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (requestedSite_ != site) return;
+    }
+    if (!radarOverlay_) return;
     radarOverlay_->setRadarID(site.radarID);
     if (radarOverlayView_) {
         radarOverlayView_->setRadarData(data);

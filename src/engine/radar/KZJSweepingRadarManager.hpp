@@ -111,6 +111,9 @@ private:
     mutable std::mutex mutex_;  // the delegates, the selected site and the flags
     std::vector<std::weak_ptr<RadarUpdateProtocol>> updateDelegates_;
     std::optional<std::string> selectedRadarID_;
+    // The site of the newest download, so a late scan of an earlier one is dropped without
+    // asking the data controller (whose lock a refresh may hold across a request).
+    std::optional<RadarSite> requestedSite_;
     int tabType_ = 0;
     bool mapIsChanging_ = false;
     bool calloutIsActive_ = false;
