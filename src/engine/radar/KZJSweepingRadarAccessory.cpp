@@ -7,17 +7,16 @@
 #include "engine/radar/KZJSweepingRadarManager.hpp"
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
-#include "engine/radar/SweepingArmView.hpp"
 #include "platform/map/OverlayView.hpp"
 
 namespace engine {
 
 KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controller,
                                                      std::shared_ptr<RadarDataController> radarData)
-    : manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))) {
-    if (SweepingArmManager::checkIfLayersContainRadars(controller.mapView()->settings()))
-        armManager_ = SweepingArmManager::create(controller.mapView());
-}
+    : manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))),
+      // Made whether or not the layers have arms yet: the configuration may be read after
+      // the map is made, and the arm manager acts only on a layer that has one.
+      armManager_(SweepingArmManager::create(controller.mapView())) {}
 
 void KZJSweepingRadarAccessory::registerWithMapViews() {
     static std::once_flag once;
@@ -43,8 +42,7 @@ std::shared_ptr<platform::map::OverlayView> KZJSweepingRadarAccessory::viewForOv
 std::shared_ptr<platform::map::AnnotationView> KZJSweepingRadarAccessory::viewForAnnotation(
     const std::shared_ptr<platform::map::Annotation>& annotation) {
     if (auto rings = RangeRingsAnnotationView::create(annotation)) return rings;
-    if (armManager_) return armManager_->createSweepingArmViewFor(annotation);
-    return SweepingArmView::create(annotation);
+    return armManager_->createSweepingArmViewFor(annotation);
 }
 
 void KZJSweepingRadarAccessory::regionDidChange() {

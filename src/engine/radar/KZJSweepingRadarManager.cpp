@@ -106,8 +106,9 @@ void KZJSweepingRadarManager::removeRadarOverlay() {
 
 std::shared_ptr<platform::map::OverlayView> KZJSweepingRadarManager::viewForOverlay(
     const std::shared_ptr<platform::map::Overlay>& overlay) {
+    // Only this manager's own overlay: a map may carry more than one manager.
     auto radar = std::dynamic_pointer_cast<RadarOverlay>(overlay);
-    if (!radar) return nullptr;
+    if (!radar || radar != radarOverlay_) return nullptr;
     radarOverlayView_ = std::make_shared<RadarOverlayView>(radar);
     updateRadarTransparency();
     return radarOverlayView_;

@@ -58,7 +58,8 @@ public:
     void displayRadar(const RadarSite& site);
     void removeRadar();
     void removeRadarOverlay();
-    /// The view of the map's radar overlay (the map view controller's answer for it).
+    /// The view of this manager's radar overlay (the map view controller's answer for it);
+    /// null for any other overlay.
     std::shared_ptr<platform::map::OverlayView> viewForOverlay(const std::shared_ptr<platform::map::Overlay>& overlay);
     bool isRadarOverlay(const platform::map::Overlay& overlay) const;
     void updateScreenPosition();

@@ -8,8 +8,11 @@
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmAnnotation.hpp"
 #include "engine/radar/SweepingArmBackGrid.hpp"
+#include "engine/radar/SweepingArmManager.hpp"
 #include "engine/radar/SweepingArmView.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJLayersSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -66,6 +69,40 @@ TEST_F(SweepingArmTest, AHundredMileArmIsAboutOneThirtyTwoPointsInAWorldOf32768)
     view->switchLooping(false);
     advance(25);
     EXPECT_NEAR(M_PI, view->currentAngle(), 1e-6) << "the turn goes on where it stopped";
+}
+
+TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
+    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+    auto layers = std::dynamic_pointer_cast<KZJLayersSettings>(
+        settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
+    ASSERT_TRUE(layers);
+    auto arm = std::make_shared<KZJLayer>();
+    arm->setArmNeedDrawArm(true);
+    arm->setArmPosition({40, -89});
+    arm->setArmLength(100);
+    arm->setArmSpeed(100);
+    arm->setArmOpaqueness(0.5f);
+    auto layer = std::make_shared<KZJMultiLayer>();
+    layer->layers().push_back(arm);
+    layer->setDefinitionID("local radar");
+    layers->layersArray().push_back(layer);
+    settings_.setActiveLayer(0);
+    EXPECT_TRUE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+
+    auto manager = SweepingArmManager::create(map_);
+    for (int i = 0; i < 2; ++i) {
+        platform::NotificationCenter::defaultCenter().post(gTileWasChanged);
+        loop().drain();
+    }
+    ASSERT_EQ(1u, map_->annotations().size()) << "each change replaces the arm";
+    auto annotation = std::dynamic_pointer_cast<SweepingArmAnnotation>(map_->annotations().front());
+    ASSERT_TRUE(annotation);
+    EXPECT_FLOAT_EQ(0.5f, annotation->alpha());
+    advance(0.5);
+    // 1.2 x 100 miles, about 193 km, across the narrower side (the map's width).
+    const auto region = map_->region();
+    EXPECT_NEAR(40, region.center.latitude, 0.01);
+    EXPECT_NEAR(193121.3 / (111319.5 * std::cos(40 * M_PI / 180)), region.span.longitudeDelta, 0.1);
 }
 
 TEST_F(SweepingArmTest, TheGridTypeChoosesWhatIsDrawn) {
