@@ -1,5 +1,6 @@
 // The sweep drawn with a real GL context (llvmpipe): the disc's placement, a read-back
 // pixel at a known bearing and range, and the whole sweep over a map (golden image).
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -210,6 +211,39 @@ TEST_F(SweepingRadarMapTest, ADemoSitesSweepTurnsOverTheMap) {
     manager->removeRadar();
     EXPECT_TRUE(map_->overlays().empty());
     EXPECT_FALSE(manager->selectedRadarID());
+}
+
+// Counts the sweep's settings refreshes (on the data controller's queue).
+struct SettingsEvents : RadarUpdateProtocol {
+    std::atomic<int> willUpdate{0};
+    std::atomic<int> didUpdate{0};
+    void radarSettingsWillUpdate() override { ++willUpdate; }
+    void radarSettingsDidUpdate() override { ++didUpdate; }
+};
+
+TEST_F(SweepingRadarMapTest, AnotherTiltHidesTheSweepUntilItsScanIsInAndThenTurnsOn) {
+    auto manager = accessory_->manager();
+    manager->displayRadar({"radar_kilx", "KILX", 1, {40.1505, -89.3368}});
+    ASSERT_TRUE(runUntil([&] { return manager->selectedRadarID().has_value(); }));
+    auto events = std::make_shared<SettingsEvents>();
+    manager->addUpdateDelegate(events);
+    manager->addUpdateDelegate(events);  // once only
+
+    const auto list = manager->radarDataController()->radarMetaDataArray();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(5u, list->size());
+    manager->radarDataController()->setNewCurrentMetaDataObject(list->at(2));
+    ASSERT_TRUE(runUntil([&] { return events->didUpdate.load() == 1; }));
+    EXPECT_EQ(1, events->willUpdate.load());
+    auto view = manager->radarOverlayView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(runUntil([&] { return !view->isHidden(); }));
+
+    // Shown again, the sweep turns again.
+    const float before = view->radarViewController().armAngle();
+    advance(1.0);
+    EXPECT_GT(std::fabs(view->radarViewController().armAngle() - before), 0.3f);
+    manager->removeUpdateDelegate(events.get());
 }
 
 }  // namespace
