@@ -16,6 +16,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
 
@@ -209,6 +210,7 @@ std::string DemoTileService::domain(const DemoService& service) {
 }
 
 void DemoTileService::install(DemoService& service) {
+    DemoRadarService::install(service);
     auto& server = service.server();
     auto refererMissing = [](const httplib::Request& request, httplib::Response& response) {
         if (!request.get_header_value("Referer").empty()) return false;
@@ -234,6 +236,7 @@ void DemoTileService::install(DemoService& service) {
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
             for (const auto& served : kServedLayers)
                 layers.push_back(served.forecast ? forecastLayer(served.id, now) : observedLayer(served.id, now));
+            for (const auto& site : DemoRadarService::kSites) layers.push_back(observedLayer(site.radarID, now));
             nlohmann::json document{
                 {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
                 {"s", {"a", "b"}},

@@ -1,6 +1,7 @@
 #include "engine/mapview/MapViewController.hpp"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
@@ -9,12 +10,15 @@
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJAnnotationGeoView.hpp"
 #include "engine/mapview/KZJAnnotationStationLocation.hpp"
+#include "engine/mapview/KZJMapAccessory.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/map/AnnotationView.hpp"
 #include "platform/map/MapGeometry.hpp"
+#include "platform/map/OverlayView.hpp"
 
 namespace engine {
 
@@ -24,6 +28,12 @@ std::optional<double> number(const nlohmann::json& info, const char* key) {
     const auto it = info.find(key);
     if (it == info.end() || !it->is_number()) return std::nullopt;
     return it->get<double>();
+}
+
+std::mutex gAccessoryMakersMutex;
+std::vector<MapViewController::AccessoryMaker>& accessoryMakers() {
+    static std::vector<MapViewController::AccessoryMaker> makers;
+    return makers;
 }
 
 }  // namespace
@@ -76,6 +86,21 @@ void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings) {
         center.addObserver(gUpdateGeoViewScreenPosNotificationName, nullptr, [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
         });
+    std::vector<AccessoryMaker> makers;
+    {
+        std::lock_guard lock(gAccessoryMakersMutex);
+        makers = accessoryMakers();
+    }
+    for (const auto& make : makers) addAccessory(make(*this));
+}
+
+void MapViewController::registerAccessoryMaker(AccessoryMaker maker) {
+    std::lock_guard lock(gAccessoryMakersMutex);
+    accessoryMakers().push_back(std::move(maker));
+}
+
+void MapViewController::addAccessory(std::shared_ptr<KZJMapAccessory> accessory) {
+    if (accessory) accessories_.push_back(std::move(accessory));
 }
 
 std::shared_ptr<KZJAnnotation> MapViewController::makeAnnotation(double latitude, double longitude) const {
@@ -155,12 +180,15 @@ void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
             });
         }
     }
+    for (const auto& accessory : accessories_) accessory->regionDidChange();
     updateGeoOverlayViewPosition();
     platform::NotificationCenter::defaultCenter().post(gMapViewChangeEndedNotification);
 }
 
 std::shared_ptr<platform::map::AnnotationView> MapViewController::viewForAnnotation(
     platform::map::MapView&, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    for (const auto& accessory : accessories_)
+        if (auto view = accessory->viewForAnnotation(annotation)) return view;
     if (annotation && annotation == kzjGeoAnnotation_) {
         kzjGeoAnnotationView_ = KZJAnnotationGeoView::create(kzjGeoAnnotation_);
         return kzjGeoAnnotationView_;
@@ -177,6 +205,8 @@ std::shared_ptr<platform::map::AnnotationView> MapViewController::viewForAnnotat
 
 std::shared_ptr<platform::map::OverlayView> MapViewController::viewForOverlay(
     platform::map::MapView&, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    for (const auto& accessory : accessories_)
+        if (auto view = accessory->viewForOverlay(overlay)) return view;
     return mapView_->makeTilesOverlayView(overlay);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class KZJAnnotationGeoView;
 class KZJAnnotationStationLocation;
 class KZJCache;
 class KZJGeoOverlayViewController;
+class KZJMapAccessory;
 class KZJMapView;
 class KZJSettings;
 
@@ -65,6 +67,13 @@ public:
     /// Removes every annotation but the carrier, the station marker and other fixed ones.
     void resetAnnotations();
     void didReceiveMemoryWarning();
+
+    /// Parts above this folder that draw over every map (the sweeping radar): each maker
+    /// registered gives every controller made later one accessory.
+    using AccessoryMaker = std::function<std::shared_ptr<KZJMapAccessory>(MapViewController&)>;
+    static void registerAccessoryMaker(AccessoryMaker maker);
+    void addAccessory(std::shared_ptr<KZJMapAccessory> accessory);
+    const std::vector<std::shared_ptr<KZJMapAccessory>>& accessories() const { return accessories_; }
     static bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 1 || orientation == 2; }
 
     const std::shared_ptr<KZJAnnotation>& geoAnnotation() const { return kzjGeoAnnotation_; }
@@ -83,6 +92,7 @@ private:
     KZJCache* cache_ = nullptr;  // the cache the map is registered with; outlives the controller
     std::shared_ptr<KZJGeoOverlayViewController> geoOverlayViewController_;
     platform::TimerId timer_ = 0;
+    std::vector<std::shared_ptr<KZJMapAccessory>> accessories_;
     platform::TimerId carrierTimer_ = 0;
     std::shared_ptr<KZJAnnotation> kzjAnnotationStationLocation_;
     std::shared_ptr<KZJAnnotationStationLocation> stationLocationView_;

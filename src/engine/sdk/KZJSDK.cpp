@@ -8,6 +8,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
+#include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
@@ -72,6 +73,8 @@ KZJSDK::~KZJSDK() = default;
 
 void KZJSDK::start(const platform::ui::Rect& frame) {
     settings_.setActiveLayer(-1);
+    // Every engine map gets its sweeping radar (and the arm and range rings).
+    KZJSweepingRadarAccessory::registerWithMapViews();
     mapView_ = makeKZJSDKMapView();
     if (mapView_) {
         if (auto view = mapView_->view()) view->setFrame(frame);
