@@ -47,8 +47,8 @@ std::shared_ptr<Button> WebViewViewController::toolbarButton(std::shared_ptr<Ima
 }
 
 void WebViewViewController::buildUI() {
-    webView_ = std::make_shared<platform::web::WebView>(webViewFrame());
-    webView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
+    webView_ = std::make_shared<promo::VNQWebView>(webViewFrame());
+    webView_->setDelegate(std::weak_ptr<promo::VNQWebViewDelegate>(self()));
     webView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
 
     auto mode = currentMode();
@@ -178,6 +178,8 @@ void WebViewViewController::backAction() {
 
 void WebViewViewController::onBackClick() {
     if (webView_->canGoBack()) webView_->goBack();
+    // Closing a stacked window loads nothing, so no load event would refresh the buttons.
+    updateToolbar();
 }
 
 void WebViewViewController::onForwardClick() {
@@ -189,7 +191,7 @@ void WebViewViewController::onRefreshClick() {
 }
 
 void WebViewViewController::onActionClick() {
-    const std::string current = webView_->url();
+    const std::string current = webView_->currentURL();
     // Nothing has started loading yet: there is nothing to share.
     if (current.empty()) return;
     platform::ui::ShareSheet sheet;
@@ -202,17 +204,17 @@ void WebViewViewController::onActionClick() {
     platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
 }
 
-void WebViewViewController::webViewDidStartLoad(platform::web::WebView&) {
+void WebViewViewController::webViewDidStartLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     updateToolbar();
 }
 
-void WebViewViewController::webViewDidFinishLoad(platform::web::WebView&) {
+void WebViewViewController::webViewDidFinishLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     updateToolbar();
 }
 
-void WebViewViewController::webViewDidFailLoad(platform::web::WebView&, const std::string&) {
+void WebViewViewController::webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     showAlertWithTitle("", platform::localized("error_webview_load_url"));
     updateToolbar();
