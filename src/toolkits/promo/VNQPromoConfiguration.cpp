@@ -87,13 +87,13 @@ void VNQPromoConfiguration::resetEndpointURL() {
 }
 
 void VNQPromoConfiguration::appendEndpointURLWithData(const FormFields& data) {
-    for (const auto& [key, value] : data) {
+    for (const auto& entry : data) {
         auto it = std::find_if(endpointURLData_.begin(), endpointURLData_.end(),
-                               [&](const auto& pair) { return pair.first == key; });
+                               [&](const auto& pair) { return pair.first == entry.first; });
         if (it != endpointURLData_.end())
-            it->second = value;
+            it->second = entry.second;
         else
-            endpointURLData_.emplace_back(key, value);
+            endpointURLData_.push_back(entry);
     }
 }
 
