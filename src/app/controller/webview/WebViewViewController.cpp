@@ -84,11 +84,15 @@ void WebViewViewController::buildUI() {
 }
 
 Rect WebViewViewController::webViewFrame() {
+    // The screen's content is not laid out under the navigation bar: the page starts below it.
+    auto* navigation = navigationController();
+    const double top =
+        navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().maxY() : 0;
     const double w = view()->bounds().width();
-    double h = view()->bounds().height();
+    double h = view()->bounds().height() - top;
     if (!hideToolbar_) h -= kToolbarHeight;
     if (bannerAdView() && !bannerAdView()->isHidden()) h -= kBannerHeight;
-    return {0, 0, w, h};
+    return {0, top, w, h};
 }
 
 Rect WebViewViewController::toolbarFrame() {
@@ -146,6 +150,13 @@ void WebViewViewController::updateUI() {
     for (const auto& button : {backBtn_, forwardBtn_, reloadBtn_, actionBtn_})
         button->setTintColor(mode->toolbarTintColor());
     view()->setNeedsLayout();
+}
+
+void WebViewViewController::viewWillLayoutSubviews() {
+    BaseViewController::viewWillLayoutSubviews();
+    if (!hasInitialized_) return;
+    webView_->setFrame(webViewFrame());
+    toolbar_->setFrame(toolbarFrame());
 }
 
 void WebViewViewController::loadURL(const std::string& url) {

@@ -36,6 +36,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void updateUI() override;
+    /// The navigation bar's place is known only when the screen is laid out.
+    void viewWillLayoutSubviews() override;
 
     /// An empty address loads "about:blank".
     void loadURL(const std::string& url);

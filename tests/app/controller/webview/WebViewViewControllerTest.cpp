@@ -65,7 +65,11 @@ TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
     auto screen = present(loopback.baseUrl() + "/first.html", false);
     auto& web = *screen->vnqWebView();
     ASSERT_TRUE(showing(*screen, "First demo page"));
-    EXPECT_EQ(web.frame().height(), screen->view()->bounds().height() - WebViewViewController::kToolbarHeight);
+    const double barBottom = screen->navigationController()->navigationBar().frame().maxY();
+    EXPECT_GT(barBottom, 0);
+    EXPECT_EQ(web.frame().y(), barBottom) << "the page starts below the navigation bar";
+    EXPECT_EQ(web.frame().height(),
+              screen->view()->bounds().height() - barBottom - WebViewViewController::kToolbarHeight);
     EXPECT_EQ(screen->toolbar()->frame().y(), web.frame().maxY());
     EXPECT_FALSE(screen->backBtn()->isEnabled());
     EXPECT_TRUE(screen->reloadBtn()->isEnabled());
@@ -106,7 +110,7 @@ TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden)
     ASSERT_TRUE(runUntil(
         [&] { return screen->vnqWebView()->currentURL() == "about:blank" && !screen->vnqWebView()->isLoading(); }, 60));
     EXPECT_TRUE(screen->toolbar()->isHidden());
-    EXPECT_EQ(screen->vnqWebView()->frame().height(), screen->view()->bounds().height());
+    EXPECT_EQ(screen->vnqWebView()->frame().maxY(), screen->view()->bounds().height());
     EXPECT_TRUE(platform::ui::SystemIntents::shared().intentsOfKind("openURL").empty());
 }
 
