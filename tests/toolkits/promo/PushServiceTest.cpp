@@ -9,11 +9,15 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQPushNotificationService.hpp"
+#include "toolkits/promo/VNQPushPreferencesViewController.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
 
 using promo::VNQDataStore;
@@ -99,6 +103,34 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
     ASSERT_TRUE(wait<platform::Result<void>>([&](auto done) { service().unsubscribeUser(done); }));
     EXPECT_FALSE(service().userIsSubscribed());
     EXPECT_TRUE(service().pushNotificationPreferences().empty());
+}
+
+TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
+    VNQDataStore::sharedStore().setClientKey(demo::DemoPromoService::kClientKey);
+    service().setPushKey(demo::DemoPromoService::kPushKey);
+    ASSERT_TRUE(subscribe({0x42}));
+    using Items = platform::Result<std::vector<promo::VNQPushPreferenceItemPtr>>;
+    ASSERT_TRUE(wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); }));
+
+    auto screen = promo::VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions();
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    auto& table = *screen->tableView();
+    ASSERT_EQ(screen->numberOfSectionsInTableView(table), 3) << "the screen shows the service's tree";
+    screen->tableViewDidSelectRowAtIndexPath(table, {1, 0});
+    auto cell = screen->tableViewCellForRowAtIndexPath(table, {1, 2});
+    auto& toggle = static_cast<platform::ui::Switch&>(*cell->accessoryView());
+    ASSERT_FALSE(toggle.isOn());
+    toggle.setOn(true);
+    screen->switchChanged(toggle, {1, 2});
+    ASSERT_TRUE(wait<platform::Result<void>>([&](auto done) { service().savePushNotificationPreferences(done); }));
+
+    service().resetPushNotificationPreferences();
+    ASSERT_TRUE(wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); }));
+    EXPECT_TRUE(service().pushPreferenceItemForKey("weather-watches")->preferenceValue());
+    window.reset();
 }
 
 TEST_F(PushServiceTest, AnswersOtherThanSuccessAreFailures) {
