@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/demo/DemoFeedbackService.hpp"
+#include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -97,6 +98,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoFeedbackService::install(*demoService);
+        demo::DemoPromoService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -119,6 +121,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
+        // The promotions toolkit's push back end and REST service.
+        bundle.setInfoOverride("VNQPushBackEndURL", baseUrl);
+        bundle.setInfoOverride("VNQServiceURL", baseUrl);
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 
