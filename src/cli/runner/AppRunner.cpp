@@ -6,16 +6,19 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoGeocoderService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/ServiceGeocoder.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
@@ -95,6 +98,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoTileService::install(*demoService);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
+        demo::DemoGeocoderService::install(*demoService);
+        demo::DemoWeatherReplyService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -112,6 +117,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
+        bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,
+                               demo::DemoGeocoderService::serviceURL(*demoService));
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 

@@ -6,6 +6,7 @@
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -52,6 +53,7 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
     if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
     if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>();
+    if (name == "WeatherViewController") return BaseViewController::baseViewController<WeatherViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
