@@ -74,9 +74,15 @@ void DemoGeocoderService::install(DemoService& service) {
                 query = trimmed(query.substr(comma + 1));
             }
         }
+        auto places = gazetteer->search(query);
+        // "Springfield IL", as the app writes a station's city and state: the last word
+        // is the state.
+        if (places.empty() && query.find(',') == std::string::npos) {
+            if (const auto space = query.rfind(' '); space != std::string::npos)
+                places = gazetteer->search(query.substr(0, space) + ", " + query.substr(space + 1));
+        }
         nlohmann::json placemarks = nlohmann::json::array();
-        for (const auto& place : gazetteer->search(query))
-            placemarks.push_back(placemarkJson(place, houseNumber, street));
+        for (const auto& place : places) placemarks.push_back(placemarkJson(place, houseNumber, street));
         answer(response, placemarks);
     });
     server.Get("/geocoder/reverse", [gazetteer](const httplib::Request& request, httplib::Response& response) {

@@ -53,6 +53,8 @@ TEST_F(ServiceGeocoderTest, ForwardAnswersPlacesAndTheStreetTyped) {
     EXPECT_EQ(place.state, "IL");
     EXPECT_NEAR(place.coordinate.latitude, 39.8, 0.1);
 
+    EXPECT_EQ(forward("Springfield IL").places.size(), 1u) << "a station's city and state";
+
     // A text that would leave the query value stays inside it.
     for (const char* text : {"Nowhere, ZZ", "../../reverse?latitude=1&longitude=2#"}) {
         auto unknown = forward(text);

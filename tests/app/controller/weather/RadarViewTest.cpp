@@ -3,6 +3,8 @@
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "platform/ui/Render.hpp"
+#include "support/Golden.hpp"
 
 namespace {
 
@@ -87,6 +89,16 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     settle();
     EXPECT_EQ(menu.contentOffset().x, 0);
     EXPECT_FALSE(page->previousButton()->isEnabled());
+}
+
+TEST_F(RadarPageTest, GoldenRadarTab) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    settle();
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/weather_radar", 16, 0.01));
 }
 
 }  // namespace
