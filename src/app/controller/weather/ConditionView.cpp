@@ -293,6 +293,8 @@ void ConditionView::locationButtonClicked() {
         localizedText("label_cancel"), {localizedText("label_change")});
     changeLocationAlert_->setAlertViewStyle(platform::ui::AlertView::Style::PlainTextInput);
     changeLocationAlert_->show();
+    // The place is typed at once, as the platform's text alert takes the keyboard.
+    if (auto* field = changeLocationAlert_->textFieldAtIndex(0)) field->becomeFirstResponder();
 }
 
 void ConditionView::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {

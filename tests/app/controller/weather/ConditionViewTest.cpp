@@ -117,6 +117,26 @@ TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {
     EXPECT_TRUE(screen->conditionView()->isDescendantOf(screen->contentView().get()));
 }
 
+TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    panel.changeLocation("Peoria, IL");
+    ASSERT_TRUE(runUntil([&] { return weatherPaths().find("/40.693600/") != std::string::npos; }));
+    ASSERT_TRUE(runUntil([&] { return !panel.isDownloading() && panel.loadingLabel()->isHidden(); }));
+    advance(20);
+    panel.changeLocation("Chicago, IL");
+    ASSERT_TRUE(runUntil([&] { return panel.isDownloading(); }));
+    advance(15);
+    EXPECT_FALSE(platform::ui::AlertView::topAlert()) << "the first change's time-out was cancelled by its data";
+    advance(20);
+    auto alert = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Error");
+    EXPECT_EQ(alert->message(), "Failed changing the location");
+    EXPECT_EQ(panel.loadingLabel()->text(), "Unable to get the weather");
+    EXPECT_FALSE(panel.hourView()->isUserInteractionEnabled());
+}
+
 TEST_F(WeatherScreenTest, GoldenConditionsTab) {
     auto screen = show();
     ASSERT_TRUE(waitForPictures());

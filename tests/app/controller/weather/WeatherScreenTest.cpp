@@ -29,7 +29,9 @@ void WeatherScreenTest::SetUp() {
     auto reply = testing_support::readFile(testing_support::fixturePath("app/weather/reply.json"));
     server_.server.Get(".*", [this, reply](const httplib::Request& request, httplib::Response& response) {
         response.set_header("Connection", "close");
-        if (request.path.starts_with("/ws/v2/weather/all/coordinates/")) {
+        if (request.path.starts_with("/ws/v2/weather/all/coordinates/41.878")) {
+            response.status = 500;  // Chicago's weather fails
+        } else if (request.path.starts_with("/ws/v2/weather/all/coordinates/")) {
             std::lock_guard lock(mutex_);
             paths_ += request.path + "\n";
             auto body = reply;

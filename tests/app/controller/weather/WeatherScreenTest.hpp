@@ -16,7 +16,7 @@ namespace app_test {
 
 /// The weather screen in a window on a 320 x 568 phone, on Tuesday 3 March 2026 at 14:10 in
 /// Springfield's zone, with the news service's weather replies served from the fixture
-/// reply (for every coordinate) and the internet reachable.
+/// reply (for every coordinate but Chicago's, which fails) and the internet reachable.
 class WeatherScreenTest : public AppTest {
 protected:
     /// 14:10 local time (UTC-6) on the fixture's first day.
