@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/demo/DemoGeocoderService.hpp"
+#include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -100,6 +101,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoGeocoderService::install(*demoService);
         demo::DemoWeatherReplyService::install(*demoService);
+        demo::DemoPromoService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -119,6 +121,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
         bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,
                                demo::DemoGeocoderService::serviceURL(*demoService));
+        // The promotions toolkit's push back end and REST service.
+        bundle.setInfoOverride("VNQPushBackEndURL", baseUrl);
+        bundle.setInfoOverride("VNQServiceURL", baseUrl);
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 
