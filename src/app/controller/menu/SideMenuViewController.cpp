@@ -9,6 +9,7 @@
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -59,6 +60,7 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
     if (name == "AppDiscoveryViewController")
         return BaseViewController::baseViewController<AppDiscoveryViewController>();
+    if (name == "WeatherViewController") return BaseViewController::baseViewController<WeatherViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
