@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -95,6 +96,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoTileService::install(*demoService);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
+        demo::DemoMediaService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -112,6 +114,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
+        // The video-ad server of the clips, live stream and playlist videos.
+        bundle.setInfoOverride("VideoAdServerURL", demo::DemoMediaService::adServerURL(*demoService));
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 

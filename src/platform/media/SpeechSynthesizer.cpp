@@ -43,7 +43,6 @@ int espeakSampleRate() {
             log("Speech: espeak-ng could not start (is espeak-ng-data installed?)");
             return 0;
         }
-        espeak_SetSynthCallback(&collect);
         espeak_SetVoiceByName("en");
         return sampleRate;
     }();
@@ -110,6 +109,7 @@ SpeechSynthesizer::Synthesis SpeechSynthesizer::synthesize(const std::string& te
     synthesis.sampleRate = espeakSampleRate();
     if (synthesis.sampleRate <= 0) return synthesis;
     espeak_SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+    espeak_SetSynthCallback(&collect);
     collecting = &synthesis;
     const auto result =
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
@@ -124,6 +124,7 @@ struct SpeechSynthesizer::Playback {
     GstElement* pipeline = nullptr;
     GstBus* bus = nullptr;
     SourceId busSource = 0;
+    bool prerolled = false;
 
     ~Playback() {
         if (busSource) RunLoop::main().removeSource(busSource);
@@ -228,10 +229,23 @@ void SpeechSynthesizer::onSynthesized(std::uint64_t generation, std::shared_ptr<
                 self->finishCurrent(false);
                 return;
             }
+            if (type == GST_MESSAGE_ASYNC_DONE && !self->playback_->prerolled) {
+                self->playback_->prerolled = true;
+                self->startPlaying();
+                if (!self->playback_ || self->playback_->bus != bus) return;
+            }
         }
     });
     playback_ = std::move(playback);
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    // Prerolled first and only then played: changing state while the first transition is
+    // still under way can leave the sink waiting for ever.
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+}
+
+void SpeechSynthesizer::startPlaying() {
+    auto keep = shared_from_this();
+    // A pause asked for while the words were being made holds them at the start.
+    if (!paused_) gst_element_set_state(playback_->pipeline, GST_STATE_PLAYING);
     if (auto delegate = delegate_.lock()) delegate->didStartSpeechUtterance(*this, current_);
 }
 
@@ -291,7 +305,7 @@ void SpeechSynthesizer::watchWordBoundary(void (SpeechSynthesizer::*then)()) {
 void SpeechSynthesizer::pauseNow() {
     if (!current_ || paused_) return;
     paused_ = true;
-    if (playback_) gst_element_set_state(playback_->pipeline, GST_STATE_PAUSED);
+    if (playback_ && playback_->prerolled) gst_element_set_state(playback_->pipeline, GST_STATE_PAUSED);
     if (auto delegate = delegate_.lock()) delegate->didPauseSpeechUtterance(*this, current_);
 }
 
@@ -325,7 +339,7 @@ bool SpeechSynthesizer::continueSpeaking() {
     checkMainThread("SpeechSynthesizer::continueSpeaking");
     if (!current_ || !paused_) return false;
     paused_ = false;
-    if (playback_) gst_element_set_state(playback_->pipeline, GST_STATE_PLAYING);
+    if (playback_ && playback_->prerolled) gst_element_set_state(playback_->pipeline, GST_STATE_PLAYING);
     if (auto delegate = delegate_.lock()) delegate->didContinueSpeechUtterance(*this, current_);
     return true;
 }

@@ -97,6 +97,7 @@ public:
 private:
     void startNext();
     void onSynthesized(std::uint64_t generation, std::shared_ptr<Synthesis> synthesis);
+    void startPlaying();
     void finishCurrent(bool cancelled);
     void stopPlayback();
     void watchWordBoundary(void (SpeechSynthesizer::*then)());
