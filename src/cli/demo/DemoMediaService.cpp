@@ -13,7 +13,7 @@ namespace demo {
 namespace {
 constexpr int kSegmentFiles = 4;
 constexpr int kSegmentSeconds = 2;
-constexpr int kWindow = 3;
+constexpr int kWindow = 6;
 
 struct TrackingLog {
     std::mutex mutex;

@@ -110,6 +110,8 @@ SpeechSynthesizer::Synthesis SpeechSynthesizer::synthesize(const std::string& te
     if (synthesis.sampleRate <= 0) return synthesis;
     espeak_SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     espeak_SetSynthCallback(&collect);
+    // About a tenth of a second per character at normal rates: one allocation, not a dozen.
+    synthesis.samples.reserve(text.size() * static_cast<std::size_t>(synthesis.sampleRate) / 10);
     collecting = &synthesis;
     const auto result =
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 
 namespace app {
@@ -115,10 +116,14 @@ void PlaylistViewController::viewDidLoad() {
 }
 
 Rect PlaylistViewController::playlistTableViewFrame() const {
-    const auto frame = const_cast<PlaylistViewController*>(this)->view()->frame();
+    auto* screen = const_cast<PlaylistViewController*>(this);
+    const auto frame = screen->view()->frame();
+    // The screen's view reaches under the navigation bar; the list starts below it.
+    double top = 0;
+    if (auto* nav = screen->navigationController()) top = nav->navigationBar().frame().maxY();
     const bool bannerShown = bannerAdView() && !bannerAdView()->isHidden();
-    return {frame.x(), frame.y() + kTableViewTopMargin, frame.width(),
-            frame.height() - kFooterToolbarHeight - kTableViewTopMargin - (bannerShown ? kBannerHeight : 0)};
+    return {frame.x(), top + kTableViewTopMargin, frame.width(),
+            frame.height() - top - kFooterToolbarHeight - kTableViewTopMargin - (bannerShown ? kBannerHeight : 0)};
 }
 
 void PlaylistViewController::createPlaylistTableView() {
@@ -182,8 +187,10 @@ void PlaylistViewController::createFooterToolbar() {
 void PlaylistViewController::createOverlayView() {
     const Rect table = playlistTableViewFrame();
     const double m = kOverlayContentLeftRightMargin;
-    overlayView_ = std::make_shared<platform::ui::View>(Rect{table.x(), 0, table.width(), table.height() + 3});
-    overlayBackgroundView_ = std::make_shared<platform::ui::View>(Rect{0, 0, table.width(), table.height() + 3});
+    overlayView_ = std::make_shared<platform::ui::View>(
+        Rect{table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
+    overlayBackgroundView_ =
+        std::make_shared<platform::ui::View>(Rect{0, 0, table.width(), table.height() + kTableViewTopMargin});
     overlayBackgroundView_->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
     overlayBackgroundView_->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onOverlayViewBackgroundClick(); }));
@@ -347,8 +354,10 @@ void PlaylistViewController::updateUI() {
 void PlaylistViewController::updateOverlaySize() {
     const Rect table = playlistTableView_->frame();
     const double m = kOverlayContentLeftRightMargin;
-    overlayView_->setFrame({table.x(), 0, table.width(), table.height() + 3});
-    overlayBackgroundView_->setFrame({0, 0, table.width(), table.height() + 3});
+    overlayView_->setFrame(
+        {table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
+    overlayBackgroundView_->setFrame({0, 0, table.width(), table.height() + kTableViewTopMargin});
+    if (loadingOverlay_) loadingOverlay_->setCenter(overlayView_->frame().center());
     const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
     overlayImageView_->setFrame(picture);
     if (overlayVideoPlayer_) overlayVideoPlayer_->setFrame(picture);
@@ -368,8 +377,10 @@ void PlaylistViewController::updateOverlaySize() {
 
 void PlaylistViewController::setPlayPauseButtonState(std::int32_t state) {
     playbackState_ = state;
-    if (state == 1) playPauseButton_->setImage(pauseIconImage_);
-    if (state == 0) playPauseButton_->setImage(playIconImage_);
+    if (state != 0 && state != 1) return;
+    playPauseButton_->setImage(state == 1 ? pauseIconImage_ : playIconImage_);
+    // The toolbar builds its buttons from its items: hand them over again to show the new icon.
+    if (playlistToolbarState_ == 0) footerToolbar_->setItems(playlistToolbarItems_);
 }
 
 void PlaylistViewController::stopSpeech() {

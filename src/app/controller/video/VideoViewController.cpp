@@ -302,6 +302,8 @@ void VideoViewController::onMovieFinishedPlaying(const platform::Notification& n
     if (reason == static_cast<int>(MovieFinishReason::PlaybackError)) {
         stopSpinner();
         showErrorAlertWithMessage(notification.userInfo.value("error", std::string()));
+        // The alert's button closes the screen; a post-roll now would close it under the alert.
+        return;
     }
     if (!dontShowAd_) {
         requestAds(false);
