@@ -8,7 +8,7 @@ namespace demo {
 class DemoService;
 
 /// The demo station's video side, on the routes of a `DemoService`:
-///   GET /media/live/live.m3u8   a live HLS playlist: a window of three 2-second segments of
+///   GET /media/live/live.m3u8   a live HLS playlist: a window of six 2-second segments of
 ///       media/live/segment<N>.ts that slides on with the clock, round and round, the way a
 ///       station's encoder publishes them (with a discontinuity where the loop starts again)
 ///   GET /gampad/ads             the video-ad server: a VAST 2 document for the ad unit in
