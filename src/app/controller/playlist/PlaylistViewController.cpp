@@ -259,6 +259,13 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     reloadView();
 }
 
+void PlaylistViewController::viewDidLayoutSubviews() {
+    BaseViewController::viewDidLayoutSubviews();
+    if (!playlistTableView_ || playlistTableView_->frame() == playlistTableViewFrame()) return;
+    playlistTableView_->setFrame(playlistTableViewFrame());
+    updateOverlaySize();
+}
+
 void PlaylistViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     if (!speechSynthesizer_) {

@@ -53,6 +53,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    /// The navigation bar gets its place only when the stack lays out: the list follows it.
+    void viewDidLayoutSubviews() override;
     void updateUI() override;
     void reloadView();
 

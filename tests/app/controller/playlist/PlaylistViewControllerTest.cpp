@@ -9,8 +9,10 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 namespace {
 using app::PlaylistViewController;
@@ -181,6 +183,23 @@ TEST_F(PlaylistViewControllerTest, AReorderSurvivesARestartAndUnfetchedEntriesAr
     restartStore();
     for (const auto& a : articles) store().addArticle(a);
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "1", "3"}));
+}
+
+TEST_F(PlaylistViewControllerTest, GoldenListAndEditMode) {
+    addToPlaylist({article("1", "Storm watch for the county tonight", "a"), article("2", "Fair opens Friday", "b")});
+    auto screen = show();
+    auto list = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(testing_support::matchesGolden(*list, "app/playlist_list", 8, 0.002));
+
+    screen->onEditClick();
+    advance(0.5);
+    app::notifications::postTableViewCellChecked(nullptr, true, "2", "11");
+    screen->playlistTableView()->reloadData();
+    advance(0.5);
+    auto editing = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/playlist_edit", 8, 0.002));
 }
 
 }  // namespace
