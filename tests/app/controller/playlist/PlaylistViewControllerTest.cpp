@@ -202,4 +202,28 @@ TEST_F(PlaylistViewControllerTest, GoldenListAndEditMode) {
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/playlist_edit", 8, 0.002));
 }
 
+TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresTheOrder) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b"), article("3", "Three", "c")});
+    auto screen = show();
+    const auto table = screen->playlistTableView()->frame();
+    auto rowCentre = [&](int row) {
+        return platform::ui::Point{200, table.y() + (row + 0.5) * PlaylistViewController::kRowHeight};
+    };
+    window_->touchesDown({rowCentre(0)});
+    advance(0.6);  // held long enough: the row is lifted
+    window_->touchesMove({rowCentre(1)});
+    EXPECT_EQ(screen->playlistItems()[0]["article_id"], "2");
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"1", "2", "3"})) << "stored only when dropped";
+    window_->touchesMove({rowCentre(2)});
+    window_->touchesUp();
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_EQ(screen->currentlySelectedItem(), 0);
+
+    restartStore();
+    for (const auto* id : {"1", "2", "3"})
+        store().addArticle(
+            app::Article::articleWithData({{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}));
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
+}
+
 }  // namespace
