@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/AppTest.hpp"
+#include "app/controller/video/VideoAdTag.hpp"
+#include "app/model/Provider.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/media/MoviePlayerController.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -224,6 +230,43 @@ TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresThe
         store().addArticle(
             app::Article::articleWithData({{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}));
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
+}
+
+TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMovesOn) {
+    demo::DemoService media(STATION_DEMO_DIR);
+    demo::DemoMediaService::install(media);
+    ASSERT_TRUE(media.start());
+    platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, media.baseUrl());
+    store().setProvider(app::Provider::providerWithData(
+        {{"name", "QZX"},
+         {"ad_configuration",
+          {{"ad_config_id", "100"}, {"pre_roll", "/station/preroll"}, {"post_roll", "/station/postroll"}}}}));
+    store().setPlaylistPlaysVideos(true);
+    auto clip = app::Article::articleWithData({{"article_id", "9"},
+                                               {"sub_category_id", "11"},
+                                               {"article_title", "Board meets"},
+                                               {"video_url", media.baseUrl() + "/media/clips/school_board.webm"}});
+    store().addArticle(clip);
+    addToPlaylist({clip});
+    auto screen = show();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(screen->adsLoader());
+    EXPECT_FALSE(screen->toolbarPlayPauseButton()->isEnabled()) << "waiting for the pre-roll";
+
+    ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 10; }, 30));
+    EXPECT_TRUE(screen->toolbarPlayPauseButton()->isEnabled());
+    EXPECT_EQ(screen->playbackState(), 1);
+    // The clip ends, the post-roll plays, and the one-item list has run out.
+    ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }, 30));
+    EXPECT_EQ(screen->playbackState(), 0);
+
+    auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});
+    ASSERT_TRUE(reply);
+    std::multiset<std::string> starts;
+    for (const auto& hit : nlohmann::json::parse(reply->body))
+        if (hit["event"] == "start") starts.insert(hit["unit"].get<std::string>());
+    EXPECT_EQ(starts, (std::multiset<std::string>{"/station/postroll", "/station/preroll"}));
+    platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, nullptr);
 }
 
 }  // namespace
