@@ -243,6 +243,7 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     analytics::sendScreenView("Playlist");
     viewWillDisappear_ = false;
+    onScreen_ = true;
     if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
     auto provider = store().provider();
     adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
@@ -301,6 +302,7 @@ void PlaylistViewController::dropClipPlayer() {
 void PlaylistViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     viewWillDisappear_ = true;
+    onScreen_ = false;
     // A pending move to the next item dies with the visit: it would start an item nobody sees.
     if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
     resumeTimer_ = 0;
@@ -512,10 +514,12 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
 void PlaylistViewController::scheduleResume() {
     if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
     resumeTimer_ = platform::dispatchAfter(kResumeDelay, [weak = std::weak_ptr(self())] {
-        if (auto screen = weak.lock()) {
-            screen->resumeTimer_ = 0;
-            screen->resumePlayback();
-        }
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->resumeTimer_ = 0;
+        // A move made while the playlist is not on screen (a video closed elsewhere) changes
+        // the current item but starts nothing nobody would see or expect to hear.
+        if (screen->onScreen_) screen->resumePlayback();
     });
 }
 

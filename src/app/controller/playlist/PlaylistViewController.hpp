@@ -192,6 +192,7 @@ private:
     bool shouldAutoResumePlayback_ = false;
     bool overlayBackgroundClicked_ = false;
     bool viewWillDisappear_ = false;
+    bool onScreen_ = false;
     std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer_;
     std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
     std::vector<platform::ObserverToken> clipObservers_;
