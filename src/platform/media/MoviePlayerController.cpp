@@ -65,8 +65,7 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     std::shared_ptr<MovieView> view = std::make_shared<MovieView>();
     std::string url;
     GstElement* pipeline = nullptr;
-    GstBus* bus = nullptr;
-    SourceId busSource = 0;
+    std::unique_ptr<BusWatch> busWatch;
     MoviePlaybackState state = MoviePlaybackState::Stopped;
     std::uint32_t loadState = MovieLoadStateUnknown;
     MovieControlStyle controlStyle = MovieControlStyle::Embedded;
@@ -166,11 +165,8 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         g_object_set(pipeline, "uri", url.c_str(), nullptr);
         if (GstElement* videoSink = makeVideoSink()) g_object_set(pipeline, "video-sink", videoSink, nullptr);
         g_object_set(pipeline, "audio-sink", makeAudioSink(), nullptr);
-        bus = gst_element_get_bus(pipeline);
-        GPollFD pollFd{};
-        gst_bus_get_pollfd(bus, &pollFd);
-        busSource = RunLoop::main().addFileDescriptor(pollFd.fd, POLLIN, [weak = weak_from_this()](short) {
-            if (auto self = weak.lock()) self->drainBus();
+        busWatch = std::make_unique<BusWatch>(pipeline, [weak = weak_from_this()](const BusEvent& event) {
+            if (auto self = weak.lock()) self->handle(event);
         });
         prerolled = false;
         live = false;
@@ -179,15 +175,12 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void teardown() {
-        if (busSource) RunLoop::main().removeSource(busSource);
-        busSource = 0;
         if (pipeline) {
             gst_element_set_state(pipeline, GST_STATE_NULL);
+            busWatch.reset();
             gst_object_unref(pipeline);
             pipeline = nullptr;
         }
-        if (bus) gst_object_unref(bus);
-        bus = nullptr;
         prerolled = false;
         wantPlaying = false;
     }
@@ -208,16 +201,13 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         post(kMoviePlayerPlaybackDidFinishNotification, std::move(info));
     }
 
-    void handle(GstMessage* message) {
-        switch (GST_MESSAGE_TYPE(message)) {
-            case GST_MESSAGE_ERROR: {
-                GError* error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
-                std::string text = error ? error->message : "playback failed";
-                if (error) g_error_free(error);
-                finish(MovieFinishReason::PlaybackError, text);
+    void handle(const BusEvent& event) {
+        if (!pipeline) return;
+        auto keep = shared_from_this();  // an observer may drop the player while it hears of this
+        switch (event.type) {
+            case GST_MESSAGE_ERROR:
+                finish(MovieFinishReason::PlaybackError, event.error);
                 break;
-            }
             case GST_MESSAGE_EOS:
                 finish(MovieFinishReason::PlaybackEnded);
                 break;
@@ -226,20 +216,14 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
                 updateLoadState();
                 break;
             case GST_MESSAGE_STATE_CHANGED:
-                if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline)) {
-                    GstState previous, current;
-                    gst_message_parse_state_changed(message, &previous, &current, nullptr);
-                    if (current >= GST_STATE_PAUSED && !prerolled && live) {
-                        prerolled = true;
-                        updateLoadState();
-                    }
+                if (event.fromPipeline && event.state >= GST_STATE_PAUSED && !prerolled && live) {
+                    prerolled = true;
+                    updateLoadState();
                 }
                 break;
             case GST_MESSAGE_BUFFERING: {
-                gint percent = 100;
-                gst_message_parse_buffering(message, &percent);
-                const bool changed = (percent < 100) != (bufferPercent < 100);
-                bufferPercent = percent;
+                const bool changed = (event.percent < 100) != (bufferPercent < 100);
+                bufferPercent = event.percent;
                 if (changed) applyTargetState();
                 updateLoadState();
                 break;
@@ -252,18 +236,6 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
                 break;
             default:
                 break;
-        }
-    }
-
-    void drainBus() {
-        auto self = shared_from_this();
-        while (pipeline && bus) {
-            GstBus* held = GST_BUS(gst_object_ref(bus));
-            GstMessage* message = gst_bus_pop(held);
-            gst_object_unref(held);
-            if (!message) break;
-            handle(message);
-            gst_message_unref(message);
         }
     }
 };

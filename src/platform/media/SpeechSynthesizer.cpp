@@ -124,17 +124,15 @@ SpeechSynthesizer::Synthesis SpeechSynthesizer::synthesize(const std::string& te
 // One utterance's samples on their way to the sound output.
 struct SpeechSynthesizer::Playback {
     GstElement* pipeline = nullptr;
-    GstBus* bus = nullptr;
-    SourceId busSource = 0;
+    std::unique_ptr<BusWatch> busWatch;
     bool prerolled = false;
 
     ~Playback() {
-        if (busSource) RunLoop::main().removeSource(busSource);
         if (pipeline) {
             gst_element_set_state(pipeline, GST_STATE_NULL);
+            busWatch.reset();
             gst_object_unref(pipeline);
         }
-        if (bus) gst_object_unref(bus);
     }
 
     double position() const {
@@ -216,28 +214,19 @@ void SpeechSynthesizer::onSynthesized(std::uint64_t generation, std::shared_ptr<
     gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
     gst_app_src_end_of_stream(GST_APP_SRC(source));
 
-    playback->bus = gst_element_get_bus(pipeline);
-    GPollFD pollFd{};
-    gst_bus_get_pollfd(playback->bus, &pollFd);
-    GstBus* bus = playback->bus;
-    playback->busSource = RunLoop::main().addFileDescriptor(pollFd.fd, POLLIN, [weak = weak_from_this(), bus](short) {
-        auto self = weak.lock();
-        if (!self || !self->playback_ || self->playback_->bus != bus) return;
-        while (GstMessage* message = gst_bus_pop(bus)) {
-            const auto type = GST_MESSAGE_TYPE(message);
-            if (type == GST_MESSAGE_ERROR) log("Speech: the sound output failed");
-            gst_message_unref(message);
-            if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
+    Playback* current = playback.get();
+    playback->busWatch =
+        std::make_unique<BusWatch>(pipeline, [weak = weak_from_this(), current](const BusEvent& event) {
+            auto self = weak.lock();
+            if (!self || self->playback_.get() != current) return;
+            if (event.type == GST_MESSAGE_ERROR) log("Speech: the sound output failed");
+            if (event.type == GST_MESSAGE_EOS || event.type == GST_MESSAGE_ERROR) {
                 self->finishCurrent(false);
-                return;
-            }
-            if (type == GST_MESSAGE_ASYNC_DONE && !self->playback_->prerolled) {
-                self->playback_->prerolled = true;
+            } else if (event.type == GST_MESSAGE_ASYNC_DONE && !current->prerolled) {
+                current->prerolled = true;
                 self->startPlaying();
-                if (!self->playback_ || self->playback_->bus != bus) return;
             }
-        }
-    });
+        });
     playback_ = std::move(playback);
     // Prerolled first and only then played: changing state while the first transition is
     // still under way can leave the sink waiting for ever.

@@ -62,8 +62,13 @@ TEST(SpeechSynthesisTest, SlowerRatesGiveLongerSpeechWithWordStarts) {
     ASSERT_TRUE(slow.ok);
     EXPECT_GT(normal.sampleRate, 0);
     EXPECT_GT(slow.samples.size(), normal.samples.size() * 3 / 2);
-    ASSERT_EQ(normal.words.size(), 8u);
-    EXPECT_EQ(text.substr(normal.words[1].offset, normal.words[1].length), "watch");
+    ASSERT_GE(normal.words.size(), 8u);  // espeak may also mark the closing punctuation
+    std::vector<std::string> words;
+    for (const auto& word : normal.words) words.push_back(text.substr(word.offset, word.length));
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 3),
+              (std::vector<std::string>{"Storm", "watch", "tonight"}));
+    for (std::size_t i = 1; i < normal.words.size(); ++i)
+        EXPECT_GE(normal.words[i].seconds, normal.words[i - 1].seconds);
 }
 
 TEST_F(SpeechSynthesizerTest, SpeaksQueuedUtterancesInOrderAndWritesThemWithoutASoundDevice) {
