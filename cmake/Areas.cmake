@@ -13,12 +13,15 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # GLib's main context pumped from our run loop (the web engine's and GStreamer's sources).
 station_area(platform_glib src/platform/glib DEPS platform_foundation PKG glib-2.0)
+# OpenGL ES 2.0 on Mesa's surfaceless EGL platform (no display, no GPU: llvmpipe), drawn
+# into frame buffer objects and read back; the display-refresh timer runs on our run loop.
+station_area(platform_gl src/platform/gl DEPS platform_foundation PKG egl glesv2)
 # Views know no push service: the app object talks to an installed RemoteNotificationService.
 station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
 # Web pages: the web engine in an offscreen window on a private display, behind our own
 # small interface, shown in the view tree from its snapshots.
-station_area(platform_web src/platform/web DEPS platform_foundation platform_ui PKG webkit2gtk-4.1 gtk+-3.0)
+station_area(platform_web src/platform/web DEPS platform_foundation platform_ui platform_glib PKG webkit2gtk-4.1 gtk+-3.0)
 # The map framework: Web-Mercator geometry, the map view with its tiled base map, overlays,
 # annotations and gestures.
 station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
@@ -29,13 +32,16 @@ station_area(platform_media src/platform/media DEPS platform_foundation platform
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
-station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
+station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2 x11)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
-  platform_map PKG icu-uc icu-i18n)
+  platform_map platform_gl PKG icu-uc icu-i18n)
+# The web-view and promotions toolkit (VNQ…): the stacked web view and its page bridge,
+# the toolkit's shared record and URL encoding.
+station_area(toolkit_promo src/toolkits/promo DEPS platform_foundation platform_net platform_ui platform_web)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics platform_media)
+  DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.

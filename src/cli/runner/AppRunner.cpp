@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/demo/DemoMediaService.hpp"
+#include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -97,6 +98,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoMediaService::install(*demoService);
+        demo::DemoPromoService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -116,6 +118,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
         // The video-ad server of the clips, live stream and playlist videos.
         bundle.setInfoOverride("VideoAdServerURL", demo::DemoMediaService::adServerURL(*demoService));
+        // The promotions toolkit's push back end and REST service.
+        bundle.setInfoOverride("VNQPushBackEndURL", baseUrl);
+        bundle.setInfoOverride("VNQServiceURL", baseUrl);
     }
     if (!options.station.empty()) bundle.setInfoOverride("QueryProviderName", options.station);
 

@@ -8,22 +8,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/glib/MainContextPump.hpp"
 
 extern char** environ;
 
 namespace platform::web::engine {
 namespace {
 
-// How often an idle engine gets a turn (timers inside pages, late events), and how long a
-// busy turn may wait for the engine's descriptors.
-constexpr double kIdlePumpSeconds = 0.01;
-constexpr int kBusyWaitMs = 2;
 constexpr int kDisplayStartTimeoutMs = 10000;
 
 struct State {
@@ -31,10 +29,6 @@ struct State {
     bool started = false;
     pid_t xvfb = -1;
     std::string display;
-    int outstanding = 0;
-    int pages = 0;
-    TimerId idleTimer = 0;
-    bool busyTaskPosted = false;
 };
 
 State& state() {
@@ -102,20 +96,6 @@ bool startDisplay() {
     return true;
 }
 
-// On a virtual clock the idle timer never fires while a caller waits, so every page keeps
-// the context turning on each pass of the loop.
-bool wantsTurns() {
-    auto& s = state();
-    return s.outstanding > 0 || (s.pages > 0 && RunLoop::main().clock()->isVirtual());
-}
-
-void busyTurn() {
-    auto& s = state();
-    s.busyTaskPosted = false;
-    pump(kBusyWaitMs);
-    if (wantsTurns()) ensurePumping();
-}
-
 }  // namespace
 
 bool start() {
@@ -140,6 +120,8 @@ bool start() {
         stopDisplay();
         return false;
     }
+    // The pump lives as long as the process: pages come and go, the engine's context stays.
+    RunLoop::main().addSource(std::make_shared<glib::MainContextPump>());
     s.started = true;
     return true;
 }
@@ -147,59 +129,6 @@ bool start() {
 std::optional<std::string> displayName() {
     if (!state().started) return std::nullopt;
     return state().display;
-}
-
-void beginWork() {
-    ++state().outstanding;
-    ensurePumping();
-}
-
-void endWork() {
-    auto& s = state();
-    if (s.outstanding > 0) --s.outstanding;
-}
-
-void pageCreated() {
-    ++state().pages;
-    ensurePumping();
-}
-
-void pageDestroyed() {
-    if (state().pages > 0) --state().pages;
-}
-
-void ensurePumping() {
-    auto& s = state();
-    auto& loop = RunLoop::main();
-    if (!loop.isScheduled(s.idleTimer)) {
-        // A reset run loop dropped our timer and any posted turn with it.
-        s.busyTaskPosted = false;
-        s.idleTimer = loop.schedule(seconds(kIdlePumpSeconds), seconds(kIdlePumpSeconds), [] { pump(0); });
-    }
-    if (wantsTurns() && !s.busyTaskPosted) {
-        s.busyTaskPosted = true;
-        loop.post(busyTurn);
-    }
-}
-
-void pump(int waitMs) {
-    if (!state().started) return;
-    GMainContext* context = g_main_context_default();
-    if (!g_main_context_acquire(context)) return;
-    gint priority = 0;
-    g_main_context_prepare(context, &priority);
-    std::vector<GPollFD> fds(16);
-    gint timeout = 0;
-    gint count = 0;
-    while ((count = g_main_context_query(context, priority, &timeout, fds.data(), static_cast<gint>(fds.size()))) >
-           static_cast<gint>(fds.size())) {
-        fds.resize(static_cast<size_t>(count));
-    }
-    if (timeout < 0 || timeout > waitMs) timeout = waitMs;
-    g_poll(fds.data(), static_cast<guint>(count), timeout);
-    g_main_context_check(context, priority, fds.data(), count);
-    g_main_context_dispatch(context);
-    g_main_context_release(context);
 }
 
 }  // namespace platform::web::engine

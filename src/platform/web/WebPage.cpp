@@ -19,22 +19,27 @@ namespace {
 
 constexpr const char* kVisibleTextScript = "(document.body ? document.body.innerText : '').trim()";
 
-// What an asynchronous engine call carries back: the page, if it still exists.
+// What an asynchronous engine call carries back: the page, if it still exists, and what to
+// tell the caller when it does not.
 struct Pending {
     std::weak_ptr<WebPage::Impl> impl;
     std::function<void(WebPage&, GAsyncResult*)> done;
+    std::function<void()> abandoned;
 };
 
 void finishPending(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    engine::endWork();
     auto impl = pending->impl.lock();
-    if (impl && impl->owner) pending->done(*impl->owner, result);
+    if (impl && impl->owner) {
+        pending->done(*impl->owner, result);
+    } else if (pending->abandoned) {
+        pending->abandoned();
+    }
 }
 
-Pending* pending(const std::shared_ptr<WebPage::Impl>& impl, std::function<void(WebPage&, GAsyncResult*)> done) {
-    engine::beginWork();
-    return new Pending{impl, std::move(done)};
+Pending* pending(const std::shared_ptr<WebPage::Impl>& impl, std::function<void(WebPage&, GAsyncResult*)> done,
+                 std::function<void()> abandoned = {}) {
+    return new Pending{impl, std::move(done), std::move(abandoned)};
 }
 
 NavigationType navigationType(WebKitNavigationType type) {
@@ -77,6 +82,7 @@ struct PageSignals {
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* page = static_cast<WebPage*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
+            page->loadFailed_ = false;
             if (page->callbacks_.didStartLoad) page->callbacks_.didStartLoad();
         } else if (event == WEBKIT_LOAD_FINISHED) {
             page->finishLoad();
@@ -89,8 +95,10 @@ struct PageSignals {
         bool cancelled = error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
         bool interrupted = error && g_error_matches(error, WEBKIT_POLICY_ERROR,
                                                     WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
-        if (!cancelled && !interrupted && page->callbacks_.didFailLoad) {
-            page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
+        if (!cancelled && !interrupted) {
+            page->loadFailed_ = true;
+            if (page->callbacks_.didFailLoad)
+                page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
         }
         return FALSE;
     }
@@ -145,13 +153,11 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height) {
     g_signal_connect(impl.view, "create", G_CALLBACK(PageSignals::create), page.get());
     page->resize(width, height);
     gtk_widget_show_all(impl.window);
-    engine::pageCreated();
     return page;
 }
 
 WebPage::~WebPage() {
     if (!impl_) return;
-    if (loadOutstanding_) engine::endWork();
     impl_->owner = nullptr;
     g_cancellable_cancel(impl_->cancellable);
     g_signal_handlers_disconnect_by_data(impl_->view, this);
@@ -159,7 +165,6 @@ WebPage::~WebPage() {
     gtk_widget_destroy(impl_->window);
     g_object_unref(impl_->cancellable);
     if (snapshot_) cairo_surface_destroy(snapshot_);
-    engine::pageDestroyed();
 }
 
 void WebPage::setCallbacks(WebPageCallbacks callbacks) {
@@ -167,44 +172,33 @@ void WebPage::setCallbacks(WebPageCallbacks callbacks) {
 }
 
 void WebPage::finishLoad() {
-    if (loadOutstanding_) {
-        loadOutstanding_ = false;
-        engine::endWork();
-    }
+    loadOutstanding_ = false;
     refresh();
-    if (callbacks_.didFinishLoad) callbacks_.didFinishLoad();
+    // A failed load has been reported as such; it does not also finish.
+    if (!loadFailed_ && callbacks_.didFinishLoad) callbacks_.didFinishLoad();
 }
 
 void WebPage::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    if (!loadOutstanding_) {
-        loadOutstanding_ = true;
-        engine::beginWork();
-    }
+    loadOutstanding_ = true;
     webkit_web_view_load_html(impl_->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
 }
 
 void WebPage::loadURL(const std::string& url) {
-    if (!loadOutstanding_) {
-        loadOutstanding_ = true;
-        engine::beginWork();
-    }
+    loadOutstanding_ = true;
     webkit_web_view_load_uri(impl_->view, url.c_str());
 }
 
 void WebPage::goBack() {
     if (!canGoBack()) return;
-    engine::ensurePumping();
     webkit_web_view_go_back(impl_->view);
 }
 
 void WebPage::goForward() {
     if (!canGoForward()) return;
-    engine::ensurePumping();
     webkit_web_view_go_forward(impl_->view);
 }
 
 void WebPage::reload() {
-    engine::ensurePumping();
     webkit_web_view_reload(impl_->view);
 }
 
@@ -233,11 +227,16 @@ std::string WebPage::url() const {
 
 void WebPage::evaluateJavaScript(const std::string& script,
                                  std::function<void(std::optional<std::string>)> completion) {
-    auto* p = pending(impl_, [completion = std::move(completion)](WebPage& page, GAsyncResult* result) {
-        auto value = scriptValue(page.impl_->view, result);
-        page.refresh();
-        if (completion) completion(std::move(value));
-    });
+    auto* p = pending(
+        impl_,
+        [completion](WebPage& page, GAsyncResult* result) {
+            auto value = scriptValue(page.impl_->view, result);
+            page.refresh();
+            if (completion) completion(std::move(value));
+        },
+        [completion] {
+            if (completion) completion(std::nullopt);
+        });
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, nullptr, nullptr, impl_->cancellable,
                                         finishPending, p);
 }

@@ -25,6 +25,7 @@ struct WebPageCallbacks {
     /// Answers whether the request may load (true: load). Unset: everything loads.
     std::function<bool(const NavigationRequest&)> shouldStartLoad;
     std::function<void()> didStartLoad;
+    /// A load ends with exactly one of these two.
     std::function<void()> didFinishLoad;
     std::function<void(const std::string& description)> didFailLoad;
     /// The page's content or size changed and a fresh snapshot is available.
@@ -56,8 +57,9 @@ public:
     std::string title() const;
     std::string url() const;
 
-    /// Runs `script` in the main frame; the completion gets its value as a string
-    /// (undefined and null as ""), or nothing when the script threw or the page went away.
+    /// Runs `script` in the main frame; the completion runs once, with the value as a string
+    /// (undefined and null as ""), or with nothing when the script threw or the page went
+    /// away before it answered.
     void evaluateJavaScript(const std::string& script, std::function<void(std::optional<std::string>)> completion = {});
 
     /// The page's visible text (`innerText` of its body, trimmed), read after each load
@@ -94,6 +96,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool loadOutstanding_ = false;
+    bool loadFailed_ = false;
     int refreshesPending_ = 0;
 };
 

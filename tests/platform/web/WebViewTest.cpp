@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +66,31 @@ TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     EXPECT_EQ(evaluate("throw new Error('bad')"), std::nullopt);
     ASSERT_NE(view_->page()->snapshot(), nullptr);
     EXPECT_TRUE(platform::web::engine::displayName().has_value());
+}
+
+TEST_F(WebViewTest, TheEngineTurnsWithTheMainLoopAndNoTimerPollsIt) {
+    loadAndSettle("<html><body>x</body></html>");
+    EXPECT_EQ(loop().timerCount(), 0u) << "no timer polls the engine";
+    EXPECT_GE(loop().sourceCount(), 1u);
+    bool ran = false;
+    g_idle_add(
+        [](gpointer done) -> gboolean {
+            *static_cast<bool*>(done) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &ran);
+    EXPECT_TRUE(runUntil([&] { return ran; })) << "GLib's default context runs inside our loop";
+
+    // A script whose page goes away still reports, with nothing.
+    bool answered = false;
+    std::optional<std::string> value = "unset";
+    view_->evaluateJavaScript("new Promise(function () {})", [&](std::optional<std::string> v) {
+        answered = true;
+        value = std::move(v);
+    });
+    view_.reset();
+    EXPECT_TRUE(runUntil([&] { return answered; }));
+    EXPECT_EQ(value, std::nullopt);
 }
 
 TEST_F(WebViewTest, SubFrameRequestsReachThePolicyAndCanBeRefused) {

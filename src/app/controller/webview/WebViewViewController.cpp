@@ -47,8 +47,8 @@ std::shared_ptr<Button> WebViewViewController::toolbarButton(std::shared_ptr<Ima
 }
 
 void WebViewViewController::buildUI() {
-    webView_ = std::make_shared<platform::web::WebView>(webViewFrame());
-    webView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
+    webView_ = std::make_shared<promo::VNQWebView>(webViewFrame());
+    webView_->setDelegate(std::weak_ptr<promo::VNQWebViewDelegate>(self()));
     webView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
 
     auto mode = currentMode();
@@ -84,11 +84,15 @@ void WebViewViewController::buildUI() {
 }
 
 Rect WebViewViewController::webViewFrame() {
+    // The screen's content is not laid out under the navigation bar: the page starts below it.
+    auto* navigation = navigationController();
+    const double top =
+        navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().maxY() : 0;
     const double w = view()->bounds().width();
-    double h = view()->bounds().height();
+    double h = view()->bounds().height() - top;
     if (!hideToolbar_) h -= kToolbarHeight;
     if (bannerAdView() && !bannerAdView()->isHidden()) h -= kBannerHeight;
-    return {0, 0, w, h};
+    return {0, top, w, h};
 }
 
 Rect WebViewViewController::toolbarFrame() {
@@ -148,6 +152,13 @@ void WebViewViewController::updateUI() {
     view()->setNeedsLayout();
 }
 
+void WebViewViewController::viewWillLayoutSubviews() {
+    BaseViewController::viewWillLayoutSubviews();
+    if (!hasInitialized_) return;
+    webView_->setFrame(webViewFrame());
+    toolbar_->setFrame(toolbarFrame());
+}
+
 void WebViewViewController::loadURL(const std::string& url) {
     webView_->loadURL(url.empty() ? "about:blank" : url);
 }
@@ -178,6 +189,8 @@ void WebViewViewController::backAction() {
 
 void WebViewViewController::onBackClick() {
     if (webView_->canGoBack()) webView_->goBack();
+    // Closing a stacked window loads nothing, so no load event would refresh the buttons.
+    updateToolbar();
 }
 
 void WebViewViewController::onForwardClick() {
@@ -189,7 +202,7 @@ void WebViewViewController::onRefreshClick() {
 }
 
 void WebViewViewController::onActionClick() {
-    const std::string current = webView_->url();
+    const std::string current = webView_->currentURL();
     // Nothing has started loading yet: there is nothing to share.
     if (current.empty()) return;
     platform::ui::ShareSheet sheet;
@@ -202,17 +215,17 @@ void WebViewViewController::onActionClick() {
     platform::ui::SystemIntents::shared().presentShareSheet(std::move(sheet));
 }
 
-void WebViewViewController::webViewDidStartLoad(platform::web::WebView&) {
+void WebViewViewController::webViewDidStartLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     updateToolbar();
 }
 
-void WebViewViewController::webViewDidFinishLoad(platform::web::WebView&) {
+void WebViewViewController::webViewDidFinishLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     updateToolbar();
 }
 
-void WebViewViewController::webViewDidFailLoad(platform::web::WebView&, const std::string&) {
+void WebViewViewController::webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     showAlertWithTitle("", platform::localized("error_webview_load_url"));
     updateToolbar();

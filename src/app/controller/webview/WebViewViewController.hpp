@@ -7,16 +7,17 @@
 #include "app/model/AdConfiguration.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/web/WebView.hpp"
+#include "toolkits/promo/VNQWebView.hpp"
 
 namespace app {
 
-/// The in-app browser: one web address in a web view, an optional bottom toolbar (back,
-/// forward, reload, share) and the banner of its ad configuration. Every appearance loads
-/// `url` from the start. The left navigation button closes it: dismissed when it was
-/// presented, popped when it was pushed.
+/// The in-app browser: one web address in the toolkit's stacked web view (pages may open
+/// and close windows on top), an optional bottom toolbar (back, forward, reload, share) and
+/// the banner of its ad configuration. Every appearance loads `url` from the start. The left
+/// navigation button closes it: dismissed when it was presented, popped when it was pushed.
+/// Page events are ignored.
 class WebViewViewController : public BaseViewController,
-                              public platform::web::WebViewDelegate,
+                              public promo::VNQWebViewDelegate,
                               public platform::ads::BannerViewDelegate {
 public:
     static constexpr double kToolbarHeight = 44;
@@ -35,6 +36,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void updateUI() override;
+    /// The navigation bar's place is known only when the screen is laid out.
+    void viewWillLayoutSubviews() override;
 
     /// An empty address loads "about:blank".
     void loadURL(const std::string& url);
@@ -48,13 +51,13 @@ public:
     void onRefreshClick();
     void onActionClick();
 
-    void webViewDidStartLoad(platform::web::WebView&) override;
-    void webViewDidFinishLoad(platform::web::WebView&) override;
-    void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+    void webViewDidStartLoad(promo::VNQWebView&) override;
+    void webViewDidFinishLoad(promo::VNQWebView&) override;
+    void webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) override;
     void adViewDidReceiveAd(platform::ads::BannerView&) override { showBannerAd(true); }
     void adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) override { showBannerAd(false); }
 
-    const std::shared_ptr<platform::web::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<promo::VNQWebView>& vnqWebView() const { return webView_; }
     const std::shared_ptr<platform::ui::View>& toolbar() const { return toolbar_; }
     const std::shared_ptr<platform::ui::Button>& backBtn() const { return backBtn_; }
     const std::shared_ptr<platform::ui::Button>& forwardBtn() const { return forwardBtn_; }
@@ -71,7 +74,7 @@ private:
     std::string url_;
     bool hideToolbar_ = false;
     AdConfigurationPtr adConfiguration_;
-    std::shared_ptr<platform::web::WebView> webView_;
+    std::shared_ptr<promo::VNQWebView> webView_;
     std::shared_ptr<platform::ui::View> toolbar_;
     std::shared_ptr<platform::ui::Button> backBtn_, forwardBtn_, reloadBtn_, actionBtn_;
     bool hasInitialized_ = false;

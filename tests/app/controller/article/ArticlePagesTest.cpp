@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "app/AppTest.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
@@ -13,24 +11,12 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 using app::ArticleDetailViewController;
 using app::ArticlePageViewController;
-using platform::ui::Image;
 
 namespace {
-
-double differingShare(const Image& a, const Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return 1;
-    long differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            auto p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(p.r - q.r) * 255 > 24 || std::abs(p.g - q.g) * 255 > 24 || std::abs(p.b - q.b) * 255 > 24)
-                ++differing;
-        }
-    return double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
-}
 
 app::ArticlePtr article(const std::string& id, const std::string& title, const std::string& body) {
     return app::Article::articleWithData({{"article_id", id},
@@ -184,6 +170,29 @@ TEST_F(ArticlePagesTest, TheBridgeSizesTheBodyAndTappedLinksReachOnlyTheBrowser)
     EXPECT_FALSE(body.isHidden()) << "refused loads leave the body as it is";
 }
 
+TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond) {
+    // The body's document says it is still loading until the test lets it complete, and
+    // counts how often it is asked.
+    auto pager = showPager({article("a1", "Slow",
+                                    "<p>Slow body.</p><script>window.readyAsked = 0; window.readyAnswer = 'loading';"
+                                    "Object.defineProperty(document, 'readyState', {get: function () {"
+                                    "++window.readyAsked; return window.readyAnswer; }});</script>")},
+                           0);
+    auto& body = *pager->currentPage()->articleTextView();
+    auto asked = [&] { return evaluate(body, "String(window.readyAsked)").value_or(""); };
+    ASSERT_TRUE(runUntil([&] { return asked() == "1"; }, 60));
+    EXPECT_TRUE(body.isHidden());
+    advance(0.9);
+    EXPECT_EQ(asked(), "1") << "no question before a second has passed";
+    advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return asked() == "2"; }));
+    EXPECT_TRUE(body.isHidden());
+    evaluate(body, "window.readyAnswer = 'complete'");
+    advance(1.0);
+    ASSERT_TRUE(waitForBody(*pager->currentPage()));
+    EXPECT_EQ(asked(), "3");
+}
+
 TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
     auto story = article("a1", "Playlist story", "<p>x</p>");
     store().addArticle(story);  // the playlist holds articles the catalogue knows
@@ -215,14 +224,8 @@ TEST_F(ArticlePagesTest, ArticlePageInBothThemes) {
         ASSERT_TRUE(waitForBody(*page));
         auto shot = platform::ui::renderViewToImage(*window_, 1);
         ASSERT_TRUE(shot);
-        const std::string name = std::string("article_page_") + (mode == app::kUIModeRegular ? "day" : "night");
-        const auto golden = testing_support::fixturePath("app/" + name + ".png");
-        if (std::getenv("STATION_UPDATE_GOLDEN")) shot->writePng(golden);
-        auto expected = Image::fromFile(golden);
-        ASSERT_TRUE(expected) << "missing " << golden;
-        const double share = differingShare(*shot, *expected);
-        if (share >= 0.02) shot->writePng(std::filesystem::current_path() / (name + ".actual.png"));
-        EXPECT_LT(share, 0.02) << name;
+        const std::string name = std::string("app/article_page_") + (mode == app::kUIModeRegular ? "day" : "night");
+        EXPECT_TRUE(testing_support::matchesGolden(*shot, name, 24, 0.02));
     }
 }
 

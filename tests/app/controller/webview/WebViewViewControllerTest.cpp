@@ -37,6 +37,16 @@ protected:
         return screen;
     }
 
+    // The page the stacked web view shows on top says `text` and nothing is loading.
+    bool showing(WebViewViewController& screen, const std::string& text) {
+        return runUntil(
+            [&] {
+                auto top = screen.vnqWebView()->activeWindow();
+                return top && top->visibleText().find(text) == 0 && !top->isBusy() && !screen.vnqWebView()->isLoading();
+            },
+            60);
+    }
+
     std::shared_ptr<platform::ui::ViewController> root_;
     std::shared_ptr<platform::ui::Window> window_;
 };
@@ -53,18 +63,33 @@ TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
     });
     loopback.start();
     auto screen = present(loopback.baseUrl() + "/first.html", false);
-    auto& web = *screen->webView();
-    ASSERT_TRUE(runUntil([&] { return web.visibleText().find("First demo page") == 0 && !web.isBusy(); }, 60));
-    EXPECT_EQ(web.frame().height(), screen->view()->bounds().height() - WebViewViewController::kToolbarHeight);
+    auto& web = *screen->vnqWebView();
+    ASSERT_TRUE(showing(*screen, "First demo page"));
+    const double barBottom = screen->navigationController()->navigationBar().frame().maxY();
+    EXPECT_GT(barBottom, 0);
+    EXPECT_EQ(web.frame().y(), barBottom) << "the page starts below the navigation bar";
+    EXPECT_EQ(web.frame().height(),
+              screen->view()->bounds().height() - barBottom - WebViewViewController::kToolbarHeight);
     EXPECT_EQ(screen->toolbar()->frame().y(), web.frame().maxY());
     EXPECT_FALSE(screen->backBtn()->isEnabled());
     EXPECT_TRUE(screen->reloadBtn()->isEnabled());
 
     web.loadURL(loopback.baseUrl() + "/second.html");
-    ASSERT_TRUE(runUntil([&] { return web.visibleText() == "Second demo page" && !web.isBusy(); }, 60));
+    ASSERT_TRUE(showing(*screen, "Second demo page"));
     EXPECT_TRUE(screen->backBtn()->isEnabled());
     screen->onBackClick();
-    ASSERT_TRUE(runUntil([&] { return web.visibleText().find("First demo page") == 0 && !web.isBusy(); }, 60));
+    ASSERT_TRUE(showing(*screen, "First demo page"));
+    EXPECT_FALSE(screen->backBtn()->isEnabled());
+
+    // A window the page opens enables back although it has no history; back closes it.
+    bool opened = false;
+    web.stringByEvaluatingJavaScriptFromString("window.open('" + loopback.baseUrl() + "/second.html')",
+                                               [&](auto) { opened = true; });
+    ASSERT_TRUE(runUntil([&] { return opened && web.windows().size() == 2; }));
+    ASSERT_TRUE(showing(*screen, "Second demo page"));
+    EXPECT_TRUE(screen->backBtn()->isEnabled());
+    screen->onBackClick();
+    EXPECT_EQ(web.windows().size(), 1u);
 
     screen->onActionClick();
     auto sheet = platform::ui::SystemIntents::shared().presentedShareSheet();
@@ -82,10 +107,10 @@ TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
 
 TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden) {
     auto screen = present("", true);
-    ASSERT_TRUE(
-        runUntil([&] { return screen->webView()->url() == "about:blank" && !screen->webView()->isBusy(); }, 60));
+    ASSERT_TRUE(runUntil(
+        [&] { return screen->vnqWebView()->currentURL() == "about:blank" && !screen->vnqWebView()->isLoading(); }, 60));
     EXPECT_TRUE(screen->toolbar()->isHidden());
-    EXPECT_EQ(screen->webView()->frame().height(), screen->view()->bounds().height());
+    EXPECT_EQ(screen->vnqWebView()->frame().maxY(), screen->view()->bounds().height());
     EXPECT_TRUE(platform::ui::SystemIntents::shared().intentsOfKind("openURL").empty());
 }
 

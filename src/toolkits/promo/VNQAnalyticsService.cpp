@@ -1,0 +1,166 @@
+#include "toolkits/promo/VNQAnalyticsService.hpp"
+
+#include <cstdio>
+
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQPromoLibrary.hpp"
+#include "toolkits/promo/VNQString.hpp"
+
+namespace promo {
+
+namespace {
+
+constexpr double kTimeoutSeconds = 10;
+
+std::string printed(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+VNQAnalyticsService& VNQAnalyticsService::sharedService() {
+    static VNQAnalyticsService* service = new VNQAnalyticsService();  // lives for the process
+    return *service;
+}
+
+const std::vector<double>& VNQAnalyticsService::failedQueueTimeIntervals() {
+    static const std::vector<double> intervals{0, 5, 10, 15, 30, 60, 120, 300, 600};
+    return intervals;
+}
+
+VNQAnalyticsService::VNQAnalyticsService() {
+    auto kept = platform::UserDefaults::standard().arrayForKey(kQueueDefaultsKey);
+    if (kept.is_array())
+        for (auto& record : kept)
+            if (record.is_object() && record.value("event", nlohmann::json()).is_string() &&
+                record.value("data", nlohmann::json()).is_object())
+                queue_.push_back(record);
+    clientKeyObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        VNQPromoLibrary::kClientKeySetNotification, nullptr, [this](const platform::Notification&) {
+            if (platform::isMainThread())
+                trackQueuedEvents();
+            else
+                platform::dispatchMain([this, alive = std::weak_ptr<bool>(alive_)] {
+                    if (alive.lock()) trackQueuedEvents();
+                });
+        });
+}
+
+VNQAnalyticsService::~VNQAnalyticsService() {
+    clientKeyObserver_.reset();
+    if (retryTimer_) platform::RunLoop::main().cancel(retryTimer_);
+}
+
+nlohmann::json VNQAnalyticsService::eventData(const nlohmann::json& data) {
+    nlohmann::json out = data.is_object() ? data : nlohmann::json::object();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.0f", platform::secondsSince1970(platform::now()) * 1000);
+    auto& device = platform::Device::current();
+    out["time"] = time;
+    out["device_uuid"] = VNQDataStore::sharedStore().uuid();
+    out["device_model"] = device.model();
+    out["device_platform"] = device.systemName();
+    out["device_platform_version_number"] = device.systemVersion();
+    out["sdk_version_number"] = "2.0";
+    auto name = platform::Bundle::main().objectForInfoDictionaryKey("CFBundleName");
+    if (name.is_string())
+        out["app_name"] = name;
+    else
+        out.erase("app_name");
+    return out;
+}
+
+void VNQAnalyticsService::queueEvent(const std::string& name, const nlohmann::json& data) {
+    if (!platform::isMainThread()) {
+        platform::dispatchMain([this, name, data, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock()) queueEvent(name, data);
+        });
+        return;
+    }
+    nlohmann::json copy = data.is_object() ? data : nlohmann::json::object();
+    copy["event"] = name;
+    queue_.push_back({{"event", name}, {"data", eventData(copy)}});
+    persist();
+    if (!VNQDataStore::sharedStore().clientKey().empty()) trackQueuedEvents();
+}
+
+void VNQAnalyticsService::trackQueuedEvents() {
+    clientKeyObserver_.reset();
+    if (VNQDataStore::sharedStore().clientKey().empty() || queue_.empty() || sending_) return;
+    sending_ = true;
+    trackEvent(queue_.front()["data"]);
+}
+
+void VNQAnalyticsService::trackEvent(const nlohmann::json& data) {
+    FormFields fields;
+    for (const auto& [key, value] : data.items()) fields.emplace_back(key, printed(value));
+    platform::net::Request request;
+    request.url = platform::Bundle::main().infoString(VNQPromoLibrary::kServiceAddressKey) + "/v2/(" +
+                  VNQString::encodedString(VNQDataStore::sharedStore().clientKey()) + ")/event/mobileSdkAnalytics";
+    request.method = "POST";
+    request.body = VNQString::encodedStringFromDictionary(fields);
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    request.timeoutSeconds = kTimeoutSeconds;
+    request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
+    platform::net::HttpClient::shared().send(
+        std::move(request),
+        [this, data, alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
+            const bool ok = reply && reply->isSuccess();
+            if (!ok && VNQDataStore::sharedStore().debug()) {
+                if (!reply)
+                    platform::log("Analytics Event Track Error: " + reply.error().description);
+                else
+                    platform::log("Analytics Event Status Error. Status Code: " + std::to_string(reply->status));
+            }
+            platform::dispatchMain([this, ok, data, alive] {
+                if (alive.lock()) finishSend(ok, data);
+            });
+        },
+        &VNQDataStore::sharedStore().operationQueue());
+}
+
+void VNQAnalyticsService::finishSend(bool succeeded, const nlohmann::json& data) {
+    sending_ = false;
+    if (!succeeded) {
+        startFailedQueueEventTimer();
+        return;
+    }
+    dispatchAnalyticsSuccessEvent(data);
+    if (!queue_.empty()) queue_.erase(queue_.begin());
+    persist();
+    if (!queue_.empty()) trackQueuedEvents();
+}
+
+void VNQAnalyticsService::startFailedQueueEventTimer() {
+    const auto& intervals = failedQueueTimeIntervals();
+    if (attempt_ < static_cast<int>(intervals.size()) - 1) ++attempt_;
+    auto& loop = platform::RunLoop::main();
+    if (retryTimer_) loop.cancel(retryTimer_);
+    retryTimer_ = loop.schedule(platform::seconds(intervals[static_cast<std::size_t>(attempt_)]),
+                                platform::Duration::zero(), [this, alive = std::weak_ptr<bool>(alive_)] {
+                                    if (!alive.lock()) return;
+                                    retryTimer_ = 0;
+                                    trackQueuedEvents();
+                                });
+}
+
+void VNQAnalyticsService::dispatchAnalyticsSuccessEvent(const nlohmann::json& data) {
+    const auto name = data.value("eventName", nlohmann::json());
+    if (name == "appinitialize" || name == "appopen") return;
+    platform::NotificationCenter::defaultCenter().post(kTrackedNotification, this, {{"data", data}});
+}
+
+void VNQAnalyticsService::persist() {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setObject(kQueueDefaultsKey, queue_);
+    (void)defaults.synchronize();
+}
+
+}  // namespace promo

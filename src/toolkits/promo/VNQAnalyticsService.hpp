@@ -1,0 +1,66 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+
+namespace promo {
+
+/// The toolkit's usage events, sent one at a time, oldest first, as form POSTs to
+/// "/v2/(CLIENTKEY)/event/mobileSdkAnalytics" on the toolkit's REST service once the client
+/// key is known. A failed send stays first and is tried again after 5, 10, 15, 30, 60, 120,
+/// 300 and then 600 s. An event leaves the queue only after a 2xx answer, and the queue is
+/// kept in user defaults, so events survive a restart.
+///
+/// The queue lives on the main thread: callers on other threads hand their events over,
+/// completions come back to it, and retries are timers of the main run loop.
+class VNQAnalyticsService {
+public:
+    static constexpr const char* kTrackedNotification =
+        "com.vandrel.mobile.ios.vandrelmobilesdk.VNQNotificationAnalyticsEventTracked";
+    static constexpr const char* kQueueDefaultsKey = "VNQAnalyticsService_QueuedEvents";
+
+    static VNQAnalyticsService& sharedService();
+
+    /// Takes the events a previous run left and waits for the client key.
+    VNQAnalyticsService();
+    ~VNQAnalyticsService();
+    VNQAnalyticsService(const VNQAnalyticsService&) = delete;
+    VNQAnalyticsService& operator=(const VNQAnalyticsService&) = delete;
+
+    /// Appends an event (its data: an object or null) and starts sending when the client
+    /// key is known.
+    void queueEvent(const std::string& name, const nlohmann::json& data = nullptr);
+    /// Sends the oldest event when the key is known and nothing is under way.
+    void trackQueuedEvents();
+
+    /// `data` with the standard fields: time, device_uuid, device_model, device_platform,
+    /// device_platform_version_number, sdk_version_number, app_name.
+    static nlohmann::json eventData(const nlohmann::json& data);
+    /// The retry delays in seconds; index 0 is never used as a delay.
+    static const std::vector<double>& failedQueueTimeIntervals();
+    int currentFailedQueueAttempt() const { return attempt_; }
+    /// The waiting events, oldest first: {"event": name, "data": the data sent}.
+    const nlohmann::json& queuedEvents() const { return queue_; }
+    bool isSending() const { return sending_; }
+
+private:
+    void trackEvent(const nlohmann::json& data);
+    void finishSend(bool succeeded, const nlohmann::json& data);
+    void startFailedQueueEventTimer();
+    void dispatchAnalyticsSuccessEvent(const nlohmann::json& data);
+    void persist();
+
+    nlohmann::json queue_ = nlohmann::json::array();
+    bool sending_ = false;
+    int attempt_ = 0;
+    platform::TimerId retryTimer_ = 0;
+    platform::ObserverToken clientKeyObserver_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace promo

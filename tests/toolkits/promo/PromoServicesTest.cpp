@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/demo/DemoPromoService.hpp"
+#include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+#include "toolkits/promo/VNQAnalyticsService.hpp"
+#include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQPromoLibrary.hpp"
+#include "toolkits/promo/VNQStudioWebService.hpp"
+
+using promo::VNQAnalyticsService;
+using promo::VNQDataStore;
+using promo::VNQPromoLibrary;
+using promo::VNQStudioWebService;
+
+namespace {
+
+/// The toolkit's back ends on the demo service, the shared record cleared.
+class PromoServicesTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        VNQDataStore::sharedStore().reset();
+        demo::DemoPromoService::install(demo_);
+        ASSERT_TRUE(demo_.start());
+        pointAt(demo_.baseUrl());
+    }
+    void TearDown() override {
+        platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, nullptr);
+        platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, nullptr);
+        VNQDataStore::sharedStore().reset();
+        platform::ui::SystemIntents::shared().reset();
+        MainLoopTest::TearDown();
+    }
+    static void pointAt(const std::string& base) {
+        platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, base);
+        platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, base);
+    }
+    nlohmann::json receivedEvents() {
+        httplib::Client client("127.0.0.1", demo_.port());
+        auto reply = client.Get("/promo/events");
+        return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
+    }
+
+    demo::DemoService demo_{testing_support::sourcePath("demo")};
+};
+
+TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
+    testing_support::LoopbackServer server;
+    std::string body, type;
+    server.server.Post("/internal/webservice/push.php", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        type = req.get_header_value("Content-Type");
+        res.set_content(R"({"result": 1, "method": "other"})", "application/json");
+    });
+    server.server.Post("/fail/internal/webservice/push.php",
+                       [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.server.Post("/empty/internal/webservice/push.php",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    server.start();
+
+    auto post = [&](const std::string& base, const promo::FormFields& fields) {
+        pointAt(base);
+        std::optional<platform::Result<nlohmann::json>> result;
+        VNQStudioWebService::sharedService().postWithData(fields, [&](auto r) { result = std::move(r); });
+        EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+        return *result;
+    };
+    auto ok = post(server.baseUrl(), {{"method", "subscribe"},
+                                      {"deviceToken", "ab cd"},
+                                      {"clientKey", "push key/1"},
+                                      {"appId", "com.example.app"},
+                                      {"platform", "apple"},
+                                      {"deviceMake", "Apple"},
+                                      {"deviceModel", "iPad 2 (WiFi)"}});
+    EXPECT_EQ(body, testing_support::readFile(testing_support::fixturePath("toolkits/promo/subscribe_form.golden")));
+    EXPECT_EQ(type, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(*ok, nlohmann::json({{"result", 1}, {"method", "subscribe"}})) << "the request's method wins";
+
+    auto notFound = post(server.baseUrl() + "/fail", {{"method", "unsubscribe"}});
+    ASSERT_FALSE(notFound);
+    EXPECT_EQ(notFound.error().description, "Invalid response status: 404");
+    EXPECT_EQ(notFound.error().userInfo["method"], "unsubscribe");
+    auto empty = post(server.baseUrl() + "/empty", {{"method", "unsubscribe"}});
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().description, "Error parsing data.");
+    auto refused =
+        post("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()), {{"method", "recordAction"}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description, "Invalid response status: 0");
+    EXPECT_EQ(refused.error().code, VNQDataStore::kErrorCode);
+}
+
+TEST_F(PromoServicesTest, ConfigurationsAreFetchedReadAndOpened) {
+    VNQAnalyticsService analytics;
+    VNQPromoLibrary library(analytics);
+    std::optional<platform::Result<std::vector<std::string>>> keys;
+    library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
+    ASSERT_TRUE(runUntil([&] { return keys.has_value(); }));
+    ASSERT_FALSE(*keys);
+    EXPECT_EQ(keys->error().description, "No Client Key Set");
+
+    library.setClientKey(demo::DemoPromoService::kClientKey);
+    keys.reset();
+    library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
+    ASSERT_TRUE(runUntil([&] { return keys.has_value(); }));
+    ASSERT_TRUE(*keys);
+    EXPECT_EQ(**keys, (std::vector<std::string>{"spring-festival", "station-survey"}));
+    auto spring = library.promotionConfigurationForKey("spring-festival");
+    ASSERT_TRUE(spring);
+    EXPECT_EQ(spring->endpointURL(), demo_.baseUrl() +
+                                         "/promo/pages/spring.html?utm_source=Station%20News&utm_medium=interstitial"
+                                         "&utm_campaign=Spring%20Festival&utm_content=spring-festival");
+    EXPECT_FALSE(spring->openInNativeBrowser());
+    ASSERT_TRUE(spring->launchDate() && spring->endDate()) << "both read through the second format";
+    EXPECT_DOUBLE_EQ(platform::secondsSince1970(*spring->launchDate()), 1772366400);
+    EXPECT_DOUBLE_EQ(platform::secondsSince1970(*spring->endDate()), 1775044800);
+    auto survey = library.promotionConfigurationForKey("station-survey");
+    ASSERT_TRUE(survey);
+    EXPECT_NE(survey->endpointURL().find("/survey.html?from=app&utm_source="), std::string::npos);
+
+    library.launchPromotionForKey("spring-festival");
+    library.launchPromotionForKey("missing");
+    EXPECT_TRUE(platform::ui::SystemIntents::shared().intentsOfKind("openURL").empty());
+    library.launchPromotionForKey("station-survey");
+    EXPECT_EQ(platform::ui::SystemIntents::shared().intentsOfKind("openURL").size(), 1u);
+
+    // A failed fetch keeps the set.
+    pointAt("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+    keys.reset();
+    library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
+    ASSERT_TRUE(runUntil([&] { return keys.has_value(); }));
+    EXPECT_FALSE(*keys);
+    EXPECT_EQ(library.promoKeys().size(), 2u);
+}
+
+TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
+    using promo::VNQPromoConfiguration;
+    struct Case {
+        nlohmann::json open;
+        bool opens;
+    } cases[] = {{"true", true}, {1, true},      {true, true},    {"1", true},
+                 {"yes", false}, {false, false}, {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VNQPromoConfiguration("k", {{"details", {{"openInNativeBrowser", c.open}}}}).openInNativeBrowser(),
+                  c.opens)
+            << c.open;
+    VNQPromoConfiguration untyped("key", {{"details", {{"endpointUrl", "https://p.example/x"}}}});
+    EXPECT_EQ(untyped.endpointURL(), "https://p.example/x?utm_source=Station%20News")
+        << "building stops at the first absent value";
+    EXPECT_EQ(VNQPromoConfiguration("k", nlohmann::json::array()).endpointURL(), "");
+    VNQPromoConfiguration dated("k", {{"lifecycle", {{"launchDate", "2015-03-01T12:00:00Z"}, {"endDate", "soon"}}}});
+    EXPECT_TRUE(dated.launchDate()) << "one unreadable date sends both through the second format";
+    EXPECT_FALSE(dated.endDate());
+}
+
+TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveARestart) {
+    auto analytics = std::make_unique<VNQAnalyticsService>();
+    auto library = std::make_unique<VNQPromoLibrary>(*analytics);
+    ASSERT_EQ(analytics->queuedEvents().size(), 2u);
+    EXPECT_EQ(analytics->queuedEvents()[0]["event"], "appinitialize");
+    EXPECT_EQ(analytics->queuedEvents()[1]["event"], "appopen");
+    EXPECT_FALSE(analytics->isSending()) << "nothing goes out without a client key";
+
+    // The service is down: the first event stays, retried after 5, 10 and 15 s.
+    pointAt("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+    library->setClientKey(demo::DemoPromoService::kClientKey);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(runUntil([&] { return !analytics->isSending(); }));
+        EXPECT_EQ(analytics->currentFailedQueueAttempt(), attempt);
+        const double delay = VNQAnalyticsService::failedQueueTimeIntervals()[static_cast<std::size_t>(attempt)];
+        advance(delay - 0.5);
+        EXPECT_FALSE(analytics->isSending()) << "attempt " << attempt;
+        advance(0.5);
+        EXPECT_TRUE(analytics->isSending()) << "attempt " << attempt;
+    }
+    ASSERT_TRUE(runUntil([&] { return !analytics->isSending(); }));
+    EXPECT_EQ(analytics->queuedEvents().size(), 2u) << "a failed event is never dropped";
+
+    // A restart finds both events and, on the first run no more, only "appopen" is added.
+    library.reset();
+    analytics.reset();
+    pointAt(demo_.baseUrl());
+    analytics = std::make_unique<VNQAnalyticsService>();
+    library = std::make_unique<VNQPromoLibrary>(*analytics);
+    ASSERT_EQ(analytics->queuedEvents().size(), 3u);
+    EXPECT_EQ(analytics->queuedEvents()[2]["event"], "appopen");
+
+    int announced = 0;
+    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        VNQAnalyticsService::kTrackedNotification, nullptr, [&](const platform::Notification&) { ++announced; });
+    analytics->queueEvent("shared", {{"eventName", "appopen"}, {"screen", "a b"}});
+    ASSERT_TRUE(runUntil([&] { return analytics->queuedEvents().empty() && !analytics->isSending(); }));
+    auto received = receivedEvents();
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0]["event"], "appinitialize");
+    EXPECT_EQ(received[3]["event"], "shared");
+    EXPECT_EQ(received[3]["screen"], "a b");
+    for (const char* field : {"time", "device_uuid", "device_model", "device_platform",
+                              "device_platform_version_number", "sdk_version_number", "app_name"})
+        EXPECT_TRUE(received[3].contains(field)) << field;
+    EXPECT_EQ(received[3]["sdk_version_number"], "2.0");
+    EXPECT_EQ(announced, 3) << "the event named appopen by its data is not announced";
+
+    VNQAnalyticsService restarted;
+    EXPECT_TRUE(restarted.queuedEvents().empty()) << "sent events are gone from the kept queue";
+}
+
+}  // namespace
