@@ -39,9 +39,12 @@ station_area(station_engine src/engine DEPS platform_foundation platform_xml pla
 # The web-view and promotions toolkit (VNQ…): the stacked web view and its page bridge,
 # the toolkit's shared record and URL encoding.
 station_area(toolkit_promo src/toolkits/promo DEPS platform_foundation platform_net platform_ui platform_web)
+# The settings, feedback and credits toolkit: it knows the platform only, never the app.
+station_area(station_settingskit src/toolkits/settingskit
+  DEPS platform_foundation platform_net platform_ui platform_web)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
+  DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.

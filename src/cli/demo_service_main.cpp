@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     demo::DemoTileService::install(service);
     demo::DemoWeatherDataService::install(service);
     demo::DemoPushAlertService::install(service);
+    demo::DemoFeedbackService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -22,3 +22,14 @@ add_test(NAME station_app_window
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_window)
 set_tests_properties(station_app_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
   ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
+
+# The side menu's secondary screens: news team, member page, recommended apps, settings,
+# about and the feedback toolkit, whose form reaches the demo feedback service; the
+# weather-alerts switch brings the storm warning to the front page.
+add_test(NAME station_app_secondary_tour
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/secondary.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_secondary_tour
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/secondary.cmake)
+set_tests_properties(station_app_secondary_tour PROPERTIES TIMEOUT 180)

@@ -130,6 +130,23 @@ std::optional<std::filesystem::path> DemoService::resolve(const std::string& req
 }
 
 bool DemoService::start(int port) {
+    // The app-store look-up: one record per known app id ("/appstore/apps/<id>.json"), an
+    // empty result list for any other id, as the store answers.
+    server_->Get("/appstore/lookup", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string id = request.get_param_value("id");
+        std::optional<std::filesystem::path> file;
+        if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+            file = resolve("/appstore/apps/" + id + ".json");
+        std::string body = R"({"resultCount":0,"results":[]})";
+        if (file) {
+            std::ifstream in(*file, std::ios::binary);
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            body = buffer.str();
+            replaceAll(body, kBaseUrlToken, baseUrl());
+        }
+        response.set_content(body, "application/json");
+    });
     server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         auto file = resolve(request.path);
         if (!file && request.path.starts_with(kSearchPrefix)) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
@@ -98,6 +99,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoMediaService::install(*demoService);
+        demo::DemoFeedbackService::install(*demoService);
         demo::DemoPromoService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
@@ -110,6 +112,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
     // The demo service also plays the ad server, so the demo shows banner and native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
+    // ... and the app-store look-up and the feedback service.
+    if (demoService) {
+        bundle.setInfoOverride("AppStoreLookupURL", baseUrl + "/appstore/");
+        bundle.setInfoOverride("FeedbackServiceURL", demo::DemoFeedbackService::baseURL(*demoService));
+    }
     // The weather-map engines' tile service, weather-data services and push-alert service.
     if (demoService) {
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));

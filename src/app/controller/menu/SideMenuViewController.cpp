@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/playlist/PlaylistViewController.hpp"
+#include "app/controller/settings/SettingsViewController.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
@@ -54,6 +57,10 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
     if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
     if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>();
+    if (name == "SettingsViewController") return BaseViewController::baseViewController<SettingsViewController>();
+    if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
+    if (name == "AppDiscoveryViewController")
+        return BaseViewController::baseViewController<AppDiscoveryViewController>();
     if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
@@ -376,8 +383,13 @@ void SideMenuViewController::showWebPage(MenuType) {
 }
 
 void SideMenuViewController::showNewsTeam(MenuType) {
-    if (currentNavigationItem_)
-        newsTeamViewController()->navigationItem().setTitle(currentNavigationItem_->name().value_or(""));
+    if (!currentNavigationItem_) return;
+    const auto name = currentNavigationItem_->name().value_or("");
+    newsTeamViewController()->navigationItem().setTitle(name);
+    if (auto team = std::dynamic_pointer_cast<NewsTeamViewController>(newsTeamViewController())) {
+        team->setNavigationID(currentNavigationItem_->navigationID().value_or(""));
+        team->setNavigationTitle(name);
+    }
 }
 
 void SideMenuViewController::showVideoStream(MenuType menuType) {

@@ -1,0 +1,58 @@
+#include "toolkits/settingskit/QJWebViewController.hpp"
+
+#include "platform/ui/Screen.hpp"
+
+namespace settingskit {
+
+QJWebViewController::QJWebViewController(std::string url) : url_(std::move(url)) {}
+
+QJWebViewController::~QJWebViewController() {
+    if (webView_) webView_->setDelegate({});
+}
+
+void QJWebViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    const auto screen = platform::ui::Screen::main().bounds();
+    view()->setFrame({0, 0, screen.width(), screen.height()});
+    view()->setBackgroundColor(platform::ui::Color::white());
+    webView_ = std::make_shared<platform::web::WebView>();
+    webView_->setDelegate(std::static_pointer_cast<QJWebViewController>(shared_from_this()));
+    toolBar_ = std::make_shared<QJWebViewToolBar>(platform::ui::Rect{}, webView_);
+    toolBar_->setup();
+    toolBar_->setController(std::static_pointer_cast<QJWebViewController>(shared_from_this()));
+    view()->addSubview(webView_);
+    view()->addSubview(toolBar_);
+    viewDidLayoutSubviews();
+    webView_->loadURL(url_);
+}
+
+void QJWebViewController::viewDidLayoutSubviews() {
+    ViewController::viewDidLayoutSubviews();
+    if (!webView_) return;
+    const auto bounds = view()->bounds();
+    webView_->setFrame({0, 0, bounds.width(), bounds.height() - kToolbarHeight});
+    toolBar_->setFrame({0, bounds.height() - kToolbarHeight, bounds.width(), kToolbarHeight});
+}
+
+void QJWebViewController::done() {
+    if (webView_) webView_->setDelegate({});
+    dismissViewController(true);
+}
+
+void QJWebViewController::webViewDidStartLoad(platform::web::WebView&) {
+    toolBar_->setLoadingRequest();
+}
+
+void QJWebViewController::webViewDidFinishLoad(platform::web::WebView& webView) {
+    std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+    webView.evaluateJavaScript("document.title", [weak](std::optional<std::string> title) {
+        if (auto self = weak.lock(); self && title) self->setTitle(*title);
+    });
+    toolBar_->setIdle();
+}
+
+void QJWebViewController::webViewDidFailLoad(platform::web::WebView&, const std::string&) {
+    toolBar_->setIdle();
+}
+
+}  // namespace settingskit

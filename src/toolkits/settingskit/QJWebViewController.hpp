@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/ViewController.hpp"
+#include "platform/web/WebView.hpp"
+#include "toolkits/settingskit/QJWebViewToolBar.hpp"
+
+namespace settingskit {
+
+/// A web page with the toolkit's bottom toolbar, for the privacy, terms and credit links.
+/// The title becomes the page's own title once it has loaded. Main thread only.
+class QJWebViewController : public platform::ui::ViewController, public platform::web::WebViewDelegate {
+public:
+    static constexpr double kToolbarHeight = 44;
+
+    explicit QJWebViewController(std::string url);
+    ~QJWebViewController() override;
+
+    const std::string& url() const { return url_; }
+    const std::shared_ptr<platform::web::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<QJWebViewToolBar>& toolBar() const { return toolBar_; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    /// Closes the page when it was presented.
+    void done();
+
+    void webViewDidStartLoad(platform::web::WebView&) override;
+    void webViewDidFinishLoad(platform::web::WebView&) override;
+    void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+
+private:
+    std::string url_;
+    std::shared_ptr<platform::web::WebView> webView_;
+    std::shared_ptr<QJWebViewToolBar> toolBar_;
+};
+
+}  // namespace settingskit

@@ -1,0 +1,137 @@
+#include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/AppTest.hpp"
+#include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
+#include "support/LoopbackServer.hpp"
+
+using app::AppDiscoveryViewController;
+
+namespace {
+
+// The recommended apps at the root of their navigation stack in a window, as the side menu
+// shows them, over the demo station or a loopback server of the test's own.
+class AppDiscoveryTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        store().setProviderName("QZX");
+    }
+    void TearDown() override {
+        stack_.reset();
+        window_.reset();
+        server_.stop();
+        AppTest::TearDown();
+    }
+    void pointAt(const std::string& base, const std::string& storeBase) {
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, base);
+        platform::Bundle::main().setInfoOverride(app::info::kAppStoreLookupURL, storeBase);
+        store().setEnvironmentType(2);
+    }
+    std::shared_ptr<AppDiscoveryViewController> show() {
+        auto screen = app::BaseViewController::baseViewController<AppDiscoveryViewController>();
+        stack_ = std::make_shared<platform::ui::NavigationController>(screen);
+        screen->navigationItem().setTitle(platform::localized("title_app_discovery"));
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(stack_);
+        window_->makeKeyAndVisible();
+        advance(0);
+        window_->layoutIfNeeded();
+        return screen;
+    }
+    static std::vector<std::string> names(const AppDiscoveryViewController& screen) {
+        std::vector<std::string> found;
+        for (const auto& item : screen.appDiscoveryArray()) found.push_back(item->name().value_or("?"));
+        return found;
+    }
+
+    testing_support::LoopbackServer server_;
+    std::shared_ptr<platform::ui::NavigationController> stack_;
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
+    pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
+    auto screen = show();
+    EXPECT_TRUE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible()) << "while the list loads";
+    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
+    EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(names(*screen), (std::vector<std::string>{"QZX Weather", "QZX Traffic", "Prairie Lantern Radio"}));
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& cell : screen->tableView()->visibleCells())
+            if (!std::static_pointer_cast<app::AppDiscoveryTableViewCell>(cell)->appIconImageView()->image())
+                return false;
+        return screen->tableView()->visibleCells().size() == 3;
+    }));
+    advance(1);
+    EXPECT_EQ(screen->noAppsLabel()->alpha(), 0);
+    auto first =
+        std::static_pointer_cast<app::AppDiscoveryTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(first->bgViewTopLayoutConstraint(), 6);
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/app_discovery", 16, 0.01));
+
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 1});
+    const auto opened = platform::ui::SystemIntents::shared().intentsOfKind("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].details.value("url", ""), "https://apps.morlun.example/app/qzx/id100000002?mt=8");
+}
+
+TEST_F(AppDiscoveryTest, RowsKeepTheStationsOrderWhateverOrderTheLookUpsAnswerIn) {
+    std::atomic<bool> emptyList{false};
+    server_.server.Get("/ws/v2/news/app_discovery/QZX/ios", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(emptyList ? "[]" : R"([{"batchid":"https://s.example/app/one/id1?mt=8"},
+                                             {"batchid":"https://s.example/app/two/id2?mt=8"},
+                                             {"batchid":"https://s.example/app/three/id3?mt=8"},
+                                             {"batchid":"https://s.example/app/gone/id4?mt=8"}])",
+                             "application/json");
+    });
+    // The third answers first, then the first, then the second; the fourth has no record.
+    server_.server.Get("/store/lookup", [](const httplib::Request& request, httplib::Response& response) {
+        const auto id = request.get_param_value("id");
+        const int delayMs = id == "1" ? 150 : id == "2" ? 300 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        response.set_content(
+            id == "4" ? R"({"resultCount":0,"results":[]})" : R"({"results":[{"trackName":"App )" + id + R"("}]})",
+            "application/json");
+    });
+    server_.start();
+    pointAt(server_.baseUrl(), server_.baseUrl() + "/store/");
+    auto screen = show();
+    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 1; }));
+    EXPECT_EQ(names(*screen), (std::vector<std::string>{"App 3"}));
+    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
+    EXPECT_EQ(names(*screen), (std::vector<std::string>{"App 1", "App 2", "App 3"}));
+
+    // A new visit while look-ups are out lists each app once.
+    screen->viewWillAppear(false);
+    screen->viewWillAppear(false);
+    EXPECT_TRUE(screen->appDiscoveryArray().empty());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "the old rows go at once";
+    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    loop().drain();
+    EXPECT_EQ(names(*screen), (std::vector<std::string>{"App 1", "App 2", "App 3"}));
+
+    emptyList = true;
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(runUntil([&] { return screen->noAppsLabel()->alpha() == 1; })) << "the message fades in";
+    advance(AppDiscoveryViewController::kFadeDuration);
+    EXPECT_EQ(screen->noAppsLabel()->text(), platform::localized("message_no_app_discovery_items"));
+}
+
+}  // namespace

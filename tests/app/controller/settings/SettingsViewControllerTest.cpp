@@ -1,0 +1,220 @@
+#include "app/controller/settings/SettingsViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/AppTest.hpp"
+#include "app/controller/newsfeed/NewsFeedViewController.hpp"
+#include "app/controller/settings/AboutViewController.hpp"
+#include "app/controller/webview/WebViewViewController.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
+
+using app::AboutViewController;
+using app::SettingsViewController;
+using app::SettingTableViewCell;
+using platform::ui::IndexPath;
+
+namespace {
+
+// The settings screen at the root of its navigation stack in a window, as the side menu
+// shows it, over the demo station served on loopback.
+class SettingsTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, engineServices_->baseUrl());
+        store().setEnvironmentType(2);
+        store().setProviderName("QZX");
+    }
+    void TearDown() override {
+        stack_.reset();
+        window_.reset();
+        AppTest::TearDown();
+    }
+    void loadStation() {
+        auto api = std::make_shared<app::APIManager>();
+        bool provider = false, navigation = false;
+        api->getProvider("", [&](auto, auto) { provider = true; });
+        ASSERT_TRUE(runUntil([&] { return provider; }));
+        api->getNavigationForProvider("", [&](auto) { navigation = true; });
+        ASSERT_TRUE(runUntil([&] { return navigation; }));
+    }
+    std::shared_ptr<SettingsViewController> show() {
+        auto screen = app::BaseViewController::baseViewController<SettingsViewController>();
+        stack_ = std::make_shared<platform::ui::NavigationController>(screen);
+        screen->navigationItem().setTitle(platform::localized("title_settings"));
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(stack_);
+        window_->makeKeyAndVisible();
+        advance(1);
+        window_->layoutIfNeeded();
+        return screen;
+    }
+    std::shared_ptr<SettingTableViewCell> cell(SettingsViewController& screen, int section, int row) {
+        return std::dynamic_pointer_cast<SettingTableViewCell>(
+            screen.tableView()->cellForRowAtIndexPath(IndexPath{section, row}));
+    }
+    static std::vector<std::int32_t> types(const SettingsViewController& screen, std::size_t section) {
+        std::vector<std::int32_t> found;
+        for (const auto& item : screen.settingArray()[section]) found.push_back(item->settingType());
+        return found;
+    }
+    void select(SettingsViewController& screen, int section, int row) {
+        screen.tableViewDidSelectRowAtIndexPath(*screen.tableView(), IndexPath{section, row});
+        advance(1);
+    }
+    void expectGolden(const std::string& name) {
+        auto shot = platform::ui::renderViewToImage(*window_, 1);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(testing_support::matchesGolden(*shot, name, 16, 0.01));
+    }
+
+    std::shared_ptr<platform::ui::NavigationController> stack_;
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+TEST_F(SettingsTest, RowsFollowTheStationsPrivacyAddress) {
+    auto screen = show();
+    ASSERT_EQ(screen->sectionNameArray().size(), 3u);
+    EXPECT_EQ(screen->sectionNameArray()[2], " ");
+    EXPECT_EQ(types(*screen, 0), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(types(*screen, 1), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(types(*screen, 2), (std::vector<std::int32_t>{8, 4, 6, 7})) << "no station yet: no privacy row";
+
+    loadStation();
+    stack_.reset();
+    screen = show();
+    EXPECT_EQ(types(*screen, 2), (std::vector<std::int32_t>{8, 4, 5, 6, 7}));
+    select(*screen, 2, 2);
+    auto* page = dynamic_cast<app::WebViewViewController*>(stack_->topViewController());
+    ASSERT_TRUE(page) << "the privacy row opens the web page";
+    EXPECT_EQ(page->url(), store().provider()->privacyURL().textOr());
+    EXPECT_TRUE(page->hideToolbar());
+}
+
+TEST_F(SettingsTest, SwitchesStoreTheAlertKindsAndTheFeedThenShowsTheirRows) {
+    loadStation();
+    auto screen = show();
+    for (int row = 0; row < 3; ++row) {
+        auto switchRow = cell(*screen, 0, row);
+        ASSERT_TRUE(switchRow);
+        EXPECT_FALSE(switchRow->toggleSwitch()->isHidden());
+        EXPECT_FALSE(switchRow->toggleSwitch()->isOn());
+        EXPECT_EQ(switchRow->selectionStyle(), platform::ui::TableViewCellSelectionStyle::None);
+    }
+    // The front page with every alert kind off shows no alert row.
+    auto feed = std::make_shared<app::NewsFeedViewController>();
+    feed->view()->setFrame({0, 0, 375, 120});
+    auto fetch = [&] {
+        feed->fetchArticles();
+        EXPECT_TRUE(runUntil([&] { return !feed->articleTableRefreshControl()->isRefreshing(); }, 20));
+        advance(0);
+        std::set<std::string> kinds;
+        for (const auto& article : feed->articles())
+            if (article->isAlert()) kinds.insert(article->subcategoryID().value_or(""));
+        return kinds.size();
+    };
+    EXPECT_EQ(fetch(), 0u);
+
+    for (int row = 0; row < 3; ++row) {
+        auto toggle = cell(*screen, 0, row)->toggleSwitch();
+        toggle->setOn(true);
+        toggle->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
+    }
+    EXPECT_TRUE(store().schoolClosingAlertsActive());
+    EXPECT_TRUE(store().weatherAlertsActive());
+    EXPECT_TRUE(store().breakingNewsAlertsActive());
+    EXPECT_EQ(fetch(), 3u) << "each switched-on kind brings its alert rows";
+
+    auto playlist = cell(*screen, 2, 0)->toggleSwitch();
+    playlist->setOn(true);
+    playlist->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
+    restartStore();
+    EXPECT_TRUE(store().weatherAlertsActive()) << "the choice is stored at once";
+    EXPECT_TRUE(store().playlistPlaysVideos());
+    stack_.reset();
+    screen = show();
+    EXPECT_TRUE(cell(*screen, 0, 1)->toggleSwitch()->isOn());
+    EXPECT_TRUE(cell(*screen, 2, 0)->toggleSwitch()->isOn());
+}
+
+TEST_F(SettingsTest, TheModeRowSwitchesTheThemeBothWays) {
+    auto screen = show();
+    EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Light");
+    expectGolden("app/settings_light");
+    select(*screen, 2, 1);
+    EXPECT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeNight);
+    EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Dark");
+    EXPECT_EQ(stack_->navigationBar().barTintColor(), store().uiMode()->navBarBgColor());
+    EXPECT_TRUE(cell(*screen, 2, 1)->toggleSwitch()->isHidden()) << "a reused switch row shows no switch here";
+    expectGolden("app/settings_dark");
+    select(*screen, 2, 1);
+    EXPECT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeRegular);
+    EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Light");
+    // The push row and the switch rows only deselect.
+    select(*screen, 1, 0);
+    select(*screen, 0, 0);
+    EXPECT_EQ(stack_->viewControllers().size(), 1u);
+}
+
+TEST_F(SettingsTest, AboutShowsTheAppAndRestartsInTheReviewEnvironment) {
+    platform::Bundle::main().setInfoOverride(app::info::kNewsServiceReviewURL, "http://127.0.0.1:9");
+    auto screen = show();
+    select(*screen, 2, 2);
+    auto about = std::dynamic_pointer_cast<AboutViewController>(stack_->viewControllers().back());
+    ASSERT_TRUE(about) << "the about row pushes the about screen";
+    EXPECT_EQ(about->environmentLabel()->text(), "Prod");
+    EXPECT_EQ(about->versionValueLabel()->text(), platform::Bundle::main().infoString("CFBundleShortVersionString"));
+    EXPECT_TRUE(about->stationTextField()->isHidden());
+    expectGolden("app/about");
+
+    std::optional<std::string> station;
+    auto observer = app::notifications::observe(app::notifications::kRestartApp, [&](const platform::Notification& n) {
+        station = app::notifications::textValue(n, "station");
+    });
+    about->showEnvironmentChooser();
+    auto chooser = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->title(), AboutViewController::kEnvironmentChooserTitle);
+    ASSERT_TRUE(chooser->pressButton("Review"));
+    EXPECT_EQ(station, "QZX");
+    EXPECT_EQ(store().environmentType(), 1);
+    EXPECT_EQ(store().webServiceBaseURL().rfind("http://127.0.0.1:9", 0), 0u) << store().webServiceBaseURL();
+    about->viewWillAppear(false);
+    EXPECT_EQ(about->environmentLabel()->text(), "Review");
+
+    // The station tool refuses empty call letters.
+    station.reset();
+    about->changeStationAction();
+    ASSERT_TRUE(platform::ui::AlertView::topAlert());
+    EXPECT_EQ(platform::ui::AlertView::topAlert()->message(), "Please enter the station call letters");
+    platform::ui::AlertView::topAlert()->pressButton("Dismiss");
+    EXPECT_FALSE(station);
+}
+
+TEST_F(SettingsTest, TheDebugInfoCopiesTheStoredTokenOnly) {
+    auto screen = show();
+    screen->showAboutView();
+    advance(1);
+    auto about = std::dynamic_pointer_cast<AboutViewController>(stack_->viewControllers().back());
+    ASSERT_TRUE(about);
+    about->showEasterEgg();
+    ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Copy"));
+    EXPECT_FALSE(platform::ui::SystemIntents::shared().pasteboardString()) << "no token, nothing copied";
+    platform::UserDefaults::standard().setObject(app::keys::kDeviceToken, "a1b2c3");
+    about->showEasterEgg();
+    EXPECT_EQ(platform::ui::AlertView::topAlert()->message(), "Push DeviceToken: a1b2c3");
+    ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Copy"));
+    EXPECT_EQ(platform::ui::SystemIntents::shared().pasteboardString(), "a1b2c3");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "toolkits/settingskit/QJWebViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SettingsKitTestSupport.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/LoopbackServer.hpp"
+#include "toolkits/settingskit/MyLibrary.hpp"
+#include "toolkits/settingskit/QJSettingsViewController.hpp"
+
+namespace {
+
+class QJWebPageTest : public settingskit_test::ToolkitTest {};
+
+TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePage) {
+    testing_support::LoopbackServer server;
+    // The page answers slowly, so the test sees it loading.
+    server.server.Get("/terms.html", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        response.set_content("<html><head><title>Terms of Use</title></head><body><p>Be kind.</p></body></html>",
+                             "text/html");
+    });
+    server.start();
+    auto tint = platform::ui::Color::rgb255(0x33, 0x4f, 0x66);
+    std::make_shared<settingskit::QJSettingsViewController>(nullptr)->setupWebToolbarTint(tint,
+                                                                                          platform::ui::Color::white());
+    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/terms.html");
+    page->setTitle("Loading...");
+    show(page);
+    auto& bar = *page->toolBar();
+    EXPECT_EQ(bar.frame().height(), settingskit::QJWebViewController::kToolbarHeight);
+    EXPECT_EQ(bar.frame().maxY(), page->view()->bounds().height());
+    EXPECT_EQ(bar.barTintColor(), tint) << "the colours the settings screen stored";
+    ASSERT_TRUE(runUntil([&] { return bar.isLoading(); }, 60));
+    EXPECT_TRUE(bar.itemRefesh()->customView()) << "a spinning indicator";
+    ASSERT_TRUE(runUntil([&] { return !bar.isLoading() && page->title() == "Terms of Use"; }, 60))
+        << bar.isLoading() << " title " << page->title() << " web " << page->webView()->title() << " "
+        << page->webView()->visibleText();
+    EXPECT_FALSE(bar.itemRefesh()->customView());
+    EXPECT_FALSE(bar.itemBack()->isEnabled());
+
+    bar.action();
+    ASSERT_TRUE(topAlert());
+    ASSERT_TRUE(topAlert()->pressButton(settingskit::QJWebViewToolBar::kOpenInBrowserTitle));
+    const auto opened = platform::ui::SystemIntents::shared().intentsOfKind("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].details.value("url", ""), server.baseUrl() + "/terms.html");
+}
+
+TEST_F(QJWebPageTest, TheToolkitsImagesComeFromItsOwnFolderAndStoredColoursAreChecked) {
+    EXPECT_TRUE(settingskit::myLibraryImageNamed("StarFullLarge.png"));
+    EXPECT_TRUE(settingskit::myLibraryImageNamed("back.png"));
+    EXPECT_FALSE(settingskit::myLibraryImageNamed("no_such_image.png"));
+    EXPECT_EQ(settingskit::myLibraryImageNamed("play.png"), platform::ui::Image::named("play.png"))
+        << "the app's own image comes first";
+    for (const char* stored : {R"([0.5,0.5])", R"(["a",0,0,1])", R"([2,0,0,1])", R"({"r":1})"}) {
+        platform::UserDefaults::standard().setObject(settingskit::QJSettingsViewController::kWebToolbarTintKey,
+                                                     nlohmann::json::parse(stored));
+        EXPECT_FALSE(
+            settingskit::QJWebViewToolBar::storedColor(settingskit::QJSettingsViewController::kWebToolbarTintKey))
+            << stored;
+    }
+}
+
+}  // namespace

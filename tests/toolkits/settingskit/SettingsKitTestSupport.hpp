@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
+#include "support/MainLoopTest.hpp"
+#include "toolkits/settingskit/ConnectivityHelper.hpp"
+
+namespace settingskit_test {
+
+/// A main-loop test whose screens live in a navigation stack in a window of the screen's
+/// size, with the alerts, system intents and connection test put back afterwards.
+class ToolkitTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        reset();
+    }
+    void TearDown() override {
+        stack_.reset();
+        window_.reset();
+        reset();
+        MainLoopTest::TearDown();
+    }
+    static void reset() {
+        for (auto& alert : platform::ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        platform::ui::SystemIntents::shared().reset();
+        platform::ui::Screen::main().reset();
+        settingskit::ConnectivityHelper::setStatusSource({});
+    }
+    /// Shows `root` at the bottom of a new navigation stack.
+    void show(const std::shared_ptr<platform::ui::ViewController>& root) {
+        stack_ = std::make_shared<platform::ui::NavigationController>(root);
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(stack_);
+        window_->makeKeyAndVisible();
+        advance(1);
+        window_->layoutIfNeeded();
+    }
+    void expectGolden(const std::string& name) {
+        advance(1);
+        auto shot = platform::ui::renderViewToImage(*window_, 1);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(testing_support::matchesGolden(*shot, name, 16, 0.01));
+    }
+    static std::shared_ptr<platform::ui::AlertView> topAlert() { return platform::ui::AlertView::topAlert(); }
+
+    std::shared_ptr<platform::ui::NavigationController> stack_;
+    std::shared_ptr<platform::ui::Window> window_;
+};
+
+}  // namespace settingskit_test
