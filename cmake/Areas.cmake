@@ -26,6 +26,10 @@ station_area(platform_web src/platform/web DEPS platform_foundation platform_ui 
 # The map framework: Web-Mercator geometry, the map view with its tiled base map, overlays,
 # annotations and gestures.
 station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
+# Movies, video ads and speech: GStreamer's playbin with an app sink drawing into a view,
+# VAST ad documents over HTTP, espeak-ng synthesizing into memory.
+station_area(platform_media src/platform/media DEPS platform_foundation platform_ui platform_xml platform_net
+  PKG gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 espeak-ng)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
@@ -41,7 +45,7 @@ station_area(station_settingskit src/toolkits/settingskit
   DEPS platform_foundation platform_net platform_ui platform_web)
 # The station app is one library; its screens join it under src/app/controller.
 station_area(station_app src/app
-  DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo)
+  DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
 station_area(station_demo src/cli/demo DEPS platform_foundation platform_location PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.

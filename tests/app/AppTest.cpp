@@ -19,9 +19,9 @@
 namespace app_test {
 
 namespace {
-const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL, app::info::kNewsServiceReviewURL,
+const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL,  app::info::kNewsServiceReviewURL,
                                  app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
-                                 platform::ads::kAdServerInfoKey};
+                                 platform::ads::kAdServerInfoKey,       "VideoAdServerURL"};
 const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
 }  // namespace
 

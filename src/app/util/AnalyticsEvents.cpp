@@ -5,9 +5,10 @@
 
 namespace app::analytics {
 
-void sendEvent(const std::string& category, const std::string& action, const std::string& label) {
+void sendEvent(const std::string& category, const std::string& action, const std::string& label,
+               std::optional<double> value) {
     if (auto tracker = platform::analytics::AnalyticsService::shared().defaultTracker())
-        tracker->sendEvent(category, action, label);
+        tracker->sendEvent(category, action, label, value);
 }
 
 void sendScreenView(const std::string& screenName) {

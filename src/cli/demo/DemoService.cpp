@@ -96,6 +96,9 @@ std::string contentTypeFor(const std::filesystem::path& file) {
     if (ext == ".txt" || ext == ".md") return "text/plain; charset=utf-8";
     if (ext == ".css") return "text/css";
     if (ext == ".js") return "application/javascript";
+    if (ext == ".webm") return "video/webm";
+    if (ext == ".ts") return "video/mp2t";
+    if (ext == ".m3u8") return "application/vnd.apple.mpegurl";
     return "application/octet-stream";
 }
 

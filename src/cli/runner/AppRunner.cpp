@@ -8,6 +8,7 @@
 
 #include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
+#include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
@@ -100,6 +101,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoTileService::install(*demoService);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
+        demo::DemoMediaService::install(*demoService);
         demo::DemoFeedbackService::install(*demoService);
         demo::DemoGeocoderService::install(*demoService);
         demo::DemoWeatherReplyService::install(*demoService);
@@ -128,6 +130,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
         bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,
                                demo::DemoGeocoderService::serviceURL(*demoService));
+        // The video-ad server of the clips, live stream and playlist videos.
+        bundle.setInfoOverride("VideoAdServerURL", demo::DemoMediaService::adServerURL(*demoService));
         // The promotions toolkit's push back end and REST service.
         bundle.setInfoOverride("VNQPushBackEndURL", baseUrl);
         bundle.setInfoOverride("VNQServiceURL", baseUrl);

@@ -8,8 +8,10 @@
 
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "app/controller/video/VideoViewController.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
+#include "app/util/AnalyticsEvents.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -198,8 +200,37 @@ void ArticleDetailViewController::createImageTitleView(Rect frame) {
     articleImageGradientOverlay_->layer().insertSublayer(gradient, 0);
     imageTitleView_->addSubview(articleImageGradientOverlay_);
     imageTitleView_->addSubview(titleLabel_);
-    // The play symbol and its button join the header with the video screen.
+    if (article_ && article_->hasVideo()) {
+        playButtonIcon_ =
+            std::make_shared<platform::ui::ImageView>(Rect{0, kPlayIconTopValue, w, titleY - kPlayIconTopValue});
+        playButtonIcon_->setImage(platform::ui::Image::named("articleLeadVideoPlayIcon.png"));
+        playButtonIcon_->setContentMode(platform::ui::ContentMode::Center);
+        playButtonIcon_->layer().setShadowColor(Color::black());
+        playButtonIcon_->layer().setShadowOffset({0, 0});
+        playButtonIcon_->layer().setShadowOpacity(1);
+        playButtonIcon_->layer().setShadowRadius(10);
+        articleImageViewButton_ =
+            platform::ui::Button::create(platform::ui::Button::Type::Custom, articleImageView_->frame());
+        std::weak_ptr<ArticleDetailViewController> weak = self();
+        articleImageViewButton_->addTarget(
+            [weak](auto&) {
+                if (auto screen = weak.lock()) screen->onArticleImageViewButtonClick();
+            },
+            platform::ui::ControlEventTouchUpInside);
+        imageTitleView_->addSubview(playButtonIcon_);
+        imageTitleView_->addSubview(articleImageViewButton_);
+    }
     contentScrollView_->addSubview(imageTitleView_);
+}
+
+void ArticleDetailViewController::onArticleImageViewButtonClick() {
+    if (article_ && article_->hasVideo()) {
+        analytics::sendEvent("Video", "Video Click", article_->articleTitle().value_or(""));
+        auto video = BaseViewController::baseViewController<VideoViewController>();
+        video->setArticle(article_);
+        presentViewController(video, true);
+    }
+    onViewTap();
 }
 
 void ArticleDetailViewController::createBylineView(Rect frame) {

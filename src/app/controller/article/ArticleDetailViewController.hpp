@@ -6,6 +6,7 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/model/Article.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -36,6 +37,8 @@ public:
     static constexpr double kShortScreenImageHeight = 220;
     static constexpr double kTitleLabelBottomValue = 4;
     static constexpr double kTitleLabelLeftRightValue = 16;
+    /// Top of the play symbol's area on a video article's picture.
+    static constexpr double kPlayIconTopValue = 12;
     static constexpr double kBylineHeight = 44;
     static constexpr double kInitialBodyHeight = 200;
     /// A reported body height above this is not believed.
@@ -70,6 +73,8 @@ public:
     void onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider);
     void onActionButtonClick();
     void onViewTap();
+    /// The picture's button of a video article: opens the video screen for the article.
+    void onArticleImageViewButtonClick();
 
     bool webViewShouldStartLoad(platform::web::WebView& webView,
                                 const platform::web::NavigationRequest& request) override;
@@ -89,6 +94,7 @@ public:
     const std::shared_ptr<platform::ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<platform::ui::Label>& dateLabel() const { return dateLabel_; }
     const std::shared_ptr<platform::ui::ImageView>& articleImageView() const { return articleImageView_; }
+    const std::shared_ptr<platform::ui::Button>& articleImageViewButton() const { return articleImageViewButton_; }
 
 private:
     void createImageTitleView(platform::ui::Rect frame);
@@ -108,6 +114,8 @@ private:
     std::shared_ptr<platform::ui::ImageView> articleImageView_;
     std::shared_ptr<platform::ui::View> articleImageGradientOverlay_;
     std::shared_ptr<platform::ui::Label> titleLabel_;
+    std::shared_ptr<platform::ui::ImageView> playButtonIcon_;
+    std::shared_ptr<platform::ui::Button> articleImageViewButton_;
     std::shared_ptr<platform::ui::View> bylineView_;
     std::shared_ptr<platform::ui::Label> dateLabel_;
     std::shared_ptr<platform::web::WebView> articleTextView_;

@@ -8,8 +8,10 @@
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
+#include "app/controller/playlist/PlaylistViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "app/controller/weather/WeatherViewController.hpp"
+#include "app/controller/video/VideoViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -61,6 +63,7 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "AppDiscoveryViewController")
         return BaseViewController::baseViewController<AppDiscoveryViewController>();
     if (name == "WeatherViewController") return BaseViewController::baseViewController<WeatherViewController>();
+    if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;
@@ -415,8 +418,16 @@ std::int32_t SideMenuViewController::lastKnownViewController() {
 }
 
 void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType) {
-    (void)menuType;
-    // The video screen lands with its own work; the row is recorded like any video click.
+    // The row's content is the stream; its navigation id gives the ads (the row's or the station's).
+    auto article = std::make_shared<Article>();
+    article->setVideoURL(item->content());
+    article->setNavigationID(item->navigationID());
+    auto video = BaseViewController::baseViewController<VideoViewController>();
+    video->setMenuType(menuTypeNumber(menuType));
+    video->setArticle(article);
+    if (auto container = container_.lock()) {
+        if (auto centre = container->centerPanel()) centre->presentViewController(video, true);
+    }
     analytics::sendEvent("Video", "Video Click", item->name().value_or(""));
     setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
 }

@@ -1,0 +1,136 @@
+#include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/ui/Control.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace app {
+namespace {
+using platform::ui::Rect;
+
+std::shared_ptr<platform::ui::Image> templateImage(const char* name) {
+    auto image = platform::ui::Image::named(name);
+    return image ? image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+}  // namespace
+
+PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double height)
+    : StandardArticleTableViewCell(width, height, kReuseIdentifier) {
+    setBackgroundColor(platform::ui::Color::clear());
+    uncheckedButtonImage_ = templateImage("unchecked.png");
+    checkedButtonImage_ = templateImage("checked.png");
+    dragControlImage_ = templateImage("move_arrows.png");
+    const auto tint = BaseViewController::currentMode()->playlistTableViewCellButtonTint();
+
+    checkButtonView_ = std::make_shared<platform::ui::View>();
+    checkButton_ = platform::ui::Button::create();
+    checkButtonImageView_ = std::make_shared<platform::ui::ImageView>(uncheckedButtonImage_);
+    checkButtonImageView_->setTintColor(tint);
+    checkButton_->addTarget([this](auto&) { onCheckButtonClick(); }, platform::ui::ControlEventTouchUpInside);
+    checkButtonView_->addSubview(checkButtonImageView_);
+    checkButtonView_->addSubview(checkButton_);
+
+    dragControlView_ = std::make_shared<platform::ui::View>();
+    dragControlButton_ = platform::ui::Button::create();
+    dragControlImageView_ = std::make_shared<platform::ui::ImageView>(dragControlImage_);
+    dragControlImageView_->setTintColor(tint);
+    // Every event of the handle's press goes to the screen, which drags the row.
+    dragRecognizer_ = std::make_shared<platform::ui::LongPressGestureRecognizer>([this](auto& recognizer) {
+        notifications::postTableViewCellMove(
+            this, std::static_pointer_cast<platform::ui::GestureRecognizer>(recognizer.shared_from_this()));
+    });
+    dragRecognizer_->minimumPressDuration = 0.05;
+    dragControlButton_->addGestureRecognizer(dragRecognizer_);
+    dragControlView_->addSubview(dragControlImageView_);
+    dragControlView_->addSubview(dragControlButton_);
+
+    swipeGesture_ = std::make_shared<platform::ui::SwipeGestureRecognizer>([this](auto&) { swipeGesture(); });
+    swipeGesture_->direction = platform::ui::SwipeDirectionLeft;
+    addGestureRecognizer(swipeGesture_);
+
+    containerView()->addSubview(checkButtonView_);
+    containerView()->addSubview(dragControlView_);
+    setEditingState(false);
+}
+
+void PlaylistArticleTableViewCell::layoutSubviews() {
+    StandardArticleTableViewCell::layoutSubviews();
+    layoutEditingViews();
+}
+
+void PlaylistArticleTableViewCell::layoutEditingViews() {
+    const double cw = containerView()->frame().width();
+    const double ch = containerView()->frame().height();
+    const auto iconSize = [](const std::shared_ptr<platform::ui::Image>& image) {
+        return image ? image->size() : platform::ui::Size{22, 22};
+    };
+    const auto check = iconSize(uncheckedButtonImage_);
+    const auto drag = iconSize(dragControlImage_);
+    checkButtonView_->setFrame(isEditing() ? Rect{0, 0, cw - kAreaWidth, ch} : Rect{-kAreaWidth, 0, kAreaWidth, ch});
+    checkButton_->setFrame({0, 0, kAreaWidth, ch});
+    checkButtonImageView_->setFrame({8, (ch - check.height) / 2, check.width, check.height});
+    dragControlView_->setFrame(isEditing() ? Rect{cw - kAreaWidth, 0, kAreaWidth, ch} : Rect{cw, 0, kAreaWidth, ch});
+    dragControlButton_->setFrame({0, 0, kAreaWidth, ch});
+    dragControlImageView_->setFrame({kAreaWidth - drag.width - 6, (ch - drag.height) / 2, drag.width, drag.height});
+    if (isEditing()) {
+        const double xe = checkButtonImageView_->frame().maxX() + titleLabelLeftRightValue;
+        const auto title = titleLabel()->frame();
+        titleLabel()->setFrame({xe, title.y(), dragControlView_->frame().x() - xe, title.height()});
+        // The check area covers the row up to the handle; the title stays readable above it.
+        containerView()->bringSubviewToFront(dragControlView_.get());
+    }
+}
+
+void PlaylistArticleTableViewCell::setIsChecked(bool checked) {
+    isChecked_ = checked;
+    setCheckedState(checked ? 1 : 0);
+}
+
+void PlaylistArticleTableViewCell::setCheckedState(int state) {
+    isChecked_ = state == 1;
+    const auto& row = article();
+    notifications::postTableViewCellChecked(this, isChecked_, row ? row->articleID().value_or("") : "",
+                                            row ? row->subcategoryID().value_or("") : "");
+    if (state == 0 || state == 1)
+        checkButtonImageView_->setImage(isChecked_ ? checkedButtonImage_ : uncheckedButtonImage_);
+}
+
+void PlaylistArticleTableViewCell::onCheckButtonClick() {
+    setCheckedState(isChecked_ ? 0 : 1);
+}
+
+void PlaylistArticleTableViewCell::setEditing(bool editing, bool animated) {
+    StandardArticleTableViewCell::setEditing(editing, animated);
+    setEditingState(editing);
+}
+
+void PlaylistArticleTableViewCell::setEditingState(bool editing) {
+    articleImageView()->setAlpha(editing ? 0 : 1);
+    articleImageView()->setHidden(editing);
+    playButtonIcon()->setAlpha(editing ? 0 : 1);
+    playButtonIcon()->setHidden(editing || !(article() && article()->hasVideo()));
+    checkButtonView_->setHidden(!editing);
+    checkButtonView_->setAlpha(editing ? 1 : 0);
+    dragControlView_->setHidden(!editing);
+    dragControlView_->setAlpha(editing ? 1 : 0);
+    enableSideSwipe(!editing, platform::ui::SwipeDirectionLeft);
+    if (!editing) {
+        updateUI();
+        // Leaving edit mode unchecks the row, and says so.
+        if (article()) setCheckedState(0);
+    }
+    layoutEditingViews();
+}
+
+void PlaylistArticleTableViewCell::enableSideSwipe(bool enabled, unsigned direction) {
+    swipeGesture_->setEnabled(enabled);
+    swipeGesture_->direction = direction;
+}
+
+void PlaylistArticleTableViewCell::swipeGesture() {
+    if (auto delegate = delegate_.lock()) delegate->playlistArticleTableViewCellDeleteArticle(article());
+}
+
+}  // namespace app

@@ -1,0 +1,989 @@
+#include "app/controller/playlist/PlaylistViewController.hpp"
+
+#include <algorithm>
+
+#include "app/controller/base/FeedRowSupport.hpp"
+#include "app/controller/video/VideoAdTag.hpp"
+#include "app/text/StringUtils.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/NavigationItem.hpp"
+
+namespace app {
+namespace {
+using platform::ui::Color;
+using platform::ui::Rect;
+namespace media = platform::media;
+
+constexpr double kOverlayContentLeftRightMargin = 10;
+constexpr double kOverlayTitleSidePadding = 16;
+constexpr double kOverlayTitleTopBottomPadding = 12;
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+std::string text(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::shared_ptr<platform::ui::Image> named(const char* name) {
+    return platform::ui::Image::named(name);
+}
+}  // namespace
+
+PlaylistViewController::~PlaylistViewController() {
+    if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
+    if (playlistTableView_) {
+        playlistTableView_->setDataSource({});
+        playlistTableView_->setDelegate({});
+    }
+    if (bannerAdView()) bannerAdView()->setDelegate({});
+    if (adsManager_) adsManager_->destroy();
+}
+
+std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
+    return std::static_pointer_cast<PlaylistViewController>(shared_from_this());
+}
+
+ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
+    if (index >= itemCount()) return nullptr;
+    const auto& entry = playlistItems_[index];
+    return store().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
+}
+
+std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
+    return text(entry, "subcategory_id") + "-" + text(entry, "article_id");
+}
+
+// View set-up --------------------------------------------------------------------------
+
+void PlaylistViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    playbackState_ = 0;
+    playlistToolbarState_ = 0;
+    playlistLongPressGestureRecognizer_ = std::make_shared<platform::ui::LongPressGestureRecognizer>(
+        [this](auto& recognizer) { longPressGestureRecognized(&recognizer); });
+    nextOrPreviousClicked_ = false;
+    checkedArticles_.clear();
+    currentlySelectedItem_ = 0;
+    leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
+    auto editImage = named("edit_icon");
+    editButton_ = platform::ui::BarButtonItem::withImage(
+        editImage ? editImage->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr,
+        platform::ui::BarButtonItem::Style::Plain, [this](auto&) { onEditClick(); });
+    navigationItem().setRightBarButtonItem(editButton_);
+    playIconImage_ = named("play.png");
+    pauseIconImage_ = named("pause.png");
+
+    createPlaylistTableView();
+    createNoPlaylistItemsLabel();
+    createFooterToolbar();
+    createOverlayView();
+    createLoadingOverlayView();
+
+    auto add = [this](const char* name, platform::NotificationCenter::Callback callback) {
+        observers_.push_back(notifications::observe(name, std::move(callback)));
+    };
+    add(notifications::kAppDidBecomeActive, [this](const auto&) {
+        if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
+        if (adPaused_ && adsManager_) adsManager_->resume();
+    });
+    add(notifications::kTableViewCellMove, [this](const platform::Notification& notice) {
+        const auto* recognizer = std::any_cast<std::shared_ptr<platform::ui::GestureRecognizer>>(&notice.object);
+        longPressGestureRecognized(recognizer ? recognizer->get() : nullptr);
+    });
+    add(notifications::kTableViewCellChecked,
+        [this](const auto& notice) { tableViewCellCheckedStatusChanged(notice); });
+    add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });
+    add(notifications::kTutorialDone, [this](const auto&) {
+        if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
+    });
+
+    if (!store().userHasViewedPlaylistTutorial()) {
+        tutorialViewController_ = std::make_shared<TutorialViewController>();
+        tutorialViewController_->setShowPlaylist(true);
+        presentViewController(tutorialViewController_, true);
+        store().setUserHasViewedPlaylistTutorial(true);
+    }
+}
+
+Rect PlaylistViewController::playlistTableViewFrame() const {
+    auto* screen = const_cast<PlaylistViewController*>(this);
+    const auto frame = screen->view()->frame();
+    // The screen's view reaches under the navigation bar; the list starts below it.
+    double top = 0;
+    if (auto* nav = screen->navigationController()) top = nav->navigationBar().frame().maxY();
+    const bool bannerShown = bannerAdView() && !bannerAdView()->isHidden();
+    return {frame.x(), top + kTableViewTopMargin, frame.width(),
+            frame.height() - top - kFooterToolbarHeight - kTableViewTopMargin - (bannerShown ? kBannerHeight : 0)};
+}
+
+void PlaylistViewController::createPlaylistTableView() {
+    playlistTableView_ = std::make_shared<platform::ui::TableView>(playlistTableViewFrame());
+    playlistTableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
+                                            platform::ui::AutoresizingFlexibleHeight);
+    playlistTableView_->setBackgroundColor(Color::clear());
+    playlistTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
+    playlistTableView_->setSeparatorColor(currentMode()->settingHeaderBGColor());
+    playlistTableView_->setSeparatorInset({10, 10, 10, 10});
+    playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
+    playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
+    playlistTableView_->registerCellFactory(PlaylistArticleTableViewCell::kReuseIdentifier, [this] {
+        return std::make_shared<PlaylistArticleTableViewCell>(playlistTableView_->bounds().width(), kRowHeight);
+    });
+    view()->addSubview(playlistTableView_);
+}
+
+void PlaylistViewController::createNoPlaylistItemsLabel() {
+    noPlaylistItemsLabel_ = std::make_shared<platform::ui::Label>();
+    noPlaylistItemsLabel_->setText(platform::localized("message_no_playlist_items"));
+    noPlaylistItemsLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    noPlaylistItemsLabel_->setNumberOfLines(0);
+    noPlaylistItemsLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    noPlaylistItemsLabel_->setFont(platform::ui::Font::named("OpenSans", 18));
+    const double width = playlistTableView_->frame().width() - 32;
+    const double height = noPlaylistItemsLabel_->sizeThatFits({width, playlistTableView_->frame().height()}).height;
+    noPlaylistItemsLabel_->setFrame({16, 16, width, height});
+}
+
+void PlaylistViewController::createFooterToolbar() {
+    const auto bounds = view()->bounds();
+    const auto mode = currentMode();
+    footerToolbar_ = std::make_shared<platform::ui::Toolbar>(
+        Rect{0, bounds.height() - kFooterToolbarHeight, bounds.width(), kFooterToolbarHeight});
+    footerToolbar_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
+                                        platform::ui::AutoresizingFlexibleTopMargin);
+    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
+    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
+    footerToolbar_->setTintColor(Color::clear());
+    using Item = platform::ui::BarButtonItem;
+    auto button = [&](std::shared_ptr<platform::ui::Image> image, void (PlaylistViewController::*action)()) {
+        auto item = Item::withImage(std::move(image), Item::Style::Plain, [this, action](auto&) { (this->*action)(); });
+        item->setTintColor(mode->toolbarTintColor());
+        return item;
+    };
+    previousButton_ = button(named("rewind.png"), &PlaylistViewController::onPreviousButtonClick);
+    nextButton_ = button(named("fast_forward.png"), &PlaylistViewController::onNextButtonClick);
+    playPauseButton_ = button(playIconImage_, &PlaylistViewController::onPlayPauseButtonClick);
+    selectAllButton_ = Item::withTitle(platform::localized("label_select_all"), Item::Style::Plain,
+                                       [this](auto&) { onSelectAllButtonClick(); });
+    selectAllButton_->setTintColor(mode->toolbarTintColor());
+    deleteButton_ = button(named("trash_icon.png"), &PlaylistViewController::onDeleteButtonClick);
+    playlistToolbarItems_ = {Item::flexibleSpace(), previousButton_, Item::flexibleSpace(), playPauseButton_,
+                             Item::flexibleSpace(), nextButton_,     Item::flexibleSpace()};
+    playlistToolbarItemsEditMode_ = {selectAllButton_, Item::flexibleSpace(), deleteButton_};
+    setToolbarState(0);
+    view()->addSubview(footerToolbar_);
+}
+
+void PlaylistViewController::createOverlayView() {
+    const Rect table = playlistTableViewFrame();
+    const double m = kOverlayContentLeftRightMargin;
+    overlayView_ = std::make_shared<platform::ui::View>(
+        Rect{table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
+    overlayBackgroundView_ =
+        std::make_shared<platform::ui::View>(Rect{0, 0, table.width(), table.height() + kTableViewTopMargin});
+    overlayBackgroundView_->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
+    overlayBackgroundView_->addGestureRecognizer(
+        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onOverlayViewBackgroundClick(); }));
+    overlayContentView_ = std::make_shared<platform::ui::View>(Rect{m, 0, overlayView_->frame().width() - 2 * m, 400});
+    overlayContentView_->setBackgroundColor(currentMode()->playlistTableViewCellBgColor());
+    overlayContentView_->addGestureRecognizer(
+        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onPlayPauseButtonClick(); }));
+    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
+    overlayImageView_ = std::make_shared<platform::ui::ImageView>(picture);
+    overlayImageView_->setImage(feed::missingImage());
+    overlayImageView_->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
+    overlayImageView_->setClipsToBounds(true);
+    overlayDivider_ = std::make_shared<platform::ui::View>(Rect{0, picture.maxY(), picture.width(), 1});
+    overlayDivider_->setBackgroundColor(Color::rgba(0, 0, 0, 0));
+    overlayTitleLabel_ = std::make_shared<platform::ui::Label>(
+        Rect{kOverlayTitleSidePadding, picture.maxY() + 1 + kOverlayTitleTopBottomPadding,
+             picture.width() - 2 * kOverlayTitleSidePadding, 50});
+    overlayTitleLabel_->setNumberOfLines(0);
+    overlayTitleLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    overlayTitleLabel_->setFont(platform::ui::Font::named("Oswald-Regular", 18));
+    overlayAdContainer_ = std::make_shared<platform::ui::View>(picture);
+    overlayAdContainer_->setHidden(true);
+    overlayContentView_->addSubview(overlayImageView_);
+    overlayContentView_->addSubview(overlayDivider_);
+    overlayContentView_->addSubview(overlayTitleLabel_);
+    overlayContentView_->addSubview(overlayAdContainer_);
+    overlayView_->addSubview(overlayBackgroundView_);
+    overlayView_->addSubview(overlayContentView_);
+    view()->addSubview(overlayView_);
+    showOverlay(false, nullptr);
+}
+
+void PlaylistViewController::createLoadingOverlayView() {
+    loadingActivityIndicator_ =
+        std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorView::Style::WhiteLarge);
+    const auto spinner = loadingActivityIndicator_->frame().size;
+    loadingOverlay_ = std::make_shared<platform::ui::View>(Rect{0, 0, spinner.width + 60, spinner.height + 60});
+    loadingOverlay_->setBackgroundColor(Color::rgba(0, 0, 0, 0.75));
+    loadingOverlay_->layer().setCornerRadius(10);
+    loadingActivityIndicator_->setFrame({30, 30, spinner.width, spinner.height});
+    loadingOverlay_->addSubview(loadingActivityIndicator_);
+    loadingOverlay_->setCenter(overlayView_->frame().center());
+    view()->addSubview(loadingOverlay_);
+    showLoadingOverlay(false, false);
+}
+
+// Appearing and leaving ----------------------------------------------------------------
+
+void PlaylistViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    analytics::sendScreenView("Playlist");
+    viewWillDisappear_ = false;
+    onScreen_ = true;
+    if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
+    auto provider = store().provider();
+    adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
+    if (!adConfiguration_ && provider) adConfiguration_ = provider->adConfiguration();
+    if (adConfiguration_ && adConfiguration_->banner() && !adConfiguration_->banner()->empty()) {
+        const auto bounds = view()->bounds();
+        createBannerAdWithFrame(
+            {0, bounds.height() - kFooterToolbarHeight - kBannerHeight, bounds.width(), kBannerHeight},
+            *adConfiguration_->banner());
+        bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+        showBannerAd(false);
+    }
+    showOverlay(false, nullptr);
+    reloadView();
+}
+
+void PlaylistViewController::viewDidLayoutSubviews() {
+    BaseViewController::viewDidLayoutSubviews();
+    if (!playlistTableView_ || playlistTableView_->frame() == playlistTableViewFrame()) return;
+    playlistTableView_->setFrame(playlistTableViewFrame());
+    updateOverlaySize();
+}
+
+void PlaylistViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (!speechSynthesizer_) {
+        speechSynthesizer_ = std::make_shared<media::SpeechSynthesizer>();
+        speechSynthesizer_->setDelegate(std::weak_ptr<media::SpeechSynthesizerDelegate>(self()));
+    }
+    createClipPlayer();
+}
+
+void PlaylistViewController::createClipPlayer() {
+    if (overlayVideoPlayer_) return;
+    overlayVideoPlayer_ = std::make_shared<VideoPlayer>(overlayImageView_->frame());
+    overlayVideoPlayer_->setBackgroundColor(Color::black());
+    overlayContentView_->addSubview(overlayVideoPlayer_);
+    auto& player = overlayVideoPlayer_->player();
+    // Only the playlist's own clip player: the end of a clip on the video screen is not the
+    // end of this item.
+    auto& center = platform::NotificationCenter::defaultCenter();
+    clipObservers_.push_back(center.addObserver(media::kMoviePlayerPlaybackDidFinishNotification, &player,
+                                                [this](const auto&) { onMovieFinishedPlaying(); }));
+    clipObservers_.push_back(center.addObserver(media::kMoviePlayerPlaybackStateDidChangeNotification, &player,
+                                                [this](const auto&) { onMoviePlaybackStateChanged(); }));
+}
+
+void PlaylistViewController::dropClipPlayer() {
+    clipObservers_.clear();
+    if (!overlayVideoPlayer_) return;
+    overlayVideoPlayer_->player().stop();
+    overlayVideoPlayer_->removeFromSuperview();
+    overlayVideoPlayer_.reset();
+}
+
+void PlaylistViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    viewWillDisappear_ = true;
+    onScreen_ = false;
+    // A pending move to the next item dies with the visit: it would start an item nobody sees.
+    if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
+    resumeTimer_ = 0;
+    stopSpeech();
+    stopClip();
+    currentlySelectedItem_ = 0;
+    if (speechSynthesizer_) speechSynthesizer_->setDelegate({});
+    speechSynthesizer_.reset();
+    dropClipPlayer();
+    setPlayPauseButtonState(0);
+    showOverlay(false, nullptr);
+    dropAdsIfPlaying();
+    if (adsLoader_) adsLoader_->setDelegate({});
+}
+
+// Loading the list and the look ---------------------------------------------------------
+
+void PlaylistViewController::reloadView() {
+    playlistItems_ = store().playlistArray();
+    if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
+    playlistTableView_->reloadData();
+    setPlayPauseButtonState(0);
+    showLoadingOverlay(false, false);
+    if (itemCount() > 0 && static_cast<std::size_t>(currentlySelectedItem_) > itemCount() - 1)
+        currentlySelectedItem_ = 0;
+    updateUI();
+}
+
+void PlaylistViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!playlistTableView_) return;
+    const bool empty = itemCount() == 0;
+    if (!empty) {
+        if (currentlySelectedItem_ < 0 || static_cast<std::size_t>(currentlySelectedItem_) >= itemCount())
+            currentlySelectedItem_ = 0;
+        playlistTableView_->setBackgroundView(nullptr);
+        currentArticle_ = articleForEntry(static_cast<std::size_t>(currentlySelectedItem_));
+    } else {
+        playlistTableView_->setBackgroundView(noPlaylistItemsLabel_);
+    }
+    editButton_->setEnabled(!empty);
+    nextButton_->setEnabled(false);
+    previousButton_->setEnabled(false);
+    playPauseButton_->setEnabled(!empty);
+
+    const auto mode = currentMode();
+    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
+    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
+    for (const auto& item : {previousButton_, nextButton_, playPauseButton_, selectAllButton_, deleteButton_})
+        item->setTintColor(mode->toolbarTintColor());
+    noPlaylistItemsLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
+    overlayContentView_->setBackgroundColor(mode->playlistTableViewCellBgColor());
+    overlayTitleLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
+    playlistTableView_->setFrame(playlistTableViewFrame());
+    updateOverlaySize();
+}
+
+void PlaylistViewController::updateOverlaySize() {
+    const Rect table = playlistTableView_->frame();
+    const double m = kOverlayContentLeftRightMargin;
+    overlayView_->setFrame(
+        {table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
+    overlayBackgroundView_->setFrame({0, 0, table.width(), table.height() + kTableViewTopMargin});
+    if (loadingOverlay_) loadingOverlay_->setCenter(overlayView_->frame().center());
+    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
+    overlayImageView_->setFrame(picture);
+    if (overlayVideoPlayer_) overlayVideoPlayer_->setFrame(picture);
+    overlayAdContainer_->setFrame(picture);
+    overlayDivider_->setFrame({0, overlayDivider_->frame().y(), picture.width(), 1});
+    const double titleWidth = picture.width() - 2 * kOverlayTitleSidePadding;
+    const double titleY = overlayDivider_->frame().maxY() + kOverlayTitleTopBottomPadding;
+    const double titleHeight = overlayTitleLabel_->sizeThatFits({titleWidth, 100000}).height;
+    overlayTitleLabel_->setFrame({kOverlayTitleSidePadding, titleY, titleWidth, titleHeight});
+    const double panelHeight = overlayTitleLabel_->frame().maxY() + kOverlayTitleTopBottomPadding;
+    const auto panel = overlayContentView_->frame();
+    overlayContentView_->setFrame(
+        {panel.x(), overlayView_->frame().height() / 2 - panelHeight / 2, panel.width(), panelHeight});
+}
+
+// Playback -----------------------------------------------------------------------------
+
+void PlaylistViewController::setPlayPauseButtonState(std::int32_t state) {
+    playbackState_ = state;
+    if (state != 0 && state != 1) return;
+    playPauseButton_->setImage(state == 1 ? pauseIconImage_ : playIconImage_);
+    // The toolbar builds its buttons from its items: hand them over again to show the new icon.
+    if (playlistToolbarState_ == 0) footerToolbar_->setItems(playlistToolbarItems_);
+}
+
+void PlaylistViewController::stopSpeech() {
+    if (speechSynthesizer_) (void)speechSynthesizer_->stopSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+}
+
+void PlaylistViewController::stopClip() {
+    if (overlayVideoPlayer_) overlayVideoPlayer_->player().stop();
+}
+
+void PlaylistViewController::dropAdsIfPlaying() {
+    if (adsLoader_ && adsManager_) {
+        adsLoader_.reset();
+        unloadAdsManager();
+    }
+}
+
+void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&,
+                                                              const platform::ui::IndexPath& indexPath) {
+    if (!overlayView_->isHidden()) return;
+    overlayBackgroundClicked_ = false;
+    stopClip();
+    stopSpeech();
+    currentlySelectedItem_ = indexPath.row;
+    currentArticle_ = articleForEntry(static_cast<std::size_t>(indexPath.row));
+    resumePlayback();
+}
+
+void PlaylistViewController::onPlayPauseButtonClick() {
+    if (itemCount() == 0 || adIsPlaying_) return;
+    if (playbackState_ != 0)
+        pausePlayback();
+    else
+        resumePlayback();
+}
+
+void PlaylistViewController::resumePlayback() {
+    const bool video = currentArticle_ && currentArticle_->hasVideo();
+    if (video && overlayVideoPlayer_ &&
+        overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Paused) {
+        overlayVideoPlayer_->player().play();
+        setPlayPauseButtonState(1);
+        return;
+    }
+    if (!video && speechSynthesizer_ && speechSynthesizer_->isPaused()) {
+        (void)speechSynthesizer_->continueSpeaking();
+        setPlayPauseButtonState(1);
+        return;
+    }
+    if (itemCount() == 0) return;
+    if (currentlySelectedItem_ < 0 || static_cast<std::size_t>(currentlySelectedItem_) >= itemCount())
+        currentlySelectedItem_ = 0;
+    playItemAtIndex(currentlySelectedItem_);
+    setPlayPauseButtonState(1);
+}
+
+void PlaylistViewController::pausePlayback() {
+    setPlayPauseButtonState(0);
+    if (currentArticle_ && currentArticle_->hasVideo()) {
+        if (overlayVideoPlayer_) overlayVideoPlayer_->player().pause();
+    } else if (speechSynthesizer_) {
+        (void)speechSynthesizer_->pauseSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+    }
+}
+
+void PlaylistViewController::playItemAtIndex(std::int32_t index) {
+    // Item i plays its own article, whatever was current before.
+    auto article = articleForEntry(static_cast<std::size_t>(index));
+    currentArticle_ = article;
+    showOverlay(true, article);
+    if (article && article->hasVideo())
+        playVideoForArticle(article);
+    else if (article)
+        playAudioForArticle(article);
+    updateNextPrevious();
+}
+
+void PlaylistViewController::updateNextPrevious() {
+    const bool any = itemCount() > 0;
+    previousButton_->setEnabled(any && currentlySelectedItem_ > 0);
+    nextButton_->setEnabled(any && currentlySelectedItem_ >= 0 &&
+                            static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1);
+}
+
+void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
+    if (!speechSynthesizer_) return;
+    const std::string words = string::removeHTMLFromString(article->articleTitle().value_or("")) + ". " +
+                              string::removeHTMLFromString(article->articleText().value_or(""));
+    auto utterance = std::make_shared<media::SpeechUtterance>(words);
+    utterance->setRate(kSpeechRate);
+    speechSynthesizer_->speakUtterance(utterance);
+}
+
+void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
+    if (adConfiguration_ && store().playlistPlaysVideos()) {
+        playPauseButton_->setEnabled(false);
+        loadingOverlay_->setAlpha(1);
+        loadingOverlay_->setHidden(false);
+        loadingActivityIndicator_->startAnimating();
+        createAdsLoader();
+        requestAdsIsPre(true);
+        return;
+    }
+    playVideo(article->videoURL());
+}
+
+void PlaylistViewController::playVideo(const std::optional<std::string>& address) {
+    if (!overlayVideoPlayer_) return;
+    auto& player = overlayVideoPlayer_->player();
+    if (player.contentURL().empty()) {
+        if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
+    }
+    const bool videos = store().playlistPlaysVideos();
+    overlayImageView_->setHidden(videos);
+    overlayVideoPlayer_->setHidden(!videos);
+    player.setControlStyle(media::MovieControlStyle::None);
+    player.play();
+    playPauseButton_->setEnabled(true);
+    setPlayPauseButtonState(1);
+}
+
+void PlaylistViewController::scheduleResume() {
+    if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
+    resumeTimer_ = platform::dispatchAfter(kResumeDelay, [weak = std::weak_ptr(self())] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->resumeTimer_ = 0;
+        // A move made while the playlist is not on screen (a video closed elsewhere) changes
+        // the current item but starts nothing nobody would see or expect to hear.
+        if (screen->onScreen_) screen->resumePlayback();
+    });
+}
+
+void PlaylistViewController::moveTo(std::int32_t index) {
+    currentlySelectedItem_ = index;
+    shouldAutoResumePlayback_ = true;
+    showLoadingOverlay(true, true);
+    currentArticle_ = articleForEntry(static_cast<std::size_t>(index));
+    scheduleResume();
+}
+
+void PlaylistViewController::endRun() {
+    currentlySelectedItem_ = 0;
+    shouldAutoResumePlayback_ = false;
+    showLoadingOverlay(false, true);
+    currentArticle_ = articleForEntry(0);
+    setPlayPauseButtonState(0);
+    showOverlay(false, nullptr);
+}
+
+void PlaylistViewController::incrementCurrentlySelectedItemAndContinue() {
+    if (itemCount() == 0) return;
+    stopSpeech();
+    stopClip();
+    dropAdsIfPlaying();
+    if (currentlySelectedItem_ >= 0 && static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1)
+        moveTo(currentlySelectedItem_ + 1);
+    else
+        endRun();
+}
+
+void PlaylistViewController::decrementCurrentlySelectedItemAndContinue() {
+    if (itemCount() == 0) return;
+    stopSpeech();
+    stopClip();
+    dropAdsIfPlaying();
+    if (currentlySelectedItem_ > 0)
+        moveTo(currentlySelectedItem_ - 1);
+    else
+        endRun();
+}
+
+void PlaylistViewController::onNextButtonClick() {
+    nextOrPreviousClicked_ = true;
+    incrementCurrentlySelectedItemAndContinue();
+}
+
+void PlaylistViewController::onPreviousButtonClick() {
+    nextOrPreviousClicked_ = true;
+    decrementCurrentlySelectedItemAndContinue();
+}
+
+void PlaylistViewController::onOverlayViewBackgroundClick() {
+    overlayBackgroundClicked_ = true;
+    showOverlay(false, nullptr);
+}
+
+void PlaylistViewController::showOverlay(bool show) {
+    overlayView_->setHidden(!show);
+    editButton_->setEnabled(!show && itemCount() > 0);
+    if (show) {
+        updateNextPrevious();
+        return;
+    }
+    showLoadingOverlay(false, false);
+    stopSpeech();
+    stopClip();
+    setPlayPauseButtonState(0);
+    dropAdsIfPlaying();
+    previousButton_->setEnabled(false);
+    nextButton_->setEnabled(false);
+}
+
+void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
+    showOverlay(show);
+    const std::string title = article ? article->articleTitle().value_or("") : "";
+    overlayTitleLabel_->setText(string::stringByDecodingHTMLHex(title));
+    if (article) {
+        const bool clip = article->hasVideo() && store().playlistPlaysVideos();
+        overlayImageView_->setHidden(clip);
+        if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
+        if (!clip) ImageLoader::shared().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
+    }
+    updateOverlaySize();
+}
+
+void PlaylistViewController::showLoadingOverlay(bool show, bool animating) {
+    if (!loadingOverlay_) return;  // the overlay is first hidden before the box is built
+    if (show) {
+        loadingOverlay_->setAlpha(1);
+        loadingOverlay_->setHidden(false);
+        loadingActivityIndicator_->startAnimating();
+        editButton_->setEnabled(false);
+        playPauseButton_->setEnabled(false);
+        return;
+    }
+    if (animating) {
+        std::weak_ptr<PlaylistViewController> weak = self();
+        platform::ui::View::animate(
+            0.3125, 0.03125, platform::ui::AnimationCurve::EaseOut, [this] { loadingOverlay_->setAlpha(0); },
+            [weak](bool) {
+                if (auto screen = weak.lock()) {
+                    screen->loadingActivityIndicator_->stopAnimating();
+                    screen->loadingOverlay_->setHidden(true);
+                }
+            });
+    } else {
+        loadingOverlay_->setAlpha(0);
+        loadingActivityIndicator_->stopAnimating();
+        loadingOverlay_->setHidden(true);
+    }
+    playPauseButton_->setEnabled(itemCount() > 0);
+}
+
+// The end of an item -------------------------------------------------------------------
+
+void PlaylistViewController::didStartSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
+    showOverlay(true);
+    showLoadingOverlay(false, true);
+}
+
+void PlaylistViewController::didFinishSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
+    if (!nextOrPreviousClicked_ && !overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
+    nextOrPreviousClicked_ = false;
+}
+
+void PlaylistViewController::didContinueSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
+    showLoadingOverlay(false, true);
+}
+
+void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
+    if (!nextOrPreviousClicked_) return;
+    nextOrPreviousClicked_ = false;
+    if (shouldAutoResumePlayback_) resumePlayback();
+}
+
+void PlaylistViewController::onMovieFinishedPlaying() {
+    if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
+    if (store().playlistPlaysVideos() && adConfiguration_) {
+        requestAdsIsPre(false);
+        return;
+    }
+    if (nextOrPreviousClicked_ && !viewWillDisappear_) {
+        nextOrPreviousClicked_ = false;
+        return;
+    }
+    if (!overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
+    nextOrPreviousClicked_ = false;
+}
+
+void PlaylistViewController::onMoviePlaybackStateChanged() {
+    if (overlayVideoPlayer_ && overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Playing)
+        showLoadingOverlay(false, true);
+}
+
+void PlaylistViewController::onVideoViewControllerDismissed() {
+    incrementCurrentlySelectedItemAndContinue();
+}
+
+// Video ads ----------------------------------------------------------------------------
+
+void PlaylistViewController::createAdsLoader() {
+    if (!adsLoader_) adsLoader_ = std::make_shared<media::AdsLoader>(video::videoAdsSettings());
+    adsLoader_->setDelegate(self());
+    getPrePostUnit();
+}
+
+void PlaylistViewController::getPrePostUnit() {
+    if (!adConfiguration_) return;
+    if (auto unit = video::adUnit(adConfiguration_->preRoll())) preRollUnit_ = unit;
+    if (auto unit = video::adUnit(adConfiguration_->postRoll())) postRollUnit_ = unit;
+}
+
+void PlaylistViewController::requestAdsIsPre(bool pre) {
+    if (!adsLoader_) createAdsLoader();
+    currentAdIsPreRoll_ = pre;
+    const auto& unit = pre ? preRollUnit_ : postRollUnit_;
+    adDisplayContainer_ = std::make_shared<media::AdDisplayContainer>(overlayAdContainer_);
+    adsLoader_->requestAds({video::adTagURL(unit.value_or(""), video::adCorrelator()), adDisplayContainer_});
+}
+
+void PlaylistViewController::adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) {
+    unloadAdsManager();
+    adsManager_ = manager;
+    adsManager_->setDelegate(self());
+    adsManager_->initialize();
+    if (overlayVideoPlayer_) overlayAdContainer_->setFrame(overlayVideoPlayer_->frame());
+}
+
+void PlaylistViewController::failedWithErrorData(media::AdsLoader&, const platform::Error&) {
+    if (currentAdIsPreRoll_) {
+        playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
+        return;
+    }
+    if (overlayBackgroundClicked_) return;
+    if (nextOrPreviousClicked_)
+        nextOrPreviousClicked_ = false;
+    else
+        incrementCurrentlySelectedItemAndContinue();
+}
+
+void PlaylistViewController::didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) {
+    switch (event.type) {
+        case media::AdEventType::Loaded:
+            manager.start();
+            playPauseButton_->setEnabled(false);
+            loadingOverlay_->setHidden(true);
+            adIsPlaying_ = true;
+            overlayAdContainer_->setHidden(false);
+            overlayContentView_->bringSubviewToFront(overlayAdContainer_.get());
+            break;
+        case media::AdEventType::AllAdsCompleted:
+            unloadAdsManager();
+            if (currentAdIsPreRoll_) {
+                playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
+                playPauseButton_->setEnabled(true);
+            } else {
+                playPauseButton_->setEnabled(true);
+                incrementCurrentlySelectedItemAndContinue();
+            }
+            break;
+        case media::AdEventType::Pause:
+            adPaused_ = true;
+            break;
+        case media::AdEventType::Resume:
+        case media::AdEventType::Started:
+            adPaused_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void PlaylistViewController::didReceiveAdError(media::AdsManager&, const platform::Error&) {
+    unloadAdsManager();
+    playPauseButton_->setEnabled(true);
+    if (currentAdIsPreRoll_) {
+        playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
+        return;
+    }
+    // The clip has been seen: a failing post-roll moves on rather than playing it again.
+    incrementCurrentlySelectedItemAndContinue();
+}
+
+void PlaylistViewController::unloadAdsManager() {
+    if (adsManager_) {
+        adsManager_->destroy();
+        adsManager_.reset();
+    }
+    overlayAdContainer_->setHidden(true);
+    adIsPlaying_ = false;
+}
+
+// Editing ------------------------------------------------------------------------------
+
+void PlaylistViewController::onEditClick() {
+    playlistTableView_->setEditing(!playlistTableView_->isEditing(), true);
+    setToolbarState(playlistTableView_->isEditing() ? 1 : 0);
+    platform::dispatchAfter(0.25, [weak = std::weak_ptr(self())] {
+        if (auto screen = weak.lock()) screen->reloadView();
+    });
+}
+
+void PlaylistViewController::cancelOutOfEditMode() {
+    playlistTableView_->setEditing(false, true);
+    setToolbarState(0);
+}
+
+void PlaylistViewController::setToolbarState(std::int32_t state) {
+    playlistToolbarState_ = state;
+    if (state == 1) {
+        footerToolbar_->setItems(playlistToolbarItemsEditMode_);
+        navigationItem().setTitle("");
+        navigationItem().setLeftBarButtonItems({});
+        if (playlistTableView_) playlistTableView_->removeGestureRecognizer(playlistLongPressGestureRecognizer_.get());
+    } else if (state == 0) {
+        footerToolbar_->setItems(playlistToolbarItems_);
+        navigationItem().setTitle(platform::localized("title_playlist"));
+        navigationItem().setLeftBarButtonItems(leftMenuButtonItems_);
+        if (playlistTableView_) playlistTableView_->addGestureRecognizer(playlistLongPressGestureRecognizer_);
+    }
+}
+
+bool PlaylistViewController::allItemsChecked() const {
+    if (checkedArticles_.size() != itemCount()) return false;
+    for (const auto& entry : playlistItems_) {
+        auto it = checkedArticles_.find(keyForEntry(entry));
+        if (it == checkedArticles_.end() || it->second == "0") return false;
+    }
+    return true;
+}
+
+void PlaylistViewController::tableViewCellCheckedStatusChanged(const platform::Notification& notice) {
+    bool checked = notifications::textValue(notice, notifications::kKeyIsChecked) == "1";
+    const auto articleID = notifications::textValue(notice, notifications::kKeyArticleID);
+    const auto subcategoryID = notifications::textValue(notice, notifications::kKeySubcategoryID);
+    if (articleID.empty() || subcategoryID.empty())
+        checked = false;
+    else
+        checkedArticles_[subcategoryID + "-" + articleID] = checked ? "1" : "0";
+    deleteButton_->setEnabled(checked);
+    selectAllButton_->setTitle(platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
+}
+
+void PlaylistViewController::onSelectAllButtonClick() {
+    const bool uncheck = allItemsChecked();
+    for (const auto& entry : playlistItems_) checkedArticles_[keyForEntry(entry)] = uncheck ? "0" : "1";
+    selectAllButton_->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
+    playlistTableView_->reloadData();
+}
+
+void PlaylistViewController::onDeleteButtonClick() {
+    std::vector<platform::ui::IndexPath> rows;
+    for (std::size_t i = itemCount(); i-- > 0;) {
+        const auto key = keyForEntry(playlistItems_[i]);
+        auto it = checkedArticles_.find(key);
+        if (it == checkedArticles_.end() || it->second != "1") continue;
+        if (auto article = articleForEntry(i)) store().removePlaylistItemWithArticle(article);
+        playlistItems_.erase(i);
+        rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
+        checkedArticles_.erase(key);
+    }
+    if (rows.empty()) return;
+    if (!playlistTableView_->deleteRowsAtIndexPaths(rows, platform::ui::TableViewRowAnimation::Fade))
+        playlistTableView_->reloadData();
+    if (itemCount() == 0) {
+        std::weak_ptr<PlaylistViewController> weak = self();
+        platform::dispatchAfter(0.5, [weak] {
+            if (auto screen = weak.lock()) screen->reloadView();
+        });
+        platform::dispatchAfter(0.5, [weak] {
+            if (auto screen = weak.lock()) screen->cancelOutOfEditMode();
+        });
+    }
+}
+
+void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article) {
+    if (!article) return;
+    std::optional<std::size_t> row;
+    for (std::size_t i = 0; i < itemCount(); ++i) {
+        const auto& entry = playlistItems_[i];
+        if (text(entry, "article_id") == article->articleID().value_or("") &&
+            text(entry, "subcategory_id") == article->subcategoryID().value_or(""))
+            row = i;
+    }
+    store().removePlaylistItemWithArticle(article);
+    // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
+    checkedArticles_.erase(SettingsManager::playlistKey(article->subcategoryID(), article->articleID()));
+    if (row) {
+        playlistItems_.erase(*row);
+        if (!playlistTableView_->deleteRowsAtIndexPaths({platform::ui::IndexPath::forRow(static_cast<int>(*row), 0)},
+                                                        platform::ui::TableViewRowAnimation::Left))
+            playlistTableView_->reloadData();
+    }
+    updateUI();
+}
+
+void PlaylistViewController::storeOrder() {
+    store().setPlaylistArray(playlistItems_);
+}
+
+void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer) {
+    using State = platform::ui::GestureRecognizer::State;
+    const State state = recognizer ? recognizer->state() : State::Possible;
+    const auto touch = recognizer ? recognizer->locationInView(playlistTableView_.get()) : platform::ui::Point{};
+    const auto inView = recognizer ? recognizer->locationInView(view().get()) : platform::ui::Point{};
+    std::optional<std::int32_t> under;
+    const double contentY = touch.y;
+    if (contentY >= 0 && kRowHeight > 0) {
+        const auto row = static_cast<std::size_t>(contentY / kRowHeight);
+        if (row < itemCount()) under = static_cast<std::int32_t>(row);
+    }
+    if (state == State::Began) {
+        if (!under) return;
+        reorderSource_ = under;
+        if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0))) {
+            reorderSnapshot_ = std::make_shared<platform::ui::ImageView>(cell->snapshot());
+            reorderSnapshot_->setFrame(cell->frame());
+            reorderSnapshot_->setCenter({cell->frame().center().x, touch.y});
+            reorderSnapshot_->layer().setShadowOffset({-5, 0});
+            reorderSnapshot_->layer().setShadowRadius(5);
+            reorderSnapshot_->layer().setShadowOpacity(0.4f);
+            reorderSnapshot_->setAlpha(0.98);
+            playlistTableView_->addSubview(reorderSnapshot_);
+            cell->setHidden(true);
+        }
+        return;
+    }
+    if (state == State::Changed) {
+        if (reorderSnapshot_) reorderSnapshot_->setCenter({reorderSnapshot_->center().x, touch.y});
+        const auto table = playlistTableView_->frame();
+        if (under && (inView.y < table.y() + 100 || inView.y > table.y() + table.height() - 100))
+            playlistTableView_->scrollToRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0),
+                                                       platform::ui::TableViewScrollPosition::Middle, true);
+        if (reorderSource_ && under && *under != *reorderSource_) {
+            std::swap(playlistItems_[static_cast<std::size_t>(*reorderSource_)],
+                      playlistItems_[static_cast<std::size_t>(*under)]);
+            playlistTableView_->moveRowAtIndexPathToIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0),
+                                                              platform::ui::IndexPath::forRow(*under, 0));
+            if (*reorderSource_ != currentlySelectedItem_ && currentlySelectedItem_ != 0)
+                currentlySelectedItem_ = *reorderSource_;
+            else
+                currentlySelectedItem_ = 0;
+            updateNextPrevious();
+            reorderSource_ = under;
+        }
+        return;
+    }
+    if (reorderSource_) {
+        if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0)))
+            cell->setHidden(false);
+    }
+    storeOrder();
+    reorderSource_.reset();
+    if (reorderSnapshot_) reorderSnapshot_->removeFromSuperview();
+    reorderSnapshot_.reset();
+}
+
+// Table --------------------------------------------------------------------------------
+
+int PlaylistViewController::tableViewNumberOfRowsInSection(platform::ui::TableView&, int) {
+    return static_cast<int>(itemCount());
+}
+
+double PlaylistViewController::tableViewHeightForRowAtIndexPath(platform::ui::TableView&,
+                                                                const platform::ui::IndexPath&) {
+    return kRowHeight;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCellForRowAtIndexPath(
+    platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<PlaylistArticleTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(PlaylistArticleTableViewCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<PlaylistArticleTableViewCell>(tableView.bounds().width(), kRowHeight);
+    auto article = articleForEntry(static_cast<std::size_t>(indexPath.row));
+    cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
+    cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+    cell->setArticle(article);
+    const auto key = article ? SettingsManager::playlistKey(article->subcategoryID(), article->articleID()) : "";
+    auto it = checkedArticles_.find(key);
+    cell->setIsChecked(it != checkedArticles_.end() && it->second == "1");
+    const auto mode = currentMode();
+    cell->containerView()->setBackgroundColor(mode->playlistTableViewCellBgColor());
+    cell->titleLabel()->setTextColor(mode->playlistTableViewCellLabelColor());
+    return cell;
+}
+
+void PlaylistViewController::tableViewMoveRowAtIndexPathToIndexPath(platform::ui::TableView&,
+                                                                    const platform::ui::IndexPath& from,
+                                                                    const platform::ui::IndexPath& to) {
+    if (static_cast<std::size_t>(from.row) >= itemCount() || static_cast<std::size_t>(to.row) >= itemCount()) return;
+    auto entry = playlistItems_[static_cast<std::size_t>(from.row)];
+    playlistItems_.erase(static_cast<std::size_t>(from.row));
+    playlistItems_.insert(playlistItems_.begin() + to.row, entry);
+    storeOrder();
+}
+
+bool PlaylistViewController::answers(std::string_view selector) const {
+    return selector == "tableView:moveRowAtIndexPath:toIndexPath:";
+}
+
+platform::ui::TableViewCellEditingStyle PlaylistViewController::tableViewEditingStyleForRowAtIndexPath(
+    platform::ui::TableView&, const platform::ui::IndexPath&) {
+    return platform::ui::TableViewCellEditingStyle::None;
+}
+
+}  // namespace app

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+#include "app/controller/tutorial/TutorialViewController.hpp"
+#include "app/controller/video/VideoPlayer.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "app/model/Article.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/media/SpeechSynthesizer.hpp"
+#include "platform/media/VideoAds.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/TableView.hpp"
+
+namespace app {
+
+/// The playlist: the articles the user saved, read aloud one after another (or their clips
+/// played, with video ads when the user has switched videos on), and edited (select, delete,
+/// reorder), every change stored through the settings store. Main thread only.
+class PlaylistViewController : public BaseViewController,
+                               public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewDelegate,
+                               public platform::media::SpeechSynthesizerDelegate,
+                               public platform::media::AdsLoaderDelegate,
+                               public platform::media::AdsManagerDelegate,
+                               public platform::ads::BannerViewDelegate,
+                               public PlaylistArticleTableViewCellDelegate {
+public:
+    static constexpr double kRowHeight = 81;
+    static constexpr double kTableViewTopMargin = 3;
+    static constexpr double kFooterToolbarHeight = 44;
+    static constexpr double kBannerHeight = 50;
+    /// Seconds between moving to another item and starting it.
+    static constexpr double kResumeDelay = 2.0;
+    /// The speech rate of an article (the platform's scale: 0.5 is normal).
+    static constexpr float kSpeechRate = 0.45f;
+
+    ~PlaylistViewController() override;
+    std::string className() const override { return "PlaylistViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    /// The navigation bar gets its place only when the stack lays out: the list follows it.
+    void viewDidLayoutSubviews() override;
+    void updateUI() override;
+    void reloadView();
+
+    // Playback.
+    void resumePlayback();
+    void pausePlayback();
+    void playItemAtIndex(std::int32_t index);
+    void playAudioForArticle(const ArticlePtr& article);
+    void playVideoForArticle(const ArticlePtr& article);
+    void playVideo(const std::optional<std::string>& address);
+    void incrementCurrentlySelectedItemAndContinue();
+    void decrementCurrentlySelectedItemAndContinue();
+    void setPlayPauseButtonState(std::int32_t state);
+    void showOverlay(bool show);
+    void showOverlay(bool show, const ArticlePtr& article);
+    void showLoadingOverlay(bool show, bool animating);
+    void updateOverlaySize();
+    void onPlayPauseButtonClick();
+    void onNextButtonClick();
+    void onPreviousButtonClick();
+    void onOverlayViewBackgroundClick();
+
+    // Editing.
+    void onEditClick();
+    void cancelOutOfEditMode();
+    void setToolbarState(std::int32_t state);
+    void onSelectAllButtonClick();
+    void onDeleteButtonClick();
+    bool allItemsChecked() const;
+    /// One step of a drag: the table's long press, or the drag handle's (through its notice).
+    void longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer);
+    void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article) override;
+
+    // Table.
+    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int) override;
+    std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+    void tableViewMoveRowAtIndexPathToIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& from,
+                                                const platform::ui::IndexPath& to) override;
+    bool answers(std::string_view selector) const override;
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&) override;
+    double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
+    double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return 5; }
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override;
+    platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(
+        platform::ui::TableView&, const platform::ui::IndexPath&) override;
+
+    // Speech and ads.
+    void didStartSpeechUtterance(platform::media::SpeechSynthesizer&,
+                                 const platform::media::SpeechUtterancePtr&) override;
+    void didFinishSpeechUtterance(platform::media::SpeechSynthesizer&,
+                                  const platform::media::SpeechUtterancePtr&) override;
+    void didContinueSpeechUtterance(platform::media::SpeechSynthesizer&,
+                                    const platform::media::SpeechUtterancePtr&) override;
+    void didCancelSpeechUtterance(platform::media::SpeechSynthesizer&,
+                                  const platform::media::SpeechUtterancePtr&) override;
+    void adsLoaded(platform::media::AdsLoader&, const std::shared_ptr<platform::media::AdsManager>& manager) override;
+    void failedWithErrorData(platform::media::AdsLoader&, const platform::Error&) override;
+    void didReceiveAdEvent(platform::media::AdsManager& manager, const platform::media::AdEvent& event) override;
+    void didReceiveAdError(platform::media::AdsManager&, const platform::Error&) override;
+
+    void adViewDidReceiveAd(platform::ads::BannerView&) override { showBannerAd(true); }
+    void adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) override { showBannerAd(false); }
+
+    platform::ui::Rect playlistTableViewFrame() const;
+
+    // What tests and the runner look at.
+    const nlohmann::json& playlistItems() const { return playlistItems_; }
+    std::int32_t currentlySelectedItem() const { return currentlySelectedItem_; }
+    const ArticlePtr& currentArticle() const { return currentArticle_; }
+    std::int32_t playbackState() const { return playbackState_; }
+    std::int32_t playlistToolbarState() const { return playlistToolbarState_; }
+    const std::shared_ptr<platform::ui::TableView>& playlistTableView() const { return playlistTableView_; }
+    const std::shared_ptr<platform::ui::Label>& noPlaylistItemsLabel() const { return noPlaylistItemsLabel_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPreviousButton() const { return previousButton_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPlayPauseButton() const { return playPauseButton_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarNextButton() const { return nextButton_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarSelectAllButton() const { return selectAllButton_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarDeleteButton() const { return deleteButton_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& editButton() const { return editButton_; }
+    const std::shared_ptr<platform::ui::Toolbar>& footerToolbar() const { return footerToolbar_; }
+    const std::shared_ptr<platform::ui::View>& overlayView() const { return overlayView_; }
+    const std::shared_ptr<platform::ui::Label>& overlayTitleLabel() const { return overlayTitleLabel_; }
+    const std::shared_ptr<platform::ui::View>& loadingOverlay() const { return loadingOverlay_; }
+    const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
+    const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
+    const std::map<std::string, std::string>& checkedArticles() const { return checkedArticles_; }
+    const std::shared_ptr<platform::media::AdsLoader>& adsLoader() const { return adsLoader_; }
+
+private:
+    std::shared_ptr<PlaylistViewController> self();
+    ArticlePtr articleForEntry(std::size_t index) const;
+    std::string keyForEntry(const nlohmann::json& entry) const;
+    std::size_t itemCount() const { return playlistItems_.is_array() ? playlistItems_.size() : 0; }
+    void createPlaylistTableView();
+    void createNoPlaylistItemsLabel();
+    void createFooterToolbar();
+    void createOverlayView();
+    void createLoadingOverlayView();
+    void createClipPlayer();
+    void dropClipPlayer();
+    void stopSpeech();
+    void stopClip();
+    void dropAdsIfPlaying();
+    void moveTo(std::int32_t index);
+    void endRun();
+    void scheduleResume();
+    void createAdsLoader();
+    void getPrePostUnit();
+    void requestAdsIsPre(bool pre);
+    void unloadAdsManager();
+    void onMovieFinishedPlaying();
+    void onMoviePlaybackStateChanged();
+    void onVideoViewControllerDismissed();
+    void tableViewCellCheckedStatusChanged(const platform::Notification& notification);
+    void updateNextPrevious();
+    void storeOrder();
+
+    std::shared_ptr<platform::ui::TableView> playlistTableView_;
+    nlohmann::json playlistItems_ = nlohmann::json::array();
+    std::shared_ptr<platform::ui::Label> noPlaylistItemsLabel_;
+    std::shared_ptr<platform::ui::Toolbar> footerToolbar_;
+    std::shared_ptr<platform::ui::BarButtonItem> previousButton_, playPauseButton_, nextButton_;
+    std::shared_ptr<platform::ui::BarButtonItem> selectAllButton_, deleteButton_, editButton_;
+    std::shared_ptr<platform::ui::Image> playIconImage_, pauseIconImage_;
+    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> playlistToolbarItems_, playlistToolbarItemsEditMode_;
+    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> leftMenuButtonItems_;
+    AdConfigurationPtr adConfiguration_;
+    std::shared_ptr<TutorialViewController> tutorialViewController_;
+
+    std::int32_t currentlySelectedItem_ = 0;
+    ArticlePtr currentArticle_;
+    std::int32_t playbackState_ = 0;
+    bool nextOrPreviousClicked_ = false;
+    bool shouldAutoResumePlayback_ = false;
+    bool overlayBackgroundClicked_ = false;
+    bool viewWillDisappear_ = false;
+    bool onScreen_ = false;
+    std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer_;
+    std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
+    std::vector<platform::ObserverToken> clipObservers_;
+    std::optional<std::string> preRollUnit_, postRollUnit_;
+    std::shared_ptr<platform::media::AdsLoader> adsLoader_;
+    std::shared_ptr<platform::media::AdsManager> adsManager_;
+    std::shared_ptr<platform::media::AdDisplayContainer> adDisplayContainer_;
+    bool currentAdIsPreRoll_ = false;
+    bool adIsPlaying_ = false;
+    bool adPaused_ = false;
+    platform::TimerId resumeTimer_ = 0;
+
+    std::shared_ptr<platform::ui::View> overlayView_, overlayBackgroundView_, overlayContentView_;
+    std::shared_ptr<platform::ui::ImageView> overlayImageView_;
+    std::shared_ptr<platform::ui::View> overlayDivider_;
+    std::shared_ptr<platform::ui::Label> overlayTitleLabel_;
+    std::shared_ptr<platform::ui::View> overlayAdContainer_;
+    std::shared_ptr<platform::ui::View> loadingOverlay_;
+    std::shared_ptr<platform::ui::ActivityIndicatorView> loadingActivityIndicator_;
+
+    std::int32_t playlistToolbarState_ = 0;
+    std::map<std::string, std::string> checkedArticles_;
+    std::shared_ptr<platform::ui::LongPressGestureRecognizer> playlistLongPressGestureRecognizer_;
+    std::optional<std::int32_t> reorderSource_;
+    std::shared_ptr<platform::ui::View> reorderSnapshot_;
+    std::vector<platform::ObserverToken> observers_;
+};
+
+}  // namespace app

@@ -1,0 +1,394 @@
+#include "app/controller/video/VideoViewController.hpp"
+
+#include "app/controller/video/VideoAdTag.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/analytics/AudienceMeasurement.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/MainThread.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+
+namespace app {
+namespace {
+using platform::media::AdEventType;
+using platform::media::MovieFinishReason;
+using platform::media::MoviePlaybackState;
+using platform::ui::Rect;
+namespace media = platform::media;
+
+constexpr std::int32_t kLiveStreamMenuType = 12;
+
+void setExperienceActive(bool active) {
+    platform::analytics::AudienceMeasurement::shared().setUserExperienceActive(active);
+}
+}  // namespace
+
+VideoViewController::~VideoViewController() {
+    if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
+    if (adsManager_) adsManager_->destroy();
+}
+
+std::shared_ptr<VideoViewController> VideoViewController::self() {
+    return std::static_pointer_cast<VideoViewController>(shared_from_this());
+}
+
+void VideoViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    if (!article_) {
+        closeView();
+        return;
+    }
+    appDidBecomeActiveObserver_ = notifications::observe(notifications::kAppDidBecomeActive, [this](const auto&) {
+        if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
+        if (adPaused_ && adsManager_) adsManager_->resume();
+    });
+    adConfiguration_ = article_->adConfiguration();
+    videoURL_ = video::videoURLFromText(article_->videoURL());
+    intendToDismissFullscreen_ = false;
+    cancelTimeoutCheck_ = false;
+    isAlertShowing_ = false;
+
+    const auto& root = view();
+    root->setBackgroundColor(platform::ui::Color::black());
+    loadingVideo_ =
+        std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorView::Style::WhiteLarge);
+    loadingVideo_->setAutoresizingMask(
+        platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin |
+        platform::ui::AutoresizingFlexibleTopMargin | platform::ui::AutoresizingFlexibleBottomMargin);
+    toolbar_ = std::make_shared<platform::ui::Toolbar>(Rect{0, 0, root->bounds().width(), kToolbarHeight});
+    toolbar_->setBarTintColor(platform::ui::Color::rgba(0, 0, 0, 0.5));
+    toolbar_->setTintColor(platform::ui::Color::white());
+    toolbar_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth);
+    doneButton_ = platform::ui::BarButtonItem::withSystemItem(platform::ui::BarButtonItem::SystemItem::Done,
+                                                              [this](auto&) { onDoneClick(); });
+    toolbar_->setItems({platform::ui::BarButtonItem::flexibleSpace(), doneButton_});
+    moviePlayerContainer_ = std::make_shared<VideoPlayer>(getMoivePlayerContainerRect());
+    moviePlayerContainer_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
+                                               platform::ui::AutoresizingFlexibleHeight);
+    moviePlayerContainer_->setBackgroundColor(platform::ui::Color::black());
+    root->addSubview(moviePlayerContainer_);
+    root->addSubview(loadingVideo_);
+    root->addSubview(toolbar_);
+}
+
+void VideoViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    if (!article_ || closing_) return;
+    if (videoFullscreen_) {
+        // Back from the player's own full-screen mode: nothing starts again.
+        videoFullscreen_ = false;
+        return;
+    }
+    analytics::sendScreenView("Video");
+    loadingVideo_->setCenter(view()->bounds().center());
+    startSpinner();
+    if (!adConfiguration_ || dontShowAd_) {
+        playVideo(videoURL_);
+        return;
+    }
+    createAdsLoader();
+    requestAds(true);
+}
+
+void VideoViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (!videoFullscreen_) {
+        if (moviePlayerContainer_ && moviePlayerContainer_->hasPlayer()) moviePlayerContainer_->player().stop();
+        playerObservers_.clear();
+        appDidBecomeActiveObserver_.reset();
+        if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
+        timeoutCheck_ = 0;
+        if (adsLoader_ && adsManager_) {
+            adsLoader_.reset();
+            unloadAdsManager();
+        }
+    }
+    if (adsLoader_) adsLoader_->setDelegate({});
+}
+
+unsigned VideoViewController::supportedInterfaceOrientations() const {
+    return platform::ui::InterfaceOrientationMaskPortrait | platform::ui::InterfaceOrientationMaskLandscapeLeft |
+           platform::ui::InterfaceOrientationMaskLandscapeRight;
+}
+
+void VideoViewController::createAdsLoader() {
+    adsLoader_ = std::make_shared<media::AdsLoader>(video::videoAdsSettings());
+    adsLoader_->setDelegate(self());
+    getPrePostUnit();
+}
+
+void VideoViewController::getPrePostUnit() {
+    if (!adConfiguration_) return;
+    dfpPreRollUnitID_ = video::adUnit(adConfiguration_->preRoll());
+    dfpPostRollUnitID_ = video::adUnit(adConfiguration_->postRoll());
+}
+
+void VideoViewController::requestAds(bool preRoll) {
+    if (!adsLoader_) return;  // no ad configuration: the post-roll request goes nowhere
+    const auto& unit = preRoll ? dfpPreRollUnitID_ : dfpPostRollUnitID_;
+    currentAdIsPreRoll_ = preRoll;
+    if (!unit) {
+        // A roll without a unit is skipped, as if its ad had failed to load.
+        if (preRoll) {
+            playVideo(videoURL_);
+        } else {
+            videoFullscreen_ = false;
+            closeView();
+        }
+        return;
+    }
+    adDisplayContainer_ = std::make_shared<media::AdDisplayContainer>(moviePlayerContainer_);
+    adsLoader_->requestAds({video::adTagURL(*unit, video::adCorrelator()), adDisplayContainer_});
+}
+
+void VideoViewController::adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) {
+    if (closing_) return;
+    unloadAdsManager();
+    adsManager_ = manager;
+    adsManager_->setDelegate(self());
+    adsManager_->initialize();
+    moviePlayerContainer_->setFrame(adDisplayContainerFrame());
+}
+
+void VideoViewController::failedWithErrorData(media::AdsLoader&, const platform::Error&) {
+    if (closing_) return;
+    if (currentAdIsPreRoll_) {
+        playVideo(videoURL_);
+        startSpinner();
+    } else {
+        videoFullscreen_ = false;
+        closeView();
+    }
+}
+
+void VideoViewController::didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) {
+    switch (event.type) {
+        case AdEventType::AllAdsCompleted: {
+            const bool wasPreRoll = currentAdIsPreRoll_;
+            analytics::sendEvent(wasPreRoll ? "Pre-Roll" : "Post-Roll", "COMPLETE",
+                                 article_ ? article_->articleTitle().value_or("") : "",
+                                 moviePlayerContainer_->hasPlayer() ? moviePlayerContainer_->player().duration() : 0.0);
+            setExperienceActive(false);
+            unloadAdsManager();
+            if (wasPreRoll) {
+                playVideo(videoURL_);
+                startSpinner();
+            } else {
+                videoFullscreen_ = false;
+                closeView();
+            }
+            break;
+        }
+        case AdEventType::Loaded:
+            manager.start();
+            stopSpinner();
+            break;
+        case AdEventType::Pause:
+            adPaused_ = true;
+            break;
+        case AdEventType::Resume:
+            adPaused_ = false;
+            break;
+        case AdEventType::Started:
+            setExperienceActive(true);
+            adPaused_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void VideoViewController::didReceiveAdError(media::AdsManager&, const platform::Error&) {
+    // The failed ad's view would cover the movie: it goes before the movie plays.
+    unloadAdsManager();
+    if (currentAdIsPreRoll_) {
+        playVideo(videoURL_);
+        startSpinner();
+    } else {
+        // After the post-roll the clip has been seen: the screen closes rather than
+        // playing the clip from the start again.
+        videoFullscreen_ = false;
+        closeView();
+    }
+}
+
+void VideoViewController::unloadAdsManager() {
+    if (!adsManager_) return;
+    adsManager_->destroy();
+    adsManager_.reset();
+}
+
+void VideoViewController::observePlayer() {
+    if (!playerObservers_.empty()) return;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const void* player = &moviePlayerContainer_->player();
+    // Only this screen's own player: another player's end or state (the playlist's, an
+    // ad's) is not this clip's.
+    auto add = [&](const char* name, platform::NotificationCenter::Callback callback) {
+        playerObservers_.push_back(center.addObserver(name, player, std::move(callback)));
+    };
+    add(media::kMoviePlayerPlaybackStateDidChangeNotification, [this](const auto&) { onMoviePlaybackStateChanged(); });
+    add(media::kMoviePlayerPlaybackDidFinishNotification,
+        [this](const platform::Notification& n) { onMovieFinishedPlaying(n); });
+    add(media::kMoviePlayerWillEnterFullscreenNotification, [this](const auto&) { onMovieEnterFullscreen(); });
+    add(media::kMoviePlayerWillExitFullscreenNotification, [this](const auto&) { onMovieExitFullscreen(); });
+    add(media::kMoviePlayerLoadStateDidChangeNotification, [this](const auto&) { onMovieLoadStateChanged(); });
+}
+
+void VideoViewController::playVideo(const std::optional<std::string>& url) {
+    if (closing_) return;
+    if (!url) {
+        showErrorAlertWithMessage("");
+        return;
+    }
+    moviePlayerContainer_->setFrame(getMoivePlayerContainerRect());
+    auto& player = moviePlayerContainer_->player();
+    observePlayer();
+    if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
+    timeoutCheck_ = platform::dispatchAfter(kLoadTimeoutSeconds, [weak = std::weak_ptr(self())] {
+        if (auto screen = weak.lock()) screen->checkTimeout();
+    });
+    player.setContentURL(*url);
+    player.setControlStyle(media::MovieControlStyle::Embedded);
+    startSpinner();
+    player.play();
+}
+
+void VideoViewController::checkTimeout() {
+    timeoutCheck_ = 0;
+    if (cancelTimeoutCheck_) return;
+    if (!(moviePlayerContainer_->player().loadState() & media::MovieLoadStatePlaythroughOK))
+        showErrorAlertWithMessage("");
+}
+
+void VideoViewController::onMovieLoadStateChanged() {
+    auto& player = moviePlayerContainer_->player();
+    if (!(player.loadState() & media::MovieLoadStatePlaythroughOK)) return;
+    player.setControlStyle(media::MovieControlStyle::Embedded);
+    stopSpinner();
+}
+
+void VideoViewController::sendPlaybackEvent(const std::string& action) {
+    const std::string title = article_ ? article_->articleTitle().value_or("") : "";
+    analytics::sendEvent(title, action, title, moviePlayerContainer_->player().duration());
+}
+
+void VideoViewController::onMoviePlaybackStateChanged() {
+    switch (moviePlayerContainer_->player().playbackState()) {
+        case MoviePlaybackState::Stopped:
+            setExperienceActive(false);
+            sendPlaybackEvent("STOP");
+            break;
+        case MoviePlaybackState::Paused:
+            isVideoPaused_ = true;
+            setExperienceActive(false);
+            sendPlaybackEvent("PAUSE");
+            break;
+        case MoviePlaybackState::Playing:
+            if (isVideoPaused_) {
+                setExperienceActive(true);
+                sendPlaybackEvent("RESUME");
+            }
+            isVideoPaused_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void VideoViewController::onMovieFinishedPlaying(const platform::Notification& notification) {
+    const int reason = notification.userInfo.value(media::kMoviePlayerFinishReasonKey, 0);
+    if (reason == static_cast<int>(MovieFinishReason::PlaybackError)) {
+        stopSpinner();
+        showErrorAlertWithMessage(notification.userInfo.value("error", std::string()));
+        // The alert's button closes the screen; a post-roll now would close it under the alert.
+        return;
+    }
+    if (!dontShowAd_) {
+        requestAds(false);
+        if (videoFullscreen_) intendToDismissFullscreen_ = true;
+    } else if (!isAlertShowing_) {
+        closeView();
+    }
+}
+
+void VideoViewController::onMovieEnterFullscreen() {
+    videoFullscreen_ = true;
+    intendToDismissFullscreen_ = true;
+}
+
+void VideoViewController::onMovieExitFullscreen() {
+    if (!intendToDismissFullscreen_) closeView();
+}
+
+void VideoViewController::onDoneClick() {
+    closeView();
+}
+
+void VideoViewController::closeView() {
+    if (closing_) return;
+    closing_ = true;
+    cancelTimeoutCheck_ = true;
+    if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
+    timeoutCheck_ = 0;
+    auto done = [weak = std::weak_ptr(self())] {
+        notifications::postVideoViewControllerDismissed();
+        if (auto screen = weak.lock()) {
+            screen->adsLoader_.reset();
+            screen->unloadAdsManager();
+        }
+    };
+    if (presentingViewController())
+        dismissViewController(true, done);
+    else
+        done();
+}
+
+void VideoViewController::showErrorAlertWithMessage(const std::string&) {
+    if (alertView_ && alertView_->isVisible()) alertView_->dismissWithClickedButtonIndex(0, false);
+    const char* messageKey = menuType_ == kLiveStreamMenuType ? "error_video_live_playback" : "error_video_playback";
+    alertView_ =
+        platform::ui::AlertView::create(platform::localized("label_video_player"), platform::localized(messageKey),
+                                        self(), platform::localized("label_dismiss"));
+    alertView_->show();
+    isAlertShowing_ = true;
+}
+
+void VideoViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
+    isAlertShowing_ = false;
+    const auto title = alert.buttonTitleAtIndex(index);
+    if (title == platform::localized("label_dismiss") || title == platform::localized("label_ok")) closeView();
+}
+
+Rect VideoViewController::getMoivePlayerContainerRect() const {
+    const auto bounds = const_cast<VideoViewController*>(this)->view()->bounds();
+    const double top = (toolbar_ ? toolbar_->frame().y() : 0) + kToolbarHeight;
+    return {0, top, bounds.width(), bounds.height() - top};
+}
+
+Rect VideoViewController::adDisplayContainerFrame() const {
+    const auto bounds = const_cast<VideoViewController*>(this)->view()->bounds();
+    const double w = bounds.width();
+    return {0, bounds.height() * 0.5 - w * 0.75 * 0.5, w, w * 0.75};
+}
+
+void VideoViewController::viewWillTransitionToSize(platform::ui::Size size) {
+    if (adDisplayContainer_ && adsManager_) {
+        const bool portrait = size.width < size.height;
+        moviePlayerContainer_->setFrame(portrait ? adDisplayContainerFrame()
+                                                 : Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight});
+        return;
+    }
+    moviePlayerContainer_->setFrame(getMoivePlayerContainerRect());
+}
+
+void VideoViewController::startSpinner() {
+    if (loadingVideo_ && !loadingVideo_->isAnimating()) loadingVideo_->startAnimating();
+}
+
+void VideoViewController::stopSpinner() {
+    if (loadingVideo_ && loadingVideo_->isAnimating()) loadingVideo_->stopAnimating();
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/video/VideoPlayer.hpp"
+#include "app/model/Article.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/media/VideoAds.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/NavigationBar.hpp"
+
+namespace app {
+
+/// The full-screen modal player: one clip or live stream of an article, framed by a
+/// pre-roll and a post-roll video ad when the article has an ad configuration. Posts the
+/// video-dismissed notification once it has been closed. Main thread only.
+class VideoViewController : public BaseViewController,
+                            public platform::media::AdsLoaderDelegate,
+                            public platform::media::AdsManagerDelegate {
+public:
+    /// Seconds after `playVideo` by which the player must report "playthrough OK".
+    static constexpr double kLoadTimeoutSeconds = 15.0;
+    static constexpr double kToolbarHeight = 44;
+
+    ~VideoViewController() override;
+    std::string className() const override { return "VideoViewController"; }
+
+    const ArticlePtr& article() const { return article_; }
+    void setArticle(ArticlePtr article) { article_ = std::move(article); }
+    std::int32_t menuType() const { return menuType_; }
+    void setMenuType(std::int32_t type) { menuType_ = type; }
+    bool dontShowAd() const { return dontShowAd_; }
+    void setDontShowAd(bool dont) { dontShowAd_ = dont; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    unsigned supportedInterfaceOrientations() const override;
+    bool prefersStatusBarHidden() const override { return true; }
+
+    void playVideo(const std::optional<std::string>& url);
+    void requestAds(bool preRoll);
+    void onDoneClick();
+    void closeView();
+    /// Shows the error alert; the message passed in is not shown (the alert's text depends
+    /// only on whether this is a live stream).
+    void showErrorAlertWithMessage(const std::string& message);
+
+    platform::ui::Rect getMoivePlayerContainerRect() const;
+    platform::ui::Rect adDisplayContainerFrame() const;
+    /// Lays the player out for the new size (the size-transition callback).
+    void viewWillTransitionToSize(platform::ui::Size size);
+
+    // The video-ads service's callbacks.
+    void adsLoaded(platform::media::AdsLoader& loader,
+                   const std::shared_ptr<platform::media::AdsManager>& manager) override;
+    void failedWithErrorData(platform::media::AdsLoader& loader, const platform::Error& error) override;
+    void didReceiveAdEvent(platform::media::AdsManager& manager, const platform::media::AdEvent& event) override;
+    void didReceiveAdError(platform::media::AdsManager& manager, const platform::Error& error) override;
+
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
+
+    const std::shared_ptr<VideoPlayer>& moviePlayerContainer() const { return moviePlayerContainer_; }
+    const std::shared_ptr<platform::media::AdsLoader>& adsLoader() const { return adsLoader_; }
+    const std::shared_ptr<platform::media::AdsManager>& adsManager() const { return adsManager_; }
+    const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
+    const std::shared_ptr<platform::ui::BarButtonItem>& doneButton() const { return doneButton_; }
+    const std::optional<std::string>& videoURL() const { return videoURL_; }
+    bool isAlertShowing() const { return isAlertShowing_; }
+    bool currentAdIsPreRoll() const { return currentAdIsPreRoll_; }
+    bool isClosing() const { return closing_; }
+
+private:
+    std::shared_ptr<VideoViewController> self();
+    void createAdsLoader();
+    void getPrePostUnit();
+    void unloadAdsManager();
+    void observePlayer();
+    void onMoviePlaybackStateChanged();
+    void onMovieFinishedPlaying(const platform::Notification& notification);
+    void onMovieLoadStateChanged();
+    void onMovieEnterFullscreen();
+    void onMovieExitFullscreen();
+    void checkTimeout();
+    void startSpinner();
+    void stopSpinner();
+    void sendPlaybackEvent(const std::string& action);
+
+    ArticlePtr article_;
+    std::int32_t menuType_ = 0;
+    bool dontShowAd_ = false;
+    AdConfigurationPtr adConfiguration_;
+    std::optional<std::string> videoURL_;
+    std::optional<std::string> dfpPreRollUnitID_, dfpPostRollUnitID_;
+    bool currentAdIsPreRoll_ = false;
+    bool adPaused_ = false;
+    bool isVideoPaused_ = false;
+    bool videoFullscreen_ = false;
+    bool intendToDismissFullscreen_ = false;
+    bool cancelTimeoutCheck_ = false;
+    bool isAlertShowing_ = false;
+    bool closing_ = false;
+    std::shared_ptr<platform::ui::AlertView> alertView_;
+    std::shared_ptr<VideoPlayer> moviePlayerContainer_;
+    std::shared_ptr<platform::media::AdDisplayContainer> adDisplayContainer_;
+    std::shared_ptr<platform::media::AdsLoader> adsLoader_;
+    std::shared_ptr<platform::media::AdsManager> adsManager_;
+    std::shared_ptr<platform::ui::ActivityIndicatorView> loadingVideo_;
+    std::shared_ptr<platform::ui::Toolbar> toolbar_;
+    std::shared_ptr<platform::ui::BarButtonItem> doneButton_;
+    platform::ObserverToken appDidBecomeActiveObserver_;
+    std::vector<platform::ObserverToken> playerObservers_;
+    platform::TimerId timeoutCheck_ = 0;
+};
+
+}  // namespace app

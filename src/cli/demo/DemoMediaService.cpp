@@ -1,0 +1,110 @@
+#include "cli/demo/DemoMediaService.hpp"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/demo/DemoService.hpp"
+
+namespace demo {
+namespace {
+constexpr int kSegmentFiles = 4;
+constexpr int kSegmentSeconds = 2;
+constexpr int kWindow = 6;
+
+struct TrackingLog {
+    std::mutex mutex;
+    nlohmann::json hits = nlohmann::json::array();
+};
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::string DemoMediaService::livePlaylist(long long sequence) {
+    std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + std::to_string(kSegmentSeconds) +
+                       "\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(sequence) +
+                       "\n#EXT-X-DISCONTINUITY-SEQUENCE:" + std::to_string(sequence / kSegmentFiles) + "\n";
+    for (long long k = sequence; k < sequence + kWindow; ++k) {
+        if (k != sequence && k % kSegmentFiles == 0) text += "#EXT-X-DISCONTINUITY\n";
+        text +=
+            "#EXTINF:" + std::to_string(kSegmentSeconds) + ".0,\nsegment" + std::to_string(k % kSegmentFiles) + ".ts\n";
+    }
+    return text;
+}
+
+std::string DemoMediaService::vastDocument(const std::string& unit, const std::string& baseUrl) {
+    if (unit.find("broken") != std::string::npos) return "<VAST version=\"2.0\"><Ad id=\"1\"><InLine><Creatives>";
+    if (unit.find("empty") != std::string::npos) return "<VAST version=\"2.0\"/>";
+    const bool post = unit.find("postroll") != std::string::npos;
+    const std::string clip = baseUrl + (post ? "/media/ads/postroll.webm" : "/media/ads/preroll.webm");
+    const std::string track = baseUrl + "/vast/track/";
+    const std::string query = "?unit=" + httplib::detail::encode_query_param(unit);
+    auto tracking = [&](const char* event) {
+        return std::string("<Tracking event=\"") + event + "\"><![CDATA[" + track + event + query + "]]></Tracking>";
+    };
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VAST version=\"2.0\"><Ad id=\"") +
+           (post ? "demo-post" : "demo-pre") + "\"><InLine><AdSystem>Demo ad server</AdSystem><AdTitle>" +
+           xmlEscaped(post ? "Station sponsor (post-roll)" : "Station sponsor (pre-roll)") +
+           "</AdTitle><Impression><![CDATA[" + track + "impression" + query +
+           "]]></Impression><Creatives><Creative><Linear><Duration>00:00:01</Duration><TrackingEvents>" +
+           tracking("start") + tracking("firstQuartile") + tracking("midpoint") + tracking("thirdQuartile") +
+           tracking("complete") + tracking("pause") + tracking("resume") +
+           "</TrackingEvents><VideoClicks><ClickThrough><![CDATA[" + baseUrl +
+           "/pages/contests.html]]></ClickThrough></VideoClicks><MediaFiles><MediaFile delivery=\"progressive\" "
+           "type=\"video/webm\" width=\"320\" height=\"180\"><![CDATA[" +
+           clip + "]]></MediaFile></MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST>";
+}
+
+void DemoMediaService::install(DemoService& service) {
+    const auto started = std::chrono::steady_clock::now();
+    service.server().Get("/media/live/live.m3u8", [started](const httplib::Request&, httplib::Response& response) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        const long long sequence = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() / kSegmentSeconds;
+        response.set_header("Cache-Control", "no-cache");
+        response.set_content(livePlaylist(sequence), "application/vnd.apple.mpegurl");
+    });
+    service.server().Get("/gampad/ads", [&service](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(vastDocument(request.get_param_value("iu"), service.baseUrl()), "application/xml");
+    });
+    auto log = std::make_shared<TrackingLog>();
+    service.server().Get(
+        R"(/vast/track/([A-Za-z]+))", [log](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(log->mutex);
+            log->hits.push_back({{"event", request.matches[1].str()}, {"unit", request.get_param_value("unit")}});
+            response.set_content("", "image/gif");
+        });
+    service.server().Get("/vast/tracking", [log](const httplib::Request&, httplib::Response& response) {
+        std::lock_guard lock(log->mutex);
+        response.set_content(log->hits.dump(), "application/json");
+    });
+}
+
+std::string DemoMediaService::adServerURL(const DemoService& service) {
+    return service.baseUrl();
+}
+
+}  // namespace demo

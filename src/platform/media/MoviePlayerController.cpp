@@ -1,0 +1,351 @@
+#include "platform/media/MoviePlayerController.hpp"
+
+#include <cairo.h>
+#include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/media/GStreamer.hpp"
+
+namespace platform::media {
+
+MovieView::MovieView() {
+    setBackgroundColor(ui::Color::black());
+    setContentMode(ui::ContentMode::ScaleAspectFit);
+    setClipsToBounds(true);
+}
+
+namespace {
+// The latest decoded frame, handed from the streaming thread to the main thread. Only the
+// newest frame waits; one main-thread task at a time carries it over.
+struct FrameSlot {
+    std::mutex mutex;
+    std::shared_ptr<ui::Image> pending;
+    bool taskPosted = false;
+};
+
+std::shared_ptr<ui::Image> imageFromSample(GstSample* sample) {
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) return nullptr;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoFrame frame;
+    if (!buffer || !gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return nullptr;
+    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    std::shared_ptr<ui::Image> image;
+    if (width > 0 && height > 0 && width <= ui::Image::kMaxSide && height <= ui::Image::kMaxSide) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(surface);
+            auto* out = cairo_image_surface_get_data(surface);
+            const int outStride = cairo_image_surface_get_stride(surface);
+            const auto* in = static_cast<const unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+            const int inStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+            for (int row = 0; row < height; ++row)
+                std::memcpy(out + row * outStride, in + row * inStride, static_cast<std::size_t>(width) * 4);
+            cairo_surface_mark_dirty(surface);
+            image = ui::Image::adopt(surface, 1);
+        } else {
+            cairo_surface_destroy(surface);
+        }
+    }
+    gst_video_frame_unmap(&frame);
+    return image;
+}
+}  // namespace
+
+struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
+    MoviePlayerController* owner;
+    std::shared_ptr<MovieView> view = std::make_shared<MovieView>();
+    std::string url;
+    GstElement* pipeline = nullptr;
+    std::unique_ptr<BusWatch> busWatch;
+    MoviePlaybackState state = MoviePlaybackState::Stopped;
+    std::uint32_t loadState = MovieLoadStateUnknown;
+    MovieControlStyle controlStyle = MovieControlStyle::Embedded;
+    bool fullscreen = false;
+    bool prerolled = false;
+    bool live = false;
+    bool wantPlaying = false;
+    int bufferPercent = 100;
+    std::uint64_t framesShown = 0;
+    std::shared_ptr<FrameSlot> frames = std::make_shared<FrameSlot>();
+
+    explicit Impl(MoviePlayerController* o) : owner(o) {}
+    ~Impl() { teardown(); }
+
+    void post(const char* name, nlohmann::json userInfo = nlohmann::json::object()) {
+        if (owner) NotificationCenter::defaultCenter().post(name, owner, std::move(userInfo));
+    }
+
+    void setState(MoviePlaybackState next) {
+        if (state == next) return;
+        state = next;
+        post(kMoviePlayerPlaybackStateDidChangeNotification);
+    }
+
+    void setLoadState(std::uint32_t next) {
+        if (loadState == next) return;
+        loadState = next;
+        post(kMoviePlayerLoadStateDidChangeNotification);
+    }
+
+    void updateLoadState() {
+        if (!prerolled) return setLoadState(MovieLoadStateUnknown);
+        if (bufferPercent < 100 && !live) return setLoadState(MovieLoadStatePlayable | MovieLoadStateStalled);
+        setLoadState(MovieLoadStatePlayable | MovieLoadStatePlaythroughOK);
+    }
+
+    // Called on the streaming thread for each decoded frame.
+    static GstFlowReturn onSample(GstAppSink* sink, gpointer data) {
+        auto* weak = static_cast<std::weak_ptr<Impl>*>(data);
+        GstSample* sample = gst_app_sink_pull_sample(sink);
+        if (!sample) return GST_FLOW_OK;
+        auto image = imageFromSample(sample);
+        gst_sample_unref(sample);
+        if (!image) return GST_FLOW_OK;
+        auto impl = weak->lock();
+        if (!impl) return GST_FLOW_OK;
+        auto slot = impl->frames;
+        impl.reset();
+        std::lock_guard lock(slot->mutex);
+        slot->pending = std::move(image);
+        if (slot->taskPosted) return GST_FLOW_OK;
+        slot->taskPosted = true;
+        dispatchMain([weakImpl = *weak, slot] {
+            std::shared_ptr<ui::Image> frame;
+            {
+                std::lock_guard lock(slot->mutex);
+                frame = std::move(slot->pending);
+                slot->taskPosted = false;
+            }
+            auto impl = weakImpl.lock();
+            if (!impl || !frame || !impl->pipeline) return;
+            impl->view->setImage(std::move(frame));
+            ++impl->framesShown;
+        });
+        return GST_FLOW_OK;
+    }
+
+    GstElement* makeVideoSink() {
+        GError* error = nullptr;
+        GstElement* bin = gst_parse_bin_from_description(
+            "videoconvert ! appsink name=frames caps=video/x-raw,format=BGRA max-buffers=2 drop=true sync=true", TRUE,
+            &error);
+        if (!bin) {
+            log(std::string("Movie player: no video sink: ") + (error ? error->message : "unknown"));
+            if (error) g_error_free(error);
+            return nullptr;
+        }
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "frames");
+        GstAppSinkCallbacks callbacks{};
+        callbacks.new_sample = &Impl::onSample;
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new std::weak_ptr<Impl>(weak_from_this()),
+                                   [](gpointer data) { delete static_cast<std::weak_ptr<Impl>*>(data); });
+        gst_object_unref(sink);
+        return bin;
+    }
+
+    bool ensurePipeline() {
+        if (pipeline) return true;
+        if (url.empty()) return false;
+        ensureGStreamer();
+        pipeline = gst_element_factory_make("playbin", nullptr);
+        if (!pipeline) {
+            log("Movie player: GStreamer's playbin is missing");
+            return false;
+        }
+        gst_object_ref_sink(pipeline);
+        g_object_set(pipeline, "uri", url.c_str(), nullptr);
+        if (GstElement* videoSink = makeVideoSink()) g_object_set(pipeline, "video-sink", videoSink, nullptr);
+        g_object_set(pipeline, "audio-sink", makeAudioSink(), nullptr);
+        busWatch = std::make_unique<BusWatch>(pipeline, [weak = weak_from_this()](const BusEvent& event) {
+            if (auto self = weak.lock()) self->handle(event);
+        });
+        prerolled = false;
+        live = false;
+        bufferPercent = 100;
+        return true;
+    }
+
+    void teardown() {
+        if (pipeline) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            busWatch.reset();
+            gst_object_unref(pipeline);
+            pipeline = nullptr;
+        }
+        prerolled = false;
+        wantPlaying = false;
+    }
+
+    void applyTargetState() {
+        if (!pipeline) return;
+        const bool hold = wantPlaying && bufferPercent < 100 && !live;
+        const GstState target = wantPlaying && !hold ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+        if (gst_element_set_state(pipeline, target) == GST_STATE_CHANGE_NO_PREROLL) live = true;
+    }
+
+    void finish(MovieFinishReason reason, const std::string& error = {}) {
+        teardown();
+        setLoadState(MovieLoadStateUnknown);
+        setState(MoviePlaybackState::Stopped);
+        nlohmann::json info{{kMoviePlayerFinishReasonKey, static_cast<int>(reason)}};
+        if (!error.empty()) info["error"] = error;
+        post(kMoviePlayerPlaybackDidFinishNotification, std::move(info));
+    }
+
+    void handle(const BusEvent& event) {
+        if (!pipeline) return;
+        auto keep = shared_from_this();  // an observer may drop the player while it hears of this
+        switch (event.type) {
+            case GST_MESSAGE_ERROR:
+                finish(MovieFinishReason::PlaybackError, event.error);
+                break;
+            case GST_MESSAGE_EOS:
+                finish(MovieFinishReason::PlaybackEnded);
+                break;
+            case GST_MESSAGE_ASYNC_DONE:
+                prerolled = true;
+                updateLoadState();
+                break;
+            case GST_MESSAGE_STATE_CHANGED:
+                if (event.fromPipeline && event.state >= GST_STATE_PAUSED && !prerolled && live) {
+                    prerolled = true;
+                    updateLoadState();
+                }
+                break;
+            case GST_MESSAGE_BUFFERING: {
+                const bool changed = (event.percent < 100) != (bufferPercent < 100);
+                bufferPercent = event.percent;
+                if (changed) applyTargetState();
+                updateLoadState();
+                break;
+            }
+            case GST_MESSAGE_CLOCK_LOST:
+                if (wantPlaying) {
+                    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+                    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+MoviePlayerController::MoviePlayerController() : impl_(std::make_shared<Impl>(this)) {}
+
+MoviePlayerController::MoviePlayerController(std::string contentURL) : MoviePlayerController() {
+    setContentURL(std::move(contentURL));
+}
+
+MoviePlayerController::~MoviePlayerController() {
+    impl_->owner = nullptr;
+    impl_->teardown();
+}
+
+const std::shared_ptr<MovieView>& MoviePlayerController::view() const {
+    return impl_->view;
+}
+
+void MoviePlayerController::setContentURL(std::string url) {
+    checkMainThread("MoviePlayerController::setContentURL");
+    if (url == impl_->url) return;
+    impl_->teardown();
+    impl_->url = std::move(url);
+    impl_->framesShown = 0;
+    impl_->view->setImage(nullptr);
+    impl_->setLoadState(MovieLoadStateUnknown);
+    impl_->setState(MoviePlaybackState::Stopped);
+}
+
+const std::string& MoviePlayerController::contentURL() const {
+    return impl_->url;
+}
+
+void MoviePlayerController::prepareToPlay() {
+    checkMainThread("MoviePlayerController::prepareToPlay");
+    if (!impl_->ensurePipeline()) return;
+    if (!impl_->wantPlaying) impl_->applyTargetState();
+}
+
+void MoviePlayerController::play() {
+    checkMainThread("MoviePlayerController::play");
+    if (!impl_->ensurePipeline()) return;
+    impl_->wantPlaying = true;
+    impl_->applyTargetState();
+    impl_->setState(MoviePlaybackState::Playing);
+}
+
+void MoviePlayerController::pause() {
+    checkMainThread("MoviePlayerController::pause");
+    if (!impl_->pipeline) return;
+    impl_->wantPlaying = false;
+    impl_->applyTargetState();
+    impl_->setState(MoviePlaybackState::Paused);
+}
+
+void MoviePlayerController::stop() {
+    checkMainThread("MoviePlayerController::stop");
+    impl_->teardown();
+    impl_->setLoadState(MovieLoadStateUnknown);
+    impl_->setState(MoviePlaybackState::Stopped);
+}
+
+MoviePlaybackState MoviePlayerController::playbackState() const {
+    return impl_->state;
+}
+
+std::uint32_t MoviePlayerController::loadState() const {
+    return impl_->loadState;
+}
+
+double MoviePlayerController::duration() const {
+    gint64 value = 0;
+    if (!impl_->pipeline || impl_->live || !gst_element_query_duration(impl_->pipeline, GST_FORMAT_TIME, &value) ||
+        value < 0)
+        return 0;
+    return static_cast<double>(value) / GST_SECOND;
+}
+
+double MoviePlayerController::currentPlaybackTime() const {
+    gint64 value = 0;
+    if (!impl_->pipeline || !gst_element_query_position(impl_->pipeline, GST_FORMAT_TIME, &value) || value < 0)
+        return 0;
+    return static_cast<double>(value) / GST_SECOND;
+}
+
+std::uint64_t MoviePlayerController::framesShown() const {
+    return impl_->framesShown;
+}
+
+MovieControlStyle MoviePlayerController::controlStyle() const {
+    return impl_->controlStyle;
+}
+
+void MoviePlayerController::setControlStyle(MovieControlStyle style) {
+    impl_->controlStyle = style;
+}
+
+bool MoviePlayerController::isFullscreen() const {
+    return impl_->fullscreen;
+}
+
+void MoviePlayerController::setFullscreen(bool fullscreen, bool) {
+    if (fullscreen == impl_->fullscreen) return;
+    impl_->post(fullscreen ? kMoviePlayerWillEnterFullscreenNotification : kMoviePlayerWillExitFullscreenNotification);
+    impl_->fullscreen = fullscreen;
+}
+
+bool MoviePlayerController::hasAudioDevice() {
+    return audioDeviceAvailable();
+}
+
+}  // namespace platform::media

@@ -1,0 +1,121 @@
+#include "platform/media/VastDocument.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/xml/XmlDocument.hpp"
+#include "platform/xml/XmlElement.hpp"
+
+namespace platform::media {
+namespace {
+using xml::XmlElement;
+
+Error adsError(long code, std::string description) {
+    return Error{kAdsErrorDomain, code, std::move(description)};
+}
+
+std::string trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// Only web addresses are followed: no file:, data: or other schemes a hostile document names.
+std::string webURL(const XmlElement* element) {
+    if (!element) return {};
+    std::string url = trimmed(element->text());
+    return isWebURL(url) ? url : std::string();
+}
+
+// HH:MM:SS or HH:MM:SS.mmm; anything else reads as unknown (0).
+double readDuration(std::string_view text) {
+    double total = 0;
+    for (int field = 0; field < 3; ++field) {
+        const auto colon = text.find(':');
+        if ((field < 2) == (colon == std::string_view::npos)) return 0;
+        const auto part = text.substr(0, colon);
+        double value = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 0) return 0;
+        total = total * 60 + value;
+        text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    }
+    return total;
+}
+
+bool playableType(std::string_view type) {
+    if (type.empty()) return true;
+    for (std::string_view known : {"video/webm", "video/mp4", "video/ogg", "video/x-matroska", "video/mp2t",
+                                   "application/x-mpegurl", "application/vnd.apple.mpegurl"})
+        if (type == known) return true;
+    return false;
+}
+
+const XmlElement* firstLinear(const XmlElement* inLine) {
+    const XmlElement* creatives = inLine->child("Creatives");
+    if (!creatives) return nullptr;
+    for (const XmlElement* creative : creatives->children("Creative"))
+        if (const XmlElement* linear = creative->child("Linear")) return linear;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> VastAd::trackingURLs(std::string_view event) const {
+    std::vector<std::string> urls;
+    for (const auto& [name, url] : tracking)
+        if (name == event) urls.push_back(url);
+    return urls;
+}
+
+bool isWebURL(std::string_view url) {
+    std::string lower(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::size_t scheme = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
+    return scheme && url.size() > scheme && url.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+Result<VastAd> parseVast(std::string_view document) {
+    auto parsed = xml::XmlDocument::parse(document);
+    if (!parsed)
+        return adsError(kAdsErrorMalformedDocument, "The ad document is not XML: " + parsed.error().description);
+    const XmlElement* root = parsed->root();
+    if (!root || root->name() != "VAST") return adsError(kAdsErrorMalformedDocument, "The ad document is not VAST");
+    const XmlElement* ad = root->child("Ad");
+    const XmlElement* inLine = ad ? ad->child("InLine") : nullptr;
+    if (!inLine) return adsError(kAdsErrorNoAd, "The ad server returned no ad");
+    const XmlElement* linear = firstLinear(inLine);
+    if (!linear) return adsError(kAdsErrorNoAd, "The ad has no linear creative");
+
+    VastAd result;
+    result.adId = std::string(ad->attribute("id").value_or(""));
+    if (const XmlElement* title = inLine->child("AdTitle")) result.title = trimmed(title->text());
+    for (const XmlElement* impression : inLine->children("Impression"))
+        if (auto url = webURL(impression); !url.empty()) result.impressions.push_back(std::move(url));
+    if (const XmlElement* duration = linear->child("Duration"))
+        result.duration = readDuration(trimmed(duration->text()));
+    if (const XmlElement* events = linear->child("TrackingEvents")) {
+        for (const XmlElement* tracking : events->children("Tracking")) {
+            auto url = webURL(tracking);
+            auto event = tracking->attribute("event");
+            if (!url.empty() && event && !event->empty()) result.tracking.emplace_back(std::string(*event), url);
+        }
+    }
+    if (const XmlElement* clicks = linear->child("VideoClicks"))
+        result.clickThrough = webURL(clicks->child("ClickThrough"));
+    if (const XmlElement* files = linear->child("MediaFiles")) {
+        for (const XmlElement* file : files->children("MediaFile")) {
+            auto url = webURL(file);
+            if (!url.empty() && playableType(file->attribute("type").value_or(""))) {
+                result.mediaFileURL = std::move(url);
+                break;
+            }
+        }
+    }
+    if (result.mediaFileURL.empty()) return adsError(kAdsErrorNoPlayableMedia, "The ad has no playable media file");
+    return result;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,116 @@
+#include "platform/media/MoviePlayerController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cli/demo/DemoMediaService.hpp"
+#include "cli/demo/DemoService.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+using platform::media::MovieFinishReason;
+using platform::media::MoviePlaybackState;
+using platform::media::MoviePlayerController;
+namespace media = platform::media;
+
+// The demo station's clips and live stream served on loopback, and what each player posted.
+class MoviePlayerControllerTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        demo::DemoMediaService::install(service_);
+        ASSERT_TRUE(service_.start());
+    }
+
+    struct Seen {
+        std::vector<std::string> names;
+        std::vector<int> finishReasons;
+        std::vector<platform::ObserverToken> tokens;
+    };
+
+    void watch(const MoviePlayerController& player, Seen& seen) {
+        for (const char* name :
+             {media::kMoviePlayerPlaybackStateDidChangeNotification, media::kMoviePlayerPlaybackDidFinishNotification,
+              media::kMoviePlayerLoadStateDidChangeNotification}) {
+            seen.tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+                name, &player, [&seen](const platform::Notification& n) {
+                    seen.names.push_back(n.name);
+                    if (n.name == media::kMoviePlayerPlaybackDidFinishNotification)
+                        seen.finishReasons.push_back(n.userInfo.value(media::kMoviePlayerFinishReasonKey, -1));
+                }));
+        }
+    }
+
+    std::string url(const std::string& path) const { return service_.baseUrl() + path; }
+
+    demo::DemoService service_{STATION_DEMO_DIR};
+};
+
+TEST_F(MoviePlayerControllerTest, DecodesAClipOverHttpToItsEnd) {
+    MoviePlayerController player(url("/media/clips/school_board.webm"));
+    Seen seen;
+    watch(player, seen);
+    player.play();
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
+
+    ASSERT_TRUE(runUntil([&] { return (player.loadState() & media::MovieLoadStatePlaythroughOK) != 0; }));
+    EXPECT_NEAR(player.duration(), 3.0, 0.2);
+    ASSERT_TRUE(runUntil([&] { return player.currentPlaybackTime() > 1.0; }));
+    EXPECT_GT(player.framesShown(), 5u);
+    ASSERT_TRUE(player.view()->image());
+    EXPECT_EQ(player.view()->image()->pixelWidth(), 320);
+    EXPECT_EQ(player.view()->image()->pixelHeight(), 180);
+
+    ASSERT_TRUE(runUntil([&] { return !seen.finishReasons.empty(); }));
+    EXPECT_EQ(seen.finishReasons, std::vector<int>{static_cast<int>(MovieFinishReason::PlaybackEnded)});
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Stopped);
+    EXPECT_GT(player.framesShown(), 50u);  // 3 s at 25 frames a second, a few dropped at most
+}
+
+TEST_F(MoviePlayerControllerTest, PauseHoldsThePositionAndPlayGoesOn) {
+    MoviePlayerController player(url("/media/clips/storm_watch.webm"));
+    player.play();
+    ASSERT_TRUE(runUntil([&] { return player.currentPlaybackTime() > 0.5; }));
+    player.pause();
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Paused);
+    loop().runUntil([] { return false; }, platform::seconds(0.3));
+    const double held = player.currentPlaybackTime();
+    loop().runUntil([] { return false; }, platform::seconds(0.5));
+    EXPECT_NEAR(player.currentPlaybackTime(), held, 0.05);
+    player.play();
+    ASSERT_TRUE(runUntil([&] { return player.currentPlaybackTime() > held + 0.3; }));
+}
+
+TEST_F(MoviePlayerControllerTest, MissingMediaFinishesWithAnErrorOnlyForItsOwnPlayer) {
+    MoviePlayerController broken(url("/media/clips/missing.webm"));
+    MoviePlayerController other(url("/media/clips/school_board.webm"));
+    Seen brokenSeen, otherSeen;
+    watch(broken, brokenSeen);
+    watch(other, otherSeen);
+    broken.play();
+    ASSERT_TRUE(runUntil([&] { return !brokenSeen.finishReasons.empty(); }));
+    EXPECT_EQ(brokenSeen.finishReasons, std::vector<int>{static_cast<int>(MovieFinishReason::PlaybackError)});
+    EXPECT_EQ(broken.playbackState(), MoviePlaybackState::Stopped);
+    EXPECT_TRUE(otherSeen.names.empty());
+}
+
+TEST_F(MoviePlayerControllerTest, PlaysTheLiveStream) {
+    MoviePlayerController player(url("/media/live/live.m3u8"));
+    player.play();
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10; }, 20));
+    EXPECT_TRUE(player.loadState() & media::MovieLoadStatePlayable);
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
+    player.stop();
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Stopped);
+}
+
+TEST(DemoMediaServiceTest, LivePlaylistSlidesWithADiscontinuityWhereTheLoopRestarts) {
+    const std::string playlist = demo::DemoMediaService::livePlaylist(3);
+    EXPECT_NE(playlist.find("#EXT-X-MEDIA-SEQUENCE:3\n"), std::string::npos);
+    EXPECT_NE(playlist.find("segment3.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:2.0,\nsegment0.ts\n"), std::string::npos);
+    EXPECT_EQ(playlist.find("#EXT-X-ENDLIST"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "platform/media/VideoAds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "cli/demo/DemoMediaService.hpp"
+#include "cli/demo/DemoService.hpp"
+#include "platform/media/MoviePlayerController.hpp"
+#include "platform/media/VastDocument.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/SystemIntents.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+namespace media = platform::media;
+
+TEST(VastDocumentTest, ReadsTheLinearAdAndFollowsOnlyWebAddresses) {
+    auto ad = media::parseVast(testing_support::readFile(testing_support::fixturePath("media/vast/inline.xml")));
+    ASSERT_TRUE(ad) << ad.error().description;
+    EXPECT_EQ(ad->adId, "7731");
+    EXPECT_EQ(ad->title, "Spring sale & more");
+    EXPECT_DOUBLE_EQ(ad->duration, 15.5);
+    // The flash file is of a type the player cannot decode; the file: one is never followed.
+    EXPECT_EQ(ad->mediaFileURL, "http://ads.test/a.webm");
+    EXPECT_EQ(ad->impressions, std::vector<std::string>{"http://ads.test/imp?a=1&b=2"});
+    EXPECT_EQ(ad->trackingURLs("start"), std::vector<std::string>{"https://ads.test/t/start"});
+    EXPECT_EQ(ad->trackingURLs("complete"),
+              (std::vector<std::string>{"https://ads.test/t/complete", "https://other.test/done"}));
+    EXPECT_TRUE(ad->trackingURLs("pause").empty());
+    EXPECT_EQ(ad->tracking.size(), 3u);
+    EXPECT_TRUE(ad->clickThrough.empty());
+}
+
+TEST(VastDocumentTest, DocumentsWithoutAPlayableAdAreErrors) {
+    struct Case {
+        std::string document;
+        long code;
+    };
+    const std::vector<Case> cases = {
+        {"", media::kAdsErrorMalformedDocument},
+        {"<VAST version=\"2.0\"><Ad><InLine><Creatives>", media::kAdsErrorMalformedDocument},
+        {"<html><body>ad</body></html>", media::kAdsErrorMalformedDocument},
+        {testing_support::readFile(testing_support::fixturePath("media/vast/empty.xml")), media::kAdsErrorNoAd},
+        {testing_support::readFile(testing_support::fixturePath("media/vast/wrapper.xml")), media::kAdsErrorNoAd},
+        {"<VAST><Ad><InLine><Creatives><Creative><NonLinearAds/></Creative></Creatives></InLine></Ad></VAST>",
+         media::kAdsErrorNoAd},
+        {"<VAST><Ad><InLine><Creatives><Creative><Linear><MediaFiles><MediaFile type=\"video/webm\">"
+         "data:video/webm;base64,AAAA</MediaFile></MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST>",
+         media::kAdsErrorNoPlayableMedia},
+    };
+    for (const auto& c : cases) {
+        auto ad = media::parseVast(c.document);
+        ASSERT_FALSE(ad) << c.document;
+        EXPECT_EQ(ad.error().domain, media::kAdsErrorDomain);
+        EXPECT_EQ(ad.error().code, c.code) << c.document;
+    }
+}
+
+// An ad of the demo ad server requested, loaded, played to its end in a container view.
+class VideoAdsTest : public testing_support::MainLoopTest,
+                     public media::AdsLoaderDelegate,
+                     public media::AdsManagerDelegate {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        demo::DemoMediaService::install(service_);
+        ASSERT_TRUE(service_.start());
+        platform::ui::SystemIntents::shared().reset();
+    }
+
+    void adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) override {
+        manager_ = manager;
+        events_.push_back("loaded-data");
+    }
+    void failedWithErrorData(media::AdsLoader&, const platform::Error& error) override {
+        failure_ = error;
+        events_.push_back("failed");
+    }
+    void didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) override {
+        events_.push_back("event " + std::to_string(static_cast<int>(event.type)));
+        if (event.type == media::AdEventType::Loaded) manager.start();
+    }
+    void didReceiveAdError(media::AdsManager&, const platform::Error& error) override {
+        failure_ = error;
+        events_.push_back("ad error");
+    }
+
+    std::string tag(const std::string& unit) const {
+        return service_.baseUrl() + "/gampad/ads?sz=320x240&iu=" + unit + "&output=xml_vast2";
+    }
+
+    nlohmann::json tracked() {
+        auto reply = platform::net::HttpClient::shared().sendSync({service_.baseUrl() + "/vast/tracking"});
+        return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
+    }
+
+    std::shared_ptr<VideoAdsTest> self() {
+        return {this, [](VideoAdsTest*) {}};
+    }
+
+    demo::DemoService service_{STATION_DEMO_DIR};
+    std::shared_ptr<media::AdsManager> manager_;
+    std::optional<platform::Error> failure_;
+    std::vector<std::string> events_;
+};
+
+TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{"ppid", "en"});
+    auto owner = self();
+    loader->setDelegate(owner);
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    loader->requestAds({tag("%2Fstation%2Fpreroll"), std::make_shared<media::AdDisplayContainer>(container)});
+    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
+    ASSERT_TRUE(manager_);
+    EXPECT_EQ(manager_->ad().mediaFileURL, service_.baseUrl() + "/media/ads/preroll.webm");
+    manager_->setDelegate(owner);
+    manager_->initialize();
+    ASSERT_EQ(container->subviews().size(), 1u);
+
+    ASSERT_TRUE(runUntil([&] { return !events_.empty() && events_.back() == "event 0"; }));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded-data", "event 4", "event 9", "event 2", "event 0"}));
+    EXPECT_FALSE(failure_);
+    EXPECT_GT(manager_->player()->framesShown(), 0u);
+
+    ASSERT_TRUE(runUntil([&] { return tracked().size() >= 3; }));
+    auto hits = tracked();
+    std::multiset<std::string> events;
+    for (const auto& hit : hits) {
+        events.insert(hit["event"].get<std::string>());
+        EXPECT_EQ(hit["unit"], "/station/preroll");
+    }
+    EXPECT_EQ(events.count("impression"), 1u);
+    EXPECT_EQ(events.count("start"), 1u);
+    EXPECT_EQ(events.count("complete"), 1u);
+
+    manager_->clickThrough();
+    EXPECT_EQ(events_.back(), "event 1");
+    manager_->destroy();
+    EXPECT_TRUE(container->subviews().empty());
+}
+
+TEST_F(VideoAdsTest, BrokenEmptyOrUnreachableRepliesAreLoadingFailures) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
+    auto owner = self();
+    loader->setDelegate(owner);
+    const std::vector<std::pair<std::string, long>> cases = {
+        {tag("%2Fstation%2Fbroken"), media::kAdsErrorMalformedDocument},
+        {tag("%2Fstation%2Fempty"), media::kAdsErrorNoAd},
+        {service_.baseUrl() + "/gampad/missing", media::kAdsErrorRequestFailed},
+        {"file:///etc/passwd", media::kAdsErrorBadTag},
+    };
+    for (const auto& [url, code] : cases) {
+        failure_.reset();
+        loader->requestAds({url, nullptr});
+        ASSERT_TRUE(runUntil([&] { return failure_.has_value(); })) << url;
+        EXPECT_EQ(failure_->code, code) << url;
+    }
+    EXPECT_FALSE(manager_);
+}
+
+}  // namespace
