@@ -62,7 +62,15 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
     if (name == "AppDiscoveryViewController")
         return BaseViewController::baseViewController<AppDiscoveryViewController>();
-    if (name == "WeatherViewController") return BaseViewController::baseViewController<WeatherViewController>();
+    if (name == "WeatherViewController") {
+        // The weather screen's "Watch" plays its forecast video in the video screen.
+        WeatherViewController::setVideoScreenFactory([](const ArticlePtr& article) {
+            auto video = BaseViewController::baseViewController<VideoViewController>();
+            video->setArticle(article);
+            return std::static_pointer_cast<platform::ui::ViewController>(video);
+        });
+        return BaseViewController::baseViewController<WeatherViewController>();
+    }
     if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
