@@ -6,7 +6,8 @@ station_area(platform_foundation src/platform/foundation
   PKG icu-uc icu-i18n libcrypto nlohmann_json)
 station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
-station_area(platform_location src/platform/location DEPS platform_foundation)
+# Geocoding asks the configured geocoding service, or the bundled gazetteer without one.
+station_area(platform_location src/platform/location DEPS platform_foundation platform_net)
 # Outside services (analytics, audience measurement, beacon, crash reporting, ad network)
 # and push delivery: each records what the app asks of it in the app's data directory.
 station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
@@ -46,7 +47,7 @@ station_area(station_settingskit src/toolkits/settingskit
 station_area(station_app src/app
   DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
-station_area(station_demo src/cli/demo DEPS platform_foundation PKG cpp-httplib libpng)
+station_area(station_demo src/cli/demo DEPS platform_foundation platform_location PKG cpp-httplib libpng)
 # The app runner's library: options, script commands and the launch of an app delegate.
 # It never links the app; the station-app executable hands it the app's delegate factory.
 station_area(station_runner src/cli/runner

@@ -8,6 +8,7 @@
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/Reachability.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
@@ -37,6 +38,7 @@ void AppTest::resetProcessState() {
     platform::ads::NativeAdsService::shared().reset();
     app::SettingsManager::resetSharedManager();
     app::UtilitiesManager::resetSharedManager();
+    platform::net::setInternetStatusOverride(std::nullopt);
 }
 
 void AppTest::SetUp() {

@@ -19,6 +19,8 @@ inline constexpr const char* kRestartApp = "com.morlun.morlunnews.NotifRestartAp
 inline constexpr const char* kDidUpdateUserLocation = "com.morlun.morlunnews.NotifDidUpdateUserLocation";
 inline constexpr const char* kHourlyForecastSelected = "com.morlun.morlunnews.NotifHourlyForecastSelected";
 inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.NotifWeatherDataDownloaded";
+/// The settings store received a new layer list from a weather-map engine.
+inline constexpr const char* kLayersListUpdated = "com.morlun.morlunnews.NotifLayersListUpdated";
 inline constexpr const char* kSideMenuFavoriteButtonClicked =
     "com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked";
 inline constexpr const char* kTableViewCellChecked = "com.morlun.morlunnews.NotifTableViewCellChecked";

@@ -49,7 +49,9 @@ bool SettingsManager::answers(std::string_view selector) const {
 void SettingsManager::mapSDKError(engine::KZJSDK&, const platform::Error&) {}
 
 void SettingsManager::mapSDKLayersList(engine::KZJSDK&, const std::shared_ptr<engine::KZJLayerAdapterList>& list) {
-    if (list) layersArray_.assign(list->begin(), list->end());
+    if (!list) return;
+    layersArray_.assign(list->begin(), list->end());
+    platform::NotificationCenter::defaultCenter().post(notifications::kLayersListUpdated, this);
 }
 
 void SettingsManager::mapSDKLayerTime(engine::KZJSDK&, const std::string&) {}

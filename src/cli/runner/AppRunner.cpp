@@ -7,18 +7,21 @@
 #include <optional>
 
 #include "cli/demo/DemoFeedbackService.hpp"
+#include "cli/demo/DemoGeocoderService.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/ServiceGeocoder.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
@@ -100,6 +103,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoMediaService::install(*demoService);
         demo::DemoFeedbackService::install(*demoService);
+        demo::DemoGeocoderService::install(*demoService);
+        demo::DemoWeatherReplyService::install(*demoService);
         demo::DemoPromoService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
@@ -123,6 +128,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
+        bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,
+                               demo::DemoGeocoderService::serviceURL(*demoService));
         // The video-ad server of the clips, live stream and playlist videos.
         bundle.setInfoOverride("VideoAdServerURL", demo::DemoMediaService::adServerURL(*demoService));
         // The promotions toolkit's push back end and REST service.

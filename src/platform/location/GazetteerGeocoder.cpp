@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/location/ServiceGeocoder.hpp"
 
 namespace platform::location {
 
@@ -73,13 +74,21 @@ std::shared_ptr<Geocoder>& sharedStorage() {
 }  // namespace
 
 nlohmann::json Placemark::addressDictionary() const {
-    return {{"City", city}, {"State", state}, {"ZIP", postalCode}, {"Country", country}, {"CountryCode", countryCode}};
+    nlohmann::json address = {
+        {"City", city}, {"State", state}, {"ZIP", postalCode}, {"Country", country}, {"CountryCode", countryCode}};
+    if (!thoroughfare.empty()) address["Thoroughfare"] = thoroughfare;
+    if (!subThoroughfare.empty()) address["SubThoroughfare"] = subThoroughfare;
+    return address;
 }
 
 std::shared_ptr<Geocoder> Geocoder::shared() {
     std::lock_guard lock(sharedMutex());
     auto& geocoder = sharedStorage();
     if (!geocoder) {
+        if (auto service = platform::Bundle::main().infoString(kGeocoderServiceURLKey); !service.empty()) {
+            geocoder = std::make_shared<ServiceGeocoder>(std::move(service));
+            return geocoder;
+        }
         auto table = GazetteerGeocoder::bundledTable();
         geocoder = table ? std::make_shared<GazetteerGeocoder>(*table)
                          : std::make_shared<GazetteerGeocoder>(std::vector<Placemark>{});

@@ -16,6 +16,8 @@ namespace platform::location {
 /// One place a geocoder found.
 struct Placemark {
     Coordinate coordinate;
+    std::string subThoroughfare;  // house number
+    std::string thoroughfare;     // street
     std::string city;
     std::string state;  // two-letter postal abbreviation
     std::string stateName;
@@ -24,7 +26,7 @@ struct Placemark {
     std::string countryCode = "US";
 
     /// The address fields by their conventional names: "City", "State", "ZIP", "Country",
-    /// "CountryCode".
+    /// "CountryCode", and "Thoroughfare" and "SubThoroughfare" when the place has them.
     nlohmann::json addressDictionary() const;
 };
 
@@ -47,7 +49,8 @@ public:
     virtual void geocodeAddressString(const std::string& address, Completion completion) = 0;
     virtual void reverseGeocodeLocation(const Coordinate& coordinate, Completion completion) = 0;
 
-    /// The process's geocoder: the bundled gazetteer unless another one was installed.
+    /// The process's geocoder: the service of the information key "GeocoderServiceURL" when
+    /// it is set, else the bundled gazetteer, unless another one was installed.
     static std::shared_ptr<Geocoder> shared();
     /// Installs the process's geocoder (null restores the bundled gazetteer).
     static void setShared(std::shared_ptr<Geocoder> geocoder);

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -60,7 +61,16 @@ NetworkStatus statusForHost(const std::string& host) {
 
 }  // namespace
 
+namespace {
+std::atomic<int> statusOverride{-1};
+}  // namespace
+
+void setInternetStatusOverride(std::optional<NetworkStatus> status) {
+    statusOverride = status ? static_cast<int>(*status) : -1;
+}
+
 NetworkStatus internetStatus() {
+    if (const int forced = statusOverride; forced >= 0) return static_cast<NetworkStatus>(forced);
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return NotReachable;
     bool wired = false;

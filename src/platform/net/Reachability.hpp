@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/RunLoop.hpp"
@@ -62,7 +63,10 @@ private:
     bool checking_ = false;
 };
 
-/// The status of the interfaces alone (see `Reachability`).
+/// The status of the interfaces alone (see `Reachability`), or the one set below.
 NetworkStatus internetStatus();
+/// Makes every internet status read `status` (none: the interfaces again), for tests and
+/// the runner to show a screen without a connection on a machine that has one.
+void setInternetStatusOverride(std::optional<NetworkStatus> status);
 
 }  // namespace platform::net

@@ -10,6 +10,7 @@
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/playlist/PlaylistViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
@@ -61,6 +62,7 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
     if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
     if (name == "AppDiscoveryViewController")
         return BaseViewController::baseViewController<AppDiscoveryViewController>();
+    if (name == "WeatherViewController") return BaseViewController::baseViewController<WeatherViewController>();
     if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);

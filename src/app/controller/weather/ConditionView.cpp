@@ -1,0 +1,369 @@
+#include "app/controller/weather/ConditionView.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/weather/WeatherText.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/ColorUtils.hpp"
+#include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/net/Reachability.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/TextField.hpp"
+
+namespace app {
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::Font;
+using platform::ui::Image;
+using platform::ui::Label;
+using platform::ui::Rect;
+using weather::localizedText;
+
+namespace {
+
+constexpr const char* kPlaceholderIcon = "unknown_weather.png";
+constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
+
+std::shared_ptr<Label> makeLabel(Rect frame, double size, const std::string& text = {}) {
+    auto label = std::make_shared<Label>(frame);
+    label->setFont(Font("OpenSans", size));
+    label->setText(text);
+    return label;
+}
+
+std::shared_ptr<Button> makeArrow(Rect frame, const char* image) {
+    auto button = Button::create(Button::Type::Custom, frame);
+    button->setBackgroundColor(Color::clear());
+    if (auto picture = Image::named(image))
+        button->setImage(picture->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate));
+    button->setEnabled(false);
+    return button;
+}
+
+std::string line(const char* key, const std::string& value, const char* unit = "") {
+    return localizedText(key) + ": " + value + unit;
+}
+
+/// "0 inches" without an amount; otherwise the amount with two decimals.
+std::string precipitationAmount(const nlohmann::json& conditions) {
+    const auto& value = platform::json::at(conditions, "precip_today");
+    double amount = 0;
+    if (value.is_number()) {
+        amount = value.get<double>();
+    } else if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.empty()) return "0 inches";
+        amount = std::strtod(text.c_str(), nullptr);
+    } else {
+        return "0 inches";
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f inches", amount);
+    return buffer;
+}
+
+bool internetReachable() {
+    return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
+           platform::net::NotReachable;
+}
+
+}  // namespace
+
+std::shared_ptr<ConditionView> ConditionView::create(Rect frame, std::weak_ptr<ConditionViewDelegate> delegate) {
+    auto view = std::make_shared<ConditionView>(frame);
+    view->delegate_ = std::move(delegate);
+    view->initSetup();
+    view->currentCondition_ = true;
+    view->setupWeatherData();
+    view->weatherObserver_ =
+        notifications::observe(notifications::kWeatherDataDownloaded,
+                               [raw = view.get()](const platform::Notification&) { raw->setupWeatherData(); });
+    view->hourObserver_ = notifications::observe(
+        notifications::kHourlyForecastSelected, [raw = view.get()](const platform::Notification& notice) {
+            const auto index = platform::json::integer(platform::json::at(notice.userInfo, notifications::kKeyIndex));
+            raw->hourlyForecastSelected(static_cast<int>(index.value_or(0)));
+        });
+    return view;
+}
+
+ConditionView::ConditionView(Rect frame) : View(frame), focusedDate_(platform::now()) {}
+
+ConditionView::~ConditionView() {
+    cancelLocationTimeout();
+    if (forecastScrollView_) forecastScrollView_->setDelegate({});
+    if (changeLocationAlert_) changeLocationAlert_->setDelegate({});
+}
+
+void ConditionView::initSetup() {
+    const double width = frame().width();
+    const double height = frame().height();
+    const auto self = std::static_pointer_cast<ConditionView>(shared_from_this());
+    std::weak_ptr<ConditionView> weak = self;
+
+    previousButton_ = makeArrow(Rect(0, 0, 18, kForecastScrollViewHeight), "arrow_left.png");
+    previousButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto panel = weak.lock()) panel->previousClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    forecastScrollView_ =
+        std::make_shared<platform::ui::ScrollView>(Rect(18, 0, width - 36, kForecastScrollViewHeight));
+    forecastScrollView_->setBackgroundColor(Color::clear());
+    forecastScrollView_->setShowsHorizontalScrollIndicator(false);
+    forecastScrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self));
+    nextButton_ = makeArrow(Rect(width - 18, 0, 18, kForecastScrollViewHeight), "arrow_right.png");
+    nextButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto panel = weak.lock()) panel->nextClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    forecastDividerView_ = std::make_shared<View>(Rect(0, kForecastScrollViewHeight, width, 1));
+    forecastDividerView_->setBackgroundColor(color::colorFromRGBValue(0xaaaaaa));
+
+    loadingLabel_ = makeLabel(forecastScrollView_->frame(), 18, localizedText("label_loading_ellipsis"));
+    loadingLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    locationLabel_ = makeLabel(Rect(18, 96, 100, 24), 18, localizedText("label_loading_ellipsis"));
+    timeLabel_ = makeLabel(Rect(18, 120, 160, 19), 14);
+    descriptionLabel_ = makeLabel(Rect(18, 139, 160, 19), 14);
+    descriptionLabel_->setNumberOfLines(1);
+    currentTemp_ = makeLabel(Rect(18, 168, 120, 48), 48, "?");
+    weather::fitToText(*currentTemp_);
+    currentTempF_ = makeLabel(Rect(), 24, localizedText("label_weather_deg_f"));
+    currentTempF_->setMinimumScaleFactor(0.5);
+    currentTempF_->setAdjustsFontSizeToFitWidth(true);
+    placeTemperatureUnit();
+
+    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect(width - 108, 120, 102, 102));
+    weatherIcon_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
+    weatherIcon_->setImage(Image::named(kPlaceholderIcon));
+    const double iconX = weatherIcon_->frame().x();
+    const double iconWidth = weatherIcon_->frame().width();
+    const double precipitationY = currentTemp_->frame().y() + currentTemp_->frame().height() + 8;
+    precipitationLabel_ = makeLabel(Rect(18, precipitationY, iconX - 18, 19), 13);
+    windLabel_ = makeLabel(Rect(iconX, precipitationY, iconWidth, 19), 13);
+    humidityLabel_ = makeLabel(Rect(18, precipitationY + 19, iconX - 18, 19), 13);
+    feelsLikeLabel_ = makeLabel(Rect(iconX, precipitationY + 19, iconWidth, 19), 13);
+    setBlockLines("0 inches", "0 mph", "0%", "?");
+
+    locationButton_ = Button::create(Button::Type::Custom, Rect());
+    if (auto picture = Image::named("weather_search_icon.png"))
+        locationButton_->setImage(picture->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate));
+    locationButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto panel = weak.lock()) panel->locationButtonClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    layoutBlockAfterLocation();
+
+    hourViewContainer_ = std::make_shared<View>(Rect(width / 2 - 140, height - 68, 280, 80));
+    hourView_ = std::make_shared<HourlySelector>(Rect(0, 0, 280, 80));
+    hourView_->setIsCurrentDay(true);
+    hourView_->updateTime(platform::now());
+    hourView_->barView()->setHidden(true);
+    hourView_->setDelegate(std::static_pointer_cast<HourlySelectorDelegate>(self));
+    hourStatusLabel_ = makeLabel(Rect(-10, 0, 300, 80), 14, localizedText("label_hour_unavailable"));
+    hourStatusLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    hourStatusLabel_->setNumberOfLines(0);
+    hourStatusLabel_->setHidden(true);
+    hourViewContainer_->addSubview(hourView_);
+    hourViewContainer_->addSubview(hourStatusLabel_);
+
+    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{
+             previousButton_, forecastScrollView_, nextButton_, forecastDividerView_, loadingLabel_, locationLabel_,
+             timeLabel_, descriptionLabel_, currentTemp_, currentTempF_, precipitationLabel_, windLabel_,
+             humidityLabel_, feelsLikeLabel_, weatherIcon_, locationButton_, hourViewContainer_})
+        addSubview(view);
+    updateView();
+    hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 80));
+}
+
+void ConditionView::updateView() {
+    const double width = frame().width();
+    const double height = frame().height();
+    hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 60));
+    const auto mode = BaseViewController::currentMode();
+    setBackgroundColor(mode->weatherBGColor());
+    previousButton_->setTintColor(mode->weatherArrowColor());
+    nextButton_->setTintColor(mode->weatherArrowColor());
+    for (const auto& label : {loadingLabel_, locationLabel_, timeLabel_, descriptionLabel_, currentTemp_, currentTempF_,
+                              precipitationLabel_, windLabel_, humidityLabel_, feelsLikeLabel_, hourStatusLabel_})
+        label->setTextColor(mode->weatherTextColor());
+    locationButton_->setTintColor(mode->weatherTextColor());
+    for (const auto& tile : forecastViews_) tile->updateUI();
+    hourView_->updateUI();
+}
+
+void ConditionView::setupWeatherData() {
+    cancelLocationTimeout();
+    isDownloading_ = false;
+    setupForecast();
+    setupHourlyForecast();
+    setupCondition();
+    hideLoading();
+}
+
+void ConditionView::layoutBlockAfterLocation() {
+    const auto location = SettingsManager::sharedManager().currentLocation();
+    if (location) locationLabel_->setText(*location);
+    weather::fitToText(*locationLabel_);
+    const auto label = locationLabel_->frame();
+    locationButton_->setFrame(Rect(label.x() + label.width() + 4, label.y() - 4, 32, 32));
+}
+
+void ConditionView::placeTemperatureUnit() {
+    const auto temp = currentTemp_->frame();
+    currentTempF_->setFrame(Rect(temp.x() + temp.width(), temp.y(), 24, temp.height() - 12));
+}
+
+void ConditionView::setBlockLines(const std::string& precipitation, const std::string& wind,
+                                  const std::string& humidity, const std::string& feelsLike) {
+    precipitationLabel_->setText(line("label_weather_precipitation", precipitation));
+    windLabel_->setText(line("label_weather_wind", wind));
+    humidityLabel_->setText(line("label_weather_humidity", humidity));
+    feelsLikeLabel_->setText(line("label_weather_feels_like", feelsLike, "°F"));
+}
+
+void ConditionView::setupCondition() {
+    const auto& conditions = SettingsManager::sharedManager().weatherCondition();
+    if (!conditions.is_object()) {
+        layoutBlockAfterLocation();
+        return;
+    }
+    hourView_->barView()->setHidden(false);
+    hourView_->setIsCurrentDay(true);
+    currentCondition_ = true;
+
+    const auto icon = weather::text(conditions, "icon_url");
+    ImageLoader::shared().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
+                                   Image::named(kPlaceholderIcon));
+    const auto observed = weather::date(conditions, "observed_time").value_or(platform::dateFromSecondsSince1970(0));
+    const platform::DateFormatter formatter("EEEE h:mm a", "en_US");
+    timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
+    descriptionLabel_->setText(weather::text(conditions, "sky_conditions"));
+    fitDescriptionLabel();
+    currentTemp_->setText(weather::text(conditions, "temperature"));
+    weather::fitToText(*currentTemp_);
+    placeTemperatureUnit();
+    precipitationLabel_->setText(line("label_weather_precipitation", precipitationAmount(conditions)));
+    windLabel_->setText(line("label_weather_wind", weather::describe(conditions, "wind_speed"), " mph"));
+    humidityLabel_->setText(line("label_weather_humidity", weather::describe(conditions, "relative_humidity"), "%"));
+    feelsLikeLabel_->setText(line("label_weather_feels_like", weather::describe(conditions, "feels_like"), "°F"));
+    layoutBlockAfterLocation();
+
+    focusedDate_ = platform::now();
+    updateCurrentHourlyForecast(observed);
+}
+
+void ConditionView::fitDescriptionLabel() {
+    const auto origin = descriptionLabel_->frame().origin;
+    descriptionLabel_->setFrame(Rect(origin.x, origin.y, 160, 44));
+    descriptionLabel_->sizeToFit();
+}
+
+void ConditionView::setHourSelectorEnabled(bool enabled) {
+    hourView_->setUserInteractionEnabled(enabled);
+}
+
+void ConditionView::showLoading() {
+    loadingLabel_->setHidden(false);
+    forecastScrollView_->setHidden(true);
+    loadingLabel_->setText(
+        localizedText(internetReachable() ? "label_loading_ellipsis" : "label_weather_forecasts_unavailable"));
+    setHourSelectorEnabled(false);
+}
+
+void ConditionView::hideLoading() {
+    loadingLabel_->setHidden(true);
+    forecastScrollView_->setHidden(false);
+    setHourSelectorEnabled(true);
+}
+
+void ConditionView::locationButtonClicked() {
+    changeLocationAlert_ = platform::ui::AlertView::create(
+        localizedText("label_weather_change_location"), localizedText("label_weather_enter_city_zip"),
+        std::static_pointer_cast<platform::ui::AlertViewDelegate>(
+            std::static_pointer_cast<ConditionView>(shared_from_this())),
+        localizedText("label_cancel"), {localizedText("label_change")});
+    changeLocationAlert_->setAlertViewStyle(platform::ui::AlertView::Style::PlainTextInput);
+    changeLocationAlert_->show();
+    // The place is typed at once, as the platform's text alert takes the keyboard.
+    if (auto* field = changeLocationAlert_->textFieldAtIndex(0)) field->becomeFirstResponder();
+}
+
+void ConditionView::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
+    if (&alert != changeLocationAlert_.get()) return;
+    // The "Change" button is the alert's first other button, whatever its localized title.
+    if (index != alert.firstOtherButtonIndex()) return;
+    const auto* field = alert.textFieldAtIndex(0);
+    changeLocation(field ? field->text() : std::string());
+}
+
+void ConditionView::changeLocation(const std::string& place) {
+    geocoder_ = platform::location::Geocoder::shared();
+    std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
+    geocoder_->geocodeAddressString(
+        place, [weak](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error> error) {
+            auto panel = weak.lock();
+            if (!panel) return;
+            if (error) {
+                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
+                return;
+            }
+            if (placemarks.empty()) return;
+            const auto coordinate = placemarks.back().coordinate;
+            panel->isDownloading_ = true;
+            // A newer request restarts the wait, so an older timer never ends the newer one.
+            panel->cancelLocationTimeout();
+            panel->locationTimeout_ = platform::dispatchAfter(kLocationChangeTimeoutSeconds, [weak] {
+                if (auto self = weak.lock()) self->timeoutTriggered();
+            });
+            panel->showLoading();
+            APIManager::sharedManager().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
+                                                             static_cast<float>(coordinate.longitude));
+        });
+}
+
+void ConditionView::cancelLocationTimeout() {
+    if (locationTimeout_ != 0) platform::RunLoop::main().cancel(locationTimeout_);
+    locationTimeout_ = 0;
+}
+
+void ConditionView::timeoutTriggered() {
+    locationTimeout_ = 0;
+    if (isDownloading_) {
+        locationErrorAlert(std::nullopt);
+        loadingLabel_->setText(localizedText("error_weather_unable_to_get_data"));
+        setHourSelectorEnabled(false);
+    }
+    isDownloading_ = false;
+}
+
+void ConditionView::locationErrorAlert(const std::optional<std::string>& message) {
+    platform::ui::AlertView::create("Error", message.value_or("Failed changing the location"),
+                                    std::static_pointer_cast<platform::ui::AlertViewDelegate>(
+                                        std::static_pointer_cast<ConditionView>(shared_from_this())),
+                                    "Dismiss")
+        ->show();
+}
+
+void ConditionView::reloadButtonClicked() {
+    if (const auto location = SettingsManager::sharedManager().currentLocation())
+        APIManager::sharedManager().getWeatherDataForLocation(*location);
+}
+
+void ConditionView::beganInteraction() {
+    if (auto delegate = delegate_.lock()) delegate->beganInteraction();
+}
+
+void ConditionView::endedInteraction() {
+    if (auto delegate = delegate_.lock()) delegate->endedInteraction();
+}
+
+}  // namespace app

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controller/weather/HourlySelector.hpp"
+#include "app/controller/weather/TemperatureView.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/location/Geocoder.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ScrollView.hpp"
+
+namespace app {
+
+/// What the weather screen hears of a drag on the panel's hourly selector.
+class ConditionViewDelegate {
+public:
+    virtual ~ConditionViewDelegate() = default;
+    virtual void beganInteraction() = 0;
+    virtual void endedInteraction() = 0;
+};
+
+/// The weather screen's first tab: a strip of daily forecast tiles between two arrows, the
+/// current-conditions block (location with a change-location button, time, description,
+/// temperature, icon, precipitation, humidity, wind, feels-like) and the hourly selector.
+/// The data lives in the settings store; the panel redraws when the weather-downloaded
+/// notification arrives. A tapped day or a chosen hour fills the block with that day's
+/// summary or that hour's forecast (ConditionViewForecast.cpp). Main thread only.
+class ConditionView : public platform::ui::View,
+                      public platform::ui::ScrollViewDelegate,
+                      public platform::ui::AlertViewDelegate,
+                      public HourlySelectorDelegate {
+public:
+    static constexpr double kForecastScrollViewHeight = 77;
+    static constexpr double kMainViewSidePadding = 18;
+    static constexpr double kLocationChangeTimeoutSeconds = 30;
+    static constexpr std::size_t kHourlyWindow = 25;
+
+    /// Builds the panel, shows what the settings store holds and starts listening.
+    static std::shared_ptr<ConditionView> create(platform::ui::Rect frame,
+                                                 std::weak_ptr<ConditionViewDelegate> delegate = {});
+    explicit ConditionView(platform::ui::Rect frame);
+    ~ConditionView() override;
+
+    /// Theme and layout refresh (the weather screen's `updateUI`).
+    void updateView();
+    /// The data set-up: the strip, the hourly list, the present conditions.
+    void setupWeatherData();
+    /// Shows the present conditions from the settings store's "current_conditions".
+    void setupCondition();
+    void fitDescriptionLabel();
+    void showLoading();
+    void hideLoading();
+
+    // The change-location flow.
+    void locationButtonClicked();
+    void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
+    void changeLocation(const std::string& place);
+    void timeoutTriggered();
+    void locationErrorAlert(const std::optional<std::string>& message);
+    void reloadButtonClicked();
+
+    // HourlySelectorDelegate: forwarded to the weather screen.
+    void beganInteraction() override;
+    void endedInteraction() override;
+
+    // The strip and the hourly selection.
+    void setupForecast();
+    void setupHourlyForecast();
+    void updateForecastButton();
+    void previousClicked();
+    void nextClicked();
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+    void forecastClicked(TemperatureView& tile);
+    void deselectAllForecasts();
+    void selectForecastForDate(platform::Date date);
+    void updateConditionViewFromForecast(const nlohmann::json& day);
+    void updateCurrentHourlyForecast(platform::Date date);
+    void hourlyForecastSelected(int index);
+    void updateConditionViewFromHourlyForecast(const nlohmann::json& hour);
+
+    std::weak_ptr<ConditionViewDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<ConditionViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // State, for the screen and tests.
+    const std::vector<std::shared_ptr<TemperatureView>>& forecastViews() const { return forecastViews_; }
+    const nlohmann::json& hourlyForecast() const { return hourlyForecast_; }
+    const std::vector<nlohmann::json>& currentHourlyForecast() const { return currentHourlyForecast_; }
+    int forecastPage() const { return forecastPage_; }
+    bool currentCondition() const { return currentCondition_; }
+    bool isDownloading() const { return isDownloading_; }
+    platform::Date focusedDate() const { return focusedDate_; }
+
+    const std::shared_ptr<platform::ui::Label>& loadingLabel() const { return loadingLabel_; }
+    const std::shared_ptr<platform::ui::Label>& locationLabel() const { return locationLabel_; }
+    const std::shared_ptr<platform::ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<platform::ui::Label>& descriptionLabel() const { return descriptionLabel_; }
+    const std::shared_ptr<platform::ui::Label>& currentTemp() const { return currentTemp_; }
+    const std::shared_ptr<platform::ui::Label>& currentTempF() const { return currentTempF_; }
+    const std::shared_ptr<platform::ui::Label>& precipitationLabel() const { return precipitationLabel_; }
+    const std::shared_ptr<platform::ui::Label>& windLabel() const { return windLabel_; }
+    const std::shared_ptr<platform::ui::Label>& humidityLabel() const { return humidityLabel_; }
+    const std::shared_ptr<platform::ui::Label>& feelsLikeLabel() const { return feelsLikeLabel_; }
+    const std::shared_ptr<platform::ui::ImageView>& weatherIcon() const { return weatherIcon_; }
+    const std::shared_ptr<platform::ui::Button>& locationButton() const { return locationButton_; }
+    const std::shared_ptr<platform::ui::Button>& previousButton() const { return previousButton_; }
+    const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
+    const std::shared_ptr<platform::ui::ScrollView>& forecastScrollView() const { return forecastScrollView_; }
+    const std::shared_ptr<platform::ui::View>& hourViewContainer() const { return hourViewContainer_; }
+    const std::shared_ptr<HourlySelector>& hourView() const { return hourView_; }
+    const std::shared_ptr<platform::ui::Label>& hourStatusLabel() const { return hourStatusLabel_; }
+
+private:
+    void initSetup();
+    void layoutBlockAfterLocation();
+    void placeTemperatureUnit();
+    void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
+                       const std::string& feelsLike);
+    void cancelLocationTimeout();
+    void setHourSelectorEnabled(bool enabled);
+
+    std::weak_ptr<ConditionViewDelegate> delegate_;
+    std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
+    nlohmann::json hourlyForecast_;
+    std::vector<nlohmann::json> currentHourlyForecast_;
+    int forecastPage_ = 1;
+    bool currentCondition_ = true;
+    bool isDownloading_ = false;
+    platform::Date focusedDate_;
+
+    std::shared_ptr<platform::ui::Button> previousButton_, nextButton_, locationButton_;
+    std::shared_ptr<platform::ui::ScrollView> forecastScrollView_;
+    std::shared_ptr<platform::ui::View> forecastDividerView_, hourViewContainer_;
+    std::shared_ptr<platform::ui::Label> loadingLabel_, locationLabel_, timeLabel_, descriptionLabel_, currentTemp_,
+        currentTempF_, precipitationLabel_, windLabel_, humidityLabel_, feelsLikeLabel_, hourStatusLabel_;
+    std::shared_ptr<platform::ui::ImageView> weatherIcon_;
+    std::shared_ptr<HourlySelector> hourView_;
+
+    std::shared_ptr<platform::ui::AlertView> changeLocationAlert_;
+    std::shared_ptr<platform::location::Geocoder> geocoder_;
+    platform::TimerId locationTimeout_ = 0;
+    platform::ObserverToken weatherObserver_, hourObserver_;
+};
+
+}  // namespace app

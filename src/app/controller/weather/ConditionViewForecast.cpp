@@ -1,0 +1,276 @@
+// The browsing half of the conditions panel: the strip of day tiles with its arrows, the
+// choice of a day and the choice of an hour.
+#include <cmath>
+
+#include "app/controller/weather/ConditionView.hpp"
+#include "app/controller/weather/WeatherText.hpp"
+#include "app/util/DateUtils.hpp"
+#include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace app {
+
+using platform::ui::Image;
+using platform::ui::Rect;
+using weather::describe;
+using weather::localizedText;
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+constexpr double kHourMarginSeconds = 120;
+constexpr double kFadeSeconds = 0.4;
+
+std::string percent(const nlohmann::json& object, const char* key) {
+    return describe(object, key) + "%";
+}
+
+std::optional<std::string> iconURL(const nlohmann::json& object) {
+    auto url = weather::text(object, "icon_url");
+    return url.empty() ? std::nullopt : std::optional<std::string>(std::move(url));
+}
+
+platform::Date dateOrEpoch(const nlohmann::json& object, const char* key) {
+    return weather::date(object, key).value_or(platform::dateFromSecondsSince1970(0));
+}
+
+platform::Date shifted(platform::Date date, double seconds) {
+    return date + std::chrono::duration_cast<platform::Date::duration>(std::chrono::duration<double>(seconds));
+}
+
+/// "yyyy-MM-dd" of the date in UTC: the part of a date's standard description that names
+/// its calendar day.
+std::string utcDay(platform::Date date) {
+    static const platform::DateFormatter formatter("yyyy-MM-dd", "en_US_POSIX", platform::TimeZone::utc());
+    return formatter.format(date);
+}
+
+}  // namespace
+
+void ConditionView::setupForecast() {
+    const auto& days = SettingsManager::sharedManager().weatherForecast();
+    if (!days.is_array()) return;
+    for (const auto& tile : forecastViews_) tile->removeFromSuperview();
+    previousButton_->setEnabled(false);
+    nextButton_->setEnabled(false);
+    forecastViews_.clear();
+
+    const double stripWidth = std::floor(forecastScrollView_->frame().width());
+    std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
+    double x = 0;
+    double lastX = 0;
+    for (const auto& day : days) {
+        auto tile = std::make_shared<TemperatureView>(Rect(0, 0, TemperatureView::kWidth, TemperatureView::kHeight));
+        tile->backgroundView()->setHidden(true);
+        tile->setWeatherInfo(day);
+        tile->updateView();
+        tile->setFrame(Rect(x, 0, tile->frame().width(), tile->frame().height()));
+        forecastScrollView_->addSubview(tile);
+        std::weak_ptr<TemperatureView> weakTile = tile;
+        tile->addTarget(
+            [weak, weakTile](platform::ui::Control&) {
+                auto panel = weak.lock();
+                auto tapped = weakTile.lock();
+                if (panel && tapped) panel->forecastClicked(*tapped);
+            },
+            platform::ui::ControlEventTouchUpInside);
+        forecastViews_.push_back(tile);
+        lastX = x;
+        x += std::floor(tile->frame().width());
+    }
+    forecastPage_ =
+        forecastViews_.empty() || stripWidth <= 0 ? 1 : static_cast<int>(std::floor(lastX / stripWidth + 1));
+    forecastScrollView_->setContentSize({x, forecastScrollView_->frame().height()});
+    updateForecastButton();
+    hourView_->setCurrentCondition();
+    forecastScrollView_->setContentOffset({0, 0});
+}
+
+void ConditionView::updateForecastButton() {
+    previousButton_->setEnabled(true);
+    nextButton_->setEnabled(true);
+    const double offset = forecastScrollView_->contentOffset().x;
+    if (offset >= 0 && offset < 1) previousButton_->setEnabled(false);
+    // The last page: the end of the content is in view (the strip stops there, so a page
+    // count times the width is not always reached).
+    if (offset + forecastScrollView_->frame().width() >= forecastScrollView_->contentSize().width - 1)
+        nextButton_->setEnabled(false);
+}
+
+void ConditionView::previousClicked() {
+    const double width = std::floor(forecastScrollView_->frame().width());
+    if (width <= 0) return;
+    const auto offset = forecastScrollView_->contentOffset();
+    const double page = std::floor(offset.x / width);
+    const auto frame = forecastScrollView_->frame();
+    forecastScrollView_->scrollRectToVisible(Rect(width * (page - 1), offset.y, frame.width(), frame.height()), true);
+}
+
+void ConditionView::nextClicked() {
+    const double width = std::floor(forecastScrollView_->frame().width());
+    if (width <= 0) return;
+    const auto offset = forecastScrollView_->contentOffset();
+    const double page = std::floor(offset.x / width);
+    const auto frame = forecastScrollView_->frame();
+    forecastScrollView_->scrollRectToVisible(Rect(width * (page + 1), offset.y, frame.width(), frame.height()), true);
+}
+
+void ConditionView::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
+    if (&scrollView == forecastScrollView_.get()) updateForecastButton();
+}
+
+void ConditionView::setupHourlyForecast() {
+    const auto& hourly = SettingsManager::sharedManager().weatherHourlyForecast();
+    if (!hourly.is_array()) {
+        setHourSelectorEnabled(false);
+        return;
+    }
+    hourlyForecast_ = hourly;
+    setHourSelectorEnabled(true);
+    if (currentCondition_) updateCurrentHourlyForecast(platform::now());
+}
+
+void ConditionView::updateCurrentHourlyForecast(platform::Date) {
+    if (!hourlyForecast_.is_array() || hourlyForecast_.empty()) return;
+    currentHourlyForecast_.clear();
+    const platform::Calendar calendar;
+    const auto focused = calendar.components(focusedDate_);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < hourlyForecast_.size(); ++i) {
+        const auto time = weather::date(hourlyForecast_[i], "time");
+        if (!time) continue;
+        const auto entry = calendar.components(*time);
+        if (entry.day == focused.day && entry.month == focused.month) {
+            start = i;
+            break;
+        }
+    }
+    for (std::size_t i = start; i < hourlyForecast_.size() && currentHourlyForecast_.size() < kHourlyWindow; ++i)
+        currentHourlyForecast_.push_back(hourlyForecast_[i]);
+    hourView_->updateTime(platform::now());
+}
+
+void ConditionView::forecastClicked(TemperatureView& tile) {
+    currentCondition_ = false;
+    hourView_->barView()->setHidden(true);
+    deselectAllForecasts();
+    tile.backgroundView()->setHidden(false);
+
+    const auto end = dateOrEpoch(tile.weatherInfo(), "day_end");
+    focusedDate_ = end;
+    const auto start = shifted(end, -weather::zoneOffset(end) - kSecondsPerDay);
+    const auto now = platform::now();
+    const double days = std::trunc(std::chrono::duration<double>(start - now).count() / kSecondsPerDay);
+
+    const platform::Calendar calendar;
+    const auto focused = calendar.components(date::toLocalTime(end));
+    const auto today = calendar.components(now);
+    const bool sameDate = focused.year == today.year && focused.month == today.month && focused.day == today.day;
+    if (sameDate) {
+        setupCondition();
+        hourView_->setCurrentCondition();
+    } else {
+        updateConditionViewFromForecast(tile.weatherInfo());
+    }
+    hourView_->setIsCurrentDay(focused.day == today.day);
+
+    auto selector = hourView_;
+    auto status = hourStatusLabel_;
+    if (days < 1) {
+        feelsLikeLabel_->setHidden(false);
+        hourView_->setHidden(false);
+        platform::ui::View::animate(
+            kFadeSeconds,
+            [selector, status] {
+                selector->setAlpha(1);
+                status->setAlpha(0);
+            },
+            [status](bool) { status->setHidden(true); });
+        hourView_->updateTime(start);
+        updateCurrentHourlyForecast(start);
+    } else {
+        feelsLikeLabel_->setHidden(true);
+        hourStatusLabel_->setHidden(false);
+        platform::ui::View::animate(
+            kFadeSeconds,
+            [selector, status] {
+                selector->setAlpha(0);
+                status->setAlpha(1);
+            },
+            [selector](bool) { selector->setHidden(true); });
+    }
+    hourView_->updateUI();
+}
+
+void ConditionView::deselectAllForecasts() {
+    for (const auto& tile : forecastViews_) tile->backgroundView()->setHidden(true);
+}
+
+void ConditionView::selectForecastForDate(platform::Date date) {
+    deselectAllForecasts();
+    const auto day = utcDay(date);
+    for (const auto& tile : forecastViews_) {
+        const auto tileDate = tile->date();
+        tile->backgroundView()->setHidden(!(tileDate && utcDay(*tileDate) == day));
+    }
+}
+
+void ConditionView::updateConditionViewFromForecast(const nlohmann::json& day) {
+    ImageLoader::shared().setImage(weatherIcon_, iconURL(day), Image::named("unknown_weather.png"));
+    focusedDate_ = dateOrEpoch(day, "day_start");
+    const platform::DateFormatter formatter("EEEE, MMMM d", "en_US");
+    timeLabel_->setText(formatter.format(shifted(focusedDate_, -weather::zoneOffset(focusedDate_))));
+    descriptionLabel_->setText(weather::text(day, "icon_description"));
+    fitDescriptionLabel();
+    currentTemp_->setText(describe(day, "min_temp") + " - " + describe(day, "max_temp"));
+    weather::fitToText(*currentTemp_);
+    placeTemperatureUnit();
+    setBlockLines(percent(day, "precip_chance"), describe(day, "max_wind_speed") + " mph",
+                  percent(day, "max_relative_humidity"), describe(day, "max_feels_like"));
+}
+
+void ConditionView::hourlyForecastSelected(int index) {
+    const int count = static_cast<int>(currentHourlyForecast_.size());
+    if (count < index + 1) index = count - 1;
+    const platform::Calendar calendar;
+    const auto focused = calendar.components(focusedDate_);
+    const auto now = calendar.components(platform::now());
+    const nlohmann::json* chosen = nullptr;
+    platform::DateComponents chosenTime;
+    for (const auto& entry : currentHourlyForecast_) {
+        const auto time = weather::date(entry, "time");
+        if (!time) continue;
+        const auto c = calendar.components(*time);
+        // An hour stamped a little early (13:58 for 14:00) still counts as that hour.
+        if (c.day == focused.day && (c.hour == index || (c.hour == index - 1 && c.minute >= 31))) {
+            chosen = &entry;
+            chosenTime = c;
+            break;
+        }
+    }
+    if (!chosen) return;
+    const bool isNow = chosenTime.day == now.day &&
+                       (chosenTime.hour == now.hour || (chosenTime.hour == now.hour - 1 && chosenTime.minute >= 31));
+    if (isNow)
+        setupCondition();
+    else
+        updateConditionViewFromHourlyForecast(*chosen);
+}
+
+void ConditionView::updateConditionViewFromHourlyForecast(const nlohmann::json& hour) {
+    ImageLoader::shared().setImage(weatherIcon_, iconURL(hour), Image::named("unknown_weather.png"));
+    const auto time = shifted(dateOrEpoch(hour, "time"), kHourMarginSeconds);
+    const platform::DateFormatter formatter("EEEE h a", "en_US");
+    timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
+    descriptionLabel_->setText("");
+    const auto temp = weather::text(hour, "temp");
+    currentTemp_->setText(temp.empty() ? "?" : temp);
+    weather::fitToText(*currentTemp_);
+    placeTemperatureUnit();
+    setBlockLines(percent(hour, "precip_chance"), describe(hour, "wind_speed") + " mph",
+                  percent(hour, "relative_humidity"), describe(hour, "feels_like"));
+    selectForecastForDate(shifted(time, weather::zoneOffset(time)));
+}
+
+}  // namespace app

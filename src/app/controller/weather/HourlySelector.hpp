@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/Date.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/View.hpp"
+
+namespace app {
+
+/// What the hourly selector's owner hears of a drag. The selector itself never calls it;
+/// the conditions panel forwards the calls to the weather screen.
+class HourlySelectorDelegate {
+public:
+    virtual ~HourlySelectorDelegate() = default;
+    virtual void beganInteraction() = 0;
+    virtual void endedInteraction() = 0;
+};
+
+/// The time scrubber under the current conditions: a track with a tick every two hours and
+/// a time label every four, and a marker the user drags. Every drag event posts the chosen
+/// hour of the day ("NotifHourlyForecastSelected" with "index"). Hour h sits at
+/// x = 20 + 10h. In current-day mode the hours before the current one are dimmed and cannot
+/// be chosen. Main thread only.
+class HourlySelector : public platform::ui::View {
+public:
+    static constexpr int kTickCount = 13;
+    static constexpr int kLabelCount = 7;
+
+    explicit HourlySelector(platform::ui::Rect frame);
+
+    bool isCurrentDay() const { return isCurrentDay_; }
+    void setIsCurrentDay(bool currentDay) { isCurrentDay_ = currentDay; }
+    /// The earliest selectable hour: the current hour in current-day mode, else 0.
+    double minX() const { return minX_; }
+
+    /// Labels the track with the hours of `date`'s day (12 am, 4 am … 12 am).
+    void updateTime(platform::Date date);
+    /// In current-day mode, puts the marker on the current hour.
+    void setCurrentCondition();
+    /// Re-applies the theme and the dimming of the hours that cannot be chosen.
+    void updateUI();
+    /// Moves the marker to the touch (x 20 when there is no recognizer) and posts the hour.
+    void handlePan(const platform::ui::GestureRecognizer* recognizer);
+
+    const std::shared_ptr<platform::ui::View>& barView() const { return barView_; }
+    const std::shared_ptr<platform::ui::View>& scrubBarView() const { return scrubBarView_; }
+    const std::vector<std::shared_ptr<platform::ui::Label>>& timeLabels() const { return timeLabels_; }
+    const std::vector<std::shared_ptr<platform::ui::View>>& timeTicks() const { return timeTicks_; }
+
+    std::weak_ptr<HourlySelectorDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<HourlySelectorDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    /// The hour of now in the device's zone.
+    static int currentHour();
+
+private:
+    void createAllTheThings();
+    void refreshMinX();
+
+    bool isCurrentDay_ = false;
+    double minX_ = 0;
+    std::weak_ptr<HourlySelectorDelegate> delegate_;
+    std::shared_ptr<platform::ui::View> barView_;
+    std::shared_ptr<platform::ui::View> scrubBarView_;
+    std::vector<std::shared_ptr<platform::ui::Label>> timeLabels_;
+    std::vector<std::shared_ptr<platform::ui::View>> timeTicks_;
+};
+
+}  // namespace app

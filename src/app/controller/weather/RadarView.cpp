@@ -1,0 +1,295 @@
+#include "app/controller/weather/RadarView.hpp"
+
+#include <cmath>
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/map/MapGeometry.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace app {
+
+using platform::ui::Rect;
+
+const RadarView::Position RadarView::kPositionTable[kPositions] = {
+    {"kzjsdk_LayerRadarConus", "Precipitation", "maps_percip.jpg"},
+    {"kzjsdk_LayerTemperatureConus", "Temperature", "maps_temp.jpg"},
+    {"kzjsdk_LayerHDSatelliteNAmerica", "Satellite", "maps_satellite.jpg"},
+    {"kzjsdk_LayerWindSpeed", "Wind", "maps_wind.jpg"},
+    {"kzjsdk_LayerTrafficFlow", "Traffic", "maps_traffic.jpg"},
+};
+
+namespace {
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+std::shared_ptr<platform::ui::Button> makeArrow(Rect frame, const char* image) {
+    auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom, frame);
+    if (auto picture = platform::ui::Image::named(image))
+        button->setImage(picture->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate));
+    button->setEnabled(false);
+    return button;
+}
+
+/// The weather location: the conditions' own coordinate when the reply has one, else the
+/// coordinate of the last weather download.
+platform::location::Coordinate weatherCentre() {
+    const auto& conditions = store().weatherCondition();
+    const auto latitude = platform::json::number(platform::json::at(conditions, "latitude"));
+    const auto longitude = platform::json::number(platform::json::at(conditions, "longitude"));
+    if (conditions.is_object() && latitude && longitude && (*latitude != 0 || *longitude != 0) &&
+        std::isfinite(*latitude) && std::isfinite(*longitude))
+        return {*latitude, *longitude};
+    return store().currentCoordinate();
+}
+
+}  // namespace
+
+std::shared_ptr<RadarView> RadarView::create(Rect frame) {
+    auto page = std::make_shared<RadarView>(frame);
+    page->build();
+    return page;
+}
+
+RadarView::RadarView(Rect frame) : View(frame) {}
+
+RadarView::~RadarView() {
+    if (menuScrollView_) menuScrollView_->setDelegate({});
+}
+
+std::shared_ptr<RadarView> RadarView::self() {
+    return std::static_pointer_cast<RadarView>(shared_from_this());
+}
+
+void RadarView::build() {
+    const double w = frame().width();
+    const double h = frame().height();
+    numPages_ = 1;
+    lastMenuItemWidth_ = 0;
+    mapView_ = std::make_shared<View>(Rect(0, 0, w, h - 68));
+    mapView_->setClipsToBounds(true);
+    std::weak_ptr<RadarView> weak = self();
+    previousButton_ = makeArrow(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_left.png");
+    previousButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto page = weak.lock()) page->previousClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    nextButton_ = makeArrow(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_right.png");
+    nextButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto page = weak.lock()) page->nextClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    menuScrollView_ = std::make_shared<platform::ui::ScrollView>(
+        Rect(kArrowWidth, h - kMenuHeight, w - 2 * kArrowWidth, kMenuHeight));
+    menuScrollView_->setShowsHorizontalScrollIndicator(false);
+    menuScrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
+    legendView_ = std::make_shared<View>(Rect(w - 240, 0, 240, 51));
+    applyTheme();
+
+    addSubview(mapView_);
+    addSubview(menuScrollView_);
+    addSubview(previousButton_);
+    addSubview(nextButton_);
+    mapView_->addSubview(legendView_);
+
+    refreshView();
+    setupMenuScrollView();
+    // The engine answers the layer list after the first request: the menu is built again
+    // from it then.
+    layersObserver_ = notifications::observe(notifications::kLayersListUpdated,
+                                             [this](const platform::Notification&) { setupMenuScrollView(); });
+    hasBeenInitialized_ = true;
+}
+
+void RadarView::applyTheme() {
+    const auto mode = BaseViewController::currentMode();
+    setBackgroundColor(mode->weatherBGColor());
+    menuScrollView_->setBackgroundColor(mode->weatherBGColor());
+    for (const auto& arrow : {previousButton_, nextButton_}) {
+        arrow->setBackgroundColor(mode->weatherBGColor());
+        arrow->setTintColor(mode->weatherArrowColor());
+    }
+    for (const auto& button : menuViews_) button->updateUI();
+}
+
+void RadarView::refreshView() {
+    kzjSDK_ = store().kzjSDKweather();
+    if (!kzjSDK_) {
+        store().setupKZJ();
+        kzjSDK_ = store().kzjSDKweather();
+    }
+    if (!kzjSDK_) return;
+    auto map = kzjSDK_->mapSDKView();
+    if (map) map->setFrame(Rect(0, 0, mapView_->frame().width(), mapView_->frame().height()));
+    if (const auto& engineMap = kzjSDK_->mapView()) engineMap->setMapType(engine::kKZJMapTypeHybrid);
+    // The chosen layer comes back with its own transparency: leaving the weather screen
+    // cleared the engine's active layer, which is shared with the traffic screen.
+    if (hasBeenInitialized_ && activeLayer_) {
+        kzjSDK_->selectActiveLayer(activeLayer_);
+        updateActiveLayer();
+    }
+
+    const auto centre = weatherCentre();
+    const auto region = platform::map::coordinateRegionMakeWithDistance({centre.latitude, centre.longitude},
+                                                                        kRegionMetres, kRegionMetres);
+    kzjSDK_->setRegion(
+        {region.center.latitude, region.center.longitude, region.span.latitudeDelta, region.span.longitudeDelta}, true);
+    if (!hasBeenInitialized_ && map) {
+        mapView_->addSubview(map);
+        mapView_->bringSubviewToFront(legendView_.get());
+    }
+}
+
+void RadarView::updateView() {
+    const double w = frame().width();
+    const double h = frame().height();
+    mapView_->setFrame(Rect(0, 0, w, h - 68));
+    if (kzjSDK_) {
+        if (auto map = kzjSDK_->mapSDKView()) map->setFrame(Rect(0, 0, w, h - 68));
+    }
+    // The menu stays between its arrows, as it was made.
+    menuScrollView_->setFrame(Rect(kArrowWidth, h - kMenuHeight, w - 2 * kArrowWidth, kMenuHeight));
+    previousButton_->setFrame(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight));
+    nextButton_->setFrame(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight));
+    legendView_->setFrame(Rect(w - 240, 0, 240, 51));
+    applyTheme();
+    updateForecastButton();
+}
+
+std::shared_ptr<engine::KZJLayerAdapter> RadarView::getWrapperWithID(const std::string& layerID) const {
+    for (const auto& layer : store().layersArray()) {
+        if (layer && layer->getID() == layerID) return layer;
+    }
+    return nullptr;
+}
+
+void RadarView::setupMenuScrollView() {
+    const double height = std::floor(menuScrollView_->frame().height());
+    const double width = std::floor(menuScrollView_->frame().width());
+    for (const auto& button : menuViews_) button->removeFromSuperview();
+    menuViews_.clear();
+    // While the engine has not answered yet every position shows its picture; once the
+    // list is there, a position without its layer has no button.
+    const bool listPending = store().layersArray().empty();
+    std::vector<int> positions;
+    double x = 0;
+    numPages_ = 1;
+    std::weak_ptr<RadarView> weak = self();
+    for (int p = 0; p < kPositions; ++p) {
+        const auto& position = kPositionTable[p];
+        auto layer = listPending ? nullptr : getWrapperWithID(position.layerID);
+        if (!listPending && !layer) continue;
+        auto button = std::make_shared<RadarMenu>(Rect(x, 0, RadarMenu::kWidth, height));
+        if (layer) {
+            button->titleLabel()->setText(position.title);
+            button->autoSize();
+            button->setGeoObject(layer);
+        }
+        button->image()->setImage(platform::ui::Image::named(position.picture));
+        menuScrollView_->addSubview(button);
+        std::weak_ptr<RadarMenu> weakButton = button;
+        button->addTarget(
+            [weak, weakButton](platform::ui::Control&) {
+                auto page = weak.lock();
+                auto tapped = weakButton.lock();
+                if (page && tapped) page->menuClicked(*tapped);
+            },
+            platform::ui::ControlEventTouchUpInside);
+        menuViews_.push_back(button);
+        positions.push_back(p);
+        lastMenuItemWidth_ = static_cast<float>(button->frame().width());
+        if (width > 0) numPages_ = static_cast<int>(std::floor(button->frame().x() / width + 1));
+        x = std::floor(x + button->frame().width());
+    }
+    menuScrollView_->setContentSize({x, height});
+
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (chosenPosition_ && positions[i] == *chosenPosition_ && !listPending) chosen = i;
+    }
+    if (!menuViews_.empty()) {
+        chosenPosition_ = positions[chosen];
+        // A list that arrives while the page is off screen must not change the engine's
+        // active layer, which the traffic screen shares: the choice is shown, and applied
+        // when the page is shown again (`refreshView`).
+        if (!hasBeenInitialized_ || window()) {
+            menuClicked(*menuViews_[chosen]);
+        } else {
+            for (const auto& item : menuViews_) item->setChosen(false);
+            menuViews_[chosen]->setChosen(true);
+            activeLayer_ = menuViews_[chosen]->geoObject();
+        }
+    }
+    updateForecastButton();
+}
+
+void RadarView::menuClicked(RadarMenu& button) {
+    for (const auto& item : menuViews_) item->setChosen(false);
+    button.setChosen(true);
+    if (const auto& layer = button.geoObject()) {
+        for (int p = 0; p < kPositions; ++p) {
+            if (layer->getID() == kPositionTable[p].layerID) chosenPosition_ = p;
+        }
+        if (kzjSDK_) kzjSDK_->selectActiveLayer(layer);
+        activeLayer_ = layer;
+        updateActiveLayer();
+    } else {
+        activeLayer_ = nullptr;
+    }
+}
+
+void RadarView::clearLegendsSubview() {
+    const auto subviews = legendView_->subviews();
+    for (const auto& subview : subviews) subview->removeFromSuperview();
+}
+
+void RadarView::updateActiveLayer() {
+    clearLegendsSubview();
+    if (!kzjSDK_ || !activeLayer_) return;
+    auto legend = kzjSDK_->getLegendViewForLayerUnitPreferences(activeLayer_, 0);
+    if (!legend) return;
+    const auto area = legendView_->frame().size;
+    const auto size = legend->frame().size;
+    legend->setFrame(Rect((area.width - size.width) * 0.5, (area.height - size.height) * 0.5, size.width, size.height));
+    legendView_->addSubview(legend);
+}
+
+void RadarView::previousClicked() {
+    const double x = menuScrollView_->contentOffset().x;
+    const double width = std::floor(menuScrollView_->frame().width());
+    if (width <= 0) return;
+    const double page = (x > 0 && x < width) ? 0 : std::floor(x / width) - 1;
+    const auto frame = menuScrollView_->frame();
+    menuScrollView_->scrollRectToVisible(
+        Rect(page * width, menuScrollView_->contentOffset().y, frame.width(), frame.height()), true);
+}
+
+void RadarView::nextClicked() {
+    const double x = menuScrollView_->contentOffset().x;
+    const double width = std::floor(menuScrollView_->frame().width());
+    if (width <= 0) return;
+    const auto frame = menuScrollView_->frame();
+    menuScrollView_->scrollRectToVisible(
+        Rect(width * (std::floor(x / width) + 1), menuScrollView_->contentOffset().y, frame.width(), frame.height()),
+        true);
+}
+
+void RadarView::updateForecastButton() {
+    previousButton_->setEnabled(true);
+    nextButton_->setEnabled(true);
+    const double x = menuScrollView_->contentOffset().x;
+    if (x < 1) previousButton_->setEnabled(false);
+    if (menuScrollView_->frame().width() >= menuScrollView_->contentSize().width - x) nextButton_->setEnabled(false);
+}
+
+void RadarView::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
+    if (&scrollView == menuScrollView_.get()) updateForecastButton();
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controller/weather/RadarMenu.hpp"
+#include "engine/sdk/KZJSDK.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ScrollView.hpp"
+
+namespace app {
+
+/// The weather screen's radar page: the weather engine's map centred on the weather
+/// location, a horizontal menu of up to five layer buttons with two paging arrows under it,
+/// and the chosen layer's legend in the map's top right corner. It drives the engine only
+/// through the weather facade. The menu finds its layers by id in the settings store's
+/// layer list and is rebuilt when that list arrives. Main thread only.
+class RadarView : public platform::ui::View, public platform::ui::ScrollViewDelegate {
+public:
+    static constexpr int kPositions = 5;
+    static constexpr double kMenuHeight = 60;
+    static constexpr double kArrowWidth = 18;
+    static constexpr double kRegionMetres = 200000;
+
+    /// The layer id, the fixed title and the picture of each menu position.
+    struct Position {
+        const char* layerID;
+        const char* title;
+        const char* picture;
+    };
+    static const Position kPositionTable[kPositions];
+
+    static std::shared_ptr<RadarView> create(platform::ui::Rect frame);
+    explicit RadarView(platform::ui::Rect frame);
+    ~RadarView() override;
+
+    /// Takes the weather facade (creating the engines first when needed), lays its map in
+    /// the page, centres it on the weather location and shows the chosen layer again.
+    void refreshView();
+    /// Lays the page out again in its current frame and re-applies the theme.
+    void updateView();
+    /// Builds the menu from the settings store's layer list and chooses a button.
+    void setupMenuScrollView();
+    void menuClicked(RadarMenu& button);
+    void updateActiveLayer();
+    void clearLegendsSubview();
+    /// The layer of the store's list with that id, if any.
+    std::shared_ptr<engine::KZJLayerAdapter> getWrapperWithID(const std::string& layerID) const;
+    void previousClicked();
+    void nextClicked();
+    void updateForecastButton();
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+
+    const std::shared_ptr<engine::KZJSDK>& kzjSDK() const { return kzjSDK_; }
+    const std::vector<std::shared_ptr<RadarMenu>>& menuViews() const { return menuViews_; }
+    const std::shared_ptr<engine::KZJLayerAdapter>& activeLayer() const { return activeLayer_; }
+    int numPages() const { return numPages_; }
+    const std::shared_ptr<platform::ui::View>& mapView() const { return mapView_; }
+    const std::shared_ptr<platform::ui::ScrollView>& menuScrollView() const { return menuScrollView_; }
+    const std::shared_ptr<platform::ui::View>& legendView() const { return legendView_; }
+    const std::shared_ptr<platform::ui::Button>& previousButton() const { return previousButton_; }
+    const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
+
+private:
+    void build();
+    void applyTheme();
+    std::shared_ptr<RadarView> self();
+
+    std::shared_ptr<engine::KZJSDK> kzjSDK_;
+    std::vector<std::shared_ptr<RadarMenu>> menuViews_;
+    std::shared_ptr<engine::KZJLayerAdapter> activeLayer_;
+    /// The menu position last chosen, kept across rebuilds of the menu.
+    std::optional<int> chosenPosition_;
+    int numPages_ = 1;
+    float lastMenuItemWidth_ = 0;
+    bool hasBeenInitialized_ = false;
+    std::shared_ptr<platform::ui::View> mapView_;
+    std::shared_ptr<platform::ui::ScrollView> menuScrollView_;
+    std::shared_ptr<platform::ui::View> legendView_;
+    std::shared_ptr<platform::ui::Button> previousButton_, nextButton_;
+    platform::ObserverToken layersObserver_;
+};
+
+}  // namespace app

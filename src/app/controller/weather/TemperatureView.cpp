@@ -1,0 +1,95 @@
+#include "app/controller/weather/TemperatureView.hpp"
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/weather/WeatherText.hpp"
+#include "app/util/ImageLoader.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace app {
+
+using platform::ui::Font;
+using platform::ui::Rect;
+
+namespace {
+
+/// The first three characters (not bytes) of a day name.
+std::string shortDayName(const std::string& name) {
+    std::size_t bytes = 0;
+    for (int characters = 0; characters < 3 && bytes < name.size(); ++characters) {
+        ++bytes;
+        while (bytes < name.size() && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80) ++bytes;
+    }
+    return name.substr(0, bytes);
+}
+
+}  // namespace
+
+TemperatureView::TemperatureView(Rect frame) : Control(frame) {
+    createAllTheThings();
+}
+
+void TemperatureView::createAllTheThings() {
+    const double width = frame().width();
+    const double height = frame().height();
+    const auto mode = BaseViewController::currentMode();
+    backgroundView_ = std::make_shared<View>(Rect(0, height - 4, width, 4));
+    backgroundView_->setBackgroundColor(mode->weatherArrowColor());
+    backgroundView_->setHidden(true);
+    backgroundView_->setUserInteractionEnabled(false);
+
+    timeLabel_ = std::make_shared<platform::ui::Label>(Rect(0, 2, width, 21));
+    timeLabel_->setFont(Font("OpenSans", 9));
+    timeLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+
+    tempLabel_ = std::make_shared<platform::ui::Label>(Rect(0, 47, 32, 21));
+    tempLabel_->setFont(Font("OpenSans", 16));
+    tempLabel_->setText("XX");
+
+    tempLabelF_ = std::make_shared<platform::ui::Label>(Rect(32, 47, 22, 21));
+    tempLabelF_->setFont(Font("OpenSans", 9));
+    tempLabelF_->setText("°F");
+
+    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect(12, 18, 30, 30));
+    weatherIcon_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
+
+    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{backgroundView_, timeLabel_, tempLabel_,
+                                                                         tempLabelF_, weatherIcon_}) {
+        view->setUserInteractionEnabled(false);
+        addSubview(view);
+    }
+    updateUI();
+}
+
+void TemperatureView::updateUI() {
+    const auto mode = BaseViewController::currentMode();
+    backgroundView_->setBackgroundColor(mode->weatherArrowColor());
+    for (const auto& label : {timeLabel_, tempLabel_, tempLabelF_}) label->setTextColor(mode->weatherTextColor());
+}
+
+void TemperatureView::updateView() {
+    timeLabel_->setText(shortDayName(weather::text(weatherInfo_, "day_name")));
+    const auto url = weather::text(weatherInfo_, "icon_url");
+    ImageLoader::shared().setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
+                                   platform::ui::Image::named("unknown_weather.png"));
+    tempLabel_->setText(weather::text(weatherInfo_, "max_temp"));
+    adjustTempFrames();
+}
+
+void TemperatureView::adjustTempFrames() {
+    weather::fitToText(*tempLabel_);
+    weather::fitToText(*tempLabelF_);
+    auto temp = tempLabel_->frame();
+    auto unit = tempLabelF_->frame();
+    const double x0 = (frame().width() - (temp.width() + unit.width())) / 2;
+    temp.origin.x = x0;
+    unit.origin.x = x0 + temp.width();
+    tempLabel_->setFrame(temp);
+    tempLabelF_->setFrame(unit);
+}
+
+std::optional<platform::Date> TemperatureView::date() const {
+    return weather::date(weatherInfo_, "day_start");
+}
+
+}  // namespace app

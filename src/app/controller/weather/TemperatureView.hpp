@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Date.hpp"
+#include "platform/ui/Control.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+
+namespace app {
+
+/// One tile of the daily forecast strip: the day's short name, its icon, its high
+/// temperature with the unit, and a selection bar along the bottom. Main thread only.
+class TemperatureView : public platform::ui::Control {
+public:
+    static constexpr double kWidth = 54;
+    static constexpr double kHeight = 77;
+
+    explicit TemperatureView(platform::ui::Rect frame);
+
+    const nlohmann::json& weatherInfo() const { return weatherInfo_; }
+    void setWeatherInfo(nlohmann::json day) { weatherInfo_ = std::move(day); }
+    /// Fills the tile from the day: the first three characters of "day_name", the icon of
+    /// "icon_url" (placeholder "unknown_weather.png") and "max_temp".
+    void updateView();
+    /// Centres the temperature and its unit as a pair.
+    void adjustTempFrames();
+
+    /// The day's "day_start" (seconds since 1970, read as a 64-bit integer); nothing when
+    /// the day has none that reads.
+    std::optional<platform::Date> date() const;
+    void setDate(std::optional<platform::Date> date) { storedDate_ = date; }
+
+    const std::shared_ptr<platform::ui::View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<platform::ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<platform::ui::ImageView>& weatherIcon() const { return weatherIcon_; }
+    const std::shared_ptr<platform::ui::Label>& tempLabel() const { return tempLabel_; }
+    const std::shared_ptr<platform::ui::Label>& tempLabelF() const { return tempLabelF_; }
+
+    void updateUI();
+
+private:
+    void createAllTheThings();
+
+    nlohmann::json weatherInfo_;
+    std::optional<platform::Date> storedDate_;
+    std::shared_ptr<platform::ui::View> backgroundView_;
+    std::shared_ptr<platform::ui::Label> timeLabel_;
+    std::shared_ptr<platform::ui::ImageView> weatherIcon_;
+    std::shared_ptr<platform::ui::Label> tempLabel_;
+    std::shared_ptr<platform::ui::Label> tempLabelF_;
+};
+
+}  // namespace app

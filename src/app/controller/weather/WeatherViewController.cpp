@@ -1,0 +1,372 @@
+#include "app/controller/weather/WeatherViewController.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/controller/weather/RadarView.hpp"
+#include "app/controller/weather/WeatherText.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/location/Geocoder.hpp"
+#include "platform/net/Reachability.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace app {
+
+using platform::ui::Rect;
+using weather::localizedText;
+
+namespace {
+
+WeatherViewController::VideoScreenFactory& videoScreenFactory() {
+    static WeatherViewController::VideoScreenFactory factory;
+    return factory;
+}
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+bool internetReachable() {
+    return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
+           platform::net::NotReachable;
+}
+
+std::string tabTitle(long index) {
+    char key[64];
+    std::snprintf(key, sizeof key, "label_weather_tab_%ld", index);
+    return localizedText(key);
+}
+
+}  // namespace
+
+void WeatherViewController::setVideoScreenFactory(VideoScreenFactory factory) {
+    videoScreenFactory() = std::move(factory);
+}
+
+WeatherViewController::~WeatherViewController() {
+    if (bannerAdView()) bannerAdView()->setDelegate({});
+    if (locationManager_) locationManager_->setDelegate({});
+}
+
+std::shared_ptr<WeatherViewController> WeatherViewController::self() {
+    return std::static_pointer_cast<WeatherViewController>(shared_from_this());
+}
+
+void WeatherViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    weatherForecastArticle_ = nullptr;
+    requestForecastVideo();
+
+    const double top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    tabWidth_ = std::ceil(view()->bounds().width() / kNumTabs);
+    activeBarX_ = -1;
+    selectedMenu_ = -1;
+    startLocating();
+    createTabs(top);
+
+    contentView_ = std::make_shared<platform::ui::ScrollView>(contentViewFrame());
+    view()->addSubview(contentView_);
+    conditionView_ = ConditionView::create(conditionViewFrame(), std::weak_ptr<ConditionViewDelegate>(self()));
+    setActiveView(0);
+}
+
+void WeatherViewController::requestForecastVideo() {
+    std::weak_ptr<WeatherViewController> weak = self();
+    APIManager::sharedManager().getWeatherForecastForProvider(store().providerName(),
+                                                              [weak](NavigationItemPtr item, APIManager::Error error) {
+                                                                  auto screen = weak.lock();
+                                                                  if (!screen) return;
+                                                                  if (!error && item) {
+                                                                      auto article = std::make_shared<Article>();
+                                                                      article->setVideoURL(item->content());
+                                                                      article->setNavigationID(item->navigationID());
+                                                                      screen->weatherForecastArticle_ = article;
+                                                                  }
+                                                                  screen->addWatchButton();
+                                                              });
+}
+
+void WeatherViewController::addWatchButton() {
+    std::weak_ptr<WeatherViewController> weak = self();
+    auto button = platform::ui::BarButtonItem::withTitle("Watch", platform::ui::BarButtonItem::Style::Plain,
+                                                         [weak](platform::ui::BarButtonItem&) {
+                                                             if (auto screen = weak.lock())
+                                                                 screen->weatherButtonAction();
+                                                         });
+    button->setTintColor(platform::ui::Color::white());
+    navigationItem().setRightBarButtonItem(button);
+}
+
+void WeatherViewController::startLocating() {
+    using platform::location::LocationManager;
+    if (LocationManager::locationServicesEnabled()) LocationManager::create()->requestWhenInUseAuthorization();
+    locationManager_ = LocationManager::create();
+    locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(self()));
+    locationManager_->setDesiredAccuracy(-1);
+    locationManager_->startUpdatingLocation();
+}
+
+void WeatherViewController::createTabs(double top) {
+    const auto mode = currentMode();
+    const double width = view()->bounds().width();
+    tabsView_ = std::make_shared<platform::ui::View>(Rect(0, top, width, kTabHeight));
+    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
+    tabTopRule_ = std::make_shared<platform::ui::View>(Rect(0, 0, width, 1));
+    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
+    activeTabBar_ = std::make_shared<platform::ui::View>(activeTabBarFrame());
+    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
+    tabsView_->addSubview(tabTopRule_);
+    tabsView_->addSubview(activeTabBar_);
+
+    platform::ui::ParagraphStyle style;
+    style.minimumLineHeight = 21;
+    style.maximumLineHeight = 21;
+    style.alignment = platform::ui::TextAlignment::Center;
+    std::weak_ptr<WeatherViewController> weak = self();
+    for (long index = 0; index < static_cast<long>(kNumTabs); ++index) {
+        auto tab = std::make_shared<platform::ui::View>(frameForTab(index));
+        tab->setTag(index);
+        tab->addGestureRecognizer(
+            std::make_shared<platform::ui::TapGestureRecognizer>([weak, index](platform::ui::GestureRecognizer&) {
+                if (auto screen = weak.lock()) screen->onTabClick(index);
+            }));
+        auto label = std::make_shared<platform::ui::Label>(Rect(0, 2, tabWidth_, kTabHeight));
+        label->setNumberOfLines(0);
+        label->setFont(platform::ui::Font("Oswald-Regular", 18));
+        label->setTextAlignment(platform::ui::TextAlignment::Center);
+        label->setTextColor(mode->trafficWeatherTabLabelColor());
+        platform::ui::TextAttributes attributes;
+        attributes.paragraphStyle = style;
+        label->setAttributedText(platform::ui::AttributedString(tabTitle(index), attributes));
+        tab->addSubview(label);
+        tabsView_->addSubview(tab);
+        tabs_.push_back(tab);
+    }
+    view()->addSubview(tabsView_);
+}
+
+void WeatherViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    BaseViewController::updateUI();
+    analytics::sendScreenView("Weather");
+    if (store().weatherForecast().is_null()) conditionView_->showLoading();
+    // Leaving the screen cleared the engine's active layer; a radar page still on show
+    // takes its chosen layer back.
+    if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
+
+    const auto provider = store().provider();
+    AdConfigurationPtr configuration = provider ? provider->weatherAdConfiguration() : nullptr;
+    if (!configuration && provider) configuration = provider->adConfiguration();
+    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
+    const auto bounds = view()->bounds();
+    createBannerAdWithFrame(Rect(0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight),
+                            *configuration->banner());
+    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    showBannerAd(false);
+}
+
+void WeatherViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    const auto coordinate = store().currentCoordinate();
+    APIManager::sharedManager().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
+                                                     static_cast<float>(coordinate.longitude));
+}
+
+void WeatherViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    // The engine's active layer is shared with the traffic screen: the next map starts bare.
+    if (const auto& facade = store().kzjSDKweather()) {
+        facade->selectActiveLayer(nullptr);
+        facade->setTransparencyForActiveLayer(0);
+    }
+}
+
+void WeatherViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!contentView_) return;
+    contentView_->setFrame(contentViewFrame());
+    conditionView_->setFrame(conditionViewFrame());
+    conditionView_->updateView();
+    if (radarView_) {
+        radarView_->setFrame(radarViewFrame());
+        radarView_->updateView();
+    }
+    const auto mode = currentMode();
+    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
+    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
+    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
+    for (const auto& tab : tabs_) {
+        for (const auto& subview : tab->subviews()) {
+            if (auto* label = dynamic_cast<platform::ui::Label*>(subview.get()))
+                label->setTextColor(mode->trafficWeatherTabLabelColor());
+        }
+    }
+}
+
+void WeatherViewController::onTabClick(long tag) {
+    setActiveView(tag);
+    contentView_->scrollRectToVisible(Rect(0, 0, contentView_->frame().width(), contentView_->frame().height()), false);
+}
+
+void WeatherViewController::setActiveView(long index) {
+    setActiveTab(index);
+    if (index == 0)
+        conditionClicked();
+    else if (index == 1)
+        mapClicked();
+}
+
+void WeatherViewController::setActiveTab(long index) {
+    activeBarX_ = static_cast<double>(index) * tabWidth_;
+    activeTabBar_->setFrame(activeTabBarFrame());
+}
+
+void WeatherViewController::conditionClicked() {
+    if (selectedMenu_ == 0) return;
+    selectedMenu_ = 0;
+    resetContentView();
+    contentView_->addSubview(conditionView_);
+}
+
+void WeatherViewController::mapClicked() {
+    if (selectedMenu_ == 1) return;
+    if (internetReachable()) {
+        selectedMenu_ = 1;
+        resetContentView();
+        if (radarView_)
+            radarView_->refreshView();
+        else
+            radarView_ = RadarView::create(radarViewFrame());
+        contentView_->addSubview(radarView_);
+        return;
+    }
+    platform::ui::AlertView::create(
+        localizedText("error_no_internet_connection_title"), localizedText("error_no_internet_connection"),
+        std::weak_ptr<platform::ui::AlertViewDelegate>(self()), localizedText("label_dismiss"))
+        ->show();
+    setActiveTab(0);
+}
+
+void WeatherViewController::resetContentView() {
+    const auto subviews = contentView_->subviews();
+    for (const auto& subview : subviews) {
+        if (!dynamic_cast<platform::ui::ImageView*>(subview.get())) subview->removeFromSuperview();
+    }
+}
+
+Rect WeatherViewController::frameForTab(long index) {
+    const double stripWidth = tabsView_ ? tabsView_->frame().width() : view()->bounds().width();
+    return Rect(index == 0 ? 0 : stripWidth - tabWidth_, 0, tabWidth_, kTabHeight);
+}
+
+Rect WeatherViewController::activeTabBarFrame() const {
+    return Rect(activeBarX_ + tabWidth_ * 0.25, kTabHeight - kActiveBarHeight, tabWidth_ * 0.5, kActiveBarHeight);
+}
+
+bool WeatherViewController::bannerIsShown() const {
+    return bannerAdView() && !bannerAdView()->isHidden();
+}
+
+Rect WeatherViewController::contentViewFrame() {
+    const auto bounds = view()->bounds();
+    const double top = tabsView_->frame().y() + kTabHeight;
+    return Rect(0, top, bounds.width(), bounds.height() - top - (bannerIsShown() ? kBannerHeight : 0));
+}
+
+Rect WeatherViewController::conditionViewFrame() {
+    contentView_->setContentSize(conditionView_ ? conditionView_->frame().size : platform::ui::Size{0, 0});
+    const auto content = contentView_->frame();
+    return Rect(8, 8, content.width() - 16, std::max(350.0, content.height() - 16));
+}
+
+Rect WeatherViewController::radarViewFrame() const {
+    const auto content = contentView_->frame();
+    return Rect(8, 8, content.width() - 16, content.height() - 16);
+}
+
+void WeatherViewController::downloadWeatherData(const std::optional<std::string>& location) {
+    if (location) {
+        APIManager::sharedManager().getWeatherDataForLocation(*location);
+        return;
+    }
+    std::string place;
+    const auto provider = store().provider();
+    const auto city = provider ? provider->city().text() : std::nullopt;
+    const auto state = provider ? provider->state().text() : std::nullopt;
+    if (!city || city->empty() || !state || state->empty())
+        place = platform::Bundle::main().infoString("QueryProviderLocation");
+    else
+        place = *city + " " + *state;
+    APIManager::sharedManager().getWeatherDataForLocation(place);
+}
+
+void WeatherViewController::locationManagerDidUpdateLocations(
+    platform::location::LocationManager& manager, const std::vector<platform::location::Location>& locations) {
+    if (locations.empty()) return;
+    const auto& location = locations.back();
+    const double age = std::chrono::duration<double>(platform::now() - location.timestamp).count();
+    if (age > kMaximumFixAgeSeconds) return;
+    manager.stopUpdatingLocation();
+    reverseGeocoder_ = platform::location::Geocoder::shared();
+    std::weak_ptr<WeatherViewController> weak = self();
+    reverseGeocoder_->reverseGeocodeLocation(
+        location.coordinate,
+        [weak](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error> error) {
+            auto screen = weak.lock();
+            if (!screen || error || placemarks.empty()) return;
+            const auto& zip = placemarks.front().postalCode;
+            // An absent postal code is the station's place, as a nil one is.
+            screen->downloadWeatherData(zip.empty() ? std::nullopt : std::optional<std::string>(zip));
+        });
+}
+
+void WeatherViewController::locationManagerDidFailWithError(platform::location::LocationManager&,
+                                                            const platform::Error&) {
+    downloadWeatherData(std::nullopt);
+}
+
+void WeatherViewController::weatherButtonAction() {
+    const auto& article = weatherForecastArticle_;
+    if (!article || !article->videoURL() || article->videoURL()->empty()) {
+        platform::ui::AlertView::create("", kVideoUnavailableMessage, {}, "Dismiss")->show();
+        return;
+    }
+    if (const auto& factory = videoScreenFactory()) {
+        if (auto screen = factory(article)) {
+            presentViewController(screen, true);
+            return;
+        }
+    }
+    platform::ui::Application::shared().openURL(*article->videoURL());
+}
+
+void WeatherViewController::dismissView() {
+    dismissViewController(true);
+}
+
+void WeatherViewController::adViewDidReceiveAd(platform::ads::BannerView&) {
+    showBannerAd(true);
+}
+
+void WeatherViewController::adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) {
+    showBannerAd(false);
+}
+
+void WeatherViewController::beganInteraction() {
+    contentView_->setScrollEnabled(false);
+}
+
+void WeatherViewController::endedInteraction() {
+    contentView_->setScrollEnabled(true);
+}
+
+}  // namespace app

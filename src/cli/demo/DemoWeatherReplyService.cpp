@@ -1,0 +1,105 @@
+#include "cli/demo/DemoWeatherReplyService.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Json.hpp"
+
+namespace demo {
+
+namespace {
+
+constexpr const char* kPatternFile = "ws/v2/weather/all/coordinates/39.799000/-89.643997.json";
+constexpr double kPatternLatitude = 39.799;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+void replaceAll(std::string& text, std::string_view from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+void shiftTime(nlohmann::json& object, const char* key, std::int64_t seconds) {
+    if (auto value = platform::json::integer(platform::json::at(object, key))) object[key] = *value + seconds;
+}
+
+void shiftTemperature(nlohmann::json& object, const char* key, int degrees) {
+    if (auto value = platform::json::integer(platform::json::at(object, key))) {
+        const auto shifted = *value + degrees;
+        if (object[key].is_string())
+            object[key] = std::to_string(shifted);
+        else
+            object[key] = shifted;
+    }
+}
+
+std::optional<double> coordinate(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+/// The pattern moved to today and to the asked place.
+nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double longitude) {
+    nlohmann::json reply = pattern;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto firstDay = platform::json::integerOr(
+        platform::json::at(pattern, "forecast").is_array() && !pattern["forecast"].empty() ? pattern["forecast"][0]
+                                                                                           : nlohmann::json::object(),
+        "day_start", now);
+    std::int64_t days = (now - firstDay) / kSecondsPerDay;
+    if (now < firstDay) days -= 1;
+    const std::int64_t shift = days * kSecondsPerDay;
+    const int degrees = static_cast<int>(std::lround(kPatternLatitude - latitude));
+
+    auto& conditions = reply["current_conditions"];
+    if (conditions.is_object()) {
+        conditions["observed_time"] = now - now % 60;
+        conditions["latitude"] = latitude;
+        conditions["longitude"] = longitude;
+        for (const char* key : {"temperature", "feels_like"}) shiftTemperature(conditions, key, degrees);
+    }
+    for (auto& day : reply["forecast"]) {
+        for (const char* key : {"day_start", "day_end"}) shiftTime(day, key, shift);
+        for (const char* key : {"min_temp", "max_temp", "max_feels_like"}) shiftTemperature(day, key, degrees);
+    }
+    for (auto& hour : reply["hourly_forecast"]) {
+        shiftTime(hour, "time", shift);
+        for (const char* key : {"temp", "feels_like"}) shiftTemperature(hour, key, degrees);
+    }
+    return reply;
+}
+
+}  // namespace
+
+void DemoWeatherReplyService::install(DemoService& service) {
+    std::ifstream in(service.root() / kPatternFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = platform::json::parse(text.str());
+    auto pattern = std::make_shared<const nlohmann::json>(parsed ? std::move(*parsed) : nlohmann::json());
+    service.server().Get(R"(/ws/v2/weather/all/coordinates/([^/]+)/([^/]+))",
+                         [pattern, &service](const httplib::Request& request, httplib::Response& response) {
+                             const auto latitude = coordinate(request.matches[1]);
+                             const auto longitude = coordinate(request.matches[2]);
+                             if (!pattern->is_object() || !latitude || !longitude || std::fabs(*latitude) > 90 ||
+                                 std::fabs(*longitude) > 180) {
+                                 response.status = 404;
+                                 response.set_content("no weather here", "text/plain");
+                                 return;
+                             }
+                             std::string body = replyFor(*pattern, *latitude, *longitude).dump();
+                             replaceAll(body, kBaseUrlToken, service.baseUrl());
+                             response.set_content(body, "application/json");
+                         });
+}
+
+}  // namespace demo

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "app/controller/weather/WeatherScreenTest.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "platform/net/Reachability.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Render.hpp"
+#include "support/Golden.hpp"
+
+namespace {
+
+using app_test::WeatherScreenTest;
+
+void press(platform::ui::Control& control) {
+    control.sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
+}
+
+TEST_F(WeatherScreenTest, AFixtureReplyFillsTheConditionsInTheDeviceZone) {
+    auto screen = show();
+    const auto& panel = *screen->conditionView();
+    EXPECT_EQ(panel.precipitationLabel()->text(), "Precipitation: 0.50 inches");
+    // 14:05 exactly: the observation time is not rounded through a 32-bit float.
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    EXPECT_EQ(panel.descriptionLabel()->text(), "Partly Cloudy");
+    EXPECT_EQ(panel.currentTemp()->text(), "38");
+    EXPECT_EQ(panel.windLabel()->text(), "Wind: 14 mph");
+    EXPECT_EQ(panel.humidityLabel()->text(), "Humidity: 71%");
+    EXPECT_EQ(panel.feelsLikeLabel()->text(), "Feels Like: 31°F");
+    EXPECT_EQ(panel.locationLabel()->text(), "Springfield, IL");
+    EXPECT_TRUE(panel.loadingLabel()->isHidden());
+    // Today's hourly window starts with the current hour and holds 25 hours.
+    ASSERT_EQ(panel.currentHourlyForecast().size(), 25u);
+    EXPECT_EQ(panel.currentHourlyForecast().front()["time"], kNow - 600);
+    EXPECT_EQ(panel.forecastViews().front()->timeLabel()->text(), "Tue");
+    EXPECT_NE(weatherPaths().find("/weather/all/coordinates/39.799000/-89.643997"), std::string::npos);
+}
+
+TEST_F(WeatherScreenTest, TheDaysPageThroughTheStrip) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    auto& strip = *panel.forecastScrollView();
+    ASSERT_EQ(strip.frame().width(), 268);
+    EXPECT_EQ(panel.forecastPage(), 3);
+    EXPECT_FALSE(panel.previousButton()->isEnabled());
+    EXPECT_TRUE(panel.nextButton()->isEnabled());
+    for (double expected : {268.0, 536.0, 542.0}) {
+        press(*panel.nextButton());
+        settle();
+        EXPECT_EQ(strip.contentOffset().x, expected);
+    }
+    EXPECT_FALSE(panel.nextButton()->isEnabled()) << "the end of the strip is in view";
+    press(*panel.previousButton());
+    settle();
+    EXPECT_EQ(strip.contentOffset().x, 268);
+    press(*panel.previousButton());
+    settle();
+    EXPECT_EQ(strip.contentOffset().x, 0);
+    EXPECT_FALSE(panel.previousButton()->isEnabled());
+}
+
+TEST_F(WeatherScreenTest, ADragOnTheHourlySelectorPostsItsHourAndShowsIt) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    std::vector<int> posted;
+    auto token = app::notifications::observe(
+        app::notifications::kHourlyForecastSelected,
+        [&](const platform::Notification& notice) { posted.push_back(notice.userInfo["index"].get<int>()); });
+    const auto& selector = *panel.hourView();
+    auto at = [&](double x) { return selector.convertPointTo({x, 30}, window_.get()); };
+
+    window_->swipe(at(100), at(200));
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back(), 18);
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 6 pm");
+    EXPECT_EQ(panel.descriptionLabel()->text(), "");
+    EXPECT_TRUE(panel.forecastViews()[0]->backgroundView()->isHidden() == false) << "today's tile is marked";
+
+    // Hours before the current one cannot be chosen today: the marker stops at 14:00,
+    // which shows the present conditions again.
+    window_->swipe(at(200), at(30));
+    EXPECT_EQ(posted.back(), 14);
+    EXPECT_EQ(selector.barView()->frame().x(), 160);
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+}
+
+TEST_F(WeatherScreenTest, ALaterDayHidesTheHoursAndTodayBringsThePresentBack) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    press(*panel.forecastViews()[2]);
+    settle();
+    EXPECT_FALSE(panel.currentCondition());
+    EXPECT_TRUE(panel.feelsLikeLabel()->isHidden());
+    EXPECT_FALSE(panel.hourStatusLabel()->isHidden());
+    EXPECT_TRUE(panel.hourView()->isHidden());
+    EXPECT_EQ(panel.timeLabel()->text(), "Thursday, March 5");
+    EXPECT_EQ(panel.currentTemp()->text(), "22 - 36");
+    EXPECT_EQ(panel.precipitationLabel()->text(), "Precipitation: 20%");
+
+    press(*panel.forecastViews()[0]);
+    settle();
+    EXPECT_TRUE(panel.currentCondition());
+    EXPECT_FALSE(panel.feelsLikeLabel()->isHidden());
+    EXPECT_TRUE(panel.hourStatusLabel()->isHidden());
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
+}
+
+TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {
+    auto screen = show();
+    platform::net::setInternetStatusOverride(platform::net::NotReachable);
+    ASSERT_TRUE(window_->tapView(screen->tabs()[1].get()));
+    auto alert = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "No Internet Connection");
+    EXPECT_EQ(screen->selectedMenu(), 0);
+    EXPECT_EQ(screen->activeBarX(), 0);
+    EXPECT_TRUE(screen->conditionView()->isDescendantOf(screen->contentView().get()));
+}
+
+TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    panel.changeLocation("Peoria, IL");
+    ASSERT_TRUE(runUntil([&] { return weatherPaths().find("/40.693600/") != std::string::npos; }));
+    ASSERT_TRUE(runUntil([&] { return !panel.isDownloading() && panel.loadingLabel()->isHidden(); }));
+    advance(20);
+    panel.changeLocation("Chicago, IL");
+    ASSERT_TRUE(runUntil([&] { return panel.isDownloading(); }));
+    advance(15);
+    EXPECT_FALSE(platform::ui::AlertView::topAlert()) << "the first change's time-out was cancelled by its data";
+    advance(20);
+    auto alert = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Error");
+    EXPECT_EQ(alert->message(), "Failed changing the location");
+    EXPECT_EQ(panel.loadingLabel()->text(), "Unable to get the weather");
+    EXPECT_FALSE(panel.hourView()->isUserInteractionEnabled());
+}
+
+TEST_F(WeatherScreenTest, GoldenConditionsTab) {
+    auto screen = show();
+    ASSERT_TRUE(waitForPictures());
+    settle();
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/weather_conditions", 16, 0.01));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "app/AppTest.hpp"
+#include "app/util/KZJGeocodeManager.hpp"
+#include "cli/demo/DemoGeocoderService.hpp"
+#include "platform/location/ServiceGeocoder.hpp"
+
+namespace {
+
+using platform::location::Placemark;
+
+struct Recorder : app::KZJGeocodeManagerDelegate {
+    int calls = 0;
+    std::optional<std::string> address;
+    std::optional<platform::Error> error;
+    void forwardGeocodeSucceeded(const std::string& text, const platform::location::Coordinate&) override {
+        ++calls;
+        address = text;
+    }
+    void forwardGeocodeFailed(const std::optional<platform::Error>& failure) override {
+        ++calls;
+        error = failure;
+    }
+};
+
+// The forward geocoder over the geocoding service (the demo's, the engines' demo server).
+class KZJGeocodeManagerTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        engineServices_->stop();
+        engineServices_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        demo::DemoGeocoderService::install(*engineServices_);
+        ASSERT_TRUE(engineServices_->start());
+        platform::location::Geocoder::setShared(std::make_shared<platform::location::ServiceGeocoder>(
+            demo::DemoGeocoderService::serviceURL(*engineServices_)));
+    }
+    void TearDown() override {
+        platform::location::Geocoder::setShared(nullptr);
+        AppTest::TearDown();
+    }
+};
+
+TEST_F(KZJGeocodeManagerTest, ShortAddressesWithStateAbbreviations) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"12 Main St, Springfield, IL", "12 Main St Springfield IL"}, {"62701", "Springfield IL"}};
+    for (const auto& c : cases) {
+        auto recorder = std::make_shared<Recorder>();
+        auto manager = app::KZJGeocodeManager::create(recorder);
+        manager->performForwardGeocode(c.typed);
+        ASSERT_TRUE(runUntil([&] { return recorder->calls == 1; })) << c.typed;
+        EXPECT_EQ(recorder->address.value_or("(failed)"), c.shown);
+    }
+}
+
+TEST_F(KZJGeocodeManagerTest, FailuresAndPlacesWithoutParts) {
+    auto recorder = std::make_shared<Recorder>();
+    auto manager = app::KZJGeocodeManager::create(recorder);
+    manager->performForwardGeocode("");
+    EXPECT_EQ(recorder->calls, 1) << "an empty text fails at once";
+    EXPECT_FALSE(recorder->error);
+
+    manager->performForwardGeocode("Nowhere, ZZ");
+    ASSERT_TRUE(runUntil([&] { return recorder->calls == 2; }));
+    EXPECT_TRUE(recorder->error);
+
+    Placemark noState;
+    noState.city = "Springfield";
+    noState.stateName.clear();
+    manager->handleForwardGeocodeGotPlacemarks({noState});
+    EXPECT_EQ(recorder->address, "Springfield ");
+
+    Placemark unknownState;
+    unknownState.city = "Springfield";
+    unknownState.stateName = "Atlantis";
+    manager->handleForwardGeocodeGotPlacemarks({unknownState});
+    EXPECT_EQ(recorder->address, "Springfield Atlantis");
+    EXPECT_EQ(app::KZJGeocodeManager::getStringSafe(std::nullopt, true), "");
+}
+
+}  // namespace
