@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
 #include "engine/geodata/KZJGeoOverlayViewController.hpp"
-#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJAnnotationGeoView.hpp"
 #include "engine/mapview/KZJAnnotationStationLocation.hpp"

@@ -105,8 +105,10 @@ std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
 }
 
 KZJSettings& KZJSettings::sharedSettings() {
-    static KZJSettings settings;
-    return settings;
+    // Never destroyed: a provider's settings update may still run on a worker while the
+    // process exits, and it must not read settings whose destructor has run.
+    static KZJSettings* settings = new KZJSettings;
+    return *settings;
 }
 
 KZJSettings::KZJSettings(std::vector<SectionClass> sectionClasses) : subSettingsClasses_(std::move(sectionClasses)) {
