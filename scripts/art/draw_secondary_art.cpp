@@ -5,9 +5,7 @@
 // and commit the images; see README.md here.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-// jpeglib.h needs FILE declared first.
 #include <cstdio>
-#include <jpeglib.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -18,128 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "ArtText.hpp"
+
 namespace fs = std::filesystem;
+using namespace art;
 
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-constexpr Rgb rgb(unsigned hex) {
-    return {((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0};
-}
-
 const Rgb kNavy = rgb(0x334f66), kWhite = rgb(0xffffff);
-
-void source(cairo_t* cr, Rgb c, double a = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
-}
-
-void fill(cairo_t* cr, Rgb c, double x, double y, double w, double h) {
-    source(cr, c);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
-enum class Align { Left, Centre };
-
-// Text in the given font ("Oswald Bold 10"): left-aligned at (x, y) top, or centred on (x, y).
-void text(cairo_t* cr, const std::string& s, const std::string& font, Rgb c, double x, double y,
-          Align align = Align::Left, double width = -1) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* desc = pango_font_description_from_string(font.c_str());
-    pango_layout_set_font_description(layout, desc);
-    if (width > 0) {
-        pango_layout_set_width(layout, int(width * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    }
-    pango_layout_set_text(layout, s.c_str(), -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    source(cr, c);
-    if (align == Align::Centre)
-        cairo_move_to(cr, x - w / 2.0, y - h / 2.0);
-    else
-        cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(desc);
-    g_object_unref(layout);
-}
-
-cairo_surface_t* render(double w, double h, double scale, const std::function<void(cairo_t*)>& draw) {
-    auto* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::lround(w * scale)), int(std::lround(h * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    return surface;
-}
-
-void writePng(const fs::path& path, double w, double h, double scale, const std::function<void(cairo_t*)>& draw) {
-    auto* surface = render(w, h, scale, draw);
-    fs::create_directories(path.parent_path());
-    cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    std::cout << path.string() << "\n";
-}
-
-void writeJpeg(const fs::path& path, double w, double h, double scale, const std::function<void(cairo_t*)>& draw) {
-    auto* surface = render(w, h, scale, draw);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        std::cerr << "cannot write " << path << "\n";
-        std::exit(1);
-    }
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 88, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(std::size_t(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const auto* pixel = reinterpret_cast<const uint32_t*>(data + std::size_t(cinfo.next_scanline) * stride);
-        for (int x = 0; x < width; ++x) {  // opaque pictures: premultiplication changes nothing
-            row[std::size_t(x) * 3] = (pixel[x] >> 16) & 255;
-            row[std::size_t(x) * 3 + 1] = (pixel[x] >> 8) & 255;
-            row[std::size_t(x) * 3 + 2] = pixel[x] & 255;
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(out);
-    cairo_surface_destroy(surface);
-    std::cout << path.string() << "\n";
-}
-
-void both(const fs::path& folder, const std::string& base, const std::string& type, double w, double h,
-          const std::function<void(cairo_t*)>& draw) {
-    auto write = type == "jpg" ? writeJpeg : writePng;
-    write(folder / (base + "." + type), w, h, 1, draw);
-    write(folder / (base + "@2x." + type), w, h, 2, draw);
-}
 
 const Rgb kBlack = rgb(0x000000);
 
