@@ -13,7 +13,6 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -21,34 +20,13 @@
 #include "platform/map/BaseMap.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
+#include "support/TableTileProvider.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 const char* const kLayers[] = {"radar", "satellite", "temperature"};
 const std::string kVersion = "20261212120000";
-
-class DemoProvider : public engine::KZJDataProviderProtocol {
-public:
-    std::string base;
-    void reloadAllData() override {}
-    bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> urlForLayer(const std::string& id, const engine::KZJTilePosition& p,
-                                           const std::string& v) override {
-        return base + "/tile/" + id + "/0/" + v + "/" + std::to_string(p.Z) + "/" + std::to_string(p.X) + "/" +
-               std::to_string(p.Y) + ".png";
-    }
-    std::vector<std::string> versionsForLayer(const std::string&) override { return {kVersion}; }
-    int maxZoomForLayer(const std::string&) override { return 5; }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
-    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
-    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
-    bool isReady() override { return true; }
-};
 
 class Waiter : public engine::KZJTilesLoadingProtocol {
 public:
@@ -77,6 +55,9 @@ struct Fixture {
         demo::DemoTileService::install(service);
         service.start();
         provider->base = demo::DemoTileService::domain(service);
+        provider->run = "0";
+        provider->defaultMaxZoom = 5;
+        for (const char* name : kLayers) provider->versions[name] = {kVersion};
     }
     std::shared_ptr<engine::KZJMultiLayer> layer(int maxTransparency = 30) {
         auto multi = std::make_shared<engine::KZJMultiLayer>();
@@ -100,7 +81,8 @@ struct Fixture {
         return engine::KZJTilesDataSource::create(layer(), env);
     }
     demo::DemoService service;
-    std::shared_ptr<DemoProvider> provider = std::make_shared<DemoProvider>();
+    std::shared_ptr<testing_support::TableTileProvider> provider =
+        std::make_shared<testing_support::TableTileProvider>();
 };
 
 Fixture& fixture() {

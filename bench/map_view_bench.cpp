@@ -10,9 +10,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
-#include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
@@ -27,6 +25,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/TableTileProvider.hpp"
 
 namespace {
 
@@ -36,43 +35,6 @@ std::vector<std::string> frames() {
     std::vector<std::string> v;
     for (int i = 0; i < 8; ++i) v.push_back("202612121" + std::to_string(i) + "0000");
     return v;
-}
-
-class DemoProvider : public engine::KZJDataProviderProtocol {
-public:
-    std::string base;
-    void reloadAllData() override {}
-    bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> urlForLayer(const std::string& id, const engine::KZJTilePosition& p,
-                                           const std::string& v) override {
-        return base + "/tile/" + id + "/0/" + v + "/" + std::to_string(p.Z) + "/" + std::to_string(p.X) + "/" +
-               std::to_string(p.Y) + ".png";
-    }
-    std::vector<std::string> versionsForLayer(const std::string&) override { return frames(); }
-    int maxZoomForLayer(const std::string&) override { return 10; }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
-    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
-    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
-    bool isReady() override { return true; }
-};
-
-class OneTry : public engine::ConnectionDelegate {
-public:
-    int downloadTileDataTryCount() override { return 1; }
-};
-
-std::shared_ptr<engine::KZJLayer> sublayer(const std::string& id, std::uint32_t transparency) {
-    auto layer = std::make_shared<engine::KZJLayer>();
-    auto config = std::make_shared<engine::DataProviderConfiguration>();
-    config->setDataProviderType(engine::DataProviderConfiguration::kTileService);
-    config->parameters()[engine::gLayerPastIdKey] = id;
-    layer->setDataProviderConfig(config);
-    layer->setTransparency(transparency);
-    return layer;
 }
 
 void BM_RadarLoopFrames(benchmark::State& state) {
@@ -87,17 +49,21 @@ void BM_RadarLoopFrames(benchmark::State& state) {
     service.start();
     {
         engine::KZJCache cache(root / "tiles", root / "data");
-        auto provider = std::make_shared<DemoProvider>();
+        auto provider = std::make_shared<testing_support::TableTileProvider>();
         provider->base = demo::DemoTileService::domain(service);
+        provider->run = "0";
+        provider->versions = {{"radar", frames()}, {"temperature", frames()}};
+        provider->defaultMaxZoom = 10;
         engine::KZJTilesDataSource::Environment env;
         env.cache = &cache;
         env.providerForType = [provider](int) { return provider; };
-        env.download = {&cache, std::make_shared<OneTry>(), &platform::net::HttpClient::shared()};
+        env.download = {&cache, std::make_shared<testing_support::TryHooks>(1), &platform::net::HttpClient::shared()};
         engine::KZJSettings settings;
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings.createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto multi = std::make_shared<engine::KZJMultiLayer>();
-        multi->layers() = {sublayer("radar", 0), sublayer("temperature", 40)};
+        multi->layers() = {testing_support::tileServiceSublayer("radar", 0),
+                           testing_support::tileServiceSublayer("temperature", 40)};
         multi->setDefinitionID("radar");
         layers->layersArray().push_back(multi);
         settings.setActiveLayer(0);

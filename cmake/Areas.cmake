@@ -13,6 +13,9 @@ station_area(platform_analytics src/platform/analytics DEPS platform_foundation)
 station_area(platform_push src/platform/push DEPS platform_foundation platform_analytics)
 # GLib's main context pumped from our run loop (the web engine's and GStreamer's sources).
 station_area(platform_glib src/platform/glib DEPS platform_foundation PKG glib-2.0)
+# OpenGL ES 2.0 on Mesa's surfaceless EGL platform (no display, no GPU: llvmpipe), drawn
+# into frame buffer objects and read back; the display-refresh timer runs on our run loop.
+station_area(platform_gl src/platform/gl DEPS platform_foundation PKG egl glesv2)
 # Views know no push service: the app object talks to an installed RemoteNotificationService.
 station_area(platform_ui src/platform/ui DEPS platform_foundation
   PKG cairo pangocairo pangoft2 fontconfig libpng libjpeg)
@@ -25,10 +28,10 @@ station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.
-station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2)
+station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2 x11)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
-  platform_map PKG icu-uc icu-i18n)
+  platform_map platform_gl PKG icu-uc icu-i18n)
 # The web-view and promotions toolkit (VNQ…): the stacked web view and its page bridge,
 # the toolkit's shared record and URL encoding.
 station_area(toolkit_promo src/toolkits/promo DEPS platform_foundation platform_net platform_ui platform_web)

@@ -2,7 +2,10 @@
 // application loop) with the app's delegate.
 #include "app/AppDelegate.hpp"
 #include "cli/runner/AppRunner.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
 
 int main(int argc, char** argv) {
+    // The engine facades the app makes carry the engine's own map.
+    engine::installKZJSDKMapView();
     return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(); });
 }

@@ -6,14 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
 
@@ -207,6 +210,7 @@ std::string DemoTileService::domain(const DemoService& service) {
 }
 
 void DemoTileService::install(DemoService& service) {
+    DemoRadarService::install(service);
     auto& server = service.server();
     auto refererMissing = [](const httplib::Request& request, httplib::Response& response) {
         if (!request.get_header_value("Referer").empty()) return false;
@@ -232,15 +236,25 @@ void DemoTileService::install(DemoService& service) {
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
             for (const auto& served : kServedLayers)
                 layers.push_back(served.forecast ? forecastLayer(served.id, now) : observedLayer(served.id, now));
+            for (const auto& site : DemoRadarService::kSites) layers.push_back(observedLayer(site.radarID, now));
             nlohmann::json document{
                 {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
                 {"s", {"a", "b"}},
                 {"layers", layers}};
             response.set_content(document.dump(), "application/json");
         });
-    // Tiles are served without a Referer: the engine's tile downloads send none.
+    // Tiles are served without a Referer: the engine's tile downloads send none. A feature
+    // layer (an overlay's layer id with a document in tilesvc/features/) answers its GML
+    // document for any tile: the engine asks for the zero tile of the newest frame.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [](const httplib::Request& request, httplib::Response& response) {
+               [owner](const httplib::Request& request, httplib::Response& response) {
+                   if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
+                       std::ifstream file(*features, std::ios::binary);
+                       std::ostringstream bytes;
+                       bytes << file.rdbuf();
+                       response.set_content(bytes.str(), "application/xml");
+                       return;
+                   }
                    const std::string layer = lookOf(request.matches[1]);
                    const bool known = !layer.empty();
                    int z = std::stoi(request.matches[4].str().substr(0, 3));

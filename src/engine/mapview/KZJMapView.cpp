@@ -9,9 +9,15 @@
 #include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Device.hpp"
+#include "platform/location/LocationManager.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace engine {
 
@@ -71,6 +77,86 @@ void KZJMapView::registerComponents() {
     moveToDefault_ = center.addObserver(gMoveMapToDefaultCoordinates, nullptr, [weak](const platform::Notification&) {
         if (auto self = weak.lock()) self->moveMapToDefaultCoordinates();
     });
+    changeUserLocation_ = center.addObserver(gChangeUserLocation, nullptr, [weak](const platform::Notification& note) {
+        if (auto self = weak.lock()) self->changeUserLocation(note.object);
+    });
+    // The saved-locations store may select a location from its own worker (a GPS fix).
+    locationDidChanged_ = center.addObserver(
+        gLocationDidChangedNotification, nullptr,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->locationDidChanged();
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
+    recenter_ = center.addObserver(gRecenterLocationNotification, nullptr, [weak](const platform::Notification&) {
+        if (auto self = weak.lock()) self->recenterLocation();
+    });
+}
+
+void KZJMapView::locationDidChanged() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(gCloseCalloutNotificationName);
+    recenterLocation();
+    platform::Notification panels{gUpdateWeatherPanels};
+    if (const auto& storage = settings_.locationStorage()) {
+        if (auto info = storage->getSelectedLocationInfo(); info && info->is_object() && info->contains("Id")) {
+            const auto& id = (*info)["Id"];
+            panels.object = id.is_string() ? id.get<std::string>() : id.dump();
+        }
+    }
+    center.post(panels);
+    center.post(gUpdateUserLocationNotificationName);
+}
+
+void KZJMapView::recenterLocation() {
+    const auto coordinates = settings_.currentCoordinates();
+    const bool tablet = platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad;
+    const double span = tablet ? 3.0 : 1.5;
+    const auto size = frame().size;
+    const double aspect = size.width > 0 ? size.height / size.width : 1.0;
+    setRegion({{coordinates.latitude, coordinates.longitude}, {span * aspect * 0.5, span}}, false);
+}
+
+void KZJMapView::changeUserLocation(const std::any& object) {
+    if (const auto* fix = std::any_cast<platform::location::Location>(&object)) {
+        setCenterCoordinate({fix->coordinate.latitude, fix->coordinate.longitude}, false);
+    } else if (const auto* coordinate = std::any_cast<platform::location::Coordinate>(&object)) {
+        setCenterCoordinate({coordinate->latitude, coordinate->longitude}, false);
+    }
+}
+
+void KZJMapView::openSettings() {
+    platform::NotificationCenter::defaultCenter().post(gOpenSettingsNotification);
+}
+
+void KZJMapView::turnOnNetworkIndicator() {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+}
+
+void KZJMapView::turnOffNetworkIndicator() {
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+}
+
+void KZJMapView::refreshControlUIFrame(platform::ui::View& view, platform::ui::Rect frame, double dx, double dy) {
+    view.setFrame({frame.origin.x + dx, frame.origin.y + dy, frame.size.width, frame.size.height});
+}
+
+platform::ui::Rect KZJMapView::updateFrameByOrientation(platform::ui::Rect frame, int orientation) {
+    if (orientation == 1 || orientation == 2) return frame;
+    const auto screen = platform::ui::Screen::main().bounds();
+    const auto bar = platform::ui::StatusBar::shared().frame().size;
+    return {screen.origin.x, screen.origin.y, screen.size.height, screen.size.width - std::min(bar.width, bar.height)};
+}
+
+void KZJMapView::layoutSubviews() {
+    MapView::layoutSubviews();
+    // The geo overlay follows the map's frame, and its carrier is put back on the centre.
+    const auto current = frame();
+    if (observedFrame_ && *observedFrame_ == current) return;
+    const bool first = !observedFrame_;
+    observedFrame_ = current;
+    if (first) return;
+    if (geoView_) geoView_->setFrame(current);
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName);
 }
 
 MapRect KZJMapView::visibleMapRect() const {
@@ -95,6 +181,14 @@ MapRect KZJMapView::getMKMapRectForDistanceWithCenterPoint(platform::map::Locati
     const auto p = platform::map::mapPointForCoordinate(center);
     const double k = platform::map::mapPointsPerMeterAtLatitude(center.latitude);
     return {{p.x - k * dLongM, p.y - k * dLatM}, {2 * k * dLongM, 2 * k * dLatM}};
+}
+
+platform::ui::Rect KZJMapView::getRectForDistanceWithCenterPoint(platform::map::LocationCoordinate2D center,
+                                                                 double dLatM, double dLongM) const {
+    const auto region = platform::map::coordinateRegionMakeWithDistance(center, dLatM, dLongM);
+    const auto rect = convertRegionToRect(region);
+    const auto origin = convertPointTo(rect.origin, nullptr);
+    return {origin.x, origin.y, rect.size.width, rect.size.height};
 }
 
 void KZJMapView::enableScreenshotMode() {

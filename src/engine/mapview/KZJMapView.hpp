@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,11 @@ public:
     /// Adds the engine's observers of locations and the loop switch.
     void registerComponents();
 
+    /// The geo overlay view riding on the map (in the carrier annotation's view); none until
+    /// a geo overlay controller gives one.
+    const std::shared_ptr<platform::ui::View>& geoView() const { return geoView_; }
+    void setGeoView(std::shared_ptr<platform::ui::View> view) { geoView_ = std::move(view); }
+
     // Geometry and zoom. The visible rect starting at the eastern seam of the world
     // (within 100 map points) is reported from the western edge.
     platform::map::MapRect visibleMapRect() const;
@@ -42,6 +48,9 @@ public:
     int currentZoom() const { return zoomLevel(mapSize()); }
     platform::map::MapRect getMKMapRectForDistanceWithCenterPoint(platform::map::LocationCoordinate2D center,
                                                                   double dLatM, double dLongM) const;
+    /// The region of the centre and distances (metres) in window coordinates.
+    platform::ui::Rect getRectForDistanceWithCenterPoint(platform::map::LocationCoordinate2D center, double dLatM,
+                                                         double dLongM) const;
 
     // KZJMapSettingsProtocol.
     int mapZoomLevel() const override { return currentZoom(); }
@@ -68,6 +77,24 @@ public:
     void addTileView(const std::shared_ptr<KZJTileView>& view);
 
     void moveMapToDefaultCoordinates();
+
+    // Location and region.
+    /// The selected saved location changed: closes callouts, recentres, and asks the weather
+    /// panels and the user-location marker to follow.
+    void locationDidChanged();
+    /// Centres on the selected location, 1.5 degrees of longitude wide (3 on a tablet).
+    void recenterLocation();
+    /// Centres on a fix (`platform::location::Location` or `Coordinate`); nothing for another object.
+    void changeUserLocation(const std::any& object);
+
+    // Small operations for a map host.
+    void openSettings();
+    void turnOnNetworkIndicator();
+    void turnOffNetworkIndicator();
+    static void refreshControlUIFrame(platform::ui::View& view, platform::ui::Rect frame, double dx, double dy);
+    /// Portrait (1, 2): the rectangle; otherwise the screen turned sideways, less the status bar.
+    static platform::ui::Rect updateFrameByOrientation(platform::ui::Rect frame, int orientation);
+    void layoutSubviews() override;
     /// legend_kts.png with wind unit 2 gives legend_MPH.png; names without "_" stay.
     static std::string unitFilename(const std::string& name, int windUnit, int temperatureUnit);
 
@@ -80,9 +107,12 @@ private:
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;
+    std::shared_ptr<platform::ui::View> geoView_;
+    std::optional<platform::ui::Rect> observedFrame_;
     mutable std::mutex regionMutex_;
     platform::map::CoordinateRegion publishedRegion_;
-    platform::ObserverToken tileWasChanged_, switchLoop_, moveToDefault_;
+    platform::ObserverToken tileWasChanged_, switchLoop_, moveToDefault_, changeUserLocation_, locationDidChanged_,
+        recenter_;
 };
 
 }  // namespace engine

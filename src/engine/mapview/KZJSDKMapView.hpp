@@ -2,10 +2,19 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/View.hpp"
+
+namespace platform::map {
+class Annotation;
+class AnnotationView;
+class Overlay;
+class OverlayView;
+}  // namespace platform::map
 
 namespace engine {
 
@@ -32,10 +41,18 @@ public:
     virtual void on2FingerTapped(platform::ui::GestureRecognizer& recognizer) = 0;
     virtual void onPinch(platform::ui::GestureRecognizer& recognizer) = 0;
     virtual void onPan(platform::ui::GestureRecognizer& recognizer) = 0;
+    /// Whether the recognizers the facade adds take a touch on that view (buttons on the map
+    /// keep their taps).
+    virtual bool shouldReceiveTouch(const platform::ui::View* touched) const {
+        (void)touched;
+        return true;
+    }
 };
 
 /// Receives what the map view reports to its owner. The facade hands its own delegate
 /// through, so the host app hears the map's user-location updates (on the main thread).
+/// The map calls each one, after its own handling, only when `answers` says yes for the
+/// selector name written next to it.
 class KZJMapViewDelegate {
 public:
     virtual ~KZJMapViewDelegate() = default;
@@ -50,6 +67,30 @@ public:
         (void)latitude;
         (void)longitude;
     }
+    /// "mapView:regionWillChangeAnimated:" and "mapView:regionDidChangeAnimated:".
+    virtual void mapViewRegionWillChange(platform::ui::View&, bool /*animated*/) {}
+    virtual void mapViewRegionDidChange(platform::ui::View&, bool /*animated*/) {}
+    /// "mapView:viewForAnnotation:" and "mapView:viewForOverlay:": asked only for what the
+    /// engine does not show itself.
+    virtual std::shared_ptr<platform::map::AnnotationView> mapViewViewForAnnotation(
+        platform::ui::View&, const std::shared_ptr<platform::map::Annotation>&) {
+        return nullptr;
+    }
+    virtual std::shared_ptr<platform::map::OverlayView> mapViewViewForOverlay(
+        platform::ui::View&, const std::shared_ptr<platform::map::Overlay>&) {
+        return nullptr;
+    }
+    /// "mapView:didAddAnnotationViews:" and "mapView:didAddOverlayViews:".
+    virtual void mapViewDidAddAnnotationViews(platform::ui::View&,
+                                              const std::vector<std::shared_ptr<platform::map::AnnotationView>>&) {}
+    virtual void mapViewDidAddOverlayViews(platform::ui::View&,
+                                           const std::vector<std::shared_ptr<platform::map::OverlayView>>&) {}
+    /// "mapView:didSelectAnnotationView:" and "mapView:didDeselectAnnotationView:".
+    virtual void mapViewDidSelectAnnotationView(platform::ui::View&, platform::map::AnnotationView&) {}
+    virtual void mapViewDidDeselectAnnotationView(platform::ui::View&, platform::map::AnnotationView&) {}
+    /// "mapViewWillStartLoadingMap:" and "mapViewDidFinishLoadingMap:".
+    virtual void mapViewWillStartLoadingMap(platform::ui::View&) {}
+    virtual void mapViewDidFinishLoadingMap(platform::ui::View&) {}
 };
 
 /// What the engine facade asks of the map it embeds: the controller's map view, as the
@@ -71,12 +112,20 @@ public:
     virtual std::shared_ptr<platform::ui::View> legendViewWithConfig(const MapLegendConfig& config) = 0;
     /// Where the map's own callbacks go (not owned).
     virtual void setDelegate(std::weak_ptr<KZJMapViewDelegate> delegate) = 0;
+    /// Shows the user's position (the device's location service) and reports each fix to
+    /// the delegate as "mapView:didUpdateUserLocation:".
+    virtual void setShowsUserLocation(bool shows) { (void)shows; }
+    virtual bool showsUserLocation() const { return false; }
 };
 
-/// Makes the map view of a new facade. The map-view library installs it at start-up;
-/// until one is installed a facade has no map and its map operations do nothing.
+/// Makes the map view of a new facade. The program installs it at start-up
+/// (`installKZJSDKMapView`); until one is installed a facade has no map and its map
+/// operations do nothing, so tests of other parts run without maps.
 using KZJSDKMapViewFactory = std::function<std::shared_ptr<KZJSDKMapView>()>;
 void setKZJSDKMapViewFactory(KZJSDKMapViewFactory factory);
 std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView();
+/// Installs the engine's own map (`KZJSDKMapViewController` over the shared settings and
+/// tile cache) as the facades' map.
+void installKZJSDKMapView();
 
 }  // namespace engine

@@ -1,32 +1,166 @@
 #include "engine/mapview/MapViewController.hpp"
 
+#include <algorithm>
+#include <mutex>
+
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/mapview/KZJAnnotation.hpp"
+#include "engine/mapview/KZJAnnotationGeoView.hpp"
+#include "engine/mapview/KZJAnnotationStationLocation.hpp"
+#include "engine/mapview/KZJMapAccessory.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
-#include "engine/mapview/TapGestureDelegate.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJUnitsConvertor.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/AnnotationView.hpp"
+#include "platform/map/MapGeometry.hpp"
+#include "platform/map/OverlayView.hpp"
 
 namespace engine {
+
+namespace {
+
+std::optional<double> number(const nlohmann::json& info, const char* key) {
+    const auto it = info.find(key);
+    if (it == info.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+std::mutex gAccessoryMakersMutex;
+std::vector<MapViewController::AccessoryMaker>& accessoryMakers() {
+    static std::vector<MapViewController::AccessoryMaker> makers;
+    return makers;
+}
+
+}  // namespace
 
 std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame, KZJSettings& settings,
                                                              std::shared_ptr<KZJMapView> map, KZJCache* cache) {
     if (!map) map = KZJMapView::create(frame, settings);
     std::shared_ptr<MapViewController> controller(new MapViewController(std::move(map)));
-    controller->mapView_->setDelegate(controller);
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache());
+    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings);
     return controller;
 }
 
 MapViewController::~MapViewController() {
     platform::RunLoop::main().cancel(timer_);
+    platform::RunLoop::main().cancel(carrierTimer_);
+    if (kzjGeoAnnotation_) mapView_->removeAnnotation(kzjGeoAnnotation_);
+    if (kzjAnnotationStationLocation_) mapView_->removeAnnotation(kzjAnnotationStationLocation_);
 }
 
-void MapViewController::viewDidLoad(KZJCache& cache) {
+void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings) {
+    cache_ = &cache;
+    mapView_->setDelegate(weak_from_this());
     cache.set_mapView(mapView_);
     mapView_->registerComponents();
-    tapDelegate_ = TapGestureDelegate::install(mapView_);
+    // The geo features are drawn in a view over the whole map, following its size.
+    geoOverlayViewController_ = std::make_shared<KZJGeoOverlayViewController>(settings);
+    auto geoView = geoOverlayViewController_->geoOverlayView();
+    geoView->setFrame(mapView_->bounds());
+    geoView->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
+    geoView->setUserInteractionEnabled(false);
+    geoOverlayViewController_->setMapView(mapView_, mapView_);
+    mapView_->addSubview(geoView);
+    std::weak_ptr<MapViewController> weak = weak_from_this();
+    carrierTimer_ = platform::dispatchAfter(kCarrierDelaySeconds, [weak] {
+        if (auto self = weak.lock()) {
+            self->carrierTimer_ = 0;
+            self->createKZJTileAnnotationCarrier();
+        }
+    });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    stationObserver_ =
+        center.addObserver(gUpdateStationLocationNotificationName, nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->updateStationLocation(note.userInfo);
+        });
+    centerObserver_ =
+        center.addObserver(gCenterOnLocationNotification, nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->centerOnLocationNotification(note.userInfo);
+        });
+    geoPositionObserver_ =
+        center.addObserver(gUpdateGeoViewScreenPosNotificationName, nullptr, [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
+        });
+    std::vector<AccessoryMaker> makers;
+    {
+        std::lock_guard lock(gAccessoryMakersMutex);
+        makers = accessoryMakers();
+    }
+    for (const auto& make : makers) addAccessory(make(*this));
+}
+
+void MapViewController::registerAccessoryMaker(AccessoryMaker maker) {
+    std::lock_guard lock(gAccessoryMakersMutex);
+    accessoryMakers().push_back(std::move(maker));
+}
+
+void MapViewController::addAccessory(std::shared_ptr<KZJMapAccessory> accessory) {
+    if (accessory) accessories_.push_back(std::move(accessory));
+}
+
+std::shared_ptr<KZJAnnotation> MapViewController::makeAnnotation(double latitude, double longitude) const {
+    auto annotation = std::make_shared<KZJAnnotation>(platform::map::LocationCoordinate2D{latitude, longitude});
+    annotation->setMapView(mapView_);
+    annotation->setIsRemovable(false);
+    return annotation;
+}
+
+void MapViewController::createKZJTileAnnotationCarrier() {
+    if (kzjGeoAnnotation_) mapView_->removeAnnotation(kzjGeoAnnotation_);
+    const auto centre = mapView_->region().center;
+    kzjGeoAnnotation_ = makeAnnotation(centre.latitude, centre.longitude);
+    mapView_->addAnnotation(kzjGeoAnnotation_);
+}
+
+void MapViewController::updateGeoOverlayViewPosition() {
+    if (kzjGeoAnnotation_) {
+        kzjGeoAnnotation_->setCoordinate(mapView_->region().center);
+        mapView_->setNeedsLayout();
+        if (kzjGeoAnnotationView_) kzjGeoAnnotationView_->setNeedsLayout();
+    }
+    // The map's centre moved under the carrier: the features are drawn again for it.
+    if (const auto& geo = mapView_->geoView()) geo->setNeedsDisplay();
+}
+
+void MapViewController::updateStationLocation(const nlohmann::json& userInfo) {
+    if (!userInfo.is_object()) return;
+    if (kzjAnnotationStationLocation_) {
+        mapView_->removeAnnotation(kzjAnnotationStationLocation_);
+        kzjAnnotationStationLocation_.reset();
+    }
+    const double latitude = number(userInfo, "Latitude").value_or(0);
+    const double longitude = number(userInfo, "Longitude").value_or(0);
+    if (latitude == 0 && longitude == 0) return;
+    kzjAnnotationStationLocation_ = makeAnnotation(latitude, longitude);
+    mapView_->addAnnotation(kzjAnnotationStationLocation_);
+}
+
+void MapViewController::centerOnLocationNotification(const nlohmann::json& userInfo) {
+    if (!userInfo.is_object()) return;
+    const platform::map::LocationCoordinate2D centre{number(userInfo, "Latitude").value_or(0),
+                                                     number(userInfo, "Longitude").value_or(0)};
+    const auto northSouth = number(userInfo, "North-To-South In Miles");
+    const auto eastWest = number(userInfo, "East-To-West In Miles");
+    if (northSouth && eastWest) {
+        const double dLat = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*northSouth)) * 1000.0;
+        const double dLong = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*eastWest)) * 1000.0;
+        mapView_->setRegion(platform::map::coordinateRegionMakeWithDistance(centre, dLat, dLong), true);
+        return;
+    }
+    mapView_->setRegion({centre, {2.0, 2.0}}, false);
+}
+
+void MapViewController::resetAnnotations() {
+    const auto annotations = mapView_->annotations();
+    for (const auto& annotation : annotations) {
+        auto own = std::dynamic_pointer_cast<KZJAnnotation>(annotation);
+        if (!own || own->isRemovable()) mapView_->removeAnnotation(annotation);
+    }
 }
 
 void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) {
@@ -36,23 +170,56 @@ void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) 
 }
 
 void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
-    mapView_->refresh();
-    if (timer_ == 0) {
-        std::weak_ptr<KZJMapView> map = mapView_;
-        timer_ = platform::dispatchAfter(kDelayedRefreshSeconds, [map] {
-            if (auto m = map.lock()) m->refresh();
-        });
+    if (KZJConnectionManager::sharedConnectionManager().isEnabled()) {
+        mapView_->refresh();
+        // Kept after it fired: the next delayed refresh waits for the next region change.
+        if (timer_ == 0) {
+            std::weak_ptr<KZJMapView> map = mapView_;
+            timer_ = platform::dispatchAfter(kDelayedRefreshSeconds, [map] {
+                if (auto m = map.lock()) m->refresh();
+            });
+        }
     }
+    for (const auto& accessory : accessories_) accessory->regionDidChange();
+    updateGeoOverlayViewPosition();
     platform::NotificationCenter::defaultCenter().post(gMapViewChangeEndedNotification);
+}
+
+std::shared_ptr<platform::map::AnnotationView> MapViewController::viewForAnnotation(
+    platform::map::MapView&, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    for (const auto& accessory : accessories_)
+        if (auto view = accessory->viewForAnnotation(annotation)) return view;
+    if (annotation && annotation == kzjGeoAnnotation_) {
+        kzjGeoAnnotationView_ = KZJAnnotationGeoView::create(kzjGeoAnnotation_);
+        return kzjGeoAnnotationView_;
+    }
+    if (annotation && annotation == kzjAnnotationStationLocation_) {
+        if (!stationLocationView_) {
+            stationLocationView_ = KZJAnnotationStationLocation::create(annotation, mapView_->settings());
+            stationLocationView_->setCanShowCallout(false);
+        }
+        return stationLocationView_;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<platform::map::OverlayView> MapViewController::viewForOverlay(
     platform::map::MapView&, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    for (const auto& accessory : accessories_)
+        if (auto view = accessory->viewForOverlay(overlay)) return view;
     return mapView_->makeTilesOverlayView(overlay);
 }
 
+void MapViewController::didAddAnnotationViews(
+    platform::map::MapView&, const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) {
+    auto carrier = std::find_if(views.rbegin(), views.rend(), [](const auto& view) {
+        return std::dynamic_pointer_cast<KZJAnnotationGeoView>(view) != nullptr;
+    });
+    if (carrier != views.rend() && (*carrier)->superview()) (*carrier)->superview()->sendSubviewToBack(carrier->get());
+}
+
 void MapViewController::didReceiveMemoryWarning() {
-    KZJCache::sharedCache().didReceiveMemoryWarning();
+    if (cache_) cache_->didReceiveMemoryWarning();
     platform::log("===================== MAP VIEW MEMORY WARNING!!! =====================");
     platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName);
 }

@@ -19,7 +19,10 @@ std::shared_ptr<TapGestureDelegate> TapGestureDelegate::install(const std::share
             if (auto self = weak.lock()) ((*self).*action)(recognizer);
         };
     };
-    auto receive = [](GestureRecognizer&, const platform::ui::Touch& touch) { return shouldReceiveTouch(touch.view); };
+    auto receive = [weak](GestureRecognizer&, const platform::ui::Touch& touch) {
+        auto self = weak.lock();
+        return !self || self->shouldReceiveTouch(touch.view);
+    };
     map->singleTapRecognizer()->addTarget(target(&TapGestureDelegate::onFingerTapped));
     map->twoFingerTapRecognizer()->addTarget(target(&TapGestureDelegate::on2FingerTapped));
     map->doubleTapRecognizer()->addTarget(target(&TapGestureDelegate::onDoubleTapped));
@@ -92,7 +95,7 @@ void TapGestureDelegate::onPinch(GestureRecognizer& r) {
     }
 }
 
-bool TapGestureDelegate::shouldReceiveTouch(const platform::ui::View* touched) {
+bool TapGestureDelegate::shouldReceiveTouch(const platform::ui::View* touched) const {
     return dynamic_cast<const platform::ui::Button*>(touched) == nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/mapview/KZJSDKMapView.hpp"
+
 namespace platform::ui {
 class GestureRecognizer;
 class View;
@@ -16,8 +18,9 @@ class MapView;
 namespace engine {
 
 /// Turns the map's taps, pans and pinches into engine notifications carrying the touch
-/// points ("tapPositionKey": [[x, y], ...] in the map's coordinates).
-class TapGestureDelegate : public std::enable_shared_from_this<TapGestureDelegate> {
+/// points ("tapPositionKey": [[x, y], ...] in the map's coordinates). The facade installs it
+/// on its map; a host without a facade uses `install`.
+class TapGestureDelegate : public KZJMapGestureTarget, public std::enable_shared_from_this<TapGestureDelegate> {
 public:
     explicit TapGestureDelegate(std::weak_ptr<platform::ui::View> view) : view_(std::move(view)) {}
 
@@ -26,13 +29,13 @@ public:
     static std::shared_ptr<TapGestureDelegate> install(const std::shared_ptr<platform::map::MapView>& map);
 
     nlohmann::json wrapPointFrom(const platform::ui::GestureRecognizer& recognizer) const;
-    void onFingerTapped(platform::ui::GestureRecognizer& recognizer);
-    void on2FingerTapped(platform::ui::GestureRecognizer& recognizer);
-    void onDoubleTapped(platform::ui::GestureRecognizer& recognizer);
-    void onPan(platform::ui::GestureRecognizer& recognizer);
-    void onPinch(platform::ui::GestureRecognizer& recognizer);
+    void onFingerTapped(platform::ui::GestureRecognizer& recognizer) override;
+    void on2FingerTapped(platform::ui::GestureRecognizer& recognizer) override;
+    void onDoubleTapped(platform::ui::GestureRecognizer& recognizer) override;
+    void onPan(platform::ui::GestureRecognizer& recognizer) override;
+    void onPinch(platform::ui::GestureRecognizer& recognizer) override;
     /// Buttons on the map keep their taps.
-    static bool shouldReceiveTouch(const platform::ui::View* touched);
+    bool shouldReceiveTouch(const platform::ui::View* touched) const override;
 
 private:
     void post(const char* name, const platform::ui::GestureRecognizer& recognizer) const;

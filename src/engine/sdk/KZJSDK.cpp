@@ -8,6 +8,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
+#include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
@@ -21,6 +22,7 @@
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace engine {
 
@@ -71,6 +73,8 @@ KZJSDK::~KZJSDK() = default;
 
 void KZJSDK::start(const platform::ui::Rect& frame) {
     settings_.setActiveLayer(-1);
+    // Every engine map gets its sweeping radar (and the arm and range rings).
+    KZJSweepingRadarAccessory::registerWithMapViews();
     mapView_ = makeKZJSDKMapView();
     if (mapView_) {
         if (auto view = mapView_->view()) view->setFrame(frame);
@@ -163,11 +167,21 @@ void KZJSDK::setupGestureRecognizers() {
         singleTap->requireGestureRecognizerToFail(doubleTap);
         for (const auto& tap : {twoFingerTap, doubleTap, singleTap}) view->addGestureRecognizer(tap);
     }
-    view->addGestureRecognizer(pinch);
     auto pan = std::make_shared<platform::ui::PanGestureRecognizer>(action(&KZJMapGestureTarget::onPan));
     pan->minimumNumberOfTouches = 1;
     pan->maximumNumberOfTouches = 2;
-    view->addGestureRecognizer(pan);
+    // The gesture target is their delegate: buttons on the map keep their touches, and the
+    // map's own pinch and pan still move the map meanwhile.
+    for (const std::shared_ptr<GestureRecognizer>& recognizer :
+         {std::shared_ptr<GestureRecognizer>(pinch), std::shared_ptr<GestureRecognizer>(pan)}) {
+        recognizer->shouldReceiveTouch = [target](GestureRecognizer&, const platform::ui::Touch& touch) {
+            auto strong = target.lock();
+            return !strong || strong->shouldReceiveTouch(touch.view);
+        };
+        recognizer->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+        recognizer->setCancelsTouchesInView(false);
+        view->addGestureRecognizer(recognizer);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -168,6 +168,7 @@ bool RunLoop::runOneTask() {
         task = std::move(tasks_.front());
         tasks_.pop_front();
     }
+    workCount_.fetch_add(1, std::memory_order_relaxed);
     if (task) task();
     return true;
 }
@@ -192,6 +193,7 @@ bool RunLoop::fireOneDueTimer(Duration now) {
             timers_.emplace(key, std::move(entry));
         }
     }
+    workCount_.fetch_add(1, std::memory_order_relaxed);
     (*task)();
     return true;
 }
@@ -244,6 +246,8 @@ void RunLoop::waitForWork(std::optional<Duration> maxWait) {
         std::uint64_t count;
         [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
     }
+    if (std::any_of(fds.begin() + 1, fds.end(), [](const pollfd& fd) { return fd.revents != 0; }))
+        workCount_.fetch_add(1, std::memory_order_relaxed);
     const std::span<const pollfd> all(fds);
     for (std::size_t i = 0; i < prepared.size(); ++i)
         if (prepared[i]->active->load()) prepared[i]->source->dispatch(all.subspan(ranges[i].first, ranges[i].second));

@@ -111,6 +111,10 @@ public:
     /// when something does; zero: at once).
     SourceId addSlice(std::function<std::optional<Duration>()> slice);
     std::size_t sourceCount() const;
+    /// How many tasks and timers have run, and turns in which a source's descriptor was
+    /// ready. A display compares it between frames: when it has not moved, nothing that could
+    /// change the screen has run and the frame can be skipped.
+    std::uint64_t workCount() const { return workCount_.load(std::memory_order_relaxed); }
 
     /// Forgets all pending tasks and timers (between tests).
     void reset();
@@ -130,6 +134,8 @@ private:
         std::shared_ptr<RunLoopSource> source;
         std::shared_ptr<std::atomic<bool>> active;
     };
+
+    std::atomic<std::uint64_t> workCount_{0};
 
     explicit RunLoop(std::thread::id thread);
     bool runOneTask();

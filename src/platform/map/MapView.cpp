@@ -361,7 +361,8 @@ void MapView::scheduleTileUpdate() {
 
 void MapView::updateTiles() {
     updateScheduled_ = false;
-    if (bounds().isEmpty() || !(zoomScale_ > 0)) return;
+    // A map no window shows (a second engine map, a screen not on display) draws nothing.
+    if (bounds().isEmpty() || !(zoomScale_ > 0) || !window()) return;
     const TileRange range = visibleTiles();
     auto visit = [&](TileLayer& layer) {
         if (layer.overlay && !layer.view) return;
@@ -555,6 +556,11 @@ void MapView::drawRect(_cairo* cr, ui::Rect) {
     for (auto& layer : overlayLayers_) {
         if (layer.view) drawLayer(cr, layer, range, layer.view->alpha());
     }
+}
+
+void MapView::didMoveToWindow() {
+    ui::View::didMoveToWindow();
+    if (window()) scheduleTileUpdate();
 }
 
 void MapView::layoutSubviews() {

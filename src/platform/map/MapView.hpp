@@ -121,6 +121,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(_cairo* cr, ui::Rect rect) override;
+    void didMoveToWindow() override;
 
 private:
     struct TileEntry {

@@ -12,13 +12,17 @@
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Window.hpp"
 
+// Last: Xlib's macros (None, Status, Bool…) must not reach our headers.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace platform::window {
 
 namespace {
 
-/// How often SDL is asked for events and the screen is drawn: often enough that a drag
-/// follows the pointer and an animation looks smooth.
-constexpr double kFrameInterval = 1.0 / 60;
+/// The shortest time between two frames: often enough that a drag follows the pointer and an
+/// animation looks smooth.
+constexpr auto kFrameInterval = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(1.0 / 60));
 /// Points the content moves for one notch of the wheel.
 constexpr double kWheelStep = 40;
 
@@ -55,7 +59,7 @@ struct DesktopWindow::Sdl {
 DesktopWindow::DesktopWindow() = default;
 
 DesktopWindow::~DesktopWindow() {
-    if (timer_) timer_->invalidate();
+    stopWatching();
 }
 
 Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double scale) {
@@ -75,9 +79,66 @@ Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double
     scale_ = scale;
     closeRequested_ = false;
     SDL_StartTextInput();
-    timer_ = Timer::scheduled(kFrameInterval, true, [this](Timer&) { pump(); });
     present();
+    startWatching();
     return {};
+}
+
+void DesktopWindow::startWatching() {
+    auto& loop = RunLoop::main();
+    // On X11 the loop sleeps on the display connection and wakes for input; other video
+    // drivers give no descriptor, so their events are fetched once a frame.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const bool x11 = SDL_GetWindowWMInfo(sdl_->window, &info) && info.subsystem == SDL_SYSWM_X11;
+    if (x11) {
+        x11Display_ = info.info.x11.display;
+        displaySource_ = loop.addFileDescriptor(ConnectionNumber(info.info.x11.display), POLLIN, [this](short) {
+            ++displayWakes_;
+            handleEvents();
+        });
+    }
+    frameSource_ = loop.addSlice([this, x11]() -> std::optional<Duration> { return frameSlice(x11); });
+}
+
+void DesktopWindow::stopWatching() {
+    auto& loop = RunLoop::main();
+    if (displaySource_) loop.removeSource(*displaySource_);
+    if (frameSource_) loop.removeSource(*frameSource_);
+    displaySource_.reset();
+    frameSource_.reset();
+    x11Display_ = nullptr;
+}
+
+std::optional<Duration> DesktopWindow::frameSlice(bool sleepsOnDisplay) {
+    if (!sdl_) return std::nullopt;
+    const std::optional<Duration> idle = sleepsOnDisplay ? std::nullopt : std::optional<Duration>(kFrameInterval);
+    // Xlib may have read events off the connection during a drawing round trip; those wake
+    // nothing, so every turn takes what is queued.
+    handleEvents();
+    // Turns woken by the display alone leave the picture as it was; anything else the loop
+    // ran may have changed it.
+    const auto work = RunLoop::main().workCount();
+    if (inputSinceFrame_ || work - seenWork_ > displayWakes_) framePending_ = true;
+    seenWork_ = work;
+    displayWakes_ = 0;
+    if (!framePending_) return settle(idle);
+    const auto now = std::chrono::steady_clock::now();
+    const auto untilFrame = std::chrono::duration_cast<Duration>(lastFrame_ + kFrameInterval - now);
+    if (untilFrame > Duration::zero()) return settle(untilFrame);
+    present();
+    lastFrame_ = now;
+    framePending_ = false;
+    inputSinceFrame_ = false;
+    return settle(idle);
+}
+
+std::optional<Duration> DesktopWindow::settle(std::optional<Duration> wait) const {
+    // Drawing waits for the X server's replies, and Xlib queues the events that arrive
+    // meanwhile off the connection: the descriptor then stays quiet while they wait, so the
+    // loop must not sleep on it.
+    if (x11Display_ && XEventsQueued(static_cast<Display*>(x11Display_), QueuedAlready) > 0) return Duration::zero();
+    return wait;
 }
 
 bool DesktopWindow::isOpen() const {
@@ -97,6 +158,7 @@ ui::Point DesktopWindow::toPoint(int x, int y) const {
 void DesktopWindow::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        inputSinceFrame_ = true;
         auto* window = ui::Window::keyWindow();
         switch (event.type) {
             case SDL_QUIT:
@@ -166,6 +228,7 @@ void DesktopWindow::present() {
     SDL_RenderClear(sdl_->renderer);
     SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
     SDL_RenderPresent(sdl_->renderer);
+    ++framesDrawn_;
 }
 
 }  // namespace platform::window

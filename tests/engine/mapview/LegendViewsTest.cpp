@@ -1,6 +1,7 @@
 // Legend layout and the on-map control layout, measured in points.
 #include <gtest/gtest.h>
 
+#include "engine/mapview/CSVLineImageView.hpp"
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/CustomLineLegendItem.hpp"
@@ -99,6 +100,19 @@ TEST(MapControls, AlignmentBitsPinTheControl) {
     controls.showElementAtKey("corner");
     EXPECT_EQ(corner->viewObj()->superview(), base.get());
     EXPECT_EQ(controls.elementByKey("none"), nullptr);
+}
+
+TEST(LegendViews, ColourScaleReadsOnlyWholeFourNumberEntries) {
+    const auto colors =
+        CSVLineImageView::colorsFromCSV(",255,0,0,255,\n0,0,255,127 1,2,3 x,1,2,3 1,2,3,4,5 ,,, 0,255,0,0");
+    ASSERT_EQ(colors.size(), 3u);
+    EXPECT_DOUBLE_EQ(colors[0].r, 1);
+    EXPECT_DOUBLE_EQ(colors[1].b, 1);
+    EXPECT_NEAR(colors[1].a, 127 / 255.0, 1e-9);
+    EXPECT_DOUBLE_EQ(colors[2].g, 1);
+    CSVLineImageView view(Rect{0, 0, 20, 10});
+    view.drawImageFromCSVFile("no_such_scale.csv");  // logged, nothing drawn
+    EXPECT_TRUE(view.colors().empty());
 }
 
 }  // namespace

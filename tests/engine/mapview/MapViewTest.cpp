@@ -6,14 +6,17 @@
 #include <cmath>
 #include <regex>
 
+#include "../EngineServicesFixture.hpp"
 #include "TileTestSupport.hpp"
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
+#include "engine/mapview/TapGestureDelegate.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
@@ -43,10 +46,10 @@ struct ColourTileServer {
     }
 };
 
-class MapViewTest : public testing_support::MainLoopTest {
+class MapViewTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
+        EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
         cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
         auto provider = std::make_shared<tile_test::TableProvider>();
@@ -65,7 +68,11 @@ protected:
 
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
         map_ = KZJMapView::create(window_->bounds(), settings_, env);
+        // The engine refreshes its map after region changes only once the network is set up
+        // (the facade does this), here against the demo services.
+        engine::KZJConnectionManager::sharedConnectionManager().enable();
         controller_ = engine::MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
+        gestures_ = engine::TapGestureDelegate::install(map_);
         window_->addSubview(map_);
         window_->makeKeyAndVisible();
         map_->setRegion({{39.8, -89.6}, {6, 6}});
@@ -79,7 +86,7 @@ protected:
         for (auto& source : sources_) source->waitUntilRequestsFinished();
         loop().reset();
         cache_->waitUntilSweepsFinished();
-        MainLoopTest::TearDown();
+        EngineServicesTest::TearDown();
     }
     // Replaced overlays' downloads still write to the cache: it waits for them before it goes.
     void keepSource() {
@@ -106,6 +113,7 @@ protected:
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<KZJMapView> map_;
     std::shared_ptr<engine::MapViewController> controller_;
+    std::shared_ptr<engine::TapGestureDelegate> gestures_;
     std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources_;
 };
 
@@ -196,6 +204,39 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     EXPECT_EQ(std::count_if(map_->subviews().begin(), map_->subviews().end(),
                             [](const auto& v) { return std::dynamic_pointer_cast<engine::KZJTileView>(v) != nullptr; }),
               0);
+}
+
+TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    auto view = map_->tilesOverlayView();
+    // A still screenshot of the frame shown: whole composite tiles over the map, no download.
+    map_->enableScreenshotMode();
+    ASSERT_GT(view->screenshotTileCount(), 0u);
+    EXPECT_TRUE(view->isLoopingMode());
+    std::vector<std::shared_ptr<engine::KZJTileView>> tiles;
+    for (const auto& sub : map_->subviews())
+        if (auto tile = std::dynamic_pointer_cast<engine::KZJTileView>(sub)) tiles.push_back(tile);
+    ASSERT_EQ(tiles.size(), view->screenshotTileCount());
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->image() != nullptr; }));
+    map_->disableScreenshotMode();
+    EXPECT_EQ(view->screenshotTileCount(), 0u);
+    EXPECT_FALSE(view->isLoopingMode());
+    for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
+
+    // A host stepping through the frames: frame 2 and its times.
+    std::vector<nlohmann::json> posted;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gUpdateTimesOnUI, nullptr,
+        [&](const platform::Notification& note) { posted.push_back(*std::any_cast<nlohmann::json>(&note.object)); });
+    platform::Notification show{engine::gViewShowLoop};
+    show.object = 2;
+    platform::NotificationCenter::defaultCenter().post(show);
+    loop().drain();
+    EXPECT_EQ(view->currentLoopIndex(), 2);
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back()["loopIndex"], 2);
+    EXPECT_EQ(posted.back()["currentTime"], "10:20");
 }
 
 TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {

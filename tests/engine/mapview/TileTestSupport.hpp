@@ -20,66 +20,20 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TableTileProvider.hpp"
 
 namespace tile_test {
 
-/// A tile-service provider answering from fixed tables, its URLs pointing at a loopback server.
-class TableProvider : public engine::KZJDataProviderProtocol {
-public:
-    std::atomic<bool> ready{true};
-    std::map<std::string, std::vector<std::string>> versions;
-    std::map<std::string, int> maxZoom;
-    std::string base;
-    std::string run;  // a path segment before the version, when the service wants one
+using TableProvider = testing_support::TableTileProvider;
+using testing_support::TryHooks;
 
-    void reloadAllData() override {}
-    bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
-                                           const std::string& version) override {
-        return base + "/tile/" + layerId + "/" + (run.empty() ? "" : run + "/") + version + "/" + std::to_string(p.Z) +
-               "/" + std::to_string(p.X) + "/" + std::to_string(p.Y) + ".png";
-    }
-    std::vector<std::string> versionsForLayer(const std::string& layerId) override { return versions[layerId]; }
-    int maxZoomForLayer(const std::string& layerId) override {
-        auto it = maxZoom.find(layerId);
-        return it == maxZoom.end() ? 20 : it->second;
-    }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
-    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
-    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
-    bool isReady() override { return ready; }
-};
-
-/// A tile-service sublayer with a past layer id.
 inline std::shared_ptr<engine::KZJLayer> sublayer(const std::string& id, std::uint32_t transparency = 0) {
-    auto layer = std::make_shared<engine::KZJLayer>();
-    auto config = std::make_shared<engine::DataProviderConfiguration>();
-    config->setDataProviderType(engine::DataProviderConfiguration::kTileService);
-    config->parameters()[engine::gLayerPastIdKey] = id;
-    layer->setDataProviderConfig(config);
-    layer->setTransparency(transparency);
-    return layer;
+    return testing_support::tileServiceSublayer(id, transparency);
 }
 
 inline std::shared_ptr<engine::KZJMultiLayer> multiLayer(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
-    auto multi = std::make_shared<engine::KZJMultiLayer>();
-    multi->layers() = std::move(layers);
-    return multi;
+    return testing_support::multiLayerOf(std::move(layers));
 }
-
-/// Request hooks with a chosen attempt count.
-class TryHooks : public engine::ConnectionDelegate {
-public:
-    explicit TryHooks(int tries) : tries_(tries) {}
-    int downloadTileDataTryCount() override { return tries_; }
-
-private:
-    int tries_;
-};
 
 /// Records every outcome it hears, thread-safe.
 class Recorder : public engine::KZJTilesLoadingProtocol {

@@ -7,6 +7,7 @@
 #include "../EngineServicesFixture.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/mapview/KZJMapView.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
@@ -19,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace {
 
@@ -169,6 +171,37 @@ TEST_F(KZJSDKTest, MissingDelegateMethodAndUnavailableMethodAreReported) {
     for (const auto& error : delegate_->errors) messages.insert(error.description);
     EXPECT_TRUE(messages.count("Method 'mapSDK:overlaysList:' not found on delegate!"));
     EXPECT_TRUE(messages.count("Method -[KZJSDK setMapHeadingDegrees:] is unavailable in the KZJ Full SDK!"));
+}
+
+TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
+    installKZJSDKMapView();
+    auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_);
+    setKZJSDKMapViewFactory(nullptr);
+    auto map = std::dynamic_pointer_cast<KZJMapView>(sdk->mapSDKView());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->frame(), (platform::ui::Rect{0, 0, 320, 480}));
+    EXPECT_EQ(map->mapType(), platform::map::MapType::Hybrid);
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
+    window->addSubview(map);
+    window->makeKeyAndVisible();
+    std::vector<std::string> posted;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name : {gOneFingerTapEndedNotification, gDoubleTapZoomInEndedNotification, gPanBeganNotification,
+                             gPanEndedNotification}) {
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [&](const platform::Notification& note) { posted.push_back(note.name); }));
+    }
+    window->tapAt({100, 200});
+    advance(1);
+    EXPECT_EQ(posted, std::vector<std::string>{gOneFingerTapEndedNotification});
+    posted.clear();
+    window->swipe({100, 200}, {200, 300});
+    advance(1);
+    EXPECT_EQ(posted, (std::vector<std::string>{gPanBeganNotification, gPanEndedNotification}));
+    window.reset();
+    map.reset();
+    sdk.reset();
+    loop().drain();
 }
 
 // A worker iterating the configured layers while the main thread reloads the configuration

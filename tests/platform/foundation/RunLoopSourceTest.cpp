@@ -58,6 +58,30 @@ TEST(RunLoopSourceTest, AReadyDescriptorWakesTheSleepingLoop) {
     EXPECT_LE(turns, 3);
 }
 
+TEST(RunLoopSourceTest, TheWorkCountMovesForTasksTimersAndReadyDescriptorsButNotForIdleTurns) {
+    platform::RunLoop loop;
+    Pipe pipe;
+    loop.addFileDescriptor(pipe.fds[0], POLLIN, [&](short) { pipe.drain(); });
+    int turns = 0;
+    loop.addSlice([&]() -> std::optional<platform::Duration> {
+        ++turns;
+        return std::chrono::milliseconds(1);  // turns of its own that run nothing
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return turns >= 3; }, seconds(10)));
+    const auto idle = loop.workCount();
+    ASSERT_TRUE(loop.runUntil([&] { return turns >= 6; }, seconds(10)));
+    EXPECT_EQ(loop.workCount(), idle) << "a slice's own wake-ups are not work";
+
+    bool ran = false;
+    loop.post([&] { ran = true; });
+    loop.schedule(platform::Duration::zero(), platform::Duration::zero(), [] {});
+    ASSERT_TRUE(loop.runUntil([&] { return ran && loop.timerCount() == 0; }, seconds(10)));
+    EXPECT_EQ(loop.workCount(), idle + 2);
+
+    pipe.write('x');
+    ASSERT_TRUE(loop.runUntil([&] { return loop.workCount() == idle + 3; }, seconds(10)));
+}
+
 TEST(RunLoopSourceTest, ASliceHookGetsItsSlicesNoSoonerThanItAsked) {
     platform::RunLoop loop;
     std::vector<std::chrono::steady_clock::time_point> slices;

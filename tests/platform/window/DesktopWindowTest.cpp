@@ -55,6 +55,21 @@ protected:
     platform::window::DesktopWindow desktop_;
 };
 
+TEST_F(DesktopWindowTest, TheRunLoopDeliversEventsAndDrawsWhatItsWorkChanged) {
+    auto button = Button::create(Button::Type::Custom, {20, 40, 100, 44});
+    int taps = 0;
+    button->addTarget([&](Control&) { ++taps; }, ControlEventTouchUpInside);
+    window_->addSubview(button);
+    push(SDL_MOUSEBUTTONDOWN, 2 * 50, 2 * 60);
+    push(SDL_MOUSEBUTTONUP, 2 * 50, 2 * 60);
+    // No pump() here: the window's own turns of the main loop take the events.
+    ASSERT_TRUE(loop().runUntil([&] { return taps == 1; }, platform::seconds(10)));
+
+    const auto drawn = desktop_.framesDrawn();
+    loop().post([&] { window_->setBackgroundColor(Color::rgba(1, 0, 0)); });
+    EXPECT_TRUE(loop().runUntil([&] { return desktop_.framesDrawn() > drawn; }, platform::seconds(10)));
+}
+
 TEST_F(DesktopWindowTest, AClickTapsTheViewUnderThePointer) {
     auto button = Button::create(Button::Type::Custom, {20, 40, 100, 44});
     int taps = 0;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Date.hpp"
 #include "platform/xml/XmlParser.hpp"
+
+namespace platform::ui {
+class Image;
+}
 
 namespace engine {
 
@@ -29,6 +34,10 @@ public:
         (void)type;
         return std::nullopt;
     }
+    /// The image of the user's location dot on the map; none by default.
+    virtual std::shared_ptr<platform::ui::Image> getLocationDot() { return nullptr; }
+    /// The station marker's image, when the delegate answers "getStationLocationDot".
+    virtual std::shared_ptr<platform::ui::Image> getStationLocationDot() { return nullptr; }
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "engine/services/settings/SettingsDelegate.hpp"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <cstdio>
 
 #include "engine/services/settings/MasterConfig.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 
@@ -75,6 +79,18 @@ std::optional<platform::Date> SettingsDelegate::getHurricaneDate(const std::stri
                                                                  std::optional<platform::DateFormatter>& formatter) {
     formatter.emplace("MMM d, yyyy h:mm a v");
     return formatter->parse(text);
+}
+
+std::shared_ptr<platform::ui::Image> SettingsDelegate::getLocationDot() {
+    static const auto dot = platform::ui::Image::draw({16, 16}, 2, [](cairo_t* cr) {
+        cairo_arc(cr, 8, 8, 7.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_arc(cr, 8, 8, 5.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.1, 0.45, 0.95);
+        cairo_fill(cr);
+    });
+    return dot;
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
     std::optional<platform::Date> getHurricaneDate(const std::string& text,
                                                    std::optional<platform::DateFormatter>& formatter) override;
     std::string getHurricaneDirection(const std::string& text) override { return text; }
+    /// A blue dot in a white ring, 16 points across, drawn once.
+    std::shared_ptr<platform::ui::Image> getLocationDot() override;
 
 private:
     std::vector<KZJLocalRadarInfo> localRadarList_;

@@ -1,0 +1,70 @@
+// GML feature documents through the point and area readers of the object managers, every
+// object's text and its decluttering, and the style documents' reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "QuietLog.hpp"
+#include "engine/geodata/GeoDecluttering.hpp"
+#include "engine/geodata/GeoDrawingStyle.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/geodata/KZJAreaObject.hpp"
+#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/services/KZJOverlay.hpp"
+
+namespace {
+
+volatile std::size_t sink = 0;
+
+// Reads every member's polygon, as the area families do.
+class FuzzAreaObject : public engine::KZJAreaObject {
+public:
+    std::shared_ptr<engine::GeoObject> newInstance() const override { return std::make_shared<FuzzAreaObject>(); }
+    void parseXMLElement(const engine::GmlElement& element, engine::GeoObjectParsingContext& context) override {
+        KZJAreaObject::parseXMLElement(element, context);
+        addAreaPointsFromProperty(element);
+    }
+};
+
+class FuzzAreaManager : public engine::KZJAreaObjectManager {
+public:
+    std::shared_ptr<engine::GeoObject> createParserObject() override { return std::make_shared<FuzzAreaObject>(); }
+
+protected:
+    friend class engine::KZJGeoObjectManager;
+    using KZJAreaObjectManager::KZJAreaObjectManager;
+};
+
+std::size_t readAndDeclutter(engine::KZJGeoObjectManager& manager, std::string_view bytes) {
+    manager.parseData(bytes);
+    manager.finalizeData();
+    std::size_t total = 0;
+    for (const auto& object : manager.geoObjects()) total += object->description().size() + object->size();
+    engine::GeoDecluttering decluttering;
+    decluttering.setGeoObjects(manager.geoObjects());
+    decluttering.declutter();
+    total += decluttering.getGeoObjectsForZLevel(16).value_or(engine::GeoObjectList{}).size();
+    return total;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::size_t total = 0;
+    for (const auto& family : engine::geoFamilies()) {
+        auto overlay = std::make_shared<engine::KZJOverlay>();
+        overlay->setOverlayID(family.dataType);
+        total += readAndDeclutter(*family.create(overlay), bytes);
+    }
+    auto areas = engine::KZJGeoObjectManager::create<FuzzAreaManager>(std::make_shared<engine::KZJOverlay>());
+    total += readAndDeclutter(*areas, bytes);
+
+    engine::AreaDrawingStyle style;
+    style.addStyleName("Severe_Warning");
+    style.addStyleName("TS");
+    total += style.reloadStylesFromDocument(std::string(bytes), "fuzz");
+    sink = total;
+    return 0;
+}

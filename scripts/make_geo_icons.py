@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Draws the map icons of the geo features built so far into resources/images: the
+earthquake markers by date class (1 newest to 4 oldest), the storm-cell markers by severity,
+the lightning bolt and the callout legends of earthquakes and storm cells. Plain RGBA PNGs written with zlib (no imaging library needed), each
+at scale 1 and as the "@2x" variant."""
+import math
+from pathlib import Path
+
+from make_engine_images import write_png
+
+OUT = Path(__file__).resolve().parent.parent / "resources" / "images"
+
+
+def disc(colour, ring=(255, 255, 255)):
+    """A filled disc with a light ring and a dark rim, smooth at its edge."""
+
+    def pixel(x, y, w, h):
+        cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 0.5
+        d = math.hypot(x - cx, y - cy)
+        alpha = max(0.0, min(1.0, r - d + 0.5))
+        if d > r * 0.78:
+            rgb = ring if d < r * 0.92 else (40, 40, 40)
+        else:
+            rgb = colour
+        return (*rgb, int(255 * alpha))
+
+    return pixel
+
+
+def triangle(colour):
+    """An upward triangle with a dark rim (storm cells)."""
+
+    def pixel(x, y, w, h):
+        top, bottom = 1.0, h - 2.0
+        if y < top or y > bottom:
+            return (0, 0, 0, 0)
+        half = (y - top) / (bottom - top) * (w / 2 - 1)
+        dx = abs(x - (w - 1) / 2)
+        if dx > half + 0.5:
+            return (0, 0, 0, 0)
+        rim = dx > half - 1.2 or y > bottom - 1.2
+        return (30, 30, 30, 255) if rim else (*colour, 255)
+
+    return pixel
+
+
+def bolt(x, y, w, h):
+    """A yellow zig-zag bolt."""
+    u, v = x / w, y / h
+    inside = (0.45 <= u + 0.35 * v <= 0.75 and v < 0.55) or (0.3 <= u + 0.35 * (v - 0.45) - 0.1 <= 0.55 and v >= 0.45)
+    return (255, 220, 0, 255) if inside else (0, 0, 0, 0)
+
+
+def legend(markers):
+    """A dark strip showing the markers side by side (the callout's legend)."""
+
+    def pixel(x, y, w, h):
+        cell = w // len(markers)
+        index = min(x // cell, len(markers) - 1)
+        side = h - 6
+        mx, my = x - index * cell - (cell - side) // 2, y - 3
+        if 0 <= mx < side and 0 <= my < side:
+            r, g, b, a = markers[index](mx, my, side, side)
+            if a:
+                return (r, g, b, a)
+        return (30, 30, 30, 200)
+
+    return pixel
+
+
+ICONS = {
+    "earthquake_date1": (24, disc((220, 30, 30))),
+    "earthquake_date2": (24, disc((245, 130, 20))),
+    "earthquake_date3": (24, disc((245, 215, 40))),
+    "earthquake_date4": (24, disc((150, 150, 150))),
+    "non_svr_new": (18, triangle((40, 200, 60))),
+    "hail_new": (18, triangle((40, 120, 240))),
+    "meso_new": (18, triangle((250, 220, 30))),
+    "tvs_new": (18, triangle((230, 30, 30))),
+    "LightningBolt_icon": (16, bolt),
+}
+
+LEGENDS = {
+    "Legend_EarthQuakes": [disc((220, 30, 30)), disc((245, 130, 20)), disc((245, 215, 40)), disc((150, 150, 150))],
+    "Legend_StormCells": [triangle((40, 200, 60)), triangle((40, 120, 240)), triangle((250, 220, 30)),
+                          triangle((230, 30, 30))],
+}
+
+
+def main():
+    for name, (side, pixel) in ICONS.items():
+        write_png(OUT / (name + ".png"), side, side, pixel)
+        write_png(OUT / (name + "@2x.png"), 2 * side, 2 * side, pixel)
+    for name, markers in LEGENDS.items():
+        write_png(OUT / (name + ".png"), 120, 26, legend(markers))
+        write_png(OUT / (name + "@2x.png"), 240, 52, legend(markers))
+
+
+if __name__ == "__main__":
+    main()

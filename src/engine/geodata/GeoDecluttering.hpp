@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geodata/GeoColumn.hpp"
+#include "engine/geodata/GeoObject.hpp"
+#include "engine/geodata/GeoZArray.hpp"
+#include "engine/geodata/KZJLock.hpp"
+
+namespace engine {
+
+/// Gives every object a level Z from 1 to 16 so that at map zoom z only the objects of
+/// levels 1 to z are shown: crowded objects gather in columns around a leading object (level
+/// 1, always shown), and every other member gets the first level at which it stands clear of
+/// the column's earlier members. Filled once: make a new one for every load.
+///
+/// Columns are found through a grid of their tops, and members measured only against the
+/// members near enough to matter (`GeoColumn`), so a load of 100k points declutters in
+/// milliseconds rather than comparing every pair.
+class GeoDecluttering {
+public:
+    static constexpr std::uint32_t kMaxZoom = 16;
+
+    GeoDecluttering();
+
+    const GeoObjectList& geoObjects() const { return geoObjects_; }
+    void setGeoObjects(GeoObjectList objects) { geoObjects_ = std::move(objects); }
+    const GeoZArray& Zarray() const { return zArray_; }
+    const std::vector<std::unique_ptr<GeoColumn>>& columns() const { return columns_; }
+
+    void declutter();
+    /// The first column (in creation order) whose top lies closer than the object's spacing.
+    GeoColumn* findColumnForGeoObject(GeoObject& object);
+    void addColumnWithTopGeoObject(const std::shared_ptr<GeoObject>& object);
+    /// The objects of the levels 1 to min(z, 16), level by level; none in offline mode.
+    std::optional<GeoObjectList> getGeoObjectsForZLevel(unsigned z);
+    std::string description();
+
+private:
+    GeoObjectList geoObjects_;
+    GeoZArray zArray_{kMaxZoom};
+    std::vector<std::unique_ptr<GeoColumn>> columns_;
+    KZJLock objectsMutex_{"GeoDecluttering.objectsMutex"};
+    std::uint32_t spacing_ = GeoObject::kDefaultMinPixelDistance;
+    std::optional<GeoSpatialIndex> tops_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/geodata/GeoEarthquakeObject.hpp"
+
+#include <cmath>
+
+#include "engine/geodata/GeoLightningObject.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
+#include "engine/geodata/GmlElement.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+void GeoEarthquakeObject::copyToObject(GeoObject& target) const {
+    KZJGeoObject::copyToObject(target);
+    if (auto* quake = dynamic_cast<GeoEarthquakeObject*>(&target)) {
+        quake->region_ = region_;
+        quake->magnitude_ = magnitude_;
+        quake->date_ = date_;
+        quake->time_ = time_;
+        quake->dateIndex_ = dateIndex_;
+        quake->validDate_ = validDate_;
+    }
+}
+
+std::size_t GeoEarthquakeObject::size() const {
+    return KZJGeoObject::size() + region_.capacity() + date_.capacity() + time_.capacity();
+}
+
+void GeoEarthquakeObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    for (const GmlElement& child : children(element)) {
+        const std::string& name = child.name();
+        if (name == "REGION") {
+            region_ = child.text();
+        } else if (name == "MAGNITUDE") {
+            magnitude_ = child.floatValue();
+        } else if (name == "DATE") {
+            date_ = child.text();
+            updateValidDateInObject(*this, context.dateFormatter());
+        } else if (name == "TIME") {
+            time_ = child.text();
+            updateValidDateInObject(*this, context.dateFormatter());
+        } else if (name == "DATE_INDEX") {
+            dateIndex_ = child.intValue();
+        }
+    }
+    GeoLightningObject::parsePointProperties(*this, element, context);
+}
+
+void GeoEarthquakeObject::updateValidDateInObject(GeoEarthquakeObject& target,
+                                                  const platform::DateFormatter* formatter) {
+    if (target.date_.empty() || target.time_.empty()) return;
+    target.validDate_ = 0;
+    if (!formatter) return;
+    if (auto date = formatter->parse(target.date_ + " " + target.time_))
+        target.validDate_ = platform::secondsSince1970(*date);
+}
+
+std::string GeoEarthquakeObject::imageName() const {
+    if (dateIndex_ >= 1 && dateIndex_ <= 4) return "earthquake_date" + std::to_string(dateIndex_) + ".png";
+    platform::log("Impossible dateIndex = " + std::to_string(dateIndex_));
+    return {};
+}
+
+double GeoEarthquakeObject::iconSide(float magnitude) {
+    return magnitude > 1 && magnitude < 8 ? std::ceil(4.0 * magnitude + 14.0) : 46.0;
+}
+
+std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage() const {
+    const std::string name = imageName();
+    if (name.empty()) return nullptr;
+    auto image = KZJImage::imageNamed(name);
+    if (!image) {
+        platform::log("could not scale Earthquake image for " + description());
+        return nullptr;
+    }
+    const double side = iconSide(magnitude_);
+    return image->scaledToSize({side, side});
+}
+
+std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend() const {
+    return legendForImage(KZJImage::imageNamed("Legend_EarthQuakes.png"));
+}
+
+int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
+    const auto* quake = dynamic_cast<const GeoEarthquakeObject*>(&other);
+    if (!quake) return KZJGeoObject::compareToObject(other);
+    return validDate_ < quake->validDate_ ? 1 : -1;
+}
+
+}  // namespace engine

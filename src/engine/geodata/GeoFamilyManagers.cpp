@@ -1,0 +1,41 @@
+#include "engine/geodata/GeoFamilyManagers.hpp"
+
+#include "engine/geodata/GeoEarthquakeObject.hpp"
+#include "engine/geodata/GeoLightningObject.hpp"
+#include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Date.hpp"
+
+namespace engine {
+
+std::shared_ptr<GeoObject> GeoLightningObjectManager::createParserObject() {
+    return std::make_shared<GeoLightningObject>();
+}
+
+std::shared_ptr<GeoObject> GeoStormCellObjectManager::createParserObject() {
+    return std::make_shared<GeoStormCellObject>();
+}
+
+std::shared_ptr<KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
+    if (overlay() && overlay()->excludeOptions()) return overlay()->excludeOptions();
+    return KZJSettings::sharedSettings().globalStormCellOptions();
+}
+
+bool GeoStormCellObjectManager::filterOutParsedObject(const GeoObject& object) {
+    const auto* cell = dynamic_cast<const GeoStormCellObject*>(&object);
+    auto options = excludeOptions();
+    if (!cell || !options) return false;
+    return options->excludesCell(cell->severity(), cell->height(), platform::now());
+}
+
+std::shared_ptr<GeoObject> GeoWatchBoxObjectManager::createParserObject() {
+    return std::make_shared<GeoWatchBoxObject>();
+}
+
+std::shared_ptr<GeoObject> GeoEarthquakeObjectManager::createParserObject() {
+    return std::make_shared<GeoEarthquakeObject>();
+}
+
+}  // namespace engine

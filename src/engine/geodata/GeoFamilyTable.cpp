@@ -1,0 +1,33 @@
+#include "engine/geodata/GeoFamilyTable.hpp"
+
+#include "engine/geodata/GeoFamilyManagers.hpp"
+
+namespace engine {
+
+namespace {
+
+template <typename Manager>
+std::shared_ptr<KZJGeoObjectManager> make(std::shared_ptr<KZJOverlay> overlay) {
+    return KZJGeoObjectManager::create<Manager>(std::move(overlay));
+}
+
+constexpr GeoFamily kGeoFamilies[] = {
+    {1, "GeoLightningObjectManager", &make<GeoLightningObjectManager>},
+    {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
+    {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
+    {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+};
+
+}  // namespace
+
+std::span<const GeoFamily> geoFamilies() {
+    return kGeoFamilies;
+}
+
+const GeoFamily* geoFamilyForDataType(std::int32_t dataType) {
+    for (const auto& family : kGeoFamilies)
+        if (family.dataType == dataType) return &family;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// A grid over latitude and longitude that answers, for a point and a radius in kilometres,
+/// a superset of the entries lying within that great-circle distance. Entries are numbers
+/// (the caller's indexes); a point outside the valid ranges (or not finite) is kept aside
+/// and answered for every query, so no entry is ever missed.
+class GeoSpatialIndex {
+public:
+    /// An entry with its position, so a visitor can pass over far ones without reaching for
+    /// the object behind the number.
+    struct Entry {
+        std::uint32_t id;
+        float latitude;
+        float longitude;
+    };
+
+    /// `radiusKm` is the largest radius the index will be asked about; it sets the cell size.
+    explicit GeoSpatialIndex(double radiusKm);
+
+    void insert(float latitude, float longitude, std::uint32_t entry);
+    /// Calls `visit(const Entry&)` for every entry that may lie within `radiusKm` (at most the
+    /// index's radius) of the point, in no particular order, each once, until `visit`
+    /// answers false; false when it was stopped.
+    template <typename Visit>
+    bool query(float latitude, float longitude, double radiusKm, Visit&& visit) const;
+    bool empty() const { return cells_.empty() && outside_.empty(); }
+
+private:
+    template <typename Visit>
+    bool visitAll(Visit& visit) const;
+    static bool isValid(float latitude, float longitude);
+    std::int64_t row(double latitude) const;
+    std::int64_t column(double longitude) const;
+    std::uint64_t key(std::int64_t row, std::int64_t column) const {
+        return (static_cast<std::uint64_t>(row) << 32) | static_cast<std::uint64_t>(column);
+    }
+
+    double cellDegrees_;
+    std::int64_t rows_;
+    std::int64_t columns_;
+    /// The occupied cells' entries, found by key through an open-addressing table (a linear
+    /// probe over a power-of-two array): lookups are most of the decluttering's work.
+    const std::vector<Entry>* findCell(std::uint64_t key) const;
+    std::vector<Entry>& cell(std::uint64_t key);
+    void growTable();
+
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<std::uint64_t> slotKeys_;
+    std::vector<std::uint32_t> slotCells_;  // index into cells_, kEmptySlot when free
+    static constexpr std::uint32_t kEmptySlot = 0xffffffffu;
+    std::vector<Entry> entries_;  // the entries in cells, in insertion order
+    std::vector<Entry> outside_;
+};
+
+}  // namespace engine
+
+#include "engine/geodata/GeoSpatialIndex.inl"

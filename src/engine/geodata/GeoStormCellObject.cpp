@@ -1,0 +1,120 @@
+#include "engine/geodata/GeoStormCellObject.hpp"
+
+#include <cstdio>
+
+#include "engine/geodata/GeoObjectParsingContext.hpp"
+#include "engine/geodata/GmlElement.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+namespace {
+
+struct SeverityRow {
+    std::int32_t code;
+    const char* imageName;
+    platform::ui::Color (*color)();
+};
+
+constexpr SeverityRow kSeverities[] = {
+    {0, "non_svr_new.png", &KZJConstants::greenStormCellColor},
+    {3, "hail_new.png", &KZJConstants::blueStormCellColor},
+    {4, "meso_new.png", &KZJConstants::yellowStormCellColor},
+    {7, "meso_new.png", &KZJConstants::yellowStormCellColor},
+    {8, "tvs_new.png", &KZJConstants::redStormCellColor},
+    {11, "tvs_new.png", &KZJConstants::redStormCellColor},
+    {12, "tvs_new.png", &KZJConstants::redStormCellColor},
+    {15, "tvs_new.png", &KZJConstants::redStormCellColor},
+};
+
+const SeverityRow* severityRow(std::int32_t code) {
+    for (const auto& row : kSeverities)
+        if (row.code == code) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+void GeoStormCellObject::copyToObject(GeoObject& target) const {
+    KZJGeoObject::copyToObject(target);
+    if (auto* cell = dynamic_cast<GeoStormCellObject*>(&target)) {
+        cell->validTime_ = validTime_;
+        cell->height_ = height_;
+        cell->direction_ = direction_;
+        cell->speed_ = speed_;
+        cell->severity_ = severity_;
+        cell->stormId_ = stormId_;
+    }
+}
+
+void GeoStormCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    KZJGeoObject::parseXMLElement(element, context);
+    for (const GmlElement& child : children(element)) {
+        const std::string& name = child.name();
+        if (name == "VALID_TIME") {
+            // The offset after "+" is dropped: the time is taken in the formatter's zone.
+            const std::string& text = child.text();
+            validTime_ = 0;
+            if (const auto* formatter = context.dateFormatter())
+                if (auto date = formatter->parse(text.substr(0, text.find('+'))))
+                    validTime_ = platform::secondsSince1970(*date);
+        } else if (name == "HEIGHT") {
+            height_ = child.floatValue();
+        } else if (name == "DIRECTION") {
+            // In 64 bits, so a hostile value near the integer limit cannot overflow.
+            direction_ = static_cast<std::int32_t>((static_cast<std::int64_t>(child.intValue()) + 180) % 360);
+        } else if (name == "SPEED") {
+            speed_ = child.floatValue();
+        } else if (name == "SEVERITY") {
+            severity_ = child.intValue();
+        } else if (name == "STORM_ID") {
+            stormId_ = child.text();
+        }
+    }
+}
+
+std::string GeoStormCellObject::description() const {
+    return KZJGeoObject::description() + " " + std::to_string(severity_) + ", date = " + std::to_string(validTime_);
+}
+
+std::shared_ptr<platform::ui::Image> GeoStormCellObject::formatedImage() const {
+    std::string name = imageName();
+    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+}
+
+std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend() const {
+    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
+}
+
+int GeoStormCellObject::compareToObject(const GeoObject& other) const {
+    const auto* cell = dynamic_cast<const GeoStormCellObject*>(&other);
+    if (!cell) return KZJGeoObject::compareToObject(other);
+    if (severity_ == cell->severity_) return validTime_ < cell->validTime_ ? 1 : -1;
+    return severity_ < cell->severity_ ? 1 : -1;
+}
+
+std::string GeoStormCellObject::imageName() const {
+    if (const auto* row = severityRow(severity_)) return row->imageName;
+    platform::log("Impossible severity = " + std::to_string(severity_));
+    return {};
+}
+
+platform::ui::Color GeoStormCellObject::severityColor() const {
+    if (const auto* row = severityRow(severity_)) return row->color();
+    platform::log("Impossible severity = " + std::to_string(severity_) + ". Color is white.");
+    return platform::ui::Color::white();
+}
+
+float GeoStormCellObject::pixelArrowLengthForMapSize(float mapSize) const {
+    return speed_ > 0 ? speed_ * 0.5f * KZJUtil::kmPerPixel(mapSize) : 0;
+}
+
+float GeoStormCellObject::pixelConeLengthForMapSize(float mapSize) const {
+    return speed_ > 0 ? speed_ * KZJUtil::kmPerPixel(mapSize) : 0;
+}
+
+}  // namespace engine

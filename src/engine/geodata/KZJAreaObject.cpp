@@ -1,0 +1,49 @@
+#include "engine/geodata/KZJAreaObject.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/geodata/GmlCoordinates.hpp"
+#include "platform/map/MapView.hpp"
+
+namespace engine {
+
+void KZJAreaObject::copyToObject(GeoObject& target) const {
+    KZJGeoObject::copyToObject(target);
+    auto* area = dynamic_cast<KZJAreaObject*>(&target);
+    if (!area) return;
+    for (const auto& point : areaPoints_) area->addAreaPoint(point);
+    const Coordinate topLeft = topLeft_.value_or(Coordinate{});
+    const Coordinate bottomRight = bottomRight_.value_or(Coordinate{});
+    area->setBoundRect(bottomRight.latitude, topLeft.latitude, topLeft.longitude, bottomRight.longitude);
+}
+
+std::size_t KZJAreaObject::size() const {
+    return KZJGeoObject::size() + (areaPoints_.capacity() + linePoints_.capacity()) * sizeof(Coordinate);
+}
+
+void KZJAreaObject::setBoundRect(double minLatitude, double maxLatitude, double minLongitude, double maxLongitude) {
+    topLeft_ = Coordinate{maxLatitude, minLongitude};
+    bottomRight_ = Coordinate{minLatitude, maxLongitude};
+}
+
+bool KZJAreaObject::isInRect(const platform::ui::Rect& rect, const platform::map::MapView* mapView) const {
+    auto toPoint = [&](const std::optional<Coordinate>& c) {
+        if (!mapView) return platform::ui::Point{0, 0};
+        return mapView->convertCoordinateToPoint(c.value_or(Coordinate{}), mapView);
+    };
+    const platform::ui::Point a = toPoint(topLeft_);
+    const platform::ui::Point b = toPoint(bottomRight_);
+    const platform::ui::Rect box{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                                 {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}};
+    // A box of no extent (a single point) still meets a rect that holds it.
+    if (box.size.width == 0 && box.size.height == 0) return rect.contains(box.origin);
+    return rect.intersects(box);
+}
+
+void KZJAreaObject::addAreaPointsFromProperty(const GmlElement& property) {
+    readGmlCoordinates(property, [this](double latitude, double longitude) { addAreaPoint({latitude, longitude}); });
+    if (!areaPoints_.empty()) areaPoints_.push_back(areaPoints_.front());
+}
+
+}  // namespace engine

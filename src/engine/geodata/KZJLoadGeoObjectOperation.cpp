@@ -1,0 +1,30 @@
+#include "engine/geodata/KZJLoadGeoObjectOperation.hpp"
+
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/services/KZJOverlay.hpp"
+
+namespace engine {
+
+KZJLoadGeoObjectOperation::KZJLoadGeoObjectOperation(std::shared_ptr<KZJGeoObjectManager> manager, int zoom,
+                                                     ProviderForType providerForType)
+    : manager_(std::move(manager)), zoom_(zoom), providerForType_(std::move(providerForType)) {
+    manager_->setIsBusy(true);
+}
+
+KZJLoadGeoObjectOperation::~KZJLoadGeoObjectOperation() {
+    manager_->setIsBusy(false);
+}
+
+void KZJLoadGeoObjectOperation::main() {
+    const auto& overlay = manager_->overlay();
+    const auto config = overlay->dataProviderConfig();
+    std::optional<std::string> url;
+    // A provider that is not ready has no data at the moment: nothing to load.
+    auto provider = config && providerForType_ ? providerForType_(config->dataProviderType()) : nullptr;
+    if (provider && provider->isReady()) url = provider->urlForOverlay(*overlay, zoom_);
+    manager_->setSyncUrl(std::move(url));
+    manager_->refreshData();
+}
+
+}  // namespace engine

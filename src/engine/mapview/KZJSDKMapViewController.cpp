@@ -1,0 +1,160 @@
+#include "engine/mapview/KZJSDKMapViewController.hpp"
+
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/mapview/CustomLegend.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJUserLocationView.hpp"
+#include "engine/mapview/TapGestureDelegate.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/map/AnnotationView.hpp"
+
+namespace engine {
+
+void installKZJSDKMapView() {
+    setKZJSDKMapViewFactory([]() -> std::shared_ptr<KZJSDKMapView> {
+        return KZJSDKMapViewController::create({}, KZJSettings::sharedSettings());
+    });
+}
+
+std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(platform::ui::Rect frame,
+                                                                         KZJSettings& settings,
+                                                                         std::shared_ptr<KZJMapView> map,
+                                                                         KZJCache* cache) {
+    if (!map) map = KZJMapView::create(frame, settings);
+    std::shared_ptr<KZJSDKMapViewController> controller(new KZJSDKMapViewController(std::move(map)));
+    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings);
+    return controller;
+}
+
+KZJSDKMapViewController::~KZJSDKMapViewController() {
+    if (locationManager_) locationManager_->stopUpdatingLocation();
+    if (userLocation_) mapView()->removeAnnotation(userLocation_);
+}
+
+std::shared_ptr<KZJMapViewDelegate> KZJSDKMapViewController::answering(std::string_view selector) const {
+    auto delegate = delegate_.lock();
+    return delegate && delegate->answers(selector) ? delegate : nullptr;
+}
+
+std::shared_ptr<platform::ui::View> KZJSDKMapViewController::view() {
+    return mapView();
+}
+
+void KZJSDKMapViewController::setMapType(int type) {
+    if (type < 0 || type > static_cast<int>(platform::map::MapType::Hybrid)) return;
+    mapView()->setMapType(static_cast<platform::map::MapType>(type));
+}
+
+void KZJSDKMapViewController::setRegion(const KZJMapRegion& region, bool animated) {
+    mapView()->setRegion({{region.latitude, region.longitude}, {region.latitudeSpan, region.longitudeSpan}}, animated);
+}
+
+void KZJSDKMapViewController::setCenterCoordinate(double latitude, double longitude, bool animated) {
+    mapView()->setCenterCoordinate({latitude, longitude}, animated);
+}
+
+void KZJSDKMapViewController::refresh() {
+    mapView()->refresh();
+}
+
+std::shared_ptr<KZJMapGestureTarget> KZJSDKMapViewController::makeGestureTarget() {
+    return std::make_shared<TapGestureDelegate>(mapView());
+}
+
+std::shared_ptr<platform::ui::View> KZJSDKMapViewController::legendViewWithConfig(const MapLegendConfig& config) {
+    return CustomLegend::createLegendWithConfig(config);
+}
+
+void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
+    if (shows == showsUserLocation()) return;
+    if (!shows) {
+        locationManager_->stopUpdatingLocation();
+        locationManager_.reset();
+        if (userLocation_) mapView()->removeAnnotation(userLocation_);
+        userLocation_.reset();
+        return;
+    }
+    locationManager_ = platform::location::LocationManager::create();
+    locationManager_->setDelegate(std::static_pointer_cast<KZJSDKMapViewController>(shared_from_this()));
+    locationManager_->requestWhenInUseAuthorization();
+    locationManager_->startUpdatingLocation();
+}
+
+void KZJSDKMapViewController::locationManagerDidUpdateLocations(
+    platform::location::LocationManager&, const std::vector<platform::location::Location>& locations) {
+    if (locations.empty() || !locationManager_) return;
+    const auto& fix = locations.back().coordinate;
+    didUpdateUserLocation(fix.latitude, fix.longitude);
+}
+
+void KZJSDKMapViewController::didUpdateUserLocation(double latitude, double longitude) {
+    const platform::map::LocationCoordinate2D coordinate{latitude, longitude};
+    if (!userLocation_) {
+        userLocation_ = std::make_shared<KZJUserLocationAnnotation>(coordinate);
+        mapView()->addAnnotation(userLocation_);
+    } else {
+        userLocation_->setCoordinate(coordinate);
+        mapView()->setNeedsLayout();
+    }
+    if (auto delegate = answering("mapView:didUpdateUserLocation:"))
+        delegate->mapViewDidUpdateUserLocation(*mapView(), latitude, longitude);
+}
+
+void KZJSDKMapViewController::regionWillChangeAnimated(platform::map::MapView& map, bool animated) {
+    MapViewController::regionWillChangeAnimated(map, animated);
+    if (auto delegate = answering("mapView:regionWillChangeAnimated:"))
+        delegate->mapViewRegionWillChange(map, animated);
+}
+
+void KZJSDKMapViewController::regionDidChangeAnimated(platform::map::MapView& map, bool animated) {
+    MapViewController::regionDidChangeAnimated(map, animated);
+    if (auto delegate = answering("mapView:regionDidChangeAnimated:")) delegate->mapViewRegionDidChange(map, animated);
+}
+
+std::shared_ptr<platform::map::AnnotationView> KZJSDKMapViewController::viewForAnnotation(
+    platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) {
+    if (auto view = MapViewController::viewForAnnotation(map, annotation)) return view;
+    if (annotation && annotation == userLocation_) return KZJUserLocationAnnotationView::create(annotation, mapView());
+    auto delegate = answering("mapView:viewForAnnotation:");
+    return delegate ? delegate->mapViewViewForAnnotation(map, annotation) : nullptr;
+}
+
+std::shared_ptr<platform::map::OverlayView> KZJSDKMapViewController::viewForOverlay(
+    platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) {
+    if (auto view = MapViewController::viewForOverlay(map, overlay)) return view;
+    auto delegate = answering("mapView:viewForOverlay:");
+    return delegate ? delegate->mapViewViewForOverlay(map, overlay) : nullptr;
+}
+
+void KZJSDKMapViewController::didAddAnnotationViews(
+    platform::map::MapView& map, const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) {
+    MapViewController::didAddAnnotationViews(map, views);
+    if (auto delegate = answering("mapView:didAddAnnotationViews:")) delegate->mapViewDidAddAnnotationViews(map, views);
+}
+
+void KZJSDKMapViewController::didAddOverlayViews(
+    platform::map::MapView& map, const std::vector<std::shared_ptr<platform::map::OverlayView>>& views) {
+    if (auto delegate = answering("mapView:didAddOverlayViews:")) delegate->mapViewDidAddOverlayViews(map, views);
+}
+
+void KZJSDKMapViewController::didSelectAnnotationView(platform::map::MapView& map,
+                                                      platform::map::AnnotationView& view) {
+    if (auto delegate = answering("mapView:didSelectAnnotationView:"))
+        delegate->mapViewDidSelectAnnotationView(map, view);
+}
+
+void KZJSDKMapViewController::didDeselectAnnotationView(platform::map::MapView& map,
+                                                        platform::map::AnnotationView& view) {
+    if (auto delegate = answering("mapView:didDeselectAnnotationView:"))
+        delegate->mapViewDidDeselectAnnotationView(map, view);
+}
+
+void KZJSDKMapViewController::willStartLoadingMap(platform::map::MapView& map) {
+    if (auto delegate = answering("mapViewWillStartLoadingMap:")) delegate->mapViewWillStartLoadingMap(map);
+}
+
+void KZJSDKMapViewController::didFinishLoadingMap(platform::map::MapView& map) {
+    if (auto delegate = answering("mapViewDidFinishLoadingMap:")) delegate->mapViewDidFinishLoadingMap(map);
+}
+
+}  // namespace engine

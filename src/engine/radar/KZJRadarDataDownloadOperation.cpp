@@ -1,0 +1,29 @@
+#include "engine/radar/KZJRadarDataDownloadOperation.hpp"
+
+#include "engine/radar/RadarDataController.hpp"
+
+namespace engine {
+
+void KZJRadarDataDownloadOperation::main() {
+    if (auto delegate = delegate_.lock()) delegate->downloadStarted(radarObject_);
+    if (!radarDataController_) return;
+    radarDataController_->setRadarObject(radarObject_);
+    const auto bytes = radarDataController_->radarDataJSONForCurrentMetaDataObject();
+    if (isCancelled()) return;
+    auto data = RadarDataController::parseRadarDataJSON(bytes.value_or(std::string()));
+    if (isCancelled()) return;
+    if (auto delegate = delegate_.lock()) delegate->downloadFinished(radarObject_, std::move(data));
+}
+
+void KZJRadarDataDownloadOperation::cancel() {
+    Operation::cancel();
+    // The message goes out on another thread, so a canceller holding its own lock never
+    // waits for the delegate's.
+    std::weak_ptr<RadarDataDownloadProtocol> delegate = delegate_;
+    RadarSite site = radarObject_;
+    platform::OperationQueue::global().addOperation([delegate, site] {
+        if (auto d = delegate.lock()) d->downloadCanceled(site);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/radar/RadarData.hpp"
+#include "engine/radar/RadarMetaDataObject.hpp"
+#include "engine/radar/RadarMetaDataSource.hpp"
+#include "engine/radar/RadarSite.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+
+namespace engine {
+
+class KZJDataProviderProtocol;
+
+/// What the site-data controller tells its owner (the sweeping-radar manager).
+class RadarDataUpdateProtocol {
+public:
+    virtual ~RadarDataUpdateProtocol() = default;
+    /// The chosen product or tilt changed (on the controller's settings queue).
+    virtual void settingsDidChange(std::optional<RadarMetaDataObject> scan) = 0;
+    /// The scan list changed (on the thread that posted "dataProviderWasUpdated").
+    virtual void metadataDidChange() = 0;
+    /// A newer scan of the shown tilt exists (same thread).
+    virtual void dataDidChange() = 0;
+};
+
+/// Keeps one radar site's scan list and the chosen scan, requests scans from the tile
+/// service's radar layer of the site and follows the service's updates. Every operation
+/// is safe on any thread (downloads run on worker threads).
+class RadarDataController : public std::enable_shared_from_this<RadarDataController> {
+public:
+    struct Environment {
+        std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)> providerForType;
+        /// Synchronous GET with error reporting.
+        RadarMetaDataSource::Request request;
+        /// The engine's provider registry and connection manager.
+        static Environment defaults();
+    };
+
+    static std::shared_ptr<RadarDataController> create(Environment environment = Environment::defaults());
+    ~RadarDataController();
+    RadarDataController(const RadarDataController&) = delete;
+    RadarDataController& operator=(const RadarDataController&) = delete;
+
+    /// Chooses the site (none: no site): its provider, no scan list, no current scan.
+    void setRadarObject(std::optional<RadarSite> site);
+    std::optional<RadarSite> radarObject() const;
+    /// The site code; none without a site.
+    std::optional<std::string> radarSite() const;
+
+    /// Reads the scan list and chooses the current scan: the highest tilt not above the
+    /// one shown before (the lowest at first). False, keeping the earlier list and scan,
+    /// when no list can be read.
+    bool updateRadarMetaData();
+    std::optional<std::vector<RadarMetaDataObject>> radarMetaDataArray() const;
+    /// The scans offering `type`, in list order (the list is read first when there is
+    /// none); none when no list can be read.
+    std::optional<std::vector<RadarMetaDataObject>> metaDataObjectsForDataType(int type);
+    std::optional<std::vector<RadarMetaDataObject>> metaDataObjectsForCurrentDataType();
+
+    /// The scan document's bytes; none when no request can be made.
+    std::optional<std::string> radarDataJSONForCurrentMetaDataObject();
+    std::optional<std::string> radarDataJSONForMetaDataObject(const std::optional<RadarMetaDataObject>& scan);
+    static std::shared_ptr<RadarData> parseRadarDataJSON(std::string_view bytes);
+
+    std::optional<RadarMetaDataObject> currentMetaDataObject() const;
+    int currentDataType() const;
+    void setCurrentDataType(int type);
+    void setNewCurrentMetaDataObject(const RadarMetaDataObject& scan);
+
+    /// "dataProviderWasUpdated": reads the list again and tells the delegate what changed.
+    void dataProviderUpdated();
+
+    void setUpdateDelegate(std::weak_ptr<RadarDataUpdateProtocol> delegate);
+    std::shared_ptr<RadarDataUpdateProtocol> updateDelegate() const;
+
+private:
+    explicit RadarDataController(Environment environment);
+    std::string radarLayerURL(std::string* newestVersion);
+    void queueSettingsDidChange();
+
+    Environment environment_;
+    mutable std::recursive_mutex mutex_;
+    std::optional<RadarSite> radarObject_;
+    std::shared_ptr<KZJDataProviderProtocol> dataProvider_;
+    std::optional<std::vector<RadarMetaDataObject>> list_;
+    std::optional<RadarMetaDataObject> current_;
+    int currentDataType_ = kRadarDataTypeReflectivity;
+    std::weak_ptr<RadarDataUpdateProtocol> updateDelegate_;
+    platform::OperationQueue settingsUpdateQueue_{"radar settings", 1};
+    platform::ObserverToken providerUpdated_;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/View.hpp"
+
+namespace engine {
+
+/// The range grid under a sweep arm: circles at the arm's length, two thirds and one third
+/// of it (type 1 adds a cross and the diagonals; type 0 draws nothing). The type comes from
+/// the user default "radarGridTypeKey" and "changeRadarGridTypeNotification".
+class SweepingArmBackGrid : public platform::ui::View {
+public:
+    static constexpr const char* kGridTypeKey = "radarGridTypeKey";
+    static constexpr const char* kChangeGridTypeNotification = "changeRadarGridTypeNotification";
+
+    explicit SweepingArmBackGrid(platform::ui::Rect frame);
+    int type() const { return type_; }
+    void setType(int type);
+    void drawRect(_cairo* cr, platform::ui::Rect rect) override;
+
+private:
+    int type_ = 0;
+    platform::ObserverToken changeType_;
+};
+
+}  // namespace engine

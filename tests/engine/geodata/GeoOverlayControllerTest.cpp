@@ -1,0 +1,199 @@
+// The geo overlay controller over a map: overlays switched on load, read and declutter their
+// features from the demo tile service and hand them to the geo overlay view's drawers.
+#include <gtest/gtest.h>
+
+#include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/geodata/GeoEarthquakeObject.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/map/MapView.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+
+// The demo tile service's feature URL of a layer (the zero tile of its newest frame).
+class DemoFeatureProvider : public KZJDataProviderProtocol {
+public:
+    std::string domain;
+    void reloadAllData() override {}
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                        bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::vector<std::string> versionsForLayer(const std::string&) override { return {"20140520190000"}; }
+    int maxZoomForLayer(const std::string&) override { return 20; }
+    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
+        overlay.setTimestamp("20140520190000");
+        return domain + "/tile/" + *overlay.tilvexID() + "/0/20140520190000/0/0/0.png?c=a";
+    }
+    bool isLayerSupported(const KZJLayer&) override { return true; }
+    bool isOverlaySupported(const KZJOverlay&) override { return true; }
+    bool isReady() override { return true; }
+};
+
+class MapZoom : public KZJMapSettingsProtocol {
+public:
+    int zoom = 3;
+    int mapZoomLevel() const override { return zoom; }
+    bool mapZoomEnabled() const override { return true; }
+    platform::map::CoordinateRegion mapViewRegion() const override { return {}; }
+    float mapSize() const override { return 0; }
+    bool isScreenshotQueried() const override { return false; }
+    void setIsScreenshotQueried(bool) override {}
+};
+
+class GeoOverlayControllerTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        demo::DemoTileService::install(service_);
+        ASSERT_TRUE(service_.start());
+        provider_->domain = demo::DemoTileService::domain(service_);
+        KZJGeoOverlaysDataSource::Environment environment = KZJGeoOverlaysDataSource::Environment::defaults();
+        environment.isConnectionEnabled = [] { return true; };
+        environment.isOfflineMode = [] { return false; };
+        environment.providerForType = [this](int) { return provider_; };
+        controller_ = std::make_shared<KZJGeoOverlayViewController>(settings_, environment);
+        map_ = std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {400, 400}});
+        map_->setRegion({{38, -98}, {30, 40}});
+        controller_->setMapView(map_, zoom_);
+    }
+    void TearDown() override {
+        controller_.reset();
+        service_.stop();
+        MainLoopTest::TearDown();
+    }
+
+    std::shared_ptr<KZJOverlay> overlay(std::int32_t type, const std::string& layer, bool decluttering) {
+        auto o = std::make_shared<KZJOverlay>();
+        o->setOverlayID(type);
+        o->setName("Overlay " + layer);
+        o->setHasDecluttering(decluttering);
+        auto config = std::make_shared<DataProviderConfiguration>();
+        config->setDataProviderType(DataProviderConfiguration::kTileService);
+        config->parameters()["tilvex30LayerId"] = layer;
+        o->setDataProviderConfig(config);
+        return o;
+    }
+    // Switches the overlay on or off as the facade does, and waits until its objects are in.
+    void switchOverlay(const std::shared_ptr<KZJOverlay>& o, bool on) {
+        o->setIsTurnedON(on ? KZJOverlay::kStateOn : KZJOverlay::kStateOff);
+        platform::Notification note{gUpdateOverlay};
+        note.object = o;
+        platform::NotificationCenter::defaultCenter().post(note);
+        runUntil([] { return false; }, 0.05);
+        controller_->dataSource()->waitUntilAllLoadsAreFinished();
+        runUntil([] { return false; }, 0.05);
+    }
+    std::size_t drawn(const std::string& objectClass) {
+        auto drawer = controller_->geoOverlayView()->getGeoDrawerForKey(objectClass);
+        return drawer ? drawer->geoObjects().size() : 0;
+    }
+
+    demo::DemoService service_{STATION_DEMO_DIR};
+    KZJSettings settings_;
+    std::shared_ptr<DemoFeatureProvider> provider_ = std::make_shared<DemoFeatureProvider>();
+    std::shared_ptr<MapZoom> zoom_ = std::make_shared<MapZoom>();
+    std::shared_ptr<platform::map::MapView> map_;
+    std::shared_ptr<KZJGeoOverlayViewController> controller_;
+};
+
+TEST_F(GeoOverlayControllerTest, SwitchingOnLoadsParsesAndDeclutters) {
+    auto quakes = overlay(4, "0117", true);
+    switchOverlay(quakes, true);
+    auto manager = controller_->dataSource()->objectManagerForOverlay(quakes);
+    ASSERT_TRUE(manager);
+    std::size_t all = 0, atThree = 0;
+    {
+        std::lock_guard lock(manager->mutex());
+        EXPECT_TRUE(manager->geoObjects().empty());  // decluttering took them over
+        all = manager->getGeoObjectsForZLevel(16)->size();
+        atThree = manager->getGeoObjectsForZLevel(3)->size();
+    }
+    EXPECT_EQ(all, 90u);
+    EXPECT_LT(atThree, all);
+    EXPECT_EQ(drawn("GeoEarthquakeObject"), atThree);
+
+    // Zoomed in, the next view update hands over more of them.
+    zoom_->zoom = 16;
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(drawn("GeoEarthquakeObject"), all);
+
+    // Switched off, the family leaves the view; the manager keeps its objects.
+    switchOverlay(quakes, false);
+    EXPECT_EQ(drawn("GeoEarthquakeObject"), 0u);
+    EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(quakes));
+}
+
+TEST_F(GeoOverlayControllerTest, RefreshOfAnOverlaySwitchedOffClearsItsFamily) {
+    auto quakes = overlay(4, "0117", false);
+    switchOverlay(quakes, true);
+    EXPECT_EQ(drawn("GeoEarthquakeObject"), 90u);
+    quakes->setIsTurnedON(KZJOverlay::kStateOff);
+    platform::Notification note{gGeoDataManagerDidRefreshByOverlayNotification};
+    note.object = quakes;
+    platform::NotificationCenter::defaultCenter().post(note);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(drawn("GeoEarthquakeObject"), 0u);
+}
+
+TEST_F(GeoOverlayControllerTest, WindOverlayAndLooping) {
+    auto wind = overlay(kWindAnimationDataType, "0059", false);
+    wind->setSelectedCategory(-1);
+    int added = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gAddWindAnimationIntoMap, nullptr, [&](const platform::Notification&) { ++added; });
+    switchOverlay(wind, true);
+    EXPECT_EQ(wind->selectedCategory(), 0);
+    EXPECT_EQ(added, 1);
+    EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(wind));
+
+    platform::Notification loop{gSwitchLoopNotificationName};
+    loop.object = true;
+    platform::NotificationCenter::defaultCenter().post(loop);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(controller_->geoOverlayView()->isHidden());
+    loop.object = false;
+    platform::NotificationCenter::defaultCenter().post(loop);
+    runUntil([] { return false; }, 0.05);
+    EXPECT_FALSE(controller_->geoOverlayView()->isHidden());
+}
+
+TEST_F(GeoOverlayControllerTest, DrawerKeepsObjectsNearTheVisibleMap) {
+    // The map is 400 points wide: a fifth of it beyond the edge is still drawn.
+    GeoObjectsDrawer drawer;
+    auto at = [&](double x, double y) {
+        auto quake = std::make_shared<GeoEarthquakeObject>();
+        const auto c = map_->convertPointToCoordinate({x, y});
+        quake->setLatitude(c.latitude), quake->setLongitude(c.longitude);
+        drawer.addGeoObject(quake);
+        return quake;
+    };
+    EXPECT_FALSE(drawer.geoObjectsInMapView(*map_));
+    auto inside = at(200, 200), margin = at(-60, 200);
+    at(-100, 200);  // beyond the margin
+    const auto near = drawer.geoObjectsInMapView(*map_);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(*near, (GeoObjectList{inside, margin}));
+    // No object here has a callout cell: nothing to answer.
+    EXPECT_FALSE(drawer.objectsInRect({{188, 188}, {24, 24}}, *map_));
+}
+
+}  // namespace

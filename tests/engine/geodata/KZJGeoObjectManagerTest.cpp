@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "engine/geodata/GeoEarthquakeObject.hpp"
+#include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/MainLoopTest.hpp"
+#include "support/TimeZoneScope.hpp"
+
+namespace {
+
+using namespace engine;
+
+std::string fixture(const std::string& name) {
+    std::ifstream file(testing_support::fixturePath("engine/geodata/" + name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::shared_ptr<KZJOverlay> overlayOfType(std::int32_t type) {
+    auto overlay = std::make_shared<KZJOverlay>();
+    overlay->setOverlayID(type);
+    overlay->setName("Overlay " + std::to_string(type));
+    return overlay;
+}
+
+std::vector<std::string> stormIds(const KZJGeoObjectManager& manager) {
+    std::vector<std::string> ids;
+    for (const auto& object : manager.geoObjects())
+        ids.push_back(std::dynamic_pointer_cast<GeoStormCellObject>(object)->stormId());
+    return ids;
+}
+
+class GeoManagerTest : public testing::Test {
+protected:
+    testing_support::TimeZoneScope utc_{"UTC"};
+};
+
+TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    EXPECT_EQ(manager->mutex().name(), "Storm Cell Manager.mutex");
+    platform::LogCapture log;
+    manager->parseData(fixture("storm_cells.gml"));
+
+    // Most severe first, newest first within a severity; the earthquake member and the
+    // stray metadata element give nothing.
+    EXPECT_EQ(stormIds(*manager), (std::vector<std::string>{"D4", "B2", "C3", "A1"}));
+    EXPECT_TRUE(log.contains("Unexpected XML tag gml:metaDataProperty"));
+
+    auto a1 = std::dynamic_pointer_cast<GeoStormCellObject>(manager->geoObjects().back());
+    EXPECT_FLOAT_EQ(a1->geoY(), 35.2f);
+    EXPECT_FLOAT_EQ(a1->geoX(), -97.44f);
+    EXPECT_EQ(a1->direction(), 60);
+    EXPECT_FLOAT_EQ(a1->height(), 410);
+    EXPECT_DOUBLE_EQ(a1->validTime(), 1400614800);  // 2014-05-20 19:40:00 UTC, offset dropped
+    auto c3 = std::dynamic_pointer_cast<GeoStormCellObject>(manager->geoObjects()[2]);
+    EXPECT_EQ(c3->direction(), 180);
+    EXPECT_EQ(c3->imageName(), "hail_new.png");
+}
+
+TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    const std::string good = fixture("storm_cells.gml");
+    manager->parseData(good);
+    ASSERT_EQ(manager->geoObjects().size(), 4u);
+
+    std::atomic<int> reloads{0};
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gUpdateGeoDataSourceNotification, nullptr, [&](const platform::Notification&) { ++reloads; });
+    struct Case {
+        std::string name, data;
+        bool loggedAsIncorrect;
+    } cases[] = {
+        // An error page, well-formed or not, makes the providers reload.
+        {"html page", "<html><body><p>Service unavailable</body></html>", false},
+        {"truncated", good.substr(0, good.size() * 2 / 3), true},
+        {"wrong root", "<Features><gml:featureMember/></Features>", true},
+        {"not xml", "{\"features\": []}", true},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        platform::LogCapture log;
+        manager->parseData(c.data);
+        EXPECT_EQ(stormIds(*manager), (std::vector<std::string>{"D4", "B2", "C3", "A1"})) << c.name;
+        EXPECT_EQ(log.contains("GeoStormCellObjectManager: Incorrect GML data file format"), c.loggedAsIncorrect)
+            << c.name;
+    }
+    EXPECT_EQ(reloads.load(), 1);
+
+    // A well-formed empty collection is a real answer: no cells now.
+    manager->parseData("<gml:collection/>");
+    EXPECT_TRUE(manager->geoObjects().empty());
+}
+
+TEST_F(GeoManagerTest, StormCellExclusion) {
+    auto overlay = overlayOfType(2);
+    auto options = std::make_shared<KZJOverlayExcludeOptions>();
+    const auto now = platform::now();
+    options->setBeginDate(now - std::chrono::hours(24));
+    options->setEndDate(now + std::chrono::hours(24));
+    options->setHeight(340);
+    overlay->setExcludeOptions(options);
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+
+    struct Case {
+        int severity;
+        float height;
+        bool dropped;
+    } cases[] = {{0, 340, true}, {0, 341, false}, {0, 100, true}, {3, 100, false}};
+    for (const auto& c : cases) {
+        GeoStormCellObject cell;
+        cell.setSeverity(c.severity);
+        cell.setHeight(c.height);
+        EXPECT_EQ(manager->filterOutParsedObject(cell), c.dropped) << c.severity << " " << c.height;
+    }
+    options->setEndDate(now - std::chrono::hours(1));  // outside the period: kept
+    GeoStormCellObject low;
+    EXPECT_FALSE(manager->filterOutParsedObject(low));
+}
+
+TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
+    auto manager = KZJGeoObjectManager::create<GeoEarthquakeObjectManager>(overlayOfType(4));
+    manager->parseData(fixture("earthquakes.gml"));
+    ASSERT_EQ(manager->geoObjects().size(), 2u);
+    auto first = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[0]);
+    auto second = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[1]);
+    EXPECT_EQ(first->region(), "Central Alaska");
+    EXPECT_DOUBLE_EQ(first->validDate(), 1394092800);  // Mar 06, 2014 08:00:00 UTC
+    // The later gml:coord of the point wins.
+    EXPECT_FLOAT_EQ(first->geoY(), 63.5f);
+    EXPECT_FLOAT_EQ(first->geoX(), -149.5f);
+    EXPECT_DOUBLE_EQ(second->validDate(), 1394014830);  // Mar 05, 2014 10:20:30 UTC
+    EXPECT_EQ(second->imageName(), "earthquake_date2.png");
+    EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(5.0f), 34);
+    EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(4.3f), 32);
+    EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(1.0f), 46);
+    EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(8.0f), 46);
+}
+
+TEST_F(GeoManagerTest, FamilyTable) {
+    struct Case {
+        std::int32_t type;
+        const char* manager;  // null: no family
+    } cases[] = {{1, "GeoLightningObjectManager"},
+                 {2, "GeoStormCellObjectManager"},
+                 {3, "GeoWatchBoxObjectManager"},
+                 {4, "GeoEarthquakeObjectManager"},
+                 {5, nullptr},
+                 {9, nullptr},
+                 {25, nullptr},
+                 {0, nullptr},
+                 {29, nullptr}};
+    for (const auto& c : cases) {
+        const GeoFamily* family = geoFamilyForDataType(c.type);
+        if (!c.manager) {
+            EXPECT_EQ(family, nullptr) << c.type;
+            continue;
+        }
+        ASSERT_NE(family, nullptr) << c.type;
+        auto manager = family->create(overlayOfType(c.type));
+        EXPECT_STREQ(manager->managerName(), c.manager);
+        EXPECT_EQ(manager->currentGeoType(), c.type);
+        EXPECT_EQ(manager->createParserObject()->type(), c.type);
+    }
+    // A watch box names no element, so its documents yield nothing.
+    auto boxes = geoFamilyForDataType(3)->create(overlayOfType(3));
+    boxes->parseData(
+        "<collection><gml:featureMember><WATCH_BOX><gml:X>1</gml:X></WATCH_BOX>"
+        "</gml:featureMember></collection>");
+    EXPECT_TRUE(boxes->geoObjects().empty());
+}
+
+// Answers a comparison outside 1, 0 and -1.
+class OddObject : public KZJGeoObject {
+public:
+    int compareToObject(const GeoObject&) const override { return 2; }
+};
+
+TEST_F(GeoManagerTest, SortedInsertion) {
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    GeoObjectList list;
+    for (int severity : {0, 8, 3, 8}) {
+        auto cell = std::make_shared<GeoStormCellObject>();
+        cell->setSeverity(severity);
+        manager->insertGeoObject(cell, list, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
+    }
+    ASSERT_EQ(list.size(), 4u);
+    std::vector<int> severities;
+    for (const auto& o : list) severities.push_back(std::dynamic_pointer_cast<GeoStormCellObject>(o)->severity());
+    EXPECT_EQ(severities, (std::vector<int>{8, 8, 3, 0}));
+
+    platform::LogCapture log;
+    manager->insertGeoObject(std::make_shared<OddObject>(), list, 0, 3);
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_TRUE(log.contains("insertGeoObject failed: Unknown comparison result 2"));
+}
+
+class GeoManagerLoadTest : public testing_support::MainLoopTest {};
+
+TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
+    testing_support::LoopbackServer server;
+    const std::string cells = fixture("storm_cells.gml");
+    server.server.Get("/cells",
+                      [&](const httplib::Request&, httplib::Response& r) { r.set_content(cells, "application/xml"); });
+    server.server.Get("/nocontent", [&](const httplib::Request&, httplib::Response& r) {
+        r.status = 204;
+        r.set_content("<gml:collection/>", "application/xml");
+    });
+    server.start();
+
+    auto overlay = overlayOfType(2);
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+    std::vector<const void*> announced;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gGeoDataManagerDidRefreshByOverlayNotification, nullptr, [&](const platform::Notification& note) {
+            auto* o = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object);
+            announced.push_back(o ? o->get() : nullptr);
+        });
+
+    manager->refreshData();  // no URL yet: nothing happens
+    EXPECT_TRUE(announced.empty());
+
+    manager->setSyncUrl(server.baseUrl() + "/cells");
+    manager->refreshData();
+    EXPECT_EQ(manager->geoObjects().size(), 4u);
+    // Only 200 passes: a 204 with a body keeps the cells, which are announced again.
+    manager->setSyncUrl(server.baseUrl() + "/nocontent");
+    platform::LogCapture log;
+    manager->refreshData();
+    EXPECT_EQ(manager->geoObjects().size(), 4u);
+    EXPECT_TRUE(log.contains("Response Code=204"));
+    EXPECT_EQ(announced, (std::vector<const void*>{overlay.get(), overlay.get()}));
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Log.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+
+// Versions of the overlays' layers, as the tile service lists them.
+class VersionsProvider : public KZJDataProviderProtocol {
+public:
+    std::map<std::string, std::vector<std::string>> versions;
+    void reloadAllData() override {}
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                        bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::vector<std::string> versionsForLayer(const std::string& layer) override { return versions[layer]; }
+    int maxZoomForLayer(const std::string&) override { return 20; }
+    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
+        overlay.setTimestamp(versions[*overlay.tilvexID()].back());
+        return "http://127.0.0.1:9/" + *overlay.tilvexID();
+    }
+    bool isLayerSupported(const KZJLayer&) override { return true; }
+    bool isOverlaySupported(const KZJOverlay&) override { return true; }
+    bool isReady() override { return true; }
+};
+
+// Counts its loads instead of downloading; a closed gate holds a load until it opens.
+class CountingManager : public GeoLightningObjectManager {
+public:
+    void refreshData() override {
+        std::unique_lock lock(gateMutex);
+        gateOpen.wait(lock, [&] { return open; });
+        ++loads;
+    }
+    std::atomic<int> loads{0};
+    std::mutex gateMutex;
+    std::condition_variable gateOpen;
+    bool open = true;
+    void setOpen(bool value) {
+        {
+            std::lock_guard lock(gateMutex);
+            open = value;
+        }
+        gateOpen.notify_all();
+    }
+
+protected:
+    friend class KZJGeoObjectManager;
+    using GeoLightningObjectManager::GeoLightningObjectManager;
+};
+
+class FixedZoomMap : public KZJMapSettingsProtocol {
+public:
+    int zoom = 4;
+    int mapZoomLevel() const override { return zoom; }
+    bool mapZoomEnabled() const override { return true; }
+    platform::map::CoordinateRegion mapViewRegion() const override { return {}; }
+    float mapSize() const override { return 0; }
+    bool isScreenshotQueried() const override { return false; }
+    void setIsScreenshotQueried(bool) override {}
+};
+
+class GeoOverlaysDataSourceTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        provider_ = std::make_shared<VersionsProvider>();
+        KZJGeoOverlaysDataSource::Environment environment;
+        environment.isConnectionEnabled = [this] { return enabled_.load(); };
+        environment.isOfflineMode = [this] { return offline_.load(); };
+        environment.providerForType = [this](int) { return provider_; };
+        environment.createManager = [this](const std::shared_ptr<KZJOverlay>& overlay) {
+            std::shared_ptr<KZJGeoObjectManager> manager;
+            if (overlay->getDataType() == 5 || overlay->getDataType() == 25) return manager;
+            auto counting = KZJGeoObjectManager::create<CountingManager>(overlay);
+            managers_[overlay.get()] = counting;
+            return std::static_pointer_cast<KZJGeoObjectManager>(counting);
+        };
+        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
+        dataSource_->setMapSettings(map_);
+        updates_ = platform::NotificationCenter::defaultCenter().addObserver(
+            gUpdateGeoViewNotification, nullptr, [this](const platform::Notification&) { ++updateCount_; });
+    }
+    void TearDown() override {
+        updates_.reset();
+        dataSource_.reset();
+        MainLoopTest::TearDown();
+    }
+
+    std::shared_ptr<KZJOverlay> overlay(std::int32_t type) {
+        auto o = std::make_shared<KZJOverlay>();
+        o->setOverlayID(type);
+        o->setName("Overlay " + std::to_string(type));
+        auto config = std::make_shared<DataProviderConfiguration>();
+        config->setDataProviderType(DataProviderConfiguration::kTileService);
+        config->parameters()["tilvex30LayerId"] = "L" + std::to_string(type);
+        o->setDataProviderConfig(config);
+        provider_->versions["L" + std::to_string(type)] = {"v1"};
+        return o;
+    }
+    // Adds the overlays and waits for their first loads.
+    void activate(const std::vector<std::shared_ptr<KZJOverlay>>& overlays) {
+        for (const auto& o : overlays) dataSource_->addOverlay(o);
+        dataSource_->waitUntilAllLoadsAreFinished();
+    }
+    int loads(const std::shared_ptr<KZJOverlay>& o) {
+        return managers_.count(o.get()) ? managers_[o.get()]->loads.load() : 0;
+    }
+
+    std::shared_ptr<VersionsProvider> provider_;
+    std::shared_ptr<FixedZoomMap> map_ = std::make_shared<FixedZoomMap>();
+    std::atomic<bool> enabled_{true}, offline_{false};
+    std::map<KZJOverlay*, std::shared_ptr<CountingManager>> managers_;
+    std::unique_ptr<KZJGeoOverlaysDataSource> dataSource_;
+    platform::ObserverToken updates_;
+    std::atomic<int> updateCount_{0};
+};
+
+TEST_F(GeoOverlaysDataSourceTest, MapRefreshReloadsServerDeclutteredTypes) {
+    std::vector<std::shared_ptr<KZJOverlay>> overlays;
+    for (std::int32_t type : {1, 2, 14, 20, 23, 27}) overlays.push_back(overlay(type));
+    activate(overlays);
+    for (const auto& o : overlays) ASSERT_EQ(loads(o), 1) << o->getDataType();
+
+    auto refreshed = [&] {
+        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed);
+        dataSource_->waitUntilAllLoadsAreFinished();
+        std::vector<int> counts;
+        for (const auto& o : overlays) counts.push_back(loads(o));
+        return counts;
+    };
+    // 1, 14, 20 and 23 always; 27 only after a zoom change; 2 never.
+    EXPECT_EQ(refreshed(), (std::vector<int>{2, 1, 2, 2, 2, 1}));
+    map_->zoom = 6;
+    EXPECT_EQ(refreshed(), (std::vector<int>{3, 1, 3, 3, 3, 2}));
+    EXPECT_EQ(refreshed(), (std::vector<int>{4, 1, 4, 4, 4, 2}));
+    EXPECT_EQ(updateCount_.load(), 3);
+
+    // The view is told even when nothing reloaded; with no active overlay nothing happens.
+    for (const auto& o : overlays)
+        if (o->getDataType() != 2) dataSource_->removeOverlay(o);
+    refreshed();
+    EXPECT_EQ(updateCount_.load(), 4);
+    dataSource_->removeOverlay(overlays[1]);
+    refreshed();
+    EXPECT_EQ(updateCount_.load(), 4);
+}
+
+TEST_F(GeoOverlaysDataSourceTest, NewVersionsReloadOnlyChangedOverlays) {
+    auto quakes = overlay(4), cells = overlay(2);
+    activate({quakes, cells});
+    EXPECT_EQ(quakes->timestamp(), "v1");
+
+    platform::NotificationCenter::defaultCenter().post(gDataProviderWasUpdated);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(loads(quakes), 1);
+    EXPECT_EQ(updateCount_.load(), 0);
+
+    provider_->versions["L2"].push_back("v2");
+    platform::NotificationCenter::defaultCenter().post(gDataProviderWasUpdated);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(loads(quakes), 1);
+    EXPECT_EQ(loads(cells), 2);
+    EXPECT_EQ(updateCount_.load(), 1);
+}
+
+TEST_F(GeoOverlaysDataSourceTest, ConnectionAndBusyRules) {
+    auto cells = overlay(2), route = overlay(8);
+    activate({cells, route});
+    ASSERT_EQ(loads(cells), 1);
+
+    // Offline only flight routes load; with neither connection nor offline mode nothing does.
+    offline_ = true;
+    dataSource_->refreshGeoObjectsForOverlay(cells);
+    dataSource_->refreshGeoObjectsForOverlay(route);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(loads(cells), 1);
+    EXPECT_EQ(loads(route), 2);
+    offline_ = false;
+    enabled_ = false;
+    dataSource_->refreshGeoObjectsForOverlay(route);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(loads(route), 2);
+    enabled_ = true;
+
+    // A refresh while a load is queued or running is dropped.
+    auto manager = managers_[cells.get()];
+    manager->setOpen(false);
+    dataSource_->refreshGeoObjectsForOverlay(cells);
+    EXPECT_TRUE(manager->isBusy());
+    dataSource_->refreshGeoObjectsForOverlay(cells);
+    manager->setOpen(true);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(loads(cells), 2);
+}
+
+TEST_F(GeoOverlaysDataSourceTest, ActiveListAndUnknownTypes) {
+    // Adding twice appends twice (each add asks for a load); removing takes both out.
+    auto cells = overlay(2);
+    activate({cells});
+    activate({cells});
+    EXPECT_EQ(loads(cells), 2);
+    EXPECT_EQ(dataSource_->activeOverlays().size(), 2u);
+    dataSource_->removeOverlay(cells);
+    EXPECT_TRUE(dataSource_->activeOverlays().empty());
+    EXPECT_FALSE(dataSource_->containsActiveOverlay(cells));
+
+    // Two overlays of one name keep managers of their own.
+    auto twin = overlay(2);
+    EXPECT_NE(dataSource_->objectManagerForOverlay(cells), dataSource_->objectManagerForOverlay(twin));
+
+    platform::LogCapture log;
+    auto none = overlay(5), wind = overlay(25);
+    activate({none, wind});
+    EXPECT_EQ(dataSource_->objectManagerForOverlay(none), nullptr);
+    EXPECT_FALSE(dataSource_->objectsForOverlay(none, 5));
+    EXPECT_TRUE(log.contains("Unknown geo data type 5"));
+    EXPECT_FALSE(log.contains("Unknown geo data type 25"));
+    EXPECT_EQ(dataSource_->activeOverlays().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The facade's map from end to end: the demo station's radar layer chosen through the facade
+// loops over the base map from the demo tile service on loopback, every frame whole, with
+// the layer's legend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/mapview/CustomLegend.hpp"
+#include "engine/mapview/KZJLoopingController.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJSDK.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace {
+
+using namespace engine;
+
+class LayersDelegate : public KZJSDKDelegate {
+public:
+    std::shared_ptr<KZJLayerAdapterList> layers;
+    bool answers(std::string_view selector) const override { return selector == "mapSDK:layersList:"; }
+    void mapSDKError(KZJSDK&, const platform::Error&) override {}
+    void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override { layers = list; }
+};
+
+class FacadeMapTest : public engine_test::EngineServicesTest {
+protected:
+    void SetUp() override {
+        EngineServicesTest::SetUp();
+        platform::ui::Screen::main().reset();
+        installKZJSDKMapView();
+        delegate_ = std::make_shared<LayersDelegate>();
+        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_);
+        setKZJSDKMapViewFactory(nullptr);
+        map_ = std::dynamic_pointer_cast<KZJMapView>(sdk_->mapSDKView());
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+    }
+    void TearDown() override {
+        if (map_) {
+            sdk_->stopLoopingForActiveLayer();
+            runUntil([&] { return !map_->isLoadingTiles(); });
+            if (map_->tilesOverlayView()) source_ = map_->tilesOverlayView()->dataSource();
+        }
+        sdk_->selectActiveLayer(nullptr);
+        loop().drain();
+        window_.reset();
+        map_.reset();
+        sdk_.reset();
+        if (source_) source_->waitUntilRequestsFinished();
+        KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        loop().reset();
+        EngineServicesTest::TearDown();
+    }
+
+    std::shared_ptr<LayersDelegate> delegate_;
+    std::shared_ptr<KZJSDK> sdk_;
+    std::shared_ptr<KZJMapView> map_;
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<KZJTilesDataSource> source_;
+};
+
+TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
+    ASSERT_TRUE(map_);
+    window_->addSubview(map_);
+    window_->makeKeyAndVisible();
+    sdk_->setRegion({39.8, -89.6, 6, 6}, false);
+    sdk_->setMemberID("member", "0001");
+    sdk_->requestForLayersList();
+    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }, 30));
+    const auto radar = std::find_if(delegate_->layers->begin(), delegate_->layers->end(),
+                                    [](const auto& adapter) { return adapter->getName() == "kzjsdk_LayerRadar"; });
+    ASSERT_NE(radar, delegate_->layers->end()) << [&] {
+        std::string names;
+        for (const auto& adapter : *delegate_->layers) names += adapter->getName().value_or("-") + " ";
+        return names;
+    }();
+    sdk_->selectActiveLayer(*radar);
+    loop().drain();
+    auto overlayView = map_->tilesOverlayView();
+    ASSERT_TRUE(overlayView);
+    // The frames arrive with the provider's capability document.
+    ASSERT_TRUE(runUntil([&] { return overlayView->dataSource()->loopsCount() > 1; }, 30));
+    const auto frames = overlayView->dataSource()->loopsCount();
+
+    std::vector<std::uint32_t> shown;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
+            if (const auto* times = std::any_cast<nlohmann::json>(&note.object))
+                shown.push_back((*times)["loopIndex"].get<std::uint32_t>());
+        });
+    sdk_->startLoopingForActiveLayer();
+    auto looping = overlayView->loopingController();
+    ASSERT_TRUE(looping);
+    ASSERT_GT(looping->tileViewCount(), 0u);
+    std::size_t blank = 0;
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < 2000 && seen.size() < frames; ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 30));
+        if (!shown.empty()) seen.insert(shown.back());
+        const auto& views = looping->tileViews();
+        blank += std::any_of(views.begin(), views.end(), [](const auto& view) { return !view->image(); }) &&
+                 looping->state() == KZJLoopingController::kPlaying;
+    }
+    EXPECT_EQ(seen.size(), frames);
+    EXPECT_EQ(blank, 0u);
+    // Each frame follows the one before it, and the newest is followed by the oldest.
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        if (shown[i] == shown[i - 1]) continue;
+        EXPECT_EQ(shown[i], (shown[i - 1] + 1) % frames) << i;
+    }
+
+    auto legend = std::dynamic_pointer_cast<CustomLegend>(sdk_->getLegendViewForLayer(*radar));
+    ASSERT_TRUE(legend);
+    EXPECT_TRUE(legend->backgroundImage());  // the bundled legend images are there
+    EXPECT_FALSE(legend->subviews().empty());
+    window_->addSubview(legend);
+    EXPECT_TRUE(window_->renderImage());
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The facade's map controller: what it passes on to the host, the carrier of the geo overlay
+// view, the station marker, centring requests, the delayed refresh after region changes, and
+// the user's position with its compass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/mapview/KZJAnnotation.hpp"
+#include "engine/mapview/KZJAnnotationGeoView.hpp"
+#include "engine/mapview/KZJAnnotationStationLocation.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJSDKMapViewController.hpp"
+#include "engine/mapview/KZJUserLocationView.hpp"
+#include "engine/mapview/KZJWindAnnotation.hpp"
+#include "engine/mapview/KZJWindAnnotationView.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace {
+
+using engine::KZJSDKMapViewController;
+using platform::map::LocationCoordinate2D;
+
+class RecordingMapDelegate : public engine::KZJMapViewDelegate {
+public:
+    std::set<std::string> selectors;
+    std::vector<std::string> calls;
+    std::vector<std::pair<double, double>> userLocations;
+    std::shared_ptr<platform::map::AnnotationView> ownView;
+
+    bool answers(std::string_view selector) const override { return selectors.count(std::string(selector)) > 0; }
+    void mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) override {
+        calls.push_back("userLocation");
+        userLocations.emplace_back(latitude, longitude);
+    }
+    void mapViewRegionWillChange(platform::ui::View&, bool) override { calls.push_back("regionWill"); }
+    void mapViewRegionDidChange(platform::ui::View&, bool) override { calls.push_back("regionDid"); }
+    std::shared_ptr<platform::map::AnnotationView> mapViewViewForAnnotation(
+        platform::ui::View&, const std::shared_ptr<platform::map::Annotation>& annotation) override {
+        calls.push_back("viewForAnnotation");
+        ownView = std::make_shared<platform::map::AnnotationView>(annotation);
+        return ownView;
+    }
+};
+
+class MapControllersTest : public engine_test::EngineServicesTest {
+protected:
+    void SetUp() override {
+        EngineServicesTest::SetUp();
+        platform::ui::Screen::main().reset();
+        engine::KZJConnectionManager::sharedConnectionManager().enable();
+        cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
+        controller_ = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+        map_ = controller_->mapView();
+        window_->addSubview(map_);
+        window_->makeKeyAndVisible();
+        delegate_ = std::make_shared<RecordingMapDelegate>();
+        controller_->setDelegate(delegate_);
+        map_->setRegion({{39.8, -89.6}, {6, 6}});
+    }
+    void TearDown() override {
+        runUntil([&] { return !map_->isLoadingTiles(); });
+        controller_.reset();
+        map_.reset();
+        window_.reset();
+        loop().reset();
+        cache_->waitUntilSweepsFinished();
+        EngineServicesTest::TearDown();
+    }
+    std::size_t count(const std::string& call) const {
+        return static_cast<std::size_t>(std::count(delegate_->calls.begin(), delegate_->calls.end(), call));
+    }
+
+    engine::KZJSettings settings_;
+    std::unique_ptr<engine::KZJCache> cache_;
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<KZJSDKMapViewController> controller_;
+    std::shared_ptr<engine::KZJMapView> map_;
+    std::shared_ptr<RecordingMapDelegate> delegate_;
+};
+
+TEST_F(MapControllersTest, PassesOnOnlyWhatTheDelegateAnswersAfterItsOwnHandling) {
+    delegate_->selectors = {
+        "mapView:didUpdateUserLocation:", "mapView:viewForAnnotation:", "mapView:regionDidChangeAnimated:"};
+    controller_->didUpdateUserLocation(41.88, -87.63);
+    ASSERT_EQ(delegate_->userLocations.size(), 1u);
+    EXPECT_EQ(delegate_->userLocations[0], std::make_pair(41.88, -87.63));
+    // The engine shows the user's position itself; the delegate is not asked for its view.
+    ASSERT_TRUE(controller_->userLocationAnnotation());
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::KZJUserLocationAnnotationView>(
+        map_->viewForAnnotation(controller_->userLocationAnnotation())));
+    EXPECT_EQ(count("viewForAnnotation"), 0u);
+
+    // A host annotation: the engine has no view for it, the delegate's is used.
+    auto pin = std::make_shared<platform::map::PointAnnotation>(LocationCoordinate2D{40, -89});
+    map_->addAnnotation(pin);
+    EXPECT_EQ(count("viewForAnnotation"), 1u);
+    EXPECT_EQ(map_->viewForAnnotation(pin), delegate_->ownView);
+
+    // A region change: the delegate hears the end (which it answers), not the start.
+    map_->setRegion({{38, -90}, {4, 4}});
+    EXPECT_EQ(count("regionDid"), 1u);
+    EXPECT_EQ(count("regionWill"), 0u);
+
+    // Nothing is passed on to a delegate that answers nothing.
+    delegate_->selectors.clear();
+    delegate_->calls.clear();
+    controller_->didUpdateUserLocation(42, -88);
+    map_->setRegion({{37, -90}, {4, 4}});
+    EXPECT_TRUE(delegate_->calls.empty());
+    EXPECT_NEAR(controller_->userLocationAnnotation()->coordinate().latitude, 42, 1e-9);
+}
+
+TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
+    defaults.setObject("LocationServices.Position", {{"latitude", 41.88}, {"longitude", -87.63}});
+    delegate_->selectors = {"mapView:didUpdateUserLocation:"};
+    controller_->setShowsUserLocation(true);
+    EXPECT_TRUE(controller_->showsUserLocation());
+    ASSERT_TRUE(runUntil([&] { return !delegate_->userLocations.empty(); }));
+    EXPECT_NEAR(delegate_->userLocations[0].first, 41.88, 1e-9);
+    controller_->setShowsUserLocation(false);
+    EXPECT_FALSE(controller_->userLocationAnnotation());
+}
+
+TEST_F(MapControllersTest, CarrierRidesOnTheMapCentreAndRedrawsTheGeoViewOnTheMainThread) {
+    auto geo = std::make_shared<platform::ui::View>(map_->bounds());
+    map_->setGeoView(geo);
+    EXPECT_FALSE(controller_->geoAnnotation());
+    advance(engine::MapViewController::kCarrierDelaySeconds);
+    ASSERT_TRUE(controller_->geoAnnotation());
+    auto carrier = controller_->geoAnnotationView();
+    ASSERT_TRUE(carrier);
+    EXPECT_EQ(geo->superview(), carrier.get());
+    EXPECT_EQ(carrier->frame().size, map_->bounds().size);
+    // At the back of the annotation views, and never in the way of a tap.
+    EXPECT_EQ(carrier->superview()->subviews().front().get(), carrier.get());
+    EXPECT_FALSE(carrier->isUserInteractionEnabled());
+
+    map_->setRegion({{35, -95}, {4, 4}});
+    map_->layoutIfNeeded();
+    const auto centre = map_->region().center;
+    EXPECT_NEAR(controller_->geoAnnotation()->coordinate().latitude, centre.latitude, 1e-9);
+    EXPECT_NEAR(controller_->geoAnnotation()->coordinate().longitude, centre.longitude, 1e-9);
+    EXPECT_NEAR(carrier->frame().origin.x, 0, 0.5);
+    EXPECT_NEAR(carrier->frame().origin.y, 0, 0.5);
+
+    // A new frame: the geo view takes it and the carrier follows.
+    map_->setFrame({0, 20, 300, 400});
+    map_->layoutIfNeeded();
+    map_->layoutIfNeeded();
+    EXPECT_EQ(geo->frame(), (platform::ui::Rect{0, 0, 300, 400}));
+    EXPECT_NEAR(carrier->frame().origin.x, 0, 0.5);
+    EXPECT_NEAR(carrier->frame().origin.y, 0, 0.5);
+    EXPECT_EQ(carrier->frame().size, (platform::ui::Size{300, 400}));
+
+    geo->clearNeedsDisplay();
+    std::thread poster(
+        [] { platform::NotificationCenter::defaultCenter().post(engine::gRedrawGeoObjectsNotificationName); });
+    poster.join();
+    EXPECT_FALSE(geo->needsDisplay());  // not from the poster's thread
+    loop().drain();
+    EXPECT_TRUE(geo->needsDisplay());
+}
+
+TEST_F(MapControllersTest, StationMarkerFollowsItsNotification) {
+    auto post = [](const nlohmann::json& info) {
+        platform::NotificationCenter::defaultCenter().post(engine::gUpdateStationLocationNotificationName, nullptr,
+                                                           info);
+    };
+    post({{"Latitude", 39.78}, {"Longitude", -89.65}});
+    auto station = controller_->stationAnnotation();
+    ASSERT_TRUE(station);
+    EXPECT_FALSE(station->isRemovable());
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::KZJAnnotationStationLocation>(map_->viewForAnnotation(station)));
+    EXPECT_EQ(station->description(), "annotation LAT: 39.7800, LONG: -89.6500");
+
+    post(nullptr);  // no user information: nothing changes
+    EXPECT_EQ(controller_->stationAnnotation(), station);
+
+    post({{"Latitude", 0}, {"Longitude", 0}});  // removes the marker, adds none
+    EXPECT_FALSE(controller_->stationAnnotation());
+    EXPECT_EQ(std::count(map_->annotations().begin(), map_->annotations().end(), station), 0);
+
+    // Resetting keeps the engine's fixed annotations and drops the rest.
+    advance(engine::MapViewController::kCarrierDelaySeconds);
+    map_->addAnnotation(std::make_shared<platform::map::PointAnnotation>(LocationCoordinate2D{40, -89}));
+    controller_->resetAnnotations();
+    ASSERT_EQ(map_->annotations().size(), 1u);
+    EXPECT_EQ(map_->annotations()[0], controller_->geoAnnotation());
+}
+
+TEST_F(MapControllersTest, CentreOnLocationWithoutBothDistancesShowsTwoDegrees) {
+    platform::NotificationCenter::defaultCenter().post(
+        engine::gCenterOnLocationNotification, nullptr,
+        {{"Latitude", 30.0}, {"Longitude", -97.0}, {"North-To-South In Miles", 50}});
+    const auto region = map_->region();
+    // The map centres the region's Mercator box, a little north of the asked centre.
+    EXPECT_NEAR(region.center.latitude, 30.0, 0.01);
+    EXPECT_NEAR(region.center.longitude, -97.0, 1e-6);
+    // The map widens a region to its own shape: the narrower side is the 2 degrees asked for.
+    EXPECT_NEAR(std::min(region.span.longitudeDelta, region.span.latitudeDelta), 2.0, 0.05);
+
+    platform::NotificationCenter::defaultCenter().post(
+        engine::gCenterOnLocationNotification, nullptr,
+        {{"Latitude", 30.0}, {"Longitude", -97.0}, {"North-To-South In Miles", 50}, {"East-To-West In Miles", 50}});
+    advance(1);  // animated
+    // 50 miles (80.47 km) across: 0.835 degrees of longitude at latitude 30, the narrower side.
+    EXPECT_NEAR(map_->region().center.latitude, 30.0, 0.01);
+    EXPECT_NEAR(map_->region().span.longitudeDelta, 0.835, 0.02);
+
+    // The same distances as a window rectangle (the range rings' size) span the map's width.
+    const auto rect = map_->getRectForDistanceWithCenterPoint(map_->centerCoordinate(), 80467, 80467);
+    EXPECT_NEAR(rect.size.width, map_->bounds().size.width, 2);
+    EXPECT_NEAR(rect.origin.x + rect.size.width / 2, map_->bounds().size.width / 2, 2);
+}
+
+TEST_F(MapControllersTest, ASecondRegionChangeWithinHalfASecondDropsTheFirstDelayedRefresh) {
+    int refreshes = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gMapViewNotificationNameWasRefreshed, nullptr, [&](const platform::Notification&) { ++refreshes; });
+    map_->setRegion({{38, -90}, {4, 4}});
+    EXPECT_EQ(refreshes, 1);  // at the end of the change
+    advance(0.3);
+    map_->setRegion({{37, -90}, {4, 4}});
+    EXPECT_EQ(refreshes, 2);
+    advance(0.3);  // the first one's delayed refresh would have run here
+    EXPECT_EQ(refreshes, 2);
+    advance(0.25);
+    EXPECT_EQ(refreshes, 3);
+    advance(2);
+    EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(MapControllersTest, RecentresOnTheSelectedLocationAndAnnouncesIt) {
+    std::vector<std::string> posted;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name : {engine::gCloseCalloutNotificationName, engine::gUpdateWeatherPanels,
+                             engine::gUpdateUserLocationNotificationName}) {
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [&](const platform::Notification& note) {
+                const auto* id = std::any_cast<std::string>(&note.object);
+                posted.push_back(note.name + (id ? ":" + *id : ""));
+            }));
+    }
+    settings_.locationStorage()->addLocationToList(
+        "A1", {{"Id", "A1"}, {"Name", "Alton"}, {"StateAbbr", "IL"}, {"Latitude", "38.89"}, {"Longitude", "-90.18"}});
+    settings_.locationStorage()->selectLocation("A1");
+    loop().drain();
+    EXPECT_EQ(posted, (std::vector<std::string>{engine::gCloseCalloutNotificationName,
+                                                std::string(engine::gUpdateWeatherPanels) + ":A1",
+                                                engine::gUpdateUserLocationNotificationName}));
+    EXPECT_NEAR(map_->region().center.latitude, 38.89, 0.01);
+    EXPECT_NEAR(map_->region().center.longitude, -90.18, 1e-6);
+    // On a phone the map shows 1.5 degrees of longitude.
+    EXPECT_NEAR(map_->region().span.longitudeDelta, 1.5, 0.01);
+
+    auto annotation = std::make_shared<engine::KZJAnnotation>(LocationCoordinate2D{1, 2});
+    annotation->setMapView(map_);
+    EXPECT_EQ(annotation->title(), "Alton IL");
+    EXPECT_EQ(annotation->subtitle(), "Latitude: 38.89 Longitude: -90.18");
+}
+
+TEST(UserLocationView, DotCompassAndCone) {
+    engine::KZJSettings settings;
+    auto view = engine::KZJUserLocationView::create({0, 0, 44, 44}, settings);
+    // Without a dot image: a 2 x 2 dot in the centre.
+    EXPECT_EQ(view->blueDotView()->frame(), (platform::ui::Rect{21, 21, 2, 2}));
+    settings.setIsShowDirection(true);
+    view->redrawDirection();
+    EXPECT_TRUE(view->directionView()->isHidden());  // the compass is not allowed
+    view->setIsCompassAllowed(true);
+    view->redrawDirection();
+    EXPECT_TRUE(view->directionView()->isHidden());  // the selected location is not the GPS one
+    EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(3, 90), M_PI, 1e-5);
+    EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(4, 0), -M_PI / 2, 1e-5);
+    EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(1, 45), M_PI / 4, 1e-5);
+}
+
+TEST(WindAnnotationView, TakesTheDrawingViewsSize) {
+    auto annotation = std::make_shared<engine::KZJWindAnnotation>();
+    annotation->setUvtxDataURLString("http://127.0.0.1/wind.uvtx");
+    auto gl = std::make_shared<platform::ui::View>(platform::ui::Rect{10, 20, 300, 200});
+    engine::KZJWindAnnotationView view(annotation, gl);
+    EXPECT_EQ(view.frame().size, (platform::ui::Size{300, 200}));
+    EXPECT_EQ(gl->superview(), &view);
+    EXPECT_FALSE(annotation->title());
+}
+
+}  // namespace

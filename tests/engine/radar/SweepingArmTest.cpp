@@ -1,0 +1,176 @@
+// The sweep arm of radar layers and the range rings: sizes follow the map's scale.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/radar/RangeRingsAnnotation.hpp"
+#include "engine/radar/RangeRingsAnnotationView.hpp"
+#include "engine/radar/SweepingArmAnnotation.hpp"
+#include "engine/radar/SweepingArmBackGrid.hpp"
+#include "engine/radar/SweepingArmManager.hpp"
+#include "engine/radar/SweepingArmView.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJLayersSettings.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Screen.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+
+class SweepingArmTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        platform::ui::Screen::main().reset();
+        map_ = KZJMapView::create({0, 0, 320, 480}, settings_);
+    }
+    void TearDown() override {
+        map_.reset();
+        loop().reset();
+        MainLoopTest::TearDown();
+    }
+    // A world `worldPoints` wide around the radar.
+    void setWorldWidth(double worldPoints) {
+        const double width = 320 * platform::map::kMapSizeWorldSide / worldPoints;
+        const auto centre = platform::map::mapPointForCoordinate({40, -89});
+        map_->setVisibleMapRect({{centre.x - width / 2, centre.y - width * 0.75}, {width, width * 1.5}});
+    }
+
+    KZJSettings settings_;
+    std::shared_ptr<KZJMapView> map_;
+};
+
+TEST_F(SweepingArmTest, AHundredMileArmIsAboutOneThirtyTwoPointsInAWorldOf32768) {
+    setWorldWidth(32768);
+    ASSERT_NEAR(32768, map_->mapSize(), 1);
+    auto annotation = std::make_shared<SweepingArmAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map_);
+    EXPECT_EQ(100.0f, annotation->length());
+    EXPECT_EQ(100.0, annotation->speed());
+    auto view = SweepingArmView::create(annotation);
+    ASSERT_TRUE(view);
+    EXPECT_NEAR(131.7, view->getLengthInPixels(), 0.1);
+    EXPECT_NEAR(263.5, view->bounds().width(), 0.2);
+    EXPECT_FALSE(SweepingArmView::create(std::make_shared<platform::map::PointAnnotation>()));
+
+    // It turns once every 100 s of the run loop's clock, and a pause holds it.
+    EXPECT_TRUE(view->isAnimating());
+    advance(25);
+    EXPECT_NEAR(M_PI / 2, view->currentAngle(), 1e-6);
+    EXPECT_NEAR(M_PI / 2, view->armView()->angle(), 0.07);
+    view->switchLooping(true);
+    EXPECT_TRUE(view->isHidden());
+    advance(40);
+    view->switchLooping(false);
+    advance(25);
+    EXPECT_NEAR(M_PI, view->currentAngle(), 1e-6) << "the turn goes on where it stopped";
+}
+
+TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
+    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+    auto layers = std::dynamic_pointer_cast<KZJLayersSettings>(
+        settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
+    ASSERT_TRUE(layers);
+    auto arm = std::make_shared<KZJLayer>();
+    arm->setArmNeedDrawArm(true);
+    arm->setArmPosition({40, -89});
+    arm->setArmLength(100);
+    arm->setArmSpeed(100);
+    arm->setArmOpaqueness(0.5f);
+    auto layer = std::make_shared<KZJMultiLayer>();
+    layer->layers().push_back(arm);
+    layer->setDefinitionID("local radar");
+    layers->layersArray().push_back(layer);
+    settings_.setActiveLayer(0);
+    EXPECT_TRUE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+
+    auto manager = SweepingArmManager::create(map_);
+    for (int i = 0; i < 2; ++i) {
+        platform::NotificationCenter::defaultCenter().post(gTileWasChanged);
+        loop().drain();
+    }
+    ASSERT_EQ(1u, map_->annotations().size()) << "each change replaces the arm";
+    auto annotation = std::dynamic_pointer_cast<SweepingArmAnnotation>(map_->annotations().front());
+    ASSERT_TRUE(annotation);
+    EXPECT_FLOAT_EQ(0.5f, annotation->alpha());
+    advance(0.5);
+    // 1.2 x 100 miles, about 193 km, across the narrower side (the map's width).
+    const auto region = map_->region();
+    EXPECT_NEAR(40, region.center.latitude, 0.01);
+    EXPECT_NEAR(193121.3 / (111319.5 * std::cos(40 * M_PI / 180)), region.span.longitudeDelta, 0.1);
+}
+
+TEST_F(SweepingArmTest, TheGridTypeChoosesWhatIsDrawn) {
+    SweepingArmBackGrid grid({0, 0, 200, 200});
+    EXPECT_EQ(0, grid.type()) << "never written";
+    auto draw = [&] {
+        return platform::ui::Image::draw({200, 200}, 1, [&](_cairo* cr) { grid.drawRect(cr, {0, 0, 200, 200}); });
+    };
+    EXPECT_EQ(0.0, draw()->pixel(100, 0).a);
+    grid.setType(2);
+    EXPECT_GT(draw()->pixel(100, 0).a, 0.3) << "the outer circle";
+    EXPECT_EQ(0.0, draw()->pixel(100, 50).a) << "no cross";
+    grid.setType(1);
+    EXPECT_GT(draw()->pixel(100, 50).a, 0.3) << "the cross";
+}
+
+TEST_F(SweepingArmTest, RangeRingPicturesAreCappedAtOneThousandTwentyFourPixels) {
+    setWorldWidth(1 << 20);  // deep enough for rings of a hundred kilometres to stay round
+    RangeRingsAnnotation probe({40, -89}, map_);
+    probe.addRingWithRadius(1);
+    const double perMile = probe.getSizeForRing(*probe.rangeRings().front()).width;
+    ASSERT_GT(perMile, 0);
+
+    auto rings = std::make_shared<RangeRingsAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map_);
+    rings->addRingWithRadius(static_cast<float>(2048 / perMile));
+    rings->addRingWithRadius(static_cast<float>(1024 / perMile));
+    EXPECT_NEAR(2048, rings->getRingsMaxSize().width, 0.5);
+    auto image = rings->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(1025, image->pixelWidth());
+    EXPECT_NEAR(1025, image->pixelHeight(), 1);
+    // The outer ring is scaled to 1024 pixels, the inner to 512.
+    EXPECT_GT(image->pixel(512, 0).a, 0.2);
+    EXPECT_GT(image->pixel(512, 256).a, 0.2);
+    EXPECT_EQ(0.0, image->pixel(512, 128).a);
+}
+
+TEST_F(SweepingArmTest, RingLabelsFromZoomLevelSevenAndOnlyWhenShown) {
+    auto rings = std::make_shared<RangeRingsAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map_);
+    rings->addRingWithRadius(5);
+    rings->addRingWithRadius(10);
+    setWorldWidth(32768);  // zoom level 7
+    auto view = RangeRingsAnnotationView::create(rings);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isHidden()) << "range rings are off";
+    EXPECT_TRUE(view->labelTexts().empty());
+
+    settings_.setIsShowRangeRings(true);
+    view->update();
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(2u, view->labelTexts().size());
+    EXPECT_TRUE(view->imageView()->image());
+
+    setWorldWidth(16384);  // zoom level 6
+    view->update();
+    EXPECT_TRUE(view->labelTexts().empty());
+
+    platform::NotificationCenter::defaultCenter().post(engine::gDistanceToolSwitchON);
+    setWorldWidth(32768);
+    view->updateImage();
+    EXPECT_TRUE(view->labelTexts().empty()) << "the distance tool holds the rings";
+    platform::NotificationCenter::defaultCenter().post(engine::gDistanceToolSwitchOFF);
+}
+
+TEST(RangeRingsTest, AFiveMileRingSpansSixteenKilometres) {
+    EXPECT_NEAR(16.09344, 2 * 5 * RangeRingsAnnotation::kilometresPerUnit(0), 1e-9);
+    EXPECT_NEAR(1.852, RangeRingsAnnotation::kilometresPerUnit(2), 1e-9);
+    EXPECT_NEAR(1.0, RangeRingsAnnotation::kilometresPerUnit(1), 1e-9);
+}
+
+}  // namespace

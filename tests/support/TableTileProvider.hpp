@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLayer.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+
+// Header-only, so the benchmarks use it too without the test libraries.
+namespace testing_support {
+
+/// A tile-service provider answering from fixed tables, its URLs pointing at a loopback
+/// server: <base>/tile/<layer>/[<run>/]<version>/<z>/<x>/<y>.png.
+class TableTileProvider : public engine::KZJDataProviderProtocol {
+public:
+    std::atomic<bool> ready{true};
+    std::map<std::string, std::vector<std::string>> versions;
+    std::map<std::string, int> maxZoom;
+    int defaultMaxZoom = 20;
+    std::string base;
+    std::string run;  // a path segment before the version, when the service wants one
+
+    void reloadAllData() override {}
+    bool supportsZoomLevel(int) override { return true; }
+    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                        bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
+                                           const std::string& version) override {
+        return base + "/tile/" + layerId + "/" + (run.empty() ? "" : run + "/") + version + "/" + std::to_string(p.Z) +
+               "/" + std::to_string(p.X) + "/" + std::to_string(p.Y) + ".png";
+    }
+    std::vector<std::string> versionsForLayer(const std::string& layerId) override { return versions[layerId]; }
+    int maxZoomForLayer(const std::string& layerId) override {
+        auto it = maxZoom.find(layerId);
+        return it == maxZoom.end() ? defaultMaxZoom : it->second;
+    }
+    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
+    bool isLayerSupported(const engine::KZJLayer&) override { return true; }
+    bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
+    bool isReady() override { return ready; }
+};
+
+/// A tile-service sublayer with a past layer id.
+inline std::shared_ptr<engine::KZJLayer> tileServiceSublayer(const std::string& id, std::uint32_t transparency = 0) {
+    auto layer = std::make_shared<engine::KZJLayer>();
+    auto config = std::make_shared<engine::DataProviderConfiguration>();
+    config->setDataProviderType(engine::DataProviderConfiguration::kTileService);
+    config->parameters()[engine::gLayerPastIdKey] = id;
+    layer->setDataProviderConfig(config);
+    layer->setTransparency(transparency);
+    return layer;
+}
+
+inline std::shared_ptr<engine::KZJMultiLayer> multiLayerOf(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
+    auto multi = std::make_shared<engine::KZJMultiLayer>();
+    multi->layers() = std::move(layers);
+    return multi;
+}
+
+/// Request hooks with a chosen attempt count.
+class TryHooks : public engine::ConnectionDelegate {
+public:
+    explicit TryHooks(int tries) : tries_(tries) {}
+    int downloadTileDataTryCount() override { return tries_; }
+
+private:
+    int tries_;
+};
+
+}  // namespace testing_support
