@@ -178,16 +178,18 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
     // The service is down: the first event stays, retried after 5, 10 and 15 s.
     pointAt("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
     library->setClientKey(demo::DemoPromoService::kClientKey);
+    // A refused connection can fail within the same advance that sent it, so each try is
+    // seen by the failure it adds.
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(runUntil([&] { return !analytics->isSending(); }));
-        EXPECT_EQ(analytics->currentFailedQueueAttempt(), attempt);
+        ASSERT_TRUE(
+            runUntil([&] { return !analytics->isSending() && analytics->currentFailedQueueAttempt() == attempt; }));
         const double delay = VNQAnalyticsService::failedQueueTimeIntervals()[static_cast<std::size_t>(attempt)];
         advance(delay - 0.5);
         EXPECT_FALSE(analytics->isSending()) << "attempt " << attempt;
+        EXPECT_EQ(analytics->currentFailedQueueAttempt(), attempt) << "no try before the delay";
         advance(0.5);
-        EXPECT_TRUE(analytics->isSending()) << "attempt " << attempt;
     }
-    ASSERT_TRUE(runUntil([&] { return !analytics->isSending(); }));
+    ASSERT_TRUE(runUntil([&] { return !analytics->isSending() && analytics->currentFailedQueueAttempt() == 4; }));
     EXPECT_EQ(analytics->queuedEvents().size(), 2u) << "a failed event is never dropped";
 
     // A restart finds both events and, on the first run no more, only "appopen" is added.
