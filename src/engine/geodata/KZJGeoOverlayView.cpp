@@ -7,6 +7,7 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -41,7 +42,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoHurricaneConeObject", nullptr},
         {"GeoHurricaneTrackObject", nullptr},
         {"GeoHurricaneWindObject", nullptr},
-        {"GeoStormCellObject", nullptr},
+        {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", nullptr},
         {"GeoSIGMETsObject", nullptr},
         {"GeoEnrouteHazardObject", nullptr},
@@ -53,7 +54,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoTAPSObject", nullptr},
         {"GeoLightningStrikeObject", nullptr},
         {"GeoOceanTrackObject", nullptr},
-        {"GeoVRDNCellObject", nullptr},
+        {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
         {"GeoLightningObject", &iconDrawer},
         {"GeoMarineForecastCoastalObject", nullptr},
         {"GeoMarineForecastOffshoreObject", nullptr},
