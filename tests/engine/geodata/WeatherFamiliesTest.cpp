@@ -394,3 +394,43 @@ TEST(WeatherFamiliesTest, WarningOutlineCutsConnectingSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
+    testing_support::TimeZoneScope utc{"UTC"};
+    auto demo = [](const char* layer) {
+        return testing_support::readFile(
+            testing_support::sourcePath(std::string("demo/tilesvc/features/") + layer + ".gml"));
+    };
+    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(overlayOfType(7));
+    hurricanes->parseData(demo("0112"));
+    const auto& storm = hurricanes->geoObjects();
+    EXPECT_EQ(objectsOf<GeoHurricanePositionObject>(storm).size(), 12u);
+    EXPECT_EQ(objectsOf<GeoHurricaneTrackObject>(storm).size(), 1u);
+    EXPECT_EQ(objectsOf<GeoHurricaneWindObject>(storm).size(), 1u);
+    ASSERT_EQ(objectsOf<GeoHurricaneConeObject>(storm).size(), 1u);
+    EXPECT_EQ(objectsOf<GeoHurricaneConeObject>(storm)[0]->trackArray().size(), 16u);
+
+    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
+    cells->parseData(demo("0163"));
+    ASSERT_EQ(cells->geoObjects().size(), 120u);
+    for (const auto& object : cells->geoObjects()) {
+        auto cell = std::static_pointer_cast<GeoVRDNCellObject>(object);
+        EXPECT_FALSE(cell->imageName().empty());
+        EXPECT_GT(cell->validTime(), 0);
+    }
+
+    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Severe"));
+    warnings->parseData(demo("0123"));
+    ASSERT_EQ(warnings->geoObjects().size(), 24u);
+    WnWDrawingStyle style;
+    for (const auto& object : warnings->geoObjects())
+        style.addStyleName(std::static_pointer_cast<GeoWatchesAndWarningsObject>(object)->styleKey());
+    style.reloadStyles();
+    GeoDrawingContext context(nullptr);
+    for (const auto& object : warnings->geoObjects())
+        EXPECT_NE(style.applyStyleForObject(object.get(), context), gGeoDrawerStyleIsNotSet);
+}
+
+}  // namespace
