@@ -4,6 +4,7 @@
 
 #include "engine/geodata/GeoLightningObject.hpp"
 #include "engine/geodata/GeoObjectParsingContext.hpp"
+#include "engine/geodata/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -94,6 +95,10 @@ std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage() const {
 
 std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() const {
     return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this());
 }
 
 std::string GeoVRDNCellObject::imageName() const {

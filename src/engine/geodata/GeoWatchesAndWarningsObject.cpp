@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
 
+#include "engine/geodata/GeoObjectInfoCell.hpp"
 #include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/geodata/GmlElement.hpp"
@@ -39,6 +40,12 @@ void GeoWatchesAndWarningsObject::copyToObject(GeoObject& target) const {
 std::size_t GeoWatchesAndWarningsObject::size() const {
     return KZJAreaObject::size() + optionalSize(warningType_) + optionalSize(warningSubType_) + optionalSize(action_) +
            optionalSize(description_) + (activeAt_ ? sizeof(platform::Date) : 0);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoWatchesAndWarningsObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoWeatherWarningsInfoCell>(
+        shared_from_this(), GeoWeatherWarningsInfoCell::Texts{warningType_.value_or(""), warningSubType_.value_or(""),
+                                                              description_.value_or("")});
 }
 
 std::string GeoWatchesAndWarningsObject::styleKey(const std::optional<std::string>& type,

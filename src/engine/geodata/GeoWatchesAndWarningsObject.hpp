@@ -23,6 +23,9 @@ public:
     std::string uniqueObjectID() const override { return "Watches And Warnings object"; }
     std::int32_t type() const override { return kGeoType; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
+    /// The warning's cell; the area drawers ask for it directly (the object itself offers no
+    /// callout of its own, so `isCalloutSupported` stays false).
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
 
     const std::optional<std::string>& warningType() const { return warningType_; }
     void setWarningType(std::optional<std::string> v) { warningType_ = std::move(v); }
