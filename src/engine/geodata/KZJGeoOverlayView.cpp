@@ -7,6 +7,7 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/HurricaneTracksDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
@@ -40,7 +41,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
         {"GeoHurricaneConeObject", nullptr},
-        {"GeoHurricaneTrackObject", nullptr},
+        {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
         {"GeoHurricaneWindObject", nullptr},
         {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", nullptr},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/geodata/GeoHurricaneObject.hpp"
 #include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
@@ -104,6 +105,24 @@ TEST_F(StormCellsDrawerTest, TapOpensTheMostSevereCell) {
     drawer.addGeoObject(three);
     EXPECT_EQ(drawer.mostSevereObjectInRect(tap, *map_), three);
     EXPECT_EQ(drawer.mostSevereObjectInRect({{0, 0}, {10, 10}}, *map_), nullptr);
+}
+
+TEST_F(StormCellsDrawerTest, HurricaneTrackIsStrokedAndGivesNoCallout) {
+    showMap(2.0);
+    auto track = std::make_shared<GeoHurricaneTrackObject>();
+    track->addLocation({35, -98});
+    track->addLocation({35, -96});
+    auto drawer = view_->getGeoDrawerForKey("GeoHurricaneTrackObject");
+    ASSERT_TRUE(drawer);
+    drawer->addGeoObject(track);
+    auto image = platform::ui::renderViewToImage(*view_, 1);
+    ASSERT_TRUE(image);
+    // A white line through the centre, nothing above it.
+    const auto onLine = image->pixel(150, 120);
+    EXPECT_GT(onLine.a, 0.9);
+    EXPECT_GT(onLine.r, 0.9);
+    EXPECT_EQ(image->pixel(150, 100).a, 0);
+    EXPECT_FALSE(drawer->objectsInRect({{110, 110}, {24, 24}}, *map_));
 }
 
 }  // namespace
