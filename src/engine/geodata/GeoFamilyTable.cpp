@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ constexpr GeoFamily kGeoFamilies[] = {
     {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
     {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
     {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+    {7, "GeoHurricaneObjectManager", &make<GeoHurricaneObjectManager>},
+    {10, "GeoWatchesAndWarningsObjectManager", &make<GeoWatchesAndWarningsObjectManager>},
+    {27, "GeoVRDNObjectManager", &make<GeoVRDNObjectManager>},
 };
 
 }  // namespace

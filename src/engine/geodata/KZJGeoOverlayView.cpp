@@ -7,6 +7,8 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/HurricaneTracksDrawer.hpp"
+#include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -39,9 +41,9 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
         {"GeoHurricaneConeObject", nullptr},
-        {"GeoHurricaneTrackObject", nullptr},
+        {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
         {"GeoHurricaneWindObject", nullptr},
-        {"GeoStormCellObject", nullptr},
+        {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", nullptr},
         {"GeoSIGMETsObject", nullptr},
         {"GeoEnrouteHazardObject", nullptr},
@@ -53,7 +55,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoTAPSObject", nullptr},
         {"GeoLightningStrikeObject", nullptr},
         {"GeoOceanTrackObject", nullptr},
-        {"GeoVRDNCellObject", nullptr},
+        {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
         {"GeoLightningObject", &iconDrawer},
         {"GeoMarineForecastCoastalObject", nullptr},
         {"GeoMarineForecastOffshoreObject", nullptr},
