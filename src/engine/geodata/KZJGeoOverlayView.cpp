@@ -7,6 +7,9 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/LightningStrikeDrawer.hpp"
+#include "engine/geodata/METARsDrawer.hpp"
+#include "engine/geodata/TAPSDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -16,6 +19,11 @@ namespace {
 
 std::shared_ptr<GeoObjectsDrawer> iconDrawer() {
     return std::make_shared<GeoObjectsDrawer>();
+}
+
+template <typename Drawer>
+std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
+    return std::make_shared<Drawer>();
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -46,12 +54,12 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoSIGMETsObject", nullptr},
         {"GeoEnrouteHazardObject", nullptr},
         {"GeoAirmetObject", nullptr},
-        {"GeoMETARsObject", nullptr},
+        {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
         {"GeoCorvaneSIGMETObject", nullptr},
         {"GeoTFRsObject", nullptr},
         {"GeoTideObject", &iconDrawer},
-        {"GeoTAPSObject", nullptr},
-        {"GeoLightningStrikeObject", nullptr},
+        {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
+        {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
         {"GeoOceanTrackObject", nullptr},
         {"GeoVRDNCellObject", nullptr},
         {"GeoLightningObject", &iconDrawer},
