@@ -398,3 +398,33 @@ TEST(GeoAviationFamilies, OceanTrackLineReading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeoAviationFamilies, DemoDocumentsReadWhole) {
+    const struct {
+        std::int32_t type;
+        const char* layer;
+        std::size_t objects;
+    } cases[] = {{11, "0130", 5},   {12, "0131", 8},     {13, "0132", 8},  {14, "0133", 40},
+                 {15, "0134", 8},   {16, "0135", 6},     {21, "0136", 90}, {22, "0137", 4},
+                 {23, "0138", 420}, {24, "0139", 15 + 5}};  // the five Pacific tracks cross the date line
+    for (const auto& c : cases) {
+        std::ifstream file(std::string(STATION_DEMO_DIR) + "/tilesvc/features/" + c.layer + ".gml", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
+        manager->parseData(bytes.str());
+        manager->finalizeData();
+        EXPECT_EQ(manager->geoObjects().size(), c.objects) << c.layer;
+        for (const auto& object : manager->geoObjects()) {
+            const auto* tfr = dynamic_cast<const GeoTFRsObject*>(object.get());
+            if (tfr && !tfr->isPolygon()) continue;  // a circle
+            if (const auto* area = dynamic_cast<const KZJAreaObject*>(object.get())) {
+                EXPECT_GE(area->areaPoints().size(), 4u) << c.layer;
+            }
+        }
+    }
+}
+
+}  // namespace
