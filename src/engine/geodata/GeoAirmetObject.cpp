@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoAirmetObject.hpp"
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -62,6 +63,10 @@ bool GeoAirmetObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
     return overlay && overlay->categoryIsSelected(airmetType_);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoAirmetObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoAirmetInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

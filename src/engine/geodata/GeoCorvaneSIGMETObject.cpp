@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -93,6 +94,10 @@ bool GeoCorvaneSIGMETObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
     return overlay && overlay->categoryIsSelected(sigmetType_);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoCorvaneSIGMETObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoCorvaneSIGMETInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

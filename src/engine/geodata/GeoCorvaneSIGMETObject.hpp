@@ -22,6 +22,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "CorvaneSIGMET object"; }
     std::int32_t type() const override { return kOverlayType; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
     bool isVisible() const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GmlElement.hpp"
 
 namespace engine {
@@ -76,6 +77,10 @@ void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
         else if (child.name() == "gml:polygonProperty")
             parsePolygonPropertiesTag(child);
     }
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoEnrouteHazardInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

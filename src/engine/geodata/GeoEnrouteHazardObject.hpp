@@ -20,6 +20,7 @@ public:
     std::string description() const override;
     std::string uniqueObjectID() const override { return "Enroute Hazard object"; }
     std::int32_t type() const override { return 12; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
 
     void parseHazardTag(const GmlElement& hazard);

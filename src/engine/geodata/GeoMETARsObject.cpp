@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoMETARsObject.hpp"
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GeoParsingHelpers.hpp"
 
 namespace engine {
@@ -66,6 +67,10 @@ void GeoMETARsObject::parseXMLElement(const GmlElement& element, GeoObjectParsin
             parsePointPropertyChain(*this, child, context);
         }
     }
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoMETARsObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoMETARsInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "METAR Object"; }
     std::int32_t type() const override { return 14; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
 
     /// Sets `flightRule` from `flightRuleString` (exact comparison; 4 for anything else).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -182,6 +183,10 @@ bool GeoOceanTrackObject::isVisible() const {
     if (!KZJGeoObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
     return overlay && overlay->categoryIsSelected(objectType());
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoOceanTrackObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoOceanTrackInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

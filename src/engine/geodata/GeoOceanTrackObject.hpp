@@ -34,6 +34,7 @@ public:
     std::string uniqueObjectID() const override { return "Ocean Track"; }
     std::string styleKey() const { return "Ocean Track"; }
     std::int32_t type() const override { return kOverlayType; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     /// Shown only while the configured overlay 24 has the category of `objectType` selected.
     bool isVisible() const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GmlElement.hpp"
 
 namespace engine {
@@ -79,6 +80,10 @@ void GeoTAPSAreasObject::parseHazardTag(const GmlElement& hazard) {
         else if (child.name() == "gml:polygonProperty")
             parsePolygonPropertiesTag(child);
     }
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoTAPSAreasObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoTAPSAreaInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

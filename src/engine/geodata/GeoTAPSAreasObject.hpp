@@ -19,6 +19,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS Advisory Area object"; }
     std::int32_t type() const override { return 22; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::string styleKey() const { return "Turbulence Advisory"; }
 
     void parseHazardTag(const GmlElement& hazard);

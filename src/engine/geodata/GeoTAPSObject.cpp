@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoTAPSObject.hpp"
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GeoParsingHelpers.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -104,6 +105,10 @@ bool GeoTAPSObject::isVisible() const {
     if (!KZJGeoObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
     return overlay && overlay->categoryIsSelected(reportType_) && overlay->categoryIsSelected(rideValue_);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoTAPSObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoTAPSInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

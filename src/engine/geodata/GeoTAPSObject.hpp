@@ -33,6 +33,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS object"; }
     std::int32_t type() const override { return kOverlayType; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
     /// Shown only while the configured overlay 21 has both the report type's and the ride
     /// value's categories selected.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
@@ -80,6 +81,10 @@ bool GeoTFRsObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
     return overlay && overlay->categoryIsSelected(tfrType_);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoTFRsObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoTFRsInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

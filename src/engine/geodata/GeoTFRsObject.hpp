@@ -22,6 +22,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TFR object"; }
     std::int32_t type() const override { return kOverlayType; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
     bool isVisible() const override;
 

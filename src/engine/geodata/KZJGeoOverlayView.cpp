@@ -4,9 +4,12 @@
 
 #include <cairo.h>
 
+#include "engine/geodata/GeoAviationAreaDrawers.hpp"
+#include "engine/geodata/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/GeoTrackDrawers.hpp"
 #include "engine/geodata/LightningStrikeDrawer.hpp"
 #include "engine/geodata/METARsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
@@ -24,6 +27,11 @@ std::shared_ptr<GeoObjectsDrawer> iconDrawer() {
 template <typename Drawer>
 std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
     return std::make_shared<Drawer>();
+}
+
+template <typename Style>
+std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
+    return std::make_shared<GeoStyledAreasDrawer>(std::make_shared<Style>());
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -50,17 +58,17 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoHurricaneTrackObject", nullptr},
         {"GeoHurricaneWindObject", nullptr},
         {"GeoStormCellObject", nullptr},
-        {"GeoFlightRoutePositionObject", nullptr},
-        {"GeoSIGMETsObject", nullptr},
-        {"GeoEnrouteHazardObject", nullptr},
-        {"GeoAirmetObject", nullptr},
+        {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
+        {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
         {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
-        {"GeoCorvaneSIGMETObject", nullptr},
-        {"GeoTFRsObject", nullptr},
+        {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
+        {"GeoTFRsObject", &familyDrawer<TFRsDrawer>},
         {"GeoTideObject", &iconDrawer},
         {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
         {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
-        {"GeoOceanTrackObject", nullptr},
+        {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
         {"GeoVRDNCellObject", nullptr},
         {"GeoLightningObject", &iconDrawer},
         {"GeoMarineForecastCoastalObject", nullptr},
@@ -72,7 +80,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsWinterObject", nullptr},
         {"GeoWatchesAndWarningsMarineObject", nullptr},
         {"GeoWatchesAndWarningsOtherObject", nullptr},
-        {"GeoTAPSAreasObject", nullptr},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
         {"GeoTropicalModelObject", nullptr},
     };
     return table;
