@@ -403,7 +403,17 @@ std::string MasterConfig::getMapLayersConfigString() {
                                                                     {"StormTracks", "0144"},
                                                                     {"TropicalTracks", "0112"},
                                                                     {"StormCellDetails", "0163"},
-                                                                    {"MarineObservation", "0077"}})
+                                                                    {"MarineObservation", "0077"},
+                                                                    {"SIGMETs", "0130"},
+                                                                    {"EnrouteHazards", "0131"},
+                                                                    {"Airmets", "0132"},
+                                                                    {"AirportObservations", "0133"},
+                                                                    {"GovernmentSIGMETs", "0134"},
+                                                                    {"FlightRestrictions", "0135"},
+                                                                    {"TurbulenceReports", "0136"},
+                                                                    {"TurbulenceAreas", "0137"},
+                                                                    {"LightningStrikes", "0138"},
+                                                                    {"OceanTracks", "0139"}})
         out += tileOverlay(id, layerId);
     out += definition("Overlay", "MarineForecastCoastal", "TilVex30",
                       {{"dataType", "Coastal"}, {"tilvex30LayerId", "0073"}});
