@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoMarineManagers.hpp"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ constexpr GeoFamily kGeoFamilies[] = {
     {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
     {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
     {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+    {18, "GeoBuoyObjectManager", &make<GeoBuoyObjectManager>},
+    {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
+    {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
+    {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -34,7 +35,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
     // a drawer is neither drawn nor hit.
     static const std::vector<DrawerRow> table = {
         {"GeoEarthquakeObject", &iconDrawer},
-        {"GeoRadarObject", nullptr},
+        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
