@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoMarineForecastService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
 
@@ -216,6 +217,7 @@ std::string DemoWeatherDataService::servicesURL(const DemoService& service) {
 void DemoWeatherDataService::install(DemoService& service) {
     auto& server = service.server();
     const DemoService* owner = &service;
+    DemoMarineForecastService::install(service);
     server.Get("/wxsvc",
                [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
     server.Get(R"(/wxsvc/200904-01/[^/]*/+Locations/Cities/(.*))",

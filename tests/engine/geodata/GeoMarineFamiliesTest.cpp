@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/geodata/GeoBuoyObject.hpp"
 #include "engine/geodata/GeoCalloutFormat.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
@@ -216,6 +218,27 @@ TEST_F(MarineForecastRequestTest, CodesStayOnePathSegmentAndFailuresAreShown) {
 
     zone.requestDetailedText("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/");
     EXPECT_EQ(zone.forecastText(), GeoMarineForecastBaseObject::kReceiveErrorText);
+}
+
+TEST(MarineForecastDemoTest, TheDemoServiceForecastsEveryZone) {
+    demo::DemoService service(STATION_DEMO_DIR);
+    demo::DemoWeatherDataService::install(service);
+    ASSERT_TRUE(service.start());
+    const std::string marine = demo::DemoWeatherDataService::servicesURL(service) + "/200904-01//Marine/Forecast/";
+    GeoMarineForecastCoastalObject zone;
+    zone.setUgCode("ANZ230");
+    zone.requestDetailedText(marine);
+    ASSERT_TRUE(zone.forecastText());
+    EXPECT_EQ(zone.forecastText()->rfind("Today: ", 0), 0u) << *zone.forecastText();
+    EXPECT_NE(zone.forecastText()->find("\n\n--\n\nTomorrow: "), std::string::npos);
+    ASSERT_TRUE(zone.forecastExpireDateTime());
+    EXPECT_NEAR(platform::secondsSince1970(*zone.forecastExpireDateTime()) -
+                    platform::secondsSince1970(std::chrono::system_clock::now()),
+                18 * 3600, 120);
+    zone.setUgCode("nowhere");
+    zone.requestDetailedText(marine);
+    EXPECT_EQ(zone.forecastText(), "Unknown marine zone");
+    service.stop();
 }
 
 TEST_F(GeoMarineTest, RadarSitesReadTypeAndState) {
