@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
@@ -56,8 +57,8 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoOceanTrackObject", nullptr},
         {"GeoVRDNCellObject", nullptr},
         {"GeoLightningObject", &iconDrawer},
-        {"GeoMarineForecastCoastalObject", nullptr},
-        {"GeoMarineForecastOffshoreObject", nullptr},
+        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
+        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
         {"GeoWatchesAndWarningsObject", nullptr},
         {"GeoWatchesAndWarningsTropicalObject", nullptr},
         {"GeoWatchesAndWarningsSevereObject", nullptr},
