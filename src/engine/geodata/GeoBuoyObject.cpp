@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoBuoyObject.hpp"
 
+#include "engine/geodata/GeoMarineInfoCells.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
 
@@ -69,7 +70,7 @@ std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage() const {
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoBuoyObject::createCalloutViewCell() {
-    return nullptr;
+    return GeoObjectInfoCell::create<GeoBuoyInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

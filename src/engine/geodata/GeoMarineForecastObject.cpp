@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoMarineForecastObject.hpp"
 
+#include "engine/geodata/GeoMarineInfoCells.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -132,7 +133,7 @@ void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell() {
-    return nullptr;
+    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

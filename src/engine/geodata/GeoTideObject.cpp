@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoTideObject.hpp"
 
 #include "engine/geodata/GeoBuoyObject.hpp"
+#include "engine/geodata/GeoMarineInfoCells.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
 
@@ -58,7 +59,7 @@ std::shared_ptr<platform::ui::Image> GeoTideObject::formatedImage() const {
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoTideObject::createCalloutViewCell() {
-    return nullptr;
+    return GeoObjectInfoCell::create<GeoTideInfoCell>(shared_from_this());
 }
 
 }  // namespace engine
