@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/GeoAviationAreaDrawers.hpp"
 #include "engine/geodata/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
@@ -13,6 +14,7 @@
 #include "engine/geodata/HurricaneTracksDrawer.hpp"
 #include "engine/geodata/LightningStrikeDrawer.hpp"
 #include "engine/geodata/METARsDrawer.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -52,7 +54,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
     // a drawer is neither drawn nor hit.
     static const std::vector<DrawerRow> table = {
         {"GeoEarthquakeObject", &iconDrawer},
-        {"GeoRadarObject", nullptr},
+        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
@@ -73,8 +75,8 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
         {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
         {"GeoLightningObject", &iconDrawer},
-        {"GeoMarineForecastCoastalObject", nullptr},
-        {"GeoMarineForecastOffshoreObject", nullptr},
+        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
+        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
         {"GeoWatchesAndWarningsObject", nullptr},
         {"GeoWatchesAndWarningsTropicalObject", nullptr},
         {"GeoWatchesAndWarningsSevereObject", nullptr},
