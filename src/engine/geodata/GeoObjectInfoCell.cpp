@@ -38,6 +38,11 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
     return label;
 }
 
+/// "wa_<type>_<subtype>": the keys of the warning families' titles.
+std::string warningTitleKey(const std::string& type, const std::string& subType) {
+    return std::string("wa_").append(type).append("_").append(subType);
+}
+
 }  // namespace
 
 double GeoObjectInfoCell::heightForHeaderInSection(long) const {
@@ -126,7 +131,7 @@ void GeoWeatherWarningsInfoCell::setViewContent() {
     title->setTextColor(Color::white());
     title->setBackgroundColor(Color::clear());
     title->setNumberOfLines(0);
-    title->setText(KZJLocalization::localizedString("wa_" + texts_.warningType + "_" + texts_.warningSubType));
+    title->setText(KZJLocalization::localizedString(warningTitleKey(texts_.warningType, texts_.warningSubType)));
     title->sizeToFit();
     addSubview(title);
 
