@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ constexpr GeoFamily kGeoFamilies[] = {
     {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
     {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
     {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+    {17, "GeoTrafficIncidentsObjectManager", &make<GeoTrafficIncidentsObjectManager>},
 };
 
 }  // namespace
