@@ -46,7 +46,9 @@ void KZJGeoOverlayViewController::setMapView(std::shared_ptr<platform::map::MapV
 }
 
 void KZJGeoOverlayViewController::loadView() {
-    setView(KZJGeoOverlayView::create());
+    auto view = KZJGeoOverlayView::create();
+    view->setSettings(&settings_);
+    setView(view);
 }
 
 void KZJGeoOverlayViewController::viewDidLoad() {

@@ -192,8 +192,11 @@ TEST_F(GeoOverlayControllerTest, DrawerKeepsObjectsNearTheVisibleMap) {
     const auto near = drawer.geoObjectsInMapView(*map_);
     ASSERT_TRUE(near);
     EXPECT_EQ(*near, (GeoObjectList{inside, margin}));
-    // No object here has a callout cell: nothing to answer.
-    EXPECT_FALSE(drawer.objectsInRect({{188, 188}, {24, 24}}, *map_));
+    // Only the quake at the tap answers, with its callout cell.
+    const auto cells = drawer.objectsInRect({{188, 188}, {24, 24}}, *map_);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->size(), 1u);
+    EXPECT_FALSE(drawer.objectsInRect({{288, 288}, {24, 24}}, *map_));
 }
 
 }  // namespace
