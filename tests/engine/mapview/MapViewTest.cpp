@@ -206,6 +206,30 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
               0);
 }
 
+TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
+    selectLayer();
+    auto overlay = map_->tilesOverlayView();
+    ASSERT_TRUE(overlay);
+    map_->removeFromSuperview();
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
+
+    window_->addSubview(map_);
+    EXPECT_TRUE(overlay->isLoopingMode());
+    ASSERT_TRUE(overlay->loopingController());
+    EXPECT_GT(overlay->loopingController()->tileViewCount(), 0u);
+
+    // Taken off the screen the loop pauses, and plays again when the map comes back.
+    map_->removeFromSuperview();
+    EXPECT_FALSE(overlay->isLoopingMode());
+    EXPECT_TRUE(settings_.isLoopingPlay());
+    window_->addSubview(map_);
+    EXPECT_TRUE(overlay->isLoopingMode());
+}
+
 TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
     selectLayer();
     ASSERT_TRUE(filled());
