@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoStormCellDetails.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace demo {
@@ -218,6 +219,7 @@ void DemoWeatherDataService::install(DemoService& service) {
     const DemoService* owner = &service;
     server.Get("/wxsvc",
                [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    DemoStormCellDetails::install(service);
     server.Get(R"(/wxsvc/200904-01/[^/]*/+Locations/Cities/(.*))",
                [owner](const httplib::Request& request, httplib::Response& response) {
                    const auto city = findCity(loadCities(*owner), split(request.matches[1]));

@@ -210,6 +210,10 @@ const std::string gOverlayStormTracks = overlay({"StormTracks", "2", "kzjsdk_Ove
                                                  "QuickPick_StormTracks.png", kStormTracksExclusion});
 const std::string gOverlayTropicalTracks = overlay(
     {"TropicalTracks", "7", "kzjsdk_OverlayTropicalTracks", "3600", "FALSE", "FALSE", "QuickPick_TropTracks.png", ""});
+// The storm cells of the storm-cell feed, with their details documents; the feed declutters
+// them for each zoom level itself.
+const std::string gOverlayStormCellDetails = overlay({"StormCellDetails", "27", "kzjsdk_OverlayStormCellDetails", "60",
+                                                      "FALSE", "FALSE", "QuickPick_StormTracks.png", ""});
 const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
                                                       "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
 
@@ -309,7 +313,7 @@ std::string MasterConfig::getAccessString() {
 }
 
 std::string MasterConfig::getWeatherOverlaysString() {
-    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks;
+    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
@@ -398,7 +402,18 @@ std::string MasterConfig::getMapLayersConfigString() {
                                                                     {"Earthquakes", "0117"},
                                                                     {"StormTracks", "0144"},
                                                                     {"TropicalTracks", "0112"},
-                                                                    {"MarineObservation", "0077"}})
+                                                                    {"StormCellDetails", "0163"},
+                                                                    {"MarineObservation", "0077"},
+                                                                    {"SIGMETs", "0130"},
+                                                                    {"EnrouteHazards", "0131"},
+                                                                    {"Airmets", "0132"},
+                                                                    {"AirportObservations", "0133"},
+                                                                    {"GovernmentSIGMETs", "0134"},
+                                                                    {"FlightRestrictions", "0135"},
+                                                                    {"TurbulenceReports", "0136"},
+                                                                    {"TurbulenceAreas", "0137"},
+                                                                    {"LightningStrikes", "0138"},
+                                                                    {"OceanTracks", "0139"}})
         out += tileOverlay(id, layerId);
     out += definition("Overlay", "MarineForecastCoastal", "TilVex30",
                       {{"dataType", "Coastal"}, {"tilvex30LayerId", "0073"}});
