@@ -153,12 +153,12 @@ struct ServedLayer {
 // earthquakes, storm tracks, tropical tracks), so the engine's layer and overlay lists
 // find them.
 constexpr ServedLayer kServedLayers[] = {
-    {"0783", "radar", false},     {"0039", "radar", false},     {"0054", "radar", true},
-    {"0784", "satellite", false}, {"0040", "satellite", false}, {"0055", "temperature", false},
-    {"0059", "wind", false},      {"0121", "radar", false},     {"0123", "radar", false},
-    {"0124", "radar", false},     {"0125", "radar", false},     {"0126", "radar", false},
-    {"0127", "radar", false},     {"0117", "radar", false},     {"0144", "radar", false},
-    {"0112", "radar", false},
+    {"0783", "radar", false},     {"0039", "radar", false},       {"0054", "radar", true},
+    {"0784", "satellite", false}, {"0040", "satellite", false},   {"0055", "temperature", false},
+    {"0059", "wind", false},      {"0121", "radar", false},       {"0123", "radar", false},
+    {"0124", "radar", false},     {"0125", "radar", false},       {"0126", "radar", false},
+    {"0127", "radar", false},     {"0117", "radar", false},       {"0144", "radar", false},
+    {"0112", "radar", false},     {"0052", "temperature", false},
 };
 
 // The look of a served layer id or look name; empty for an unknown one.
