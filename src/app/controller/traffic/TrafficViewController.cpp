@@ -252,9 +252,10 @@ void TrafficViewController::buildSettingsPanel() {
           std::shared_ptr<platform::ui::View>(accidentsLabel_), std::shared_ptr<platform::ui::View>(accidentsSwitch_),
           std::shared_ptr<platform::ui::View>(mapTypeLabel_), std::shared_ptr<platform::ui::View>(mapTypeControl_)})
         mapSettings_->addSubview(control);
-    // Out of sight above the screen until the cog opens it.
+    // Out of sight above the screen until the cog opens it: wholly above, since nothing
+    // here covers the top of the screen the way a phone's navigation bar would.
     const double height = mapTypeControl_->frame().maxY() + 16;
-    mapSettings_->setFrame(Rect(0, -kPanelHiddenHeight, panel, height));
+    mapSettings_->setFrame(Rect(0, -height, panel, height));
     view()->addSubview(mapSettings_);
 }
 
