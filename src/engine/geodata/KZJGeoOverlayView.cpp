@@ -4,11 +4,19 @@
 
 #include <cairo.h>
 
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
+#include "engine/geodata/GeoAviationAreaDrawers.hpp"
+#include "engine/geodata/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/GeoTrackDrawers.hpp"
 #include "engine/geodata/HurricaneTracksDrawer.hpp"
+#include "engine/geodata/LightningStrikeDrawer.hpp"
+#include "engine/geodata/METARsDrawer.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
+#include "engine/geodata/TAPSDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -18,6 +26,16 @@ namespace {
 
 std::shared_ptr<GeoObjectsDrawer> iconDrawer() {
     return std::make_shared<GeoObjectsDrawer>();
+}
+
+template <typename Drawer>
+std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
+    return std::make_shared<Drawer>();
+}
+
+template <typename Style>
+std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
+    return std::make_shared<GeoStyledAreasDrawer>(std::make_shared<Style>());
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -36,7 +54,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
     // a drawer is neither drawn nor hit.
     static const std::vector<DrawerRow> table = {
         {"GeoEarthquakeObject", &iconDrawer},
-        {"GeoRadarObject", nullptr},
+        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
@@ -44,21 +62,21 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
         {"GeoHurricaneWindObject", nullptr},
         {"GeoStormCellObject", &StormCellsDrawer::create},
-        {"GeoFlightRoutePositionObject", nullptr},
-        {"GeoSIGMETsObject", nullptr},
-        {"GeoEnrouteHazardObject", nullptr},
-        {"GeoAirmetObject", nullptr},
-        {"GeoMETARsObject", nullptr},
-        {"GeoCorvaneSIGMETObject", nullptr},
-        {"GeoTFRsObject", nullptr},
+        {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
+        {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
+        {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
+        {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
+        {"GeoTFRsObject", &familyDrawer<TFRsDrawer>},
         {"GeoTideObject", &iconDrawer},
-        {"GeoTAPSObject", nullptr},
-        {"GeoLightningStrikeObject", nullptr},
-        {"GeoOceanTrackObject", nullptr},
+        {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
+        {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
+        {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
         {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
         {"GeoLightningObject", &iconDrawer},
-        {"GeoMarineForecastCoastalObject", nullptr},
-        {"GeoMarineForecastOffshoreObject", nullptr},
+        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
+        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
         {"GeoWatchesAndWarningsObject", nullptr},
         {"GeoWatchesAndWarningsTropicalObject", nullptr},
         {"GeoWatchesAndWarningsSevereObject", nullptr},
@@ -66,7 +84,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsWinterObject", nullptr},
         {"GeoWatchesAndWarningsMarineObject", nullptr},
         {"GeoWatchesAndWarningsOtherObject", nullptr},
-        {"GeoTAPSAreasObject", nullptr},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
         {"GeoTropicalModelObject", nullptr},
     };
     return table;

@@ -214,6 +214,16 @@ const std::string gOverlayTropicalTracks = overlay(
 // them for each zoom level itself.
 const std::string gOverlayStormCellDetails = overlay({"StormCellDetails", "27", "kzjsdk_OverlayStormCellDetails", "60",
                                                       "FALSE", "FALSE", "QuickPick_StormTracks.png", ""});
+const std::string gOverlayBuoys =
+    overlay({"MarineObservation", "18", "kzjsdk_OverlayBuoys", "900", "TRUE", "FALSE", "QuickPick_Buoys.png", ""});
+const std::string gOverlayMarineCoastal = overlay({"MarineForecastCoastal", "19", "kzjsdk_OverlayMarineCoastal", "3600",
+                                                   "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayMarineOffshore = overlay({"MarineForecastOffshore", "19", "kzjsdk_OverlayMarineOffshore",
+                                                    "3600", "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayTides =
+    overlay({"Tides", "20", "kzjsdk_OverlayTides", "3600", "TRUE", "FALSE", "QuickPick_Tides.png", ""});
+const std::string gOverlayRadarSites =
+    overlay({"RadarSites", "26", "kzjsdk_OverlayRadarSites", "3600", "FALSE", "FALSE", "QuickPick_RadarSites.png", ""});
 const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
                                                       "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
 
@@ -313,7 +323,8 @@ std::string MasterConfig::getAccessString() {
 }
 
 std::string MasterConfig::getWeatherOverlaysString() {
-    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails;
+    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails +
+           gOverlayBuoys + gOverlayMarineCoastal + gOverlayMarineOffshore + gOverlayTides + gOverlayRadarSites;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
@@ -403,13 +414,24 @@ std::string MasterConfig::getMapLayersConfigString() {
                                                                     {"StormTracks", "0144"},
                                                                     {"TropicalTracks", "0112"},
                                                                     {"StormCellDetails", "0163"},
-                                                                    {"MarineObservation", "0077"}})
+                                                                    {"MarineObservation", "0077"},
+                                                                    {"SIGMETs", "0130"},
+                                                                    {"EnrouteHazards", "0131"},
+                                                                    {"Airmets", "0132"},
+                                                                    {"AirportObservations", "0133"},
+                                                                    {"GovernmentSIGMETs", "0134"},
+                                                                    {"FlightRestrictions", "0135"},
+                                                                    {"TurbulenceReports", "0136"},
+                                                                    {"TurbulenceAreas", "0137"},
+                                                                    {"LightningStrikes", "0138"},
+                                                                    {"OceanTracks", "0139"}})
         out += tileOverlay(id, layerId);
     out += definition("Overlay", "MarineForecastCoastal", "TilVex30",
                       {{"dataType", "Coastal"}, {"tilvex30LayerId", "0073"}});
     out += definition("Overlay", "MarineForecastOffshore", "TilVex30",
                       {{"dataType", "Offshore"}, {"tilvex30LayerId", "0085"}});
     out += tileOverlay("Tides", "0106");
+    out += tileOverlay("RadarSites", "0150");
     out += definition("Overlay", "TrafficIncidents", "INRIX", {{"tilvex30LayerId", "INRIX"}});
     return out + "</OverlayDefinitions></MapLayersConfiguration>\n";
 }
