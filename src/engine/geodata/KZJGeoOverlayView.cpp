@@ -18,6 +18,7 @@
 #include "engine/geodata/GeoObjectInfoCell.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
 #include "engine/geodata/GeoTrackDrawers.hpp"
+#include "engine/geodata/GeoWeatherDrawingStyles.hpp"
 #include "engine/geodata/HurricaneTracksDrawer.hpp"
 #include "engine/geodata/LightningStrikeDrawer.hpp"
 #include "engine/geodata/METARsDrawer.hpp"
@@ -82,9 +83,9 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
-        {"GeoHurricaneConeObject", nullptr},
+        {"GeoHurricaneConeObject", &makeHurricaneConesDrawer},
         {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
-        {"GeoHurricaneWindObject", nullptr},
+        {"GeoHurricaneWindObject", &makeHurricaneWindsDrawer},
         {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
         {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
@@ -101,13 +102,13 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoLightningObject", &iconDrawer},
         {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
         {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
-        {"GeoWatchesAndWarningsObject", nullptr},
-        {"GeoWatchesAndWarningsTropicalObject", nullptr},
-        {"GeoWatchesAndWarningsSevereObject", nullptr},
-        {"GeoWatchesAndWarningsFloodObject", nullptr},
-        {"GeoWatchesAndWarningsWinterObject", nullptr},
-        {"GeoWatchesAndWarningsMarineObject", nullptr},
-        {"GeoWatchesAndWarningsOtherObject", nullptr},
+        {"GeoWatchesAndWarningsObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsTropicalObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsSevereObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsFloodObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsWinterObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
         {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
         {"GeoTropicalModelObject", nullptr},
     };

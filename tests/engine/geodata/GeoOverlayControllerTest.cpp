@@ -200,3 +200,29 @@ TEST_F(GeoOverlayControllerTest, DrawerKeepsObjectsNearTheVisibleMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeoOverlayControllerTest, OverlaysLeftOnShowOnANewMap) {
+    ASSERT_TRUE(settings_.parseConfig(
+        "<Configuration><Overlays><Overlay><OverlayDefinitionId>Quakes</OverlayDefinitionId><OverlayID>4</OverlayID>"
+        "<Name>Quakes</Name><Polling units=\"sec\">300</Polling><Decluttering>TRUE</Decluttering>"
+        "<TurnOnByDefault>TRUE</TurnOnByDefault></Overlay><Overlay><OverlayDefinitionId>Storms</OverlayDefinitionId>"
+        "<OverlayID>2</OverlayID><Name>Storms</Name><Polling units=\"sec\">60</Polling>"
+        "<Decluttering>TRUE</Decluttering><TurnOnByDefault>FALSE</TurnOnByDefault></Overlay></Overlays>"
+        "</Configuration>",
+        false));
+    auto quakes = settings_.overlayAtType(4);
+    auto storms = settings_.overlayAtType(2);
+    ASSERT_TRUE(quakes && storms);
+    ASSERT_TRUE(quakes->isActive());
+    KZJGeoOverlaysDataSource::Environment environment = KZJGeoOverlaysDataSource::Environment::defaults();
+    environment.isConnectionEnabled = [] { return false; };
+    environment.isOfflineMode = [] { return false; };
+    auto controller = std::make_shared<KZJGeoOverlayViewController>(settings_, environment);
+    controller->setMapView(map_, zoom_);
+    EXPECT_TRUE(controller->dataSource()->containsActiveOverlay(quakes));
+    EXPECT_FALSE(controller->dataSource()->containsActiveOverlay(storms));
+}
+
+}  // namespace
