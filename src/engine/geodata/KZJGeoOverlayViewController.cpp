@@ -42,6 +42,9 @@ void KZJGeoOverlayViewController::setMapView(std::shared_ptr<platform::map::MapV
                                              std::weak_ptr<KZJMapSettingsProtocol> mapSettings) {
     geoOverlayView()->setMapView(map);
     dataSource_->setMapSettings(std::move(mapSettings));
+    // Overlays already on (by the configuration or the user's stored choice) load now:
+    // otherwise only a later switch would bring them onto the map.
+    updateOverlays();
 }
 
 void KZJGeoOverlayViewController::loadView() {
