@@ -421,9 +421,11 @@ std::string KZJTilvex30DataProvider::urlByAppendingCurrentGeoBoundsToURLString(c
         box = {std::max(box.left, current.left), std::min(box.right, current.right), std::min(box.top, current.top),
                std::max(box.bottom, current.bottom)};
     }
+    // A template that already has a query gets the bounds as more parameters: a second "?"
+    // would make them part of the last parameter's value (or the request unreadable).
     char query[256];
-    std::snprintf(query, sizeof query, "?left=%f&right=%f&top=%f&bottom=%f&zoom=%d", box.left, box.right, box.top,
-                  box.bottom, zoom);
+    std::snprintf(query, sizeof query, "%cleft=%f&right=%f&top=%f&bottom=%f&zoom=%d",
+                  url.find('?') == std::string::npos ? '?' : '&', box.left, box.right, box.top, box.bottom, zoom);
     return url + query;
 }
 
