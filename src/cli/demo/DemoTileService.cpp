@@ -158,10 +158,12 @@ constexpr ServedLayer kServedLayers[] = {
     {"0059", "wind", false},      {"0121", "radar", false},     {"0123", "radar", false},
     {"0124", "radar", false},     {"0125", "radar", false},     {"0126", "radar", false},
     {"0127", "radar", false},     {"0117", "radar", false},     {"0144", "radar", false},
-    {"0112", "radar", false},     {"0130", "radar", false},     {"0131", "radar", false},
-    {"0132", "radar", false},     {"0133", "radar", false},     {"0134", "radar", false},
-    {"0135", "radar", false},     {"0136", "radar", false},     {"0137", "radar", false},
-    {"0138", "radar", false},     {"0139", "radar", false},
+    {"0112", "radar", false},     {"0163", "radar", false},     {"0130", "radar", false},
+    {"0131", "radar", false},     {"0132", "radar", false},     {"0133", "radar", false},
+    {"0134", "radar", false},     {"0135", "radar", false},     {"0136", "radar", false},
+    {"0137", "radar", false},     {"0138", "radar", false},     {"0139", "radar", false},
+    {"0077", "radar", false},     {"0106", "radar", false},     {"0073", "radar", false},
+    {"0085", "radar", false},     {"0150", "radar", false},
 };
 
 // The look of a served layer id or look name; empty for an unknown one.

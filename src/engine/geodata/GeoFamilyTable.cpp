@@ -2,6 +2,8 @@
 
 #include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoMarineManagers.hpp"
+#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 
 namespace engine {
 
@@ -17,6 +19,9 @@ constexpr GeoFamily kGeoFamilies[] = {
     {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
     {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
     {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+    {7, "GeoHurricaneObjectManager", &make<GeoHurricaneObjectManager>},
+    {10, "GeoWatchesAndWarningsObjectManager", &make<GeoWatchesAndWarningsObjectManager>},
+    {27, "GeoVRDNObjectManager", &make<GeoVRDNObjectManager>},
     {8, "GeoFlightRoutePositionObjectManager", &make<GeoFlightRoutePositionObjectManager>},
     {11, "GeoSIGMETsObjectManager", &make<GeoSIGMETsObjectManager>},
     {12, "GeoEnrouteHazardObjectManager", &make<GeoEnrouteHazardObjectManager>},
@@ -28,6 +33,10 @@ constexpr GeoFamily kGeoFamilies[] = {
     {22, "GeoTAPSAreasObjectManager", &make<GeoTAPSAreasObjectManager>},
     {23, "GeoLightningStrikeObjectManager", &make<GeoLightningStrikeObjectManager>},
     {24, "GeoOceanTrackObjectManager", &make<GeoOceanTrackObjectManager>},
+    {18, "GeoBuoyObjectManager", &make<GeoBuoyObjectManager>},
+    {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
+    {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
+    {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
 };
 
 }  // namespace

@@ -126,7 +126,9 @@ void GeoWeatherWarningsInfoCell::setViewContent() {
     title->setTextColor(Color::white());
     title->setBackgroundColor(Color::clear());
     title->setNumberOfLines(0);
-    title->setText(KZJLocalization::localizedString("wa_" + texts_.warningType + "_" + texts_.warningSubType));
+    // One key per warning kind ("wa_<type>_<subtype>"), composed here from the object's kind.
+    const std::string warningKey = "wa_" + texts_.warningType + "_" + texts_.warningSubType;
+    title->setText(KZJLocalization::localizedString(warningKey));
     title->sizeToFit();
     addSubview(title);
 

@@ -4,14 +4,18 @@
 
 #include <cairo.h>
 
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/GeoAviationAreaDrawers.hpp"
 #include "engine/geodata/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
 #include "engine/geodata/GeoTrackDrawers.hpp"
+#include "engine/geodata/HurricaneTracksDrawer.hpp"
 #include "engine/geodata/LightningStrikeDrawer.hpp"
 #include "engine/geodata/METARsDrawer.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
+#include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
@@ -50,14 +54,14 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
     // a drawer is neither drawn nor hit.
     static const std::vector<DrawerRow> table = {
         {"GeoEarthquakeObject", &iconDrawer},
-        {"GeoRadarObject", nullptr},
+        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
         {"GeoHurricaneConeObject", nullptr},
-        {"GeoHurricaneTrackObject", nullptr},
+        {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
         {"GeoHurricaneWindObject", nullptr},
-        {"GeoStormCellObject", nullptr},
+        {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
         {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
         {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
@@ -69,10 +73,10 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
         {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
         {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
-        {"GeoVRDNCellObject", nullptr},
+        {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
         {"GeoLightningObject", &iconDrawer},
-        {"GeoMarineForecastCoastalObject", nullptr},
-        {"GeoMarineForecastOffshoreObject", nullptr},
+        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
+        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
         {"GeoWatchesAndWarningsObject", nullptr},
         {"GeoWatchesAndWarningsTropicalObject", nullptr},
         {"GeoWatchesAndWarningsSevereObject", nullptr},

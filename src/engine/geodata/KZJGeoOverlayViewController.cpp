@@ -3,6 +3,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -85,7 +86,19 @@ void KZJGeoOverlayViewController::activateOverlay(const std::shared_ptr<KZJOverl
         platform::NotificationCenter::defaultCenter().post(gAddWindAnimationIntoMap);
         return;
     }
+    if (overlay->getDataType() == kRadarSitesDataType) attachRadarSiteSelector();
     if (!dataSource_->containsActiveOverlay(overlay)) dataSource_->addOverlay(overlay);
+}
+
+void KZJGeoOverlayViewController::setRadarSiteSelector(std::shared_ptr<RadarSiteSelector> selector) {
+    radarSiteSelector_ = std::move(selector);
+    attachRadarSiteSelector();
+}
+
+void KZJGeoOverlayViewController::attachRadarSiteSelector() {
+    if (!radarSiteSelector_) return;
+    auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(geoOverlayView()->getGeoDrawerForKey("GeoRadarObject"));
+    if (drawer) drawer->setRadarSiteSelector(radarSiteSelector_);
 }
 
 void KZJGeoOverlayViewController::deactivateOverlay(const std::shared_ptr<KZJOverlay>& overlay) {

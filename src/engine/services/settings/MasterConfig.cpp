@@ -210,6 +210,20 @@ const std::string gOverlayStormTracks = overlay({"StormTracks", "2", "kzjsdk_Ove
                                                  "QuickPick_StormTracks.png", kStormTracksExclusion});
 const std::string gOverlayTropicalTracks = overlay(
     {"TropicalTracks", "7", "kzjsdk_OverlayTropicalTracks", "3600", "FALSE", "FALSE", "QuickPick_TropTracks.png", ""});
+// The storm cells of the storm-cell feed, with their details documents; the feed declutters
+// them for each zoom level itself.
+const std::string gOverlayStormCellDetails = overlay({"StormCellDetails", "27", "kzjsdk_OverlayStormCellDetails", "60",
+                                                      "FALSE", "FALSE", "QuickPick_StormTracks.png", ""});
+const std::string gOverlayBuoys =
+    overlay({"MarineObservation", "18", "kzjsdk_OverlayBuoys", "900", "TRUE", "FALSE", "QuickPick_Buoys.png", ""});
+const std::string gOverlayMarineCoastal = overlay({"MarineForecastCoastal", "19", "kzjsdk_OverlayMarineCoastal", "3600",
+                                                   "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayMarineOffshore = overlay({"MarineForecastOffshore", "19", "kzjsdk_OverlayMarineOffshore",
+                                                    "3600", "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayTides =
+    overlay({"Tides", "20", "kzjsdk_OverlayTides", "3600", "TRUE", "FALSE", "QuickPick_Tides.png", ""});
+const std::string gOverlayRadarSites =
+    overlay({"RadarSites", "26", "kzjsdk_OverlayRadarSites", "3600", "FALSE", "FALSE", "QuickPick_RadarSites.png", ""});
 const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
                                                       "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
 
@@ -309,7 +323,8 @@ std::string MasterConfig::getAccessString() {
 }
 
 std::string MasterConfig::getWeatherOverlaysString() {
-    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks;
+    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails +
+           gOverlayBuoys + gOverlayMarineCoastal + gOverlayMarineOffshore + gOverlayTides + gOverlayRadarSites;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
@@ -398,6 +413,7 @@ std::string MasterConfig::getMapLayersConfigString() {
                                                                     {"Earthquakes", "0117"},
                                                                     {"StormTracks", "0144"},
                                                                     {"TropicalTracks", "0112"},
+                                                                    {"StormCellDetails", "0163"},
                                                                     {"MarineObservation", "0077"},
                                                                     {"SIGMETs", "0130"},
                                                                     {"EnrouteHazards", "0131"},
@@ -415,6 +431,7 @@ std::string MasterConfig::getMapLayersConfigString() {
     out += definition("Overlay", "MarineForecastOffshore", "TilVex30",
                       {{"dataType", "Offshore"}, {"tilvex30LayerId", "0085"}});
     out += tileOverlay("Tides", "0106");
+    out += tileOverlay("RadarSites", "0150");
     out += definition("Overlay", "TrafficIncidents", "INRIX", {{"tilvex30LayerId", "INRIX"}});
     return out + "</OverlayDefinitions></MapLayersConfiguration>\n";
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/geodata/GeoDrawingStyle.hpp"
+
+namespace engine {
+
+/// Hurricane forecast cones: filled in the cone's own colour (translucent).
+class HurricaneConesDrawingStyle : public GeoDrawingStyle {
+public:
+    int applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) override;
+};
+
+/// Watches and warnings: the entry of "ww_box_styles" for the warning's kind and sub-kind
+/// ("Tornado_Warning"); a kind without an entry is not drawn.
+class WnWDrawingStyle : public AreaDrawingStyle {
+public:
+    static constexpr const char* kDocumentName = "ww_box_styles";
+    WnWDrawingStyle() : AreaDrawingStyle(kDocumentName) {}
+    std::optional<std::string> styleKeyForObject(const GeoObject& object) const override;
+};
+
+}  // namespace engine
