@@ -33,9 +33,9 @@ std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
     return std::make_shared<Drawer>();
 }
 
-template <typename Style>
+template <typename Drawer, typename Style>
 std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
-    return std::make_shared<GeoStyledAreasDrawer>(std::make_shared<Style>());
+    return std::make_shared<Drawer>(std::make_shared<Style>());
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -63,8 +63,8 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoHurricaneWindObject", nullptr},
         {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
-        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
-        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawer, SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawer, EnrouteHazardDrawingStyle>},
         {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
         {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
         {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
@@ -84,7 +84,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsWinterObject", nullptr},
         {"GeoWatchesAndWarningsMarineObject", nullptr},
         {"GeoWatchesAndWarningsOtherObject", nullptr},
-        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
         {"GeoTropicalModelObject", nullptr},
     };
     return table;
