@@ -48,9 +48,9 @@ std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
     return std::make_shared<Drawer>();
 }
 
-template <typename Style>
+template <typename Drawer, typename Style>
 std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
-    return std::make_shared<GeoStyledAreasDrawer>(std::make_shared<Style>());
+    return std::make_shared<Drawer>(std::make_shared<Style>());
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -88,8 +88,8 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoHurricaneWindObject", &makeHurricaneWindsDrawer},
         {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
-        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
-        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawer, SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawer, EnrouteHazardDrawingStyle>},
         {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
         {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
         {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
@@ -109,7 +109,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsWinterObject", &makeWnWObjectsDrawer},
         {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
         {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
-        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
         {"GeoTropicalModelObject", nullptr},
     };
     return table;

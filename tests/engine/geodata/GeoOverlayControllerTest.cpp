@@ -225,4 +225,20 @@ TEST_F(GeoOverlayControllerTest, OverlaysLeftOnShowOnANewMap) {
     EXPECT_FALSE(controller->dataSource()->containsActiveOverlay(storms));
 }
 
+TEST_F(GeoOverlayControllerTest, OverlaysAlreadyOnLoadWhenTheMapArrives) {
+    // An airport overlay the configuration turns on: no switch is needed to see it.
+    ASSERT_TRUE(settings_.parseConfig(
+        "<C><MapLayersConfiguration><OverlayDefinitions><Overlay id=\"Airports\"><DataProvider type=\"TilVex30\">"
+        "<Parameters><Parameter name=\"tilvex30LayerId\">0133</Parameter></Parameters></DataProvider></Overlay>"
+        "</OverlayDefinitions></MapLayersConfiguration><Overlays><Overlay><OverlayDefinitionId>Airports"
+        "</OverlayDefinitionId><OverlayID>14</OverlayID><Name>Airports</Name><TurnOnByDefault>TRUE</TurnOnByDefault>"
+        "</Overlay></Overlays></C>",
+        false));
+    controller_->setMapView(map_, zoom_);
+    runUntil([] { return false; }, 0.05);
+    controller_->dataSource()->waitUntilAllLoadsAreFinished();
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(drawn("GeoMETARsObject"), 40u);
+}
+
 }  // namespace
