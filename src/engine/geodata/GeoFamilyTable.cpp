@@ -37,6 +37,7 @@ constexpr GeoFamily kGeoFamilies[] = {
     {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
     {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
     {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
+    {28, "GeoTropicalModelManager", &make<GeoTropicalModelManager>},
 };
 
 }  // namespace

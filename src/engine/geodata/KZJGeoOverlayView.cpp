@@ -17,6 +17,7 @@
 #include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
+#include "engine/geodata/TropicalModelDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 
@@ -85,7 +86,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsMarineObject", nullptr},
         {"GeoWatchesAndWarningsOtherObject", nullptr},
         {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
-        {"GeoTropicalModelObject", nullptr},
+        {"GeoTropicalModelObject", &TropicalModelDrawer::create},
     };
     return table;
 }
