@@ -25,6 +25,7 @@
 #include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
+#include "engine/geodata/TropicalModelDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
@@ -110,7 +111,7 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
         {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
         {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
-        {"GeoTropicalModelObject", nullptr},
+        {"GeoTropicalModelObject", &TropicalModelDrawer::create},
     };
     return table;
 }
