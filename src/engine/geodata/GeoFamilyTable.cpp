@@ -3,6 +3,7 @@
 #include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
 #include "engine/geodata/GeoMarineManagers.hpp"
+#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 
 namespace engine {
@@ -37,6 +38,8 @@ constexpr GeoFamily kGeoFamilies[] = {
     {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
     {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
     {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
+    {17, "GeoTrafficIncidentsObjectManager", &make<GeoTrafficIncidentsObjectManager>},
+    {28, "GeoTropicalModelManager", &make<GeoTropicalModelManager>},
 };
 
 }  // namespace

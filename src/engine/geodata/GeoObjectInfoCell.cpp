@@ -18,6 +18,11 @@ using platform::ui::Rect;
 
 namespace {
 
+// The title's key: one per warning kind, "wa_<type>_<subtype>".
+std::string warningTitleKey(const std::string& type, const std::string& subType) {
+    return "wa_" + type + "_" + subType;
+}
+
 constexpr double kInfoFontSize = 12;
 
 Label* labelWithTag(platform::ui::View& cell, long tag) {
@@ -36,6 +41,11 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
     label->setBackgroundColor(Color::clear());
     label->setNumberOfLines(0);
     return label;
+}
+
+/// "wa_<type>_<subtype>": the keys of the warning families' titles.
+std::string warningTitleKey(const std::string& type, const std::string& subType) {
+    return std::string("wa_").append(type).append("_").append(subType);
 }
 
 }  // namespace
@@ -126,9 +136,7 @@ void GeoWeatherWarningsInfoCell::setViewContent() {
     title->setTextColor(Color::white());
     title->setBackgroundColor(Color::clear());
     title->setNumberOfLines(0);
-    // One key per warning kind ("wa_<type>_<subtype>"), composed here from the object's kind.
-    const std::string warningKey = "wa_" + texts_.warningType + "_" + texts_.warningSubType;
-    title->setText(KZJLocalization::localizedString(warningKey));
+    title->setText(KZJLocalization::localizedString(warningTitleKey(texts_.warningType, texts_.warningSubType)));
     title->sizeToFit();
     addSubview(title);
 
