@@ -38,6 +38,11 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
     return label;
 }
 
+/// "wa_<type>_<subtype>": the keys of the warning families' titles.
+std::string warningTitleKey(const std::string& type, const std::string& subType) {
+    return std::string("wa_").append(type).append("_").append(subType);
+}
+
 }  // namespace
 
 double GeoObjectInfoCell::heightForHeaderInSection(long) const {
