@@ -3,6 +3,7 @@
 #include "app/ads/AdManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
@@ -22,7 +23,7 @@ namespace {
 const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL,  app::info::kNewsServiceReviewURL,
                                  app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
                                  platform::ads::kAdServerInfoKey,       "VideoAdServerURL"};
-const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
+const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain", "EngineTrafficServiceDomain"};
 }  // namespace
 
 void AppTest::resetProcessState() {
@@ -52,10 +53,12 @@ void AppTest::SetUp() {
                       : std::chrono::system_clock::now();
     });
     demo::DemoWeatherDataService::install(*engineServices_);
+    demo::DemoTrafficService::install(*engineServices_);
     ASSERT_TRUE(engineServices_->start());
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[0],
                                              demo::DemoWeatherDataService::servicesURL(*engineServices_));
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
+    platform::Bundle::main().setInfoOverride(kEngineHostKeys[2], demo::DemoTrafficService::domain(*engineServices_));
     resetProcessState();
 }
 

@@ -192,6 +192,9 @@ constexpr ServedLayer kServedLayers[] = {
     {"0131", "radar", false},     {"0132", "radar", false},     {"0133", "radar", false},
     {"0134", "radar", false},     {"0135", "radar", false},     {"0136", "radar", false},
     {"0137", "radar", false},     {"0138", "radar", false},     {"0139", "radar", false},
+    {"0077", "radar", false},     {"0106", "radar", false},     {"0073", "radar", false},
+    {"0085", "radar", false},     {"0150", "radar", false},     {"0052", "temperature", false},
+    {"0113", "radar", false},
 };
 
 // The look of a served layer id or look name; empty for an unknown one.

@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoMarineForecastService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "platform/foundation/Date.hpp"
@@ -217,6 +218,7 @@ std::string DemoWeatherDataService::servicesURL(const DemoService& service) {
 void DemoWeatherDataService::install(DemoService& service) {
     auto& server = service.server();
     const DemoService* owner = &service;
+    DemoMarineForecastService::install(service);
     server.Get("/wxsvc",
                [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
     DemoStormCellDetails::install(service);

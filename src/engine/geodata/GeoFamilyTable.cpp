@@ -2,6 +2,8 @@
 
 #include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoMarineManagers.hpp"
+#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 
 namespace engine {
@@ -32,6 +34,12 @@ constexpr GeoFamily kGeoFamilies[] = {
     {22, "GeoTAPSAreasObjectManager", &make<GeoTAPSAreasObjectManager>},
     {23, "GeoLightningStrikeObjectManager", &make<GeoLightningStrikeObjectManager>},
     {24, "GeoOceanTrackObjectManager", &make<GeoOceanTrackObjectManager>},
+    {18, "GeoBuoyObjectManager", &make<GeoBuoyObjectManager>},
+    {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
+    {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
+    {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
+    {17, "GeoTrafficIncidentsObjectManager", &make<GeoTrafficIncidentsObjectManager>},
+    {28, "GeoTropicalModelManager", &make<GeoTropicalModelManager>},
 };
 
 }  // namespace

@@ -38,6 +38,11 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
     return label;
 }
 
+/// "wa_<type>_<subtype>": the keys of the warning families' titles.
+std::string warningTitleKey(const std::string& type, const std::string& subType) {
+    return std::string("wa_").append(type).append("_").append(subType);
+}
+
 }  // namespace
 
 double GeoObjectInfoCell::heightForHeaderInSection(long) const {
@@ -126,9 +131,7 @@ void GeoWeatherWarningsInfoCell::setViewContent() {
     title->setTextColor(Color::white());
     title->setBackgroundColor(Color::clear());
     title->setNumberOfLines(0);
-    // One key per warning kind ("wa_<type>_<subtype>"), composed here from the object's kind.
-    const std::string warningKey = "wa_" + texts_.warningType + "_" + texts_.warningSubType;
-    title->setText(KZJLocalization::localizedString(warningKey));
+    title->setText(KZJLocalization::localizedString(warningTitleKey(texts_.warningType, texts_.warningSubType)));
     title->sizeToFit();
     addSubview(title);
 

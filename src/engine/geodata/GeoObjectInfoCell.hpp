@@ -7,6 +7,10 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/View.hpp"
 
+namespace platform::ui {
+class ScrollView;
+}
+
 namespace engine {
 
 class GeoObject;
@@ -45,6 +49,11 @@ public:
     /// Black text on backgrounds brighter than one half, white text otherwise, for every
     /// label directly in the cell.
     void setTextColorByBackground(const platform::ui::Color& background);
+    /// A cell that scrolls its own content (a paged cell filling the callout) answers its
+    /// scroll view: the callout's arrows then follow it when the cell ends a single section.
+    virtual platform::ui::ScrollView* ownScrollView() const { return nullptr; }
+    /// Called when a single-cell callout refits, with the table's size.
+    virtual void fitToCallout(platform::ui::Size) {}
 
     static std::shared_ptr<platform::ui::Label> infoLabelWithFrame(platform::ui::Rect frame, const std::string& info);
     static void addCustomLabelWithFrame(platform::ui::Rect frame, long tag, platform::ui::View& cell);

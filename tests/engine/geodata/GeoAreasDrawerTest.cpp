@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoAreasDrawer.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,18 @@ TEST_F(GeoAreasDrawerTest, PointInPolygonPlainAndShiftedByATurn) {
     EXPECT_TRUE(drawer_.doesPolygonWithArray(twoParts, *map_, at(5, 45)));
     EXPECT_FALSE(drawer_.doesPolygonWithArray(twoParts, *map_, at(5, 25)));
     EXPECT_FALSE(drawer_.doesPolygonWithArray({}, *map_, at(0, 0)));
+}
+
+TEST_F(GeoAreasDrawerTest, HostileNumbersAreSplitAndTestedSafely) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const PointList hostile = {{nan, 10}, {0, inf}, {1e308, -1e308}, {-10, 1e15}, {10, -1e15}, {0, nan}};
+    for (bool delim : {true, false}) {
+        const auto lists = GeoPolylineDrawer::splitArray(hostile, 180, delim);
+        EXPECT_GE(lists[0].size() + lists[1].size(), hostile.size());
+    }
+    // Whatever it answers for such a shape, it answers without undefined behaviour.
+    (void)drawer_.doesPolygonWithArray(hostile, *map_, at(0, 0));
+    EXPECT_TRUE(std::isnan(GeoPolylineDrawer::normalizeLongitude(nan)));
 }
 
 TEST_F(GeoAreasDrawerTest, MoveLimitsByZoom) {
