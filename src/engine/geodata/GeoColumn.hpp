@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "engine/geodata/GeoNeighbourGrid.hpp"
 #include "engine/geodata/GeoObject.hpp"
 #include "engine/geodata/GeoSpatialIndex.hpp"
 #include "engine/geodata/KZJLock.hpp"
@@ -20,15 +22,21 @@ class GeoZArray;
 /// A member only raises a newcomer's level while the two lie closer than the member's
 /// spacing at the larger of their levels, and levels only rise, so the level a newcomer ends
 /// at does not depend on the order its neighbours are visited in: the column indexes its
-/// members by level on a grid and measures only the ones that can be that close.
+/// members by level on a grid and measures only the ones that can be that close. Given the
+/// decluttering's fine grid (`neighbours`, shared by the columns, `id` naming this one), it
+/// first looks at the members in the cells around the newcomer, which in a crowd settle
+/// the level; the grids by level answer only when those cells do not.
 class GeoColumn {
 public:
     /// `spacing` is the largest `minPixelDistanceBetweenObjects` of the objects the column
     /// will see (the index is sized by it; a larger one makes the column measure every
     /// member instead).
-    GeoColumn(const std::shared_ptr<GeoObject>& top, GeoZArray& zArray, std::uint32_t spacing = 0);
+    GeoColumn(const std::shared_ptr<GeoObject>& top, GeoZArray& zArray, std::uint32_t spacing = 0,
+              GeoNeighbourGrid* neighbours = nullptr, std::uint32_t id = 0);
 
     void addGeoObject(const std::shared_ptr<GeoObject>& object);
+    /// The same, with the object's `GeoUnitVector` already at hand.
+    void addGeoObject(const std::shared_ptr<GeoObject>& object, const GeoUnitVector& unit);
     const std::shared_ptr<GeoObject>& top() const { return objects_.front(); }
     const GeoObjectList& objects() const { return objects_; }
     GeoZArray& Zarray() { return zArray_; }
@@ -38,7 +46,12 @@ public:
     static double reachKm(std::uint32_t spacing, std::uint32_t level);
 
 private:
-    void index(std::uint32_t member);
+    void index(std::uint32_t member, const GeoUnitVector& unit);
+    /// The newcomer's level from the fine grid's cells around it; false when members
+    /// beyond them might still hold it back. `searched`: the kilometres within which every
+    /// member was measured.
+    template <typename Measure>
+    bool settleFromNeighbours(GeoObject& object, const GeoUnitVector& unit, Measure& measure, double& searched);
 
     GeoZArray& zArray_;
     GeoObjectList objects_;
@@ -48,6 +61,20 @@ private:
     bool measureAll_ = false;
     /// By the level at which a member is measured (its own, at least 2).
     std::array<std::optional<GeoSpatialIndex>, 17> levels_;
+    GeoNeighbourGrid* neighbours_;
+    std::uint32_t id_;
+    /// With the fine grid, the members of the deep levels (whose reach the cells around a
+    /// newcomer cover) go into their grids only once a search needs them there: a crowd
+    /// denser than the fine grid's cells, or a newcomer the fine grid cannot place.
+    std::uint32_t firstDeepLevel_ = 17;
+    bool deepLevelsIndexed_ = true;
+    void indexDeepLevels();
+    std::vector<std::uint32_t> outsideNeighbours_;  // members the fine grid refused
+    /// Squared chords below which a member of the column's spacing certainly holds a
+    /// newcomer back at a level, and above which it certainly does not (between the two
+    /// the distance is measured).
+    std::array<float, 17> heldBelow_{};
+    std::array<float, 17> clearAbove_{};
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geodata/GeoColumn.hpp"
+#include "engine/geodata/GeoNeighbourGrid.hpp"
 #include "engine/geodata/GeoObject.hpp"
 #include "engine/geodata/GeoZArray.hpp"
 #include "engine/geodata/KZJLock.hpp"
@@ -19,8 +20,9 @@ namespace engine {
 /// the column's earlier members. Filled once: make a new one for every load.
 ///
 /// Columns are found through a grid of their tops, and members measured only against the
-/// members near enough to matter (`GeoColumn`), so a load of 100k points declutters in
-/// milliseconds rather than comparing every pair.
+/// members near enough to matter (`GeoColumn`, through one fine grid of every object the
+/// decluttering places), so a load of 100k points declutters in tens of milliseconds rather
+/// than comparing every pair.
 class GeoDecluttering {
 public:
     static constexpr std::uint32_t kMaxZoom = 16;
@@ -46,7 +48,13 @@ private:
     std::vector<std::unique_ptr<GeoColumn>> columns_;
     KZJLock objectsMutex_{"GeoDecluttering.objectsMutex"};
     std::uint32_t spacing_ = GeoObject::kDefaultMinPixelDistance;
+    GeoColumn* findColumn(GeoObject& object, const GeoUnitVector& unit);
+    void addColumn(const std::shared_ptr<GeoObject>& object, const GeoUnitVector& unit);
+
     std::optional<GeoSpatialIndex> tops_;
+    std::vector<GeoUnitVector> topUnits_;  // by column
+    float topClearAbove_ = 0;              // squared chord beyond which no top is close enough
+    std::unique_ptr<GeoNeighbourGrid> neighbours_;
 };
 
 }  // namespace engine
