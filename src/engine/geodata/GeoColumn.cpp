@@ -22,11 +22,12 @@ double GeoColumn::reachKm(std::uint32_t spacing, std::uint32_t level) {
 }
 
 GeoColumn::GeoColumn(const std::shared_ptr<GeoObject>& top, GeoZArray& zArray, std::uint32_t spacing,
-                     GeoNeighbourGrid* neighbours, std::uint32_t id)
+                     GeoNeighbourGrid* neighbours, std::uint32_t id, bool placesInLevelTable)
     : zArray_(zArray),
       spacing_(std::max(spacing, top->minPixelDistanceBetweenObjects())),
       neighbours_(zArray.maxZoom() <= 16 ? neighbours : nullptr),
-      id_(id) {
+      id_(id),
+      placesInLevelTable_(placesInLevelTable) {
     objects_.reserve(200 / std::max(zArray.maxZoom(), 1u));
     for (std::uint32_t level = 0; level < reach_.size(); ++level) {
         reach_[level] = reachKm(spacing_, level);
@@ -45,13 +46,15 @@ GeoColumn::GeoColumn(const std::shared_ptr<GeoObject>& top, GeoZArray& zArray, s
         deepLevelsIndexed_ = firstDeepLevel_ > 16;
     }
     top->setZ(1);
-    objects_.push_back(top);
+    top_ = top;
+    objects_.push_back(top.get());
     index(0, GeoUnitVector::of(top->geoY(), top->geoX()));
-    zArray_.addGeoObject(top);
+    if (placesInLevelTable_) zArray_.addGeoObject(top);
 }
 
 void GeoColumn::index(std::uint32_t member, const GeoUnitVector& unit) {
     GeoObject& object = *objects_[member];
+    units_.push_back(unit);
     const std::uint32_t level = std::clamp(object.Z(), kFirstMemberLevel, 16u);
     if (neighbours_ && !neighbours_->insert(object, unit, id_)) outsideNeighbours_.push_back(member);
     if (level >= firstDeepLevel_ && !deepLevelsIndexed_) return;
@@ -73,26 +76,37 @@ void GeoColumn::indexDeepLevels() {
 }
 
 template <typename Measure>
+bool GeoColumn::screen(GeoObject& object, float chord, std::uint32_t memberLevel, std::uint32_t memberSpacing,
+                       const GeoObject& member, Measure& measure) {
+    if (memberSpacing != spacing_) return measure(member);
+    // The levels tried on the chord as the measure tries them on the distance; only a chord
+    // too close to a level's edge to call is measured.
+    const std::uint32_t last = zArray_.maxZoom();
+    for (;;) {
+        const std::uint32_t level = std::max(object.Z(), memberLevel);
+        if (chord >= clearAbove_[level]) return true;
+        if (!(chord < heldBelow_[level])) return measure(member);  // also a chord of a position out of range
+        if (object.Z() >= last) return false;
+        object.setZ(object.Z() + 1);
+    }
+}
+
+template <typename Measure>
 bool GeoColumn::settleFromNeighbours(GeoObject& object, const GeoUnitVector& unit, Measure& measure, double& searched) {
     const std::uint32_t last = zArray_.maxZoom();
     for (std::uint32_t member : outsideNeighbours_)
         if (!measure(*objects_[member])) return true;
     int visits = 0;
-    searched = neighbours_->visitAround(object.geoY(), object.geoX(), [&](const GeoNeighbourGrid::Member& member) {
-        if (member.column != id_) return true;
-        if (object.Z() >= last || ++visits > kMaxNeighbourVisits) return false;
-        if (member.spacing != spacing_) return measure(*member.object);
-        // The levels tried on the chord as the measure tries them on the distance; only a
-        // chord too close to a level's edge to call is measured.
-        const float chord = unit.squaredChordTo(member.unit);
-        for (;;) {
-            const std::uint32_t level = std::max(object.Z(), member.level);
-            if (chord >= clearAbove_[level]) return true;
-            if (chord >= heldBelow_[level]) return measure(*member.object);
-            if (object.Z() >= last) return false;
-            object.setZ(object.Z() + 1);
-        }
-    });
+    searched = neighbours_->visitAround(
+        object.geoY(), object.geoX(),
+        [&](const GeoNeighbourGrid::Member& member) {
+            if (member.column != id_) return true;
+            if (object.Z() >= last || ++visits > kMaxNeighbourVisits) return false;
+            return screen(object, unit.squaredChordTo(member.unit), member.level, member.spacing, *member.object,
+                          measure);
+        },
+        // The newcomer's own cell may settle it already.
+        [&](double km) { return object.Z() >= last || km >= reach_[object.Z()]; });
     // Members beyond the searched distance can no longer hold the newcomer back once it is
     // farther than their reach at its level.
     return object.Z() >= last || searched >= reach_[object.Z()];
@@ -126,7 +140,10 @@ void GeoColumn::addGeoObject(const std::shared_ptr<GeoObject>& object, const Geo
         std::uint32_t gridLevel = kFirstMemberLevel;  // the level of the grid being searched
         const auto consider = [&](const GeoSpatialIndex::Entry& entry) {
             if (std::fabs(latitude - entry.latitude) * 111.19 > reach_[std::max(object->Z(), gridLevel)]) return true;
-            return measure(*objects_[entry.id]);
+            const GeoObject& member = *objects_[entry.id];
+            if (measureAll_ || !neighbours_) return measure(member);
+            return screen(*object, unit.squaredChordTo(units_[entry.id]), member.Z(),
+                          member.minPixelDistanceBetweenObjects(), member, measure);
         };
         double searched = 0;  // every member nearer than this was measured
         if (measureAll_) {
@@ -145,10 +162,10 @@ void GeoColumn::addGeoObject(const std::shared_ptr<GeoObject>& object, const Geo
                 if (!levels_[level]->query(object->geoY(), object->geoX(), radius, consider)) break;
             }
         }
-        objects_.push_back(object);
+        objects_.push_back(object.get());
         index(static_cast<std::uint32_t>(objects_.size() - 1), unit);
     }
-    zArray_.addGeoObject(object);
+    if (placesInLevelTable_) zArray_.addGeoObject(object);
 }
 
 }  // namespace engine

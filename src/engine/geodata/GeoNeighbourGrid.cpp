@@ -35,10 +35,10 @@ double GeoUnitVector::chordOfKm(double km) {
     return 2 * std::sin(std::min(km / GeoObject::gEarthRadius, M_PI) / 2);
 }
 
-GeoNeighbourGrid::GeoNeighbourGrid(const GeoObjectList& objects) {
+GeoNeighbourGrid::GeoNeighbourGrid(const std::vector<const GeoObject*>& objects) {
     double south = 90, north = -90, west = 180, east = -180;
     std::size_t count = 0;
-    for (const auto& object : objects) {
+    for (const GeoObject* object : objects) {
         if (!object) continue;
         const float latitude = object->geoY(), longitude = object->geoX();
         if (!isValid(latitude, longitude)) continue;
@@ -71,20 +71,21 @@ GeoNeighbourGrid::GeoNeighbourGrid(const GeoObjectList& objects) {
     widestCosine_ = std::cos(std::min(std::max(std::fabs(south), std::fabs(north)), 90.0) * kRadiansPerDegree);
     const auto cellCount = static_cast<std::size_t>(rows_ * columns_);
     cells_.assign(cellCount + 1, Cell{0, 0});
-    for (const auto& object : objects) {
+    for (const GeoObject* object : objects) {
         std::int64_t r = 0, c = 0;
         if (object && cellOf(object->geoY(), object->geoX(), r, c))
             ++cells_[static_cast<std::size_t>(r * columns_ + c) + 1].start;
     }
     for (std::size_t cell = 0; cell < cellCount; ++cell) cells_[cell + 1].start += cells_[cell].start;
-    members_.resize(cells_.back().start);
+    members_.reset(new Member[cells_.back().start]);
 }
 
 bool GeoNeighbourGrid::cellOf(float latitude, float longitude, std::int64_t& row, std::int64_t& column) const {
     if (rows_ == 0 || !isValid(latitude, longitude)) return false;
-    const double r = std::floor((double(latitude) - south_) / cellHeight_);
-    const double c = std::floor((double(longitude) - west_) / cellWidth_);
-    if (r < 0 || c < 0 || r >= double(rows_) || c >= double(columns_)) return false;
+    // Truncation is the floor here: anything below the grid's edges is refused first.
+    const double r = (double(latitude) - south_) / cellHeight_;
+    const double c = (double(longitude) - west_) / cellWidth_;
+    if (!(r >= 0 && c >= 0 && r < double(rows_) && c < double(columns_))) return false;
     row = static_cast<std::int64_t>(r);
     column = static_cast<std::int64_t>(c);
     return true;
@@ -116,8 +117,8 @@ void GeoNeighbourGrid::prefetchMembers(float latitude, float longitude) const {
     for (std::int64_t r = std::max<std::int64_t>(row - 1, 0); r <= std::min(row + 1, rows_ - 1); ++r) {
         const auto first = static_cast<std::size_t>(r * columns_ + std::max<std::int64_t>(column - 1, 0));
         const auto last = static_cast<std::size_t>(r * columns_ + std::min(column + 1, columns_ - 1));
-        const char* begin = reinterpret_cast<const char*>(members_.data() + cells_[first].start);
-        const char* end = reinterpret_cast<const char*>(members_.data() + cells_[last].start + cells_[last].filled);
+        const char* begin = reinterpret_cast<const char*>(members_.get() + cells_[first].start);
+        const char* end = reinterpret_cast<const char*>(members_.get() + cells_[last].start + cells_[last].filled);
         // A few lines a row: a crowded row is searched with the grids by level anyway.
         for (int line = 0; line < 4 && begin < end; ++line, begin += 64) __builtin_prefetch(begin);
     }
@@ -131,15 +132,17 @@ double GeoNeighbourGrid::cellKm() const {
     return std::max(0.0, GeoObject::gEarthRadius * std::min(byLatitude, byLongitude) * (1 - 1e-5) - 0.01);
 }
 
-double GeoNeighbourGrid::searchedKm(double latitude, double longitude, std::int64_t row, std::int64_t column) const {
+double GeoNeighbourGrid::searchedKm(double latitude, double longitude, std::int64_t row, std::int64_t column,
+                                    std::int64_t ring) const {
     // A member outside the nine cells lies beyond their rows (a latitude difference at
     // least the nearer edge's) or beyond their columns: on the circle of longitudes at
     // least the nearer edge away (the edges held within the date line), which on the sphere
     // is at least the distance to that meridian.
-    const double south = south_ + double(row - 1) * cellHeight_, north = south_ + double(row + 2) * cellHeight_;
-    const double west = std::max(west_ + double(column - 1) * cellWidth_, -180.0);
-    const double east = std::min(west_ + double(column + 2) * cellWidth_, 180.0);
-    const double latitudeGap = std::min(latitude - south, north - latitude);
+    const double south = south_ + double(row - ring) * cellHeight_;
+    const double north = south_ + double(row + 1 + ring) * cellHeight_;
+    const double west = std::max(west_ + double(column - ring) * cellWidth_, -180.0);
+    const double east = std::min(west_ + double(column + 1 + ring) * cellWidth_, 180.0);
+    const double latitudeGap = std::max(std::min(latitude - south, north - latitude), 0.0);
     const double longitudeGap = std::clamp(std::min(longitude - west, east - longitude), 0.0, 90.0);
     const double byLatitude = GeoObject::gEarthRadius * latitudeGap * kRadiansPerDegree;
     const double sine = std::cos(latitude * kRadiansPerDegree) * std::sin(longitudeGap * kRadiansPerDegree);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/geodata/GeoObject.hpp"
@@ -24,9 +25,9 @@ struct GeoUnitVector {
     static double chordOfKm(double km);
 };
 
-/// One fine grid over the positions of everything a decluttering will place, shared by its
-/// columns: in a crowd the few members in the cells around a newcomer settle its level, so
-/// most newcomers look at nine cells instead of searching a grid per level. The positions
+/// One fine grid over the positions of the members a column will place: in a crowd the few
+/// members in the cells around a newcomer settle its level, so most newcomers look at nine
+/// cells instead of searching a grid per level. The positions
 /// are known before the first member arrives, so every cell has its stretch of one array
 /// reserved and the cells of a row lie side by side: a search reads three short runs.
 ///
@@ -43,7 +44,7 @@ public:
     };
 
     /// Sized for the objects' valid positions: about two objects a cell.
-    explicit GeoNeighbourGrid(const GeoObjectList& objects);
+    explicit GeoNeighbourGrid(const std::vector<const GeoObject*>& objects);
 
     /// False when the position is not in the grid, or its cell is full (the member is not
     /// kept).
@@ -53,8 +54,9 @@ public:
     /// around it, its own cell first, until `visit` answers false. Answers the kilometres
     /// within which every member of the grid was visited (a lower bound, with margins for
     /// the float arithmetic of the distances); 0 when stopped or the point is not in the grid.
-    template <typename Visit>
-    double visitAround(float latitude, float longitude, Visit&& visit) const;
+    /// After its own cell, `enough(kilometres)` may end the search there.
+    template <typename Visit, typename Enough>
+    double visitAround(float latitude, float longitude, Visit&& visit, Enough&& enough) const;
     /// The kilometres a search that was not stopped covers at least, wherever the point
     /// lies (away from the date line, where the cells do not wrap).
     double cellKm() const;
@@ -67,7 +69,8 @@ public:
 
 private:
     bool cellOf(float latitude, float longitude, std::int64_t& row, std::int64_t& column) const;
-    double searchedKm(double latitude, double longitude, std::int64_t row, std::int64_t column) const;
+    double searchedKm(double latitude, double longitude, std::int64_t row, std::int64_t column,
+                      std::int64_t ring) const;
 
     double south_ = 0, west_ = 0;
     double cellHeight_ = 1, cellWidth_ = 1;  // degrees
@@ -77,27 +80,28 @@ private:
         std::uint32_t start;   // the cell's first slot in `members_`
         std::uint32_t filled;  // the members it holds
     };
-    std::vector<Cell> cells_;  // and one past the last, whose start is the end of `members_`
-    std::vector<Member> members_;
+    std::vector<Cell> cells_;            // and one past the last, whose start is the end of `members_`
+    std::unique_ptr<Member[]> members_;  // written before read, so never cleared first
 };
 
-template <typename Visit>
-double GeoNeighbourGrid::visitAround(float latitude, float longitude, Visit&& visit) const {
+template <typename Visit, typename Enough>
+double GeoNeighbourGrid::visitAround(float latitude, float longitude, Visit&& visit, Enough&& enough) const {
     std::int64_t row = 0, column = 0;
     if (!cellOf(latitude, longitude, row, column)) return 0;
     const auto visitCell = [&](std::int64_t r, std::int64_t c) {
         if (r < 0 || c < 0 || r >= rows_ || c >= columns_) return true;
         const Cell& cell = cells_[static_cast<std::size_t>(r * columns_ + c)];
-        const Member* member = members_.data() + cell.start;
+        const Member* member = members_.get() + cell.start;
         for (const Member* end = member + cell.filled; member != end; ++member)
             if (!visit(*member)) return false;
         return true;
     };
     if (!visitCell(row, column)) return 0;
+    if (const double own = searchedKm(latitude, longitude, row, column, 0); enough(own)) return own;
     for (std::int64_t r = row - 1; r <= row + 1; ++r)
         for (std::int64_t c = column - 1; c <= column + 1; ++c)
             if ((r != row || c != column) && !visitCell(r, c)) return 0;
-    return searchedKm(latitude, longitude, row, column);
+    return searchedKm(latitude, longitude, row, column, 1);
 }
 
 }  // namespace engine
