@@ -11,6 +11,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace {
@@ -56,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& family : engine::geoFamilies()) {
         auto overlay = std::make_shared<engine::KZJOverlay>();
         overlay->setOverlayID(family.dataType);
-        total += readAndDeclutter(*family.create(overlay), bytes);
+        auto config = std::make_shared<engine::DataProviderConfiguration>();
+        config->parameters()["dataType"] = "Coastal";
+        overlay->setDataProviderConfig(config);
+        // A family whose configuration is wrong for it has no manager.
+        if (auto manager = family.create(overlay)) total += readAndDeclutter(*manager, bytes);
     }
     auto areas = engine::KZJGeoObjectManager::create<FuzzAreaManager>(std::make_shared<engine::KZJOverlay>());
     total += readAndDeclutter(*areas, bytes);

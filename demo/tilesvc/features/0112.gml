@@ -129,4 +129,8 @@
   <gml:featureMember>
     <FORECAST_CONE><COLOR>ffafafaf</COLOR><gml:polygonProperty><gml:Polygon><gml:outerBoundaryIs><gml:LinearRing><gml:coordinates cs="," ts=" ">-68.4000,20.4000 -70.4000,22.0500 -72.4000,23.8000 -74.4000,25.6500 -76.4000,27.6000 -78.4000,29.6500 -80.4000,31.8000 -82.4000,34.0500 -82.4000,34.0500 -80.4000,31.8000 -78.4000,29.6500 -76.4000,27.6000 -74.4000,25.6500 -72.4000,23.8000 -70.4000,22.0500 -68.4000,20.4000</gml:coordinates></gml:LinearRing></gml:outerBoundaryIs></gml:Polygon></gml:polygonProperty></FORECAST_CONE>
   </gml:featureMember>
+  <gml:featureMember>
+    <WIND_BANDS_AREA><STORM_NAME>Demo</STORM_NAME></WIND_BANDS_AREA>
+    <STORM_TRACK><STORM_NAME>Demo</STORM_NAME><gml:lineStringProperty><gml:LineString><gml:coordinates cs="," ts=" ">-66.2000,20.4000 -66.2750,20.8400 -66.4947,21.2500 -66.8444,21.6021 -67.3000,21.8722 -67.8306,22.0421 -68.4000,22.1000 -68.9694,22.0421 -69.5000,21.8722 -69.9556,21.6021 -70.3053,21.2500 -70.5250,20.8400 -70.6000,20.4000 -70.5250,19.9600 -70.3053,19.5500 -69.9556,19.1979 -69.5000,18.9278 -68.9694,18.7579 -68.4000,18.7000 -67.8306,18.7579 -67.3000,18.9278 -66.8444,19.1979 -66.4947,19.5500 -66.2750,19.9600 -66.2000,20.4000</gml:coordinates></gml:LineString></gml:lineStringProperty></STORM_TRACK>
+  </gml:featureMember>
 </gml:collection>

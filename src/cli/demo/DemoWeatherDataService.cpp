@@ -14,7 +14,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoMarineForecastService.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoStormCellDetails.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 
@@ -194,8 +196,10 @@ std::string DemoWeatherDataService::servicesURL(const DemoService& service) {
 void DemoWeatherDataService::install(DemoService& service) {
     auto& server = service.server();
     const DemoService* owner = &service;
+    DemoMarineForecastService::install(service);
     server.Get("/wxsvc",
                [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    DemoStormCellDetails::install(service);
     server.Get(R"(/wxsvc/200904-01/[^/]*/+Locations/Cities/(.*))",
                [owner](const httplib::Request& request, httplib::Response& response) {
                    const auto city = findCity(loadCities(*owner), split(request.matches[1]));

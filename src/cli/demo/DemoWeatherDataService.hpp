@@ -13,6 +13,7 @@ class DemoService;
 ///       a "Cities" document with one "City" (none for an unknown place)
 ///   GET /wxsvc/200904-01/<service>/Weather/Report/<location id>?filter=F&hours=N&days=N
 ///       F 1 current conditions, 3 hourly, 4 daily, 9 alerts; none: conditions and days
+///   GET /wxsvc/200904-01/<service>/Marine/Forecast/<zone code>   (DemoMarineForecastService)
 /// The places come from demo/wxsvc/locations.json; reports are generated around the
 /// current time, so the forecasts always lie ahead.
 class DemoWeatherDataService {

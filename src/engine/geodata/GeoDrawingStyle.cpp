@@ -6,6 +6,7 @@
 
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -33,10 +34,12 @@ platform::ui::Color GeoDrawingStyle::colorForObject(const GeoObject*) {
 }
 
 int StormCellsDrawingStyle::applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) {
-    if (const auto* cell = dynamic_cast<const GeoStormCellObject*>(object)) {
-        const auto color = cell->severityColor();
-        context.setStrokeColor(color);
-        context.setFillColor(color);
+    std::optional<platform::ui::Color> color;
+    if (const auto* cell = dynamic_cast<const GeoStormCellObject*>(object)) color = cell->severityColor();
+    if (const auto* cell = dynamic_cast<const GeoVRDNCellObject*>(object)) color = cell->severityColor();
+    if (color) {
+        context.setStrokeColor(*color);
+        context.setFillColor(*color);
     }
     context.setLineWidth(outlineThickness);
     return kPathStroke;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/geodata/GeoInfoCells.hpp"
 #include "engine/geodata/GeoLightningObject.hpp"
 #include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlElement.hpp"
@@ -87,6 +88,10 @@ int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
     const auto* quake = dynamic_cast<const GeoEarthquakeObject*>(&other);
     if (!quake) return KZJGeoObject::compareToObject(other);
     return validDate_ < quake->validDate_ ? 1 : -1;
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoEarthquakesInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoMarineManagers.hpp"
+#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
+#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -20,6 +24,26 @@ constexpr GeoFamily kGeoFamilies[] = {
     {2, "GeoStormCellObjectManager", &make<GeoStormCellObjectManager>},
     {3, "GeoWatchBoxObjectManager", &make<GeoWatchBoxObjectManager>},
     {4, "GeoEarthquakeObjectManager", &make<GeoEarthquakeObjectManager>},
+    {7, "GeoHurricaneObjectManager", &make<GeoHurricaneObjectManager>},
+    {10, "GeoWatchesAndWarningsObjectManager", &make<GeoWatchesAndWarningsObjectManager>},
+    {27, "GeoVRDNObjectManager", &make<GeoVRDNObjectManager>},
+    {8, "GeoFlightRoutePositionObjectManager", &make<GeoFlightRoutePositionObjectManager>},
+    {11, "GeoSIGMETsObjectManager", &make<GeoSIGMETsObjectManager>},
+    {12, "GeoEnrouteHazardObjectManager", &make<GeoEnrouteHazardObjectManager>},
+    {13, "GeoAirmetObjectManager", &make<GeoAirmetObjectManager>},
+    {14, "GeoMETARsObjectManager", &make<GeoMETARsObjectManager>},
+    {15, "GeoCorvaneSIGMETObjectManager", &make<GeoCorvaneSIGMETObjectManager>},
+    {16, "GeoTFRsObjectManager", &make<GeoTFRsObjectManager>},
+    {21, "GeoTAPSObjectManager", &make<GeoTAPSObjectManager>},
+    {22, "GeoTAPSAreasObjectManager", &make<GeoTAPSAreasObjectManager>},
+    {23, "GeoLightningStrikeObjectManager", &make<GeoLightningStrikeObjectManager>},
+    {24, "GeoOceanTrackObjectManager", &make<GeoOceanTrackObjectManager>},
+    {18, "GeoBuoyObjectManager", &make<GeoBuoyObjectManager>},
+    {19, "GeoMarineForecastObjectManager", &GeoMarineForecastObjectManager::createForOverlay},
+    {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
+    {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
+    {17, "GeoTrafficIncidentsObjectManager", &make<GeoTrafficIncidentsObjectManager>},
+    {28, "GeoTropicalModelManager", &make<GeoTropicalModelManager>},
 };
 
 }  // namespace

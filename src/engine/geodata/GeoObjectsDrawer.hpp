@@ -45,7 +45,7 @@ public:
 
     /// The objects whose position lies in the map view's bounds grown by a fifth of its size
     /// on every side; none when there is none.
-    std::optional<GeoObjectList> geoObjectsInMapView(const platform::map::MapView& mapView) const;
+    virtual std::optional<GeoObjectList> geoObjectsInMapView(const platform::map::MapView& mapView) const;
     /// The callout cells of the objects in `rect` (map-view coordinates); none when no object
     /// there has one.
     virtual std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> objectsInRect(

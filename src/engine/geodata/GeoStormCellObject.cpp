@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/geodata/GeoInfoCells.hpp"
 #include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -115,6 +116,10 @@ float GeoStormCellObject::pixelArrowLengthForMapSize(float mapSize) const {
 
 float GeoStormCellObject::pixelConeLengthForMapSize(float mapSize) const {
     return speed_ > 0 ? speed_ * KZJUtil::kmPerPixel(mapSize) : 0;
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoStormCellObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoStormTrackInfoCell>(shared_from_this());
 }
 
 }  // namespace engine

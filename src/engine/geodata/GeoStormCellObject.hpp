@@ -23,6 +23,7 @@ public:
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     std::int32_t type() const override { return 2; }
     bool isCalloutSupported() const override { return true; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     int compareToObject(const GeoObject& other) const override;
 

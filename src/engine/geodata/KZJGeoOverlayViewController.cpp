@@ -3,6 +3,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -42,10 +43,16 @@ void KZJGeoOverlayViewController::setMapView(std::shared_ptr<platform::map::MapV
                                              std::weak_ptr<KZJMapSettingsProtocol> mapSettings) {
     geoOverlayView()->setMapView(map);
     dataSource_->setMapSettings(std::move(mapSettings));
+    // The overlays the user left on show again on a new map: their state persists across
+    // launches, but no overlay update is posted for them.
+    for (const auto& overlay : settings_.overlayArray())
+        if (overlay && overlay->isActive()) activateOverlay(overlay);
 }
 
 void KZJGeoOverlayViewController::loadView() {
-    setView(KZJGeoOverlayView::create());
+    auto view = KZJGeoOverlayView::create();
+    view->setSettings(&settings_);
+    setView(view);
 }
 
 void KZJGeoOverlayViewController::viewDidLoad() {
@@ -82,7 +89,19 @@ void KZJGeoOverlayViewController::activateOverlay(const std::shared_ptr<KZJOverl
         platform::NotificationCenter::defaultCenter().post(gAddWindAnimationIntoMap);
         return;
     }
+    if (overlay->getDataType() == kRadarSitesDataType) attachRadarSiteSelector();
     if (!dataSource_->containsActiveOverlay(overlay)) dataSource_->addOverlay(overlay);
+}
+
+void KZJGeoOverlayViewController::setRadarSiteSelector(std::shared_ptr<RadarSiteSelector> selector) {
+    radarSiteSelector_ = std::move(selector);
+    attachRadarSiteSelector();
+}
+
+void KZJGeoOverlayViewController::attachRadarSiteSelector() {
+    if (!radarSiteSelector_) return;
+    auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(geoOverlayView()->getGeoDrawerForKey("GeoRadarObject"));
+    if (drawer) drawer->setRadarSiteSelector(radarSiteSelector_);
 }
 
 void KZJGeoOverlayViewController::deactivateOverlay(const std::shared_ptr<KZJOverlay>& overlay) {

@@ -17,6 +17,7 @@ class KZJGeoOverlayView;
 class KZJMapSettingsProtocol;
 class KZJOverlay;
 class KZJSettings;
+class RadarSiteSelector;
 
 /// Switches the geo overlays of one map on and off as the engine announces overlay changes,
 /// and moves the objects of every active overlay into the geo overlay view. It owns the
@@ -38,6 +39,8 @@ public:
     void viewDidLoad() override;
 
     KZJGeoOverlaysDataSource* dataSource() const { return dataSource_.get(); }
+    /// The map's sweeping radar, which a tap on a radar site asks to show that site.
+    void setRadarSiteSelector(std::shared_ptr<RadarSiteSelector> selector);
 
     void switchLooping(bool looping);
     void updateOverlay(const std::shared_ptr<KZJOverlay>& overlay);
@@ -52,11 +55,13 @@ public:
 private:
     void postRedraw();
     void clearClassOfManager(const std::shared_ptr<KZJOverlay>& overlay);
+    void attachRadarSiteSelector();
 
     KZJSettings& settings_;
     KZJGeoOverlaysDataSource::Environment environment_;
     std::unique_ptr<KZJGeoOverlaysDataSource> dataSource_;
     std::vector<platform::ObserverToken> observers_;
+    std::shared_ptr<RadarSiteSelector> radarSiteSelector_;
 };
 
 }  // namespace engine

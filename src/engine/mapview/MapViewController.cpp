@@ -58,14 +58,15 @@ void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings) {
     mapView_->setDelegate(weak_from_this());
     cache.set_mapView(mapView_);
     mapView_->registerComponents();
-    // The geo features are drawn in a view over the whole map, following its size.
+    // The geo features are drawn in a view as large as the map; the carrier annotation's view
+    // shows it, so it moves with the map's content while the user pans.
     geoOverlayViewController_ = std::make_shared<KZJGeoOverlayViewController>(settings);
     auto geoView = geoOverlayViewController_->geoOverlayView();
     geoView->setFrame(mapView_->bounds());
     geoView->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
     geoView->setUserInteractionEnabled(false);
     geoOverlayViewController_->setMapView(mapView_, mapView_);
-    mapView_->addSubview(geoView);
+    mapView_->setGeoView(geoView);
     std::weak_ptr<MapViewController> weak = weak_from_this();
     carrierTimer_ = platform::dispatchAfter(kCarrierDelaySeconds, [weak] {
         if (auto self = weak.lock()) {

@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/radar/KZJSweepingRadarManager.hpp"
+#include "engine/radar/KZJSweepingRadarSiteSelector.hpp"
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
 #include "platform/map/OverlayView.hpp"
@@ -16,7 +18,11 @@ KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controll
     : manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))),
       // Made whether or not the layers have arms yet: the configuration may be read after
       // the map is made, and the arm manager acts only on a layer that has one.
-      armManager_(SweepingArmManager::create(controller.mapView())) {}
+      armManager_(SweepingArmManager::create(controller.mapView())),
+      siteSelector_(KZJSweepingRadarSiteSelector::create(manager_)) {
+    // A tap on a radar-site icon of this map shows that site's sweep on this map.
+    if (const auto& geo = controller.geoOverlayViewController()) geo->setRadarSiteSelector(siteSelector_);
+}
 
 void KZJSweepingRadarAccessory::registerWithMapViews() {
     static std::once_flag once;

@@ -7,6 +7,7 @@
 namespace engine {
 
 class KZJSweepingRadarManager;
+class KZJSweepingRadarSiteSelector;
 class MapViewController;
 class RadarDataController;
 class SweepingArmManager;
@@ -37,6 +38,7 @@ public:
 private:
     std::shared_ptr<KZJSweepingRadarManager> manager_;
     std::shared_ptr<SweepingArmManager> armManager_;
+    std::shared_ptr<KZJSweepingRadarSiteSelector> siteSelector_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,8 +17,13 @@
 #include "engine/services/KZJOverlayCategory.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 
+namespace platform::ui {
+class View;
+}
+
 namespace engine {
 
+class GeoObject;
 class MapLegendConfig;
 
 namespace detail {
@@ -73,6 +79,28 @@ private:
 };
 
 }  // namespace detail
+
+
+/// What an embedding app may offer for an overlay's callouts: a view of its own for an
+/// object's callout cell and the callout's title. Both are optional; the cells ask only when
+/// `answers` names the operation ("createCalloutViewForGeoObject:",
+/// "calloutHeaderTitleForGeoObject:"). Nothing in the engine sets one.
+class CalloutViewCreatorProtocol {
+public:
+    virtual ~CalloutViewCreatorProtocol() = default;
+    virtual bool answers(std::string_view selector) const {
+        (void)selector;
+        return false;
+    }
+    virtual std::shared_ptr<platform::ui::View> createCalloutViewForGeoObject(const GeoObject& object) {
+        (void)object;
+        return nullptr;
+    }
+    virtual std::optional<std::string> calloutHeaderTitleForGeoObject(const GeoObject& object) {
+        (void)object;
+        return std::nullopt;
+    }
+};
 
 /// A geo-feature overlay. `overlayID` is the geo data type that picks the object family;
 /// the on/off state (1 on, 2 off, 0 not yet set and counted as off), the category
@@ -180,7 +208,12 @@ public:
     static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const std::string& tilvexID, bool logErrors);
     static std::optional<std::string> getTilvexIDForDefinitionID(const std::string& definitionID, bool logErrors);
 
+    /// The host's callout creator for this overlay's objects; none unless an app sets one.
+    const std::shared_ptr<CalloutViewCreatorProtocol>& delegate() const { return delegate_; }
+    void setDelegate(std::shared_ptr<CalloutViewCreatorProtocol> v) { delegate_ = std::move(v); }
+
 private:
+    std::shared_ptr<CalloutViewCreatorProtocol> delegate_;
     int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
     bool matchesTilvexID(const std::string& tilvexID) const;
     void postForceRefresh();

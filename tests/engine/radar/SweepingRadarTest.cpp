@@ -9,6 +9,11 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/opengl/KZJGLSweepingRadarProgram.hpp"
@@ -17,6 +22,7 @@
 #include "engine/radar/KZJSweepingRadarManager.hpp"
 #include "engine/radar/RadarOverlayView.hpp"
 #include "engine/radar/RadarTestSupport.hpp"
+#include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
@@ -211,6 +217,24 @@ TEST_F(SweepingRadarMapTest, ADemoSitesSweepTurnsOverTheMap) {
     manager->removeRadar();
     EXPECT_TRUE(map_->overlays().empty());
     EXPECT_FALSE(manager->selectedRadarID());
+}
+
+TEST_F(SweepingRadarMapTest, TappingARadarSiteIconShowsThatSitesSweep) {
+    auto overlay = std::make_shared<KZJOverlay>();
+    overlay->setOverlayID(kRadarSitesDataType);
+    auto sites = geoFamilyForDataType(kRadarSitesDataType)->create(overlay);
+    sites->parseData(testing_support::readFile(testing_support::fixturePath("engine/geodata/radar_sites.gml")));
+    auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(
+        controller_->geoOverlayViewController()->geoOverlayView()->getGeoDrawerForKey("GeoRadarObject"));
+    ASSERT_TRUE(drawer);
+    drawer->addGeoObjects(sites->geoObjects());
+
+    const auto p = map_->convertCoordinateToPoint({40.15, -89.34}, map_.get());
+    EXPECT_FALSE(drawer->objectsInRect({{p.x - 12, p.y - 12}, {24, 24}}, *map_));
+    auto manager = accessory_->manager();
+    ASSERT_TRUE(runUntil([&] { return manager->selectedRadarID() == std::optional<std::string>("radar_kilx"); }));
+    // The drawer heard of the change: the icons fade 5 s from now.
+    ASSERT_TRUE(runUntil([&] { return drawer->isIconsHidingScheduled(); }));
 }
 
 // Counts the sweep's settings refreshes (on the data controller's queue).

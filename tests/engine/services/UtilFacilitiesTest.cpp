@@ -120,6 +120,7 @@ TEST(BuiltInFragmentsTest, EachFragmentIsOneElementOfTheBuiltInDocuments) {
         {&gOverlayEarthquakes, "Overlay"},
         {&gOverlayStormTracks, "Overlay"},
         {&gOverlayTropicalTracks, "Overlay"},
+        {&gOverlayStormCellDetails, "Overlay"},
         {&gOverlayTrafficIncidents, "Overlay"},
         {&gLayerRadar, "Layer"},
         {&gLayerRadarConus, "Layer"},

@@ -4,13 +4,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Date.hpp"
 #include "platform/xml/XmlParser.hpp"
 
+namespace platform::map {
+class MapView;
+}
 namespace platform::ui {
 class Image;
-}
+class View;
+}  // namespace platform::ui
 
 namespace engine {
 
@@ -38,6 +43,17 @@ public:
     virtual std::shared_ptr<platform::ui::Image> getLocationDot() { return nullptr; }
     /// The station marker's image, when the delegate answers "getStationLocationDot".
     virtual std::shared_ptr<platform::ui::Image> getStationLocationDot() { return nullptr; }
+    /// The callout for the info cells under a tap (one list per drawer hit, in drawing
+    /// order), owned by the caller. None (the default) lets the geo overlay view make the
+    /// engine's own callout: the engine's services sit below the geo features, so the
+    /// default is made there rather than here.
+    virtual std::shared_ptr<platform::ui::View> newCalloutViewForMapView(
+        const platform::map::MapView& mapView,
+        const std::vector<std::vector<std::shared_ptr<platform::ui::View>>>& cells) {
+        (void)mapView;
+        (void)cells;
+        return nullptr;
+    }
 };
 
 }  // namespace engine

@@ -211,6 +211,22 @@ const std::string gOverlayStormTracks = overlay({"StormTracks", "2", "kzjsdk_Ove
                                                  "QuickPick_StormTracks.png", kStormTracksExclusion});
 const std::string gOverlayTropicalTracks = overlay(
     {"TropicalTracks", "7", "kzjsdk_OverlayTropicalTracks", "3600", "FALSE", "FALSE", "QuickPick_TropTracks.png", ""});
+// The storm cells of the storm-cell feed, with their details documents; the feed declutters
+// them for each zoom level itself.
+const std::string gOverlayStormCellDetails = overlay({"StormCellDetails", "27", "kzjsdk_OverlayStormCellDetails", "60",
+                                                      "FALSE", "FALSE", "QuickPick_StormTracks.png", ""});
+const std::string gOverlayBuoys =
+    overlay({"MarineObservation", "18", "kzjsdk_OverlayBuoys", "900", "TRUE", "FALSE", "QuickPick_Buoys.png", ""});
+const std::string gOverlayMarineCoastal = overlay({"MarineForecastCoastal", "19", "kzjsdk_OverlayMarineCoastal", "3600",
+                                                   "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayMarineOffshore = overlay({"MarineForecastOffshore", "19", "kzjsdk_OverlayMarineOffshore",
+                                                    "3600", "FALSE", "FALSE", "QuickPick_MarineZones.png", ""});
+const std::string gOverlayTides =
+    overlay({"Tides", "20", "kzjsdk_OverlayTides", "3600", "TRUE", "FALSE", "QuickPick_Tides.png", ""});
+const std::string gOverlayRadarSites =
+    overlay({"RadarSites", "26", "kzjsdk_OverlayRadarSites", "3600", "FALSE", "FALSE", "QuickPick_RadarSites.png", ""});
+const std::string gOverlayTropicalModels = overlay(
+    {"TropicalModels", "28", "kzjsdk_OverlayTropicalModels", "3600", "FALSE", "FALSE", "QuickPick_TropPlots.png", ""});
 const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
                                                       "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
 
@@ -283,7 +299,9 @@ std::string MasterConfig::getAccessString() {
 }
 
 std::string MasterConfig::getWeatherOverlaysString() {
-    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks;
+    return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails +
+           gOverlayBuoys + gOverlayMarineCoastal + gOverlayMarineOffshore + gOverlayTides + gOverlayRadarSites +
+           gOverlayTropicalModels;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
@@ -372,13 +390,26 @@ std::string MasterConfig::getMapLayersConfigString() {
                                                                     {"Earthquakes", "0117"},
                                                                     {"StormTracks", "0144"},
                                                                     {"TropicalTracks", "0112"},
-                                                                    {"MarineObservation", "0077"}})
+                                                                    {"StormCellDetails", "0163"},
+                                                                    {"MarineObservation", "0077"},
+                                                                    {"SIGMETs", "0130"},
+                                                                    {"EnrouteHazards", "0131"},
+                                                                    {"Airmets", "0132"},
+                                                                    {"AirportObservations", "0133"},
+                                                                    {"GovernmentSIGMETs", "0134"},
+                                                                    {"FlightRestrictions", "0135"},
+                                                                    {"TurbulenceReports", "0136"},
+                                                                    {"TurbulenceAreas", "0137"},
+                                                                    {"LightningStrikes", "0138"},
+                                                                    {"OceanTracks", "0139"}})
         out += tileOverlay(id, layerId);
     out += definition("Overlay", "MarineForecastCoastal", "TilVex30",
                       {{"dataType", "Coastal"}, {"tilvex30LayerId", "0073"}});
     out += definition("Overlay", "MarineForecastOffshore", "TilVex30",
                       {{"dataType", "Offshore"}, {"tilvex30LayerId", "0085"}});
     out += tileOverlay("Tides", "0106");
+    out += tileOverlay("RadarSites", "0150");
+    out += tileOverlay("TropicalModels", "0113");
     out += definition("Overlay", "TrafficIncidents", "INRIX", {{"tilvex30LayerId", "INRIX"}});
     return out + "</OverlayDefinitions></MapLayersConfiguration>\n";
 }

@@ -17,6 +17,7 @@ extern const std::string gCategoryWeatherAlertsOther;
 extern const std::string gOverlayEarthquakes;
 extern const std::string gOverlayStormTracks;
 extern const std::string gOverlayTropicalTracks;
+extern const std::string gOverlayStormCellDetails;
 extern const std::string gOverlayTrafficIncidents;
 extern const std::string gLayerRadar;
 extern const std::string gLayerRadarConus;

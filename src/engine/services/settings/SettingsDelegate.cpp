@@ -1,10 +1,11 @@
 #include "engine/services/settings/SettingsDelegate.hpp"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdio>
 
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/MasterConfig.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/xml/XmlEscaping.hpp"
@@ -82,15 +83,9 @@ std::optional<platform::Date> SettingsDelegate::getHurricaneDate(const std::stri
 }
 
 std::shared_ptr<platform::ui::Image> SettingsDelegate::getLocationDot() {
-    static const auto dot = platform::ui::Image::draw({16, 16}, 2, [](cairo_t* cr) {
-        cairo_arc(cr, 8, 8, 7.5, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill(cr);
-        cairo_arc(cr, 8, 8, 5.5, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, 0.1, 0.45, 0.95);
-        cairo_fill(cr);
-    });
-    return dot;
+    const auto& storage = KZJSettings::sharedSettings().locationStorage();
+    const bool atDevicePosition = storage && storage->isGPSLocationInList() && storage->isSelectedGPSLocation();
+    return KZJImage::imageNamed(atDevicePosition ? "pinhead.png" : "CurrentlySelectedLocation.png");
 }
 
 }  // namespace engine

@@ -35,7 +35,8 @@ public:
     std::optional<platform::Date> getHurricaneDate(const std::string& text,
                                                    std::optional<platform::DateFormatter>& formatter) override;
     std::string getHurricaneDirection(const std::string& text) override { return text; }
-    /// A blue dot in a white ring, 16 points across, drawn once.
+    /// "pinhead.png" while the selected saved location is the device's position, else
+    /// "CurrentlySelectedLocation.png".
     std::shared_ptr<platform::ui::Image> getLocationDot() override;
 
 private:

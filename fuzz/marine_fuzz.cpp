@@ -1,0 +1,48 @@
+// Marine forecast replies of the weather-data service, and the callout texts of buoys and
+// tide stations read from hostile feature documents.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "QuietLog.hpp"
+#include "engine/geodata/GeoBuoyObject.hpp"
+#include "engine/geodata/GeoCalloutFormat.hpp"
+#include "engine/geodata/GeoMarineForecastObject.hpp"
+#include "engine/geodata/GeoMarineManagers.hpp"
+#include "engine/geodata/GeoTideObject.hpp"
+#include "engine/services/KZJOverlay.hpp"
+
+namespace {
+
+volatile std::size_t sink = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::size_t total = 0;
+
+    engine::GeoMarineForecastCoastalObject zone;
+    zone.applyForecastReply(bytes);
+    total += zone.forecastText().value_or("").size();
+    total += engine::GeoMarineForecastBaseObject::parseDate(std::string(bytes.substr(0, 64))).has_value();
+
+    auto buoys =
+        engine::KZJGeoObjectManager::create<engine::GeoBuoyObjectManager>(std::make_shared<engine::KZJOverlay>());
+    buoys->parseData(bytes);
+    for (const auto& object : buoys->geoObjects()) {
+        const auto rows =
+            engine::GeoCalloutFormat::buoyRows(static_cast<engine::GeoBuoyObject&>(*object), engine::GeoCalloutUnits{});
+        for (const auto& [left, right] : rows.rows) total += left.size() + right.size();
+    }
+    auto tides =
+        engine::KZJGeoObjectManager::create<engine::GeoTideObjectManager>(std::make_shared<engine::KZJOverlay>());
+    tides->parseData(bytes);
+    for (const auto& object : tides->geoObjects())
+        for (const auto& tide : static_cast<engine::GeoTideObject&>(*object).tides())
+            total += engine::GeoCalloutFormat::reformatTideDate(tide.time).size() +
+                     engine::GeoCalloutFormat::tideHeight(tide.height, 1).size();
+    sink = total;
+    return 0;
+}

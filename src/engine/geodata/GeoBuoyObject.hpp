@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/geodata/KZJGeoObject.hpp"
+
+namespace engine {
+
+/// A marine observing station (geo type 18) with its latest readings. Every reading is the
+/// document's text unchanged; "*" means the station reported no value.
+class GeoBuoyObject : public KZJGeoObject {
+public:
+    /// The text a station sends for a reading it has not got.
+    static constexpr const char* kMissing = "*";
+
+    const char* className() const override { return "GeoBuoyObject"; }
+    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoBuoyObject>(); }
+    void copyToObject(GeoObject& target) const override;
+    std::size_t size() const override;
+    std::string rootXMLTag() const override { return "BUOY"; }
+    void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
+    std::string uniqueObjectID() const override { return "Buoy Object"; }
+    std::int32_t type() const override { return 18; }
+    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    bool isCalloutSupported() const override { return true; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+
+    /// Hands every "gml:coord" on the chain of first children below `property` to the point
+    /// reading ("gml:X", "gml:Y"); shared by the point families that nest their position so.
+    static void parsePointPropertyTag(KZJGeoObject& object, const GmlElement& property,
+                                      GeoObjectParsingContext& context);
+
+    const std::string& buoyID() const { return buoyID_; }
+    std::int32_t buoyStatus() const { return buoyStatus_; }
+    const std::string& buoyType() const { return buoyType_; }
+    const std::string& name() const { return name_; }
+    const std::string& date() const { return date_; }
+    const std::string& time() const { return time_; }
+    const std::string& elevation() const { return elevation_; }
+    const std::string& tempF() const { return tempF_; }
+    const std::string& feelsLikeTempF() const { return feelsLikeTempF_; }
+    const std::string& dewPointTempF() const { return dewPointTempF_; }
+    const std::string& humidity() const { return humidity_; }
+    const std::string& windSpeed() const { return windSpeed_; }
+    const std::string& windDir() const { return windDir_; }
+    const std::string& windVar() const { return windVar_; }
+    const std::string& gustSpeed() const { return gustSpeed_; }
+    const std::string& pressure() const { return pressure_; }
+    const std::string& visibility() const { return visibility_; }
+    const std::string& waterTempF() const { return waterTempF_; }
+    const std::string& waveHeight() const { return waveHeight_; }
+    const std::string& waveSpeed() const { return waveSpeed_; }
+
+private:
+    /// The element of "BUOY" that fills a text field.
+    struct TextField {
+        const char* element;
+        std::string GeoBuoyObject::*member;
+    };
+    static const std::vector<TextField>& textFields();
+
+    std::string buoyID_;
+    std::int32_t buoyStatus_ = 0;
+    std::string buoyType_, name_, date_, time_, elevation_, tempF_, feelsLikeTempF_, dewPointTempF_, humidity_,
+        windSpeed_, windDir_, windVar_, gustSpeed_, pressure_, visibility_, waterTempF_, waveHeight_, waveSpeed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/geodata/GeoEnrouteHazardObject.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GmlElement.hpp"
+
+namespace engine {
+
+struct GeoEnrouteHazardObject::TextFieldRow {
+    const char* element;
+    std::string GeoEnrouteHazardObject::*field;
+};
+
+const GeoEnrouteHazardObject::TextFieldRow* GeoEnrouteHazardObject::textFields(std::size_t& count) {
+    static constexpr TextFieldRow kFields[] = {
+        {"hazard_type", &GeoEnrouteHazardObject::hazardType_},
+        {"type", &GeoEnrouteHazardObject::hazardSubType_},
+        {"last_update_time", &GeoEnrouteHazardObject::lastUpdate_},
+        {"start_time", &GeoEnrouteHazardObject::startTime_},
+        {"end_time", &GeoEnrouteHazardObject::endTime_},
+        {"discussion", &GeoEnrouteHazardObject::discussion_},
+        {"intensity", &GeoEnrouteHazardObject::intensity_},
+        {"direction", &GeoEnrouteHazardObject::direction_},
+        {"speed", &GeoEnrouteHazardObject::speed_},
+        {"base_flight_level", &GeoEnrouteHazardObject::baseFlightLevel_},
+        {"top_flight_level", &GeoEnrouteHazardObject::topFlightLevel_},
+        {"coverage", &GeoEnrouteHazardObject::coverage_},
+        {"LABEL", &GeoEnrouteHazardObject::idLabel_},
+        {"signature", &GeoEnrouteHazardObject::signature_},
+        {"outlook", &GeoEnrouteHazardObject::outlook_},
+        {"turb_type", &GeoEnrouteHazardObject::turbulenceType_},
+    };
+    count = std::size(kFields);
+    return kFields;
+}
+
+void GeoEnrouteHazardObject::copyToObject(GeoObject& target) const {
+    KZJAreaObject::copyToObject(target);
+    auto* hazard = dynamic_cast<GeoEnrouteHazardObject*>(&target);
+    if (!hazard) return;
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (std::size_t i = 0; i < count; ++i) hazard->*rows[i].field = this->*rows[i].field;
+    hazard->turbulenceValue_ = turbulenceValue_;
+}
+
+std::size_t GeoEnrouteHazardObject::size() const {
+    std::size_t bytes = KZJAreaObject::size();
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (std::size_t i = 0; i < count; ++i) bytes += (this->*rows[i].field).capacity();
+    return bytes;
+}
+
+std::string GeoEnrouteHazardObject::description() const {
+    return uniqueObjectID() + " : type = " + hazardType_ + ", # of points = " + std::to_string(areaPoints().size());
+}
+
+void GeoEnrouteHazardObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    KZJGeoObject::parseXMLElement(element, context);
+    for (const GmlElement& child : children(element))
+        if (child.name() == "HAZARD") parseHazardTag(child);
+}
+
+void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (const GmlElement& child : children(hazard)) {
+        const TextFieldRow* row =
+            std::find_if(rows, rows + count, [&](const TextFieldRow& r) { return child.name() == r.element; });
+        if (row != rows + count)
+            this->*row->field = child.text();
+        else if (child.name() == "turb_value")
+            turbulenceValue_ = static_cast<std::uint32_t>(child.intValue());
+        else if (child.name() == "gml:polygonProperty")
+            parsePolygonPropertiesTag(child);
+    }
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoEnrouteHazardInfoCell>(shared_from_this());
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/geodata/GeoMarineForecastObject.hpp"
+
+#include "engine/geodata/GeoMarineInfoCells.hpp"
+#include "engine/geodata/GmlCoordinates.hpp"
+#include "engine/geodata/GmlElement.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/xml/XmlDocument.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kForecastSeparator = "\n\n--\n\n";
+
+// The ring sits four first children below the property (polygon, outer boundary, linear
+// ring, coordinates); a shallower or otherwise shaped property gives no ring.
+const GmlElement* ringCoordinates(const GmlElement& property) {
+    const GmlElement* e = &property;
+    for (int level = 0; level < 4 && e; ++level) e = e->firstChild();
+    return e && e->name() == "gml:coordinates" ? e : nullptr;
+}
+
+}  // namespace
+
+void GeoMarineForecastBaseObject::copyToObject(GeoObject& target) const {
+    KZJAreaObject::copyToObject(target);
+    auto* zone = dynamic_cast<GeoMarineForecastBaseObject*>(&target);
+    if (!zone) return;
+    zone->name_ = name_;
+    zone->ugCode_ = ugCode_;
+    zone->setForecast(forecastText(), forecastExpireDateTime());
+    for (const auto& point : linePoints()) zone->linePoints().push_back(point);
+}
+
+std::size_t GeoMarineForecastBaseObject::size() const {
+    std::lock_guard lock(forecastMutex_);
+    return KZJAreaObject::size() + name_.capacity() + ugCode_.capacity() + sizeof(platform::Date) +
+           (forecastText_ ? forecastText_->capacity() : 0);
+}
+
+void GeoMarineForecastBaseObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext&) {
+    for (const GmlElement& child : children(element)) {
+        const std::string& name = child.name();
+        if (name == "UG_CODE") {
+            ugCode_ = child.text();
+        } else if (name == "NAME") {
+            name_ = child.text();
+        } else if (name == "gml:polygonProperty") {
+            const GmlElement* coordinates = ringCoordinates(child);
+            if (!coordinates) continue;
+            readGmlCoordinates(*coordinates, [this](double latitude, double longitude) {
+                addAreaPoint({latitude, longitude});
+            });
+        }
+    }
+}
+
+std::optional<platform::Date> GeoMarineForecastBaseObject::forecastExpireDateTime() const {
+    std::lock_guard lock(forecastMutex_);
+    return forecastExpireDateTime_;
+}
+
+std::optional<std::string> GeoMarineForecastBaseObject::forecastText() const {
+    std::lock_guard lock(forecastMutex_);
+    return forecastText_;
+}
+
+void GeoMarineForecastBaseObject::setForecast(std::optional<std::string> text, std::optional<platform::Date> expiry) {
+    std::lock_guard lock(forecastMutex_);
+    forecastText_ = std::move(text);
+    forecastExpireDateTime_ = expiry;
+}
+
+void GeoMarineForecastBaseObject::setForecastText(std::string text) {
+    std::lock_guard lock(forecastMutex_);
+    forecastText_ = std::move(text);
+}
+
+bool GeoMarineForecastBaseObject::needsForecast(platform::Date now) const {
+    std::lock_guard lock(forecastMutex_);
+    return !forecastExpireDateTime_ || *forecastExpireDateTime_ <= now;
+}
+
+std::optional<std::string> GeoMarineForecastBaseObject::forecastURL(const std::string& marineServiceURL) const {
+    if (ugCode_.empty()) return std::nullopt;
+    // The code comes from the feature document: escaped, it stays one segment of the path
+    // whatever it holds ("/", "..", "?").
+    return marineServiceURL + platform::net::escapeUnreserved(ugCode_);
+}
+
+std::optional<platform::Date> GeoMarineForecastBaseObject::parseDate(const std::string& text) {
+    const platform::DateFormatter formatter("yyyyMMddHHmmss", "en_US_POSIX", platform::TimeZone::utc());
+    return formatter.parse(text);
+}
+
+void GeoMarineForecastBaseObject::requestDetailedText() {
+    requestDetailedText(KZJConstants::marineServiceURL());
+}
+
+void GeoMarineForecastBaseObject::requestDetailedText(const std::string& marineServiceURL) {
+    auto url = forecastURL(marineServiceURL);
+    if (!url) return;
+    platform::net::Request request;
+    request.url = *url;
+    request.maxBodyBytes = kMaxReplyBytes;
+    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!reply.ok()) {
+        setForecastText(kReceiveErrorText);
+        return;
+    }
+    applyForecastReply(reply.value().body);
+}
+
+void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {
+    auto document = platform::xml::XmlDocument::parse(body);
+    if (!document.ok() || !document.value().root()) return;
+    const platform::xml::XmlElement& root = *document.value().root();
+    if (root.name() == "Marine") {
+        Forecast forecast;
+        for (const platform::xml::XmlElement* child = root.firstChild(); child; child = child->nextSibling()) {
+            const platform::xml::XmlElement* first = child->firstChild();
+            if (!first) continue;
+            if (!forecast.text.empty()) forecast.text += kForecastSeparator;
+            forecast.text += first->text();
+            auto expiry = parseDate(std::string(child->attribute("ExpireUtc").value_or("")));
+            if (expiry && (!forecast.expiry || *forecast.expiry <= *expiry)) forecast.expiry = expiry;
+        }
+        setForecast(std::move(forecast.text), forecast.expiry);
+    } else if (root.name() == "Error") {
+        if (const platform::xml::XmlElement* message = root.firstChild()) setForecastText(message->text());
+    }
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this());
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/geodata/GeoOceanTrackObject.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GeoParsingHelpers.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/location/Coordinate.hpp"
+
+namespace engine {
+
+struct GeoOceanTrackObject::TextFieldRow {
+    const char* element;
+    std::string GeoOceanTrackObject::*field;
+};
+
+const GeoOceanTrackObject::TextFieldRow* GeoOceanTrackObject::textFields(std::size_t& count) {
+    static constexpr TextFieldRow kFields[] = {
+        {"TrackID", &GeoOceanTrackObject::trackID_},
+        {"FeatureID", &GeoOceanTrackObject::featureID_},
+        {"StartTime", &GeoOceanTrackObject::startTime_},
+        {"EndTime", &GeoOceanTrackObject::endTime_},
+        {"ReferenceTime", &GeoOceanTrackObject::referenceTime_},
+        {"FlightLevels", &GeoOceanTrackObject::flightLevels_},
+        {"Direction", &GeoOceanTrackObject::direction_},
+        {"Data", &GeoOceanTrackObject::data_},
+        {"Type", &GeoOceanTrackObject::trackType_},
+        {"Waypoints", &GeoOceanTrackObject::waypoints_},
+        {"Remarks", &GeoOceanTrackObject::remarks_},
+        {"GroupRemarks", &GeoOceanTrackObject::groupRemarks_},
+        {"Misc", &GeoOceanTrackObject::misc_},
+        {"gml:LineString", &GeoOceanTrackObject::lineString_},
+        // Only copied: no element sets it.
+        {nullptr, &GeoOceanTrackObject::lineStringProperty_},
+    };
+    count = std::size(kFields);
+    return kFields;
+}
+
+void GeoOceanTrackObject::copyToObject(GeoObject& target) const {
+    KZJGeoObject::copyToObject(target);
+    auto* track = dynamic_cast<GeoOceanTrackObject*>(&target);
+    if (!track) return;
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (std::size_t i = 0; i < count; ++i) track->*rows[i].field = this->*rows[i].field;
+    track->coordinates_ = coordinates_;
+}
+
+std::size_t GeoOceanTrackObject::size() const {
+    std::size_t bytes = KZJGeoObject::size() + coordinates_.capacity() * sizeof(Coordinate);
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (std::size_t i = 0; i < count; ++i) bytes += (this->*rows[i].field).capacity();
+    return bytes;
+}
+
+void GeoOceanTrackObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    KZJGeoObject::parseXMLElement(element, context);
+    std::size_t count = 0;
+    const TextFieldRow* rows = textFields(count);
+    for (const GmlElement& child : children(element)) {
+        const TextFieldRow* row = std::find_if(
+            rows, rows + count, [&](const TextFieldRow& r) { return r.element && child.name() == r.element; });
+        if (row != rows + count)
+            this->*row->field = child.text();
+        else if (child.name() == "gml:lineStringProperty")
+            parseLineStringPropertiesTag(child);
+    }
+}
+
+void GeoOceanTrackObject::parseLineStringPropertiesTag(const GmlElement& property) {
+    coordinates_.clear();
+    const GmlElement* coordinates = nullptr;
+    for (const GmlElement* e = property.firstChild(); e && !coordinates; e = e->firstChild())
+        if (e->name() == "gml:coordinates") coordinates = e;
+    if (!coordinates) return;
+    std::string_view text = coordinates->text();
+    while (true) {
+        const std::size_t end = text.find(' ');
+        const std::string_view tuple = text.substr(0, end);
+        const std::size_t comma = tuple.find(',');
+        if (comma != std::string_view::npos) {
+            const std::string_view rest = tuple.substr(comma + 1);
+            const float longitude = GmlElement::leadingFloat(tuple.substr(0, comma));
+            const float latitude =
+                std::clamp(GmlElement::leadingFloat(rest.substr(0, rest.find(','))), -kMaxLatitude, kMaxLatitude);
+            const Coordinate point{latitude, longitude};
+            if (!coordinates_.empty() &&
+                std::abs(truncatedInt(point.longitude - coordinates_.back().longitude)) >= kCrossingJump)
+                isObjectCrossEdge_ = true;
+            coordinates_.push_back(point);
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+GeoOceanTrackObject::Coordinate GeoOceanTrackObject::pointOnLineFromLocation(const Coordinate& p, const Coordinate& q,
+                                                                             double longitude) {
+    double latitude = 0;
+    if (p.latitude == q.latitude) {
+        latitude = p.latitude;
+    } else if (p.longitude == q.longitude) {
+        latitude = q.latitude;
+    } else {
+        const double s = (p.longitude - q.longitude) / (p.latitude - q.latitude);
+        const double b = p.longitude - s * p.latitude;
+        latitude = (longitude - b) / s;
+    }
+    return {latitude, longitude};
+}
+
+std::shared_ptr<GeoOceanTrackObject> GeoOceanTrackObject::splitObject() {
+    auto second = std::static_pointer_cast<GeoOceanTrackObject>(copy());
+    std::vector<Coordinate> first, rest;
+    std::vector<Coordinate>* current = &first;
+    for (std::size_t i = 0; i < coordinates_.size(); ++i) {
+        const Coordinate& a = coordinates_[i];
+        if (i == 0) {
+            first.push_back(a);
+            continue;
+        }
+        // Never empty: the second part begins with its crossing point before it is current.
+        const Coordinate d = current->back();
+        if (std::abs(truncatedInt(a.longitude - d.longitude)) < kCrossingJump) {
+            current->push_back(a);
+            continue;
+        }
+        Coordinate onEdge, onOtherEdge;
+        if (a.longitude > 0) {
+            onEdge = pointOnLineFromLocation(d, {a.latitude, a.longitude - 360}, -180);
+            onOtherEdge = {onEdge.latitude, onEdge.longitude + 360};
+        } else {
+            onEdge = pointOnLineFromLocation(d, {a.latitude, a.longitude + 360}, 180);
+            onOtherEdge = {onEdge.latitude, onEdge.longitude - 360};
+        }
+        first.push_back(onEdge);
+        rest.push_back(onOtherEdge);
+        current = &rest;
+        rest.push_back(a);
+    }
+    coordinates_ = std::move(first);
+    second->coordinates_ = std::move(rest);
+    return second;
+}
+
+std::optional<GeoOceanTrackObject::Coordinate> GeoOceanTrackObject::labelLocation() const {
+    if (labelLocation_) return labelLocation_;
+    auto km = [](const Coordinate& a, const Coordinate& b) {
+        return platform::location::distanceBetween({a.latitude, a.longitude}, {b.latitude, b.longitude}) / 1000;
+    };
+    double half = 0;
+    for (std::size_t i = 1; i < coordinates_.size(); ++i) half += km(coordinates_[i - 1], coordinates_[i]);
+    half *= 0.5;
+    double walked = 0;
+    for (std::size_t i = 1; i < coordinates_.size(); ++i) {
+        walked += km(coordinates_[i - 1], coordinates_[i]);
+        if (walked > half)
+            return Coordinate{(coordinates_[i - 1].latitude + coordinates_[i].latitude) / 2,
+                              (coordinates_[i - 1].longitude + coordinates_[i].longitude) / 2};
+    }
+    return std::nullopt;
+}
+
+std::int32_t GeoOceanTrackObject::objectType() const {
+    const bool nat = trackType_ == "1", pacot = trackType_ == "2";
+    const bool east = direction_ == "1", west = direction_ == "2";
+    if (!(nat || pacot) || !(east || west)) return kUnknownType;
+    return (pacot ? 2 : 0) + (west ? 1 : 0);
+}
+
+std::string GeoOceanTrackObject::title() const {
+    const char* system = trackType_ == "1" ? "NAT" : trackType_ == "2" ? "PACOT" : "";
+    const char* way = direction_ == "1" ? "East" : direction_ == "2" ? "West" : "";
+    return std::string(system) + " " + way + " " + trackID_;
+}
+
+bool GeoOceanTrackObject::isVisible() const {
+    if (!KZJGeoObject::isVisible()) return false;
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    return overlay && overlay->categoryIsSelected(objectType());
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoOceanTrackObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoOceanTrackInfoCell>(shared_from_this());
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/geodata/GeoRadarObject.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/geodata/GeoBuoyObject.hpp"
+#include "engine/geodata/GmlElement.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+GeoRadarObject::~GeoRadarObject() {
+    // The last owner may let go on a load thread; views are taken off the map only on the
+    // main thread.
+    if (!radarView_) return;
+    if (platform::isMainThread()) {
+        deleteView();
+        return;
+    }
+    platform::dispatchMain([view = std::move(radarView_), image = std::move(radarImageView_)] {
+        image->stopAnimating();
+        view->removeFromSuperview();
+    });
+}
+
+void GeoRadarObject::copyToObject(GeoObject& target) const {
+    KZJGeoObject::copyToObject(target);
+    auto* radar = dynamic_cast<GeoRadarObject*>(&target);
+    if (!radar) return;
+    radar->overlay_ = overlay_;
+    radar->radarID_ = radarID_;
+    radar->radarSite_ = radarSite_;
+    radar->radarType_ = radarType_;
+    radar->radarState_ = radarState_;
+}
+
+int GeoRadarObject::compareToObject(const GeoObject& other) const {
+    const auto* radar = dynamic_cast<const GeoRadarObject*>(&other);
+    if (!radar) return KZJGeoObject::compareToObject(other);
+    if (radarType_ != radar->radarType_) return radarType_ > radar->radarType_ ? 1 : -1;
+    if (radarState_ != radar->radarState_) return radarState_ > radar->radarState_ ? 1 : -1;
+    return 0;
+}
+
+std::size_t GeoRadarObject::size() const {
+    return KZJGeoObject::size() + radarID_.capacity() + radarSite_.capacity();
+}
+
+std::int32_t GeoRadarObject::radarTypeFromStr(const std::string& text) {
+    if (text == "nexrad") return kNexrad;
+    if (text == "tdwr") return kTDWR;
+    if (text == "canada") return kCanadian;
+    return kOtherType;
+}
+
+std::int32_t GeoRadarObject::radarStateFromStr(const std::string& text) {
+    if (text == "green") return kOperational;
+    if (text == "red" || text == "blue" || text == "gray" || text == "orange" || text == "unknown")
+        return kOutOfService;
+    return kUnknownState;
+}
+
+std::string GeoRadarObject::iconName(std::int32_t radarType, std::int32_t radarState) {
+    static constexpr const char* kIcons[3][2] = {
+        {"NEXRAD_radar_icon.png", "NEXRADDisabled_radar_icon.png"},
+        {"TDWR_radar_icon.png", "TDWRDisabled_radar_icon.png"},
+        {"Canada_radar_icon.png", "CanadaDisabled_Radar_icon.png"},
+    };
+    if (radarType < 0 || radarType > 2 || radarState < 0 || radarState > 1) return {};
+    return kIcons[radarType][radarState];
+}
+
+std::shared_ptr<platform::ui::Image> GeoRadarObject::formatedImage() const {
+    const std::string name = iconName(radarType_, radarState_);
+    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+}
+
+void GeoRadarObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    for (const GmlElement& child : children(element)) {
+        const std::string& name = child.name();
+        if (name == "gml:pointProperty")
+            GeoBuoyObject::parsePointPropertyTag(*this, child, context);
+        else if (name == "Id")
+            radarID_ = child.text();
+        else if (name == "Site")
+            radarSite_ = child.text();
+        else if (name == "Type")
+            setRadarTypeFromStr(child.text());
+        else if (name == "State")
+            setRadarStateFromStr(child.text());
+    }
+}
+
+std::shared_ptr<platform::ui::View> GeoRadarObject::getView() {
+    if (radarView_) return radarView_;
+    auto image = formatedImage();
+    const platform::ui::Rect frame{{0, 0}, image ? image->size() : platform::ui::Size{}};
+    radarImageView_ = std::make_shared<platform::ui::ImageView>(image);
+    radarImageView_->setFrame(frame);
+    radarImageView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
+                                         platform::ui::AutoresizingFlexibleHeight);
+    radarView_ = std::make_shared<platform::ui::View>(frame);
+    radarView_->setAutoresizingMask(
+        platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin |
+        platform::ui::AutoresizingFlexibleTopMargin | platform::ui::AutoresizingFlexibleBottomMargin);
+    radarView_->addSubview(radarImageView_);
+    return radarView_;
+}
+
+void GeoRadarObject::deleteView() {
+    if (radarImageView_) radarImageView_->stopAnimating();
+    if (radarView_) radarView_->removeFromSuperview();
+    radarView_.reset();
+    radarImageView_.reset();
+}
+
+bool GeoRadarObject::isAnimating() const {
+    return radarImageView_ && radarImageView_->isAnimating();
+}
+
+void GeoRadarObject::setIconAnimation(bool animate) {
+    getView();
+    const platform::ui::Size container = radarView_->bounds().size;
+    if (!animate) {
+        radarImageView_->setFrame({{0, 0}, container});
+        radarImageView_->stopAnimating();
+        return;
+    }
+    std::vector<std::shared_ptr<platform::ui::Image>> frames;
+    for (int i = 0; i < kAnimationFrameCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sweepingradar_%05i", i);
+        if (auto frame = KZJImage::imageNamed(name)) frames.push_back(std::move(frame));
+    }
+    if (frames.empty()) return;
+    const platform::ui::Size size = frames.back()->size();
+    radarImageView_->setFrame(
+        {{std::round((container.width - size.width) / 2), std::round((container.height - size.height) / 2)}, size});
+    radarImageView_->setAnimationImages(std::move(frames));
+    radarImageView_->startAnimating();
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
+
+#include "engine/geodata/GeoHurricaneObject.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
+#include "engine/geodata/GeoOutlines.hpp"
+#include "engine/geodata/GeoVRDNCellObject.hpp"
+#include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
+#include "engine/geodata/GmlReader.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+
+namespace engine {
+
+// ---- Hurricanes ------------------------------------------------------------------------
+
+std::shared_ptr<GeoObject> GeoHurricaneObjectManager::createParserObject() {
+    const std::string& element = currentElementName();
+    if (element == "STORM_POSITION") return std::make_shared<GeoHurricanePositionObject>();
+    if (element == "STORM_TRACK") return std::make_shared<GeoHurricaneTrackObject>();
+    if (element == "WIND_BANDS_AREA") return std::make_shared<GeoHurricaneWindObject>();
+    if (element != "FORECAST_CONE") return nullptr;
+    auto side = std::make_shared<GeoHurricaneConeObject>();
+    // A third side in a row replaces the second.
+    if (!leftConeSide_)
+        leftConeSide_ = side;
+    else
+        rightConeSide_ = side;
+    return side;
+}
+
+std::unique_ptr<KZJLock> GeoHurricaneObjectManager::createMutexInstance() {
+    // The parser object depends on the element being read; the lock is named for the family.
+    return std::make_unique<KZJLock>(GeoHurricaneObject().uniqueObjectID() + " Manager.mutex");
+}
+
+bool GeoHurricaneObjectManager::filterOutParsedObject(const GeoObject& object) {
+    return object.uniqueObjectID() == "Hurricane Cone";
+}
+
+void GeoHurricaneObjectManager::resetCones() {
+    leftConeSide_.reset();
+    rightConeSide_.reset();
+}
+
+void GeoHurricaneObjectManager::addHurricaneConesToArray(GeoObjectList& array) {
+    if (!leftConeSide_ || !rightConeSide_ || currentElementName() == "FORECAST_CONE") return;
+    auto cone = std::make_shared<GeoHurricaneConeObject>();
+    cone->setRawColor(leftConeSide_->rawColor());
+    // The left side's first half and the right side's second half make the outline.
+    const auto& left = leftConeSide_->trackArray();
+    if (left.size() >= 2)
+        for (std::size_t i = 0; i < left.size() / 2; ++i) cone->addLocation(left[i]);
+    const auto& right = rightConeSide_->trackArray();
+    for (std::size_t i = right.size() / 2; i < right.size(); ++i) cone->addLocation(right[i]);
+    {
+        std::lock_guard lock(mutex());
+        insertGeoObject(std::move(cone), array, 0, static_cast<std::ptrdiff_t>(array.size()) - 1);
+    }
+    resetCones();
+}
+
+void GeoHurricaneObjectManager::parseData(std::string_view data) {
+    if (data.empty()) return;
+    resetCones();
+    GeoObjectList objects;
+    auto context = createParsingContext();
+    GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
+    const auto outcome = reader.read(
+        data, [this](std::string_view root) { return isCollectionXMLElement(root); },
+        [&](const GmlElement& member) {
+            const GmlElement* first = member.firstChild();
+            if (!first) return;
+            currentElementName_ = first->name();
+            auto object = createParserObject();
+            if (!object) return;
+            const GmlElement* feature = member.child(object->rootXMLTag());
+            if (!feature) return;
+            parseGeoObject(*object, *feature, *context);
+            addHurricaneConesToArray(objects);
+            if (filterOutParsedObject(*object)) return;
+            insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
+        });
+    if (outcome == GmlReader::Outcome::Read) {
+        currentElementName_.clear();
+        addHurricaneConesToArray(objects);
+    }
+    resetCones();
+    switch (outcome) {
+        case GmlReader::Outcome::Read:
+            updateGeoObjects(std::move(objects));
+            break;
+        case GmlReader::Outcome::HtmlPage:
+            platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
+            break;
+        case GmlReader::Outcome::WrongRoot:
+        case GmlReader::Outcome::Malformed:
+            logIncorrectFormat(data);
+            break;
+    }
+}
+
+// ---- Watches and warnings --------------------------------------------------------------
+
+namespace {
+
+template <typename Kind>
+std::shared_ptr<GeoObject> makeKind() {
+    return std::make_shared<Kind>();
+}
+
+struct WarningKindRow {
+    const char* dataType;
+    std::shared_ptr<GeoObject> (*make)();
+};
+
+constexpr WarningKindRow kWarningKinds[] = {
+    {"Tropical", &makeKind<GeoWatchesAndWarningsTropicalObject>},
+    {"Severe", &makeKind<GeoWatchesAndWarningsSevereObject>},
+    {"Flood", &makeKind<GeoWatchesAndWarningsFloodObject>},
+    {"Winter", &makeKind<GeoWatchesAndWarningsWinterObject>},
+    {"Marine", &makeKind<GeoWatchesAndWarningsMarineObject>},
+    {"Other", &makeKind<GeoWatchesAndWarningsOtherObject>},
+};
+
+}  // namespace
+
+std::shared_ptr<GeoObject> GeoWatchesAndWarningsObjectManager::createParserObject() {
+    if (overlay() && overlay()->isCategory()) return std::make_shared<GeoWatchesAndWarningsObject>();
+    std::optional<std::string> dataType;
+    if (overlay())
+        if (auto config = overlay()->dataProviderConfig()) dataType = config->parameter(gDataTypeParamName);
+    if (dataType)
+        for (const auto& row : kWarningKinds)
+            if (*dataType == row.dataType) return row.make();
+    platform::log("DataProvider config for WatchesAndWarnings overlay should have defined dataType param.");
+    return nullptr;
+}
+
+void GeoWatchesAndWarningsObjectManager::finalizeAreaObject(GeoObject& object, std::size_t index) {
+    KZJAreaObjectManager::finalizeAreaObject(object, index);
+    auto* warning = dynamic_cast<GeoWatchesAndWarningsObject*>(&object);
+    if (!warning || warning->areaPoints().empty()) return;
+    warning->linePoints() = GeoOutlines::watchesAndWarnings(warning->areaPoints());
+    platform::Notification note{gReloadStylesNotificationName, this};
+    if (auto self = warning->weak_from_this().lock()) note.object = self;
+    platform::NotificationCenter::defaultCenter().post(note);
+}
+
+// ---- Storm cells of the storm-cell feed -----------------------------------------------
+
+std::unique_ptr<GeoObjectParsingContext> GeoVRDNObjectManager::createParsingContext() {
+    // "VT" is a UTC clock time: read in the device's zone it would be off by the zone's offset.
+    return std::make_unique<GeoObjectParsingContext>(std::make_shared<const platform::DateFormatter>(
+        *geoObjectDateFormat(), "en_US_POSIX", platform::TimeZone::utc()));
+}
+
+std::shared_ptr<GeoObject> GeoVRDNObjectManager::createParserObject() {
+    return std::make_shared<GeoVRDNCellObject>();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/geodata/GeoAirmetObject.hpp"
+#include "engine/geodata/GeoCorvaneSIGMETObject.hpp"
+#include "engine/geodata/GeoOceanTrackObject.hpp"
+#include "engine/geodata/GeoTAPSObject.hpp"
+#include "engine/geodata/GeoTFRsObject.hpp"
+#include "engine/geodata/METARsDrawer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+
+namespace {
+
+using namespace engine;
+
+/// The engine's shared settings configured with the aviation overlays (multiple selection,
+/// nothing selected), emptied again afterwards.
+class GeoAviationVisibilityTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string overlays;
+        for (int type : {13, 14, 15, 16, 21, 24})
+            overlays += "<Overlay><OverlayID>" + std::to_string(type) + "</OverlayID><Name>Overlay " +
+                        std::to_string(type) + "</Name><Multiselection>YES</Multiselection></Overlay>";
+        configure("<Configuration><Overlays>" + overlays + "</Overlays></Configuration>");
+    }
+    void TearDown() override { configure("<Configuration><Overlays/></Configuration>"); }
+
+    static void configure(const std::string& document) {
+        auto& settings = KZJSettings::sharedSettings();
+        settings.setShouldClearOverlays(true);
+        ASSERT_TRUE(settings.parseConfig(document, false));
+    }
+    static std::shared_ptr<KZJOverlay> overlay(std::int32_t type) {
+        auto found = KZJSettings::sharedSettings().overlayAtType(type);
+        EXPECT_TRUE(found) << type;
+        return found;
+    }
+};
+
+TEST_F(GeoAviationVisibilityTest, TurbulenceReportsNeedTheirTypeAndRideCategories) {
+    GeoTAPSObject moderateOnce;
+    moderateOnce.setRideValue(GeoTAPSObject::kModerate);
+    moderateOnce.setReportType(GeoTAPSObject::kOnce);
+    auto taps = overlay(21);
+    const struct {
+        std::vector<int> selected;
+        bool visible;
+    } cases[] = {{{}, false}, {{2}, false}, {{14}, false}, {{2, 14}, true}, {{1, 3, 14}, false}, {{2, 13, 15}, false}};
+    for (const auto& c : cases) {
+        taps->selectCategory(-1);
+        for (int index : c.selected) taps->selectCategory(index);
+        EXPECT_EQ(moderateOnce.isVisible(), c.visible) << testing::PrintToString(c.selected);
+    }
+}
+
+TEST_F(GeoAviationVisibilityTest, AreasAndTracksFollowTheirCategory) {
+    GeoAirmetObject turbulence, icing;
+    turbulence.setReportType("Turbulence Airmet");
+    icing.setReportType("Icing Airmet");
+    overlay(13)->selectCategory(0);
+    overlay(13)->selectCategory(1);
+    EXPECT_TRUE(turbulence.isVisible());
+    EXPECT_TRUE(icing.isVisible());
+    overlay(13)->deselectCategory(0);
+    EXPECT_FALSE(turbulence.isVisible());
+    EXPECT_TRUE(icing.isVisible());
+
+    GeoCorvaneSIGMETObject ash;
+    ash.setPhenomenon("VA");
+    EXPECT_FALSE(ash.isVisible());
+    overlay(15)->selectCategory(7);
+    EXPECT_TRUE(ash.isVisible());
+
+    GeoTFRsObject stadium;
+    stadium.setReportType("Stadium");
+    overlay(16)->selectCategory(0);
+    EXPECT_FALSE(stadium.isVisible());
+    overlay(16)->selectCategory(1);
+    EXPECT_TRUE(stadium.isVisible());
+
+    GeoOceanTrackObject natWest;
+    natWest.setTrackType("1");
+    natWest.setDirection("2");
+    natWest.setTrackID("C");
+    EXPECT_EQ(natWest.title(), "NAT West C");
+    EXPECT_EQ(natWest.objectType(), 1);
+    overlay(24)->selectCategory(0);
+    EXPECT_FALSE(natWest.isVisible());
+    overlay(24)->selectCategory(1);
+    EXPECT_TRUE(natWest.isVisible());
+}
+
+TEST_F(GeoAviationVisibilityTest, WithoutTheOverlayNothingShows) {
+    configure("<Configuration><Overlays/></Configuration>");
+    GeoTAPSObject report;
+    GeoAirmetObject airmet;
+    EXPECT_FALSE(report.isVisible());
+    EXPECT_FALSE(airmet.isVisible());
+    EXPECT_EQ(METARsDrawer::displayMode(), METARsDrawer::kBarbsOnly);
+}
+
+TEST_F(GeoAviationVisibilityTest, AirportDisplayModeFollowsTheCategories) {
+    auto metars = overlay(14);
+    const struct {
+        std::vector<int> selected;
+        METARsDrawer::DisplayMode mode;
+    } cases[] = {{{}, METARsDrawer::kBarbsOnly},
+                 {{1}, METARsDrawer::kBarbsOnly},
+                 {{0}, METARsDrawer::kDotsOnly},
+                 {{0, 1}, METARsDrawer::kBoth},
+                 {{0, 1, 2}, METARsDrawer::kDotsOnly}};
+    for (const auto& c : cases) {
+        metars->selectCategory(-1);
+        for (int index : c.selected) metars->selectCategory(index);
+        EXPECT_EQ(METARsDrawer::displayMode(), c.mode) << testing::PrintToString(c.selected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/geodata/GeoVRDNCellObject.hpp"
+#include "engine/geodata/GeoVRDNExtendedInfoCell.hpp"
+#include "engine/geodata/VRDNExtentedDetails.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ScrollView.hpp"
+
+namespace {
+
+using namespace engine;
+using Cell = GeoVRDNExtendedInfoCell;
+
+TEST(GeoVRDNExtendedInfoCellTest, ValueTextsAndConversions) {
+    struct Case {
+        long tag;
+        double shown;
+        const char* text;
+    } cases[] = {
+        {120, 1.75, "1.75 in"},  {107, 1234.6, "1,235 J/kg"}, {109, -3, "-3 "},
+        {129, 12, "12.00 /min"}, {113, 10000, "10,000 ft"},   {115, 0, "0.00 kg/m2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cell::valueText(c.tag, c.shown, "en_US"), c.text) << c.tag;
+
+    // The rows convert metres, millimetres and kilometres as they show them.
+    VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+    ASSERT_TRUE(details.parseData("<StormCells><C fh=\"3048\" etop=\"10\" prate=\"25.4\" hs=\"7\"/></StormCells>"));
+    struct Converted {
+        long tag;
+        const char* text;
+    } converted[] = {{113, "10,000 ft"}, {124, "32,808 ft"}, {123, "1.00 in/hr"}};
+    for (const auto& c : converted) {
+        const auto* row = Cell::rowForTag(c.tag);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(Cell::valueText(c.tag, row->value(details), "en_US"), c.text) << c.tag;
+    }
+    EXPECT_EQ(Cell::rowForTag(101)->value(details), 7);
+
+    EXPECT_EQ(Cell::triangleBySeverity(2), "tornel_triangle_green.png");
+    EXPECT_EQ(Cell::triangleBySeverity(4), "tornel_triangle_yellow.png");
+    EXPECT_EQ(Cell::triangleBySeverity(7), "tornel_triangle_orange.png");
+    EXPECT_EQ(Cell::triangleBySeverity(8), "tornel_triangle_red.png");
+    std::vector<long> last;
+    for (const auto& row : Cell::rows())
+        if (Cell::isLastItemOnPage(row.tag)) last.push_back(row.tag);
+    EXPECT_EQ(last, (std::vector<long>{106, 114, 122, 129}));
+    EXPECT_EQ(Cell::rows().size(), 29u);
+}
+
+class ExtendedCalloutTest : public engine_test::EngineServicesTest {
+protected:
+    std::shared_ptr<Cell> open(const std::string& id, float speed) {
+        auto object = std::make_shared<GeoVRDNCellObject>();
+        object->setVrdnId(id);
+        object->setIcon(5);
+        object->setSpeed(speed);
+        object->setDirection(90);
+        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell());
+        EXPECT_TRUE(cell);
+        if (!cell) return nullptr;
+        EXPECT_TRUE(cell->activityIndicator()->isAnimating());
+        runUntil([&] { return !cell->activityIndicator()->isAnimating(); });
+        return cell;
+    }
+    static bool hasLabel(const platform::ui::View& view, const std::string& text) {
+        if (auto* label = dynamic_cast<const platform::ui::Label*>(&view); label && label->text() == text) return true;
+        for (const auto& sub : view.subviews())
+            if (hasLabel(*sub, text)) return true;
+        return false;
+    }
+};
+
+TEST_F(ExtendedCalloutTest, PagesFillFromTheDetailsDocument) {
+    int shown = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        "DidShowVRDNExtendedInfoCell", nullptr, [&](const platform::Notification&) { ++shown; });
+    auto cell = open("QZ101", 20);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(cell->scrollView());
+    EXPECT_EQ(cell->scrollView()->contentSize().width, 4 * cell->scrollView()->frame().width());
+    for (const auto& row : Cell::rows()) EXPECT_TRUE(cell->itemView(row.tag)) << row.tag;
+    // The header: icon, name, time and movement.
+    auto header = cell->legendForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(cell->heightForHeaderInSection(0), 42);
+    EXPECT_TRUE(hasLabel(*header, "Tornadic Debris"));
+    EXPECT_TRUE(hasLabel(*header, "Movement:"));
+
+    // A help text pushes the rows below its row down, and a second tap closes it.
+    const double before = cell->itemView(104)->frame().y();
+    const double row103 = cell->itemView(103)->frame().y();
+    const double row106 = cell->itemView(106)->frame().y();
+    auto help = cell->helpButton(103);
+    ASSERT_TRUE(help);
+    cell->showHelp(*help);
+    EXPECT_EQ(cell->openHelpTag(), 103);
+    const double pushed = cell->itemView(104)->frame().y() - before;
+    EXPECT_GT(pushed, 8);
+    EXPECT_NEAR(cell->itemView(106)->frame().y() - row106, pushed, 1e-9);
+    EXPECT_DOUBLE_EQ(cell->itemView(103)->frame().y(), row103);
+    EXPECT_NEAR(cell->helpPanel()->frame().height(), pushed - 8, 1e-9);
+    cell->showHelp(*help);
+    EXPECT_FALSE(cell->openHelpTag());
+    EXPECT_NEAR(cell->itemView(104)->frame().y(), before, 1e-9);
+
+    // Another row's help closes the open one first and opens half a second later.
+    cell->showHelp(*help);
+    cell->showHelp(*cell->helpButton(105));
+    EXPECT_EQ(cell->openHelpTag(), 105);
+    EXPECT_NEAR(cell->itemView(104)->frame().y(), before, 1e-9);
+    advance(0.6);
+    EXPECT_GT(cell->itemView(106)->frame().y(), row106);
+}
+
+TEST_F(ExtendedCalloutTest, UnknownCellShowsNoDetails) {
+    auto cell = open("KX999", 0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->scrollView());
+    EXPECT_TRUE(hasLabel(*cell, "No details available"));
+    // No movement line for a still cell.
+    EXPECT_FALSE(hasLabel(*cell->legendForSection(0), "Movement:"));
+}
+
+}  // namespace
