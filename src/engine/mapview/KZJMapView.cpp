@@ -162,7 +162,9 @@ void KZJMapView::layoutSubviews() {
     if (observedFrame_ && *observedFrame_ == current) return;
     const bool first = !observedFrame_;
     observedFrame_ = current;
-    if (first) return;
+    // A map made before its host laid it out (the facade makes it with no size) has a geo view
+    // of no size too: the first frame the map gets must reach it, or no feature ever shows.
+    if (first && (!geoView_ || geoView_->frame().size == current.size)) return;
     if (geoView_) geoView_->setFrame(current);
     platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName);
 }
