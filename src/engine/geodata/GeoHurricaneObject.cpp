@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/geodata/GeoInfoCells.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -220,6 +221,10 @@ std::optional<platform::ui::Color> GeoHurricaneConeObject::color() const {
     }
     return platform::ui::Color::rgba(((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0,
                                      (value & 0xff) / 255.0, kConeAlpha);
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this());
 }
 
 }  // namespace engine
