@@ -97,6 +97,13 @@ def main():
             return white
         return (0.2, 0.31, 0.4, 1)
 
+    def cog(x, y):
+        # The traffic screen's settings button: a wheel of eight teeth round a hole.
+        d = math.hypot(x - 11, y - 11)
+        angle = math.atan2(y - 11, x - 11)
+        tooth = math.cos(angle * 8) > 0.25
+        return black if 3.4 <= d <= (10.5 if tooth else 8) else None
+
     for scale, suffix in ((1, ""), (2, "@2x")):
         render(f"{OUT}/navBarLeftMenuIcon{suffix}.png", (20, 13), scale, menu)
         render(f"{OUT}/fav_icon_gray_fill{suffix}.png", (20, 20), scale, star_fill(grey))
@@ -105,6 +112,7 @@ def main():
         render(f"{OUT}/fav_icon_white_outline{suffix}.png", (20, 20), scale, star_outline(white))
         render(f"{OUT}/searchTextFieldIcon{suffix}.png", (12, 12), scale, glass)
         render(f"{OUT}/AppIcon60x60{suffix}.png", (60, 60), scale, app_icon)
+        render(f"{OUT}/traffic_cog_icon{suffix}.png", (22, 22), scale, cog)
     return 0
 
 

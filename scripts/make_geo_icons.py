@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the map icons of the geo features built so far into resources/images: the
 earthquake markers by date class (1 newest to 4 oldest), the storm-cell markers by severity,
-the lightning bolt, the buoy, tide and radar-site icons with the radar sites' loading animation,
+the lightning bolt, the buoy, tide, radar-site and tropical-model icons with the radar sites' loading animation,
 and the callout legends of earthquakes and storm cells. Plain RGBA PNGs written with zlib (no imaging library needed), each
 at scale 1 and as the "@2x" variant."""
 import math
@@ -141,7 +141,17 @@ def sweep_frame(index):
     return pixel
 
 
+def model_tracks(x, y, w, h):
+    """Three coloured tracks fanning out (the tropical model callout's icon)."""
+    u, v = x / w, 1 - y / h
+    for bend, colour in ((-0.5, (255, 153, 0)), (0.0, (153, 0, 255)), (0.5, (0, 255, 255))):
+        if abs(v - (0.15 + 0.7 * u + bend * u * u)) < 0.07 and 0.05 < u < 0.95:
+            return (*colour, 255)
+    return (0, 0, 0, 0)
+
+
 MARINE_ICONS = {
+    "QuickPick_TropPlots": (18, model_tracks),
     "MapIcon_Buoy": (22, buoy),
     "MapIcon_Tides": (22, tide),
     "NEXRAD_radar_icon": (26, radar_site((30, 120, 220))),

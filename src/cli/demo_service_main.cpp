@@ -11,6 +11,7 @@
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     demo::DemoWeatherDataService::install(service);
     demo::DemoPushAlertService::install(service);
     demo::DemoFeedbackService::install(service);
+    demo::DemoTrafficService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -3,6 +3,7 @@
 #include "app/ads/AdManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
@@ -22,7 +23,7 @@ namespace {
 const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL,  app::info::kNewsServiceReviewURL,
                                  app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
                                  platform::ads::kAdServerInfoKey,       "VideoAdServerURL"};
-const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
+const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain", "EngineTrafficServiceDomain"};
 }  // namespace
 
 void AppTest::resetProcessState() {
@@ -46,12 +47,18 @@ void AppTest::SetUp() {
     auto nowhere = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort());
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nowhere);
     engineServices_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
-    demo::DemoTileService::install(*engineServices_);
+    demo::DemoTileService::install(*engineServices_, [this] {
+        const auto pinned = engineServicesNow_.load();
+        return pinned ? std::chrono::system_clock::time_point(std::chrono::seconds(pinned))
+                      : std::chrono::system_clock::now();
+    });
     demo::DemoWeatherDataService::install(*engineServices_);
+    demo::DemoTrafficService::install(*engineServices_);
     ASSERT_TRUE(engineServices_->start());
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[0],
                                              demo::DemoWeatherDataService::servicesURL(*engineServices_));
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
+    platform::Bundle::main().setInfoOverride(kEngineHostKeys[2], demo::DemoTrafficService::domain(*engineServices_));
     resetProcessState();
 }
 

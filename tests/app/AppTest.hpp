@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "app/util/SettingsManager.hpp"
@@ -28,6 +29,8 @@ protected:
     void restartStore();
 
     std::unique_ptr<demo::DemoService> engineServices_;
+    /// Seconds since the epoch the demo tile service lists its frames around; 0: now.
+    std::atomic<long long> engineServicesNow_{0};
 };
 
 }  // namespace app_test

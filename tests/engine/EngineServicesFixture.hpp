@@ -5,6 +5,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -16,17 +17,20 @@ namespace engine_test {
 /// loopback, and the engine's service hosts pointed at them.
 class EngineServicesTest : public testing_support::MainLoopTest {
 protected:
-    static constexpr const char* kHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain"};
+    static constexpr const char* kHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain",
+                                                "EngineTrafficServiceDomain"};
 
     void SetUp() override {
         MainLoopTest::SetUp();
         service_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
         demo::DemoTileService::install(*service_);
         demo::DemoWeatherDataService::install(*service_);
+        demo::DemoTrafficService::install(*service_);
         ASSERT_TRUE(service_->start());
         auto& bundle = platform::Bundle::main();
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*service_));
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*service_));
+        bundle.setInfoOverride("EngineTrafficServiceDomain", demo::DemoTrafficService::domain(*service_));
         // The engine's connection manager is one per process and probes the services address
         // once; whichever test comes first, the address it probes is live.
         ASSERT_TRUE(engine::KZJSettings::sharedSettings().parseConfig(

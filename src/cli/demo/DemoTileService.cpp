@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +98,35 @@ struct Rgba {
     std::uint8_t r, g, b, a;
 };
 
+// Radar echoes: storm cells some tens of kilometres across, bunched into rain areas of a few
+// hundred, so the radar looks like radar at a city's zoom as well as over the country.
+double radarField(double wx, double wy, std::uint32_t seed) {
+    const double v = 0.3 * field(wx, wy, seed) + 0.7 * field(wx * 36, wy * 36, seed + 7);
+    return std::clamp((v - 0.58) * 1.8 + 0.55, 0.0, 1.0);
+}
+
+// Frames a few minutes apart show the weather moved on a little (east-north-east, some 45 km
+// an hour), so a loop of them shows the cells drifting; a frame that is no time stamp gets a
+// fixed shift of its own.
+std::pair<double, double> drift(const std::string& frame) {
+    const bool stamped =
+        frame.size() == 14 && std::all_of(frame.begin(), frame.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!stamped) {
+        const double shift = static_cast<double>(std::hash<std::string>{}(frame) % 64) * 2.0;
+        return {shift, 0.0};
+    }
+    auto number = [&](std::size_t at, std::size_t length) { return std::stoi(frame.substr(at, length)); };
+    std::tm parts{};
+    parts.tm_year = number(0, 4) - 1900;
+    parts.tm_mon = number(4, 2) - 1;
+    parts.tm_mday = number(6, 2);
+    parts.tm_hour = number(8, 2);
+    parts.tm_min = number(10, 2);
+    parts.tm_sec = number(12, 2);
+    const double minutes = static_cast<double>(timegm(&parts)) / 60.0;
+    return {minutes * 0.025, -minutes * 0.008};
+}
+
 Rgba colour(const std::string& layer, double v, double wx, double wy) {
     auto ramp = [](double t, Rgba from, Rgba to) {
         auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t); };
@@ -163,7 +193,8 @@ constexpr ServedLayer kServedLayers[] = {
     {"0134", "radar", false},     {"0135", "radar", false},     {"0136", "radar", false},
     {"0137", "radar", false},     {"0138", "radar", false},     {"0139", "radar", false},
     {"0077", "radar", false},     {"0106", "radar", false},     {"0073", "radar", false},
-    {"0085", "radar", false},     {"0150", "radar", false},
+    {"0085", "radar", false},     {"0150", "radar", false},     {"0052", "temperature", false},
+    {"0113", "radar", false},
 };
 
 // The look of a served layer id or look name; empty for an unknown one.
@@ -182,7 +213,10 @@ const char* const DemoTileService::kLayers[4] = {"radar", "satellite", "temperat
 std::string DemoTileService::renderTile(const std::string& layer, int z, int x, int y, const std::string& frame) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kTileSide) * kTileSide * 4);
     std::uint32_t seed = static_cast<std::uint32_t>(std::hash<std::string>{}(layer));
-    std::uint32_t frameShift = static_cast<std::uint32_t>(std::hash<std::string>{}(frame) % 64);
+    const bool radar = layer == "radar";
+    const auto [shiftX, shiftY] =
+        radar ? drift(frame)
+              : std::pair<double, double>{static_cast<double>(std::hash<std::string>{}(frame) % 64) * 2.0, 0.0};
     // World pixels at zoom 2, so neighbouring tiles and zoom levels join up; rows count
     // from the south.
     double scale = std::ldexp(1.0, 2 - z);
@@ -190,9 +224,9 @@ std::string DemoTileService::renderTile(const std::string& layer, int z, int x, 
     int north = rows - 1 - y;
     for (int py = 0; py < kTileSide; ++py) {
         for (int px = 0; px < kTileSide; ++px) {
-            double wx = (x * kTileSide + px) * scale + frameShift * 2.0;
-            double wy = (north * kTileSide + py) * scale;
-            Rgba c = colour(layer, field(wx, wy, seed), wx, wy);
+            double wx = (x * kTileSide + px) * scale + shiftX;
+            double wy = (north * kTileSide + py) * scale + shiftY;
+            Rgba c = colour(layer, radar ? radarField(wx, wy, seed) : field(wx, wy, seed), wx, wy);
             std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * kTileSide + px) * 4];
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
@@ -214,7 +248,8 @@ std::string DemoTileService::domain(const DemoService& service) {
     return service.baseUrl() + "/tilesvc";
 }
 
-void DemoTileService::install(DemoService& service) {
+void DemoTileService::install(DemoService& service, Clock now) {
+    if (!now) now = [] { return std::chrono::system_clock::now(); };
     DemoRadarService::install(service);
     auto& server = service.server();
     auto refererMissing = [](const httplib::Request& request, httplib::Response& response) {
@@ -234,9 +269,9 @@ void DemoTileService::install(DemoService& service) {
                });
     server.Get(
         R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
-        [refererMissing, owner](const httplib::Request& request, httplib::Response& response) {
+        [refererMissing, owner, clock = std::move(now)](const httplib::Request& request, httplib::Response& response) {
             if (refererMissing(request, response)) return;
-            platform::Date now = std::chrono::system_clock::now();
+            const platform::Date now = clock();
             nlohmann::json layers = {observedLayer("radar", now), observedLayer("satellite", now),
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
             for (const auto& served : kServedLayers)

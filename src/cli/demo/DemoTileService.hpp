@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace demo {
@@ -21,8 +23,12 @@ public:
     /// The looks: "radar" and "satellite" observed, "temperature" and "wind" forecast.
     static const char* const kLayers[4];
 
-    /// Installs the routes; call before the service starts.
-    static void install(DemoService& service);
+    /// The time the frames are listed around.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    /// Installs the routes; call before the service starts. Frames lie around `now` (the
+    /// system clock without one), so a test pins what the service shows.
+    static void install(DemoService& service, Clock now = {});
     /// The tile-service domain of a started service ("http://127.0.0.1:PORT/tilesvc").
     static std::string domain(const DemoService& service);
     /// One tile's PNG bytes.

@@ -13,6 +13,7 @@
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
@@ -106,6 +107,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         demo::DemoGeocoderService::install(*demoService);
         demo::DemoWeatherReplyService::install(*demoService);
         demo::DemoPromoService::install(*demoService);
+        demo::DemoTrafficService::install(*demoService);
         if (!demoService->start()) {
             streams.err << "station-app: cannot start the demo service on loopback\n";
             return 1;
@@ -126,6 +128,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     if (demoService) {
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
+        bundle.setInfoOverride("EngineTrafficServiceDomain", demo::DemoTrafficService::domain(*demoService));
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
         bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,

@@ -2,12 +2,14 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 
 namespace engine {
 
@@ -43,8 +45,11 @@ std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider()
     return tilvex30DataProvider_;
 }
 
-std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::inrixDataProvider() {
+std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixDataProvider() {
     std::lock_guard lock(mutex_);
+    if (!inrixDataProvider_)
+        inrixDataProvider_ =
+            std::make_shared<KZJInrixDataProvider>(KZJSettings::sharedSettings(), platform::UserDefaults::standard());
     return inrixDataProvider_;
 }
 
@@ -64,14 +69,12 @@ std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataPr
 }
 
 std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersListForInstance() {
-    std::vector<std::shared_ptr<KZJDataProviderProtocol>> list{tilvex30DataProvider()};
-    if (auto traffic = inrixDataProvider()) list.push_back(traffic);
-    return list;
+    return {tilvex30DataProvider(), inrixDataProvider()};
 }
 
 void KZJDataProvider::reloadAllData() {
     tilvex30DataProvider()->reloadAllData();
-    if (auto traffic = inrixDataProvider()) traffic->reloadAllData();
+    inrixDataProvider()->reloadAllData();
 }
 
 bool KZJDataProvider::supportsZoomLevel(int) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class KZJInrixDataProvider;
 class KZJTilvex30DataProvider;
 
 /// The registry through which every part of the engine reaches the data providers, by the
@@ -27,8 +28,7 @@ public:
     static std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersList();
 
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider();
-    /// Null until the traffic-service provider is built into the registry.
-    std::shared_ptr<KZJDataProviderProtocol> inrixDataProvider();
+    std::shared_ptr<KZJInrixDataProvider> inrixDataProvider();
 
     /// Reloads every provider on the calling thread, the tile service first.
     void reloadAllData() override;
@@ -53,7 +53,7 @@ private:
 
     std::recursive_mutex mutex_;
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider_;
-    std::shared_ptr<KZJDataProviderProtocol> inrixDataProvider_;
+    std::shared_ptr<KZJInrixDataProvider> inrixDataProvider_;
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList_;
     platform::ObserverToken connectionRestored_;
 };

@@ -421,9 +421,11 @@ std::string KZJTilvex30DataProvider::urlByAppendingCurrentGeoBoundsToURLString(c
         box = {std::max(box.left, current.left), std::min(box.right, current.right), std::min(box.top, current.top),
                std::max(box.bottom, current.bottom)};
     }
+    // The service's templates may carry a query of their own: the bounds join it rather than
+    // start a second one (which would end up inside the last parameter's value).
     char query[256];
-    std::snprintf(query, sizeof query, "?left=%f&right=%f&top=%f&bottom=%f&zoom=%d", box.left, box.right, box.top,
-                  box.bottom, zoom);
+    std::snprintf(query, sizeof query, "%cleft=%f&right=%f&top=%f&bottom=%f&zoom=%d",
+                  url.find('?') == std::string::npos ? '?' : '&', box.left, box.right, box.top, box.bottom, zoom);
     return url + query;
 }
 

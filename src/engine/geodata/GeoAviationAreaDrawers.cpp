@@ -14,22 +14,9 @@
 
 namespace engine {
 
-void GeoStyledAreasDrawer::drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
-                                         const platform::ui::View& drawerView) {
-    for (const auto& object : geoObjectsInMapView(mapView).value_or(GeoObjectList{})) {
-        const auto* area = dynamic_cast<const KZJAreaObject*>(object.get());
-        if (!area || areaObject(*area, mapView, mapView)) continue;
-        context.saveGState();
-        const int mode = style() ? style()->applyStyleForObject(object.get(), context) : gGeoDrawerStyleIsNotSet;
-        if (mode != gGeoDrawerStyleIsNotSet)
-            drawPolygonWithArray(context, area->areaPoints(), mode, mapView, drawerView);
-        context.restoreGState();
-    }
-}
+AirmetsDrawer::AirmetsDrawer() : GeoPlainAreasDrawer(std::make_shared<AirmetsDrawingStyle>()) {}
 
-AirmetsDrawer::AirmetsDrawer() : GeoStyledAreasDrawer(std::make_shared<AirmetsDrawingStyle>()) {}
-
-CorvaneSIGMETDrawer::CorvaneSIGMETDrawer() : GeoStyledAreasDrawer(std::make_shared<CorvaneSIGMETsDrawingStyle>()) {}
+CorvaneSIGMETDrawer::CorvaneSIGMETDrawer() : GeoPlainAreasDrawer(std::make_shared<CorvaneSIGMETsDrawingStyle>()) {}
 
 // ---- Flight restrictions ----------------------------------------------------------------
 

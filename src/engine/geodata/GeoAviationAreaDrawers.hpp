@@ -1,27 +1,17 @@
 #pragma once
 
-#include "engine/geodata/GeoAreasDrawer.hpp"
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
 
 namespace engine {
 
-/// The drawers of the aviation areas styled by a document: each visible area that lies near
-/// the map is drawn in the mode its style answers (not at all for -1). Taps are the areas
-/// base's.
-class GeoStyledAreasDrawer : public GeoAreasDrawer {
-public:
-    using GeoAreasDrawer::GeoAreasDrawer;
-    void drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
-                       const platform::ui::View& drawerView) override;
-};
-
-/// AIRMETs (overlay 13).
-class AirmetsDrawer : public GeoStyledAreasDrawer {
+/// AIRMETs (overlay 13): each visible airmet in the mode its document style answers.
+class AirmetsDrawer : public GeoPlainAreasDrawer {
 public:
     AirmetsDrawer();
 };
 
-/// Government SIGMETs (overlay 15).
-class CorvaneSIGMETDrawer : public GeoStyledAreasDrawer {
+/// Government SIGMETs (overlay 15), drawn as the airmets are.
+class CorvaneSIGMETDrawer : public GeoPlainAreasDrawer {
 public:
     CorvaneSIGMETDrawer();
 };

@@ -39,6 +39,7 @@ constexpr GeoFamily kGeoFamilies[] = {
     {20, "GeoTideObjectManager", &make<GeoTideObjectManager>},
     {26, "GeoRadarsObjectManager", &make<GeoRadarsObjectManager>},
     {17, "GeoTrafficIncidentsObjectManager", &make<GeoTrafficIncidentsObjectManager>},
+    {28, "GeoTropicalModelManager", &make<GeoTropicalModelManager>},
 };
 
 }  // namespace

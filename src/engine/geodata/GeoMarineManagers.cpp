@@ -5,6 +5,7 @@
 #include "engine/geodata/GeoOutlines.hpp"
 #include "engine/geodata/GeoRadarObject.hpp"
 #include "engine/geodata/GeoTideObject.hpp"
+#include "engine/geodata/GeoTropicalModelObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -49,6 +50,10 @@ std::shared_ptr<GeoObject> GeoTideObjectManager::createParserObject() {
 
 std::shared_ptr<GeoObject> GeoRadarsObjectManager::createParserObject() {
     return std::make_shared<GeoRadarObject>(overlay());
+}
+
+std::shared_ptr<GeoObject> GeoTropicalModelManager::createParserObject() {
+    return std::make_shared<GeoTropicalModelObject>();
 }
 
 }  // namespace engine

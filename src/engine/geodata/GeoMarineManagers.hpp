@@ -63,4 +63,16 @@ protected:
     using KZJGeoObjectManager::KZJGeoObjectManager;
 };
 
+/// Tropical model tracks (data type 28).
+class GeoTropicalModelManager : public KZJGeoObjectManager {
+public:
+    std::int32_t currentGeoType() const override { return 28; }
+    std::shared_ptr<GeoObject> createParserObject() override;
+    const char* managerName() const override { return "GeoTropicalModelManager"; }
+
+protected:
+    friend class KZJGeoObjectManager;
+    using KZJGeoObjectManager::KZJGeoObjectManager;
+};
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoWeatherDrawingStyles.hpp"
 
+#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoHurricaneObject.hpp"
 #include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
@@ -15,6 +16,30 @@ int HurricaneConesDrawingStyle::applyStyleForObject(const GeoObject* object, Geo
 std::optional<std::string> WnWDrawingStyle::styleKeyForObject(const GeoObject& object) const {
     if (const auto* warning = dynamic_cast<const GeoWatchesAndWarningsObject*>(&object)) return warning->styleKey();
     return std::nullopt;
+}
+
+namespace {
+
+template <typename Track>
+const GeoPolylineDrawer::PointList* trackOutline(const GeoObject& object) {
+    const auto* track = dynamic_cast<const Track*>(&object);
+    return track ? &track->trackArray() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<GeoObjectsDrawer> makeHurricaneConesDrawer() {
+    return std::make_shared<HurricaneConesDrawer>(std::make_shared<HurricaneConesDrawingStyle>(),
+                                                  &trackOutline<GeoHurricaneConeObject>);
+}
+
+std::shared_ptr<GeoObjectsDrawer> makeHurricaneWindsDrawer() {
+    return std::make_shared<HurricaneWindsDrawer>(std::make_shared<HurricaneWindsDrawingStyle>(),
+                                                  &trackOutline<GeoHurricaneWindObject>);
+}
+
+std::shared_ptr<GeoObjectsDrawer> makeWnWObjectsDrawer() {
+    return std::make_shared<WnWObjectsDrawer>(std::make_shared<WnWDrawingStyle>());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/geodata/GeoDrawingStyle.hpp"
 
 namespace engine {
@@ -18,5 +20,14 @@ public:
     WnWDrawingStyle() : AreaDrawingStyle(kDocumentName) {}
     std::optional<std::string> styleKeyForObject(const GeoObject& object) const override;
 };
+
+class GeoObjectsDrawer;
+
+/// The drawers of the hurricane areas and the warnings with the weather families' styles:
+/// cones filled in their own colours and wind bands in translucent grey (every object, no
+/// callout), warnings in the style of their kind.
+std::shared_ptr<GeoObjectsDrawer> makeHurricaneConesDrawer();
+std::shared_ptr<GeoObjectsDrawer> makeHurricaneWindsDrawer();
+std::shared_ptr<GeoObjectsDrawer> makeWnWObjectsDrawer();
 
 }  // namespace engine

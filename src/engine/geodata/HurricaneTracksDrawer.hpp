@@ -19,6 +19,10 @@ public:
         const platform::ui::Rect&, const platform::map::MapView&) override {
         return std::nullopt;
     }
+
+protected:
+    /// Tracks of another kind drawn the same way in their own style.
+    explicit HurricaneTracksDrawer(std::shared_ptr<GeoDrawingStyle> style) : GeoPolylineDrawer(std::move(style)) {}
 };
 
 }  // namespace engine

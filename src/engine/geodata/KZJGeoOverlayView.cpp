@@ -18,12 +18,14 @@
 #include "engine/geodata/GeoObjectInfoCell.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
 #include "engine/geodata/GeoTrackDrawers.hpp"
+#include "engine/geodata/GeoWeatherDrawingStyles.hpp"
 #include "engine/geodata/HurricaneTracksDrawer.hpp"
 #include "engine/geodata/LightningStrikeDrawer.hpp"
 #include "engine/geodata/METARsDrawer.hpp"
 #include "engine/geodata/RadarObjectsDrawer.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
 #include "engine/geodata/TAPSDrawer.hpp"
+#include "engine/geodata/TropicalModelDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
@@ -47,9 +49,9 @@ std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
     return std::make_shared<Drawer>();
 }
 
-template <typename Style>
+template <typename Drawer, typename Style>
 std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
-    return std::make_shared<GeoStyledAreasDrawer>(std::make_shared<Style>());
+    return std::make_shared<Drawer>(std::make_shared<Style>());
 }
 
 constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
@@ -82,13 +84,13 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoTrafficIncidentsObject", &iconDrawer},
         {"GeoBuoyObject", &iconDrawer},
         {"GeoHurricanePositionObject", &iconDrawer},
-        {"GeoHurricaneConeObject", nullptr},
+        {"GeoHurricaneConeObject", &makeHurricaneConesDrawer},
         {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
-        {"GeoHurricaneWindObject", nullptr},
+        {"GeoHurricaneWindObject", &makeHurricaneWindsDrawer},
         {"GeoStormCellObject", &StormCellsDrawer::create},
         {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
-        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawingStyle>},
-        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawingStyle>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawer, SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawer, EnrouteHazardDrawingStyle>},
         {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
         {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
         {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
@@ -101,15 +103,15 @@ const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable(
         {"GeoLightningObject", &iconDrawer},
         {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
         {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
-        {"GeoWatchesAndWarningsObject", nullptr},
-        {"GeoWatchesAndWarningsTropicalObject", nullptr},
-        {"GeoWatchesAndWarningsSevereObject", nullptr},
-        {"GeoWatchesAndWarningsFloodObject", nullptr},
-        {"GeoWatchesAndWarningsWinterObject", nullptr},
-        {"GeoWatchesAndWarningsMarineObject", nullptr},
-        {"GeoWatchesAndWarningsOtherObject", nullptr},
-        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawingStyle>},
-        {"GeoTropicalModelObject", nullptr},
+        {"GeoWatchesAndWarningsObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsTropicalObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsSevereObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsFloodObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsWinterObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
+        {"GeoTropicalModelObject", &TropicalModelDrawer::create},
     };
     return table;
 }

@@ -43,6 +43,10 @@ void KZJGeoOverlayViewController::setMapView(std::shared_ptr<platform::map::MapV
                                              std::weak_ptr<KZJMapSettingsProtocol> mapSettings) {
     geoOverlayView()->setMapView(map);
     dataSource_->setMapSettings(std::move(mapSettings));
+    // The overlays the user left on show again on a new map: their state persists across
+    // launches, but no overlay update is posted for them.
+    for (const auto& overlay : settings_.overlayArray())
+        if (overlay && overlay->isActive()) activateOverlay(overlay);
 }
 
 void KZJGeoOverlayViewController::loadView() {

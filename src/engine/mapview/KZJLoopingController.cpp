@@ -94,11 +94,26 @@ void KZJLoopingController::updateVisiblePosition(const KZJTilePosition& position
         onScreen_.push_back(it->second);
         return;
     }
-    auto view = std::make_shared<KZJTileView>(position);
+    auto shown = position;
+    shown.loopIndex = currentLoopIndex_;
+    auto view = std::make_shared<KZJTileView>(shown);
     view->setFrame(viewRect);
+    showCachedFrame(*view);
     map->addTileView(view);
     tileHash_[key] = view;
     newOnScreen_.push_back(view);
+}
+
+void KZJLoopingController::showCachedFrame(KZJTileView& view) {
+    auto holder = holder_.lock();
+    if (!holder) return;
+    const auto& source = holder->dataSource();
+    const auto& position = view.position();
+    const bool composite = currentLayer_->layers().size() > 1;
+    if (composite && !source->isImageForTileWithPosition(position) && source->isAllImagesForTileWithPosition(position))
+        source->mergeTilesForTileWithPosition(position);
+    view.setImage(source->imageForTileWithPosition(position),
+                  composite ? 1.0 : 1 - currentLayer_->transparency() / 100.0);
 }
 
 void KZJLoopingController::finishUpdatingPositions() {

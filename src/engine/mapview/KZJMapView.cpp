@@ -14,6 +14,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Screen.hpp"
@@ -59,13 +60,20 @@ void KZJMapView::internalInit() {
     setRotateEnabled(false);
     setPitchEnabled(false);
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
-    // Posters on other threads reach the map on the main thread.
+    // A layer chosen on the main thread is on the map before the poster goes on (a loop
+    // started right after the choice plays the new layer); posters on other threads reach
+    // the map on the main thread.
     tileWasChanged_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gTileWasChanged, nullptr,
-        [weak](const platform::Notification& note) {
-            if (auto self = weak.lock()) self->tileTypeWasChanged(boolObject(note));
-        },
-        platform::NotificationCenter::Delivery::MainQueue);
+        gTileWasChanged, nullptr, [weak](const platform::Notification& note) {
+            const bool future = boolObject(note);
+            if (platform::isMainThread()) {
+                if (auto self = weak.lock()) self->tileTypeWasChanged(future);
+                return;
+            }
+            platform::dispatchMain([weak, future] {
+                if (auto self = weak.lock()) self->tileTypeWasChanged(future);
+            });
+        });
 }
 
 void KZJMapView::registerComponents() {
@@ -263,16 +271,31 @@ std::shared_ptr<KZJTilesOverlayView> KZJMapView::makeTilesOverlayView(
 }
 
 void KZJMapView::switchLooping(bool on) {
+    loopWaitsForWindow_ = on && !window();
     if (!tilesOverlayView_) {
         if (!on) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, this);
         return;
     }
     if (on) {
-        tilesOverlayView_->startLoopAnimation();
+        // Every map hears the switch; one that no window shows (the other facade's) plays
+        // its loop only once it is shown, rather than download frames nobody sees.
+        if (!loopWaitsForWindow_) tilesOverlayView_->startLoopAnimation();
         return;
     }
     tilesOverlayView_->stopLoopAnimation();
     platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, this);
+}
+
+void KZJMapView::didMoveToWindow() {
+    MapView::didMoveToWindow();
+    if (!tilesOverlayView_ || !settings_.isLoopingPlay()) return;
+    if (window() && loopWaitsForWindow_) {
+        loopWaitsForWindow_ = false;
+        tilesOverlayView_->startLoopAnimation();
+    } else if (!window() && tilesOverlayView_->isLoopingMode()) {
+        tilesOverlayView_->stopLoopAnimation();
+        loopWaitsForWindow_ = true;
+    }
 }
 
 void KZJMapView::addTileView(const std::shared_ptr<KZJTileView>& view) {

@@ -68,7 +68,10 @@ public:
     void refresh();
     /// Replaces the raster overlay with the active layer's (forecast frames when `future`).
     void tileTypeWasChanged(bool future);
+    /// Starts or stops the loop animation; a map in no window starts it once it is shown,
+    /// and one taken out of its window pauses it until it is shown again.
     void switchLooping(bool on);
+    void didMoveToWindow() override;
     const std::shared_ptr<KZJTilesOverlay>& tileOverlay() const { return tileOverlay_; }
     const std::shared_ptr<KZJTilesOverlayView>& tilesOverlayView() const { return tilesOverlayView_; }
     /// Makes (and keeps) the view of the map's tiles overlay; none for another overlay.
@@ -107,6 +110,7 @@ private:
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;
+    bool loopWaitsForWindow_ = false;
     std::shared_ptr<platform::ui::View> geoView_;
     std::optional<platform::ui::Rect> observedFrame_;
     mutable std::mutex regionMutex_;

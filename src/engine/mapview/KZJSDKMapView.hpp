@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Geometry.hpp"
@@ -116,6 +118,10 @@ public:
     /// the delegate as "mapView:didUpdateUserLocation:".
     virtual void setShowsUserLocation(bool shows) { (void)shows; }
     virtual bool showsUserLocation() const { return false; }
+    /// The user's last known position (latitude, longitude), when the map has one.
+    virtual std::optional<std::pair<double, double>> userLocationCoordinate() const { return std::nullopt; }
+    /// 0 leaves the map where it is; 1 follows the user: each fix centres the map on it.
+    virtual void setUserTrackingMode(int mode) { (void)mode; }
 };
 
 /// Makes the map view of a new facade. The program installs it at start-up

@@ -87,6 +87,12 @@ void KZJSDKMapViewController::locationManagerDidUpdateLocations(
     didUpdateUserLocation(fix.latitude, fix.longitude);
 }
 
+std::optional<std::pair<double, double>> KZJSDKMapViewController::userLocationCoordinate() const {
+    if (!userLocation_) return std::nullopt;
+    const auto coordinate = userLocation_->coordinate();
+    return std::make_pair(coordinate.latitude, coordinate.longitude);
+}
+
 void KZJSDKMapViewController::didUpdateUserLocation(double latitude, double longitude) {
     const platform::map::LocationCoordinate2D coordinate{latitude, longitude};
     if (!userLocation_) {
@@ -96,6 +102,7 @@ void KZJSDKMapViewController::didUpdateUserLocation(double latitude, double long
         userLocation_->setCoordinate(coordinate);
         mapView()->setNeedsLayout();
     }
+    if (userTrackingMode_ == 1) setCenterCoordinate(latitude, longitude, true);
     if (auto delegate = answering("mapView:didUpdateUserLocation:"))
         delegate->mapViewDidUpdateUserLocation(*mapView(), latitude, longitude);
 }

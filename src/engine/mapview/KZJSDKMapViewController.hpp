@@ -44,6 +44,9 @@ public:
     void setDelegate(std::weak_ptr<KZJMapViewDelegate> delegate) override { delegate_ = std::move(delegate); }
     void setShowsUserLocation(bool shows) override;
     bool showsUserLocation() const override { return locationManager_ != nullptr; }
+    std::optional<std::pair<double, double>> userLocationCoordinate() const override;
+    void setUserTrackingMode(int mode) override { userTrackingMode_ = mode; }
+    int userTrackingMode() const { return userTrackingMode_; }
 
     // The map's calls, passed on.
     void regionWillChangeAnimated(platform::map::MapView& map, bool animated) override;
@@ -77,6 +80,7 @@ private:
     std::weak_ptr<KZJMapViewDelegate> delegate_;
     std::shared_ptr<platform::location::LocationManager> locationManager_;
     std::shared_ptr<KZJUserLocationAnnotation> userLocation_;
+    int userTrackingMode_ = 0;
 };
 
 }  // namespace engine

@@ -196,6 +196,8 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
         tilvex->setMapID(mapID);
     }
     settings_.setWorldBound(kWorldBound);
+    inrixDataSource_ = KZJInrixRouteDataSource::initWithDelegate(
+        std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()));
     auto& connection = KZJConnectionManager::sharedConnectionManager();
     connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>());
     connection.enable();
@@ -220,6 +222,45 @@ void KZJSDK::addLocalRadarLayer(const std::string& layerTilvexID, const std::str
 void KZJSDK::setInrixVendorID(const std::string& vendorID) {
     inrixVendorID_ = vendorID;
     if (auto inrix = settings_.inrixSettings()) inrix->setVendorID(vendorID);
+    // The traffic provider reads the vendor id on worker threads.
+    settings_.publishSnapshot();
+}
+
+// ---------------------------------------------------------------------------------------
+// Routes
+
+void KZJSDK::getRoutesForWaypointsAsynchronous(const std::vector<KZJDataProviderProtocol::Waypoint>& waypoints,
+                                               int maxRoutes, double departureTimeSecondsFromNow,
+                                               double arrivalTimeSecondsFromNow, int units) {
+    if (!inrixDataSource_) return;
+    inrixDataSource_->requestRouteWithWayPoints(waypoints, maxRoutes, departureTimeSecondsFromNow,
+                                                arrivalTimeSecondsFromNow, units == 1);
+}
+
+bool KZJSDK::answers(std::string_view selector) const {
+    return selector == "onInrixRouteDataReceived:" || selector == "onInrixRouteFailure:";
+}
+
+void KZJSDK::onInrixRouteDataReceived(const std::optional<KZJInrixRouteList>& routes) {
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("gotInrixRouteData:"))
+        delegate->gotInrixRouteData(routes);
+    else
+        missingDelegateError("gotInrixRouteData:");
+}
+
+void KZJSDK::onInrixRouteFailure(const platform::Error& error) {
+    const std::weak_ptr<KZJSDK> weak = weak_from_this();
+    platform::Error failure{kKZJSDKErrorDomain, error.code, error.description, error.userInfo};
+    platform::dispatchMain([weak, failure] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto delegate = self->delegate_.lock();
+        if (delegate && delegate->answers("onInrixRouteFailure:"))
+            delegate->onInrixRouteFailure(failure);
+        else
+            self->missingDelegateError("onInrixRouteFailure:");
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ class KZJSettings;
 /// Main thread only. The tile-service provider announces new data on its own thread; the
 /// facade builds and delivers the lists on the main thread, and every delegate call arrives
 /// there.
-class KZJSDK : public std::enable_shared_from_this<KZJSDK> {
+class KZJSDK : public std::enable_shared_from_this<KZJSDK>, public KZJInrixRouteDataDelegate {
 public:
     enum ErrorCode : long {
         kErrorDataUnavailable = 1,
@@ -47,7 +47,7 @@ public:
     /// Gives the saved-locations store its look-ups: the weather-data service, the connection
     /// manager's state and the station skin's default locations. Done by `create`.
     static void installLocationServices();
-    ~KZJSDK();
+    ~KZJSDK() override;
     KZJSDK(const KZJSDK&) = delete;
     KZJSDK& operator=(const KZJSDK&) = delete;
 
@@ -97,6 +97,19 @@ public:
     /// The map's view for the host's view tree; null while no map-view library is present.
     std::shared_ptr<platform::ui::View> mapSDKView() const;
     const std::shared_ptr<KZJSDKMapView>& mapView() const { return mapView_; }
+    /// Asks the traffic service for routes between the waypoints (latitude, longitude);
+    /// metric when `units` is 1. The answer comes through the delegate's
+    /// "gotInrixRouteData:" or "onInrixRouteFailure:". Nothing before `setMemberID`.
+    void getRoutesForWaypointsAsynchronous(const std::vector<KZJDataProviderProtocol::Waypoint>& waypoints,
+                                           int maxRoutes, double departureTimeSecondsFromNow,
+                                           double arrivalTimeSecondsFromNow, int units);
+    const std::shared_ptr<KZJInrixRouteDataSource>& inrixDataSource() const { return inrixDataSource_; }
+
+    // The route data source's callbacks.
+    bool answers(std::string_view selector) const override;
+    void onInrixRouteDataReceived(const std::optional<KZJInrixRouteList>& routes) override;
+    void onInrixRouteFailure(const platform::Error& error) override;
+
     /// Not offered by this engine: reports error 5.
     void setMapHeadingDegrees(double degrees);
     static double degreesToRadians(double degrees);
@@ -139,6 +152,7 @@ private:
     std::optional<std::string> loopTime_;
     std::optional<std::string> memberID_, mapID_;
     std::optional<std::string> inrixVendorID_;
+    std::shared_ptr<KZJInrixRouteDataSource> inrixDataSource_;
     platform::ObserverToken dataProviderObserver_, timesObserver_, serverErrorObserver_, vendorErrorObserver_;
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/Error.hpp"
 
@@ -26,7 +27,8 @@ inline constexpr const char* kKZJSDKErrorDomain = "KZJSDK";
 /// The delegate is also the delegate of the facade's map view, so it may answer the map's
 /// own callbacks (`KZJMapViewDelegate`). The optional calls are made only when `answers`
 /// names them ("mapSDK:layersList:", "mapSDK:layerTime:", "mapSDK:overlaysList:",
-/// "mapSDK:categoriesList:"); otherwise the facade reports error 6.
+/// "mapSDK:categoriesList:", "gotInrixRouteData:", "onInrixRouteFailure:"); otherwise the
+/// facade reports error 6.
 class KZJSDKDelegate : public KZJMapViewDelegate {
 public:
     /// "mapSDK:error:": every facade error.
@@ -51,6 +53,10 @@ public:
         (void)sdk;
         (void)list;
     }
+    /// "gotInrixRouteData:": the routes of a route request (none when the reply had none).
+    virtual void gotInrixRouteData(const std::optional<KZJInrixRouteList>& routes) { (void)routes; }
+    /// "onInrixRouteFailure:": a route request failed (domain "KZJSDK", the failure's code).
+    virtual void onInrixRouteFailure(const platform::Error& error) { (void)error; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/foundation/OperationQueue.hpp"
@@ -178,16 +179,21 @@ MapRect MapView::visibleMapRect() const {
 }
 
 void MapView::setVisibleMapRect(const MapRect& rect, bool animated) {
-    if (mapRectIsEmpty(rect)) return;
+    // A region may give one span only (a width at a latitude, say): the map fits that one,
+    // as the platform's maps do. Without either there is nothing to fit.
+    const bool hasWidth = rect.width() > 0, hasHeight = rect.height() > 0;
+    if (mapRectIsNull(rect) || (!hasWidth && !hasHeight)) return;
     const ui::Rect b = bounds();
     MapPoint center{rect.midX(), rect.midY()};
     if (b.isEmpty()) {
         // No size yet: the rect is fitted when the view gets one.
         center_ = center;
-        pendingWidth_ = std::min(rect.width(), kMapSizeWorldSide);
+        if (hasWidth) pendingWidth_ = std::min(rect.width(), kMapSizeWorldSide);
         return;
     }
-    changeRegion(center, std::min(b.width() / rect.width(), b.height() / rect.height()), animated);
+    const double byWidth = hasWidth ? b.width() / rect.width() : std::numeric_limits<double>::infinity();
+    const double byHeight = hasHeight ? b.height() / rect.height() : std::numeric_limits<double>::infinity();
+    changeRegion(center, std::min(byWidth, byHeight), animated);
 }
 
 CoordinateRegion MapView::region() const {

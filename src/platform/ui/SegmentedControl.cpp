@@ -66,9 +66,10 @@ void SegmentedControl::endTracking(const Touch& touch, const Event&) {
 void SegmentedControl::drawRect(_cairo* cr, Rect) {
     const Color tint = tintColor();
     const Rect outline = bounds().insetBy(0.5, 0.5);
-    Path::roundedRect(outline, 4).apply(cr);
+    // Only the selected segment is filled: the outline clips it and is stroked on its own.
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    Path::roundedRect(outline, 4).apply(cr);
+    cairo_clip(cr);
     if (selected_ != noSegment) {
         const Rect s = segmentRect(selected_);
         setSourceColor(cr, tint);
@@ -76,6 +77,7 @@ void SegmentedControl::drawRect(_cairo* cr, Rect) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
+    Path::roundedRect(outline, 4).apply(cr);
     setSourceColor(cr, tint);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -90,7 +92,9 @@ void SegmentedControl::drawRect(_cairo* cr, Rect) {
         style.font = font_;
         style.alignment = TextAlignment::Center;
         TextLayout layout(titles_[static_cast<std::size_t>(i)], style, s.width() - 8);
-        setSourceColor(cr, i == selected_ ? Color::white() : tint);
+        // The selected title stands on the tint: white, or black on a light tint.
+        const bool lightTint = 0.299 * tint.r + 0.587 * tint.g + 0.114 * tint.b > 0.6;
+        setSourceColor(cr, i != selected_ ? tint : lightTint ? Color::black() : Color::white());
         layout.draw(cr, {s.minX() + 4, s.midY() - layout.size().height / 2});
     }
 }

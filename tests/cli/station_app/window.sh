@@ -18,7 +18,9 @@ export DISPLAY=":$display"
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 
 script="$work/script.txt"
-printf '%s\n' 'wait-for "My News Feed" 20' 'wait 1' 'dump' 'wait 4' 'dump' >"$script"
+# The second dump waits for the menu rather than a fixed time: on a loaded machine the click
+# can take seconds to arrive and the menu to open.
+printf '%s\n' 'wait-for "My News Feed" 20' 'wait 1' 'dump' 'wait-for "Recommended Apps" 30' 'dump' >"$script"
 "$app" --window --screen 375x667@1 --data-dir "$work/data" \
   --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
 pid=$!
@@ -35,7 +37,7 @@ done
 for _ in $(seq 200); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 1.5
 xdotool mousemove --window "$id" 22 42 click 1
-sleep 4
+for _ in $(seq 350); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
 # The script has ended: the window stays until it is closed.
 # Xvfb runs no window manager to offer a close button, so the window is closed by its key.
 xdotool windowfocus --sync "$id" key ctrl+q

@@ -208,6 +208,11 @@ TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
               std::string::npos);
     EXPECT_TRUE(provider->isOverlaySupported(*storms_));
     EXPECT_TRUE(provider->isLayerSupported(*lists_->layers[0]->layers()[0]));
+    // A template with a query of its own gets the bounds as further parameters.
+    EXPECT_EQ(provider->urlByAppendingCurrentGeoBoundsToURLString("http://t/0.png?c=a&srv=b", 27, 6),
+              "http://t/0.png?c=a&srv=b&left=-180.000000&right=0.000000&top=79.000000&bottom=-41.000000&zoom=6");
+    EXPECT_EQ(provider->urlByAppendingCurrentGeoBoundsToURLString("http://t.test/0.png?c=1", 17, 6),
+              "http://t.test/0.png?c=1&left=-180.000000&right=0.000000&top=79.000000&bottom=-41.000000&zoom=6");
 }
 
 TEST_F(TileServiceTest, RepollsCapabilityOnTheClockAndStopsWhenInactive) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -15,8 +16,10 @@
 #include "engine/geodata/GeoTAPSAreasObject.hpp"
 #include "engine/geodata/GeoTAPSObject.hpp"
 #include "engine/geodata/GeoTFRsObject.hpp"
+#include "engine/geodata/GeoWindBarbsDrawer.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -423,6 +426,56 @@ TEST(GeoAviationFamilies, DemoDocumentsReadWhole) {
             if (const auto* area = dynamic_cast<const KZJAreaObject*>(object.get())) {
                 EXPECT_GE(area->areaPoints().size(), 4u) << c.layer;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
+    platform::LogCapture log;
+    const struct {
+        std::int32_t type;
+        const char* fixture;
+    } cases[] = {{11, "enroute_hazards.gml"},
+                 {12, "enroute_hazards.gml"},
+                 {13, "airmets.gml"},
+                 {14, "metars.gml"},
+                 {15, "corvane_sigmets.gml"},
+                 {16, "tfrs.gml"},
+                 {21, "taps.gml"},
+                 {22, "taps_areas.gml"},
+                 {23, "strikes.gml"},
+                 {24, "ocean_tracks.gml"}};
+    for (const auto& c : cases) {
+        const std::string good = fixture(c.fixture);
+        auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
+        manager->parseData(good);
+        manager->finalizeData();
+        const std::size_t count = manager->geoObjects().size();
+        ASSERT_GT(count, 0u) << c.fixture;
+        for (std::size_t length = 0; length < good.size(); length += 13) {
+            manager->parseData(good.substr(0, length));
+            manager->finalizeData();
+            EXPECT_EQ(manager->geoObjects().size(), count) << c.fixture << " cut at " << length;
+        }
+        // Numbers no feed means, and separators in odd places, read without harm.
+        std::string odd = good;
+        for (const char* from : {">5<", ">10<", ">3<", ">250<", "-100,40"}) {
+            for (auto at = odd.find(from); at != std::string::npos; at = odd.find(from, at + 1))
+                odd.replace(at, std::strlen(from), from[0] == '>' ? ">1e39<" : "nan,,,inf");
+        }
+        manager->parseData(odd);
+        manager->finalizeData();
+        for (const auto& object : manager->geoObjects()) {
+            EXPECT_FALSE(object->description().empty());
+            if (const auto* metar = dynamic_cast<const GeoMETARsObject*>(object.get()))
+                (void)GeoWindBarbsDrawer::geometry(static_cast<float>(metar->windDirDeg()), metar->windKnots(), true,
+                                                   {0, 0});
+            if (const auto* track = dynamic_cast<const GeoOceanTrackObject*>(object.get()))
+                (void)track->labelLocation();
         }
     }
 }

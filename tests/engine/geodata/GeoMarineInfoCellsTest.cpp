@@ -10,6 +10,7 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/GeoMarineForecastObject.hpp"
 #include "engine/geodata/GeoTideObject.hpp"
+#include "engine/geodata/KZJCustomBackgroundButton.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -145,6 +146,19 @@ TEST_F(GeoMarineInfoCellsTest, AForecastIsFetchedOnceUntilItExpires) {
     EXPECT_EQ(nameless->detailLabel()->text(), GeoMarineForecastInfoCell::kNoForecastText);
     EXPECT_EQ(requests, 2);
     server.stop();
+}
+
+TEST_F(GeoMarineInfoCellsTest, BackgroundButtonStretchesBetweenItsCaps) {
+    KZJCustomBackgroundButton button({0, 0, 120, 40}, "MapIcon_Buoy.png", "MapIcon_Tides.png");
+    auto normal = button.backgroundImageForState(platform::ui::ControlStateNormal);
+    ASSERT_TRUE(normal);
+    // 22 x 22 points: a 10-point left cap and an 11-point top cap, one column and row between.
+    EXPECT_EQ(normal->capInsets(), (platform::ui::EdgeInsets{11, 10, 10, 11}));
+    EXPECT_TRUE(button.backgroundImageForState(platform::ui::ControlStateHighlighted));
+    EXPECT_EQ(button.backgroundImageForState(platform::ui::ControlStateHighlighted),
+              button.backgroundImageForState(platform::ui::ControlStateSelected));
+    EXPECT_FALSE(button.adjustsImageWhenHighlighted());
+    EXPECT_FALSE(KZJCustomBackgroundButton::stretchableBackground("no_such_image.png"));
 }
 
 }  // namespace

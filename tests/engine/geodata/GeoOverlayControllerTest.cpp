@@ -200,3 +200,45 @@ TEST_F(GeoOverlayControllerTest, DrawerKeepsObjectsNearTheVisibleMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeoOverlayControllerTest, OverlaysLeftOnShowOnANewMap) {
+    ASSERT_TRUE(settings_.parseConfig(
+        "<Configuration><Overlays><Overlay><OverlayDefinitionId>Quakes</OverlayDefinitionId><OverlayID>4</OverlayID>"
+        "<Name>Quakes</Name><Polling units=\"sec\">300</Polling><Decluttering>TRUE</Decluttering>"
+        "<TurnOnByDefault>TRUE</TurnOnByDefault></Overlay><Overlay><OverlayDefinitionId>Storms</OverlayDefinitionId>"
+        "<OverlayID>2</OverlayID><Name>Storms</Name><Polling units=\"sec\">60</Polling>"
+        "<Decluttering>TRUE</Decluttering><TurnOnByDefault>FALSE</TurnOnByDefault></Overlay></Overlays>"
+        "</Configuration>",
+        false));
+    auto quakes = settings_.overlayAtType(4);
+    auto storms = settings_.overlayAtType(2);
+    ASSERT_TRUE(quakes && storms);
+    ASSERT_TRUE(quakes->isActive());
+    KZJGeoOverlaysDataSource::Environment environment = KZJGeoOverlaysDataSource::Environment::defaults();
+    environment.isConnectionEnabled = [] { return false; };
+    environment.isOfflineMode = [] { return false; };
+    auto controller = std::make_shared<KZJGeoOverlayViewController>(settings_, environment);
+    controller->setMapView(map_, zoom_);
+    EXPECT_TRUE(controller->dataSource()->containsActiveOverlay(quakes));
+    EXPECT_FALSE(controller->dataSource()->containsActiveOverlay(storms));
+}
+
+TEST_F(GeoOverlayControllerTest, OverlaysAlreadyOnLoadWhenTheMapArrives) {
+    // An airport overlay the configuration turns on: no switch is needed to see it.
+    ASSERT_TRUE(settings_.parseConfig(
+        "<C><MapLayersConfiguration><OverlayDefinitions><Overlay id=\"Airports\"><DataProvider type=\"TilVex30\">"
+        "<Parameters><Parameter name=\"tilvex30LayerId\">0133</Parameter></Parameters></DataProvider></Overlay>"
+        "</OverlayDefinitions></MapLayersConfiguration><Overlays><Overlay><OverlayDefinitionId>Airports"
+        "</OverlayDefinitionId><OverlayID>14</OverlayID><Name>Airports</Name><TurnOnByDefault>TRUE</TurnOnByDefault>"
+        "</Overlay></Overlays></C>",
+        false));
+    controller_->setMapView(map_, zoom_);
+    runUntil([] { return false; }, 0.05);
+    controller_->dataSource()->waitUntilAllLoadsAreFinished();
+    runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(drawn("GeoMETARsObject"), 40u);
+}
+
+}  // namespace

@@ -163,4 +163,27 @@ TEST_F(MarineOverlaysTest, TheMarineFamiliesLoadDrawAndExplainThemselves) {
     });
 }
 
+TEST_F(MarineOverlaysTest, RadarSitesAndModelTracksOnTheMap) {
+    map_->setRegion({{30.0, -80.0}, {26.0, 34.0}});
+    switchOverlay(overlay(kRadarSitesDataType, "0150", false), true);
+    switchOverlay(overlay(28, "0113", false), true);
+    EXPECT_EQ(drawn("GeoRadarObject"), 8u);
+    EXPECT_EQ(drawn("GeoTropicalModelObject"), 9u);
+
+    auto view = controller_->geoOverlayView();
+    auto screen = std::make_shared<platform::ui::View>(map_->frame());
+    screen->addSubview(map_);
+    view->setFrame(map_->bounds());
+    screen->addSubview(view);
+    auto image = platform::ui::renderViewToImage(*screen, 1);
+    ASSERT_TRUE(image);
+    // The site icons are views over the map, one per position on screen.
+    auto radar = std::dynamic_pointer_cast<RadarObjectsDrawer>(view->getGeoDrawerForKey("GeoRadarObject"));
+    ASSERT_TRUE(radar);
+    EXPECT_EQ(radar->visibleObjects().size(), 8u);
+    image = platform::ui::renderViewToImage(*screen, 1);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/radar_sites_and_models"));
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "engine/geodata/GeoDrawingStyle.hpp"
 #include "engine/geodata/GeoHurricaneObject.hpp"
 #include "engine/geodata/GeoVRDNCellObject.hpp"
+#include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
+#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
 #include "engine/geodata/StormCellsDrawer.hpp"
+#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/GoldenImage.hpp"
@@ -123,6 +127,50 @@ TEST_F(StormCellsDrawerTest, HurricaneTrackIsStrokedAndGivesNoCallout) {
     EXPECT_GT(onLine.r, 0.9);
     EXPECT_EQ(image->pixel(150, 100).a, 0);
     EXPECT_FALSE(drawer->objectsInRect({{110, 110}, {24, 24}}, *map_));
+}
+
+TEST_F(StormCellsDrawerTest, HurricaneConesAndWarningsAreFilledInTheirStyles) {
+    showMap(2.0);
+    // A cone around the map's centre in its own red, translucent; no callout.
+    auto cone = std::make_shared<GeoHurricaneConeObject>();
+    cone->setRawColor("ff0000");
+    for (auto [lat, lon] : {std::pair{34.5, -97.5}, {34.5, -96.5}, {35.5, -96.5}, {35.5, -97.5}})
+        cone->addLocation({lat, lon});
+    auto cones = view_->getGeoDrawerForKey("GeoHurricaneConeObject");
+    ASSERT_TRUE(cones);
+    cones->addGeoObject(cone);
+    auto image = platform::ui::renderViewToImage(*view_, 1);
+    ASSERT_TRUE(image);
+    auto inside = image->pixel(120, 120);
+    EXPECT_NEAR(inside.a, 0.6, 0.02);
+    EXPECT_NEAR(inside.r, 1, 0.02);
+    EXPECT_NEAR(inside.g, 0, 0.02);
+    EXPECT_EQ(image->pixel(10, 10).a, 0);
+    EXPECT_FALSE(cones->objectsInRect({{110, 110}, {24, 24}}, *map_));
+    view_->clearObjectsOfClass("GeoHurricaneConeObject");
+
+    // A tornado warning in its "ww_box_styles" entry (red at 0.35); a kind without an entry
+    // is not drawn.
+    auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(std::make_shared<KZJOverlay>());
+    auto warning = [&](const char* type, double west) {
+        auto w = std::make_shared<GeoWatchesAndWarningsSevereObject>();
+        w->setWarningType(std::string(type));
+        w->setWarningSubType(std::string("Warning"));
+        for (auto [lat, lon] : {std::pair{34.5, west}, {34.5, west + 0.5}, {35.5, west + 0.5}, {35.5, west}})
+            w->addAreaPoint({lat, lon});
+        manager->finalizeAreaObject(*w, 0);
+        return w;
+    };
+    auto warnings = view_->getGeoDrawerForKey("GeoWatchesAndWarningsSevereObject");
+    ASSERT_TRUE(warnings && warnings->style());
+    warnings->style()->addStyleName("Tornado_Warning");
+    warnings->style()->reloadStyles();
+    warnings->addGeoObjects({warning("Tornado", -97.6), warning("Unknown", -96.9)});
+    image = platform::ui::renderViewToImage(*view_, 1);
+    auto tornado = image->pixel(80, 120);
+    EXPECT_NEAR(tornado.a, 0.35, 0.03);
+    EXPECT_GT(tornado.r, 0.9);
+    EXPECT_EQ(image->pixel(170, 120).a, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/demo/DemoStormCellDetails.hpp"
 #include "engine/geodata/GeoDrawingContext.hpp"
 #include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
@@ -15,6 +16,7 @@
 #include "engine/geodata/GeoWeatherDrawingStyles.hpp"
 #include "engine/geodata/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/VRDNExtentedDetails.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
@@ -431,6 +433,42 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     GeoDrawingContext context(nullptr);
     for (const auto& object : warnings->geoObjects())
         EXPECT_NE(style.applyStyleForObject(object.get(), context), gGeoDrawerStyleIsNotSet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
+    // Every prefix of each fixture: a truncated download never replaces what was read, and
+    // never crashes a reader.
+    testing_support::TimeZoneScope utc{"UTC"};
+    platform::LogCapture quiet;
+    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(overlayOfType(7));
+    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Flood"));
+    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
+    struct Case {
+        KZJGeoObjectManager* manager;
+        std::string document;
+    } cases[] = {{hurricanes.get(), fixture("hurricanes.gml")},
+                 {warnings.get(), fixture("warnings.gml")},
+                 {cells.get(), fixture("vrdn_cells.gml")}};
+    for (auto& c : cases) {
+        c.manager->parseData(c.document);
+        c.manager->finalizeData();
+        const std::size_t whole = c.manager->geoObjects().size();
+        ASSERT_GT(whole, 0u);
+        for (std::size_t length = 1; length < c.document.size(); length += 7) {
+            c.manager->parseData(std::string_view(c.document).substr(0, length));
+            c.manager->finalizeData();
+            ASSERT_EQ(c.manager->geoObjects().size(), whole) << c.manager->managerName() << " at " << length;
+        }
+    }
+    VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+    const std::string document = demo::DemoStormCellDetails::document("QZ7");
+    for (std::size_t length = 0; length <= document.rfind('>'); ++length)
+        EXPECT_FALSE(details.parseData(std::string_view(document).substr(0, length))) << length;
+    EXPECT_TRUE(details.parseData(document));
 }
 
 }  // namespace

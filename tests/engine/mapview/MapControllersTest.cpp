@@ -11,6 +11,8 @@
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJAnnotationGeoView.hpp"
 #include "engine/mapview/KZJAnnotationStationLocation.hpp"
@@ -120,6 +122,22 @@ TEST_F(MapControllersTest, PassesOnOnlyWhatTheDelegateAnswersAfterItsOwnHandling
     map_->setRegion({{37, -90}, {4, 4}});
     EXPECT_TRUE(delegate_->calls.empty());
     EXPECT_NEAR(controller_->userLocationAnnotation()->coordinate().latitude, 42, 1e-9);
+}
+
+TEST_F(MapControllersTest, EachMapAnswersForItselfThoughTheEngineSettingsAreShared) {
+    // A second map over the same engine settings (the traffic facade's beside the weather
+    // facade's), showing a much wider area: each map's geo features load at its own zoom.
+    auto other = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+    auto otherMap = other->mapView();
+    otherMap->setRegion({{39.8, -89.6}, {40, 40}});
+    ASSERT_LT(otherMap->currentZoom(), map_->currentZoom());
+    ASSERT_TRUE(controller_->geoOverlayViewController() && other->geoOverlayViewController());
+    ASSERT_TRUE(controller_->geoOverlayViewController()->dataSource() &&
+                other->geoOverlayViewController()->dataSource());
+    EXPECT_EQ(controller_->geoOverlayViewController()->dataSource()->mapZoomLevel(), map_->currentZoom());
+    EXPECT_EQ(other->geoOverlayViewController()->dataSource()->mapZoomLevel(), otherMap->currentZoom());
+    EXPECT_EQ(map_->mapZoomLevel(), map_->currentZoom());
+    EXPECT_EQ(otherMap->mapZoomLevel(), otherMap->currentZoom());
 }
 
 TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {

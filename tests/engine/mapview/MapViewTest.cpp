@@ -206,6 +206,41 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
               0);
 }
 
+TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
+    selectLayer();
+    auto overlay = map_->tilesOverlayView();
+    ASSERT_TRUE(overlay);
+    map_->removeFromSuperview();
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
+
+    window_->addSubview(map_);
+    EXPECT_TRUE(overlay->isLoopingMode());
+    ASSERT_TRUE(overlay->loopingController());
+    EXPECT_GT(overlay->loopingController()->tileViewCount(), 0u);
+
+    auto looping = overlay->loopingController();
+    for (int i = 0; i < 400 && looping->state() != engine::KZJLoopingController::kPlaying; ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 20));
+    }
+    ASSERT_EQ(looping->state(), engine::KZJLoopingController::kPlaying);
+
+    // Taken off the screen the loop pauses, and plays again when the map comes back,
+    // showing the frame it is on at once from the cache.
+    map_->removeFromSuperview();
+    EXPECT_FALSE(overlay->isLoopingMode());
+    EXPECT_TRUE(settings_.isLoopingPlay());
+    window_->addSubview(map_);
+    EXPECT_TRUE(overlay->isLoopingMode());
+    ASSERT_TRUE(overlay->loopingController());
+    for (const auto& view : overlay->loopingController()->tileViews())
+        EXPECT_TRUE(view->image()) << view->description();
+}
+
 TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
     selectLayer();
     ASSERT_TRUE(filled());

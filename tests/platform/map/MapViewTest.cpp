@@ -167,6 +167,15 @@ TEST_F(MapViewTest, RegionFitsTheViewAndConvertsBothWays) {
     EXPECT_GE(map_->visibleMapRect().minX(), -1);
 }
 
+TEST_F(MapViewTest, ARegionWithOneSpanFitsThatSpan) {
+    map_->setRegion({{39.8, -89.64}, {0, 0.5}});
+    EXPECT_NEAR(map_->region().span.longitudeDelta, 0.5, 1e-6);
+    EXPECT_NEAR(map_->centerCoordinate().latitude, 39.8, 1e-6);
+    const auto before = map_->visibleMapRect();
+    map_->setRegion({{10, 10}, {0, 0}});
+    EXPECT_EQ(map_->visibleMapRect().origin.x, before.origin.x) << "no span, nothing to fit";
+}
+
 TEST_F(MapViewTest, AnAnimatedRegionChangeMovesOnTheRunLoopClock) {
     delegate_->willChange = delegate_->didChange = 0;
     const double from = map_->centerCoordinate().longitude;

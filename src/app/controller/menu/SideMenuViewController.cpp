@@ -10,6 +10,7 @@
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/playlist/PlaylistViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "app/controller/traffic/TrafficViewController.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
@@ -72,6 +73,7 @@ std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
         return BaseViewController::baseViewController<WeatherViewController>();
     }
     if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
+    if (name == "TrafficViewController") return BaseViewController::baseViewController<TrafficViewController>();
     auto screen = BaseViewController::baseViewController();
     screen->setTitle(name);
     return screen;

@@ -131,7 +131,7 @@ void RadarView::refreshView() {
     // The chosen layer comes back with its own transparency: leaving the weather screen
     // cleared the engine's active layer, which is shared with the traffic screen.
     if (hasBeenInitialized_ && activeLayer_) {
-        kzjSDK_->selectActiveLayer(activeLayer_);
+        showLayer(activeLayer_);
         updateActiveLayer();
     }
 
@@ -236,12 +236,20 @@ void RadarView::menuClicked(RadarMenu& button) {
         for (int p = 0; p < kPositions; ++p) {
             if (layer->getID() == kPositionTable[p].layerID) chosenPosition_ = p;
         }
-        if (kzjSDK_) kzjSDK_->selectActiveLayer(layer);
+        showLayer(layer);
         activeLayer_ = layer;
         updateActiveLayer();
     } else {
         activeLayer_ = nullptr;
     }
+}
+
+void RadarView::showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer) {
+    if (!kzjSDK_) return;
+    kzjSDK_->selectActiveLayer(layer);
+    // The page plays the past frames of a layer that has them, as a radar loop; choosing a
+    // layer stops the loop of the one before.
+    if (layer && layer->hasPast()) kzjSDK_->startLoopingForActiveLayer();
 }
 
 void RadarView::clearLegendsSubview() {

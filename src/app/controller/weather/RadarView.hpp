@@ -45,6 +45,8 @@ public:
     /// Builds the menu from the settings store's layer list and chooses a button.
     void setupMenuScrollView();
     void menuClicked(RadarMenu& button);
+    /// Makes the layer the engine's active layer and loops its past frames, if it has any.
+    void showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer);
     void updateActiveLayer();
     void clearLegendsSubview();
     /// The layer of the store's list with that id, if any.

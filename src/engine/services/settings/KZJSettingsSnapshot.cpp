@@ -2,6 +2,7 @@
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/InrixSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 
@@ -68,6 +69,8 @@ std::shared_ptr<const KZJSettingsSnapshot> KZJSettingsSnapshot::capture(const KZ
         snapshot->tileService = {tilvex->version(),  tilvex->domain(), tilvex->releaseVersion(),     tilvex->culture(),
                                  tilvex->memberID(), tilvex->mapID(),  tilvex->concurrentTileLoads()};
     }
+    if (auto inrix = settings.inrixSettings())
+        snapshot->trafficService = {inrix->domain(), inrix->mobileToken(), inrix->vendorID()};
     const auto& bound = settings.worldBound();
     snapshot->worldBound = {bound.left, bound.right, bound.top, bound.bottom};
     snapshot->loopCounts = settings.loopCounts();

@@ -25,6 +25,10 @@ struct KZJSettingsSnapshot {
         std::string domain, releaseVersion, culture, memberID, mapID;
         int concurrentTileLoads = 0;
     };
+    /// The traffic-data service's gateway and credentials (never logged).
+    struct TrafficService {
+        std::string domain, mobileToken, vendorID;
+    };
     struct Bound {
         float left = 0, right = 0, top = 0, bottom = 0;
     };
@@ -35,6 +39,7 @@ struct KZJSettingsSnapshot {
     /// Set once the configuration has a tile-service section.
     bool hasTileService = false;
     TileService tileService;
+    TrafficService trafficService;
     Bound worldBound;
     std::map<std::string, std::string> loopCounts;
     std::string servicesURL, locationServicesURL, serviceID;

@@ -224,6 +224,8 @@ const std::string gOverlayTides =
     overlay({"Tides", "20", "kzjsdk_OverlayTides", "3600", "TRUE", "FALSE", "QuickPick_Tides.png", ""});
 const std::string gOverlayRadarSites =
     overlay({"RadarSites", "26", "kzjsdk_OverlayRadarSites", "3600", "FALSE", "FALSE", "QuickPick_RadarSites.png", ""});
+const std::string gOverlayTropicalModels = overlay(
+    {"TropicalModels", "28", "kzjsdk_OverlayTropicalModels", "3600", "FALSE", "FALSE", "QuickPick_TropPlots.png", ""});
 const std::string gOverlayTrafficIncidents = overlay({"TrafficIncidents", "17", "kzjsdk_OverlayTrafficIncidents", "300",
                                                       "FALSE", "FALSE", nullptr, kTrafficIncidentsParameters});
 
@@ -324,7 +326,8 @@ std::string MasterConfig::getAccessString() {
 
 std::string MasterConfig::getWeatherOverlaysString() {
     return gOverlayEarthquakes + gOverlayStormTracks + gOverlayTropicalTracks + gOverlayStormCellDetails +
-           gOverlayBuoys + gOverlayMarineCoastal + gOverlayMarineOffshore + gOverlayTides + gOverlayRadarSites;
+           gOverlayBuoys + gOverlayMarineCoastal + gOverlayMarineOffshore + gOverlayTides + gOverlayRadarSites +
+           gOverlayTropicalModels;
 }
 
 std::string MasterConfig::getTrafficOverlaysString() {
@@ -432,6 +435,7 @@ std::string MasterConfig::getMapLayersConfigString() {
                       {{"dataType", "Offshore"}, {"tilvex30LayerId", "0085"}});
     out += tileOverlay("Tides", "0106");
     out += tileOverlay("RadarSites", "0150");
+    out += tileOverlay("TropicalModels", "0113");
     out += definition("Overlay", "TrafficIncidents", "INRIX", {{"tilvex30LayerId", "INRIX"}});
     return out + "</OverlayDefinitions></MapLayersConfiguration>\n";
 }

@@ -5,6 +5,7 @@
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/TextField.hpp"
 #include "support/Golden.hpp"
 
 namespace {
@@ -115,6 +116,26 @@ TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {
     EXPECT_EQ(screen->selectedMenu(), 0);
     EXPECT_EQ(screen->activeBarX(), 0);
     EXPECT_TRUE(screen->conditionView()->isDescendantOf(screen->contentView().get()));
+}
+
+TEST_F(WeatherScreenTest, TheLocationAlertChangesByItsButtonIndex) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    auto ask = [&](const std::string& place, bool change) {
+        panel.locationButtonClicked();
+        auto alert = platform::ui::AlertView::topAlert();
+        ASSERT_TRUE(alert);
+        if (auto* field = alert->textFieldAtIndex(0)) field->setText(place);
+        // The buttons are told apart by their place, not by their (localized) titles.
+        const int index = change ? alert->firstOtherButtonIndex() : alert->cancelButtonIndex();
+        panel.alertViewClickedButtonAtIndex(*alert, index);
+        alert->dismissWithClickedButtonIndex(index, false);
+    };
+    ask("Peoria, IL", false);
+    settle();
+    EXPECT_EQ(weatherPaths().find("/40.693600/"), std::string::npos) << "cancel changes nothing";
+    ask("Peoria, IL", true);
+    EXPECT_TRUE(runUntil([&] { return weatherPaths().find("/40.693600/") != std::string::npos; }));
 }
 
 TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {

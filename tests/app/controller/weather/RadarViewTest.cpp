@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/mapview/KZJLoopingController.hpp"
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileView.hpp"
+#include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/Golden.hpp"
 
@@ -16,6 +25,56 @@ void press(platform::ui::Control& control) {
 
 class RadarPageTest : public WeatherScreenTest {
 protected:
+    void SetUp() override {
+        WeatherScreenTest::SetUp();
+        // The engines the page makes carry the engine's own map, as in the app.
+        engine::installKZJSDKMapView();
+    }
+    void TearDown() override {
+        engine::setKZJSDKMapViewFactory(nullptr);
+        // Downloads of the maps' tiles still write to the cache: wait for them first.
+        std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources;
+        for (const auto& sdk : {store().kzjSDKweather(), store().kzjSDKtraffic()}) {
+            if (auto map = sdk ? std::dynamic_pointer_cast<engine::KZJMapView>(sdk->mapSDKView()) : nullptr) {
+                if (map->tilesOverlayView()) sources.push_back(map->tilesOverlayView()->dataSource());
+            }
+        }
+        if (auto sdk = store().kzjSDKweather()) sdk->selectActiveLayer(nullptr);
+        loop().drain();
+        for (const auto& source : sources) source->waitUntilRequestsFinished();
+        engine::KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        WeatherScreenTest::TearDown();
+    }
+
+    std::shared_ptr<engine::KZJMapView> weatherMap() {
+        auto sdk = store().kzjSDKweather();
+        return sdk ? std::dynamic_pointer_cast<engine::KZJMapView>(sdk->mapSDKView()) : nullptr;
+    }
+
+    /// Runs the weather map's radar loop until it shows its newest frame whole over a drawn
+    /// base map (the frame it pauses on), and answers its looping controller.
+    std::shared_ptr<engine::KZJLoopingController> newestFrameShown() {
+        auto map = weatherMap();
+        if (!map || !runUntil([&] { return map->tilesOverlayView() && map->tilesOverlayView()->loopingController(); }))
+            return nullptr;
+        auto overlay = map->tilesOverlayView();
+        auto looping = overlay->loopingController();
+        if (!runUntil([&] { return overlay->dataSource()->loopsCount() > 1; }, 30)) return nullptr;
+        const auto newest = static_cast<std::uint32_t>(overlay->dataSource()->loopsCount() - 1);
+        for (int i = 0; i < 4000; ++i) {
+            advance(0.05);
+            if (!runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 30)) return nullptr;
+            map->layoutIfNeeded();
+            const auto& views = looping->tileViews();
+            const bool whole = !views.empty() && std::all_of(views.begin(), views.end(),
+                                                             [](const auto& view) { return view->image() != nullptr; });
+            if (whole && looping->state() == engine::KZJLoopingController::kPlaying &&
+                looping->currentLoopIndex() == newest && map->isVisibleAreaComplete())
+                return looping;
+        }
+        return nullptr;
+    }
+
     /// The radar page, once the engine's layer list has arrived.
     std::shared_ptr<app::RadarView> openRadar() {
         EXPECT_TRUE(window_->tapView(screen_->tabs()[1].get()));
@@ -42,6 +101,14 @@ TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     EXPECT_FALSE(first.backView()->isHidden());
     ASSERT_TRUE(page->activeLayer());
     EXPECT_TRUE(page->activeLayer()->isActive());
+    // The radar's past frames loop on the weather map, under the legend.
+    auto map = weatherMap();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isDescendantOf(page->mapView().get()));
+    EXPECT_TRUE(map->settings().isLoopingPlay());
+    ASSERT_TRUE(map->tilesOverlayView());
+    EXPECT_TRUE(map->tilesOverlayView()->loopingController());
+    EXPECT_FALSE(page->legendView()->subviews().empty());
     for (const auto& button : page->menuViews()) EXPECT_TRUE(button->geoObject()) << button->titleLabel()->text();
 
     // Another button chooses its own layer; the radar layer is no longer the active one.
@@ -71,6 +138,7 @@ TEST_F(RadarPageTest, LeavingClearsTheLayerAndComingBackRestoresIt) {
     ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
     EXPECT_EQ(screen_->radarView(), page) << "the page is made once";
     EXPECT_TRUE(layer->isActive());
+    EXPECT_LT(layer->getTransparency(), 100u) << "shown again, the layer keeps its own transparency";
 }
 
 TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
@@ -91,11 +159,41 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     EXPECT_FALSE(page->previousButton()->isEnabled());
 }
 
+TEST_F(RadarPageTest, ALocationSearchMovesTheMap) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    settle();
+    auto map = weatherMap();
+    ASSERT_TRUE(map);
+    EXPECT_NEAR(map->centerCoordinate().latitude, 39.799, 0.05);
+    EXPECT_NEAR(map->centerCoordinate().longitude, -89.644, 0.05);
+
+    // The weather of another place arrives (a search on the conditions tab): the radar is
+    // centred there when its tab is shown again, and its loop covers the new area.
+    ASSERT_TRUE(window_->tapView(screen_->tabs()[0].get()));
+    auto peoria = store().weatherCondition();
+    peoria["latitude"] = 40.694;
+    peoria["longitude"] = -89.589;
+    store().setWeatherCondition(peoria);
+    ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
+    settle();
+    EXPECT_NEAR(map->centerCoordinate().latitude, 40.694, 0.05);
+    EXPECT_NEAR(map->centerCoordinate().longitude, -89.589, 0.05);
+    auto looping = newestFrameShown();
+    ASSERT_TRUE(looping);
+    const auto peoriaPoint = map->convertCoordinateToPoint({40.694, -89.589}, map.get());
+    EXPECT_TRUE(std::any_of(looping->tileViews().begin(), looping->tileViews().end(),
+                            [&](const auto& view) { return view->frame().contains(peoriaPoint); }));
+}
+
 TEST_F(RadarPageTest, GoldenRadarTab) {
     show();
     auto page = openRadar();
     ASSERT_TRUE(page);
     settle();
+    // Deterministic: the frames are those of the test's day, shown once all their tiles are in.
+    ASSERT_TRUE(newestFrameShown());
     auto shot = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/weather_radar", 16, 0.01));

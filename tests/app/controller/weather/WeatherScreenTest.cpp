@@ -23,6 +23,7 @@ void WeatherScreenTest::SetUp() {
     clock_ =
         std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     loop().setClock(clock_);
+    engineServicesNow_ = kNow;  // the radar's frames are those of the test's day
     platform::net::setInternetStatusOverride(platform::net::ReachableViaWiFi);
     platform::ui::Screen::main().setBounds({0, 0, 320, 568});
 

@@ -69,7 +69,7 @@ TEST_F(BuiltInConfigTest, LoadsTheLayersOverlaysAndLegendsOfTheBuiltInDocuments)
 
     std::vector<std::int32_t> types;
     for (const auto& overlay : settings->overlayArray()) types.push_back(overlay->overlayID());
-    EXPECT_EQ(types, (std::vector<std::int32_t>{4, 2, 7, 27, 18, 19, 19, 20, 26, 17, 10}));
+    EXPECT_EQ(types, (std::vector<std::int32_t>{4, 2, 7, 27, 18, 19, 19, 20, 26, 28, 17, 10}));
     EXPECT_EQ(settings->overlayArray()[6]->dataProviderConfig()->parameter("dataType"), "Offshore");
     EXPECT_EQ(settings->overlayAtType(26)->tilvexID(), "0150");
     auto storms = settings->overlayAtType(2);

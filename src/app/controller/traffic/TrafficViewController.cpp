@@ -1,0 +1,590 @@
+#include "app/controller/traffic/TrafficViewController.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/util/AnalyticsEvents.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "app/util/Util.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJOverlayAdapter.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace app {
+
+using platform::ui::Rect;
+
+namespace {
+
+SettingsManager& store() {
+    return SettingsManager::sharedManager();
+}
+
+std::string localizedText(const std::string& key) {
+    auto value = platform::localized(key);
+    return value == key ? std::string() : value;
+}
+
+std::string numberedText(const char* pattern, long number) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, number);
+    return localizedText(key);
+}
+
+std::shared_ptr<platform::ui::Label> panelLabel(Rect frame, const std::string& key) {
+    auto label = std::make_shared<platform::ui::Label>(frame);
+    label->setFont(platform::ui::Font("OpenSans", 18));
+    label->setTextColor(platform::ui::Color::white());
+    label->setText(localizedText(key));
+    return label;
+}
+
+/// The adapter of the list whose id is `id`: the last match, as the lists are searched.
+std::shared_ptr<engine::KZJLayerAdapter> layerWithID(const engine::KZJLayerAdapterList& layers, const char* id) {
+    std::shared_ptr<engine::KZJLayerAdapter> found;
+    for (const auto& layer : layers)
+        if (layer && layer->getID() == id) found = layer;
+    return found;
+}
+
+}  // namespace
+
+TrafficViewController::~TrafficViewController() {
+    if (bannerAdView()) bannerAdView()->setDelegate({});
+    if (locationManager_) locationManager_->setDelegate({});
+}
+
+std::shared_ptr<TrafficViewController> TrafficViewController::self() {
+    return std::static_pointer_cast<TrafficViewController>(shared_from_this());
+}
+
+std::shared_ptr<engine::KZJSDKMapView> TrafficViewController::engineMap() const {
+    return kzjSDK_ ? kzjSDK_->mapView() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void TrafficViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    const double width = view()->bounds().width();
+    tabHeight_ = 60;
+    tabWidth_ = std::ceil(width / kNumTabs);
+    activeBarHeight_ = 4;
+    legendHeight_ = 60;
+    activeLayerType_ = -1;
+
+    using platform::location::LocationManager;
+    if (LocationManager::locationServicesEnabled()) LocationManager::create()->requestWhenInUseAuthorization();
+    locationManager_ = LocationManager::create();
+    locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(self()));
+    locationManager_->setDesiredAccuracy(-1);
+    locationManager_->startUpdatingLocation();
+
+    buildTabs(platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight);
+    mapContainerView_ = std::make_shared<platform::ui::View>(mapContainerFrame());
+    mapContainerView_->setClipsToBounds(true);
+    view()->addSubview(mapContainerView_);
+    buildSettingsPanel();
+    const auto container = mapContainerView_->frame();
+    legendView_ = std::make_shared<platform::ui::View>(
+        Rect(0, container.maxY() - legendHeight_, container.width(), legendHeight_));
+    legendView_->setBackgroundColor(platform::ui::Color::clear());
+    view()->addSubview(legendView_);
+    // The settings panel lies over the map and the legend when it slides down.
+    view()->bringSubviewToFront(mapSettings_.get());
+
+    std::weak_ptr<TrafficViewController> weak = self();
+    auto cog = platform::ui::Image::named("traffic_cog_icon.png");
+    if (cog) cog = cog->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate);
+    navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withImage(
+        cog, platform::ui::BarButtonItem::Style::Plain, [weak](platform::ui::BarButtonItem&) {
+            if (auto screen = weak.lock()) screen->openMapSettings();
+        }));
+    auto closer = std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+        if (auto screen = weak.lock()) screen->closeMapSettings();
+    });
+    // The panel's controls, the tabs and the map keep their touches.
+    closer->setCancelsTouchesInView(false);
+    closer->shouldRecognizeSimultaneously = [](platform::ui::GestureRecognizer&, platform::ui::GestureRecognizer&) {
+        return true;
+    };
+    view()->addGestureRecognizer(closer);
+
+    futureSelected_ = isLooping_ = alertActive_ = false;
+    activeLayer_ = nullptr;
+    trafficIncidentsOverlay_ = nullptr;
+    lastTrafficIncidentsLocation_ = {kNoIncidentsLocation, kNoIncidentsLocation};
+
+    kzjSDK_ = store().kzjSDKtraffic();
+    if (!kzjSDK_) {
+        store().setupKZJ();
+        kzjSDK_ = store().kzjSDKtraffic();
+    }
+    auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr;
+    if (map) map->setFrame(Rect(0, 0, container.width(), container.height()));
+
+    takeLists();
+    // The engine answers its lists after the engines are made: take them when they come.
+    listsObserver_ = notifications::observe(notifications::kLayersListUpdated, [weak](const platform::Notification&) {
+        // The overlay list follows the layer list within the same engine update.
+        platform::dispatchMain([weak] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            const bool hadLayers = screen->trafficLayer_ != nullptr;
+            screen->takeLists();
+            if (!hadLayers && screen->activeLayerType_ >= 0 && screen->view()->window())
+                screen->setActiveTab(screen->activeLayerType_);
+        });
+    });
+
+    setMapType(0);
+    transparencySlider_->setValue(transparencySlider_->maximumValue());
+    setTransparencyValue(100);
+    if (auto engine = engineMap()) {
+        engine->setUserTrackingMode(1);
+        engine->setShowsUserLocation(true);
+    }
+    mapMode_ = kMapModeFollowOnce;
+    if (kzjSDK_) {
+        const auto centre = store().currentCoordinate();
+        kzjSDK_->setRegion({centre.latitude, centre.longitude, 10.0, 10.0}, false);
+        kzjSDK_->setPreferredUnits(0);
+    }
+    mapContainerView_->setHidden(true);
+    if (map) mapContainerView_->addSubview(map);
+}
+
+void TrafficViewController::takeLists() {
+    const auto& layers = store().layersArray();
+    trafficLayer_ = layerWithID(layers, kTrafficFlowLayerID);
+    trafficRadarLayer_ = layerWithID(layers, kTrafficFlowAndRadarLayerID);
+    trafficWeatherLayer_ = layerWithID(layers, kTrafficFlowAndRoadWeatherLayerID);
+    if (!trafficIncidentsOverlay_) setupOverlays();
+}
+
+void TrafficViewController::buildTabs(double top) {
+    const auto mode = currentMode();
+    const double width = view()->bounds().width();
+    tabsView_ = std::make_shared<platform::ui::View>(Rect(0, top, width, tabHeight_));
+    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
+    tabTopRule_ = std::make_shared<platform::ui::View>(Rect(0, 0, width, 1));
+    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
+    activeTabBar_ = std::make_shared<platform::ui::View>(activeTabBarFrame());
+    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
+    tabsView_->addSubview(tabTopRule_);
+    tabsView_->addSubview(activeTabBar_);
+
+    platform::ui::ParagraphStyle style;
+    style.minimumLineHeight = 21;
+    style.maximumLineHeight = 21;
+    style.alignment = platform::ui::TextAlignment::Center;
+    std::weak_ptr<TrafficViewController> weak = self();
+    for (int index = 0; index < kNumTabs; ++index) {
+        auto tab = std::make_shared<platform::ui::View>(frameForTab(index));
+        tab->setTag(index);
+        tab->addGestureRecognizer(
+            std::make_shared<platform::ui::TapGestureRecognizer>([weak, index](platform::ui::GestureRecognizer&) {
+                if (auto screen = weak.lock()) screen->onTabClick(index);
+            }));
+        auto label = std::make_shared<platform::ui::Label>(Rect(0, 2, tabWidth_, tabHeight_));
+        label->setNumberOfLines(0);
+        label->setFont(platform::ui::Font("Oswald-Regular", 18));
+        label->setTextAlignment(platform::ui::TextAlignment::Center);
+        label->setTextColor(mode->trafficWeatherTabLabelColor());
+        platform::ui::TextAttributes attributes;
+        attributes.paragraphStyle = style;
+        label->setAttributedText(
+            platform::ui::AttributedString(numberedText("label_traffic_tab_%ld", index), attributes));
+        tab->addSubview(label);
+        tabsView_->addSubview(tab);
+        tabs_.push_back(tab);
+    }
+    view()->addSubview(tabsView_);
+}
+
+void TrafficViewController::buildSettingsPanel() {
+    const double panel = view()->bounds().width();
+    const double inner = panel - 32;
+    mapSettings_ = std::make_shared<platform::ui::View>(Rect(0, kPanelHiddenHeight, panel, kPanelHiddenHeight));
+    mapSettings_->setBackgroundColor(platform::ui::Color::rgba(0, 0, 0, 0.85));
+    std::weak_ptr<TrafficViewController> weak = self();
+    auto on = [weak](void (TrafficViewController::*method)()) {
+        return [weak, method](platform::ui::Control&) {
+            if (auto screen = weak.lock()) ((*screen).*method)();
+        };
+    };
+
+    transparencyLabel_ = panelLabel(Rect(16, 16, inner, 21), "label_traffic_settings_transparency");
+    transparencySlider_ = std::make_shared<platform::ui::Slider>(Rect(16, 45, inner, 34));
+    transparencySlider_->addTarget(on(&TrafficViewController::transparencySliderChanged),
+                                   platform::ui::ControlEventValueChanged);
+    accidentsLabel_ = panelLabel(Rect(16, 95, inner, 31), "label_traffic_settings_accidents");
+    accidentsSwitch_ = std::make_shared<platform::ui::Switch>(Rect(inner - 51, 95, 51, 31));
+    accidentsSwitch_->addTarget(on(&TrafficViewController::accidentsSwitchChanged),
+                                platform::ui::ControlEventValueChanged);
+    accidentsSwitch_->setOn(false);
+    mapTypeLabel_ = panelLabel(Rect(16, 158, inner, 21), "label_traffic_settings_map_type");
+    mapTypeControl_ = std::make_shared<platform::ui::SegmentedControl>(
+        std::vector<std::string>{numberedText("label_traffic_map_type_%ld", 0),
+                                 numberedText("label_traffic_map_type_%ld", 1),
+                                 numberedText("label_traffic_map_type_%ld", 2)},
+        Rect(16, 187, inner, 31));
+    mapTypeControl_->setTintColor(platform::ui::Color::white());
+    mapTypeControl_->setBackgroundColor(platform::ui::Color::clear());
+    mapTypeControl_->setSelectedSegmentIndex(0);
+    mapTypeControl_->addTarget(on(&TrafficViewController::mapTypeControlChanged),
+                               platform::ui::ControlEventValueChanged);
+    for (const std::shared_ptr<platform::ui::View>& control :
+         {std::shared_ptr<platform::ui::View>(transparencyLabel_),
+          std::shared_ptr<platform::ui::View>(transparencySlider_),
+          std::shared_ptr<platform::ui::View>(accidentsLabel_), std::shared_ptr<platform::ui::View>(accidentsSwitch_),
+          std::shared_ptr<platform::ui::View>(mapTypeLabel_), std::shared_ptr<platform::ui::View>(mapTypeControl_)})
+        mapSettings_->addSubview(control);
+    // Out of sight above the screen until the cog opens it: wholly above, since nothing
+    // here covers the top of the screen the way a phone's navigation bar would.
+    const double height = mapTypeControl_->frame().maxY() + 16;
+    mapSettings_->setFrame(Rect(0, -height, panel, height));
+    view()->addSubview(mapSettings_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Appearance
+
+void TrafficViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    std::weak_ptr<TrafficViewController> weak = self();
+    if (auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr) {
+        panGestureRecognizer_ =
+            std::make_shared<platform::ui::PanGestureRecognizer>([weak](platform::ui::GestureRecognizer& recognizer) {
+                if (recognizer.state() != platform::ui::GestureRecognizer::State::Began) return;
+                if (auto screen = weak.lock()) screen->didDragMap();
+            });
+        // The map's own panning goes on meanwhile.
+        panGestureRecognizer_->shouldRecognizeSimultaneously = [](platform::ui::GestureRecognizer&,
+                                                                  platform::ui::GestureRecognizer&) { return true; };
+        panGestureRecognizer_->setCancelsTouchesInView(false);
+        map->addGestureRecognizer(panGestureRecognizer_);
+    }
+    userLocationObserver_ = notifications::observe(notifications::kDidUpdateUserLocation,
+                                                   [weak](const platform::Notification& notification) {
+                                                       if (auto screen = weak.lock())
+                                                           screen->receiveUserLocation(notification);
+                                                   });
+    if (activeLayerType_ == -1) {
+        setActiveTab(0);
+        setMapType(0);
+    }
+
+    const auto provider = store().provider();
+    AdConfigurationPtr configuration = provider ? provider->trafficAdConfiguration() : nullptr;
+    if (!configuration && provider) configuration = provider->adConfiguration();
+    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
+    const auto bounds = view()->bounds();
+    createBannerAdWithFrame(Rect(0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight),
+                            *configuration->banner());
+    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    showBannerAd(false);
+}
+
+void TrafficViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    analytics::sendScreenView("Traffic");
+    if (kzjSDK_ && trafficIncidentsOverlay_)
+        kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitch_->isOn());
+    clearLegendsSubview();
+    updateLegendView();
+    // An open panel is out of sight again.
+    auto frame = mapSettings_->frame();
+    if (frame.y() >= 0) {
+        frame.origin.y = -frame.height();
+        mapSettings_->setFrame(frame);
+    }
+    if (auto engine = engineMap()) engine->setShowsUserLocation(true);
+    zoomToUserLocation();
+}
+
+void TrafficViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (kzjSDK_ && trafficIncidentsOverlay_) kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, false);
+    if (kzjSDK_) kzjSDK_->refreshMapView();
+    platform::NotificationCenter::defaultCenter().post(engine::gCloseCalloutNotificationName);
+}
+
+void TrafficViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    cancelFollowMe();
+    if (panGestureRecognizer_) {
+        if (auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr)
+            map->removeGestureRecognizer(panGestureRecognizer_.get());
+        panGestureRecognizer_.reset();
+    }
+    userLocationObserver_.reset();
+    // The engine's active layer is shared with the weather screen: its radar page starts bare.
+    if (kzjSDK_) kzjSDK_->selectActiveLayer(nullptr);
+}
+
+void TrafficViewController::updateUI() {
+    BaseViewController::updateUI();
+    if (!mapContainerView_) return;
+    mapContainerView_->setFrame(mapContainerFrame());
+    const auto container = mapContainerView_->frame();
+    if (auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr)
+        map->setFrame(Rect(0, 0, container.width(), container.height()));
+    legendView_->setFrame(Rect(0, container.maxY() - legendHeight_, container.width(), legendHeight_));
+    const auto mode = currentMode();
+    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
+    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
+    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
+    for (const auto& tab : tabs_) {
+        for (const auto& subview : tab->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(subview))
+                label->setTextColor(mode->trafficWeatherTabLabelColor());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+Rect TrafficViewController::frameForTab(int tab) {
+    const double row = tabsView_ ? tabsView_->frame().width() : view()->bounds().width();
+    double x = 0;
+    if (tab == 1) x = row * 0.5 - tabWidth_ * 0.5;
+    if (tab == 2) x = row - tabWidth_;
+    return Rect(x, 0, tabWidth_, tabHeight_);
+}
+
+Rect TrafficViewController::activeTabBarFrame() const {
+    const double x = activeLayerType_ == 1 ? tabWidth_ : activeLayerType_ == 2 ? 2 * tabWidth_ : 0;
+    return Rect(x, tabHeight_ - activeBarHeight_, tabWidth_, activeBarHeight_);
+}
+
+Rect TrafficViewController::mapContainerFrame() {
+    const auto bounds = view()->bounds();
+    const double top = tabsView_->frame().y() + tabHeight_;
+    double height = bounds.height() - top;
+    if (bannerAdView() && !bannerAdView()->isHidden()) height -= kBannerHeight;
+    return Rect(0, top, bounds.width(), height);
+}
+
+// ---------------------------------------------------------------------------------------
+// Layers and legend
+
+void TrafficViewController::onTabClick(int tag) {
+    setActiveTab(tag);
+}
+
+void TrafficViewController::setActiveTab(int index) {
+    activeLayerType_ = index;
+    activeTabBar_->setFrame(activeTabBarFrame());
+    activeLayer_ = index == 2 ? trafficWeatherLayer_ : index == 1 ? trafficRadarLayer_ : trafficLayer_;
+    if (kzjSDK_) kzjSDK_->selectActiveLayer(activeLayer_);
+    updateActiveLayer();
+}
+
+void TrafficViewController::updateActiveLayer() {
+    // The layer keeps its configured transparency; the slider, an opacity control, shows
+    // the same value, so the two agree from the start.
+    if (activeLayer_) {
+        const auto transparency = std::min<std::uint32_t>(activeLayer_->getTransparency(), 100);
+        transparencySlider_->setValue((100.0 - transparency) / 100.0);
+        setTransparencyValue(transparency);
+        currentLayerHasPast_ = activeLayer_->hasPast();
+        currentLayerHasFuture_ = activeLayer_->hasFuture();
+    } else {
+        currentLayerHasPast_ = currentLayerHasFuture_ = false;
+    }
+    futureSelected_ = false;
+    clearLegendsSubview();
+    updateLegendView();
+}
+
+void TrafficViewController::clearLegendsSubview() {
+    const auto subviews = legendView_->subviews();
+    for (const auto& subview : subviews)
+        if (subview->className() == "CustomLegend") subview->removeFromSuperview();
+}
+
+void TrafficViewController::updateLegendView() {
+    if (!kzjSDK_) return;
+    auto legend = kzjSDK_->getLegendViewForLayerUnitPreferences(activeLayer_, currentUnits_);
+    if (!legend) return;
+    auto frame = legend->frame();
+    frame.origin.x = mapContainerView_->frame().width() * 0.5 - frame.width() * 0.5;
+    legend->setFrame(frame);
+    legendView_->addSubview(legend);
+    legendView_->setNeedsLayout();
+}
+
+// ---------------------------------------------------------------------------------------
+// Transparency and map type
+
+std::uint32_t TrafficViewController::transparencyFromSlider() const {
+    const double opacity = std::ceil(transparencySlider_->value() * 100);
+    return static_cast<std::uint32_t>(std::clamp(100.0 - opacity, 0.0, 100.0));
+}
+
+void TrafficViewController::transparencySliderChanged() {
+    setTransparencyValue(transparencyFromSlider());
+}
+
+void TrafficViewController::setTransparencyValue(std::uint32_t transparency) {
+    if (kzjSDK_) kzjSDK_->setTransparencyForActiveLayer(transparency);
+}
+
+std::uint32_t TrafficViewController::mapTypeForSegment(int segment) {
+    return segment == 1 ? 2 : segment == 2 ? 1 : 0;
+}
+
+void TrafficViewController::mapTypeControlChanged() {
+    setMapType(mapTypeForSegment(mapTypeControl_->selectedSegmentIndex()));
+}
+
+void TrafficViewController::setMapType(std::uint32_t mapType) {
+    mapType_ = mapType;
+    if (auto engine = engineMap()) engine->setMapType(static_cast<int>(mapType));
+    setTransparencyValue(transparencyFromSlider());
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings panel
+
+void TrafficViewController::slidePanelTo(double y) {
+    auto frame = mapSettings_->frame();
+    frame.origin.y = y;
+    platform::ui::View::animate(kPanelAnimationSeconds, [this, frame] { mapSettings_->setFrame(frame); });
+}
+
+void TrafficViewController::openMapSettings() {
+    if (mapSettings_->frame().y() < 0)
+        slidePanelTo(tabsView_->frame().y());
+    else
+        slidePanelTo(-mapSettings_->frame().height());
+}
+
+void TrafficViewController::closeMapSettings() {
+    if (mapSettings_->frame().y() >= 0) slidePanelTo(-mapSettings_->frame().height());
+}
+
+void TrafficViewController::accidentsSwitchChanged() {
+    if (!trafficIncidentsOverlay_ || !kzjSDK_) return;
+    accidentsSwitchOn_ = accidentsSwitch_->isOn();
+    kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitchOn_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Incidents and location
+
+void TrafficViewController::setupOverlays() {
+    for (const auto& overlay : store().overlaysArray()) {
+        if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
+        trafficIncidentsOverlay_ = overlay;
+        trafficIncidentsOverlay_->setLocation(static_cast<double>(38.89f), static_cast<double>(-77.05f));
+        trafficIncidentsOverlay_->setRadius(50);
+        return;
+    }
+}
+
+void TrafficViewController::setTrafficIncidentsLocation(double latitude, double longitude) {
+    if (!trafficIncidentsOverlay_) return;
+    const platform::location::Coordinate last{lastTrafficIncidentsLocation_.first,
+                                              lastTrafficIncidentsLocation_.second};
+    if (Util::getDistanceBetweenLocation1(last, {latitude, longitude}) <= kIncidentsStepMetres) return;
+    lastTrafficIncidentsLocation_ = {latitude, longitude};
+    trafficIncidentsOverlay_->setLocation(latitude, longitude);
+}
+
+double TrafficViewController::zoomSpan() const {
+    return mapContainerView_->frame().width() * 360.0 / (256.0 * std::ldexp(1.0, 14));
+}
+
+void TrafficViewController::zoomToUserLocation() {
+    if (!kzjSDK_) return;
+    const double span = zoomSpan();
+    auto engine = engineMap();
+    if (auto user = engine ? engine->userLocationCoordinate() : std::nullopt) {
+        kzjSDK_->setRegion({user->first, user->second, 0, span}, true);
+        setTrafficIncidentsLocation(user->first, user->second);
+    } else {
+        const auto centre = store().currentCoordinate();
+        kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
+    }
+    if (engine) engine->setUserTrackingMode(0);
+}
+
+void TrafficViewController::receiveUserLocation(const platform::Notification& notification) {
+    mapContainerView_->setHidden(false);
+    setTransparencyValue(transparencyFromSlider());
+    const auto& location = platform::json::at(notification.userInfo, "userLocation");
+    const auto latitude = platform::json::number(platform::json::at(location, "latitude"));
+    const auto longitude = platform::json::number(platform::json::at(location, "longitude"));
+    if (mapMode_ == kMapModeFollowOnce && latitude && longitude && kzjSDK_) {
+        kzjSDK_->setRegion({*latitude, *longitude, 0, zoomSpan()}, true);
+        setTrafficIncidentsLocation(*latitude, *longitude);
+    }
+    mapMode_ = kMapModeNone;
+    if (auto engine = engineMap()) engine->setUserTrackingMode(0);
+    updateMapMode();
+}
+
+void TrafficViewController::didDragMap() {
+    cancelFollowMe();
+}
+
+void TrafficViewController::cancelFollowMe() {
+    setMapMode(kMapModeNone);
+}
+
+void TrafficViewController::setMapMode(std::int32_t mode) {
+    mapMode_ = mode;
+    updateMapMode();
+}
+
+void TrafficViewController::updateMapMode() {
+    if (mapMode_ != kMapModeNone) return;
+    if (auto engine = engineMap()) engine->setUserTrackingMode(0);
+}
+
+void TrafficViewController::locationManagerDidUpdateLocations(
+    platform::location::LocationManager& manager, const std::vector<platform::location::Location>& locations) {
+    if (locations.empty()) return;
+    const auto& location = locations.back();
+    const double age = std::chrono::duration<double>(platform::now() - location.timestamp).count();
+    if (age > kMaximumFixAgeSeconds) return;
+    manager.stopUpdatingLocation();
+    store().setCurrentCoordinate(location.coordinate);
+    store().getLocationfromLat(static_cast<float>(location.coordinate.latitude),
+                               static_cast<float>(location.coordinate.longitude),
+                               [](std::optional<std::string> place, std::optional<platform::Error> error) {
+                                   if (!error && place) store().setCurrentLocation(place);
+                               });
+}
+
+void TrafficViewController::locationManagerDidFailWithError(platform::location::LocationManager& manager,
+                                                            const platform::Error&) {
+    manager.stopUpdatingLocation();
+    mapContainerView_->setHidden(false);
+    setTransparencyValue(transparencyFromSlider());
+}
+
+void TrafficViewController::adViewDidReceiveAd(platform::ads::BannerView&) {
+    showBannerAd(true);
+}
+
+void TrafficViewController::adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) {
+    showBannerAd(false);
+}
+
+}  // namespace app

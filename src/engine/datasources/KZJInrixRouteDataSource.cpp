@@ -1,0 +1,143 @@
+#include "engine/datasources/KZJInrixRouteDataSource.hpp"
+
+#include <charconv>
+
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/services/settings/KZJXMLParser.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace engine {
+namespace {
+
+/// The leading integer of a status text, as the service's clients read it: blanks first,
+/// then an optional sign and digits; anything else reads as 0.
+long integerValue(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<KZJInrixRouteDataSource> KZJInrixRouteDataSource::initWithDelegate(
+    std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider) {
+    std::shared_ptr<KZJInrixRouteDataSource> source(new KZJInrixRouteDataSource());
+    source->dataProvider_ =
+        provider ? std::move(provider) : KZJDataProvider::providerForType(KZJDataProvider::kTrafficService);
+    source->delegate_ = std::move(delegate);
+    return source;
+}
+
+KZJInrixRouteDataSource::~KZJInrixRouteDataSource() = default;
+
+void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDataProviderProtocol::Waypoint>& waypoints,
+                                                        int maxRoutes, double departureTimeSecondsFromNow,
+                                                        double arrivalTimeSecondsFromNow, bool metricUnits) {
+    if (waypoints.size() < 2 || !dataProvider_) return;
+    const std::weak_ptr<KZJInrixRouteDataSource> weak = weak_from_this();
+    auto provider = dataProvider_;
+    platform::OperationQueue::global().addOperation([=] {
+        auto url = provider->urlForRouteWithWaypoints(waypoints, maxRoutes, departureTimeSecondsFromNow,
+                                                      arrivalTimeSecondsFromNow, metricUnits);
+        if (!url) {
+            platform::dispatchMain([weak] {
+                if (auto self = weak.lock())
+                    self->connectionDidFail({"INRIX", kMalformedReplyCode, "The route service is not available", {}});
+            });
+            return;
+        }
+        platform::net::Request request;
+        request.url = *url;
+        platform::net::HttpClient::shared().send(request, [weak](platform::net::Reply reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reply)
+                self->connectionDidFinishLoading(reply.value().body);
+            else
+                self->connectionDidFail(reply.error());
+        });
+    });
+}
+
+void KZJInrixRouteDataSource::connectionDidFail(const platform::Error& error) {
+    // The error's address carries the token: it is neither logged nor passed on.
+    platform::log("KZJInrixRouteDataSource: route request failed. Error - " + error.description);
+    auto failure = error;
+    if (failure.userInfo.is_object()) failure.userInfo.erase("url");
+    reportFailure(failure);
+}
+
+void KZJInrixRouteDataSource::connectionDidFinishLoading(std::string_view body) {
+    currentRoutes_.reset();
+    parserState_ = kReading;
+    reported_ = false;
+    KZJXMLParser parser(this);
+    auto result = parser.parse(body);
+    // A cut-off or foreign document never closes "Inrix": its caller still hears an end.
+    if (!reported_) {
+        const std::string reason = result ? "The route reply is not a route document"
+                                          : "The route reply is not well-formed: " + result.error().description;
+        platform::log("KZJInrixRouteDataSource: " + reason);
+        reportFailure({kInrixErrorDomain, kMalformedReplyCode, reason, {}});
+    }
+}
+
+void KZJInrixRouteDataSource::didStartElement(platform::xml::XmlParser& parser, std::string_view name,
+                                              const platform::xml::XmlAttributes& attributes) {
+    if (parserState_ == kFailed) return;
+    if (name == "Inrix") {
+        const long statusId = integerValue(attributes.value("statusId").value_or(""));
+        if (statusId != 0) {
+            parserState_ = kFailed;
+            failedToGetRoutesWithStatusId(statusId, std::string(attributes.value("statusText").value_or("")));
+            parser.abort();
+        }
+    } else if (name == "Route") {
+        if (!currentRoutes_) currentRoutes_.emplace();
+        KZJInrixRoute route;
+        for (const auto& [key, value] : attributes) route[std::string(key)] = std::string(value);
+        currentRoutes_->push_back(std::move(route));
+    } else if (name == "Text") {
+        parserState_ = kInsideText;
+        // A later "Text" of the same route replaces the earlier one.
+        if (currentRoutes_ && !currentRoutes_->empty()) currentRoutes_->back().erase(kRouteDescriptionKey);
+    }
+}
+
+void KZJInrixRouteDataSource::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
+    if (parserState_ != kInsideText || !currentRoutes_ || currentRoutes_->empty()) return;
+    // The reader may hand one text over in pieces: the pieces of one element belong together.
+    auto& description = currentRoutes_->back()[kRouteDescriptionKey];
+    description.append(text);
+}
+
+void KZJInrixRouteDataSource::didEndElement(platform::xml::XmlParser&, std::string_view name) {
+    if (name == "Inrix" && parserState_ != kFailed) gotRoutes();
+    if (parserState_ != kFailed) parserState_ = kReading;
+}
+
+void KZJInrixRouteDataSource::gotRoutes() {
+    if (reported_) return;
+    reported_ = true;
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("onInrixRouteDataReceived:")) delegate->onInrixRouteDataReceived(currentRoutes_);
+}
+
+void KZJInrixRouteDataSource::failedToGetRoutesWithStatusId(long statusId, const std::string& statusText) {
+    platform::log("KZJInrixRouteDataSource: route request failed with statusId: " + std::to_string(statusId) + " (" +
+                  statusText + ")");
+    reportFailure({kInrixErrorDomain, statusId, statusText, {}});
+}
+
+void KZJInrixRouteDataSource::reportFailure(const platform::Error& error) {
+    reported_ = true;
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("onInrixRouteFailure:")) delegate->onInrixRouteFailure(error);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Button.hpp"
+
+namespace engine {
+
+/// A button whose background images (normal, and pressed for the highlighted and selected
+/// states) stretch to its size: a 10-point left cap and a top cap of half the image's height
+/// keep their size, the column and row after them stretch. The images do not darken when
+/// pressed.
+class KZJCustomBackgroundButton : public platform::ui::Button {
+public:
+    KZJCustomBackgroundButton(platform::ui::Rect frame, const std::string& normalBackground,
+                              const std::string& pressedBackground);
+    void setupControlWithNormalBackground(const std::string& normalBackground, const std::string& pressedBackground);
+
+    /// The engine image of that name, stretchable as above; none when it cannot be loaded.
+    static std::shared_ptr<platform::ui::Image> stretchableBackground(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "app/AppTest.hpp"
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/controller/menu/SideMenuViewController.hpp"
+#include "app/controller/traffic/TrafficViewController.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJOverlayAdapter.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/net/Reachability.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
+
+namespace {
+
+using app::TrafficViewController;
+
+void changeValue(platform::ui::Control& control) {
+    control.sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
+}
+
+/// The traffic screen in a window on a 320 × 568 phone, over the demo's engine services.
+class TrafficScreenTest : public app_test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        platform::net::setInternetStatusOverride(platform::net::ReachableViaWiFi);
+        platform::ui::Screen::main().setBounds({0, 0, 320, 568});
+        store().setCurrentCoordinate(platform::location::Coordinate{39.80, -89.64});
+    }
+    void TearDown() override {
+        window_.reset();
+        screen_.reset();
+        engine::setKZJSDKMapViewFactory(nullptr);
+        AppTest::TearDown();
+    }
+
+    /// Shows the screen in its navigation stack and waits for the engine's lists.
+    std::shared_ptr<TrafficViewController> show() {
+        screen_ = app::BaseViewController::baseViewController<TrafficViewController>();
+        auto stack = std::make_shared<app::BaseNavigationController>(screen_);
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->setRootViewController(stack);
+        window_->makeKeyAndVisible();
+        EXPECT_TRUE(runUntil([&] { return screen_->trafficLayer() && screen_->trafficIncidentsOverlay(); }));
+        return screen_;
+    }
+    void appearAgain() {
+        screen_->beginAppearanceTransition(false, false);
+        screen_->endAppearanceTransition();
+        screen_->beginAppearanceTransition(true, false);
+        screen_->endAppearanceTransition();
+    }
+
+    std::shared_ptr<platform::ui::Window> window_;
+    std::shared_ptr<TrafficViewController> screen_;
+};
+
+TEST_F(TrafficScreenTest, TheSideMenuKeepsTheTrafficScreenForMenuTypeTwo) {
+    auto menu = std::make_shared<app::SideMenuViewController>();
+    EXPECT_TRUE(std::dynamic_pointer_cast<TrafficViewController>(menu->screen(app::MenuType::Traffic)));
+}
+
+TEST_F(TrafficScreenTest, TabsSelectTheirLayers) {
+    show();
+    ASSERT_TRUE(screen_->trafficRadarLayer() && screen_->trafficWeatherLayer());
+    EXPECT_EQ(screen_->activeLayerType(), 0);
+    EXPECT_EQ(screen_->activeLayer(), screen_->trafficLayer());
+    EXPECT_TRUE(screen_->trafficLayer()->isActive());
+    struct Row {
+        int tab;
+        double barX;
+        std::shared_ptr<engine::KZJLayerAdapter> layer;
+    };
+    const double w = screen_->tabWidth();
+    EXPECT_EQ(w, 107);
+    for (const Row& row : {Row{1, w, screen_->trafficRadarLayer()}, Row{2, 2 * w, screen_->trafficWeatherLayer()},
+                           Row{0, 0, screen_->trafficLayer()}, Row{7, 0, screen_->trafficLayer()}}) {
+        if (row.tab < 3)
+            ASSERT_TRUE(window_->tapView(screen_->tabs()[static_cast<std::size_t>(row.tab)].get()));
+        else
+            screen_->setActiveTab(row.tab);
+        EXPECT_EQ(screen_->activeLayerType(), row.tab);
+        EXPECT_EQ(screen_->activeTabBar()->frame().x(), row.barX) << row.tab;
+        EXPECT_EQ(screen_->activeLayer(), row.layer) << row.tab;
+        EXPECT_TRUE(row.layer->isActive()) << row.tab;
+    }
+    EXPECT_EQ(screen_->tabs()[1]->frame().x(), 160 - w / 2);
+
+    // Leaving selects no layer: the weather screen's radar page shares the engine's choice.
+    screen_->beginAppearanceTransition(false, false);
+    screen_->endAppearanceTransition();
+    EXPECT_FALSE(screen_->trafficLayer()->isActive());
+}
+
+TEST_F(TrafficScreenTest, TheSliderIsAnOpacityControl) {
+    show();
+    const auto& slider = *screen_->transparencySlider();
+    const auto layer = screen_->activeLayer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(slider.value(), 1.0) << "the flow layer is opaque";
+    struct Row {
+        double value;
+        std::uint32_t transparency;
+    };
+    for (const Row& row : {Row{0.333, 66}, Row{0, 100}, Row{1, 0}, Row{0.5, 50}}) {
+        screen_->transparencySlider()->setValue(row.value);
+        changeValue(*screen_->transparencySlider());
+        EXPECT_EQ(screen_->transparencyFromSlider(), row.transparency) << row.value;
+        EXPECT_EQ(layer->getTransparency(), row.transparency) << row.value;
+    }
+    // A tab's layer brings its own transparency, and the slider follows it.
+    ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
+    EXPECT_EQ(screen_->transparencyFromSlider(), screen_->activeLayer()->getTransparency());
+}
+
+TEST_F(TrafficScreenTest, TheIncidentsSwitchTogglesTheOverlayAndFollowsTheScreen) {
+    show();
+    const auto overlay = screen_->trafficIncidentsOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->overlay()->parameters().at("radius"), "50.000000");
+    EXPECT_FALSE(overlay->isActive());
+    screen_->accidentsSwitch()->setOn(true);
+    changeValue(*screen_->accidentsSwitch());
+    EXPECT_TRUE(screen_->accidentsSwitchOn());
+    EXPECT_TRUE(overlay->isActive());
+
+    screen_->beginAppearanceTransition(false, false);
+    screen_->endAppearanceTransition();
+    EXPECT_FALSE(overlay->isActive()) << "switched off while the screen is away";
+    screen_->beginAppearanceTransition(true, false);
+    screen_->endAppearanceTransition();
+    EXPECT_TRUE(overlay->isActive()) << "the switch's state comes back with the screen";
+
+    // The centre moves in steps of more than 100 m only; the first one always.
+    screen_->setTrafficIncidentsLocation(39.80, -89.64);
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.80, -89.64));
+    screen_->setTrafficIncidentsLocation(39.8005, -89.64);
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.80, -89.64));
+    screen_->setTrafficIncidentsLocation(39.81, -89.64);
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.81, -89.64));
+    EXPECT_EQ(overlay->overlay()->parameters().at("latitude"), "39.810000");
+}
+
+TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
+    engine::installKZJSDKMapView();
+    show();
+    auto map = std::dynamic_pointer_cast<platform::map::MapView>(screen_->kzjSDK()->mapSDKView());
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->isDescendantOf(screen_->mapContainerView().get()));
+    EXPECT_EQ(map->mapType(), platform::map::MapType::Standard);
+    struct Row {
+        int segment;
+        std::uint32_t mapType;
+    };
+    for (const Row& row : {Row{1, 2}, Row{2, 1}, Row{0, 0}}) {
+        screen_->mapTypeControl()->setSelectedSegmentIndex(row.segment);
+        changeValue(*screen_->mapTypeControl());
+        EXPECT_EQ(screen_->mapType(), row.mapType);
+        EXPECT_EQ(static_cast<std::uint32_t>(map->mapType()), row.mapType);
+    }
+    // The map shows zoom level 14 across the container after it appeared.
+    EXPECT_NEAR(screen_->zoomSpan(), 320 * 360.0 / 4194304, 1e-9);
+
+    const auto& panel = *screen_->mapSettings();
+    EXPECT_LT(panel.frame().y(), 0);
+    EXPECT_EQ(panel.frame().height(), 234);
+    screen_->closeMapSettings();
+    EXPECT_LT(panel.frame().y(), 0) << "closing a closed panel does nothing";
+    screen_->openMapSettings();
+    EXPECT_EQ(panel.frame().y(), screen_->tabsView()->frame().y());
+    screen_->openMapSettings();
+    EXPECT_EQ(panel.frame().y(), -234) << "the cog closes an open panel";
+    screen_->openMapSettings();
+    screen_->closeMapSettings();
+    EXPECT_EQ(panel.frame().y(), -234);
+}
+
+TEST_F(TrafficScreenTest, TheFirstUserLocationMovesTheMapOnce) {
+    show();
+    EXPECT_EQ(screen_->mapMode(), TrafficViewController::kMapModeFollowOnce);
+    platform::NotificationCenter::defaultCenter().post(
+        app::notifications::kDidUpdateUserLocation, nullptr,
+        {{"userLocation", {{"latitude", 39.78}, {"longitude", -89.65}}}});
+    EXPECT_FALSE(screen_->mapContainerView()->isHidden());
+    EXPECT_EQ(screen_->mapMode(), TrafficViewController::kMapModeNone);
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.78, -89.65));
+    platform::NotificationCenter::defaultCenter().post(app::notifications::kDidUpdateUserLocation, nullptr,
+                                                       {{"userLocation", {{"latitude", 40.5}, {"longitude", -89.0}}}});
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.78, -89.65)) << "only the first fix";
+}
+
+TEST_F(TrafficScreenTest, GoldenTrafficScreenWithItsSettingsPanel) {
+    show();
+    screen_->openMapSettings();
+    for (int i = 0; i < 10; ++i) advance(0.1);
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/traffic_settings", 16, 0.01));
+}
+
+}  // namespace
