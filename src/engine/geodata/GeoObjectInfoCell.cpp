@@ -18,11 +18,6 @@ using platform::ui::Rect;
 
 namespace {
 
-// The title's key: one per warning kind, "wa_<type>_<subtype>".
-std::string warningTitleKey(const std::string& type, const std::string& subType) {
-    return "wa_" + type + "_" + subType;
-}
-
 constexpr double kInfoFontSize = 12;
 
 Label* labelWithTag(platform::ui::View& cell, long tag) {
