@@ -22,6 +22,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Label.hpp"
@@ -415,6 +416,12 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     EXPECT_EQ(objectsOf<GeoHurricaneWindObject>(storm).size(), 1u);
     ASSERT_EQ(objectsOf<GeoHurricaneConeObject>(storm).size(), 1u);
     EXPECT_EQ(objectsOf<GeoHurricaneConeObject>(storm)[0]->trackArray().size(), 16u);
+    // The advisory times read as the default settings delegate reads them.
+    SettingsDelegate delegate;
+    for (const auto& position : objectsOf<GeoHurricanePositionObject>(storm)) {
+        std::optional<platform::DateFormatter> formatter;
+        EXPECT_TRUE(delegate.getHurricaneDate(position->validTime(), formatter)) << position->validTime();
+    }
 
     auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
     cells->parseData(demo("0163"));
