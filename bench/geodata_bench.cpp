@@ -85,8 +85,10 @@ std::shared_ptr<KZJOverlay> overlay(std::int32_t type) {
 
 void BM_GmlPointsToGeoObjects(benchmark::State& state) {
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay(2));
+    // The document is written before the clock starts: its first use makes it.
+    const std::string& bytes = points();
     for (auto _ : state) {
-        manager->parseData(points());
+        manager->parseData(bytes);
         if (manager->geoObjects().size() != 10000) state.SkipWithError("wrong object count");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * points().size()));
@@ -95,8 +97,9 @@ BENCHMARK(BM_GmlPointsToGeoObjects)->Unit(benchmark::kMillisecond);
 
 void BM_GmlPolygonsToGeoObjects(benchmark::State& state) {
     auto manager = KZJGeoObjectManager::create<BenchAreaManager>(overlay(10));
+    const std::string& bytes = polygons();
     for (auto _ : state) {
-        manager->parseData(polygons());
+        manager->parseData(bytes);
         if (manager->geoObjects().size() != 500) state.SkipWithError("wrong object count");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * polygons().size()));

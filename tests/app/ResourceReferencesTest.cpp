@@ -34,7 +34,7 @@ TEST_F(ResourceReferencesTest, EveryLocalizationKeyTheAppLooksUpIsInItsTable) {
     for (const auto& source : testing_support::sourcesUnder("app")) {
         for (const auto& key : testing_support::namesPassedTo(source,
                                                               "platform::localized|localized|localizedText|"
-                                                              "localizedOrEmpty"))
+                                                              "localizedOrEmpty|string::localizedOrEmpty"))
             keys[key].insert(source.path);
         // The side menu's fixed rows take their titles' keys as a second argument.
         for (std::sregex_iterator it(source.text.begin(), source.text.end(), fixedRow), end; it != end; ++it)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace app::string {
@@ -160,6 +161,11 @@ std::string removeHTMLFromString(std::string_view text) {
 
 std::string removeInlineStyles(std::string_view text) {
     return replaceString(text, "style=\"", " ");
+}
+
+std::string localizedOrEmpty(const std::string& textKey) {
+    auto text = platform::localized(textKey);
+    return text == textKey ? std::string() : text;
 }
 
 }  // namespace app::string

@@ -32,4 +32,7 @@ std::string removeHTMLFromString(std::string_view text);
 /// Every `style="` becomes one space, so the browser no longer sees a style attribute.
 std::string removeInlineStyles(std::string_view text);
 
+/// A text of the app's table; a key the table lacks gives nothing rather than the key.
+std::string localizedOrEmpty(const std::string& textKey);
+
 }  // namespace app::string

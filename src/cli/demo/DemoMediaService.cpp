@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {
 namespace {
@@ -20,28 +21,6 @@ struct TrackingLog {
     nlohmann::json hits = nlohmann::json::array();
 };
 
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 std::string DemoMediaService::livePlaylist(long long sequence) {
@@ -68,7 +47,7 @@ std::string DemoMediaService::vastDocument(const std::string& unit, const std::s
     };
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VAST version=\"2.0\"><Ad id=\"") +
            (post ? "demo-post" : "demo-pre") + "\"><InLine><AdSystem>Demo ad server</AdSystem><AdTitle>" +
-           xmlEscaped(post ? "Station sponsor (post-roll)" : "Station sponsor (pre-roll)") +
+           platform::xml::escaped(post ? "Station sponsor (post-roll)" : "Station sponsor (pre-roll)") +
            "</AdTitle><Impression><![CDATA[" + track + "impression" + query +
            "]]></Impression><Creatives><Creative><Linear><Duration>00:00:01</Duration><TrackingEvents>" +
            tracking("start") + tracking("firstQuartile") + tracking("midpoint") + tracking("thirdQuartile") +

@@ -236,6 +236,8 @@ constexpr Incident kIncidents[] = {
     {4, "EB", "Crash on I-72 Eastbound at Exit 141 US-51, Decatur.", 1, 5, 0.05},
     {3, "NB", "Heavy traffic on I-55 Northbound near Lincoln.", 0, 2, 0.6},
     {2, "INNER LOOP", "Downtown parade: streets around the Capitol closed.", 8, 1, 0.95},
+    {4, "SB", "Crash on IL-29 Southbound at Ash St. Right lane blocked.", 5, 2, 0.012},
+    {1, "EB", "Road work on US-36 Eastbound at 11th St. One lane open.", 4, 2, 0.02},
 };
 
 LatLon incidentPosition(const Incident& incident) {

@@ -18,6 +18,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {
 
@@ -42,31 +43,8 @@ int integer(const json& city, const char* key, int fallback) {
     return it != city.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
-std::string escapeXml(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string attribute(const std::string& name, const std::string& value) {
-    return " " + name + "=\"" + escapeXml(value) + "\"";
+    return " " + name + "=\"" + platform::xml::escaped(value) + "\"";
 }
 
 std::string cityElement(const json& city) {

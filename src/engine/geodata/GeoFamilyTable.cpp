@@ -1,10 +1,14 @@
 #include "engine/geodata/GeoFamilyTable.hpp"
 
+#include <string>
+
 #include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
 #include "engine/geodata/GeoMarineManagers.hpp"
 #include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/GeoWeatherFamilyManagers.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Log.hpp"
 
 namespace engine {
 
@@ -52,6 +56,24 @@ const GeoFamily* geoFamilyForDataType(std::int32_t dataType) {
     for (const auto& family : kGeoFamilies)
         if (family.dataType == dataType) return &family;
     return nullptr;
+}
+
+std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const std::shared_ptr<KZJOverlay>& overlay) {
+    const GeoFamily* family = overlay ? geoFamilyForDataType(overlay->getDataType()) : nullptr;
+    return family ? createGeoObjectManager(*family, overlay) : nullptr;
+}
+
+std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& family,
+                                                            const std::shared_ptr<KZJOverlay>& overlay) {
+    auto manager = family.create(overlay);
+    if (!manager) return nullptr;
+    // A configuration error stops nothing: the overlay stays without a manager, as an
+    // unknown data type does, and the next request for its manager tries again.
+    if (auto error = manager->configurationError()) {
+        platform::log(std::string(family.managerClass) + ": " + *error);
+        return nullptr;
+    }
+    return manager;
 }
 
 }  // namespace engine

@@ -15,6 +15,18 @@ GeoSpatialIndex::GeoSpatialIndex(double radiusKm) {
     rows_ = static_cast<std::int64_t>(std::ceil(180.0 / cellDegrees_)) + 1;
 }
 
+namespace {
+
+std::uint64_t mix(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ULL;
+    return key ^ (key >> 33);
+}
+
+}  // namespace
+
 bool GeoSpatialIndex::isValid(float latitude, float longitude) {
     return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90.0f &&
            std::fabs(longitude) <= 180.0f;
@@ -36,56 +48,43 @@ void GeoSpatialIndex::insert(float latitude, float longitude, std::uint32_t entr
         outside_.push_back(item);
         return;
     }
-    cell(key(row(latitude), column(longitude))).push_back(item);
+    const std::uint64_t cellKey = key(row(latitude), column(longitude));
+    if ((cellCount_ + 1) * 2 > slotKeys_.size()) growTable();
+    const std::size_t mask = slotKeys_.size() - 1;
+    std::size_t slot = mix(cellKey) & mask;
+    while (slotHeads_[slot] != kNone && slotKeys_[slot] != cellKey) slot = (slot + 1) & mask;
+    if (slotHeads_[slot] == kNone) {
+        slotKeys_[slot] = cellKey;
+        ++cellCount_;
+    }
+    next_.push_back(slotHeads_[slot]);
+    slotHeads_[slot] = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(item);
 }
 
-namespace {
-
-std::uint64_t mix(std::uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    key *= 0xc4ceb9fe1a85ec53ULL;
-    return key ^ (key >> 33);
-}
-
-}  // namespace
-
-const std::vector<GeoSpatialIndex::Entry>* GeoSpatialIndex::findCell(std::uint64_t key) const {
-    if (slotKeys_.empty()) return nullptr;
+std::uint32_t GeoSpatialIndex::findCell(std::uint64_t cellKey) const {
+    if (slotKeys_.empty()) return kNone;
     const std::size_t mask = slotKeys_.size() - 1;
-    for (std::size_t slot = mix(key) & mask;; slot = (slot + 1) & mask) {
-        if (slotCells_[slot] == kEmptySlot) return nullptr;
-        if (slotKeys_[slot] == key) return &cells_[slotCells_[slot]];
+    for (std::size_t slot = mix(cellKey) & mask;; slot = (slot + 1) & mask) {
+        if (slotHeads_[slot] == kNone) return kNone;
+        if (slotKeys_[slot] == cellKey) return slotHeads_[slot];
     }
-}
-
-std::vector<GeoSpatialIndex::Entry>& GeoSpatialIndex::cell(std::uint64_t key) {
-    if ((cells_.size() + 1) * 2 > slotKeys_.size()) growTable();
-    const std::size_t mask = slotKeys_.size() - 1;
-    std::size_t slot = mix(key) & mask;
-    for (; slotCells_[slot] != kEmptySlot; slot = (slot + 1) & mask)
-        if (slotKeys_[slot] == key) return cells_[slotCells_[slot]];
-    slotKeys_[slot] = key;
-    slotCells_[slot] = static_cast<std::uint32_t>(cells_.size());
-    return cells_.emplace_back();
 }
 
 void GeoSpatialIndex::growTable() {
     const std::size_t size = std::max<std::size_t>(16, slotKeys_.size() * 2);
     std::vector<std::uint64_t> keys(size);
-    std::vector<std::uint32_t> cells(size, kEmptySlot);
+    std::vector<std::uint32_t> heads(size, kNone);
     const std::size_t mask = size - 1;
     for (std::size_t old = 0; old < slotKeys_.size(); ++old) {
-        if (slotCells_[old] == kEmptySlot) continue;
+        if (slotHeads_[old] == kNone) continue;
         std::size_t slot = mix(slotKeys_[old]) & mask;
-        while (cells[slot] != kEmptySlot) slot = (slot + 1) & mask;
+        while (heads[slot] != kNone) slot = (slot + 1) & mask;
         keys[slot] = slotKeys_[old];
-        cells[slot] = slotCells_[old];
+        heads[slot] = slotHeads_[old];
     }
     slotKeys_ = std::move(keys);
-    slotCells_ = std::move(cells);
+    slotHeads_ = std::move(heads);
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ public:
     /// answers false; false when it was stopped.
     template <typename Visit>
     bool query(float latitude, float longitude, double radiusKm, Visit&& visit) const;
-    bool empty() const { return cells_.empty() && outside_.empty(); }
+    bool empty() const { return entries_.empty() && outside_.empty(); }
 
 private:
     template <typename Visit>
@@ -43,17 +43,18 @@ private:
     double cellDegrees_;
     std::int64_t rows_;
     std::int64_t columns_;
-    /// The occupied cells' entries, found by key through an open-addressing table (a linear
-    /// probe over a power-of-two array): lookups are most of the decluttering's work.
-    const std::vector<Entry>* findCell(std::uint64_t key) const;
-    std::vector<Entry>& cell(std::uint64_t key);
+    /// The occupied cells, found by key through an open-addressing table (a linear probe
+    /// over a power-of-two array) that holds each cell's last entry; the entries of a cell
+    /// are chained from there, so placing one allocates nothing of its own.
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    std::uint32_t findCell(std::uint64_t key) const;
     void growTable();
 
-    std::vector<std::vector<Entry>> cells_;
     std::vector<std::uint64_t> slotKeys_;
-    std::vector<std::uint32_t> slotCells_;  // index into cells_, kEmptySlot when free
-    static constexpr std::uint32_t kEmptySlot = 0xffffffffu;
-    std::vector<Entry> entries_;  // the entries in cells, in insertion order
+    std::vector<std::uint32_t> slotHeads_;  // the cell's last entry, kNone when the slot is free
+    std::size_t cellCount_ = 0;
+    std::vector<Entry> entries_;       // the entries in cells, in insertion order
+    std::vector<std::uint32_t> next_;  // by entry: the cell's entry before it, kNone at the end
     std::vector<Entry> outside_;
 };
 

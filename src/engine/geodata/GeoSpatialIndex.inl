@@ -9,7 +9,7 @@ template <typename Visit>
 bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Visit&& visit) const {
     for (const Entry& entry : outside_)
         if (!visit(entry)) return false;
-    if (cells_.empty()) return true;
+    if (entries_.empty()) return true;
     if (!isValid(latitude, longitude)) {
         return visitAll(visit);
     }
@@ -26,7 +26,7 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
         lastColumn = std::min(lastColumn, firstColumn + columns_ - 1);
     }
     const std::int64_t cellCount = (lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
-    if (cellCount > static_cast<std::int64_t>(cells_.size()) ||
+    if (cellCount > static_cast<std::int64_t>(cellCount_) ||
         static_cast<std::int64_t>(entries_.size()) <= 2 * cellCount) {
         // Fewer occupied cells, or hardly more entries, than cells in range: visiting the
         // entries costs less than looking the cells up.
@@ -35,10 +35,8 @@ bool GeoSpatialIndex::query(float latitude, float longitude, double radiusKm, Vi
     for (std::int64_t r = firstRow; r <= lastRow; ++r) {
         for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
             const std::int64_t wrapped = ((c % columns_) + columns_) % columns_;
-            const std::vector<Entry>* entries = findCell(key(r, wrapped));
-            if (!entries) continue;
-            for (const Entry& entry : *entries)
-                if (!visit(entry)) return false;
+            for (std::uint32_t e = findCell(key(r, wrapped)); e != kNone; e = next_[e])
+                if (!visit(entries_[e])) return false;
         }
     }
     return true;

@@ -19,6 +19,8 @@ public:
     /// Appends the object to the list of its level; an object whose level is 0 or above
     /// `maxZoom` is dropped with a log line.
     void addGeoObject(const std::shared_ptr<GeoObject>& object);
+    /// Room for `count` more objects at `level` (1 to `maxZoom`).
+    void reserve(std::uint32_t level, std::size_t count);
 
 private:
     std::uint32_t maxZoom_;

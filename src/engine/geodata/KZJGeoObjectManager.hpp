@@ -92,6 +92,10 @@ public:
 
     /// The manager's name in log lines.
     virtual const char* managerName() const { return "KZJGeoObjectManager"; }
+    /// What the overlay's configuration lacks for this family (for example a warnings
+    /// overlay without categories and without a known "dataType" parameter); none when it
+    /// is complete. A manager that answers one is not used (see `createGeoObjectManager`).
+    virtual std::optional<std::string> configurationError() const { return std::nullopt; }
 
 protected:
     explicit KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay);

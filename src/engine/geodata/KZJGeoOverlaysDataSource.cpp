@@ -34,9 +34,8 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::def
     environment.isConnectionEnabled = [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); };
     environment.isOfflineMode = [] { return KZJConnectionManager::sharedConnectionManager().isOfflineMode(); };
     environment.providerForType = [](int type) { return KZJDataProvider::providerForType(type); };
-    environment.createManager = [](const std::shared_ptr<KZJOverlay>& overlay) -> std::shared_ptr<KZJGeoObjectManager> {
-        const GeoFamily* family = geoFamilyForDataType(overlay->getDataType());
-        return family ? family->create(overlay) : nullptr;
+    environment.createManager = [](const std::shared_ptr<KZJOverlay>& overlay) {
+        return createGeoObjectManager(overlay);
     };
     return environment;
 }
@@ -119,8 +118,10 @@ std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::objectManagerForO
 std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::createObjectManagerForOverlay(
     const std::shared_ptr<KZJOverlay>& overlay) {
     auto manager = environment_.createManager ? environment_.createManager(overlay) : nullptr;
-    if (!manager && overlay->getDataType() != kWindAnimationDataType)
-        platform::log("Unknown geo data type " + std::to_string(overlay->getDataType()));
+    // A family whose configuration is incomplete has logged what it misses.
+    const std::int32_t type = overlay->getDataType();
+    if (!manager && type != kWindAnimationDataType && !geoFamilyForDataType(type))
+        platform::log("Unknown geo data type " + std::to_string(type));
     return manager;
 }
 

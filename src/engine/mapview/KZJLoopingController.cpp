@@ -137,7 +137,13 @@ void KZJLoopingController::finishUpdatingPositions() {
     refreshTimer_ = platform::dispatchAfter(kFirstRedrawDelay, [holder] {
         if (auto h = holder.lock()) h->refresh();
     });
-    scheduleNextStep();
+    // The frame the loop starts on is fetched first when it is not cached, so the map shows
+    // it (and pauses on it, as on the newest) rather than nothing while the loop begins.
+    if (checkImages(currentLoopIndex_)) {
+        scheduleNextStep();
+    } else {
+        showLoopFrame(currentLoopIndex_);
+    }
 }
 
 void KZJLoopingController::scheduleNextStep() {
@@ -172,6 +178,13 @@ void KZJLoopingController::showNextLoop() {
     const auto& source = holder->dataSource();
     const auto frames = source->loopsCount();
     const std::uint32_t next = (frames == 0 || currentLoopIndex_ + 1 > frames - 1) ? 0 : currentLoopIndex_ + 1;
+    showLoopFrame(next);
+}
+
+void KZJLoopingController::showLoopFrame(std::uint32_t next) {
+    auto holder = holder_.lock();
+    if (!holder) return;
+    const auto& source = holder->dataSource();
     if (checkImages(next)) {
         setState(kPlaying);
         showFrame(next);

@@ -73,6 +73,9 @@ private:
     void reported(const nlohmann::json& request, bool succeeded);
     void finishWaiting();
     void showFrame(std::uint32_t loopIndex);
+    /// Shows that frame when it is cached, else asks for its tiles and shows it (or passes
+    /// over it) once they have reported.
+    void showLoopFrame(std::uint32_t loopIndex);
     /// A new tile view shows the current frame at once when its tiles are cached (a loop
     /// started again, or a pan), rather than stay empty until the next step.
     void showCachedFrame(KZJTileView& view);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +25,61 @@ namespace engine {
 
 class GeoObject;
 class MapLegendConfig;
+
+namespace detail {
+
+/// An atomic that copies by value, so an overlay can still be copied (the settings
+/// snapshot clones the overlays).
+template <typename T>
+struct CopyableAtomic : std::atomic<T> {
+    using std::atomic<T>::operator=;
+    CopyableAtomic(T value = T()) : std::atomic<T>(value) {}
+    CopyableAtomic(const CopyableAtomic& other) : std::atomic<T>(other.load()) {}
+    CopyableAtomic& operator=(const CopyableAtomic& other) {
+        this->store(other.load());
+        return *this;
+    }
+};
+
+/// A value read and written under its own lock; copies take the source's lock.
+template <typename T>
+class Locked {
+public:
+    Locked() = default;
+    Locked(const Locked& other) : value_(other.get()) {}
+    Locked& operator=(const Locked& other) {
+        if (this != &other) set(other.get());
+        return *this;
+    }
+    T get() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    void set(T value) {
+        std::lock_guard lock(mutex_);
+        value_ = std::move(value);
+    }
+    template <typename Read>
+    auto read(Read&& read) const {
+        std::lock_guard lock(mutex_);
+        return read(value_);
+    }
+    template <typename Change>
+    void change(Change&& change) {
+        std::lock_guard lock(mutex_);
+        change(value_);
+    }
+    /// The value itself, for the configuration reader (before any other thread sees it).
+    T& unguarded() { return value_; }
+    const T& unguarded() const { return value_; }
+
+private:
+    mutable std::mutex mutex_;
+    T value_{};
+};
+
+}  // namespace detail
+
 
 /// What an embedding app may offer for an overlay's callouts: a view of its own for an
 /// object's callout cell and the callout's title. Both are optional; the cells ask only when
@@ -48,6 +105,12 @@ public:
 /// A geo-feature overlay. `overlayID` is the geo data type that picks the object family;
 /// the on/off state (1 on, 2 off, 0 not yet set and counted as off), the category
 /// selection and the quick-pick flags are user choices and persisted.
+///
+/// The main thread switches overlays while the geo load threads read them (whether the
+/// overlay is on and decluttered, which category's configuration to load) and stamp the
+/// version they loaded: the flags and numbers are atomic, the version is kept under a lock.
+/// The names, configurations, categories and parameters are set up with the configuration,
+/// before any load, and changed only on the main thread.
 class KZJOverlay : public std::enable_shared_from_this<KZJOverlay> {
 public:
     enum : std::int32_t { kStateNotSet = 0, kStateOn = 1, kStateOff = 2 };
@@ -78,8 +141,9 @@ public:
     void setLogoName(std::string v) { logoName_ = std::move(v); }
     const std::string& pollingFromFileName() const { return pollingFromFileName_; }
     void setPollingFromFileName(std::string v) { pollingFromFileName_ = std::move(v); }
-    const std::string& timestamp() const { return timestamp_; }
-    void setTimestamp(std::string v) { timestamp_ = std::move(v); }
+    /// The version of the overlay's last data URL (written by load threads).
+    std::string timestamp() const { return timestamp_.get(); }
+    void setTimestamp(std::string v) { timestamp_.set(std::move(v)); }
     std::int32_t selectedCategory() const { return selectedCategory_; }
     void setSelectedCategory(std::int32_t v) { selectedCategory_ = v; }
     /// The categories; null or empty for a plain overlay.
@@ -103,15 +167,18 @@ public:
     std::int32_t getDataType() const { return overlayID_; }
     std::int32_t amountOfParticles() const { return amountOfParticles_; }
     void setAmountOfParticles(std::int32_t v) { amountOfParticles_ = v; }
-    /// Request parameters ("latitude", "longitude", "radius" for traffic incidents).
-    std::map<std::string, std::string>& parameters() { return parameters_; }
-    const std::map<std::string, std::string>& parameters() const { return parameters_; }
+    /// Request parameters ("latitude", "longitude", "radius" for traffic incidents). The
+    /// map itself is for the configuration reader; once loads may run, read one parameter
+    /// with `parameter` (the location and radius change under the same lock).
+    std::map<std::string, std::string>& parameters() { return parameters_.unguarded(); }
+    const std::map<std::string, std::string>& parameters() const { return parameters_.unguarded(); }
+    std::optional<std::string> parameter(const std::string& name) const;
 
     /// "Overlay" + the type, + the configuration's "dataType" parameter when present: the
     /// key of the overlay's persisted choices.
     std::string overlayKey() const;
     bool isActive() const { return isTurnedON_ == kStateOn; }
-    void switchOverlay() { isTurnedON_ = isActive() ? kStateOff : kStateOn; }
+    void switchOverlay();
     bool isCategory() const { return categories_ && !categories_->empty(); }
     bool isActiveCategory(const std::string& categoryName) const;
     bool categoryIsSelected(std::int32_t index) const;
@@ -151,28 +218,28 @@ private:
     bool matchesTilvexID(const std::string& tilvexID) const;
     void postForceRefresh();
 
-    bool isShowLegend_ = false;
-    bool hasDecluttering_ = false;
-    bool inQuickPick_ = false;
-    bool supportsMultiselection_ = false;
-    bool showInMapSettings_ = true;
-    bool isAdditional_ = false;
-    double polling_ = 300;
-    std::int32_t overlayID_ = 0;
+    detail::CopyableAtomic<bool> isShowLegend_ = false;
+    detail::CopyableAtomic<bool> hasDecluttering_ = false;
+    detail::CopyableAtomic<bool> inQuickPick_ = false;
+    detail::CopyableAtomic<bool> supportsMultiselection_ = false;
+    detail::CopyableAtomic<bool> showInMapSettings_ = true;
+    detail::CopyableAtomic<bool> isAdditional_ = false;
+    detail::CopyableAtomic<double> polling_ = 300;
+    detail::CopyableAtomic<std::int32_t> overlayID_ = 0;
     std::string name_;
     std::string logoName_;
     std::string pollingFromFileName_;
-    std::string timestamp_;
-    std::int32_t selectedCategory_ = -1;
+    detail::Locked<std::string> timestamp_;
+    detail::CopyableAtomic<std::int32_t> selectedCategory_ = -1;
     std::shared_ptr<std::vector<std::shared_ptr<KZJOverlayCategory>>> categories_;
     std::set<std::uint32_t> selectedCategories_;
     std::shared_ptr<MapLegendConfig> legendConfig_;
     std::shared_ptr<KZJOverlayExcludeOptions> excludeOptions_;
     std::string definitionID_;
     std::shared_ptr<DataProviderConfiguration> dataProviderConfig_;
-    std::int32_t isTurnedON_ = kStateNotSet;
-    std::int32_t amountOfParticles_ = 0;
-    std::map<std::string, std::string> parameters_;
+    detail::CopyableAtomic<std::int32_t> isTurnedON_ = kStateNotSet;
+    detail::CopyableAtomic<std::int32_t> amountOfParticles_ = 0;
+    detail::Locked<std::map<std::string, std::string>> parameters_;
 };
 
 }  // namespace engine

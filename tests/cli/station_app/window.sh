@@ -36,8 +36,14 @@ done
 # After the first dump (the front page), click the menu button at the bar's left end.
 for _ in $(seq 200); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 1.5
-xdotool mousemove --window "$id" 22 42 click 1
-for _ in $(seq 350); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
+# A click that arrives while the loaded machine is still busy with the first frames can be
+# lost; it is repeated while the menu has not shown (a second click on an open menu would
+# only be seen as a missing menu below).
+for _ in 1 2 3; do
+  xdotool mousemove --window "$id" 22 42 click 1
+  for _ in $(seq 80); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break 2; sleep 0.1; done
+done
+for _ in $(seq 100); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
 # The script has ended: the window stays until it is closed.
 # Xvfb runs no window manager to offer a close button, so the window is closed by its key.
 xdotool windowfocus --sync "$id" key ctrl+q

@@ -72,6 +72,21 @@ TEST(GeoDeclutteringTest, LevelsByZoom) {
     EXPECT_EQ(*decluttering.getGeoObjectsForZLevel(40), (GeoObjectList{first, far, near, same}));
 }
 
+// A family of a smaller spacing, as the aviation families have.
+class NarrowObject : public KZJGeoObject {
+public:
+    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<NarrowObject>(); }
+    std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
+};
+
+void expectLevelsOfTheWalk(const GeoObjectList& objects) {
+    const auto expected = levelsByAllPairs(objects);
+    GeoDecluttering decluttering;
+    decluttering.setGeoObjects(objects);
+    decluttering.declutter();
+    for (std::size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(objects[i]->Z(), expected[i]) << i;
+}
+
 TEST(GeoDeclutteringTest, IndexedLevelsEqualTheWalkOverAllPairs) {
     // Crowds at every scale, a cluster on the date line and near a pole, and positions a
     // hostile document could hold.
@@ -91,12 +106,34 @@ TEST(GeoDeclutteringTest, IndexedLevelsEqualTheWalkOverAllPairs) {
     auto nan = pointAt(0, 0);
     nan->setGeoX(std::numeric_limits<float>::quiet_NaN());
     objects.push_back(nan);
+    expectLevelsOfTheWalk(objects);
+}
 
-    const auto expected = levelsByAllPairs(objects);
-    GeoDecluttering decluttering;
-    decluttering.setGeoObjects(objects);
-    decluttering.declutter();
-    for (std::size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(objects[i]->Z(), expected[i]) << i;
+TEST(GeoDeclutteringTest, DenseFieldsEqualTheWalkOverAllPairs) {
+    // Fields dense enough that the cells around a newcomer settle its level: a plain one,
+    // one across the date line, one near a pole, and one mixing a narrower spacing in.
+    struct Field {
+        double south, west, height, width;
+        bool mixed;
+    } fields[] = {{30, -100, 2, 3, false}, {-5, 178.5, 2, 3, false}, {84, 20, 1, 30, false}, {40, 10, 2, 3, true}};
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.south);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> unit(0, 1);
+        GeoObjectList objects;
+        for (int i = 0; i < 2500; ++i) {
+            double longitude = field.west + field.width * unit(random);
+            if (longitude > 180) longitude -= 360;
+            auto object =
+                field.mixed && i % 3 == 0 ? std::make_shared<NarrowObject>() : std::make_shared<KZJGeoObject>();
+            object->setLatitude(field.south + field.height * unit(random));
+            object->setLongitude(longitude);
+            objects.push_back(object);
+            // Repeats of a point: the second can never stand clear of the first.
+            if (i % 500 == 0) objects.push_back(pointAt(object->latitude(), object->longitude()));
+        }
+        expectLevelsOfTheWalk(objects);
+    }
 }
 
 TEST(GeoDeclutteringTest, LevelTableRefusesOutOfRangeLevels) {

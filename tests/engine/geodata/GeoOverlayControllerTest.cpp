@@ -17,6 +17,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
+#include "support/FixedZoomMap.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -45,17 +46,6 @@ public:
     bool isLayerSupported(const KZJLayer&) override { return true; }
     bool isOverlaySupported(const KZJOverlay&) override { return true; }
     bool isReady() override { return true; }
-};
-
-class MapZoom : public KZJMapSettingsProtocol {
-public:
-    int zoom = 3;
-    int mapZoomLevel() const override { return zoom; }
-    bool mapZoomEnabled() const override { return true; }
-    platform::map::CoordinateRegion mapViewRegion() const override { return {}; }
-    float mapSize() const override { return 0; }
-    bool isScreenshotQueried() const override { return false; }
-    void setIsScreenshotQueried(bool) override {}
 };
 
 class GeoOverlayControllerTest : public testing_support::MainLoopTest {
@@ -109,7 +99,7 @@ protected:
     demo::DemoService service_{STATION_DEMO_DIR};
     KZJSettings settings_;
     std::shared_ptr<DemoFeatureProvider> provider_ = std::make_shared<DemoFeatureProvider>();
-    std::shared_ptr<MapZoom> zoom_ = std::make_shared<MapZoom>();
+    std::shared_ptr<testing_support::FixedZoomMap> zoom_ = std::make_shared<testing_support::FixedZoomMap>(3);
     std::shared_ptr<platform::map::MapView> map_;
     std::shared_ptr<KZJGeoOverlayViewController> controller_;
 };

@@ -8,6 +8,7 @@
 #include "engine/geodata/GeoFamilyManagers.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
@@ -149,37 +150,119 @@ TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(8.0f), 46);
 }
 
+// The whole family table; a row whose family is not built yet is passed over, so each
+// family is checked from the day its row joins `kGeoFamilies`.
 TEST_F(GeoManagerTest, FamilyTable) {
-    struct Case {
+    struct Row {
         std::int32_t type;
-        const char* manager;  // null: no family
-    } cases[] = {{1, "GeoLightningObjectManager"},
-                 {2, "GeoStormCellObjectManager"},
-                 {3, "GeoWatchBoxObjectManager"},
-                 {4, "GeoEarthquakeObjectManager"},
-                 {5, nullptr},
-                 {9, nullptr},
-                 {25, nullptr},
-                 {0, nullptr},
-                 {29, nullptr}};
-    for (const auto& c : cases) {
-        const GeoFamily* family = geoFamilyForDataType(c.type);
-        if (!c.manager) {
-            EXPECT_EQ(family, nullptr) << c.type;
+        const char* manager;     // null: the data type has no family
+        const char* objectId;    // names the manager's lock
+        const char* element;     // the point families' root tag ("" for none, null for area families)
+        const char* dateFormat;  // null: none
+        const char* dataType;    // the configuration's "dataType" parameter the family needs
+    } rows[] = {
+        {0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {1, "GeoLightningObjectManager", "Lightning Bolt Object", "LIGHTNING", nullptr, nullptr},
+        {2, "GeoStormCellObjectManager", "Storm Cell", "STORM_CELL", "yyyy-MM-dd HH:mm:ss", nullptr},
+        {3, "GeoWatchBoxObjectManager", "Watch Box", "", nullptr, nullptr},
+        {4, "GeoEarthquakeObjectManager", "Earthquake", "EARTHQUAKE", "MMM dd, yyyy HH:mm:ss V", nullptr},
+        {5, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {6, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {7, "GeoHurricaneObjectManager", "Hurricane Object", nullptr, nullptr, nullptr},
+        {8, "GeoFlightRoutePositionObjectManager", "Flight Route Position Object", "", nullptr, nullptr},
+        {9, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {10, "GeoWatchesAndWarningsObjectManager", "Watches And Warnings object", nullptr, "MM/dd/yyyy h:mm:ss a",
+         "Severe"},
+        {11, "GeoSIGMETsObjectManager", "SIGMET object", nullptr, nullptr, nullptr},
+        {12, "GeoEnrouteHazardObjectManager", "Enroute Hazard object", nullptr, nullptr, nullptr},
+        {13, "GeoAirmetObjectManager", "Airmet object", nullptr, nullptr, nullptr},
+        {14, "GeoMETARsObjectManager", "METAR Object", "METAR", nullptr, nullptr},
+        {15, "GeoCorvaneSIGMETObjectManager", "CorvaneSIGMET object", nullptr, nullptr, nullptr},
+        {16, "GeoTFRsObjectManager", "TFR object", nullptr, nullptr, nullptr},
+        {17, "GeoTrafficIncidentsObjectManager", "Traffic Incidents", "Incident", nullptr, nullptr},
+        {18, "GeoBuoyObjectManager", "Buoy Object", "BUOY", nullptr, nullptr},
+        {19, "GeoMarineForecastObjectManager", "Marine forecast object", nullptr, "MM/dd/yyyy h:mm:ss a", "Coastal"},
+        {20, "GeoTideObjectManager", "Tide Object", "TIDE", nullptr, nullptr},
+        {21, "GeoTAPSObjectManager", "TAPS object", "TAPS", nullptr, nullptr},
+        {22, "GeoTAPSAreasObjectManager", "TAPS Advisory Area object", nullptr, nullptr, nullptr},
+        {23, "GeoLightningStrikeObjectManager", "LightningStrike object", "Strike", nullptr, nullptr},
+        {24, "GeoOceanTrackObjectManager", "Ocean Track", "Track", nullptr, nullptr},
+        {25, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {26, "GeoRadarsObjectManager", "Live Radar Object", "Radar", nullptr, nullptr},
+        {27, "GeoVRDNObjectManager", "VRDN Cell", "VRDN", "yyyyMMddHHmmss", nullptr},
+        {28, "GeoTropicalModelManager", "Tropical Model", "WxFeature", nullptr, nullptr},
+        {29, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        const GeoFamily* family = geoFamilyForDataType(row.type);
+        if (!row.manager) {
+            EXPECT_EQ(family, nullptr);
             continue;
         }
-        ASSERT_NE(family, nullptr) << c.type;
-        auto manager = family->create(overlayOfType(c.type));
-        EXPECT_STREQ(manager->managerName(), c.manager);
-        EXPECT_EQ(manager->currentGeoType(), c.type);
-        EXPECT_EQ(manager->createParserObject()->type(), c.type);
+        if (!family) continue;
+        auto overlay = overlayOfType(row.type);
+        if (row.dataType) {
+            auto config = std::make_shared<DataProviderConfiguration>();
+            config->parameters()["dataType"] = row.dataType;
+            overlay->setDataProviderConfig(config);
+        }
+        auto manager = createGeoObjectManager(overlay);
+        ASSERT_NE(manager, nullptr);
+        EXPECT_STREQ(family->managerClass, row.manager);
+        EXPECT_STREQ(manager->managerName(), row.manager);
+        EXPECT_EQ(manager->currentGeoType(), row.type);
+        EXPECT_EQ(manager->mutex().name(), std::string(row.objectId) + " Manager.mutex");
+        EXPECT_EQ(manager->geoObjectDateFormat(),
+                  row.dateFormat ? std::optional<std::string>(row.dateFormat) : std::optional<std::string>());
+        if (row.element) {
+            EXPECT_EQ(manager->createParserObject()->rootXMLTag(), row.element);
+        }
     }
+    // The families built with the core are in the table.
+    for (std::int32_t type : {1, 2, 3, 4}) EXPECT_NE(geoFamilyForDataType(type), nullptr) << type;
+    for (const auto& family : geoFamilies())
+        EXPECT_TRUE(family.dataType >= 1 && family.dataType <= 28 && family.dataType != 25) << family.dataType;
+
     // A watch box names no element, so its documents yield nothing.
     auto boxes = geoFamilyForDataType(3)->create(overlayOfType(3));
     boxes->parseData(
         "<collection><gml:featureMember><WATCH_BOX><gml:X>1</gml:X></WATCH_BOX>"
         "</gml:featureMember></collection>");
     EXPECT_TRUE(boxes->geoObjects().empty());
+}
+
+// A family that needs the configuration's "dataType" parameter, as warnings and marine
+// zones do.
+class ConfiguredManager : public GeoLightningObjectManager {
+public:
+    std::optional<std::string> configurationError() const override {
+        auto config = overlay()->dataProviderConfig();
+        if (config && config->parameter("dataType") == "Severe") return std::nullopt;
+        return "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.";
+    }
+
+protected:
+    friend class KZJGeoObjectManager;
+    using GeoLightningObjectManager::GeoLightningObjectManager;
+};
+
+TEST_F(GeoManagerTest, IncompleteConfigurationGivesNoManager) {
+    const GeoFamily family{10, "GeoWatchesAndWarningsObjectManager", [](std::shared_ptr<KZJOverlay> overlay) {
+                               return std::static_pointer_cast<KZJGeoObjectManager>(
+                                   KZJGeoObjectManager::create<ConfiguredManager>(std::move(overlay)));
+                           }};
+    auto overlay = overlayOfType(10);
+    platform::LogCapture log;
+    EXPECT_EQ(createGeoObjectManager(family, overlay), nullptr);
+    EXPECT_TRUE(
+        log.contains("GeoWatchesAndWarningsObjectManager: DataProvider config for WatchesAndWarnings overlay "
+                     "should have defined dataType param."));
+
+    auto config = std::make_shared<DataProviderConfiguration>();
+    config->parameters()["dataType"] = "Severe";
+    overlay->setDataProviderConfig(config);
+    EXPECT_NE(createGeoObjectManager(family, overlay), nullptr);
 }
 
 // Answers a comparison outside 1, 0 and -1.

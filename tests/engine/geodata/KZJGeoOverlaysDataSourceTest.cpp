@@ -13,6 +13,7 @@
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
+#include "support/FixedZoomMap.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -68,17 +69,6 @@ protected:
     using GeoLightningObjectManager::GeoLightningObjectManager;
 };
 
-class FixedZoomMap : public KZJMapSettingsProtocol {
-public:
-    int zoom = 4;
-    int mapZoomLevel() const override { return zoom; }
-    bool mapZoomEnabled() const override { return true; }
-    platform::map::CoordinateRegion mapViewRegion() const override { return {}; }
-    float mapSize() const override { return 0; }
-    bool isScreenshotQueried() const override { return false; }
-    void setIsScreenshotQueried(bool) override {}
-};
-
 class GeoOverlaysDataSourceTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
@@ -127,7 +117,7 @@ protected:
     }
 
     std::shared_ptr<VersionsProvider> provider_;
-    std::shared_ptr<FixedZoomMap> map_ = std::make_shared<FixedZoomMap>();
+    std::shared_ptr<testing_support::FixedZoomMap> map_ = std::make_shared<testing_support::FixedZoomMap>(4);
     std::atomic<bool> enabled_{true}, offline_{false};
     std::map<KZJOverlay*, std::shared_ptr<CountingManager>> managers_;
     std::unique_ptr<KZJGeoOverlaysDataSource> dataSource_;

@@ -222,12 +222,14 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     ASSERT_TRUE(overlay->loopingController());
     EXPECT_GT(overlay->loopingController()->tileViewCount(), 0u);
 
+    // The frame the loop starts on, the newest, is fetched and shown before the loop moves on.
     auto looping = overlay->loopingController();
-    for (int i = 0; i < 400 && looping->state() != engine::KZJLoopingController::kPlaying; ++i) {
-        advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 20));
-    }
-    ASSERT_EQ(looping->state(), engine::KZJLoopingController::kPlaying);
+    auto whole = [&] {
+        const auto& views = looping->tileViews();
+        return std::all_of(views.begin(), views.end(), [](const auto& view) { return view->image() != nullptr; });
+    };
+    ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0 && whole(); }, 20));
+    EXPECT_EQ(looping->currentLoopIndex(), 4u);
 
     // Taken off the screen the loop pauses, and plays again when the map comes back,
     // showing the frame it is on at once from the cache.

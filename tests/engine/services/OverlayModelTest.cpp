@@ -1,5 +1,7 @@
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,32 @@ TEST(OverlayModel, SingleSelectionSwitchesTheProviderConfiguration) {
     EXPECT_EQ(overlay->dataProviderConfig(), own);
     overlay->deselectCategory(17);
     EXPECT_FALSE(overlay->isAnyCategorySelected());
+}
+
+// The main thread switches an overlay and its category while a load thread asks which
+// configuration to load, whether to declutter, and stamps the version it loaded (a data
+// race here is what ThreadSanitizer reports).
+TEST(OverlayModel, SwitchingWhileALoadThreadReads) {
+    auto overlay = alertContainer(3);
+    overlay->setHasDecluttering(true);
+    std::atomic<bool> done{false};
+    std::thread load([&] {
+        int seen = 0;
+        while (!done) {
+            const auto config = overlay->dataProviderConfig();
+            EXPECT_NE(config, nullptr);
+            seen += overlay->isActive() + overlay->hasDecluttering();
+            overlay->setTimestamp("v" + std::to_string(seen % 7));
+            EXPECT_EQ(overlay->timestamp().front(), 'v');
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        overlay->switchOverlay();
+        overlay->setSelectedCategory(i % 4 - 1);
+    }
+    done = true;
+    load.join();
+    EXPECT_EQ(overlay->isTurnedON(), KZJOverlay::kStateOff);
 }
 
 TEST(OverlayModel, MultiSelection) {

@@ -6,6 +6,7 @@
 
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
@@ -20,11 +21,6 @@ namespace app {
 using platform::ui::Rect;
 
 namespace {
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
-
 std::optional<std::string> textField(const nlohmann::json& record, const char* key) {
     const auto& value = platform::json::at(record, key);
     if (value.is_string()) return value.get<std::string>();
@@ -69,7 +65,7 @@ void AppDiscoveryViewController::viewDidLoad() {
     noAppsLabel_->setNumberOfLines(0);
     noAppsLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     noAppsLabel_->setTextColor(currentMode()->appDiscoveryNoAppsLabelColor());
-    noAppsLabel_->setText(localizedText("message_no_app_discovery_items"));
+    noAppsLabel_->setText(string::localizedOrEmpty("message_no_app_discovery_items"));
     noAppsLabel_->setAlpha(0);
     view()->addSubview(noAppsLabel_);
     appDiscoveryArray_.clear();

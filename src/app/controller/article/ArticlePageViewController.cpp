@@ -409,13 +409,8 @@ void ArticlePageViewController::onActionButtonClick() {
 
 void ArticlePageViewController::updateAdBanner() {
     auto article = currentArticle();
-    auto configuration = article ? article->adConfiguration() : nullptr;
-    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
-    const double w = view()->bounds().width();
-    const double h = view()->bounds().height();
-    createBannerAdWithFrame({0, h - kBannerHeight, w, kBannerHeight}, *configuration->banner());
-    bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    createFootBannerAd(article ? article->adConfiguration() : nullptr,
+                       std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/controller/base/BaseViewController.hpp"
 
+#include "app/model/AdConfiguration.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/ui/Font.hpp"
@@ -75,6 +76,18 @@ void BaseViewController::createBannerAdWithFrame(platform::ui::Rect frame, const
     bannerAdView_->setAdUnitID(adUnitID);
     bannerAdView_->setRootViewController(weak_from_this());
     bannerAdView_->loadRequest(bannerAdRequest());
+}
+
+bool BaseViewController::createFootBannerAd(const std::shared_ptr<AdConfiguration>& configuration,
+                                            std::weak_ptr<platform::ads::BannerViewDelegate> delegate,
+                                            double bottomInset) {
+    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return false;
+    const platform::ui::Rect bounds = view()->bounds();
+    createBannerAdWithFrame({0, bounds.height() - bottomInset - kBannerHeight, bounds.width(), kBannerHeight},
+                            *configuration->banner());
+    bannerAdView_->setDelegate(std::move(delegate));
+    showBannerAd(false);
+    return true;
 }
 
 void BaseViewController::showBannerAd(bool show) {

@@ -16,6 +16,8 @@
 
 namespace app {
 
+class AdConfiguration;
+
 /// Where a banner request's targeting comes from: the beacon service's audience segments
 /// for the user and the location manager's last known coordinate with its desired
 /// accuracy. The app delegate installs the sources of the services it starts; a source
@@ -55,6 +57,11 @@ public:
     /// Places the screen's banner, centred, at `frame`'s y with the banner size (the first
     /// call creates it; later calls keep its frame), sets its ad unit and loads a request.
     void createBannerAdWithFrame(platform::ui::Rect frame, const std::string& adUnitID);
+    /// Places the banner of `configuration` at the foot of the screen, `bottomInset` above
+    /// its bottom edge, with `delegate`, hidden until an ad arrives; nothing when the
+    /// configuration names no banner unit. Answers whether it placed one.
+    bool createFootBannerAd(const std::shared_ptr<AdConfiguration>& configuration,
+                            std::weak_ptr<platform::ads::BannerViewDelegate> delegate, double bottomInset = 0);
     /// Shows or hides the banner when there is one, then re-applies the look.
     void showBannerAd(bool show);
     /// The action of the banner's tap recognizer; the banner itself opens its click-through.

@@ -15,6 +15,7 @@
 #include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
@@ -41,12 +42,6 @@ double screenWidth() {
 
 double screenHeight() {
     return platform::ui::Screen::main().bounds().height();
-}
-
-/// A localized text of the app's strings table, empty when the table has none.
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
 }
 
 SettingsManager& store() {
@@ -169,9 +164,9 @@ void SideMenuViewController::createSearchFieldView() {
     searchTextField_->setBackgroundColor(Color::white());
     searchTextField_->setBorderStyle(platform::ui::TextField::BorderStyle::RoundedRect);
     searchTextField_->setFont(platform::ui::Font("OpenSans", 14));
-    searchTextField_->setPlaceholder(localizedText("label_search"));
+    searchTextField_->setPlaceholder(string::localizedOrEmpty("label_search"));
     searchCancelButton_ = platform::ui::Button::create();
-    searchCancelButton_->setTitle(localizedText("label_cancel"));
+    searchCancelButton_->setTitle(string::localizedOrEmpty("label_cancel"));
     searchCancelButton_->setTitleColor(Color::white());
     searchCancelButton_->sizeToFit();
     searchCancelButton_->setFrame(searchCancelButtonFrameForMode(mode));
@@ -229,7 +224,7 @@ void SideMenuViewController::createSearchResultsView() {
     noResultsLabel_->setFont(platform::ui::Font("OpenSans", 14));
     noResultsLabel_->setTextColor(Color::white());
     noResultsLabel_->setNumberOfLines(0);
-    noResultsLabel_->setText(localizedText("message_no_search_results"));
+    noResultsLabel_->setText(string::localizedOrEmpty("message_no_search_results"));
     noResultsLabel_->setHidden(true);
     searchResultsTableView_ = std::make_shared<platform::ui::TableView>(
         Rect(10, 0, noResultsLabel_->frame().width(), searchResultsView_->bounds().height()));
@@ -253,12 +248,12 @@ NavigationItemPtr SideMenuViewController::fixedRow(const std::string& navigation
     return NavigationItem::navigationItemWithData({{"navigation_id", navigationID},
                                                    {"station_id", stationID},
                                                    {"type", "category"},
-                                                   {"nav_name", localizedText(titleKey)},
+                                                   {"nav_name", string::localizedOrEmpty(titleKey)},
                                                    {"position", "0"}});
 }
 
 SubcategoryItemPtr SideMenuViewController::wholeCategoryRow(const NavigationItem& category) {
-    std::string name = localizedText("label_all") + " " + category.name().value_or("");
+    std::string name = string::localizedOrEmpty("label_all") + " " + category.name().value_or("");
     return SubcategoryItem::subcategoryItemWithData({{"sub_category_id", NavigationMenuTableViewCell::kWholeCategoryID},
                                                      {"navigation_id", category.navigationID().value_or("")},
                                                      {"position", "0"},
@@ -327,7 +322,7 @@ void SideMenuViewController::showMenuType(MenuType menuType) {
         if (menuType == MenuType::Weather || menuType == MenuType::Traffic) store().setupKZJ();
         setCenterPanel(centerControllerForMenuType(menuType));
         if (entry.titleKey) {
-            const auto title = localizedText(entry.titleKey);
+            const auto title = string::localizedOrEmpty(entry.titleKey);
             // The feed puts its own title up each time it appears.
             if (auto* feed = dynamic_cast<NewsFeedViewController*>(screen(menuType).get()))
                 feed->setNavigationTitle(title);
@@ -574,8 +569,8 @@ void SideMenuViewController::onSearchSubmit(const std::string& text) {
                 self->searchResultsTableView_->reloadData();
                 return;
             }
-            self->showNoSearchResultsMessage(true,
-                                             localizedText(error ? "error_search_query" : "message_no_search_results"));
+            self->showNoSearchResultsMessage(
+                true, string::localizedOrEmpty(error ? "error_search_query" : "message_no_search_results"));
             self->searchResultsTableView_->setHidden(true);
         });
 }
@@ -784,7 +779,7 @@ std::optional<MenuType> SideMenuViewController::menuTypeForItem(const Navigation
                                        MenuType::Playlist,   MenuType::Settings, MenuType::AppDiscovery};
     const auto name = item.name().value_or("");
     for (const auto menuType : byTitle) {
-        if (name == localizedText(menuTypeEntry(menuType).titleKey)) return menuType;
+        if (name == string::localizedOrEmpty(menuTypeEntry(menuType).titleKey)) return menuType;
     }
     return std::nullopt;
 }
@@ -832,7 +827,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
     if (auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center.get());
         navigation && !navigation->viewControllers().empty())
         root = navigation->viewControllers().front().get();
-    if (!(root == myNewsFeed_.get() && item->name() == localizedText("title_my_news_feed")))
+    if (!(root == myNewsFeed_.get() && item->name() == string::localizedOrEmpty("title_my_news_feed")))
         store().setNewsFeedNeedsRefresh(true);
 
     if (const auto menuType = menuTypeForItem(*item)) {

@@ -265,13 +265,7 @@ AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallba
 }
 
 void NewsFeedViewController::updateAdConfiguration() {
-    auto configuration = feedAdConfiguration(true);
-    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
-    const Rect bounds = view()->frame();
-    createBannerAdWithFrame({0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight},
-                            *configuration->banner());
-    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    createFootBannerAd(feedAdConfiguration(true), std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 void NewsFeedViewController::adViewDidReceiveAd(platform::ads::BannerView&) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
@@ -22,11 +23,6 @@ namespace app {
 using platform::ui::Rect;
 
 namespace {
-
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
 
 std::string trimmed(const std::string& text) {
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -190,18 +186,8 @@ void NewsTeamDetailViewController::createBioWebViewWithFrame(Rect frame) {
 }
 
 void NewsTeamDetailViewController::createBanner() {
-    auto& store = SettingsManager::sharedManager();
-    const auto provider = store.provider();
-    const auto& configurations = store.adConfigurations();
-    if (!provider || !configurations) return;
-    const auto found = configurations->find(provider->adConfigurationID());
-    if (found == configurations->end() || !found->second) return;
-    const auto& unit = found->second->banner();
-    if (!unit || unit->empty()) return;
-    const Rect bounds = view()->bounds();
-    createBannerAdWithFrame({0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight}, *unit);
-    bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    createFootBannerAd(NewsTeamViewController::bannerAdConfiguration(),
+                       std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 Rect NewsTeamDetailViewController::contentScrollViewFrame() {
@@ -300,7 +286,7 @@ std::shared_ptr<platform::ui::View> NewsTeamDetailViewController::createSocialBu
     icon->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
     std::string text;
     if (isBio) {
-        text = localizedText("label_bio_page");
+        text = string::localizedOrEmpty("label_bio_page");
         icon->setImage(photoImage_);
         icon->setClipsToBounds(true);
         icon->setContentMode(platform::ui::ContentMode::ScaleAspectFill);

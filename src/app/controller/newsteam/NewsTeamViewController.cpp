@@ -5,6 +5,7 @@
 #include "app/controller/newsteam/NewsTeamDetailViewController.hpp"
 #include "app/controller/newsteam/NewsTeamMemberTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -19,11 +20,6 @@ namespace app {
 using platform::ui::Rect;
 
 namespace {
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
-
 void setNetworkActivity(bool visible) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(visible);
 }
@@ -68,7 +64,7 @@ void NewsTeamViewController::createNewsTeamTableView() {
 
 void NewsTeamViewController::createNoTeamMembersLabel() {
     noTeamMembersLabel_ = std::make_shared<platform::ui::Label>();
-    noTeamMembersLabel_->setText(localizedText("message_no_team_members"));
+    noTeamMembersLabel_->setText(string::localizedOrEmpty("message_no_team_members"));
     noTeamMembersLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
     noTeamMembersLabel_->setNumberOfLines(0);
     noTeamMembersLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
@@ -79,19 +75,17 @@ void NewsTeamViewController::createNoTeamMembersLabel() {
     noTeamMembersView_->addSubview(noTeamMembersLabel_);
 }
 
-void NewsTeamViewController::createBanner() {
+AdConfigurationPtr NewsTeamViewController::bannerAdConfiguration() {
     auto& store = SettingsManager::sharedManager();
     const auto provider = store.provider();
     const auto& configurations = store.adConfigurations();
-    if (!provider || !configurations) return;
+    if (!provider || !configurations) return nullptr;
     const auto found = configurations->find(provider->adConfigurationID());
-    if (found == configurations->end() || !found->second) return;
-    const auto& unit = found->second->banner();
-    if (!unit || unit->empty()) return;
-    const Rect bounds = view()->bounds();
-    createBannerAdWithFrame({0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight}, *unit);
-    bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    return found == configurations->end() ? nullptr : found->second;
+}
+
+void NewsTeamViewController::createBanner() {
+    createFootBannerAd(bannerAdConfiguration(), std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 Rect NewsTeamViewController::newsTeamTableViewFrame() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/model/AdConfiguration.hpp"
 #include "app/model/NewsTeamMember.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ui/Label.hpp"
@@ -31,6 +32,9 @@ public:
     const std::shared_ptr<platform::ui::TableView>& newsTeamTableView() const { return newsTeamTableView_; }
     const std::shared_ptr<platform::ui::Label>& noTeamMembersLabel() const { return noTeamMembersLabel_; }
     const std::shared_ptr<platform::ui::View>& noTeamMembersView() const { return noTeamMembersView_; }
+
+    /// The station's own ad configuration, whose banner the news-team screens show.
+    static AdConfigurationPtr bannerAdConfiguration();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

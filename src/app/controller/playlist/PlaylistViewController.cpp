@@ -248,14 +248,8 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     auto provider = store().provider();
     adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
     if (!adConfiguration_ && provider) adConfiguration_ = provider->adConfiguration();
-    if (adConfiguration_ && adConfiguration_->banner() && !adConfiguration_->banner()->empty()) {
-        const auto bounds = view()->bounds();
-        createBannerAdWithFrame(
-            {0, bounds.height() - kFooterToolbarHeight - kBannerHeight, bounds.width(), kBannerHeight},
-            *adConfiguration_->banner());
-        bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-        showBannerAd(false);
-    }
+    createFootBannerAd(adConfiguration_, std::weak_ptr<platform::ads::BannerViewDelegate>(self()),
+                       kFooterToolbarHeight);
     showOverlay(false, nullptr);
     reloadView();
 }

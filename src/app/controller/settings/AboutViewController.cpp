@@ -1,5 +1,6 @@
 #include "app/controller/settings/AboutViewController.hpp"
 
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -17,11 +18,6 @@ namespace {
 
 using platform::ui::Font;
 using platform::ui::Rect;
-
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
 
 /// The libraries the app is built on, one a line.
 constexpr const char* kLibraries =
@@ -81,12 +77,12 @@ void AboutViewController::buildViews() {
     appNameLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     appNameLabel_->setText(bundle.infoString("CFBundleName"));
     versionLabel_ = addLabel(Font("OpenSans", 14));
-    versionLabel_->setText(localizedText("label_application_version"));
+    versionLabel_->setText(string::localizedOrEmpty("label_application_version"));
     versionValueLabel_ = addLabel(Font("OpenSans", 14));
     versionValueLabel_->setTextAlignment(platform::ui::TextAlignment::Right);
     versionValueLabel_->setText(bundle.infoString("CFBundleShortVersionString"));
     buildNumberLabel_ = addLabel(Font("OpenSans", 14));
-    buildNumberLabel_->setText(localizedText("label_build_number"));
+    buildNumberLabel_->setText(string::localizedOrEmpty("label_build_number"));
     buildValueLabel_ = addLabel(Font("OpenSans", 14));
     buildValueLabel_->setTextAlignment(platform::ui::TextAlignment::Right);
     buildValueLabel_->setText(bundle.infoString("CFBundleVersion"));
@@ -94,7 +90,7 @@ void AboutViewController::buildViews() {
     thridPartyHeaderView_ = std::make_shared<platform::ui::View>();
     view()->addSubview(thridPartyHeaderView_);
     librariesLabel_ = addLabel(Font("Oswald-Regular", 14));
-    librariesLabel_->setText(localizedText("label_third_party_libraries"));
+    librariesLabel_->setText(string::localizedOrEmpty("label_third_party_libraries"));
     libraryVersionLabel_ = addLabel(Font("OpenSans", 12));
     libraryVersionLabel_->setNumberOfLines(0);
     libraryVersionLabel_->setText(kLibraries);
@@ -110,7 +106,7 @@ void AboutViewController::buildViews() {
     tutorialImageButton_->addTarget(tutorial, platform::ui::ControlEventTouchUpInside);
     view()->addSubview(tutorialImageButton_);
     tutorialButton_ = platform::ui::Button::create();
-    tutorialButton_->setTitle(localizedText("label_show_tutorial"));
+    tutorialButton_->setTitle(string::localizedOrEmpty("label_show_tutorial"));
     tutorialButton_->titleLabel().setFont(Font("Oswald-Regular", 16));
     tutorialButton_->addTarget(tutorial, platform::ui::ControlEventTouchUpInside);
     view()->addSubview(tutorialButton_);

@@ -2,6 +2,7 @@
 
 #include "app/controller/settings/AboutViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UIUtil.hpp"
@@ -20,17 +21,12 @@ namespace {
 using platform::ui::Rect;
 
 /// A text of the app's strings table, "" when the table has none.
-std::string localizedText(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
-
 SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
 SettingItemPtr row(const char* key, std::optional<std::string> icon, std::int32_t type) {
-    return std::make_shared<SettingItem>(localizedText(key), std::move(icon), type);
+    return std::make_shared<SettingItem>(string::localizedOrEmpty(key), std::move(icon), type);
 }
 
 }  // namespace
@@ -66,7 +62,8 @@ void SettingsViewController::viewDidLoad() {
 }
 
 void SettingsViewController::buildRows() {
-    sectionNameArray_ = {localizedText("label_alerts"), localizedText("label_push_notifications"), " "};
+    sectionNameArray_ = {string::localizedOrEmpty("label_alerts"), string::localizedOrEmpty("label_push_notifications"),
+                         " "};
     std::vector<SettingItemPtr> general{
         row("label_playlist_play_video", std::string(), kPlaylistPlaysVideo),
         row("label_light_dark_mode", "light_dark_icon.png", kLightDarkMode),
@@ -283,7 +280,7 @@ void SettingsViewController::showFeedbackView() {
     data->setAppName(bundleName);
     auto toolkit =
         std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
-    toolkit->setTitle(localizedText("label_feedback"));
+    toolkit->setTitle(string::localizedOrEmpty("label_feedback"));
     if (auto* navigation = navigationController()) navigation->pushViewController(toolkit, true);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -18,12 +19,6 @@ using platform::ui::PageViewControllerNavigationDirection;
 using platform::ui::Rect;
 
 namespace {
-
-/// A text of the app's table; a key the table lacks shows nothing rather than the key.
-std::string localizedOrEmpty(const std::string& key) {
-    auto text = platform::localized(key);
-    return text == key ? std::string() : text;
-}
 
 std::string upperCased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -113,7 +108,7 @@ void TutorialViewController::createButtons(double barWidth) {
     nextButton_->addTarget(action(&TutorialViewController::onNextButtonClick), ControlEventTouchUpInside);
 
     doneButton_ = Button::create(Button::Type::Custom);
-    doneButton_->setTitle(upperCased(localizedOrEmpty("label_done")));
+    doneButton_->setTitle(upperCased(string::localizedOrEmpty("label_done")));
     doneButton_->setTitleColor(Color::white());
     doneButton_->sizeToFit();
     const double doneWidth = doneButton_->frame().width() + 20;
@@ -146,7 +141,7 @@ std::shared_ptr<TutorialSlideViewController> TutorialViewController::viewControl
     auto page = std::make_shared<TutorialSlideViewController>();
     page->setDescriptionIcon(Image::named(slide.icon));
     page->setBackgroundImage(Image::named(slide.picture));
-    page->setDescriptionText(localizedOrEmpty(slide.textKey));
+    page->setDescriptionText(string::localizedOrEmpty(slide.textKey));
     page->setIndex(index);
     page->setShowNextButton(index + 1 < numSlides_);
     page->setShowPreviousButton(index > 0);

@@ -166,12 +166,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     const auto provider = store().provider();
     AdConfigurationPtr configuration = provider ? provider->weatherAdConfiguration() : nullptr;
     if (!configuration && provider) configuration = provider->adConfiguration();
-    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
-    const auto bounds = view()->bounds();
-    createBannerAdWithFrame(Rect(0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight),
-                            *configuration->banner());
-    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    createFootBannerAd(configuration, std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 void WeatherViewController::viewDidAppear(bool animated) {

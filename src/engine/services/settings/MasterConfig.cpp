@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/xml/XmlEscaping.hpp"
 
 namespace engine {
 
@@ -33,9 +34,9 @@ constexpr InfoSetting kSiteCode{"EngineSiteCode", "QZX"};
 // The setting's value, XML-escaped; a number in the file is taken as its text.
 std::string setting(const InfoSetting& s) {
     const auto value = platform::Bundle::main().objectForInfoDictionaryKey(s.key);
-    if (value.is_string()) return MasterConfig::xmlEscaped(value.get<std::string>());
+    if (value.is_string()) return platform::xml::escaped(value.get<std::string>());
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    return MasterConfig::xmlEscaped(s.fallback);
+    return platform::xml::escaped(s.fallback);
 }
 
 std::string element(std::string_view name, std::string_view text, std::string_view attributes = {}) {
@@ -287,33 +288,6 @@ const std::string gLayerTrafficOverRoadWeather =
                 nullptr, nullptr, nullptr, "MapSettings_Icon_TrafficFlows.png"},
                {sublayer("TrafficFlow", "kzjsdk_LayerTrafficFlow", "300", "FALSE", "0"),
                 sublayer("RoadWeather", "kzjsdk_LayerRoadWeather", "300", "FALSE", "30")});
-
-std::string MasterConfig::xmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string MasterConfig::getAccessString() {
     return "<XMLService>" + element("ServiceID", setting(kXMLServiceID)) + "</XMLService>" + "<Tilvex>" +

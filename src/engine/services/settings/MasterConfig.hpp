@@ -64,9 +64,6 @@ public:
     static std::string getMapLayersConfigString();
     /// The legends document ("LegendsConfig").
     static std::string getLegendsConfigString();
-
-    /// The text with &, <, >, " and ' written as entities.
-    static std::string xmlEscaped(std::string_view text);
 };
 
 }  // namespace engine

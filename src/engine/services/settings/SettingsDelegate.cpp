@@ -8,6 +8,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/MasterConfig.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/xml/XmlEscaping.hpp"
 
 namespace engine {
 
@@ -53,8 +54,7 @@ std::string SettingsDelegate::getMapLayersConfigString() const {
     for (const auto& radar : localRadarList_) {
         fragments += "<Layer id=\"LocalRadar" + std::to_string(++number) +
                      "\"><DataProvider type=\"TilVex30\"><Parameters><Parameter name=\"tilvex30PastLayerId\">" +
-                     MasterConfig::xmlEscaped(radar.layerTilvexID()) +
-                     "</Parameter></Parameters></DataProvider></Layer>";
+                     platform::xml::escaped(radar.layerTilvexID()) + "</Parameter></Parameters></DataProvider></Layer>";
     }
     return fillSlot(MasterConfig::getMapLayersConfigString(), fragments);
 }
@@ -64,7 +64,7 @@ std::string SettingsDelegate::getMasterConfigString() const {
     int number = 0;
     for (const auto& radar : localRadarList_) {
         fragments += "<Layer><LayerDefinitionId>LocalRadar" + std::to_string(++number) + "</LayerDefinitionId><Name>" +
-                     MasterConfig::xmlEscaped(radar.layerID()) +
+                     platform::xml::escaped(radar.layerID()) +
                      "</Name><Polling units=\"sec\">60</Polling><ShowLegend>TRUE</ShowLegend>"
                      "<LayerLegendId>PrecipRadar</LayerLegendId><Transparency units=\"percent\">40</Transparency>"
                      "<SweepArmPosition Lat=\"" +
