@@ -5,7 +5,6 @@
 
 #include "engine/geodata/CalloutsConstants.hpp"
 #include "engine/geodata/GeoEarthquakeObject.hpp"
-#include "engine/geodata/GeoHurricaneObject.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -27,8 +26,6 @@ using platform::ui::Rect;
 namespace {
 
 constexpr std::int32_t kStormCellsOverlayType = 2;
-constexpr std::int32_t kHurricanesOverlayType = 7;
-constexpr double kHurricaneIconSide = 23;
 
 double dimension(const char* key) {
     return CalloutsConstants::sharedCalloutsConstants().dimentionForKey(key);
@@ -176,77 +173,6 @@ std::optional<std::string> GeoEarthquakesInfoCell::headerForItemsCount(long) con
 }
 
 std::shared_ptr<platform::ui::View> GeoEarthquakesInfoCell::legendForSection(long) {
-    return geoObject() ? geoObject()->createCalloutLegend() : nullptr;
-}
-
-// ---- hurricanes -------------------------------------------------------------------------
-
-std::string GeoHurricanesInfoCell::localizedStormType(const std::string& stormType) {
-    return KZJLocalization::localizedSubString(
-        stormType, {"Tropical Depression", "Tropical Storm", "Hurricane", "Typhoon", "Cyclone"},
-        {"geo_callout_legend_hurricane_tropical_depression", "geo_callout_legend_hurricane_tropical_strom",
-         "geo_callout_legend_hurricane_hurricane", "geo_callout_legend_hurricane_typhoon",
-         "geo_callout_legend_hurricane_cyclone"});
-}
-
-void GeoHurricanesInfoCell::setViewContent() {
-    const auto* storm = dynamic_cast<const GeoHurricanePositionObject*>(geoObject().get());
-    if (!storm) {
-        setFrame({});
-        return;
-    }
-    if (auto delegate = overlayDelegate(kHurricanesOverlayType, "createCalloutViewForGeoObject:")) {
-        if (auto view = delegate->createCalloutViewForGeoObject(*storm)) {
-            addSubview(view);
-            setFrame(view->frame());
-            return;
-        }
-    }
-    beginLines();
-    addIcon(storm->formatedImage(), kHurricaneIconSide);
-    const int windUnit = KZJSettings::sharedSettings().windUnit();
-    const auto inWindUnit = [&](std::int32_t mph) {
-        return GeoStormTrackInfoCell::speedInWindUnit(static_cast<float>(mph), windUnit);
-    };
-    std::string name = storm->stormName();
-    // Capitalized: the first letter of each word upper case, the rest lower case.
-    bool wordStart = true;
-    for (char& c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
-        wordStart = std::isspace(u) != 0;
-    }
-    addLine(joined(KZJLocalization::localizedString("geo_callout_storm_name"), name));
-    if (storm->isHurricane())
-        addLine(joined(KZJLocalization::localizedString("geo_callout_hurricane_strength"), storm->strength()));
-    addLine(joined(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
-                          KZJLocalization::localizedWindDirection(storm->direction())),
-                   inWindUnit(storm->speed())));
-    addLine(joined(KZJLocalization::localizedString("geo_callout_hurricane_max_winds"), inWindUnit(storm->maxWind())));
-    addLine(joined(KZJLocalization::localizedString("geo_callout_hurricane_gusts"), inWindUnit(storm->gusts())));
-    std::optional<platform::Date> advisory;
-    if (const auto& app = KZJSettings::sharedSettings().appSettings()) {
-        std::optional<platform::DateFormatter> formatter;
-        advisory = app->getHurricaneDate(storm->validTime(), formatter);
-    }
-    if (advisory) {
-        addLine(joined(KZJLocalization::localizedString("geo_callout_date"),
-                       KZJLocalization::localizedDateStringfromDate(*advisory, "geo_callout_date_pattern")));
-        addLine(joined(KZJLocalization::localizedString("geo_callout_time"),
-                       KZJLocalization::localizedDateStringfromDate(*advisory, "geo_callout_time_pattern")));
-    }
-    setFrame({0, 0, frame().width(), linesBottom()});
-}
-
-std::optional<std::string> GeoHurricanesInfoCell::headerForItemsCount(long) const {
-    const auto* storm = dynamic_cast<const GeoHurricanePositionObject*>(geoObject().get());
-    if (!storm) return std::nullopt;
-    if (auto delegate = overlayDelegate(kHurricanesOverlayType, "calloutHeaderTitleForGeoObject:"))
-        if (auto title = delegate->calloutHeaderTitleForGeoObject(*storm)) return title;
-    return localizedStormType(storm->stormType());
-}
-
-std::shared_ptr<platform::ui::View> GeoHurricanesInfoCell::legendForSection(long) {
     return geoObject() ? geoObject()->createCalloutLegend() : nullptr;
 }
 

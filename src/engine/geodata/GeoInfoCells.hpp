@@ -51,18 +51,6 @@ public:
     std::shared_ptr<platform::ui::View> legendForSection(long section) override;
 };
 
-/// The callout cell of a hurricane position: name, strength (hurricanes only), motion,
-/// winds, gusts and the advisory's date and time; or the hurricane overlay's delegate's view.
-class GeoHurricanesInfoCell : public GeoInfoLinesCell {
-public:
-    void setViewContent() override;
-    std::optional<std::string> headerForItemsCount(long count) const override;
-    double heightForHeaderInSection(long) const override { return 62; }
-    std::shared_ptr<platform::ui::View> legendForSection(long section) override;
-    /// The storm type with its words ("Tropical Storm", "Hurricane", ...) localized.
-    static std::string localizedStormType(const std::string& stormType);
-};
-
 /// The date line ("geo_callout_date" and the date in "geo_callout_date_pattern") and the
 /// time line ("geo_callout_time" and the GMT time of day shown in the device's zone with
 /// "geo_callout_time_pattern") of a valid date, in seconds since 1970.
