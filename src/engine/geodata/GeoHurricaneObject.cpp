@@ -227,8 +227,4 @@ std::optional<platform::ui::Color> GeoHurricaneConeObject::color() const {
                                      (value & 0xff) / 255.0, kConeAlpha);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this());
-}
-
 }  // namespace engine
