@@ -17,6 +17,7 @@
 #include <httplib.h>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {
 namespace {
@@ -178,32 +179,9 @@ std::string isoTime(std::time_t seconds) {
     return text;
 }
 
-std::string xmlEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string reply(const std::string& statusId, const std::string& statusText, const std::string& body = {}) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Inrix docType=\"demo\" statusId=\"" + statusId +
-           "\" statusText=\"" + xmlEscaped(statusText) + "\">" + body + "</Inrix>\n";
+           "\" statusText=\"" + platform::xml::escaped(statusText) + "\">" + body + "</Inrix>\n";
 }
 
 double milesBetween(LatLon a, LatLon b) {
@@ -381,7 +359,7 @@ std::string DemoTrafficService::incidentsDocument(double latitude, double longit
                 "\" startTime=\"" + isoTime(now - 3600 * serial) + "\" endTime=\"" + isoTime(now + 7200 * serial) +
                 "\"><ParameterizedDescription><RoadName>" + regionalRoads()[incident.road].name +
                 "</RoadName><Direction>" + incident.direction + "</Direction></ParameterizedDescription><FullDesc>" +
-                xmlEscaped(incident.description) + "</FullDesc></Incident>";
+                platform::xml::escaped(incident.description) + "</FullDesc></Incident>";
     }
     return reply("0", "", body + "</Incidents>");
 }

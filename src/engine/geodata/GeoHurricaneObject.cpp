@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/geodata/GeoHurricanesInfoCell.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -125,6 +126,10 @@ std::string GeoHurricanePositionObject::legendImageName() const {
 
 std::shared_ptr<platform::ui::Image> GeoHurricanePositionObject::formatedImage() const {
     return KZJImage::imageNamed(imageName());
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this());
 }
 
 std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLegend() const {

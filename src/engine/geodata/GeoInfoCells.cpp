@@ -1,5 +1,6 @@
 #include "engine/geodata/GeoInfoCells.hpp"
 
+#include <cctype>
 #include <cstdio>
 
 #include "engine/geodata/CalloutsConstants.hpp"
@@ -34,9 +35,9 @@ std::string joined(const std::string& caption, const std::string& value) {
     return caption + " " + value;
 }
 
-/// The storm-cell overlay's delegate when it answers `selector`.
-std::shared_ptr<CalloutViewCreatorProtocol> stormCellDelegate(std::string_view selector) {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kStormCellsOverlayType);
+/// The delegate of the configured overlay of a type when it answers `selector`.
+std::shared_ptr<CalloutViewCreatorProtocol> overlayDelegate(std::int32_t type, std::string_view selector) {
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
     auto delegate = overlay ? overlay->delegate() : nullptr;
     return delegate && delegate->answers(selector) ? delegate : nullptr;
 }
@@ -106,7 +107,7 @@ void GeoStormTrackInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    if (auto delegate = stormCellDelegate("createCalloutViewForGeoObject:")) {
+    if (auto delegate = overlayDelegate(kStormCellsOverlayType, "createCalloutViewForGeoObject:")) {
         if (auto view = delegate->createCalloutViewForGeoObject(*cell)) {
             addSubview(view);
             setFrame(view->frame());
@@ -127,7 +128,8 @@ void GeoStormTrackInfoCell::setViewContent() {
 }
 
 std::optional<std::string> GeoStormTrackInfoCell::headerForItemsCount(long) const {
-    if (auto delegate = stormCellDelegate("calloutHeaderTitleForGeoObject:"); delegate && geoObject())
+    if (auto delegate = overlayDelegate(kStormCellsOverlayType, "calloutHeaderTitleForGeoObject:");
+        delegate && geoObject())
         if (auto title = delegate->calloutHeaderTitleForGeoObject(*geoObject())) return title;
     return KZJConstants::stormCellCalloutTitle();
 }

@@ -60,9 +60,8 @@ void GeoStormCellObject::parseXMLElement(const GmlElement& element, GeoObjectPar
             // The offset after "+" is dropped: the time is taken in the formatter's zone.
             const std::string& text = child.text();
             validTime_ = 0;
-            if (const auto* formatter = context.dateFormatter())
-                if (auto date = formatter->parse(text.substr(0, text.find('+'))))
-                    validTime_ = platform::secondsSince1970(*date);
+            if (auto date = context.parseDate(text.substr(0, text.find('+'))))
+                validTime_ = platform::secondsSince1970(*date);
         } else if (name == "HEIGHT") {
             height_ = child.floatValue();
         } else if (name == "DIRECTION") {

@@ -433,6 +433,20 @@ void GeoVRDNExtendedInfoCell::updatePageControlPosition() {
     pageControl_->setFrame({0, bounds().height() - my - 10, bounds().width(), 10});
 }
 
+void GeoVRDNExtendedInfoCell::fitToCallout(platform::ui::Size size) {
+    if (size.width <= 0 || size.height <= 0) return;
+    Rect cell = frame();
+    cell.size = size;
+    setFrame(cell);
+    if (scrollView_) {
+        const double my = margin("GeoObjectMarginY");
+        Rect body = scrollView_->frame();
+        body.size.height = std::max(0.0, size.height - 2 * my - 10 - 4);
+        scrollView_->setFrame(body);
+    }
+    updatePageControlPosition();
+}
+
 // ---- Help texts ------------------------------------------------------------------------
 
 void GeoVRDNExtendedInfoCell::showHelp(platform::ui::Button& button) {

@@ -59,6 +59,10 @@ public:
     const std::shared_ptr<platform::ui::ScrollView>& scrollView() const { return scrollView_; }
     /// Puts the page dots back at the bottom after the callout resized the cell.
     void updatePageControlPosition();
+    /// The callout's arrows follow the body when the cell fills the callout alone.
+    platform::ui::ScrollView* ownScrollView() const override { return scrollView_.get(); }
+    /// Takes the callout's size, the body following, and puts the dots back at the bottom.
+    void fitToCallout(platform::ui::Size size) override;
 
     void successfullyLoadedDetails();
     void failedToLoadDetails();

@@ -159,13 +159,14 @@ void KZJMapView::layoutSubviews() {
     MapView::layoutSubviews();
     // The geo overlay follows the map's frame, and its carrier is put back on the centre.
     const auto current = frame();
-    if (observedFrame_ && *observedFrame_ == current) return;
+    // The geo view is as large as the map from its first layout on (it was made before the
+    // map had a size, and its carrier takes its size from it).
+    const bool geoViewResized = geoView_ && geoView_->frame().size != current.size;
+    if (geoViewResized) geoView_->setFrame({0, 0, current.size.width, current.size.height});
+    if (observedFrame_ && *observedFrame_ == current && !geoViewResized) return;
     const bool first = !observedFrame_;
     observedFrame_ = current;
-    // A map made before its host laid it out (the facade makes it with no size) has a geo view
-    // of no size too: the first frame the map gets must reach it, or no feature ever shows.
-    if (first && (!geoView_ || geoView_->frame().size == current.size)) return;
-    if (geoView_) geoView_->setFrame(current);
+    if (first && !geoViewResized) return;
     platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName);
 }
 

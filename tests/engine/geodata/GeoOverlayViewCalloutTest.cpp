@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/geodata/GeoCalloutView.hpp"
+#include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoObjectInfoCell.hpp"
 #include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -14,9 +16,12 @@
 #include "platform/map/MapView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/TimeZoneScope.hpp"
 
 namespace engine {
 namespace {
@@ -210,6 +215,24 @@ TEST_F(GeoOverlayViewCalloutTest, TheCalloutSitsBesideTheTapAndTheArrowPointsAtI
     EXPECT_NEAR(callout.minX(), at.x + 24, 1e-6);
     EXPECT_NEAR(arrow.maxX(), at.x + 25, 1e-6);
     EXPECT_NEAR(arrow.midY(), at.y, 1e-6);
+}
+
+TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
+    testing_support::TimeZoneScope zone("America/Chicago");
+    auto quake = std::make_shared<GeoEarthquakeObject>();
+    quake->setMagnitude(3.4f);
+    quake->setDateIndex(1);
+    quake->setValidDate(1765605600);
+    auto incident = std::make_shared<GeoTrafficIncidentsObject>();
+    incident->readRecord({{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-13T07:10:00Z"}},
+                          "Crash on I-93 northbound at exit 41. Left lane closed.",
+                          "NB"});
+    auto callout =
+        GeoCalloutView::create(*map_, {{incident->createCalloutViewCell()}, {quake->createCalloutViewCell()}});
+    callout->layoutIfNeeded();
+    auto image = platform::ui::renderViewToImage(*callout, 2);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/callout"));
 }
 
 }  // namespace

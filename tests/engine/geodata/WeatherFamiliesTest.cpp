@@ -9,6 +9,7 @@
 #include "engine/geodata/GeoFamilyManagers.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/GeoHurricaneObject.hpp"
+#include "engine/geodata/GeoObjectInfoCell.hpp"
 #include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
 #include "engine/geodata/GeoVRDNCellObject.hpp"
@@ -21,8 +22,10 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Label.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/TimeZoneScope.hpp"
 
@@ -413,6 +416,12 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     EXPECT_EQ(objectsOf<GeoHurricaneWindObject>(storm).size(), 1u);
     ASSERT_EQ(objectsOf<GeoHurricaneConeObject>(storm).size(), 1u);
     EXPECT_EQ(objectsOf<GeoHurricaneConeObject>(storm)[0]->trackArray().size(), 16u);
+    // The advisory times read as the default settings delegate reads them.
+    SettingsDelegate delegate;
+    for (const auto& position : objectsOf<GeoHurricanePositionObject>(storm)) {
+        std::optional<platform::DateFormatter> formatter;
+        EXPECT_TRUE(delegate.getHurricaneDate(position->validTime(), formatter)) << position->validTime();
+    }
 
     auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
     cells->parseData(demo("0163"));
@@ -469,6 +478,43 @@ TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
     for (std::size_t length = 0; length <= document.rfind('>'); ++length)
         EXPECT_FALSE(details.parseData(std::string_view(document).substr(0, length))) << length;
     EXPECT_TRUE(details.parseData(document));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> labelTexts(const platform::ui::View& view) {
+    std::vector<std::string> texts;
+    for (const auto& sub : view.subviews())
+        if (auto* label = dynamic_cast<const platform::ui::Label*>(sub.get())) texts.push_back(label->text());
+    return texts;
+}
+
+TEST(WeatherFamiliesTest, HurricaneCalloutLines) {
+    auto position = std::make_shared<GeoHurricanePositionObject>();
+    auto parse = [&](const std::string& type) {
+        position = std::make_shared<GeoHurricanePositionObject>();
+        position->setStormName("DEMO storm");
+        position->setStormType(type);
+        position->setNodeType("CURRENT");
+    };
+    parse("Tropical Storm");
+    auto cell = position->createCalloutViewCell();
+    ASSERT_TRUE(cell);
+    auto texts = labelTexts(*cell);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Name: Demo Storm");
+    for (const auto& text : texts) EXPECT_EQ(text.find("Strength:"), std::string::npos) << text;
+    EXPECT_EQ(cell->headerForItemsCount(1), "Tropical Storm");
+    EXPECT_EQ(cell->heightForHeaderInSection(0), 62);
+
+    parse("Hurricane");
+    cell = position->createCalloutViewCell();
+    texts = labelTexts(*cell);
+    ASSERT_GT(texts.size(), 1u);
+    EXPECT_EQ(texts[1].rfind("Strength:", 0), 0u);
+    EXPECT_TRUE(cell->legendForSection(0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -31,22 +32,17 @@ SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
-std::string localizedText(const std::string& key) {
-    auto value = platform::localized(key);
-    return value == key ? std::string() : value;
-}
-
 std::string numberedText(const char* pattern, long number) {
     char key[64];
     std::snprintf(key, sizeof key, pattern, number);
-    return localizedText(key);
+    return string::localizedOrEmpty(key);
 }
 
 std::shared_ptr<platform::ui::Label> panelLabel(Rect frame, const std::string& key) {
     auto label = std::make_shared<platform::ui::Label>(frame);
     label->setFont(platform::ui::Font("OpenSans", 18));
     label->setTextColor(platform::ui::Color::white());
-    label->setText(localizedText(key));
+    label->setText(string::localizedOrEmpty(key));
     return label;
 }
 
