@@ -165,11 +165,12 @@ void KZJGeoOverlayView::setupGeoOverlayView() {
         {gPinchBeganNotification, &KZJGeoOverlayView::onUserPinchZoom},
     };
     std::weak_ptr<KZJGeoOverlayView> self = std::static_pointer_cast<KZJGeoOverlayView>(shared_from_this());
-    for (const auto& [name, handler] : gestures)
-        observers_.push_back(center.addObserver(name, nullptr, [self, handler](const platform::Notification& note) {
-            auto view = self.lock();
-            if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(note.userInfo);
-        }));
+    for (const auto& [name, gestureHandler] : gestures)
+        observers_.push_back(
+            center.addObserver(name, nullptr, [self, handler = gestureHandler](const platform::Notification& note) {
+                auto view = self.lock();
+                if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(note.userInfo);
+            }));
     // Closing may be asked from any thread; the callout lives on the main thread.
     observers_.push_back(
         center.addObserver(gCloseCalloutNotificationName, nullptr, [self](const platform::Notification&) {
