@@ -80,7 +80,6 @@ private:
 
 }  // namespace detail
 
-
 /// What an embedding app may offer for an overlay's callouts: a view of its own for an
 /// object's callout cell and the callout's title. Both are optional; the cells ask only when
 /// `answers` names the operation ("createCalloutViewForGeoObject:",

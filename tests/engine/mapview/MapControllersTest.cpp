@@ -11,6 +11,7 @@
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
 #include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
@@ -191,6 +192,19 @@ TEST_F(MapControllersTest, CarrierRidesOnTheMapCentreAndRedrawsTheGeoViewOnTheMa
     EXPECT_FALSE(geo->needsDisplay());  // not from the poster's thread
     loop().drain();
     EXPECT_TRUE(geo->needsDisplay());
+}
+
+TEST_F(MapControllersTest, AMapMadeWithoutASizeGivesItsGeoViewTheFirstFrameItGets) {
+    // As the facade makes it: no frame until the host's page lays the map out.
+    auto controller = KZJSDKMapViewController::create({}, settings_, nullptr, cache_.get());
+    auto map = controller->mapView();
+    auto geo = controller->geoOverlayViewController()->geoOverlayView();
+    EXPECT_EQ(geo->frame().size, (platform::ui::Size{0, 0}));
+    window_->addSubview(map);
+    map->setFrame({0, 0, 300, 400});
+    map->layoutIfNeeded();
+    EXPECT_EQ(geo->frame().size, (platform::ui::Size{300, 400}));
+    map->removeFromSuperview();
 }
 
 TEST_F(MapControllersTest, StationMarkerFollowsItsNotification) {

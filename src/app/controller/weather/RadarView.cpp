@@ -27,6 +27,11 @@ SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
+Rect loopButtonFrame(double mapHeight) {
+    return Rect(RadarView::kLoopButtonMargin, mapHeight - RadarView::kLoopButtonHeight - RadarView::kLoopButtonMargin,
+                RadarView::kLoopButtonWidth, RadarView::kLoopButtonHeight);
+}
+
 std::shared_ptr<platform::ui::Button> makeArrow(Rect frame, const char* image) {
     auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom, frame);
     if (auto picture = platform::ui::Image::named(image))
@@ -90,6 +95,14 @@ void RadarView::build() {
     menuScrollView_->setShowsHorizontalScrollIndicator(false);
     menuScrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
     legendView_ = std::make_shared<View>(Rect(w - 240, 0, 240, 51));
+    loopButton_ = platform::ui::Button::create(platform::ui::Button::Type::Custom, loopButtonFrame(h - 68));
+    loopButton_->layer().setCornerRadius(4);
+    loopButton_->setHidden(true);
+    loopButton_->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto page = weak.lock()) page->loopClicked();
+        },
+        platform::ui::ControlEventTouchUpInside);
     applyTheme();
 
     addSubview(mapView_);
@@ -97,6 +110,7 @@ void RadarView::build() {
     addSubview(previousButton_);
     addSubview(nextButton_);
     mapView_->addSubview(legendView_);
+    mapView_->addSubview(loopButton_);
 
     refreshView();
     setupMenuScrollView();
@@ -115,6 +129,8 @@ void RadarView::applyTheme() {
         arrow->setBackgroundColor(mode->weatherBGColor());
         arrow->setTintColor(mode->weatherArrowColor());
     }
+    loopButton_->setBackgroundColor(mode->weatherBGColor().withAlpha(0.85));
+    loopButton_->setTitleColor(mode->weatherArrowColor());
     for (const auto& button : menuViews_) button->updateUI();
 }
 
@@ -143,6 +159,7 @@ void RadarView::refreshView() {
     if (!hasBeenInitialized_ && map) {
         mapView_->addSubview(map);
         mapView_->bringSubviewToFront(legendView_.get());
+        mapView_->bringSubviewToFront(loopButton_.get());
     }
 }
 
@@ -158,6 +175,7 @@ void RadarView::updateView() {
     previousButton_->setFrame(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight));
     nextButton_->setFrame(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight));
     legendView_->setFrame(Rect(w - 240, 0, 240, 51));
+    loopButton_->setFrame(loopButtonFrame(h - 68));
     applyTheme();
     updateForecastButton();
 }
@@ -242,6 +260,7 @@ void RadarView::menuClicked(RadarMenu& button) {
     } else {
         activeLayer_ = nullptr;
     }
+    updateLoopButton();
 }
 
 void RadarView::showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer) {
@@ -249,7 +268,27 @@ void RadarView::showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer)
     kzjSDK_->selectActiveLayer(layer);
     // The page plays the past frames of a layer that has them, as a radar loop; choosing a
     // layer stops the loop of the one before.
-    if (layer && layer->hasPast()) kzjSDK_->startLoopingForActiveLayer();
+    looping_ = layer && layer->hasPast();
+    if (looping_) kzjSDK_->startLoopingForActiveLayer();
+    updateLoopButton();
+}
+
+void RadarView::loopClicked() {
+    if (!kzjSDK_ || !activeLayer_ || !activeLayer_->hasPast()) return;
+    // While the loop plays the engine hides the map's features (storm cells, warnings ...):
+    // a paused map is the one where they show and answer taps.
+    looping_ = !looping_;
+    if (looping_)
+        kzjSDK_->startLoopingForActiveLayer();
+    else
+        kzjSDK_->stopLoopingForActiveLayer();
+    updateLoopButton();
+}
+
+void RadarView::updateLoopButton() {
+    const bool loops = kzjSDK_ && activeLayer_ && activeLayer_->hasPast();
+    loopButton_->setHidden(!loops);
+    loopButton_->setTitle(looping_ ? "Pause" : "Play");
 }
 
 void RadarView::clearLegendsSubview() {

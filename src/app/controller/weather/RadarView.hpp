@@ -15,7 +15,8 @@ namespace app {
 
 /// The weather screen's radar page: the weather engine's map centred on the weather
 /// location, a horizontal menu of up to five layer buttons with two paging arrows under it,
-/// and the chosen layer's legend in the map's top right corner. It drives the engine only
+/// the chosen layer's legend in the map's top right corner and, for a layer with past frames,
+/// a button in the map's bottom left corner that pauses and plays its loop. It drives the engine only
 /// through the weather facade. The menu finds its layers by id in the settings store's
 /// layer list and is rebuilt when that list arrives. Main thread only.
 class RadarView : public platform::ui::View, public platform::ui::ScrollViewDelegate {
@@ -24,6 +25,9 @@ public:
     static constexpr double kMenuHeight = 60;
     static constexpr double kArrowWidth = 18;
     static constexpr double kRegionMetres = 200000;
+    static constexpr double kLoopButtonWidth = 64;
+    static constexpr double kLoopButtonHeight = 32;
+    static constexpr double kLoopButtonMargin = 8;
 
     /// The layer id, the fixed title and the picture of each menu position.
     struct Position {
@@ -47,6 +51,11 @@ public:
     void menuClicked(RadarMenu& button);
     /// Makes the layer the engine's active layer and loops its past frames, if it has any.
     void showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer);
+    /// Pauses a playing loop (the map keeps its newest frame and the map's features show
+    /// and take taps) or plays a paused one again.
+    void loopClicked();
+    /// Whether the chosen layer's loop plays.
+    bool isLooping() const { return looping_; }
     void updateActiveLayer();
     void clearLegendsSubview();
     /// The layer of the store's list with that id, if any.
@@ -65,10 +74,12 @@ public:
     const std::shared_ptr<platform::ui::View>& legendView() const { return legendView_; }
     const std::shared_ptr<platform::ui::Button>& previousButton() const { return previousButton_; }
     const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
+    const std::shared_ptr<platform::ui::Button>& loopButton() const { return loopButton_; }
 
 private:
     void build();
     void applyTheme();
+    void updateLoopButton();
     std::shared_ptr<RadarView> self();
 
     std::shared_ptr<engine::KZJSDK> kzjSDK_;
@@ -79,10 +90,13 @@ private:
     int numPages_ = 1;
     float lastMenuItemWidth_ = 0;
     bool hasBeenInitialized_ = false;
+    bool looping_ = false;
     std::shared_ptr<platform::ui::View> mapView_;
     std::shared_ptr<platform::ui::ScrollView> menuScrollView_;
     std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::Button> previousButton_, nextButton_;
+    /// Over the map's bottom left corner; shown only for a layer with past frames.
+    std::shared_ptr<platform::ui::Button> loopButton_;
     platform::ObserverToken layersObserver_;
 };
 

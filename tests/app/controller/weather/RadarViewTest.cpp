@@ -6,10 +6,13 @@
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Render.hpp"
@@ -139,6 +142,49 @@ TEST_F(RadarPageTest, LeavingClearsTheLayerAndComingBackRestoresIt) {
     EXPECT_EQ(screen_->radarView(), page) << "the page is made once";
     EXPECT_TRUE(layer->isActive());
     EXPECT_LT(layer->getTransparency(), 100u) << "shown again, the layer keeps its own transparency";
+}
+
+TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    settle();
+    auto map = weatherMap();
+    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().kzjSDKweather()->mapView());
+    ASSERT_TRUE(map && controller && controller->geoOverlayViewController());
+    auto geoView = controller->geoOverlayViewController()->geoOverlayView();
+    auto& button = *page->loopButton();
+    // The radar plays: the features are hidden and the button offers the pause.
+    EXPECT_TRUE(page->isLooping());
+    EXPECT_FALSE(button.isHidden());
+    EXPECT_TRUE(button.isDescendantOf(page->mapView().get()));
+    EXPECT_EQ(button.titleLabel().text(), "Pause");
+    EXPECT_TRUE(geoView->isHidden());
+
+    ASSERT_TRUE(window_->tapView(&button));
+    settle();
+    EXPECT_FALSE(page->isLooping());
+    EXPECT_FALSE(map->settings().isLoopingPlay());
+    EXPECT_FALSE(geoView->isHidden()) << "a paused map shows its features";
+    EXPECT_EQ(button.titleLabel().text(), "Play");
+
+    ASSERT_TRUE(window_->tapView(&button));
+    settle();
+    EXPECT_TRUE(page->isLooping());
+    EXPECT_TRUE(map->settings().isLoopingPlay());
+    EXPECT_TRUE(geoView->isHidden());
+    EXPECT_EQ(button.titleLabel().text(), "Pause");
+
+    // A layer without past frames has nothing to loop: no button.
+    for (const auto& item : page->menuViews()) {
+        if (item->geoObject() && !item->geoObject()->hasPast()) {
+            press(*item);
+            settle();
+            EXPECT_TRUE(button.isHidden()) << item->titleLabel()->text();
+            EXPECT_FALSE(page->isLooping());
+            EXPECT_FALSE(geoView->isHidden());
+        }
+    }
 }
 
 TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
