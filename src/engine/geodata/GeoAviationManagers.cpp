@@ -117,4 +117,14 @@ void GeoOceanTrackObjectManager::insertGeoObject(std::shared_ptr<GeoObject> obje
                                              static_cast<std::ptrdiff_t>(array.size()) - 1);
 }
 
+void GeoOceanTrackObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks,
+                                                 std::ptrdiff_t start, std::ptrdiff_t end) {
+    auto track = std::dynamic_pointer_cast<GeoOceanTrackObject>(object);
+    auto beyondEdge = track && track->isObjectCrossEdge() ? track->splitObject() : nullptr;
+    KZJGeoObjectManager::insertGeoObject(std::move(object), blocks, start, end);
+    if (beyondEdge)
+        KZJGeoObjectManager::insertGeoObject(std::move(beyondEdge), blocks, 0,
+                                             static_cast<std::ptrdiff_t>(blocks.size()) - 1);
+}
+
 }  // namespace engine

@@ -156,6 +156,8 @@ public:
     const char* managerName() const override { return "GeoOceanTrackObjectManager"; }
     void insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array, std::ptrdiff_t start,
                          std::ptrdiff_t end) override;
+    void insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks, std::ptrdiff_t start,
+                         std::ptrdiff_t end) override;
 
 protected:
     friend class KZJGeoObjectManager;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/geodata/GmlElement.hpp"
@@ -14,6 +16,31 @@ inline const GmlElement* findGmlCoordinates(const GmlElement& property) {
     return nullptr;
 }
 
+namespace detail {
+// One-character separators (the usual "," and " ") go through the character search, which
+// is several times faster over a 2k-vertex text than the substring search.
+inline std::size_t findSeparator(std::string_view text, std::string_view separator) {
+    return separator.size() == 1 ? text.find(separator[0]) : text.find(separator);
+}
+inline std::string_view tupleSeparator(const GmlElement& coordinates) {
+    std::string_view ts = coordinates.attribute("ts").value_or(" ");
+    return ts.empty() ? std::string_view(" ") : ts;
+}
+}  // namespace detail
+
+/// An upper bound of the vertices `readGmlCoordinates` adds for `property`, to reserve a
+/// vertex list once instead of growing it through a long text.
+inline std::size_t gmlCoordinatesCapacity(const GmlElement& property) {
+    const GmlElement* coordinates = findGmlCoordinates(property);
+    if (!coordinates) return 0;
+    const std::string_view ts = detail::tupleSeparator(*coordinates);
+    const std::string_view text = coordinates->text();
+    if (ts.size() == 1) return static_cast<std::size_t>(std::count(text.begin(), text.end(), ts[0])) + 1;
+    std::size_t count = 1;
+    for (std::size_t at = text.find(ts); at != std::string_view::npos; at = text.find(ts, at + ts.size())) ++count;
+    return count;
+}
+
 /// Reads the coordinate list under `property` and hands each vertex (latitude, longitude)
 /// to `add` in text order. Tuples are separated by the "ts" attribute (one blank when it is
 /// missing or empty), values by the "cs" attribute; longitude comes first. Tuples with fewer
@@ -25,17 +52,16 @@ void readGmlCoordinates(const GmlElement& property, Add&& add) {
     if (!coordinates) return;
     auto cs = coordinates->attribute("cs");
     if (!cs || cs->empty()) return;
-    std::string_view ts = coordinates->attribute("ts").value_or(" ");
-    if (ts.empty()) ts = " ";
+    const std::string_view ts = detail::tupleSeparator(*coordinates);
     std::string_view text = coordinates->text();
     while (true) {
-        const std::size_t end = text.find(ts);
+        const std::size_t end = detail::findSeparator(text, ts);
         std::string_view tuple = text.substr(0, end);
-        const std::size_t comma = tuple.find(*cs);
+        const std::size_t comma = detail::findSeparator(tuple, *cs);
         if (comma != std::string_view::npos) {
             std::string_view rest = tuple.substr(comma + cs->size());
             const float longitude = GmlElement::leadingFloat(tuple.substr(0, comma));
-            const float latitude = GmlElement::leadingFloat(rest.substr(0, rest.find(*cs)));
+            const float latitude = GmlElement::leadingFloat(rest.substr(0, detail::findSeparator(rest, *cs)));
             add(static_cast<double>(latitude), static_cast<double>(longitude));
         }
         if (end == std::string_view::npos) break;

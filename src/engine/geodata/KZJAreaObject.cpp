@@ -42,6 +42,7 @@ bool KZJAreaObject::isInRect(const platform::ui::Rect& rect, const platform::map
 }
 
 void KZJAreaObject::addAreaPointsFromProperty(const GmlElement& property) {
+    areaPoints_.reserve(areaPoints_.size() + gmlCoordinatesCapacity(property) + 1);  // + 1: the closing vertex
     readGmlCoordinates(property, [this](double latitude, double longitude) { addAreaPoint({latitude, longitude}); });
     if (!areaPoints_.empty()) areaPoints_.push_back(areaPoints_.front());
 }

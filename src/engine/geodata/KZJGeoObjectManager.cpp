@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
@@ -121,13 +122,29 @@ void KZJGeoObjectManager::addGeoObject(std::shared_ptr<GeoObject> object) {
     insertGeoObject(std::move(object), objectsArray_, 0, static_cast<std::ptrdiff_t>(objectsArray_.size()) - 1);
 }
 
-void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array, std::ptrdiff_t start,
-                                          std::ptrdiff_t end) {
+namespace {
+
+const GeoObject& objectAt(const GeoObjectList& array, std::size_t index) {
+    return *array[index];
+}
+const GeoObject& objectAt(const SortedGeoObjectBlocks& blocks, std::size_t index) {
+    return blocks[index];
+}
+void insertAt(GeoObjectList& array, std::size_t index, std::shared_ptr<GeoObject> object) {
+    array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+}
+void insertAt(SortedGeoObjectBlocks& blocks, std::size_t index, std::shared_ptr<GeoObject> object) {
+    blocks.insert(index, std::move(object));
+}
+
+template <typename Sequence>
+void insertSorted(std::shared_ptr<GeoObject> object, Sequence& array, std::ptrdiff_t start, std::ptrdiff_t end) {
     if (!object) return;
     // The halving, as a loop: a long run of one answer cannot grow the stack.
     while (start <= end) {
         const std::ptrdiff_t mid = start + (end - start) / 2;
-        const int order = object->compareToObject(*array[static_cast<std::size_t>(mid)]);
+        const GeoObject& probe = objectAt(array, static_cast<std::size_t>(mid));
+        const int order = object->compareToObject(probe);
         if (order == 1) {
             start = mid + 1;
         } else if (order == -1) {
@@ -137,11 +154,60 @@ void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, Geo
             break;
         } else {
             platform::log("insertGeoObject failed: Unknown comparison result " + std::to_string(order) + " of object " +
-                          object->description() + " to object " + array[static_cast<std::size_t>(mid)]->description());
+                          object->description() + " to object " + probe.description());
             return;
         }
     }
-    array.insert(array.begin() + start, std::move(object));
+    insertAt(array, static_cast<std::size_t>(start), std::move(object));
+}
+
+}  // namespace
+
+GeoObject& SortedGeoObjectBlocks::operator[](std::size_t index) const {
+    for (const auto& block : blocks_) {
+        if (index < block.size()) return *block[index];
+        index -= block.size();
+    }
+    return *blocks_.back().back();  // out of range: callers stay below size()
+}
+
+void SortedGeoObjectBlocks::insert(std::size_t index, std::shared_ptr<GeoObject> object) {
+    if (blocks_.empty()) blocks_.emplace_back().reserve(kMaxBlock);
+    auto block = blocks_.begin();
+    while (index > block->size() && block + 1 != blocks_.end()) {
+        index -= block->size();
+        ++block;
+    }
+    index = std::min(index, block->size());
+    block->insert(block->begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+    ++size_;
+    if (block->size() > kMaxBlock) {
+        // Split in halves so the next insertions on either side stay cheap.
+        GeoObjectList upper(std::make_move_iterator(block->begin() + kMaxBlock / 2),
+                            std::make_move_iterator(block->end()));
+        block->resize(kMaxBlock / 2);
+        blocks_.insert(block + 1, std::move(upper));
+    }
+}
+
+GeoObjectList SortedGeoObjectBlocks::take() {
+    GeoObjectList all;
+    all.reserve(size_);
+    for (auto& block : blocks_)
+        for (auto& object : block) all.push_back(std::move(object));
+    blocks_.clear();
+    size_ = 0;
+    return all;
+}
+
+void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array, std::ptrdiff_t start,
+                                          std::ptrdiff_t end) {
+    insertSorted(std::move(object), array, start, end);
+}
+
+void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks,
+                                          std::ptrdiff_t start, std::ptrdiff_t end) {
+    insertSorted(std::move(object), blocks, start, end);
 }
 
 void KZJGeoObjectManager::clearGeoObjects() {
@@ -214,11 +280,7 @@ void KZJGeoObjectManager::logIncorrectFormat(std::string_view data) const {
 
 void KZJGeoObjectManager::parseData(std::string_view data) {
     if (data.empty()) return;
-    GeoObjectList objects;
-    {
-        std::lock_guard lock(*mutex_);
-        objects.reserve(std::min<std::size_t>(objectsArray_.size(), 10));
-    }
+    SortedGeoObjectBlocks objects;
     auto context = createParsingContext();
     GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
     const auto outcome = reader.read(
@@ -239,7 +301,7 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
         });
     switch (outcome) {
         case GmlReader::Outcome::Read:
-            updateGeoObjects(std::move(objects));
+            updateGeoObjects(objects.take());
             break;
         case GmlReader::Outcome::HtmlPage:
             platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);

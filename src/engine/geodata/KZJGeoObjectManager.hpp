@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/geodata/GeoObject.hpp"
 #include "engine/geodata/KZJLock.hpp"
@@ -21,6 +22,24 @@ class GeoDecluttering;
 class GeoObjectParsingContext;
 class GmlElement;
 class KZJOverlay;
+
+/// The objects of a document being read, kept in `compareToObject` order as blocks of a few
+/// hundred: the halving probes the same indices as over one vector (so equal objects land
+/// where they always did), but an insertion moves one block instead of every object after it,
+/// which made a document of 10k point features quadratic.
+class SortedGeoObjectBlocks {
+public:
+    std::size_t size() const { return size_; }
+    GeoObject& operator[](std::size_t index) const;
+    void insert(std::size_t index, std::shared_ptr<GeoObject> object);
+    /// All objects in order, leaving this empty.
+    GeoObjectList take();
+
+private:
+    static constexpr std::size_t kMaxBlock = 512;
+    std::vector<GeoObjectList> blocks_;
+    std::size_t size_ = 0;
+};
 
 /// Loads, reads, keeps and declutters the features of one overlay. The load operation gives
 /// it the feature URL and runs `refreshData` on a load thread: the document is downloaded (or
@@ -76,6 +95,10 @@ public:
     /// Sorted insertion by halving [start, end] with `compareToObject`; an answer other than
     /// 1, 0 or -1 drops the object with a log line.
     virtual void insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array, std::ptrdiff_t start,
+                                 std::ptrdiff_t end);
+    /// The same insertion into the objects of the document being read; a manager that adds
+    /// more than the object overrides both.
+    virtual void insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks, std::ptrdiff_t start,
                                  std::ptrdiff_t end);
     virtual void clearGeoObjects();
     virtual void updateGeoObjects(GeoObjectList objects);

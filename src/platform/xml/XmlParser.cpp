@@ -10,8 +10,10 @@ XML_Parser native(void* handle) {
     return static_cast<XML_Parser>(handle);
 }
 
-// XML_Parse takes an int length; larger inputs go in pieces of this size.
-constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+// XML_Parse copies what it is given into the parser's buffer: pieces of a megabyte keep that
+// buffer small and warm, where one 20 MB document in one call costs a fresh 20 MB buffer (and
+// its page faults) for every parser. A token across two pieces is simply carried over.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 20;
 
 }  // namespace
 

@@ -290,6 +290,38 @@ TEST_F(GeoManagerTest, SortedInsertion) {
     EXPECT_TRUE(log.contains("insertGeoObject failed: Unknown comparison result 2"));
 }
 
+// Orders by a key and answers 0 on a tie, so where a tied object lands depends on which
+// positions the halving probes.
+class KeyedObject : public KZJGeoObject {
+public:
+    explicit KeyedObject(int key) : key_(key) {}
+    int compareToObject(const GeoObject& other) const override {
+        const int theirs = static_cast<const KeyedObject&>(other).key_;
+        return key_ == theirs ? 0 : (key_ < theirs ? -1 : 1);
+    }
+
+private:
+    int key_;
+};
+
+TEST_F(GeoManagerTest, BlockedSortedInsertionMatchesOneList) {
+    // Enough objects for the blocks to split many times; few keys, so ties are common.
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    GeoObjectList list;
+    SortedGeoObjectBlocks blocks;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        auto object = std::make_shared<KeyedObject>(static_cast<int>(state >> 24) % 37);
+        manager->insertGeoObject(object, list, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
+        manager->insertGeoObject(object, blocks, 0, static_cast<std::ptrdiff_t>(blocks.size()) - 1);
+    }
+    manager->insertGeoObject(std::make_shared<OddObject>(), blocks, 0, static_cast<std::ptrdiff_t>(blocks.size()) - 1);
+    ASSERT_EQ(blocks.size(), list.size());
+    EXPECT_TRUE(blocks.take() == list);
+    EXPECT_EQ(blocks.size(), 0u);
+}
+
 class GeoManagerLoadTest : public testing_support::MainLoopTest {};
 
 TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
