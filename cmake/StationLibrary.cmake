@@ -2,7 +2,8 @@
 # adding a file needs no edit here. Our own code builds with warnings as errors.
 # g++ 12 reports false positives for these inside libstdc++ at -O2; they stay warnings.
 set(STATION_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow
+  -Wno-error=free-nonheap-object>)
 
 # station_area(NAME DIR [DEPS ...] [PKG ...] [LIBS ...])
 function(station_area name dir)
