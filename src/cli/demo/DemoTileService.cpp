@@ -1,7 +1,5 @@
 #include "cli/demo/DemoTileService.hpp"
 
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoPng.hpp"
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
@@ -231,17 +230,7 @@ std::string DemoTileService::renderTile(const std::string& layer, int z, int x, 
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kTileSide;
-    image.height = kTileSide;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
+    return encodeRgbaPng(pixels, kTileSide, kTileSide);
 }
 
 std::string DemoTileService::domain(const DemoService& service) {

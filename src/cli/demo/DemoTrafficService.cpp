@@ -1,7 +1,5 @@
 #include "cli/demo/DemoTrafficService.hpp"
 
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +14,7 @@
 
 #include <httplib.h>
 
+#include "cli/demo/DemoPng.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 
@@ -155,20 +154,6 @@ void drawSegment(std::vector<std::uint8_t>& pixels, double x0, double y0, double
             p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = alpha;
         }
     }
-}
-
-std::string encodePng(const std::vector<std::uint8_t>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kTileSide;
-    image.height = kTileSide;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
 }
 
 std::string isoTime(std::time_t seconds) {
@@ -343,7 +328,7 @@ std::string DemoTrafficService::renderTile(const std::string& quadkey, double pe
             }
         }
     }
-    return encodePng(pixels);
+    return encodeRgbaPng(pixels, kTileSide, kTileSide);
 }
 
 std::string DemoTrafficService::incidentsDocument(double latitude, double longitude, double radiusMiles) {
