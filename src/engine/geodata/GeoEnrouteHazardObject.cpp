@@ -8,13 +8,8 @@
 
 namespace engine {
 
-struct GeoEnrouteHazardObject::TextFieldRow {
-    const char* element;
-    std::string GeoEnrouteHazardObject::*field;
-};
-
-const GeoEnrouteHazardObject::TextFieldRow* GeoEnrouteHazardObject::textFields(std::size_t& count) {
-    static constexpr TextFieldRow kFields[] = {
+std::span<const GeoTextField<GeoEnrouteHazardObject>> GeoEnrouteHazardObject::textFields() {
+    static constexpr GeoTextField<GeoEnrouteHazardObject> kFields[] = {
         {"hazard_type", &GeoEnrouteHazardObject::hazardType_},
         {"type", &GeoEnrouteHazardObject::hazardSubType_},
         {"last_update_time", &GeoEnrouteHazardObject::lastUpdate_},
@@ -32,7 +27,6 @@ const GeoEnrouteHazardObject::TextFieldRow* GeoEnrouteHazardObject::textFields(s
         {"outlook", &GeoEnrouteHazardObject::outlook_},
         {"turb_type", &GeoEnrouteHazardObject::turbulenceType_},
     };
-    count = std::size(kFields);
     return kFields;
 }
 
@@ -40,17 +34,13 @@ void GeoEnrouteHazardObject::copyToObject(GeoObject& target) const {
     KZJAreaObject::copyToObject(target);
     auto* hazard = dynamic_cast<GeoEnrouteHazardObject*>(&target);
     if (!hazard) return;
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) hazard->*rows[i].field = this->*rows[i].field;
+    copyTextFields(textFields(), *this, *hazard);
     hazard->turbulenceValue_ = turbulenceValue_;
 }
 
 std::size_t GeoEnrouteHazardObject::size() const {
     std::size_t bytes = KZJAreaObject::size();
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) bytes += (this->*rows[i].field).capacity();
+    bytes += textFieldsCapacity(textFields(), *this);
     return bytes;
 }
 
@@ -65,13 +55,9 @@ void GeoEnrouteHazardObject::parseXMLElement(const GmlElement& element, GeoObjec
 }
 
 void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
     for (const GmlElement& child : children(hazard)) {
-        const TextFieldRow* row =
-            std::find_if(rows, rows + count, [&](const TextFieldRow& r) { return child.name() == r.element; });
-        if (row != rows + count)
-            this->*row->field = child.text();
+        if (std::string* field = textFieldForElement(textFields(), *this, child.name()))
+            *field = child.text();
         else if (child.name() == "turb_value")
             turbulenceValue_ = static_cast<std::uint32_t>(child.intValue());
         else if (child.name() == "gml:polygonProperty")

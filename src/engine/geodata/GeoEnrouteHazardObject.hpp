@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include <string>
 
+#include "engine/geodata/GeoTextFields.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -62,9 +65,8 @@ public:
     void setTurbulenceValue(std::uint32_t v) { turbulenceValue_ = v; }
 
 private:
-    struct TextFieldRow;
     /// The text fields and the elements that set them.
-    static const TextFieldRow* textFields(std::size_t& count);
+    static std::span<const GeoTextField<GeoEnrouteHazardObject>> textFields();
 
     std::string hazardType_, hazardSubType_, lastUpdate_, startTime_, endTime_, discussion_, intensity_, direction_,
         speed_, baseFlightLevel_, topFlightLevel_, coverage_, idLabel_, signature_, outlook_, turbulenceType_;

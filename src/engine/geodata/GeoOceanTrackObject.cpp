@@ -12,13 +12,8 @@
 
 namespace engine {
 
-struct GeoOceanTrackObject::TextFieldRow {
-    const char* element;
-    std::string GeoOceanTrackObject::*field;
-};
-
-const GeoOceanTrackObject::TextFieldRow* GeoOceanTrackObject::textFields(std::size_t& count) {
-    static constexpr TextFieldRow kFields[] = {
+std::span<const GeoTextField<GeoOceanTrackObject>> GeoOceanTrackObject::textFields() {
+    static constexpr GeoTextField<GeoOceanTrackObject> kFields[] = {
         {"TrackID", &GeoOceanTrackObject::trackID_},
         {"FeatureID", &GeoOceanTrackObject::featureID_},
         {"StartTime", &GeoOceanTrackObject::startTime_},
@@ -36,7 +31,6 @@ const GeoOceanTrackObject::TextFieldRow* GeoOceanTrackObject::textFields(std::si
         // Only copied: no element sets it.
         {nullptr, &GeoOceanTrackObject::lineStringProperty_},
     };
-    count = std::size(kFields);
     return kFields;
 }
 
@@ -44,29 +38,21 @@ void GeoOceanTrackObject::copyToObject(GeoObject& target) const {
     KZJGeoObject::copyToObject(target);
     auto* track = dynamic_cast<GeoOceanTrackObject*>(&target);
     if (!track) return;
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) track->*rows[i].field = this->*rows[i].field;
+    copyTextFields(textFields(), *this, *track);
     track->coordinates_ = coordinates_;
 }
 
 std::size_t GeoOceanTrackObject::size() const {
     std::size_t bytes = KZJGeoObject::size() + coordinates_.capacity() * sizeof(Coordinate);
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) bytes += (this->*rows[i].field).capacity();
+    bytes += textFieldsCapacity(textFields(), *this);
     return bytes;
 }
 
 void GeoOceanTrackObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
     for (const GmlElement& child : children(element)) {
-        const TextFieldRow* row = std::find_if(
-            rows, rows + count, [&](const TextFieldRow& r) { return r.element && child.name() == r.element; });
-        if (row != rows + count)
-            this->*row->field = child.text();
+        if (std::string* field = textFieldForElement(textFields(), *this, child.name()))
+            *field = child.text();
         else if (child.name() == "gml:lineStringProperty")
             parseLineStringPropertiesTag(child);
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <span>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/geodata/GeoTextFields.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/map/MapGeometry.hpp"
 
@@ -89,8 +92,7 @@ public:
     const std::string& lineStringProperty() const { return lineStringProperty_; }
 
 private:
-    struct TextFieldRow;
-    static const TextFieldRow* textFields(std::size_t& count);
+    static std::span<const GeoTextField<GeoOceanTrackObject>> textFields();
 
     std::string trackID_, featureID_, startTime_, endTime_, referenceTime_, flightLevels_, direction_, data_,
         trackType_, waypoints_, remarks_, groupRemarks_, misc_, lineString_, lineStringProperty_;

@@ -8,13 +8,8 @@
 
 namespace engine {
 
-struct GeoTAPSAreasObject::TextFieldRow {
-    const char* element;
-    std::string GeoTAPSAreasObject::*field;
-};
-
-const GeoTAPSAreasObject::TextFieldRow* GeoTAPSAreasObject::textFields(std::size_t& count) {
-    static constexpr TextFieldRow kFields[] = {
+std::span<const GeoTextField<GeoTAPSAreasObject>> GeoTAPSAreasObject::textFields() {
+    static constexpr GeoTextField<GeoTAPSAreasObject> kFields[] = {
         {"hazard_type", &GeoTAPSAreasObject::hazardType_},
         {"ISSUING_STATION", &GeoTAPSAreasObject::issuingStation_},
         {"last_update_time", &GeoTAPSAreasObject::lastUpdate_},
@@ -39,7 +34,6 @@ const GeoTAPSAreasObject::TextFieldRow* GeoTAPSAreasObject::textFields(std::size
         {"first_post", &GeoTAPSAreasObject::firstPost_},
         {"AREA", &GeoTAPSAreasObject::area_},
     };
-    count = std::size(kFields);
     return kFields;
 }
 
@@ -47,17 +41,13 @@ void GeoTAPSAreasObject::copyToObject(GeoObject& target) const {
     KZJAreaObject::copyToObject(target);
     auto* area = dynamic_cast<GeoTAPSAreasObject*>(&target);
     if (!area) return;
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) area->*rows[i].field = this->*rows[i].field;
+    copyTextFields(textFields(), *this, *area);
     area->turbulenceValue_ = turbulenceValue_;
 }
 
 std::size_t GeoTAPSAreasObject::size() const {
     std::size_t bytes = KZJAreaObject::size();
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
-    for (std::size_t i = 0; i < count; ++i) bytes += (this->*rows[i].field).capacity();
+    bytes += textFieldsCapacity(textFields(), *this);
     return bytes;
 }
 
@@ -68,13 +58,9 @@ void GeoTAPSAreasObject::parseXMLElement(const GmlElement& element, GeoObjectPar
 }
 
 void GeoTAPSAreasObject::parseHazardTag(const GmlElement& hazard) {
-    std::size_t count = 0;
-    const TextFieldRow* rows = textFields(count);
     for (const GmlElement& child : children(hazard)) {
-        const TextFieldRow* row =
-            std::find_if(rows, rows + count, [&](const TextFieldRow& r) { return child.name() == r.element; });
-        if (row != rows + count)
-            this->*row->field = child.text();
+        if (std::string* field = textFieldForElement(textFields(), *this, child.name()))
+            *field = child.text();
         else if (child.name() == "turb_value")
             turbulenceValue_ = static_cast<std::uint32_t>(child.intValue());
         else if (child.name() == "gml:polygonProperty")

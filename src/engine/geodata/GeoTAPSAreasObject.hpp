@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include <string>
 
+#include "engine/geodata/GeoTextFields.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -59,9 +62,8 @@ public:
     const std::string& area() const { return area_; }
 
 private:
-    struct TextFieldRow;
     /// The text fields and the elements that set them.
-    static const TextFieldRow* textFields(std::size_t& count);
+    static std::span<const GeoTextField<GeoTAPSAreasObject>> textFields();
 
     std::string hazardType_, issuingStation_, lastUpdate_, startTime_, endTime_, discussion_, reportType_, direction_,
         speed_, baseFlightLevel_, topFlightLevel_, crossidl_, idLabel_, signature_, outlook_, turbulenceType_,

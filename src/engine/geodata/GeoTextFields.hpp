@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// A text field of a feature object and the element of its document that sets it (no
+/// element: the field is only copied). Families with many plain text fields keep one table
+/// of these, so reading, copying and sizing them cannot miss a field.
+template <class Object>
+struct GeoTextField {
+    const char* element;
+    std::string Object::*field;
+};
+
+/// The field the element named `name` sets, or none.
+template <class Object>
+std::string* textFieldForElement(std::span<const GeoTextField<Object>> rows, Object& object, std::string_view name) {
+    for (const auto& row : rows)
+        if (row.element && name == row.element) return &(object.*row.field);
+    return nullptr;
+}
+
+template <class Object>
+void copyTextFields(std::span<const GeoTextField<Object>> rows, const Object& from, Object& to) {
+    for (const auto& row : rows) to.*row.field = from.*row.field;
+}
+
+/// The bytes the fields hold.
+template <class Object>
+std::size_t textFieldsCapacity(std::span<const GeoTextField<Object>> rows, const Object& object) {
+    std::size_t bytes = 0;
+    for (const auto& row : rows) bytes += (object.*row.field).capacity();
+    return bytes;
+}
+
+}  // namespace engine
