@@ -54,6 +54,16 @@ void KZJGeoObjectManager::setSyncUrl(std::optional<std::string> url) {
     syncUrl_ = std::move(url);
 }
 
+std::string KZJGeoObjectManager::currentElementName() const {
+    std::lock_guard lock(currentElementMutex_);
+    return currentElementName_;
+}
+
+void KZJGeoObjectManager::setCurrentElementName(std::string_view name) {
+    std::lock_guard lock(currentElementMutex_);
+    currentElementName_.assign(name);
+}
+
 void KZJGeoObjectManager::reset() {
     clearGeoObjects();
 }
@@ -288,7 +298,7 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
         [&](const GmlElement& member) {
             const GmlElement* first = member.firstChild();
             if (!first) return;
-            currentElementName_ = first->name();
+            setCurrentElementName(first->name());
             auto object = createParserObject();
             if (!object) return;
             const std::string tag = object->rootXMLTag();
@@ -296,9 +306,11 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
             const GmlElement* feature = member.child(tag);
             if (!feature) return;
             parseGeoObject(*object, *feature, *context);
+            didParseMember(object, objects);
             if (filterOutParsedObject(*object)) return;
             insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
         });
+    didParseDocument(objects, outcome == GmlReader::Outcome::Read);
     switch (outcome) {
         case GmlReader::Outcome::Read:
             updateGeoObjects(objects.take());
@@ -325,7 +337,7 @@ void KZJAreaObjectManager::parseData(std::string_view data) {
         [&](const GmlElement& member) {
             const GmlElement* first = member.firstChild();
             if (!first) return;
-            currentElementName_ = first->name();
+            setCurrentElementName(first->name());
             auto object = createParserObject();
             if (!object) return;
             parseGeoObject(*object, *first, *context);
