@@ -1,9 +1,14 @@
 #include "engine/geodata/GmlElement.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -34,6 +39,58 @@ std::uint64_t bitsBelowFloat(double value) {
     return bits & kBelowFloat;
 }
 
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Up to eight digits are tested and converted together, without a branch per digit.
+
+// The eight bytes at `p`; those at or past `end` read as no digit.
+[[gnu::noinline]] std::uint64_t loadPartialWord(const char* p, const char* end) {
+    std::uint64_t word = ~std::uint64_t{0};
+    std::memcpy(&word, p, static_cast<std::size_t>(end - p));
+    return word;
+}
+
+inline std::uint64_t loadWord(const char* p, const char* end) {
+    std::uint64_t word = 0;
+    if (end - p >= 8) [[likely]]
+        std::memcpy(&word, p, 8);
+    else
+        word = loadPartialWord(p, end);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word ^ 0x3030303030303030;  // a digit's byte becomes 0 to 9, in text order from the lowest
+}
+
+// How many of the word's bytes, from the lowest, are digits.
+inline int leadingDigits(std::uint64_t values) {
+    const std::uint64_t nonDigits =
+        (((values & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values) & 0x8080808080808080;
+    return nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
+}
+
+// The number of the word's first `count` digits (1 to 8).
+inline std::uint64_t digitsValue(std::uint64_t values, int count) {
+    // Moved up to the highest bytes, the digits read as the same number with leading zeros.
+    std::uint64_t digits = values << (8 * (8 - count));
+    digits = digits * 10 + (digits >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FF;
+    return ((digits & kPairs) * (100 + (1000000ULL << 32)) + ((digits >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
+}
+
+// Appends the digits at `p` to `mantissa` (wrapping past 19 digits, which the caller
+// refuses) and counts them; answers where they end.
+inline const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa, int& digits) {
+    int count = 8;
+    while (count == 8 && digits <= 19) {
+        const std::uint64_t values = loadWord(p, end);
+        count = leadingDigits(values);
+        if (count == 0) break;
+        mantissa = mantissa * kIntegerPowersOfTen[count] + digitsValue(values, count);
+        p += count;
+        digits += count;
+    }
+    return p;
+}
+
 // A coordinate list is millions of plain decimals ("-99.123456"), which this reads without
 // the general reader. Up to 19 digits make an exact integer m; below 2^53 and with k <= 22
 // decimals, both m and 10^k are exact doubles.
@@ -46,31 +103,57 @@ std::uint64_t bitsBelowFloat(double value) {
 // rounds to the nearest float unless it lies exactly halfway (where the decimal may lie on
 // either side).
 // Those, and every other form (an exponent, more digits, "inf", "nan", no digits), are left
-// to from_chars.
-bool readPlainDecimal(std::string_view text, float& out) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+// to from_chars: answers null for them, else where the number ends.
+const char* readPlainDecimal(const char* p, const char* const end, float& out) {
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
-    std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below
+    std::uint64_t mantissa = 0;
     int digits = 0;
-    int decimals = 0;
-    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits)
-        mantissa = mantissa * 10 + unsigned(*p - '0');
-    if (p != end && *p == '.')
-        for (++p; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++digits, ++decimals)
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-    if (digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53)) return false;
-    if (p != end && (*p == 'e' || *p == 'E')) return false;
+    p = readDigits(p, end, mantissa, digits);
+    const int whole = digits;
+    if (p != end && *p == '.') p = readDigits(p + 1, end, mantissa, digits);
+    const int decimals = digits - whole;
+    if (digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
+    if (p != end && (*p == 'e' || *p == 'E')) return nullptr;
     double value = static_cast<double>(mantissa) * kInversePowersOfTen[decimals];
     const std::uint64_t below = bitsBelowFloat(value);
     if (below - (kHalfwayBetweenFloats - 4) <= 8) {
         value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
-        if (bitsBelowFloat(value) == kHalfwayBetweenFloats) return false;
+        if (bitsBelowFloat(value) == kHalfwayBetweenFloats) return nullptr;
     }
     const auto rounded = static_cast<float>(value);
     out = negative ? -rounded : rounded;
-    return true;
+    return p;
+}
+
+// The leading number of the value [p, valueEnd), as `leadingFloat` reads it. The bytes up to
+// `readableEnd` may be read: the byte at `valueEnd`, when there is one, is a separator and
+// ends any number.
+float readValue(const char* p, const char* valueEnd, const char* readableEnd) {
+    while (p != valueEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    if (p != valueEnd && *p == '+') ++p;
+    float value = 0;
+    if (readPlainDecimal(p, readableEnd, value)) return value;
+    const auto [end, error] = std::from_chars(p, valueEnd, value);
+    (void)end;
+    if (error != std::errc() || !std::isfinite(value)) return 0;
+    return value;
+}
+
+// The first value or tuple separator in [p, end), or `end`: sixteen bytes at a time where
+// the processor has them.
+const char* findSeparator(const char* p, const char* end) {
+    constexpr char kValue = kGmlValueSeparator[0], kTuple = kGmlTupleSeparator[0];
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi8(kValue), tuple = _mm_set1_epi8(kTuple);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, value), _mm_cmpeq_epi8(bytes, tuple)));
+        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
+    while (p != end && *p != kValue && *p != kTuple) ++p;
+    return p;
 }
 
 }  // namespace
@@ -88,13 +171,7 @@ const GmlElement* GmlElement::child(std::string_view name) const {
 }
 
 float GmlElement::leadingFloat(std::string_view text) {
-    text = numberStart(text);
-    float value = 0;
-    if (readPlainDecimal(text, value)) return value;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error != std::errc() || !std::isfinite(value)) return 0;
-    return value;
+    return readValue(text.data(), text.data() + text.size(), text.data() + text.size());
 }
 
 std::int32_t GmlElement::leadingInt(std::string_view text) {
@@ -132,48 +209,44 @@ void GmlElement::startText() {
 
 // The list is read as its pieces arrive, as the whole text would be: split at every tuple
 // separator, then at the value separators, the first two values read. A value cut at the
-// end of a piece waits in `carry_` for the rest.
+// end of a piece waits in `carry_` for the rest. The separators are found ahead of the
+// numbers, so reading one number does not hold up finding the next.
 void GmlElement::appendText(std::string_view text) {
     if (!readsVertices_) {
         text_.append(text);
         return;
     }
-    constexpr char kValue = kGmlValueSeparator[0], kTuple = kGmlTupleSeparator[0];
-    while (!text.empty()) {
-        std::size_t end = 0;
-        while (end < text.size() && text[end] != kValue && text[end] != kTuple) ++end;
-        if (end == text.size()) {
-            if (value_ < 2) carry_.append(text);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* separator = findSeparator(p, end);
+        if (separator == end) {
+            if (value_ < 2) carry_.append(p, end);
             return;
         }
-        endValue(text.substr(0, end), text[end] == kTuple);
-        text.remove_prefix(end + 1);
+        const bool tupleEnds = *separator == kGmlTupleSeparator[0];
+        if (carry_.empty()) {
+            endValue(value_ < 2 && !(value_ == 0 && tupleEnds) ? readValue(p, separator, end) : 0, tupleEnds);
+        } else {
+            carry_.append(p, separator);
+            endValue(leadingFloat(carry_), tupleEnds);
+            carry_.clear();
+        }
+        p = separator + 1;
     }
 }
 
 void GmlElement::finishText() {
-    if (readsVertices_) endValue({}, true);
+    if (!readsVertices_) return;
+    endValue(carry_.empty() ? 0 : leadingFloat(carry_), true);
+    carry_.clear();
 }
 
-void GmlElement::endValue(std::string_view piece, bool tupleEnds) {
-    if (value_ == 0 && tupleEnds) {
-        carry_.clear();  // a tuple of one value adds nothing
-        return;
-    }
-    if (value_ < 2) {
-        float number = 0;
-        if (carry_.empty()) {
-            number = leadingFloat(piece);
-        } else {
-            carry_.append(piece);
-            number = leadingFloat(carry_);
-            carry_.clear();
-        }
-        if (value_ == 0)
-            longitude_ = number;
-        else
-            vertices_.push_back({number, longitude_});
-    }
+void GmlElement::endValue(float number, bool tupleEnds) {
+    if (value_ == 0 && !tupleEnds)
+        longitude_ = number;
+    else if (value_ == 1)
+        vertices_.push_back({number, longitude_});
     value_ = tupleEnds ? 0 : static_cast<std::uint8_t>(std::min(value_ + 1, 2));
 }
 

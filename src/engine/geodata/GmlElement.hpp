@@ -59,7 +59,9 @@ private:
     void appendText(std::string_view text);
     /// At the element's end: the last tuple.
     void finishText();
-    void endValue(std::string_view piece, bool tupleEnds);
+    /// The value that ends at a separator, read as `number` (unread when the tuple does not
+    /// use it).
+    void endValue(float number, bool tupleEnds);
 
     std::string name_;
     std::string text_;

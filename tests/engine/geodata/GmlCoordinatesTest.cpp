@@ -201,4 +201,32 @@ TEST(GmlCoordinatesTest, NumberCutAtTheEdgeOfTheReadersPieces) {
     }
 }
 
+TEST(GmlCoordinatesTest, ListValuesReadAsTheGeneralReaderReadsThem) {
+    // A list's values are read where they stand in the document's text, up to their
+    // separators: random plain decimals, a few other forms among them.
+    std::mt19937_64 random(11);
+    const char* others[] = {"1e5", "+2", "\t3", "nan", "-", "1.5.5", "12345678901234567890", "7x"};
+    std::string text;
+    std::vector<std::string> values;
+    for (int i = 0; i < 4000; ++i) {
+        std::string value = random() % 2 ? "-" : "";
+        const int whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+        for (int d = 0; d < whole; ++d) value += char('0' + random() % 10);
+        if (fraction || random() % 4 == 0) value += '.';
+        for (int d = 0; d < fraction; ++d) value += char('0' + random() % 10);
+        if (random() % 16 == 0) value = others[random() % std::size(others)];
+        values.push_back(value);
+        text += value + (i % 2 ? " " : ",");
+    }
+    std::vector<std::pair<float, float>> expected;
+    for (std::size_t i = 0; i + 1 < values.size(); i += 2)
+        expected.emplace_back(generalReading(values[i + 1]), generalReading(values[i]));
+    const auto read = readVertices(text, R"(cs=",")");
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(bitsOf(read[i].first), bitsOf(expected[i].first)) << values[2 * i + 1];
+        EXPECT_EQ(bitsOf(read[i].second), bitsOf(expected[i].second)) << values[2 * i];
+    }
+}
+
 }  // namespace
