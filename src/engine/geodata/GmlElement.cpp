@@ -103,7 +103,21 @@ inline const char* readDigits(const char* p, const char* end, std::uint64_t& man
 // rounds to the nearest float unless it lies exactly halfway (where the decimal may lie on
 // either side).
 // Those, and every other form (an exponent, more digits, "inf", "nan", no digits), are left
-// to from_chars: answers null for them, else where the number ends.
+// to from_chars: false for them.
+inline bool decimalToFloat(std::uint64_t mantissa, int digits, int decimals, bool negative, float& out) {
+    if (digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53)) return false;
+    double value = static_cast<double>(mantissa) * kInversePowersOfTen[decimals];
+    const std::uint64_t below = bitsBelowFloat(value);
+    if (below - (kHalfwayBetweenFloats - 4) <= 8) [[unlikely]] {
+        value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        if (bitsBelowFloat(value) == kHalfwayBetweenFloats) return false;
+    }
+    const auto rounded = static_cast<float>(value);
+    out = negative ? -rounded : rounded;
+    return true;
+}
+
+// The plain decimal at `p` (see `decimalToFloat`): where it ends, or null when it is none.
 const char* readPlainDecimal(const char* p, const char* const end, float& out) {
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
@@ -112,19 +126,43 @@ const char* readPlainDecimal(const char* p, const char* const end, float& out) {
     p = readDigits(p, end, mantissa, digits);
     const int whole = digits;
     if (p != end && *p == '.') p = readDigits(p + 1, end, mantissa, digits);
-    const int decimals = digits - whole;
-    if (digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
     if (p != end && (*p == 'e' || *p == 'E')) return nullptr;
-    double value = static_cast<double>(mantissa) * kInversePowersOfTen[decimals];
-    const std::uint64_t below = bitsBelowFloat(value);
-    if (below - (kHalfwayBetweenFloats - 4) <= 8) {
-        value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
-        if (bitsBelowFloat(value) == kHalfwayBetweenFloats) return nullptr;
-    }
-    const auto rounded = static_cast<float>(value);
-    out = negative ? -rounded : rounded;
-    return p;
+    return decimalToFloat(mantissa, digits, digits - whole, negative, out) ? p : nullptr;
 }
+
+#if defined(__SSE2__)
+// The value that starts at `p`, when it ends within the sixteen bytes there (at least
+// sixteen can be read): its separator, or null. `read` tells whether it is a plain decimal
+// of at most eight digits either side of its point, which is then `number`. The
+// separators' places come from one comparison of the sixteen bytes, so finding the next
+// value waits for nothing of this one's reading.
+const char* readShortValue(const char* p, const char* end, bool& read, float& number) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto mask = [](__m128i matches) { return static_cast<unsigned>(_mm_movemask_epi8(matches)); };
+    const unsigned separators = mask(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kGmlValueSeparator[0])),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kGmlTupleSeparator[0]))));
+    read = false;
+    if (separators == 0) return nullptr;
+    const int length = std::countr_zero(separators);
+    const unsigned field = (1u << length) - 1;
+    const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets)) & field;
+    const unsigned point = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))) & field;
+    const bool negative = *p == '-';
+    // A sign only first, a point at most once, digits everywhere else, and some digits.
+    if (digits == 0 || (field & ~digits) != (point | unsigned(negative)) || (point & (point - 1)) != 0)
+        return p + length;
+    const int start = negative ? 1 : 0;
+    const int dot = point ? std::countr_zero(point) : length;
+    const int whole = dot - start, decimals = point ? length - dot - 1 : 0;
+    if (whole > 8 || decimals > 8 || (decimals > 0 && end - (p + dot + 1) < 8)) return p + length;
+    std::uint64_t mantissa = whole ? digitsValue(loadWord(p + start, end), whole) : 0;
+    if (decimals)
+        mantissa = mantissa * kIntegerPowersOfTen[decimals] + digitsValue(loadWord(p + dot + 1, end), decimals);
+    read = decimalToFloat(mantissa, whole + decimals, decimals, negative, number);
+    return p + length;
+}
+#endif
 
 // The leading number of the value [p, valueEnd), as `leadingFloat` reads it. The bytes up to
 // `readableEnd` may be read: the byte at `valueEnd`, when there is one, is a separator and
@@ -219,14 +257,21 @@ void GmlElement::appendText(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end) {
-        const char* separator = findSeparator(p, end);
+        const char* separator = nullptr;
+        bool read = false;
+        float number = 0;
+#if defined(__SSE2__)
+        if (end - p >= 16) separator = readShortValue(p, end, read, number);
+#endif
+        if (!separator) separator = findSeparator(p, end);
         if (separator == end) {
             if (value_ < 2) carry_.append(p, end);
             return;
         }
         const bool tupleEnds = *separator == kGmlTupleSeparator[0];
         if (carry_.empty()) {
-            endValue(value_ < 2 && !(value_ == 0 && tupleEnds) ? readValue(p, separator, end) : 0, tupleEnds);
+            if (value_ < 2 && !(value_ == 0 && tupleEnds) && !read) number = readValue(p, separator, end);
+            endValue(number, tupleEnds);
         } else {
             carry_.append(p, separator);
             endValue(leadingFloat(carry_), tupleEnds);
