@@ -5,6 +5,7 @@
 #include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/RadarSiteSelector.hpp"
 #include "support/FixedZoomMap.hpp"
 #include "support/GeoOverlayMapTest.hpp"
 
@@ -40,6 +41,32 @@ TEST_F(GeoOverlayControllerTest, SwitchingOnLoadsParsesAndDeclutters) {
     switchOverlay(quakes, false);
     EXPECT_EQ(drawn("GeoEarthquakeObject"), 0u);
     EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(quakes));
+}
+
+TEST_F(GeoOverlayControllerTest, SwitchingRadarSitesOffTakesTheSweepAway) {
+    struct Selector : RadarSiteSelector {
+        void displayRadar(const std::string&, const std::string&, platform::map::LocationCoordinate2D) override {}
+        std::optional<std::string> selectedRadarID() const override { return std::nullopt; }
+        void removeRadar() override { ++removed; }
+        void addListener(const std::shared_ptr<RadarSiteListener>&) override {}
+        void removeListener(const RadarSiteListener*) override {}
+        int removed = 0;
+    };
+    auto selector = std::make_shared<Selector>();
+    controller_->setRadarSiteSelector(selector);
+    auto sites = overlay(kRadarSitesDataType, "0150", false);
+    auto quakes = overlay(4, "0117", false);
+    switchOverlay(sites, true);
+    switchOverlay(quakes, true);
+    EXPECT_EQ(drawn("GeoRadarObject"), 8u);
+    switchOverlay(quakes, false);
+    EXPECT_EQ(selector->removed, 0);
+    switchOverlay(sites, false);
+    EXPECT_EQ(selector->removed, 1);
+    EXPECT_EQ(drawn("GeoRadarObject"), 0u);
+    // An overlay already off has no sweep to take away.
+    switchOverlay(sites, false);
+    EXPECT_EQ(selector->removed, 1);
 }
 
 TEST_F(GeoOverlayControllerTest, RefreshOfAnOverlaySwitchedOffClearsItsFamily) {
