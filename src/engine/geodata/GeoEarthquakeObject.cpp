@@ -85,7 +85,7 @@ std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend() c
 }
 
 int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
-    const auto* quake = dynamic_cast<const GeoEarthquakeObject*>(&other);
+    const auto* quake = asFamily<GeoEarthquakeObject>(other);
     if (!quake) return KZJGeoObject::compareToObject(other);
     return validDate_ < quake->validDate_ ? 1 : -1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/Geometry.hpp"
@@ -100,5 +101,14 @@ private:
 };
 
 using GeoObjectList = std::vector<std::shared_ptr<GeoObject>>;
+
+/// `other` as an object of `Family` (or of a family derived from it), or null. A sorted load
+/// compares every new object with a dozen others: an object of exactly that family is
+/// recognised without the general cast.
+template <typename Family>
+const Family* asFamily(const GeoObject& other) {
+    if (typeid(other) == typeid(Family)) return static_cast<const Family*>(&other);
+    return dynamic_cast<const Family*>(&other);
+}
 
 }  // namespace engine

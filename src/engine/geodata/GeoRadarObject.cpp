@@ -38,7 +38,7 @@ void GeoRadarObject::copyToObject(GeoObject& target) const {
 }
 
 int GeoRadarObject::compareToObject(const GeoObject& other) const {
-    const auto* radar = dynamic_cast<const GeoRadarObject*>(&other);
+    const auto* radar = asFamily<GeoRadarObject>(other);
     if (!radar) return KZJGeoObject::compareToObject(other);
     if (radarType_ != radar->radarType_) return radarType_ > radar->radarType_ ? 1 : -1;
     if (radarState_ != radar->radarState_) return radarState_ > radar->radarState_ ? 1 : -1;

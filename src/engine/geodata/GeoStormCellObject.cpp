@@ -91,7 +91,7 @@ std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend() co
 }
 
 int GeoStormCellObject::compareToObject(const GeoObject& other) const {
-    const auto* cell = dynamic_cast<const GeoStormCellObject*>(&other);
+    const auto* cell = asFamily<GeoStormCellObject>(other);
     if (!cell) return KZJGeoObject::compareToObject(other);
     if (severity_ == cell->severity_) return validTime_ < cell->validTime_ ? 1 : -1;
     return severity_ < cell->severity_ ? 1 : -1;

@@ -174,29 +174,35 @@ void insertSorted(std::shared_ptr<GeoObject> object, Sequence& array, std::ptrdi
 }  // namespace
 
 GeoObject& SortedGeoObjectBlocks::operator[](std::size_t index) const {
-    for (const auto& block : blocks_) {
-        if (index < block.size()) return *block[index];
-        index -= block.size();
-    }
-    return *blocks_.back().back();  // out of range: callers stay below size()
+    if (index >= size_) return *blocks_.back().back();  // out of range: callers stay below size()
+    const auto block =
+        static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+    return *blocks_[block][index - starts_[block]];
 }
 
 void SortedGeoObjectBlocks::insert(std::size_t index, std::shared_ptr<GeoObject> object) {
-    if (blocks_.empty()) blocks_.emplace_back().reserve(kMaxBlock);
-    auto block = blocks_.begin();
-    while (index > block->size() && block + 1 != blocks_.end()) {
-        index -= block->size();
-        ++block;
+    if (blocks_.empty()) {
+        blocks_.emplace_back().reserve(kMaxBlock);
+        starts_.push_back(0);
     }
-    index = std::min(index, block->size());
-    block->insert(block->begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+    // The block holding the index, or whose end it is (the earlier one, where it is the end
+    // of one block and the start of the next); past the end, the last block's end.
+    const std::size_t b =
+        index == 0
+            ? 0
+            : static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+    GeoObjectList& block = blocks_[b];
+    const std::size_t at = std::min(index - starts_[b], block.size());
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
     ++size_;
-    if (block->size() > kMaxBlock) {
+    for (std::size_t later = b + 1; later < starts_.size(); ++later) ++starts_[later];
+    if (block.size() > kMaxBlock) {
         // Split in halves so the next insertions on either side stay cheap.
-        GeoObjectList upper(std::make_move_iterator(block->begin() + kMaxBlock / 2),
-                            std::make_move_iterator(block->end()));
-        block->resize(kMaxBlock / 2);
-        blocks_.insert(block + 1, std::move(upper));
+        GeoObjectList upper(std::make_move_iterator(block.begin() + kMaxBlock / 2),
+                            std::make_move_iterator(block.end()));
+        block.resize(kMaxBlock / 2);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(upper));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, starts_[b] + kMaxBlock / 2);
     }
 }
 
@@ -206,6 +212,7 @@ GeoObjectList SortedGeoObjectBlocks::take() {
     for (auto& block : blocks_)
         for (auto& object : block) all.push_back(std::move(object));
     blocks_.clear();
+    starts_.clear();
     size_ = 0;
     return all;
 }

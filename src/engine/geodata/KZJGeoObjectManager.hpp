@@ -38,6 +38,7 @@ public:
 private:
     static constexpr std::size_t kMaxBlock = 512;
     std::vector<GeoObjectList> blocks_;
+    std::vector<std::size_t> starts_;  // by block: the index of its first object, so a probe halves to its block
     std::size_t size_ = 0;
 };
 
