@@ -514,8 +514,11 @@ void TrafficViewController::zoomToUserLocation() {
         kzjSDK_->setRegion({user->first, user->second, 0, span}, true);
         setTrafficIncidentsLocation(user->first, user->second);
     } else {
+        // Without a fix the map shows the stored place: the incidents are searched there too,
+        // not around the overlay's built-in starting point far away from it.
         const auto centre = store().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
+        setTrafficIncidentsLocation(centre.latitude, centre.longitude);
     }
     if (engine) engine->setUserTrackingMode(0);
 }
