@@ -219,6 +219,12 @@ TEST_F(TrafficScreenTest, WithoutAFixTheIncidentsAroundTheShownPlaceComeOntoTheM
     ASSERT_TRUE(runUntil([&] { return !drawer->geoObjects().empty(); })) << "the incidents reach the geo view";
     const auto shown = drawer->geoObjectsInMapView(*map);
     EXPECT_TRUE(shown && !shown->empty()) << "some lie on the part of the map on screen";
+    // Their icons over the map; without the flow layer, whose congestion follows the clock.
+    screen_->kzjSDK()->selectActiveLayer(nullptr);
+    for (int i = 0; i < 10; ++i) advance(0.1);
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/traffic_incidents", 16, 0.01));
 
     // Switched off, the icons leave the map.
     screen_->accidentsSwitch()->setOn(false);
