@@ -286,7 +286,9 @@ std::optional<std::string> KZJGeoObjectManager::getData() {
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
-    platform::log("Failed retrieving geo objects from " + *url + ". Response Code=" + std::to_string(status) +
+    // The incidents' query carries the traffic service's token: only the address before it is logged.
+    const std::string address = url->substr(0, url->find('?'));
+    platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
                   " error Description=" + error + " data=" + body);
     return std::nullopt;
 }
