@@ -437,7 +437,8 @@ std::optional<std::string> KZJInrixDataProvider::urlForLayer(const std::string&,
 }
 
 std::optional<std::string> KZJInrixDataProvider::urlForOverlay(KZJOverlay& overlay, int) {
-    const auto& parameters = std::as_const(overlay).parameters();
+    // Built on a load thread while the main thread may move the overlay's centre.
+    const auto parameters = overlay.parametersSnapshot();
     if (parameters.empty()) {
         platform::log("KZJInrixDataProvider: missing parameters for overlay!");
         return std::nullopt;

@@ -72,21 +72,9 @@ void GeoCorvaneSIGMETObject::parseSIGMETTag(const GmlElement& sigmet) {
 void GeoCorvaneSIGMETObject::parsePolygonPropertiesTag(const GmlElement& property) {
     const GmlElement* coordinates = findGmlCoordinates(property);
     if (!coordinates) return;
-    std::string_view text = coordinates->text();
-    while (true) {
-        const std::size_t end = text.find(' ');
-        const std::string_view tuple = text.substr(0, end);
-        const std::size_t comma = tuple.find(',');
-        if (comma != std::string_view::npos) {
-            const std::string_view rest = tuple.substr(comma + 1);
-            const float longitude = GmlElement::leadingFloat(tuple.substr(0, comma));
-            const float latitude =
-                std::clamp(GmlElement::leadingFloat(rest.substr(0, rest.find(','))), -kMaxLatitude, kMaxLatitude);
-            addAreaPoint({latitude, longitude});
-        }
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    readGmlTuples(*coordinates, kGmlValueSeparator, kGmlTupleSeparator, [this](double latitude, double longitude) {
+        addAreaPoint({std::clamp(latitude, double(-kMaxLatitude), double(kMaxLatitude)), longitude});
+    });
     if (!areaPoints().empty()) addAreaPoint(areaPoints().front());
 }
 

@@ -18,6 +18,27 @@ namespace {
 /// Loads at least this large are decluttered on several threads.
 constexpr std::size_t kParallelObjects = 2048;
 constexpr unsigned kMaxWorkers = 4;
+/// The positions' unit vectors are worked out in runs of this many objects.
+constexpr std::size_t kUnitsPerRun = 4096;
+
+unsigned workersFor(std::size_t objects, std::size_t tasks) {
+    if (objects < kParallelObjects) return 1;
+    return std::min<unsigned>({std::max(std::thread::hardware_concurrency(), 1u), kMaxWorkers,
+                               static_cast<unsigned>(std::min<std::size_t>(tasks, kMaxWorkers))});
+}
+
+/// Runs `work` on this thread and on up to `workers - 1` more, and waits for all of them.
+template <typename Work>
+void runOnWorkers(unsigned workers, const Work& work) {
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: the ones running (and this one) take the rest.
+    }
+    work();
+    for (auto& thread : threads) thread.join();
+}
 
 }  // namespace
 
@@ -48,12 +69,30 @@ void GeoDecluttering::declutter() {
 
 void GeoDecluttering::declutterTogether() {
     const std::size_t count = geoObjects_.size();
+    // The unit vectors (two sines and cosines an object) side by side, in runs.
     std::vector<GeoUnitVector> units(count);
+    std::atomic<std::size_t> nextRun{0};
+    runOnWorkers(workersFor(count, (count + kUnitsPerRun - 1) / kUnitsPerRun), [&] {
+        for (std::size_t start; (start = nextRun.fetch_add(kUnitsPerRun)) < count;)
+            for (std::size_t i = start; i < std::min(count, start + kUnitsPerRun); ++i)
+                if (const auto& object = geoObjects_[i]) units[i] = GeoUnitVector::of(object->geoY(), object->geoX());
+    });
+
+    // The objects lie apart in memory, and each pass over them reads every one: the pass
+    // asks for the one sixteen ahead (with its reference count, which a copy writes).
+    const auto fetchAhead = [&](std::size_t i) {
+        if (i + 16 >= count) return;
+        if (const GeoObject* ahead = geoObjects_[i + 16].get()) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) - 16);
+        }
+    };
+
     std::vector<std::vector<std::uint32_t>> members;  // by column: indexes into geoObjects_, the top first
     for (std::size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
         const auto& object = geoObjects_[i];
         if (!object) continue;
-        units[i] = GeoUnitVector::of(object->geoY(), object->geoX());
         std::optional<std::uint32_t> column = findTop(*object, units[i]);
         if (!column) {
             column = addTop(object, units[i]);
@@ -62,21 +101,20 @@ void GeoDecluttering::declutterTogether() {
         members[*column].push_back(static_cast<std::uint32_t>(i));
     }
 
+    // Each column, its grid first, on the next free worker, the largest columns first: a
+    // column's grid and members are its own, so the columns do not wait for each other.
     grids_.resize(members.size());
-    columns_.reserve(members.size());
-    for (std::uint32_t c = 0; c < members.size(); ++c) {
-        std::vector<const GeoObject*> positions;
-        positions.reserve(members[c].size());
-        for (std::uint32_t i : members[c]) positions.push_back(geoObjects_[i].get());
-        grids_[c] = std::make_unique<GeoNeighbourGrid>(positions);
-        columns_.push_back(std::make_unique<GeoColumn>(topObjects_[c], zArray_, spacing_, grids_[c].get(), c, false));
-        columns_.back()->reserve(members[c].size());
-    }
-
+    columns_.resize(members.size());
     const auto declutterColumn = [&](std::uint32_t c) {
-        GeoColumn& column = *columns_[c];
-        const GeoNeighbourGrid& grid = *grids_[c];
         const auto& list = members[c];
+        std::vector<const GeoObject*> positions;
+        positions.reserve(list.size());
+        for (std::uint32_t i : list) positions.push_back(geoObjects_[i].get());
+        grids_[c] = std::make_unique<GeoNeighbourGrid>(positions);
+        columns_[c] = std::make_unique<GeoColumn>(topObjects_[c], zArray_, spacing_, grids_[c].get(), c, false);
+        GeoColumn& column = *columns_[c];
+        column.reserve(list.size());
+        const GeoNeighbourGrid& grid = *grids_[c];
         // The members jump across the column's area, so what the next ones will read is
         // fetched ahead: an object eight ahead, the cells of one four ahead, the members of
         // one two ahead.
@@ -90,35 +128,26 @@ void GeoDecluttering::declutterTogether() {
             column.addGeoObject(geoObjects_[list[k]], units[list[k]]);
         }
     };
-    // The largest columns first, each taken by the next free worker.
     std::vector<std::uint32_t> order(members.size());
     for (std::uint32_t c = 0; c < order.size(); ++c) order[c] = c;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return members[a].size() > members[b].size(); });
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    runOnWorkers(workersFor(count, order.size()), [&] {
         for (std::size_t k; (k = next++) < order.size();) declutterColumn(order[k]);
-    };
-    const unsigned workers = count < kParallelObjects
-                                 ? 1u
-                                 : std::min<unsigned>({std::max(std::thread::hardware_concurrency(), 1u), kMaxWorkers,
-                                                       static_cast<unsigned>(order.size())});
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads: the ones running (and this one) take the rest.
-    }
-    work();
-    for (auto& thread : threads) thread.join();
+    });
 
     // The level table in the order one by one would have filled it: the objects' own.
     std::vector<std::size_t> perLevel(kMaxZoom + 2, 0);
-    for (const auto& object : geoObjects_)
-        if (object) ++perLevel[std::min<std::uint32_t>(object->Z(), kMaxZoom + 1)];
+    for (std::size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
+        if (const auto& object = geoObjects_[i]) ++perLevel[std::min<std::uint32_t>(object->Z(), kMaxZoom + 1)];
+    }
     for (std::uint32_t level = 1; level <= kMaxZoom; ++level) zArray_.reserve(level, perLevel[level]);
-    for (const auto& object : geoObjects_)
-        if (object) zArray_.addGeoObject(object);
+    for (std::size_t i = 0; i < count; ++i) {
+        fetchAhead(i);
+        if (const auto& object = geoObjects_[i]) zArray_.addGeoObject(object);
+    }
 }
 
 GeoColumn* GeoDecluttering::findColumnForGeoObject(GeoObject& object) {

@@ -6,6 +6,7 @@
 
 #include "engine/geodata/GeoAviationInfoCells.hpp"
 #include "engine/geodata/GeoParsingHelpers.hpp"
+#include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -64,25 +65,13 @@ void GeoOceanTrackObject::parseLineStringPropertiesTag(const GmlElement& propert
     for (const GmlElement* e = property.firstChild(); e && !coordinates; e = e->firstChild())
         if (e->name() == "gml:coordinates") coordinates = e;
     if (!coordinates) return;
-    std::string_view text = coordinates->text();
-    while (true) {
-        const std::size_t end = text.find(' ');
-        const std::string_view tuple = text.substr(0, end);
-        const std::size_t comma = tuple.find(',');
-        if (comma != std::string_view::npos) {
-            const std::string_view rest = tuple.substr(comma + 1);
-            const float longitude = GmlElement::leadingFloat(tuple.substr(0, comma));
-            const float latitude =
-                std::clamp(GmlElement::leadingFloat(rest.substr(0, rest.find(','))), -kMaxLatitude, kMaxLatitude);
-            const Coordinate point{latitude, longitude};
-            if (!coordinates_.empty() &&
-                std::abs(truncatedInt(point.longitude - coordinates_.back().longitude)) >= kCrossingJump)
-                isObjectCrossEdge_ = true;
-            coordinates_.push_back(point);
-        }
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    readGmlTuples(*coordinates, kGmlValueSeparator, kGmlTupleSeparator, [this](double latitude, double longitude) {
+        const Coordinate point{std::clamp(latitude, double(-kMaxLatitude), double(kMaxLatitude)), longitude};
+        if (!coordinates_.empty() &&
+            std::abs(truncatedInt(point.longitude - coordinates_.back().longitude)) >= kCrossingJump)
+            isObjectCrossEdge_ = true;
+        coordinates_.push_back(point);
+    });
 }
 
 GeoOceanTrackObject::Coordinate GeoOceanTrackObject::pointOnLineFromLocation(const Coordinate& p, const Coordinate& q,

@@ -5,7 +5,6 @@
 #include "engine/geodata/GeoOutlines.hpp"
 #include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
-#include "engine/geodata/GmlReader.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -17,18 +16,12 @@ namespace engine {
 // ---- Hurricanes ------------------------------------------------------------------------
 
 std::shared_ptr<GeoObject> GeoHurricaneObjectManager::createParserObject() {
-    const std::string& element = currentElementName();
+    const std::string element = currentElementName();
     if (element == "STORM_POSITION") return std::make_shared<GeoHurricanePositionObject>();
     if (element == "STORM_TRACK") return std::make_shared<GeoHurricaneTrackObject>();
     if (element == "WIND_BANDS_AREA") return std::make_shared<GeoHurricaneWindObject>();
-    if (element != "FORECAST_CONE") return nullptr;
-    auto side = std::make_shared<GeoHurricaneConeObject>();
-    // A third side in a row replaces the second.
-    if (!leftConeSide_)
-        leftConeSide_ = side;
-    else
-        rightConeSide_ = side;
-    return side;
+    if (element == "FORECAST_CONE") return std::make_shared<GeoHurricaneConeObject>();
+    return nullptr;
 }
 
 std::unique_ptr<KZJLock> GeoHurricaneObjectManager::createMutexInstance() {
@@ -45,8 +38,29 @@ void GeoHurricaneObjectManager::resetCones() {
     rightConeSide_.reset();
 }
 
-void GeoHurricaneObjectManager::addHurricaneConesToArray(GeoObjectList& array) {
-    if (!leftConeSide_ || !rightConeSide_ || currentElementName() == "FORECAST_CONE") return;
+void GeoHurricaneObjectManager::didParseMember(const std::shared_ptr<GeoObject>& object,
+                                               SortedGeoObjectBlocks& objects) {
+    if (auto side = std::dynamic_pointer_cast<GeoHurricaneConeObject>(object)) {
+        // A third side in a row replaces the second.
+        if (!leftConeSide_)
+            leftConeSide_ = std::move(side);
+        else
+            rightConeSide_ = std::move(side);
+        return;
+    }
+    addHurricaneCone(objects);
+}
+
+void GeoHurricaneObjectManager::didParseDocument(SortedGeoObjectBlocks& objects, bool whole) {
+    if (whole) {
+        addHurricaneCone(objects);
+        setCurrentElementName({});
+    }
+    resetCones();
+}
+
+void GeoHurricaneObjectManager::addHurricaneCone(SortedGeoObjectBlocks& objects) {
+    if (!leftConeSide_ || !rightConeSide_) return;
     auto cone = std::make_shared<GeoHurricaneConeObject>();
     cone->setRawColor(leftConeSide_->rawColor());
     // The left side's first half and the right side's second half make the outline.
@@ -55,51 +69,8 @@ void GeoHurricaneObjectManager::addHurricaneConesToArray(GeoObjectList& array) {
         for (std::size_t i = 0; i < left.size() / 2; ++i) cone->addLocation(left[i]);
     const auto& right = rightConeSide_->trackArray();
     for (std::size_t i = right.size() / 2; i < right.size(); ++i) cone->addLocation(right[i]);
-    {
-        std::lock_guard lock(mutex());
-        insertGeoObject(std::move(cone), array, 0, static_cast<std::ptrdiff_t>(array.size()) - 1);
-    }
+    insertGeoObject(std::move(cone), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
     resetCones();
-}
-
-void GeoHurricaneObjectManager::parseData(std::string_view data) {
-    if (data.empty()) return;
-    resetCones();
-    GeoObjectList objects;
-    auto context = createParsingContext();
-    GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
-    const auto outcome = reader.read(
-        data, [this](std::string_view root) { return isCollectionXMLElement(root); },
-        [&](const GmlElement& member) {
-            const GmlElement* first = member.firstChild();
-            if (!first) return;
-            currentElementName_ = first->name();
-            auto object = createParserObject();
-            if (!object) return;
-            const GmlElement* feature = member.child(object->rootXMLTag());
-            if (!feature) return;
-            parseGeoObject(*object, *feature, *context);
-            addHurricaneConesToArray(objects);
-            if (filterOutParsedObject(*object)) return;
-            insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
-        });
-    if (outcome == GmlReader::Outcome::Read) {
-        currentElementName_.clear();
-        addHurricaneConesToArray(objects);
-    }
-    resetCones();
-    switch (outcome) {
-        case GmlReader::Outcome::Read:
-            updateGeoObjects(std::move(objects));
-            break;
-        case GmlReader::Outcome::HtmlPage:
-            platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
-            break;
-        case GmlReader::Outcome::WrongRoot:
-        case GmlReader::Outcome::Malformed:
-            logIncorrectFormat(data);
-            break;
-    }
 }
 
 // ---- Watches and warnings --------------------------------------------------------------

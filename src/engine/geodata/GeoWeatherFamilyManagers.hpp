@@ -18,21 +18,22 @@ public:
     std::shared_ptr<GeoObject> createParserObject() override;
     std::unique_ptr<KZJLock> createMutexInstance() override;
     bool filterOutParsedObject(const GeoObject& object) override;
-    /// The point reader, joining cone sides as they pair up. Sides pair within one document
+    /// Cone sides wait for their pair; the first other member after a pair joins it.
+    void didParseMember(const std::shared_ptr<GeoObject>& object, SortedGeoObjectBlocks& objects) override;
+    /// A pair that closes the document gives its cone too. Sides pair within one document
     /// only: a side left alone at its end is dropped, not joined with the next download's.
-    void parseData(std::string_view data) override;
+    void didParseDocument(SortedGeoObjectBlocks& objects, bool whole) override;
     const char* managerName() const override { return "GeoHurricaneObjectManager"; }
-
-    /// Joins the waiting pair of sides into one cone inserted into `array` (not while a cone
-    /// member is being read, when the pair may still change).
-    void addHurricaneConesToArray(GeoObjectList& array);
-    void resetCones();
 
 protected:
     friend class KZJGeoObjectManager;
     using KZJGeoObjectManager::KZJGeoObjectManager;
 
 private:
+    /// Joins the waiting pair of sides into one cone inserted into `objects`.
+    void addHurricaneCone(SortedGeoObjectBlocks& objects);
+    void resetCones();
+
     // Load thread only.
     std::shared_ptr<GeoHurricaneConeObject> leftConeSide_;
     std::shared_ptr<GeoHurricaneConeObject> rightConeSide_;

@@ -9,6 +9,17 @@
 
 namespace engine {
 
+/// One vertex of a coordinate list, as its numbers read.
+struct GmlVertex {
+    float latitude = 0;
+    float longitude = 0;
+};
+
+/// The separators of the usual coordinate list: "," between a tuple's values, " " between
+/// tuples.
+inline constexpr std::string_view kGmlValueSeparator = ",";
+inline constexpr std::string_view kGmlTupleSeparator = " ";
+
 /// One element of a feature being read from a GML document: its name as written ("gml:X"),
 /// its own character data (not trimmed; children's text not included), its attributes and
 /// its place among its neighbours. Elements belong to the reader that made them and are
@@ -16,6 +27,7 @@ namespace engine {
 class GmlElement {
 public:
     const std::string& name() const { return name_; }
+    /// Empty for a coordinate list whose vertices were read on arrival (see `vertices`).
     const std::string& text() const { return text_; }
     std::optional<std::string_view> attribute(std::string_view name) const;
 
@@ -24,6 +36,12 @@ public:
     const GmlElement* nextSibling() const { return nextSibling_; }
     /// The first child called `name`, or null.
     const GmlElement* child(std::string_view name) const;
+
+    /// The vertices of a "gml:coordinates" list in the usual layout (`kGmlValueSeparator`
+    /// as "cs", "ts" missing, empty or `kGmlTupleSeparator`), read while the document
+    /// streamed in instead of keeping its text; null for every other element, whose text is
+    /// kept. Tuples without a value separator are skipped; a value reads as `leadingFloat`.
+    const std::vector<GmlVertex>* vertices() const { return readsVertices_ ? &vertices_ : nullptr; }
 
     /// The text's leading number (after white space), 0 when there is none.
     float floatValue() const { return leadingFloat(text_); }
@@ -35,6 +53,15 @@ private:
     friend class GmlReader;
     friend struct GmlReaderEvents;
     void reset(std::string_view name, GmlElement* parent);
+    /// Once the attributes are set: a coordinate list in the usual layout reads its vertices
+    /// from here on instead of keeping its text.
+    void startText();
+    void appendText(std::string_view text);
+    /// At the element's end: the last tuple.
+    void finishText();
+    /// The value that ends at a separator, read as `number` (unread when the tuple does not
+    /// use it).
+    void endValue(float number, bool tupleEnds);
 
     std::string name_;
     std::string text_;
@@ -43,6 +70,15 @@ private:
     GmlElement* firstChild_ = nullptr;
     GmlElement* lastChild_ = nullptr;
     GmlElement* nextSibling_ = nullptr;
+
+    // A coordinate list read on arrival: its vertices, the value being read when a piece of
+    // text ended inside it, which value of the tuple is being read (0 longitude, 1 latitude,
+    // 2 any further one) and the tuple's longitude.
+    bool readsVertices_ = false;
+    std::vector<GmlVertex> vertices_;
+    std::string carry_;
+    std::uint8_t value_ = 0;
+    float longitude_ = 0;
 };
 
 /// Iterates an element's children: `for (const GmlElement& c : children(e))`.

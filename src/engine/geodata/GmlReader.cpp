@@ -51,13 +51,14 @@ struct GmlReaderEvents : platform::xml::XmlParserDelegate {
         }
         current = reader.newElement(name, current);
         for (const auto& [key, value] : attributes) current->attributes_.emplace_back(key, value);
+        current->startText();
     }
 
     void foundCharacters(platform::xml::XmlParser&, std::string_view text) override {
-        if (current) current->text_.append(text);
+        if (current) current->appendText(text);
     }
     void foundCDATA(platform::xml::XmlParser&, std::string_view bytes) override {
-        if (current) current->text_.append(bytes);
+        if (current) current->appendText(bytes);
     }
 
     void didEndElement(platform::xml::XmlParser&, std::string_view) override {
@@ -65,6 +66,7 @@ struct GmlReaderEvents : platform::xml::XmlParserDelegate {
             if (depth == skipUntilDepth) skipUntilDepth = 0;
         } else if (current) {
             GmlElement* finished = current;
+            finished->finishText();
             current = current->parent_;
             if (depth == 2) onMember(*finished);
         }

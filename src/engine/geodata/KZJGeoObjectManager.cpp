@@ -54,6 +54,16 @@ void KZJGeoObjectManager::setSyncUrl(std::optional<std::string> url) {
     syncUrl_ = std::move(url);
 }
 
+std::string KZJGeoObjectManager::currentElementName() const {
+    std::lock_guard lock(currentElementMutex_);
+    return currentElementName_;
+}
+
+void KZJGeoObjectManager::setCurrentElementName(std::string_view name) {
+    std::lock_guard lock(currentElementMutex_);
+    currentElementName_.assign(name);
+}
+
 void KZJGeoObjectManager::reset() {
     clearGeoObjects();
 }
@@ -269,7 +279,9 @@ std::optional<std::string> KZJGeoObjectManager::getData() {
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
-    platform::log("Failed retrieving geo objects from " + *url + ". Response Code=" + std::to_string(status) +
+    // The incidents' query carries the traffic service's token: only the address before it is logged.
+    const std::string address = url->substr(0, url->find('?'));
+    platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
                   " error Description=" + error + " data=" + body);
     return std::nullopt;
 }
@@ -288,7 +300,7 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
         [&](const GmlElement& member) {
             const GmlElement* first = member.firstChild();
             if (!first) return;
-            currentElementName_ = first->name();
+            setCurrentElementName(first->name());
             auto object = createParserObject();
             if (!object) return;
             const std::string tag = object->rootXMLTag();
@@ -296,9 +308,11 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
             const GmlElement* feature = member.child(tag);
             if (!feature) return;
             parseGeoObject(*object, *feature, *context);
+            didParseMember(object, objects);
             if (filterOutParsedObject(*object)) return;
             insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
         });
+    didParseDocument(objects, outcome == GmlReader::Outcome::Read);
     switch (outcome) {
         case GmlReader::Outcome::Read:
             updateGeoObjects(objects.take());
@@ -325,7 +339,7 @@ void KZJAreaObjectManager::parseData(std::string_view data) {
         [&](const GmlElement& member) {
             const GmlElement* first = member.firstChild();
             if (!first) return;
-            currentElementName_ = first->name();
+            setCurrentElementName(first->name());
             auto object = createParserObject();
             if (!object) return;
             parseGeoObject(*object, *first, *context);

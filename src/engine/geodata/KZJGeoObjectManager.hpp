@@ -77,7 +77,9 @@ public:
     void setSyncUrl(std::optional<std::string> url);
     bool isBusy() const { return isBusy_.load(std::memory_order_seq_cst); }
     void setIsBusy(bool busy) { isBusy_.store(busy, std::memory_order_seq_cst); }
-    const std::string& currentElementName() const { return currentElementName_; }
+    /// The name of the element that opens the feature member being read (a copy: the view
+    /// controller asks for a parser object on the main thread while a load reads).
+    std::string currentElementName() const;
 
     // The overridable operations, with the base behaviour.
     virtual void reset();
@@ -90,6 +92,13 @@ public:
     virtual std::unique_ptr<KZJLock> createMutexInstance();
     virtual bool isCollectionXMLElement(std::string_view name) const;
     virtual void parseGeoObject(GeoObject& object, const GmlElement& element, GeoObjectParsingContext& context);
+    /// Called on the load thread for every feature member once its object is read, before
+    /// `filterOutParsedObject`: a family that makes one object of several members in a row
+    /// collects them here and inserts the result into `objects`.
+    virtual void didParseMember(const std::shared_ptr<GeoObject>&, SortedGeoObjectBlocks&) {}
+    /// Called once a document is read, before its objects replace the kept ones; `whole`
+    /// when it was a whole, well-formed collection (only then are `objects` used).
+    virtual void didParseDocument(SortedGeoObjectBlocks&, bool /*whole*/) {}
     virtual bool filterOutParsedObject(const GeoObject&) { return false; }
     virtual void addGeoObject(std::shared_ptr<GeoObject> object);
     /// Sorted insertion by halving [start, end] with `compareToObject`; an answer other than
@@ -126,10 +135,11 @@ protected:
     virtual void initWithOverlay();
     /// Logs "%s: Incorrect GML data file format" and (the start of) the document.
     void logIncorrectFormat(std::string_view data) const;
-
-    std::string currentElementName_;
+    void setCurrentElementName(std::string_view name);
 
 private:
+    mutable std::mutex currentElementMutex_;
+    std::string currentElementName_;
     std::shared_ptr<KZJOverlay> overlay_;
     GeoObjectList objectsArray_;
     std::shared_ptr<GeoDecluttering> decluttering_;

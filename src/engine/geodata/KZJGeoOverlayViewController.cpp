@@ -111,6 +111,7 @@ void KZJGeoOverlayViewController::deactivateOverlay(const std::shared_ptr<KZJOve
         return;
     }
     if (!dataSource_->containsActiveOverlay(overlay)) return;
+    if (overlay->getDataType() == kRadarSitesDataType && radarSiteSelector_) radarSiteSelector_->removeRadar();
     dataSource_->removeOverlay(overlay);
     removeObjectsForOverlay(overlay);
 }

@@ -18,6 +18,17 @@ KZJLoadGeoObjectOperation::~KZJLoadGeoObjectOperation() {
 
 void KZJLoadGeoObjectOperation::main() {
     const auto& overlay = manager_->overlay();
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const auto parameters = overlay->parametersSnapshot();
+        load();
+        // The refresh that a new centre or radius asked for found this load busy and was
+        // dropped: without another pass the overlay would show the old place's features.
+        if (isCancelled() || !overlay->isActive() || overlay->parametersSnapshot() == parameters) return;
+    }
+}
+
+void KZJLoadGeoObjectOperation::load() {
+    const auto& overlay = manager_->overlay();
     const auto config = overlay->dataProviderConfig();
     std::optional<std::string> url;
     // A provider that is not ready has no data at the moment: nothing to load.

@@ -33,6 +33,8 @@ public:
     virtual void displayRadar(const std::string& radarID, const std::string& radarSite,
                               platform::map::LocationCoordinate2D coordinate) = 0;
     virtual std::optional<std::string> selectedRadarID() const = 0;
+    /// Takes the shown sweep off the map (the radar-site overlay was switched off).
+    virtual void removeRadar() = 0;
     /// Listeners are held weakly.
     virtual void addListener(const std::shared_ptr<RadarSiteListener>& listener) = 0;
     virtual void removeListener(const RadarSiteListener* listener) = 0;

@@ -57,7 +57,9 @@ void KZJLoadTileOperation::main() {
 
 bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDownload& entry) {
     KZJCache& cache = *environment_.cache;
-    const std::string url = orNull(entry.url);
+    // A traffic tile's query carries the service's token: only the address before it is logged.
+    const std::string requested = orNull(entry.url);
+    const std::string url = requested.substr(0, requested.find('?'));
     auto cancelledLine = [&] {
         platform::log("TILE LOADER FAILED: Cancelled updating tile for LOD: " + std::to_string(entry.position.Z) +
                       ", URL: " + url);

@@ -27,6 +27,10 @@ std::optional<std::string> KZJSweepingRadarSiteSelector::selectedRadarID() const
     return manager ? manager->selectedRadarID() : std::nullopt;
 }
 
+void KZJSweepingRadarSiteSelector::removeRadar() {
+    if (auto manager = manager_.lock()) manager->removeRadar();
+}
+
 void KZJSweepingRadarSiteSelector::addListener(const std::shared_ptr<RadarSiteListener>& listener) {
     std::lock_guard lock(mutex_);
     listeners_.push_back(listener);

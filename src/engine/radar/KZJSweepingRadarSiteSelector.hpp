@@ -23,6 +23,7 @@ public:
     void displayRadar(const std::string& radarID, const std::string& radarSite,
                       platform::map::LocationCoordinate2D coordinate) override;
     std::optional<std::string> selectedRadarID() const override;
+    void removeRadar() override;
     void addListener(const std::shared_ptr<RadarSiteListener>& listener) override;
     void removeListener(const RadarSiteListener* listener) override;
 

@@ -167,11 +167,16 @@ public:
     std::int32_t amountOfParticles() const { return amountOfParticles_; }
     void setAmountOfParticles(std::int32_t v) { amountOfParticles_ = v; }
     /// Request parameters ("latitude", "longitude", "radius" for traffic incidents). The
-    /// map itself is for the configuration reader; once loads may run, read one parameter
-    /// with `parameter` (the location and radius change under the same lock).
+    /// map itself is for the configuration reader and for reads on the main thread, which
+    /// alone changes it once loads may run (`setLocation`, `setRadius`, under the lock);
+    /// load threads read one parameter with `parameter` or all of them with
+    /// `parametersSnapshot`.
     std::map<std::string, std::string>& parameters() { return parameters_.unguarded(); }
     const std::map<std::string, std::string>& parameters() const { return parameters_.unguarded(); }
     std::optional<std::string> parameter(const std::string& name) const;
+    /// A copy taken under the lock: a request built from it has the latitude and longitude
+    /// of one `setLocation`, never one value of the old centre and one of the new.
+    std::map<std::string, std::string> parametersSnapshot() const { return parameters_.get(); }
 
     /// "Overlay" + the type, + the configuration's "dataType" parameter when present: the
     /// key of the overlay's persisted choices.

@@ -351,11 +351,12 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     manager->refreshData();
     EXPECT_EQ(manager->geoObjects().size(), 4u);
     // Only 200 passes: a 204 with a body keeps the cells, which are announced again.
-    manager->setSyncUrl(server.baseUrl() + "/nocontent");
+    manager->setSyncUrl(server.baseUrl() + "/nocontent?token=s3cret");
     platform::LogCapture log;
     manager->refreshData();
     EXPECT_EQ(manager->geoObjects().size(), 4u);
-    EXPECT_TRUE(log.contains("Response Code=204"));
+    EXPECT_TRUE(log.contains("/nocontent. Response Code=204"));
+    EXPECT_FALSE(log.contains("s3cret")) << "a query's token never reaches the log";
     EXPECT_EQ(announced, (std::vector<const void*>{overlay.get(), overlay.get()}));
 }
 

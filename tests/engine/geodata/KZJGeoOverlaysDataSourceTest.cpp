@@ -37,8 +37,19 @@ public:
     int maxZoomForLayer(const std::string&) override { return 20; }
     std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
         overlay.setTimestamp(versions[*overlay.tilvexID()].back());
+        if (auto latitude = overlay.parameter(gOverlayParamLatitude)) {
+            std::lock_guard lock(centresMutex);
+            centres.push_back(*latitude);
+        }
         return "http://127.0.0.1:9/" + *overlay.tilvexID();
     }
+    /// The latitudes the URLs were built for, in order.
+    std::vector<std::string> requestedCentres() {
+        std::lock_guard lock(centresMutex);
+        return centres;
+    }
+    std::mutex centresMutex;
+    std::vector<std::string> centres;
     bool isLayerSupported(const KZJLayer&) override { return true; }
     bool isOverlaySupported(const KZJOverlay&) override { return true; }
     bool isReady() override { return true; }
@@ -201,6 +212,35 @@ TEST_F(GeoOverlaysDataSourceTest, ConnectionAndBusyRules) {
     manager->setOpen(true);
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(loads(cells), 2);
+}
+
+TEST_F(GeoOverlaysDataSourceTest, ACentreMovedDuringALoadIsLoadedAfterIt) {
+    auto incidents = overlay(KZJOverlay::kTrafficIncidentsType);
+    incidents->setLocation(38.89, -77.05, false);
+    incidents->setIsTurnedON(KZJOverlay::kStateOn);
+    auto manager = std::static_pointer_cast<CountingManager>(dataSource_->objectManagerForOverlay(incidents));
+    manager->setOpen(false);
+    dataSource_->addOverlay(incidents);
+    ASSERT_TRUE(manager->isBusy());
+    ASSERT_TRUE(runUntil([&] { return provider_->requestedCentres().size() == 1; }));
+    // The screen moves the centre while the first load runs: its refresh finds the manager busy.
+    incidents->setLocation(39.8, -89.64, true);
+    manager->setOpen(true);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(provider_->requestedCentres(), (std::vector<std::string>{"38.890000", "39.800000"}));
+    EXPECT_EQ(manager->loads.load(), 2);
+
+    // An unchanged centre, or an overlay switched off meanwhile, loads once.
+    dataSource_->refreshGeoObjectsForOverlay(incidents);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(manager->loads.load(), 3);
+    manager->setOpen(false);
+    dataSource_->refreshGeoObjectsForOverlay(incidents);
+    incidents->setIsTurnedON(KZJOverlay::kStateOff);
+    incidents->setLocation(40.69, -89.59, true);
+    manager->setOpen(true);
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(manager->loads.load(), 4);
 }
 
 TEST_F(GeoOverlaysDataSourceTest, ActiveListAndUnknownTypes) {

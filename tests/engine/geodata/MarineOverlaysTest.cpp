@@ -2,121 +2,19 @@
 // from the demo tile service, drawn, and explained by their callout rows.
 #include <gtest/gtest.h>
 
-#include "cli/demo/DemoService.hpp"
-#include "cli/demo/DemoTileService.hpp"
-#include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/GeoMarineInfoCells.hpp"
-#include "engine/geodata/GeoObjectsDrawer.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
-#include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/geodata/RadarObjectsDrawer.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJConstants.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "platform/map/MapView.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Render.hpp"
+#include "support/GeoOverlayMapTest.hpp"
 #include "support/Golden.hpp"
-#include "support/MainLoopTest.hpp"
 
 namespace {
 
 using namespace engine;
 
-// The demo tile service's feature URL of a layer (the zero tile of its newest frame).
-class DemoFeatureProvider : public KZJDataProviderProtocol {
-public:
-    std::string domain;
-    void reloadAllData() override {}
-    bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::vector<std::string> versionsForLayer(const std::string&) override { return {"20140520190000"}; }
-    int maxZoomForLayer(const std::string&) override { return 20; }
-    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
-        overlay.setTimestamp("20140520190000");
-        return domain + "/tile/" + *overlay.tilvexID() + "/0/20140520190000/0/0/0.png?c=a";
-    }
-    bool isLayerSupported(const KZJLayer&) override { return true; }
-    bool isOverlaySupported(const KZJOverlay&) override { return true; }
-    bool isReady() override { return true; }
-};
-
-class MapZoom : public KZJMapSettingsProtocol {
-public:
-    int zoom = 3;
-    int mapZoomLevel() const override { return zoom; }
-    bool mapZoomEnabled() const override { return true; }
-    platform::map::CoordinateRegion mapViewRegion() const override { return {}; }
-    float mapSize() const override { return 0; }
-    bool isScreenshotQueried() const override { return false; }
-    void setIsScreenshotQueried(bool) override {}
-};
-
-class MarineOverlaysTest : public testing_support::MainLoopTest {
-protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        demo::DemoTileService::install(service_);
-        ASSERT_TRUE(service_.start());
-        provider_->domain = demo::DemoTileService::domain(service_);
-        KZJGeoOverlaysDataSource::Environment environment = KZJGeoOverlaysDataSource::Environment::defaults();
-        environment.isConnectionEnabled = [] { return true; };
-        environment.isOfflineMode = [] { return false; };
-        environment.providerForType = [this](int) { return provider_; };
-        controller_ = std::make_shared<KZJGeoOverlayViewController>(settings_, environment);
-        map_ = std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {400, 400}});
-        map_->setRegion({{38, -98}, {30, 40}});
-        controller_->setMapView(map_, zoom_);
-    }
-    void TearDown() override {
-        controller_.reset();
-        service_.stop();
-        MainLoopTest::TearDown();
-    }
-
-    std::shared_ptr<KZJOverlay> overlay(std::int32_t type, const std::string& layer, bool decluttering) {
-        auto o = std::make_shared<KZJOverlay>();
-        o->setOverlayID(type);
-        o->setName("Overlay " + layer);
-        o->setHasDecluttering(decluttering);
-        auto config = std::make_shared<DataProviderConfiguration>();
-        config->setDataProviderType(DataProviderConfiguration::kTileService);
-        config->parameters()["tilvex30LayerId"] = layer;
-        o->setDataProviderConfig(config);
-        return o;
-    }
-    // Switches the overlay on or off as the facade does, and waits until its objects are in.
-    void switchOverlay(const std::shared_ptr<KZJOverlay>& o, bool on) {
-        o->setIsTurnedON(on ? KZJOverlay::kStateOn : KZJOverlay::kStateOff);
-        platform::Notification note{gUpdateOverlay};
-        note.object = o;
-        platform::NotificationCenter::defaultCenter().post(note);
-        runUntil([] { return false; }, 0.05);
-        controller_->dataSource()->waitUntilAllLoadsAreFinished();
-        runUntil([] { return false; }, 0.05);
-    }
-    std::size_t drawn(const std::string& objectClass) {
-        auto drawer = controller_->geoOverlayView()->getGeoDrawerForKey(objectClass);
-        return drawer ? drawer->geoObjects().size() : 0;
-    }
-
-    demo::DemoService service_{STATION_DEMO_DIR};
-    KZJSettings settings_;
-    std::shared_ptr<DemoFeatureProvider> provider_ = std::make_shared<DemoFeatureProvider>();
-    std::shared_ptr<MapZoom> zoom_ = std::make_shared<MapZoom>();
-    std::shared_ptr<platform::map::MapView> map_;
-    std::shared_ptr<KZJGeoOverlayViewController> controller_;
-};
+using MarineOverlaysTest = testing_support::GeoOverlayMapTest;
 
 TEST_F(MarineOverlaysTest, TheMarineFamiliesLoadDrawAndExplainThemselves) {
     map_->setRegion({{41.3, -71.0}, {3.0, 4.0}});

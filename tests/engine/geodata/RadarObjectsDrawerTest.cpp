@@ -28,6 +28,7 @@ public:
         requested.push_back(radarID);
     }
     std::optional<std::string> selectedRadarID() const override { return selected; }
+    void removeRadar() override { selected.reset(); }
     void addListener(const std::shared_ptr<RadarSiteListener>& l) override { listener = l; }
     void removeListener(const RadarSiteListener*) override { listener.reset(); }
 

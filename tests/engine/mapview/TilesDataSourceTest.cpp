@@ -215,11 +215,15 @@ TEST_F(LoadTileOperationTest, RetriesAgainstALoopbackServiceUpToTheAttemptCount)
         platform::LogCapture log;
         auto recorder = std::make_shared<Recorder>();
         recorder_ = recorder;
-        auto op = operation(c.tries, one());
+        // A traffic tile's query carries the service's token, which never reaches the log.
+        auto list = one();
+        *list["A"].url += "?token=s3cret";
+        auto op = operation(c.tries, list);
         op->start();
         ASSERT_TRUE(recorder->waitFor(1));
         EXPECT_EQ(server_.requests, c.requests);
         EXPECT_EQ(count(log, "TILE LOADER: Can't load tile from"), c.requests);
+        EXPECT_EQ(count(log, "s3cret"), 0);
         EXPECT_EQ(count(log, "TILE LOADER: performed 5 attempts"), c.performedLines);
         EXPECT_EQ(count(log, "TILE LOADER FAILED: Cancelled updating tile for LOD: 2"), 1);
         EXPECT_EQ(recorder->events()[0].kind, "fail");

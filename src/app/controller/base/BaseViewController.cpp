@@ -90,6 +90,14 @@ bool BaseViewController::createFootBannerAd(const std::shared_ptr<AdConfiguratio
     return true;
 }
 
+std::shared_ptr<AdConfiguration> BaseViewController::stationAdConfiguration(
+    std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const) {
+    const auto provider = SettingsManager::sharedManager().provider();
+    if (!provider) return nullptr;
+    auto configuration = ((*provider).*screenConfiguration)();
+    return configuration ? configuration : provider->adConfiguration();
+}
+
 void BaseViewController::showBannerAd(bool show) {
     if (bannerAdView_) bannerAdView_->setHidden(!show);
     updateUI();

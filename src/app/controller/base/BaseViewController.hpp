@@ -17,6 +17,7 @@
 namespace app {
 
 class AdConfiguration;
+class Provider;
 
 /// Where a banner request's targeting comes from: the beacon service's audience segments
 /// for the user and the location manager's last known coordinate with its desired
@@ -62,6 +63,10 @@ public:
     /// configuration names no banner unit. Answers whether it placed one.
     bool createFootBannerAd(const std::shared_ptr<AdConfiguration>& configuration,
                             std::weak_ptr<platform::ads::BannerViewDelegate> delegate, double bottomInset = 0);
+    /// The station record's ad configuration for a screen (`&Provider::trafficAdConfiguration`,
+    /// …), else the station's default one; none without a station record.
+    static std::shared_ptr<AdConfiguration> stationAdConfiguration(
+        std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const);
     /// Shows or hides the banner when there is one, then re-applies the look.
     void showBannerAd(bool show);
     /// The action of the banner's tap recognizer; the banner itself opens its click-through.

@@ -19,7 +19,6 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace app {
@@ -171,43 +170,14 @@ void TrafficViewController::takeLists() {
 }
 
 void TrafficViewController::buildTabs(double top) {
-    const auto mode = currentMode();
-    const double width = view()->bounds().width();
-    tabsView_ = std::make_shared<platform::ui::View>(Rect(0, top, width, tabHeight_));
-    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
-    tabTopRule_ = std::make_shared<platform::ui::View>(Rect(0, 0, width, 1));
-    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
-    activeTabBar_ = std::make_shared<platform::ui::View>(activeTabBarFrame());
-    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
-    tabsView_->addSubview(tabTopRule_);
-    tabsView_->addSubview(activeTabBar_);
-
-    platform::ui::ParagraphStyle style;
-    style.minimumLineHeight = 21;
-    style.maximumLineHeight = 21;
-    style.alignment = platform::ui::TextAlignment::Center;
+    std::vector<std::string> titles;
+    for (int index = 0; index < kNumTabs; ++index) titles.push_back(numberedText("label_traffic_tab_%ld", index));
+    ScreenTabStrip::Layout layout{Rect(0, top, view()->bounds().width(), tabHeight_), tabWidth_, tabHeight_,
+                                  activeTabBarFrame(), [this](int tab) { return frameForTab(tab); }};
     std::weak_ptr<TrafficViewController> weak = self();
-    for (int index = 0; index < kNumTabs; ++index) {
-        auto tab = std::make_shared<platform::ui::View>(frameForTab(index));
-        tab->setTag(index);
-        tab->addGestureRecognizer(
-            std::make_shared<platform::ui::TapGestureRecognizer>([weak, index](platform::ui::GestureRecognizer&) {
-                if (auto screen = weak.lock()) screen->onTabClick(index);
-            }));
-        auto label = std::make_shared<platform::ui::Label>(Rect(0, 2, tabWidth_, tabHeight_));
-        label->setNumberOfLines(0);
-        label->setFont(platform::ui::Font("Oswald-Regular", 18));
-        label->setTextAlignment(platform::ui::TextAlignment::Center);
-        label->setTextColor(mode->trafficWeatherTabLabelColor());
-        platform::ui::TextAttributes attributes;
-        attributes.paragraphStyle = style;
-        label->setAttributedText(
-            platform::ui::AttributedString(numberedText("label_traffic_tab_%ld", index), attributes));
-        tab->addSubview(label);
-        tabsView_->addSubview(tab);
-        tabs_.push_back(tab);
-    }
-    view()->addSubview(tabsView_);
+    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *currentMode(), [weak](int tab) {
+        if (auto screen = weak.lock()) screen->onTabClick(tab);
+    });
 }
 
 void TrafficViewController::buildSettingsPanel() {
@@ -283,15 +253,8 @@ void TrafficViewController::viewWillAppear(bool animated) {
         setMapType(0);
     }
 
-    const auto provider = store().provider();
-    AdConfigurationPtr configuration = provider ? provider->trafficAdConfiguration() : nullptr;
-    if (!configuration && provider) configuration = provider->adConfiguration();
-    if (!configuration || !configuration->banner() || configuration->banner()->empty()) return;
-    const auto bounds = view()->bounds();
-    createBannerAdWithFrame(Rect(0, bounds.height() - kBannerHeight, bounds.width(), kBannerHeight),
-                            *configuration->banner());
-    if (bannerAdView()) bannerAdView()->setDelegate(std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
-    showBannerAd(false);
+    createFootBannerAd(stationAdConfiguration(&Provider::trafficAdConfiguration),
+                       std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 void TrafficViewController::viewDidAppear(bool animated) {
@@ -339,23 +302,14 @@ void TrafficViewController::updateUI() {
     if (auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr)
         map->setFrame(Rect(0, 0, container.width(), container.height()));
     legendView_->setFrame(Rect(0, container.maxY() - legendHeight_, container.width(), legendHeight_));
-    const auto mode = currentMode();
-    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
-    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
-    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
-    for (const auto& tab : tabs_) {
-        for (const auto& subview : tab->subviews()) {
-            if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(subview))
-                label->setTextColor(mode->trafficWeatherTabLabelColor());
-        }
-    }
+    tabStrip_.applyTheme(*currentMode());
 }
 
 // ---------------------------------------------------------------------------------------
 // Geometry
 
 Rect TrafficViewController::frameForTab(int tab) {
-    const double row = tabsView_ ? tabsView_->frame().width() : view()->bounds().width();
+    const double row = tabsView() ? tabsView()->frame().width() : view()->bounds().width();
     double x = 0;
     if (tab == 1) x = row * 0.5 - tabWidth_ * 0.5;
     if (tab == 2) x = row - tabWidth_;
@@ -369,7 +323,7 @@ Rect TrafficViewController::activeTabBarFrame() const {
 
 Rect TrafficViewController::mapContainerFrame() {
     const auto bounds = view()->bounds();
-    const double top = tabsView_->frame().y() + tabHeight_;
+    const double top = tabsView()->frame().y() + tabHeight_;
     double height = bounds.height() - top;
     if (bannerAdView() && !bannerAdView()->isHidden()) height -= kBannerHeight;
     return Rect(0, top, bounds.width(), height);
@@ -384,7 +338,7 @@ void TrafficViewController::onTabClick(int tag) {
 
 void TrafficViewController::setActiveTab(int index) {
     activeLayerType_ = index;
-    activeTabBar_->setFrame(activeTabBarFrame());
+    activeTabBar()->setFrame(activeTabBarFrame());
     activeLayer_ = index == 2 ? trafficWeatherLayer_ : index == 1 ? trafficRadarLayer_ : trafficLayer_;
     if (kzjSDK_) kzjSDK_->selectActiveLayer(activeLayer_);
     updateActiveLayer();
@@ -465,7 +419,7 @@ void TrafficViewController::slidePanelTo(double y) {
 
 void TrafficViewController::openMapSettings() {
     if (mapSettings_->frame().y() < 0)
-        slidePanelTo(tabsView_->frame().y());
+        slidePanelTo(tabsView()->frame().y());
     else
         slidePanelTo(-mapSettings_->frame().height());
 }
@@ -514,8 +468,11 @@ void TrafficViewController::zoomToUserLocation() {
         kzjSDK_->setRegion({user->first, user->second, 0, span}, true);
         setTrafficIncidentsLocation(user->first, user->second);
     } else {
+        // Without a fix the map shows the stored place: the incidents are searched there too,
+        // not around the overlay's built-in starting point far away from it.
         const auto centre = store().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
+        setTrafficIncidentsLocation(centre.latitude, centre.longitude);
     }
     if (engine) engine->setUserTrackingMode(0);
 }

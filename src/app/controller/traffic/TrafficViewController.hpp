@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/base/ScreenTabStrip.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/location/LocationManager.hpp"
@@ -114,9 +115,9 @@ public:
         return trafficIncidentsOverlay_;
     }
     std::pair<double, double> lastTrafficIncidentsLocation() const { return lastTrafficIncidentsLocation_; }
-    const std::shared_ptr<platform::ui::View>& tabsView() const { return tabsView_; }
-    const std::vector<std::shared_ptr<platform::ui::View>>& tabs() const { return tabs_; }
-    const std::shared_ptr<platform::ui::View>& activeTabBar() const { return activeTabBar_; }
+    const std::shared_ptr<platform::ui::View>& tabsView() const { return tabStrip_.row(); }
+    const std::vector<std::shared_ptr<platform::ui::View>>& tabs() const { return tabStrip_.tabs(); }
+    const std::shared_ptr<platform::ui::View>& activeTabBar() const { return tabStrip_.activeBar(); }
     const std::shared_ptr<platform::ui::View>& mapContainerView() const { return mapContainerView_; }
     const std::shared_ptr<platform::ui::View>& legendView() const { return legendView_; }
     const std::shared_ptr<platform::ui::View>& mapSettings() const { return mapSettings_; }
@@ -148,8 +149,7 @@ private:
     double tabHeight_ = 60, tabWidth_ = 0, activeBarHeight_ = 4, legendHeight_ = 60;
     int activeLayerType_ = -1;
     bool accidentsSwitchOn_ = false;
-    std::shared_ptr<platform::ui::View> tabsView_, tabTopRule_, activeTabBar_;
-    std::vector<std::shared_ptr<platform::ui::View>> tabs_;
+    ScreenTabStrip tabStrip_;
     std::shared_ptr<platform::ui::View> mapContainerView_, legendView_;
     std::shared_ptr<platform::ui::Label> transparencyLabel_, accidentsLabel_, mapTypeLabel_;
     std::shared_ptr<platform::ui::Slider> transparencySlider_;

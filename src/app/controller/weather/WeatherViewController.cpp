@@ -13,10 +13,8 @@
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
-#include "platform/ui/Font.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace app {
@@ -116,42 +114,14 @@ void WeatherViewController::startLocating() {
 }
 
 void WeatherViewController::createTabs(double top) {
-    const auto mode = currentMode();
-    const double width = view()->bounds().width();
-    tabsView_ = std::make_shared<platform::ui::View>(Rect(0, top, width, kTabHeight));
-    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
-    tabTopRule_ = std::make_shared<platform::ui::View>(Rect(0, 0, width, 1));
-    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
-    activeTabBar_ = std::make_shared<platform::ui::View>(activeTabBarFrame());
-    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
-    tabsView_->addSubview(tabTopRule_);
-    tabsView_->addSubview(activeTabBar_);
-
-    platform::ui::ParagraphStyle style;
-    style.minimumLineHeight = 21;
-    style.maximumLineHeight = 21;
-    style.alignment = platform::ui::TextAlignment::Center;
+    std::vector<std::string> titles;
+    for (long index = 0; index < static_cast<long>(kNumTabs); ++index) titles.push_back(tabTitle(index));
+    ScreenTabStrip::Layout layout{Rect(0, top, view()->bounds().width(), kTabHeight), tabWidth_, kTabHeight,
+                                  activeTabBarFrame(), [this](int tab) { return frameForTab(tab); }};
     std::weak_ptr<WeatherViewController> weak = self();
-    for (long index = 0; index < static_cast<long>(kNumTabs); ++index) {
-        auto tab = std::make_shared<platform::ui::View>(frameForTab(index));
-        tab->setTag(index);
-        tab->addGestureRecognizer(
-            std::make_shared<platform::ui::TapGestureRecognizer>([weak, index](platform::ui::GestureRecognizer&) {
-                if (auto screen = weak.lock()) screen->onTabClick(index);
-            }));
-        auto label = std::make_shared<platform::ui::Label>(Rect(0, 2, tabWidth_, kTabHeight));
-        label->setNumberOfLines(0);
-        label->setFont(platform::ui::Font("Oswald-Regular", 18));
-        label->setTextAlignment(platform::ui::TextAlignment::Center);
-        label->setTextColor(mode->trafficWeatherTabLabelColor());
-        platform::ui::TextAttributes attributes;
-        attributes.paragraphStyle = style;
-        label->setAttributedText(platform::ui::AttributedString(tabTitle(index), attributes));
-        tab->addSubview(label);
-        tabsView_->addSubview(tab);
-        tabs_.push_back(tab);
-    }
-    view()->addSubview(tabsView_);
+    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *currentMode(), [weak](int tab) {
+        if (auto screen = weak.lock()) screen->onTabClick(tab);
+    });
 }
 
 void WeatherViewController::viewWillAppear(bool animated) {
@@ -163,10 +133,8 @@ void WeatherViewController::viewWillAppear(bool animated) {
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
 
-    const auto provider = store().provider();
-    AdConfigurationPtr configuration = provider ? provider->weatherAdConfiguration() : nullptr;
-    if (!configuration && provider) configuration = provider->adConfiguration();
-    createFootBannerAd(configuration, std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    createFootBannerAd(stationAdConfiguration(&Provider::weatherAdConfiguration),
+                       std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 void WeatherViewController::viewDidAppear(bool animated) {
@@ -195,16 +163,7 @@ void WeatherViewController::updateUI() {
         radarView_->setFrame(radarViewFrame());
         radarView_->updateView();
     }
-    const auto mode = currentMode();
-    tabsView_->setBackgroundColor(mode->trafficWeatherTabBgColor());
-    activeTabBar_->setBackgroundColor(mode->trafficWeatherTabActiveBarColor());
-    tabTopRule_->setBackgroundColor(mode->trafficWeatherTabBarTopRuleColor());
-    for (const auto& tab : tabs_) {
-        for (const auto& subview : tab->subviews()) {
-            if (auto* label = dynamic_cast<platform::ui::Label*>(subview.get()))
-                label->setTextColor(mode->trafficWeatherTabLabelColor());
-        }
-    }
+    tabStrip_.applyTheme(*currentMode());
 }
 
 void WeatherViewController::onTabClick(long tag) {
@@ -222,7 +181,7 @@ void WeatherViewController::setActiveView(long index) {
 
 void WeatherViewController::setActiveTab(long index) {
     activeBarX_ = static_cast<double>(index) * tabWidth_;
-    activeTabBar_->setFrame(activeTabBarFrame());
+    activeTabBar()->setFrame(activeTabBarFrame());
 }
 
 void WeatherViewController::conditionClicked() {
@@ -259,7 +218,7 @@ void WeatherViewController::resetContentView() {
 }
 
 Rect WeatherViewController::frameForTab(long index) {
-    const double stripWidth = tabsView_ ? tabsView_->frame().width() : view()->bounds().width();
+    const double stripWidth = tabsView() ? tabsView()->frame().width() : view()->bounds().width();
     return Rect(index == 0 ? 0 : stripWidth - tabWidth_, 0, tabWidth_, kTabHeight);
 }
 
@@ -273,7 +232,7 @@ bool WeatherViewController::bannerIsShown() const {
 
 Rect WeatherViewController::contentViewFrame() {
     const auto bounds = view()->bounds();
-    const double top = tabsView_->frame().y() + kTabHeight;
+    const double top = tabsView()->frame().y() + kTabHeight;
     return Rect(0, top, bounds.width(), bounds.height() - top - (bannerIsShown() ? kBannerHeight : 0));
 }
 

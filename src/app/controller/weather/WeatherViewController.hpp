@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/base/ScreenTabStrip.hpp"
 #include "app/controller/weather/ConditionView.hpp"
 #include "app/model/Article.hpp"
 #include "platform/ads/BannerView.hpp"
@@ -85,9 +86,9 @@ public:
     long selectedMenu() const { return selectedMenu_; }
     double activeBarX() const { return activeBarX_; }
     double tabWidth() const { return tabWidth_; }
-    const std::shared_ptr<platform::ui::View>& tabsView() const { return tabsView_; }
-    const std::vector<std::shared_ptr<platform::ui::View>>& tabs() const { return tabs_; }
-    const std::shared_ptr<platform::ui::View>& activeTabBar() const { return activeTabBar_; }
+    const std::shared_ptr<platform::ui::View>& tabsView() const { return tabStrip_.row(); }
+    const std::vector<std::shared_ptr<platform::ui::View>>& tabs() const { return tabStrip_.tabs(); }
+    const std::shared_ptr<platform::ui::View>& activeTabBar() const { return tabStrip_.activeBar(); }
     const std::shared_ptr<platform::ui::ScrollView>& contentView() const { return contentView_; }
     const std::shared_ptr<ConditionView>& conditionView() const { return conditionView_; }
     const std::shared_ptr<RadarView>& radarView() const { return radarView_; }
@@ -105,8 +106,7 @@ private:
     double tabWidth_ = 0;
     double activeBarX_ = -1;
     long selectedMenu_ = -1;
-    std::shared_ptr<platform::ui::View> tabsView_, tabTopRule_, activeTabBar_;
-    std::vector<std::shared_ptr<platform::ui::View>> tabs_;
+    ScreenTabStrip tabStrip_;
     std::shared_ptr<platform::ui::ScrollView> contentView_;
     std::shared_ptr<ConditionView> conditionView_;
     std::shared_ptr<RadarView> radarView_;

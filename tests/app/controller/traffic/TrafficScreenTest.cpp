@@ -5,6 +5,9 @@
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/traffic/TrafficViewController.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "engine/geodata/GeoObjectsDrawer.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
@@ -193,6 +196,40 @@ TEST_F(TrafficScreenTest, TheFirstUserLocationMovesTheMapOnce) {
     platform::NotificationCenter::defaultCenter().post(app::notifications::kDidUpdateUserLocation, nullptr,
                                                        {{"userLocation", {{"latitude", 40.5}, {"longitude", -89.0}}}});
     EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.78, -89.65)) << "only the first fix";
+}
+
+TEST_F(TrafficScreenTest, WithoutAFixTheIncidentsAroundTheShownPlaceComeOntoTheMap) {
+    // No device position: the map stays on the stored place (Springfield, where the demo
+    // service has its incidents), and the incidents switch brings that place's incidents.
+    engine::installKZJSDKMapView();
+    show();
+    auto map = std::dynamic_pointer_cast<engine::KZJMapView>(screen_->kzjSDK()->mapSDKView());
+    ASSERT_TRUE(map);
+    auto geoView = std::dynamic_pointer_cast<engine::KZJGeoOverlayView>(map->geoView());
+    ASSERT_TRUE(geoView);
+    EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.80, -89.64));
+    const auto overlay = screen_->trafficIncidentsOverlay()->overlay();
+    EXPECT_EQ(overlay->parameters().at("latitude"), "39.800000");
+    EXPECT_EQ(overlay->parameters().at("longitude"), "-89.640000");
+
+    screen_->accidentsSwitch()->setOn(true);
+    changeValue(*screen_->accidentsSwitch());
+    const auto drawer = geoView->getGeoDrawerForKey("GeoTrafficIncidentsObject");
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(runUntil([&] { return !drawer->geoObjects().empty(); })) << "the incidents reach the geo view";
+    const auto shown = drawer->geoObjectsInMapView(*map);
+    EXPECT_TRUE(shown && !shown->empty()) << "some lie on the part of the map on screen";
+    // Their icons over the map; without the flow layer, whose congestion follows the clock.
+    screen_->kzjSDK()->selectActiveLayer(nullptr);
+    for (int i = 0; i < 10; ++i) advance(0.1);
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/traffic_incidents", 16, 0.01));
+
+    // Switched off, the icons leave the map.
+    screen_->accidentsSwitch()->setOn(false);
+    changeValue(*screen_->accidentsSwitch());
+    EXPECT_TRUE(runUntil([&] { return drawer->geoObjects().empty(); }));
 }
 
 TEST_F(TrafficScreenTest, GoldenTrafficScreenWithItsSettingsPanel) {
