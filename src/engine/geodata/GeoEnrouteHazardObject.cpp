@@ -55,14 +55,7 @@ void GeoEnrouteHazardObject::parseXMLElement(const GmlElement& element, GeoObjec
 }
 
 void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
-    for (const GmlElement& child : children(hazard)) {
-        if (std::string* field = textFieldForElement(textFields(), *this, child.name()))
-            *field = child.text();
-        else if (child.name() == "turb_value")
-            turbulenceValue_ = static_cast<std::uint32_t>(child.intValue());
-        else if (child.name() == "gml:polygonProperty")
-            parsePolygonPropertiesTag(child);
-    }
+    readHazardTag(textFields(), *this, hazard, turbulenceValue_);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/geodata/GmlElement.hpp"
 
 namespace engine {
 
@@ -34,6 +37,21 @@ std::size_t textFieldsCapacity(std::span<const GeoTextField<Object>> rows, const
     std::size_t bytes = 0;
     for (const auto& row : rows) bytes += (object.*row.field).capacity();
     return bytes;
+}
+
+/// Reads one "HAZARD" element of the aviation hazard families into `object`: its text
+/// fields, its turbulence value and its polygons (all hazards of a feature add to one object).
+template <class Object>
+void readHazardTag(std::span<const GeoTextField<Object>> rows, Object& object, const GmlElement& hazard,
+                   std::uint32_t& turbulenceValue) {
+    for (const GmlElement& child : children(hazard)) {
+        if (std::string* field = textFieldForElement(rows, object, child.name()))
+            *field = child.text();
+        else if (child.name() == "turb_value")
+            turbulenceValue = static_cast<std::uint32_t>(child.intValue());
+        else if (child.name() == "gml:polygonProperty")
+            object.parsePolygonPropertiesTag(child);
+    }
 }
 
 }  // namespace engine

@@ -345,10 +345,11 @@ void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::
 }
 
 double KZJGeoOverlayView::calloutTopInset() const {
-    if (!settings_) return 0;
+    if (!settings_) return reservedTopInset_;
     auto layer = settings_->mapLayerAtIndex(settings_->activeLayer());
-    if (layer && (layer->isShowLoop() || layer->additionalOverlayAtType(kRadarSitesDataType))) return 55;
-    return 0;
+    if (layer && (layer->isShowLoop() || layer->additionalOverlayAtType(kRadarSitesDataType)))
+        return std::max(55.0, reservedTopInset_);
+    return reservedTopInset_;
 }
 
 void KZJGeoOverlayView::updateCalloutToPosition(platform::ui::Point point) {

@@ -73,6 +73,10 @@ public:
     /// The engine settings asked for the distance tool, the active layer and the callout
     /// factory; not owned, they outlive the view. None: no top inset, the engine's callout.
     void setSettings(KZJSettings* settings) { settings_ = settings; }
+    /// The band along the map's top edge that the host covers with its own controls: callouts
+    /// keep below it (and below the engine's own band for looped layers).
+    void setReservedTopInset(double points) { reservedTopInset_ = points; }
+    double reservedTopInset() const { return reservedTopInset_; }
 
     using CellSections = std::vector<std::vector<std::shared_ptr<GeoObjectInfoCell>>>;
     /// The side of the square around a tap in which features are hit.
@@ -125,6 +129,7 @@ private:
     double calloutTopInset() const;
 
     KZJSettings* settings_ = nullptr;
+    double reservedTopInset_ = 0;
     std::shared_ptr<platform::ui::View> calloutView_;
     std::shared_ptr<platform::ui::ImageView> calloutArrow_;
     platform::map::LocationCoordinate2D tapLocation_{kNoTap, kNoTap};

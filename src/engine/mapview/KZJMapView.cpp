@@ -271,6 +271,16 @@ std::shared_ptr<KZJTilesOverlayView> KZJMapView::makeTilesOverlayView(
 }
 
 void KZJMapView::switchLooping(bool on) {
+    playLoop(on);
+    if (loopOn_ == on) return;
+    loopOn_ = on;
+    // Hosts show the loop's state (a play/pause control): every switch reaches them, also
+    // the ones they did not make themselves.
+    platform::NotificationCenter::defaultCenter().post(gLoopStateDidChangeNotificationName,
+                                                       static_cast<const platform::ui::View*>(this));
+}
+
+void KZJMapView::playLoop(bool on) {
     loopWaitsForWindow_ = on && !window();
     if (!tilesOverlayView_) {
         if (!on) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, this);

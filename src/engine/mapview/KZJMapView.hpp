@@ -69,8 +69,11 @@ public:
     /// Replaces the raster overlay with the active layer's (forecast frames when `future`).
     void tileTypeWasChanged(bool future);
     /// Starts or stops the loop animation; a map in no window starts it once it is shown,
-    /// and one taken out of its window pauses it until it is shown again.
+    /// and one taken out of its window pauses it until it is shown again. A change of the
+    /// switch posts "LoopStateDidChangeNotificationName".
     void switchLooping(bool on);
+    /// Whether the loop is switched on: playing, or paused only until the map is shown.
+    bool isLooping() const { return loopOn_; }
     void didMoveToWindow() override;
     const std::shared_ptr<KZJTilesOverlay>& tileOverlay() const { return tileOverlay_; }
     const std::shared_ptr<KZJTilesOverlayView>& tilesOverlayView() const { return tilesOverlayView_; }
@@ -104,6 +107,7 @@ public:
 private:
     KZJMapView(platform::ui::Rect frame, KZJSettings& settings, std::optional<KZJTilesDataSource::Environment> tiles);
     void internalInit();
+    void playLoop(bool on);
 
     KZJSettings& settings_;
     std::optional<KZJTilesDataSource::Environment> tilesEnvironment_;
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;
     bool loopWaitsForWindow_ = false;
+    bool loopOn_ = false;
     std::shared_ptr<platform::ui::View> geoView_;
     std::optional<platform::ui::Rect> observedFrame_;
     mutable std::mutex regionMutex_;

@@ -122,6 +122,12 @@ public:
     virtual std::optional<std::pair<double, double>> userLocationCoordinate() const { return std::nullopt; }
     /// 0 leaves the map where it is; 1 follows the user: each fix centres the map on it.
     virtual void setUserTrackingMode(int mode) { (void)mode; }
+    /// Whether the map's loop is switched on, whoever switched it; each change posts
+    /// "LoopStateDidChangeNotificationName" with `view()` as the sender.
+    virtual bool isLooping() const { return false; }
+    /// Keeps the map's callouts below a band of that height along its top edge, where the
+    /// host lays controls of its own over the map.
+    virtual void setCalloutTopInset(double points) { (void)points; }
 };
 
 /// Makes the map view of a new facade. The program installs it at start-up

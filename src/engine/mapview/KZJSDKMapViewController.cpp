@@ -1,6 +1,8 @@
 #include "engine/mapview/KZJSDKMapViewController.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJUserLocationView.hpp"
@@ -43,6 +45,14 @@ std::shared_ptr<platform::ui::View> KZJSDKMapViewController::view() {
 void KZJSDKMapViewController::setMapType(int type) {
     if (type < 0 || type > static_cast<int>(platform::map::MapType::Hybrid)) return;
     mapView()->setMapType(static_cast<platform::map::MapType>(type));
+}
+
+bool KZJSDKMapViewController::isLooping() const {
+    return mapView()->isLooping();
+}
+
+void KZJSDKMapViewController::setCalloutTopInset(double points) {
+    if (const auto& geo = geoOverlayViewController()) geo->geoOverlayView()->setReservedTopInset(points);
 }
 
 void KZJSDKMapViewController::setRegion(const KZJMapRegion& region, bool animated) {

@@ -46,6 +46,8 @@ public:
     bool showsUserLocation() const override { return locationManager_ != nullptr; }
     std::optional<std::pair<double, double>> userLocationCoordinate() const override;
     void setUserTrackingMode(int mode) override { userTrackingMode_ = mode; }
+    bool isLooping() const override;
+    void setCalloutTopInset(double points) override;
     int userTrackingMode() const { return userTrackingMode_; }
 
     // The map's calls, passed on.

@@ -363,8 +363,14 @@ void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& po
     if (pieces.empty()) return;
     const platform::ui::Size size = pieces.back().image->size();
     auto composite = platform::ui::Image::draw(size, 1, [&](cairo_t* cr) {
+        // Each piece at its own size, faded straight onto the composite: drawing it through
+        // `drawInRect` with an alpha first copied it into a group surface of its own.
         for (const auto& piece : pieces) {
-            piece.image->drawInRect(cr, {0, 0, piece.image->size().width, piece.image->size().height}, piece.alpha);
+            cairo_save(cr);
+            cairo_scale(cr, 1 / piece.image->scale(), 1 / piece.image->scale());
+            cairo_set_source_surface(cr, piece.image->surface(), 0, 0);
+            cairo_paint_with_alpha(cr, piece.alpha);
+            cairo_restore(cr);
         }
     });
     if (!composite) return;

@@ -3,7 +3,11 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <zlib.h>
+
+#include <array>
 #include <csetjmp>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/Image.hpp"
@@ -17,6 +21,22 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+using Unpremultiply = std::array<std::array<png_byte, 256>, 256>;
+
+// Straight colour of a premultiplied one, by alpha then colour: three divisions a pixel were
+// a fifth of the encoding's time.
+const Unpremultiply& unpremultiplyTable() {
+    static const auto table = [] {
+        auto t = std::make_unique<Unpremultiply>();
+        for (unsigned a = 0; a < 256; ++a) {
+            for (unsigned c = 0; c < 256; ++c)
+                (*t)[a][c] = static_cast<png_byte>(a == 0 || a == 255 ? c : (c * 255 + a / 2) / a);
+        }
+        return t;
+    }();
+    return *table;
+}
+
 }  // namespace
 
 std::string encodeTilePng(const platform::ui::Image& image) {
@@ -29,27 +49,11 @@ std::string encodeTilePng(const platform::ui::Image& image) {
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
     if (width <= 0 || height <= 0 || !pixels) return {};
 
-    // Premultiplied native-endian ARGB to straight RGBA rows.
-    std::vector<png_byte> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * stride);
-        png_byte* out = &rgba[static_cast<std::size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            const unsigned a = p >> 24;
-            unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a != 0 && a != 255) {
-                r = (r * 255 + a / 2) / a;
-                g = (g * 255 + a / 2) / a;
-                b = (b * 255 + a / 2) / a;
-            }
-            out[4 * x] = static_cast<png_byte>(r);
-            out[4 * x + 1] = static_cast<png_byte>(g);
-            out[4 * x + 2] = static_cast<png_byte>(b);
-            out[4 * x + 3] = static_cast<png_byte>(a);
-        }
-    }
-
+    // Premultiplied native-endian ARGB becomes straight RGBA one row at a time: a whole-image
+    // buffer cost a fresh, zeroed allocation of the tile's size on every encode. (Made before
+    // the setjmp, which a libpng failure returns to.)
+    const Unpremultiply& straight = unpremultiplyTable();
+    std::vector<png_byte> rgba(static_cast<std::size_t>(width) * 4);
     std::string encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return {};
@@ -60,11 +64,26 @@ std::string encodeTilePng(const platform::ui::Image& image) {
     }
     png_set_write_fn(png, &encoded, appendBytes, flushNothing);
     png_set_compression_level(png, 1);
+    // Run-length matching only: filtered tile rows are mostly runs, so the files stay about
+    // as small while deflate's match search, most of the encoding's time, is skipped.
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, &rgba[static_cast<std::size_t>(y) * width * 4]);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * stride);
+        png_byte* out = rgba.data();
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const auto& byAlpha = straight[p >> 24];
+            out[4 * x] = byAlpha[(p >> 16) & 0xFF];
+            out[4 * x + 1] = byAlpha[(p >> 8) & 0xFF];
+            out[4 * x + 2] = byAlpha[p & 0xFF];
+            out[4 * x + 3] = static_cast<png_byte>(p >> 24);
+        }
+        png_write_row(png, rgba.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return encoded;

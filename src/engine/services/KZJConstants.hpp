@@ -76,6 +76,9 @@ inline constexpr char gConnectionWasRestoredNotification[] = "Connection was res
 inline constexpr char gStartMapIndicator[] = "start map activity indicator";
 inline constexpr char gStopMapIndicator[] = "stop map activity indicator";
 inline constexpr char gSwitchLoopNotificationName[] = "SwitchLoopNotificationName";
+/// Posted by a map, on the main thread, whenever its loop is switched on or off for any
+/// reason (a host, the other facade, a layer change); the sender is the map's view.
+inline constexpr char gLoopStateDidChangeNotificationName[] = "LoopStateDidChangeNotificationName";
 inline constexpr char gUpdateLocationManager[] = "update location manager";
 inline constexpr char gMoveMapToDefaultCoordinates[] = "moveMapToDefaultCoordinates";
 inline constexpr char gChangeTileTransparencyNotificationName[] = "ChangeTileTransparencyNotificationName";

@@ -8,23 +8,53 @@
 #include "platform/foundation/Log.hpp"
 
 namespace platform::json {
+namespace {
+
+/// The library's own document builder with a bound on nesting: opening a container past
+/// `kMaxDepth` stops the parse, so no deep value is ever built. (A parse callback would do
+/// the same, but the library's callback builder copies every key and value it reports,
+/// which made every parse about a third slower.)
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit BoundedDomParser(Json& result) : json_sax_dom_parser(result, true) {}
+
+    bool start_object(std::size_t elements) { return open() && json_sax_dom_parser::start_object(elements); }
+    bool start_array(std::size_t elements) { return open() && json_sax_dom_parser::start_array(elements); }
+    bool end_object() {
+        --depth_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return json_sax_dom_parser::end_array();
+    }
+    bool tooDeep() const { return tooDeep_; }
+
+private:
+    bool open() {
+        if (depth_ >= kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    bool tooDeep_ = false;
+};
+
+}  // namespace
 
 Result<Json> parse(std::string_view text) {
-    // The parser itself keeps its nesting on the heap; the callback drops anything opened
-    // past the bound (so no deep value is ever built) and remembers that it did.
-    bool tooDeep = false;
-    auto bound = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && static_cast<std::size_t>(depth) >= kMaxDepth) tooDeep = true;
-        return !tooDeep;
-    };
+    Json value;
+    BoundedDomParser builder(value);
     try {
-        Json value = Json::parse(text.begin(), text.end(), bound);
-        if (!tooDeep) return value;
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) return value;
     } catch (const Json::parse_error& error) {
-        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
+        return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
     } catch (const Json::exception& error) {
-        if (!tooDeep) return Error{kErrorDomain, error.id, error.what(), Json::object()};
+        return Error{kErrorDomain, error.id, error.what(), Json::object()};
     }
     const std::string why =
         "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";

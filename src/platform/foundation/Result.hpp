@@ -35,6 +35,10 @@ public:
     }
     const T* operator->() const { return &value(); }
     const T& operator*() const& { return value(); }
+    // Without these, `std::move(*result)` bound to the const overload and copied the value
+    // (a whole parsed document) where a move was meant.
+    T& operator*() & { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
 
     const Error& error() const {
         assert(!ok());

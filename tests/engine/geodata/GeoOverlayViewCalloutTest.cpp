@@ -217,6 +217,19 @@ TEST_F(GeoOverlayViewCalloutTest, TheCalloutSitsBesideTheTapAndTheArrowPointsAtI
     EXPECT_NEAR(arrow.midY(), at.y, 1e-6);
 }
 
+TEST_F(GeoOverlayViewCalloutTest, ACalloutKeepsBelowTheBandTheHostCovers) {
+    // A feature near the map's top: its callout would start above the host's controls.
+    auto quake = place("GeoEarthquakeObject", 80, -20);
+    const platform::ui::Point at = pointOf(*quake);
+    constexpr double kBand = 120;
+    ASSERT_LT(at.y, kBand);
+    view_->setReservedTopInset(kBand);
+    view_->onUserTapped(tapAt(at));
+    ASSERT_TRUE(view_->calloutView());
+    EXPECT_NEAR(view_->calloutView()->frame().minY(), kBand, 1e-6);
+    EXPECT_GE(view_->calloutArrow()->frame().minY(), kBand);
+}
+
 TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
     testing_support::TimeZoneScope zone("America/Chicago");
     auto quake = std::make_shared<GeoEarthquakeObject>();

@@ -1,5 +1,6 @@
 #include "platform/foundation/Result.hpp"
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,4 +32,15 @@ TEST(ResultTest, CarriesAValueOrAnErrorAndMapsOnlyValues) {
     EXPECT_TRUE(done.ok());
     platform::Result<void> failed = platform::Error{"Net", -1, "offline"};
     EXPECT_EQ(failed.error().domain, "Net");
+}
+
+TEST(ResultTest, MovingTheDereferencedValueMovesIt) {
+    // A move-only value: `std::move(*result)` compiles only if it moves.
+    platform::Result<std::unique_ptr<int>> held(std::make_unique<int>(5));
+    std::unique_ptr<int> taken = std::move(*held);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, 5);
+    EXPECT_FALSE(*held);
+    auto again = std::move(*platform::Result<std::string>(std::string(64, 'x')));
+    EXPECT_EQ(again.size(), 64u);
 }

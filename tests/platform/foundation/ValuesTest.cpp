@@ -82,6 +82,21 @@ TEST(JsonTest, FragmentsNullsAndNumericText) {
     EXPECT_EQ(json::stringOr(Json(5), "x", "d"), "d");
 }
 
+TEST(JsonTest, DocumentsReadAsTheLibraryReadsThem) {
+    for (const char* text : {"{\"a\": 1, \"a\": 2}", "[1, {\"b\": [true, null, 1.5e3, -7]}, \"\\u00e9\"]", "{}",
+                             "[[], {\"\": {}}]", "  18446744073709551615  "}) {
+        auto read = json::parse(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(*read, Json::parse(text)) << text;
+    }
+    for (const char* text : {"1 2", "[1,]", "{\"a\" 1}", "{\"a\": 1}}", "[\"\\x\"]"}) {
+        auto read = json::parse(text);
+        ASSERT_FALSE(read) << text;
+        EXPECT_EQ(read.error().domain, json::kErrorDomain) << text;
+        EXPECT_TRUE(read.error().userInfo.contains("byte")) << text;
+    }
+}
+
 TEST(JsonTest, DocumentsNestedTooDeeplyAreRefusedWhole) {
     auto nested = [](std::size_t depth, const char* open, const char* close) {
         std::string text;

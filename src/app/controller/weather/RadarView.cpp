@@ -1,10 +1,13 @@
 #include "app/controller/weather/RadarView.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Image.hpp"
@@ -27,9 +30,20 @@ SettingsManager& store() {
     return SettingsManager::sharedManager();
 }
 
-Rect loopButtonFrame(double mapHeight) {
-    return Rect(RadarView::kLoopButtonMargin, mapHeight - RadarView::kLoopButtonHeight - RadarView::kLoopButtonMargin,
-                RadarView::kLoopButtonWidth, RadarView::kLoopButtonHeight);
+// Beside the legend, in the band along the map's top that the map's callouts keep clear of:
+// at the bottom a tall callout near the corner ran under the button.
+Rect loopButtonFrame() {
+    return Rect(RadarView::kLoopButtonMargin, RadarView::kLoopButtonMargin, RadarView::kLoopButtonWidth,
+                RadarView::kLoopButtonHeight);
+}
+
+Rect legendFrame(double width) {
+    return Rect(width - RadarView::kLegendWidth, 0, RadarView::kLegendWidth, RadarView::kLegendHeight);
+}
+
+/// The band of the map's top edge that the page covers: the legend and the loop button.
+double coveredTopBand() {
+    return std::max(RadarView::kLegendHeight, RadarView::kLoopButtonMargin + RadarView::kLoopButtonHeight);
 }
 
 std::shared_ptr<platform::ui::Button> makeArrow(Rect frame, const char* image) {
@@ -94,8 +108,8 @@ void RadarView::build() {
         Rect(kArrowWidth, h - kMenuHeight, w - 2 * kArrowWidth, kMenuHeight));
     menuScrollView_->setShowsHorizontalScrollIndicator(false);
     menuScrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
-    legendView_ = std::make_shared<View>(Rect(w - 240, 0, 240, 51));
-    loopButton_ = platform::ui::Button::create(platform::ui::Button::Type::Custom, loopButtonFrame(h - 68));
+    legendView_ = std::make_shared<View>(legendFrame(w));
+    loopButton_ = platform::ui::Button::create(platform::ui::Button::Type::Custom, loopButtonFrame());
     loopButton_->layer().setCornerRadius(4);
     loopButton_->setHidden(true);
     loopButton_->addTarget(
@@ -118,6 +132,12 @@ void RadarView::build() {
     // from it then.
     layersObserver_ = notifications::observe(notifications::kLayersListUpdated,
                                              [this](const platform::Notification&) { setupMenuScrollView(); });
+    // The loop also starts and stops without the page: a layer change, the other facade,
+    // the map shown again. The button's title follows the map, not the page's own taps.
+    loopObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gLoopStateDidChangeNotificationName, nullptr, [weak](const platform::Notification&) {
+            if (auto page = weak.lock()) page->updateLoopButton();
+        });
     hasBeenInitialized_ = true;
 }
 
@@ -143,7 +163,10 @@ void RadarView::refreshView() {
     if (!kzjSDK_) return;
     auto map = kzjSDK_->mapSDKView();
     if (map) map->setFrame(Rect(0, 0, mapView_->frame().width(), mapView_->frame().height()));
-    if (const auto& engineMap = kzjSDK_->mapView()) engineMap->setMapType(engine::kKZJMapTypeHybrid);
+    if (const auto& engineMap = kzjSDK_->mapView()) {
+        engineMap->setMapType(engine::kKZJMapTypeHybrid);
+        engineMap->setCalloutTopInset(coveredTopBand());
+    }
     // The chosen layer comes back with its own transparency: leaving the weather screen
     // cleared the engine's active layer, which is shared with the traffic screen.
     if (hasBeenInitialized_ && activeLayer_) {
@@ -174,8 +197,8 @@ void RadarView::updateView() {
     menuScrollView_->setFrame(Rect(kArrowWidth, h - kMenuHeight, w - 2 * kArrowWidth, kMenuHeight));
     previousButton_->setFrame(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight));
     nextButton_->setFrame(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight));
-    legendView_->setFrame(Rect(w - 240, 0, 240, 51));
-    loopButton_->setFrame(loopButtonFrame(h - 68));
+    legendView_->setFrame(legendFrame(w));
+    loopButton_->setFrame(loopButtonFrame());
     applyTheme();
     updateForecastButton();
 }
@@ -268,27 +291,29 @@ void RadarView::showLayer(const std::shared_ptr<engine::KZJLayerAdapter>& layer)
     kzjSDK_->selectActiveLayer(layer);
     // The page plays the past frames of a layer that has them, as a radar loop; choosing a
     // layer stops the loop of the one before.
-    looping_ = layer && layer->hasPast();
-    if (looping_) kzjSDK_->startLoopingForActiveLayer();
+    if (layer && layer->hasPast()) kzjSDK_->startLoopingForActiveLayer();
     updateLoopButton();
+}
+
+bool RadarView::isLooping() const {
+    return kzjSDK_ && kzjSDK_->mapView() && kzjSDK_->mapView()->isLooping();
 }
 
 void RadarView::loopClicked() {
     if (!kzjSDK_ || !activeLayer_ || !activeLayer_->hasPast()) return;
     // While the loop plays the engine hides the map's features (storm cells, warnings ...):
     // a paused map is the one where they show and answer taps.
-    looping_ = !looping_;
-    if (looping_)
-        kzjSDK_->startLoopingForActiveLayer();
-    else
+    if (isLooping())
         kzjSDK_->stopLoopingForActiveLayer();
+    else
+        kzjSDK_->startLoopingForActiveLayer();
     updateLoopButton();
 }
 
 void RadarView::updateLoopButton() {
     const bool loops = kzjSDK_ && activeLayer_ && activeLayer_->hasPast();
     loopButton_->setHidden(!loops);
-    loopButton_->setTitle(looping_ ? "Pause" : "Play");
+    loopButton_->setTitle(isLooping() ? "Pause" : "Play");
 }
 
 void RadarView::clearLegendsSubview() {

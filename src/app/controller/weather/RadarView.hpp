@@ -16,7 +16,7 @@ namespace app {
 /// The weather screen's radar page: the weather engine's map centred on the weather
 /// location, a horizontal menu of up to five layer buttons with two paging arrows under it,
 /// the chosen layer's legend in the map's top right corner and, for a layer with past frames,
-/// a button in the map's bottom left corner that pauses and plays its loop. It drives the engine only
+/// a button in the map's top left corner that pauses and plays its loop. It drives the engine only
 /// through the weather facade. The menu finds its layers by id in the settings store's
 /// layer list and is rebuilt when that list arrives. Main thread only.
 class RadarView : public platform::ui::View, public platform::ui::ScrollViewDelegate {
@@ -28,6 +28,8 @@ public:
     static constexpr double kLoopButtonWidth = 64;
     static constexpr double kLoopButtonHeight = 32;
     static constexpr double kLoopButtonMargin = 8;
+    static constexpr double kLegendWidth = 240;
+    static constexpr double kLegendHeight = 51;
 
     /// The layer id, the fixed title and the picture of each menu position.
     struct Position {
@@ -54,8 +56,9 @@ public:
     /// Pauses a playing loop (the map keeps its newest frame and the map's features show
     /// and take taps) or plays a paused one again.
     void loopClicked();
-    /// Whether the chosen layer's loop plays.
-    bool isLooping() const { return looping_; }
+    /// Whether the map's loop is switched on, whoever switched it (the page, the map, a
+    /// layer change).
+    bool isLooping() const;
     void updateActiveLayer();
     void clearLegendsSubview();
     /// The layer of the store's list with that id, if any.
@@ -90,14 +93,14 @@ private:
     int numPages_ = 1;
     float lastMenuItemWidth_ = 0;
     bool hasBeenInitialized_ = false;
-    bool looping_ = false;
     std::shared_ptr<platform::ui::View> mapView_;
     std::shared_ptr<platform::ui::ScrollView> menuScrollView_;
     std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::Button> previousButton_, nextButton_;
-    /// Over the map's bottom left corner; shown only for a layer with past frames.
+    /// In the map's top left corner, in the legend's band, which the map's callouts keep
+    /// clear of; shown only for a layer with past frames. Its title follows the map's loop.
     std::shared_ptr<platform::ui::Button> loopButton_;
-    platform::ObserverToken layersObserver_;
+    platform::ObserverToken layersObserver_, loopObserver_;
 };
 
 }  // namespace app

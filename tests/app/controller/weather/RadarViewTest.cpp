@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
@@ -185,6 +186,68 @@ TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
             EXPECT_FALSE(geoView->isHidden());
         }
     }
+}
+
+TEST_F(RadarPageTest, TheLoopButtonFollowsTheMapsLoopWhoeverSwitchesIt) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page && page->activeLayer());
+    settle();
+    auto weather = store().kzjSDKweather();
+    auto traffic = store().kzjSDKtraffic();
+    ASSERT_TRUE(weather && traffic);
+    auto& button = *page->loopButton();
+    ASSERT_EQ(button.titleLabel().text(), "Pause");
+    const auto layer = page->activeLayer();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool looping;
+    };
+    const Case cases[] = {
+        {"the weather facade stops it", [&] { weather->stopLoopingForActiveLayer(); }, false},
+        {"the weather facade starts it", [&] { weather->startLoopingForActiveLayer(); }, true},
+        // Every map hears the loop switch, also the other facade's.
+        {"the traffic facade stops every loop", [&] { traffic->stopLoopingForActiveLayer(); }, false},
+        {"the traffic facade starts every loop", [&] { traffic->startLoopingForActiveLayer(); }, true},
+        // The map stops its loop on every layer change, also one the page did not make.
+        {"the layer chosen again from outside the page", [&] { weather->selectActiveLayer(layer); }, false},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        settle();
+        EXPECT_EQ(page->isLooping(), c.looping) << c.what;
+        EXPECT_EQ(button.titleLabel().text(), c.looping ? "Pause" : "Play") << c.what;
+        EXPECT_FALSE(button.isHidden()) << c.what;
+    }
+    // The button then starts what is really stopped.
+    ASSERT_TRUE(window_->tapView(&button));
+    settle();
+    EXPECT_TRUE(page->isLooping());
+    EXPECT_EQ(button.titleLabel().text(), "Pause");
+}
+
+TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    settle();
+    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().kzjSDKweather()->mapView());
+    ASSERT_TRUE(controller && controller->geoOverlayViewController());
+    const double band = controller->geoOverlayViewController()->geoOverlayView()->reservedTopInset();
+    const auto button = page->loopButton()->frame();
+    const auto legend = page->legendView()->frame();
+    EXPECT_FALSE(page->loopButton()->isHidden());
+    EXPECT_GE(band, button.maxY());
+    EXPECT_GE(band, legend.maxY());
+    ASSERT_FALSE(page->legendView()->subviews().empty());
+    for (const auto& drawn : page->legendView()->subviews()) {
+        const auto shown = drawn->convertRectTo(drawn->bounds(), page->mapView().get());
+        EXPECT_FALSE(button.intersects(shown)) << "beside the legend, not over it";
+    }
+    // Laid out again (a theme change), it stays there.
+    page->updateView();
+    EXPECT_EQ(page->loopButton()->frame(), button);
 }
 
 TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
