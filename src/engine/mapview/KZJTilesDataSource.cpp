@@ -144,10 +144,9 @@ void KZJTilesDataSource::start() {
     requests_ = KZJOperationStack::create();
     requests_->setMaxConcurrentOperationCount(
         static_cast<std::uint32_t>(environment_.concurrentTileLoads >= 1 ? environment_.concurrentTileLoads : 15));
-    {
-        std::lock_guard lock(mutex_);
-        mergeTimeStemps();
-    }
+    // Observe before the first merge: the providers update on their own threads, and an
+    // update posted between a merge and the observer's registration would be lost until the
+    // next poll, minutes later.
     std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
     providerObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         gDataProviderWasUpdated, nullptr, [weak](const platform::Notification&) {
@@ -156,6 +155,8 @@ void KZJTilesDataSource::start() {
                 self->mergeTimeStemps();
             }
         });
+    std::lock_guard lock(mutex_);
+    mergeTimeStemps();
 }
 
 KZJTilesDataSource::~KZJTilesDataSource() {
