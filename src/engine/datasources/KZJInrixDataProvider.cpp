@@ -9,6 +9,7 @@
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "engine/services/KZJUtilString.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
@@ -264,8 +265,7 @@ std::optional<std::string> KZJInrixDataProvider::getDataForURL(const std::string
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.maxBodyBytes = 1u << 20;
     auto reply = platform::net::HttpClient::shared().sendSync(request);
-    // The query carries the token and the device id: only the address before it is logged.
-    const std::string address = url.substr(0, url.find('?'));
+    const std::string address = KZJUtilString::addressForLog(url);
     if (!reply) {
         platform::log("Error on INRIX request:\n Request: " + address + "\n Error: " + reply.error().description);
         return std::nullopt;

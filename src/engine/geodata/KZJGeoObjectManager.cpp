@@ -12,6 +12,7 @@
 #include "engine/geodata/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
@@ -286,8 +287,7 @@ std::optional<std::string> KZJGeoObjectManager::getData() {
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
-    // The incidents' query carries the traffic service's token: only the address before it is logged.
-    const std::string address = url->substr(0, url->find('?'));
+    const std::string address = KZJUtilString::addressForLog(*url);
     platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
                   " error Description=" + error + " data=" + body);
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -57,9 +58,7 @@ void KZJLoadTileOperation::main() {
 
 bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDownload& entry) {
     KZJCache& cache = *environment_.cache;
-    // A traffic tile's query carries the service's token: only the address before it is logged.
-    const std::string requested = orNull(entry.url);
-    const std::string url = requested.substr(0, requested.find('?'));
+    const std::string url = KZJUtilString::addressForLog(orNull(entry.url));
     auto cancelledLine = [&] {
         platform::log("TILE LOADER FAILED: Cancelled updating tile for LOD: " + std::to_string(entry.position.Z) +
                       ", URL: " + url);

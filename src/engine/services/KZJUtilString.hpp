@@ -35,6 +35,9 @@ public:
     /// Percent-escapes, as UTF-8, the bytes that may not stand in a URL (controls, blank,
     /// non-ASCII and `"%<>[\]^`{|}`), leaving its structure ("/?&=:#") as it is.
     static std::string addingPercentEscapes(const std::string& text);
+    /// The address `url` without its query, for logs: the traffic service's queries carry
+    /// its token and the device id.
+    static std::string addressForLog(const std::string& url) { return url.substr(0, url.find('?')); }
 
     /// Fills a pattern's "%@" placeholders in order and "%n$@" by position; "%%" is a
     /// percent sign. Missing arguments are empty.
