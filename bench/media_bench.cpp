@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StationPaths.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"

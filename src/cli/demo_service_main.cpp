@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"

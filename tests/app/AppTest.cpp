@@ -1,4 +1,5 @@
 #include "AppTest.hpp"
+#include "StationPaths.hpp"
 
 #include "app/ads/AdManager.hpp"
 #include "app/text/UtilitiesManager.hpp"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "StationPaths.hpp"
 #include "app/AppTest.hpp"
 #include "app/rest/APIManager.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"

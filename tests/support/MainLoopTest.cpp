@@ -1,4 +1,5 @@
 #include "support/MainLoopTest.hpp"
+#include "StationPaths.hpp"
 
 #include <atomic>
 #include <fstream>

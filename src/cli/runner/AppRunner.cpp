@@ -1,4 +1,5 @@
 #include "cli/runner/AppRunner.hpp"
+#include "StationPaths.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #include "platform/foundation/Bundle.hpp"
+#include "StationPaths.hpp"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "StationPaths.hpp"
 #include "app/AppTest.hpp"
 #include "app/util/KZJGeocodeManager.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"

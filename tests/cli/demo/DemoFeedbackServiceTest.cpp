@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "cli/demo/DemoFeedbackService.hpp"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
 

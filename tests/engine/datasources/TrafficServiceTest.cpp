@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"

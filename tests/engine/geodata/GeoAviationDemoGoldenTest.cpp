@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include "StationPaths.hpp"
 #include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StationPaths.hpp"
 #include "engine/geodata/GeoAirmetObject.hpp"
 #include "engine/geodata/GeoAviationManagers.hpp"
 #include "engine/geodata/GeoCorvaneSIGMETObject.hpp"

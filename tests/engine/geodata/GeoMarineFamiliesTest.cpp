@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/geodata/GeoBuoyObject.hpp"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "StationPaths.hpp"
 #include "engine/radar/RadarDataParser.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"

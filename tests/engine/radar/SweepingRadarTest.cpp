@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/KZJCache.hpp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/location/ServiceGeocoder.hpp"

@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 
 #include <gtest/gtest.h>

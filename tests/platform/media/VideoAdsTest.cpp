@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "platform/media/VideoAds.hpp"
 
 #include <gtest/gtest.h>

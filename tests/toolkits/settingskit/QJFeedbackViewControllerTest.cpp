@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
 
 #include <gtest/gtest.h>

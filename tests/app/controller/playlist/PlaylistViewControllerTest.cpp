@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "app/controller/playlist/PlaylistViewController.hpp"
 
 #include <gtest/gtest.h>

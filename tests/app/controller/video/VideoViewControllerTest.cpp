@@ -1,3 +1,4 @@
+#include "StationPaths.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 
 #include <gtest/gtest.h>

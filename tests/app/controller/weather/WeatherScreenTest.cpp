@@ -1,4 +1,5 @@
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "StationPaths.hpp"
 
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
