@@ -37,14 +37,16 @@ platform::Date floorTo(platform::Date date, std::chrono::minutes step) {
     return platform::Date(std::chrono::duration_cast<platform::Date::duration>(since - since % step));
 }
 
-nlohmann::json observedLayer(const std::string& name, platform::Date now) {
+// `kind` is the layer's "_": "raster" for map layers, "sweep" for a radar site's layer,
+// which the engine keeps for the radar-site overlay without a settings.json entry.
+nlohmann::json observedLayer(const std::string& name, platform::Date now, const char* kind = "raster") {
     nlohmann::json frames = nlohmann::json::array();
     platform::Date last = floorTo(now, std::chrono::minutes(10));
     for (int i = 0; i < kObservedFrames; ++i) {  // newest first, as the service lists them
         std::string t = stamp(last - std::chrono::minutes(10 * i));
         frames.push_back({{"c", t.substr(8).insert(0, "c")}, {"i", {i}}, {"t", t}});
     }
-    return {{"n", name}, {"e", "obs"}, {"_", "raster"}, {"v", frames}};
+    return {{"n", name}, {"e", "obs"}, {"_", kind}, {"v", frames}};
 }
 
 nlohmann::json forecastLayer(const std::string& name, platform::Date now) {
@@ -265,7 +267,8 @@ void DemoTileService::install(DemoService& service, Clock now) {
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
             for (const auto& served : kServedLayers)
                 layers.push_back(served.forecast ? forecastLayer(served.id, now) : observedLayer(served.id, now));
-            for (const auto& site : DemoRadarService::kSites) layers.push_back(observedLayer(site.radarID, now));
+            for (const auto& site : DemoRadarService::kSites)
+                layers.push_back(observedLayer(site.radarID, now, "sweep"));
             nlohmann::json document{
                 {"uri", domain(*owner) + "/tile/{n}/{m}/{v}/{z}/{x}/{y}.png?c={c}&i={i}&e={e}&l={l}&srv={s}"},
                 {"s", {"a", "b"}},

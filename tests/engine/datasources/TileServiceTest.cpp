@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "../connectivity/AlertAnswers.hpp"
+#include "StationPaths.hpp"
+#include "cli/demo/DemoRadarService.hpp"
+#include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/radar/RadarMetaDataSource.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJTilePosition.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/SectionLists.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
@@ -298,6 +306,45 @@ TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
     ASSERT_FALSE(data);
     EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain);
     EXPECT_EQ(data.error().code, 404);
+}
+
+// The demo tile service stands in for the real one on the demo station: with a radar-site
+// overlay configured, the provider keeps each demo site's radar layer (the radar-site
+// documents' "Id") with its frames, and the layer's URL answers the site's metadata request.
+// Without the overlay the layers are dropped, as settings.json does not list them.
+TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSiteOverlayIsConfigured) {
+    demo::DemoService demoService(STATION_DEMO_DIR);
+    demo::DemoTileService::install(demoService);
+    ASSERT_TRUE(demoService.start());
+    platform::net::Request request{demoService.baseUrl() + "/tilesvc/r1/en-US/m/map/capability.json"};
+    request.setHeader("Referer", "tests");
+    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    ASSERT_TRUE(reply.ok() && reply.value().status == 200);
+    {
+        std::lock_guard lock(mutex_);
+        capabilityBody_ = reply.value().body;
+    }
+    auto provider = startProvider();
+    for (const auto& site : demo::DemoRadarService::kSites)
+        EXPECT_TRUE(provider->versionsForLayer(site.radarID).empty()) << site.radarID;
+
+    auto sites = std::make_shared<KZJOverlay>();
+    sites->setOverlayID(kRadarSitesDataType);
+    sites->setDataProviderConfig(tileServiceConfig(gTilvex30LayerIdKey, "0150"));
+    lists_->overlays.push_back(sites);
+    settings_->publishSnapshot();
+    provider->reloadAllData();
+    auto get = [](const std::string& url) { return platform::net::HttpClient::shared().sendSync({url}); };
+    for (const auto& site : demo::DemoRadarService::kSites) {
+        const auto versions = provider->versionsForLayer(site.radarID);
+        ASSERT_FALSE(versions.empty()) << site.radarID;
+        const auto url = provider->urlForLayer(site.radarID, KZJTilePosition::zeroPosition(), versions.back());
+        ASSERT_TRUE(url) << site.radarID;
+        const auto scans = RadarMetaDataSource::metaDataForRadarWithSite(site.radarSite, *url, get);
+        ASSERT_TRUE(scans) << site.radarID;
+        EXPECT_EQ(scans->size(), 5u) << site.radarID;
+    }
+    demoService.stop();
 }
 
 TEST_F(TileServiceTest, RequestConstructorPolicy) {
