@@ -8,9 +8,13 @@
 #include "engine/radar/RadarOverlay.hpp"
 #include "engine/radar/RadarOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJUtilString.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace engine {
 
@@ -248,6 +252,16 @@ void KZJSweepingRadarManager::downloadStarted(const RadarSite& site) {
 
 void KZJSweepingRadarManager::downloadFinished(const RadarSite& site, std::shared_ptr<RadarData> data) {
     if (!data) {
+        // A site the tile service lists no frames for cannot be shown however often it is
+        // tapped: the user hears why, not only the log.
+        if (radarDataController_->radarLayerHasNoVersions()) {
+            platform::log("WARNING! No versions of the radar layer " + site.radarID +
+                          " for radarSite: " + site.radarSite);
+            std::weak_ptr<KZJSweepingRadarManager> weak = weak_from_this();
+            platform::dispatchMain([weak, site] {
+                if (auto self = weak.lock()) self->showRadarUnavailable(site);
+            });
+        }
         downloadCanceled(site);
         return;
     }
@@ -281,6 +295,21 @@ void KZJSweepingRadarManager::showScan(const RadarSite& site, std::shared_ptr<co
         map->setRegion(platform::map::coordinateRegionMakeWithDistance(data->centerPoint, span, span), true);
     }
     tellDelegates([](RadarUpdateProtocol& d) { d.radarDidChange(); });
+}
+
+void KZJSweepingRadarManager::showRadarUnavailable(const RadarSite& site) {
+    {
+        std::lock_guard lock(mutex_);
+        if (requestedSite_ != site) return;  // the user has moved on
+    }
+    if (auto shown = unavailableAlert_.lock(); shown && shown->isVisible()) return;
+    auto alert = platform::ui::AlertView::create(
+        KZJLocalization::localizedString("radar_unavailable_title"),
+        KZJUtilString::stringWithFormat(KZJLocalization::localizedString("radar_unavailable_message"),
+                                        {site.radarSite}),
+        {}, KZJLocalization::localizedString("button_ok"));
+    alert->show();
+    unavailableAlert_ = alert;
 }
 
 void KZJSweepingRadarManager::downloadCanceled(const RadarSite& site) {

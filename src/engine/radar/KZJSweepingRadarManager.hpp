@@ -17,6 +17,10 @@ class Overlay;
 class OverlayView;
 }  // namespace platform::map
 
+namespace platform::ui {
+class AlertView;
+}  // namespace platform::ui
+
 namespace engine {
 
 class KZJMapView;
@@ -103,6 +107,8 @@ private:
         for (const auto& d : delegates()) f(*d);
     }
     void showScan(const RadarSite& site, std::shared_ptr<const RadarData> data);
+    /// Main thread: the alert saying the site's radar has no data, unless one is up.
+    void showRadarUnavailable(const RadarSite& site);
     void setVisibilityOnMain(bool visible);
 
     std::weak_ptr<KZJMapView> mapView_;
@@ -119,6 +125,7 @@ private:
     bool mapIsChanging_ = false;
     bool calloutIsActive_ = false;
     std::vector<platform::ObserverToken> observers_;
+    std::weak_ptr<platform::ui::AlertView> unavailableAlert_;  // main thread
     platform::OperationQueue operationQueue_{"sweeping radar downloads", 1};
 };
 

@@ -84,6 +84,13 @@ std::string RadarDataController::radarLayerURL(std::string* newestVersion) {
         .value_or(std::string());
 }
 
+bool RadarDataController::radarLayerHasNoVersions() const {
+    std::lock_guard lock(mutex_);
+    if (!radarObject_) return false;
+    if (!dataProvider_) return true;  // the site's overlay names no provider
+    return dataProvider_->isReady() && dataProvider_->versionsForLayer(radarObject_->radarID).empty();
+}
+
 bool RadarDataController::updateRadarMetaData() {
     std::lock_guard lock(mutex_);
     const std::string site = radarObject_ ? radarObject_->radarSite : std::string();

@@ -65,6 +65,11 @@ public:
     std::optional<std::vector<RadarMetaDataObject>> metaDataObjectsForDataType(int type);
     std::optional<std::vector<RadarMetaDataObject>> metaDataObjectsForCurrentDataType();
 
+    /// Whether the chosen site's radar layer is known to have no frames: its overlay names no
+    /// provider, or the provider has read the tile service's description and lists no
+    /// version for the layer, so no request for the site can be made until it does.
+    bool radarLayerHasNoVersions() const;
+
     /// The scan document's bytes; none when no request can be made.
     std::optional<std::string> radarDataJSONForCurrentMetaDataObject();
     std::optional<std::string> radarDataJSONForMetaDataObject(const std::optional<RadarMetaDataObject>& scan);

@@ -25,6 +25,7 @@
 #include "engine/radar/RadarTestSupport.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -236,6 +237,39 @@ TEST_F(SweepingRadarMapTest, TappingARadarSiteIconShowsThatSitesSweep) {
     ASSERT_TRUE(runUntil([&] { return manager->selectedRadarID() == std::optional<std::string>("radar_kilx"); }));
     // The drawer heard of the change: the icons fade 5 s from now.
     ASSERT_TRUE(runUntil([&] { return drawer->isIconsHidingScheduled(); }));
+}
+
+// Counts the downloads that ended without a sweep.
+struct CanceledChanges : RadarUpdateProtocol {
+    std::atomic<int> canceled{0};
+    void radarChangeCanceled(const RadarSite&) override { ++canceled; }
+};
+
+TEST_F(SweepingRadarMapTest, ASiteWhoseRadarLayerHasNoFramesTellsTheUserOnce) {
+    auto manager = accessory_->manager();
+    auto events = std::make_shared<CanceledChanges>();
+    manager->addUpdateDelegate(events);
+    const RadarSite klsx{"radar_klsx", "KLSX", 1, {38.6989, -90.6828}};  // the provider lists no frames for it
+    manager->displayRadar(klsx);
+    ASSERT_TRUE(runUntil([&] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), "Radar Unavailable");
+    EXPECT_EQ(alert->message(), "There is no radar data for KLSX at the moment. Please try again later.");
+    EXPECT_EQ(events->canceled.load(), 1);
+    EXPECT_FALSE(manager->selectedRadarID());
+
+    // A second tap while the alert is up fails the same way, without a second alert.
+    manager->displayRadar(klsx);
+    ASSERT_TRUE(runUntil([&] { return events->canceled.load() == 2; }));
+    loop().drain();
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
+    ASSERT_TRUE(alert->pressButton("OK"));
+
+    // A site with frames still shows, with no alert.
+    manager->displayRadar({"radar_kilx", "KILX", 1, {40.1505, -89.3368}});
+    ASSERT_TRUE(runUntil([&] { return manager->selectedRadarID() == std::optional<std::string>("radar_kilx"); }));
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    manager->removeUpdateDelegate(events.get());
 }
 
 // Counts the sweep's settings refreshes (on the data controller's queue).
