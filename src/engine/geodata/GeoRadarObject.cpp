@@ -6,11 +6,28 @@
 #include "engine/geodata/GeoBuoyObject.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ImageView.hpp"
 
 namespace engine {
+
+namespace {
+
+// The icon's container, named for screen readers and view dumps by its site code.
+class RadarSiteIconView : public platform::ui::View {
+public:
+    RadarSiteIconView(platform::ui::Rect frame, std::string label)
+        : platform::ui::View(frame), label_(std::move(label)) {}
+    std::optional<std::string> dumpText() const override { return label_; }
+
+private:
+    std::string label_;
+};
+
+}  // namespace
 
 GeoRadarObject::~GeoRadarObject() {
     // The last owner may let go on a load thread; views are taken off the map only on the
@@ -102,7 +119,9 @@ std::shared_ptr<platform::ui::View> GeoRadarObject::getView() {
     radarImageView_->setFrame(frame);
     radarImageView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
                                          platform::ui::AutoresizingFlexibleHeight);
-    radarView_ = std::make_shared<platform::ui::View>(frame);
+    radarView_ = std::make_shared<RadarSiteIconView>(
+        frame, KZJUtilString::stringWithFormat(KZJLocalization::localizedString("radar_site_accessibility_label"),
+                                               {radarSite_}));
     radarView_->setAutoresizingMask(
         platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin |
         platform::ui::AutoresizingFlexibleTopMargin | platform::ui::AutoresizingFlexibleBottomMargin);

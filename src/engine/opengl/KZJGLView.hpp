@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/gl/Framebuffer.hpp"
 #include "platform/gl/GLContext.hpp"
@@ -54,6 +56,10 @@ public:
 
     void drawRect(_cairo* cr, platform::ui::Rect rect) override;
 
+    /// What the view shows, in words, for screen readers and view dumps; none by default.
+    void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+    std::optional<std::string> dumpText() const override { return accessibilityLabel_; }
+
 private:
     std::shared_ptr<KZJGLContext> context_;
     std::unique_ptr<platform::gl::Framebuffer> framebuffer_;
@@ -61,6 +67,7 @@ private:
     int renderBufferHeight_ = 0;
     double contentScale_;
     std::shared_ptr<platform::ui::Image> presented_;
+    std::optional<std::string> accessibilityLabel_;
 };
 
 }  // namespace engine

@@ -280,6 +280,7 @@ void KZJSweepingRadarManager::showScan(const RadarSite& site, std::shared_ptr<co
     }
     if (!radarOverlay_) return;
     radarOverlay_->setRadarID(site.radarID);
+    radarOverlay_->setRadarSite(site.radarSite);
     if (radarOverlayView_) {
         radarOverlayView_->setRadarData(data);
     } else {

@@ -22,4 +22,14 @@ void RadarOverlay::setRadarID(std::string id) {
     radarID_ = std::move(id);
 }
 
+std::string RadarOverlay::radarSite() const {
+    std::lock_guard lock(mutex_);
+    return radarSite_;
+}
+
+void RadarOverlay::setRadarSite(std::string site) {
+    std::lock_guard lock(mutex_);
+    radarSite_ = std::move(site);
+}
+
 }  // namespace engine

@@ -25,12 +25,16 @@ public:
     void setRadarData(std::shared_ptr<const RadarData> data);
     std::string radarID() const;
     void setRadarID(std::string id);
+    /// The site code of the scan on display ("KILX"), for its spoken description.
+    std::string radarSite() const;
+    void setRadarSite(std::string site);
 
 private:
     std::weak_ptr<KZJMapView> mapView_;
     mutable std::mutex mutex_;
     std::shared_ptr<const RadarData> radarData_;
     std::string radarID_;
+    std::string radarSite_;
 };
 
 }  // namespace engine

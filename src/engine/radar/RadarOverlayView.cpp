@@ -1,6 +1,8 @@
 #include "engine/radar/RadarOverlayView.hpp"
 
 #include "engine/mapview/KZJMapView.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/KZJUtilString.hpp"
 
 namespace engine {
 
@@ -74,7 +76,11 @@ void RadarOverlayView::updateWithNewRadarData(std::shared_ptr<const RadarData> d
 
 void RadarOverlayView::dataWasUpdated() {
     updateRadarPosition();
-    if (auto data = radarOverlay_->radarData()) radarViewController_->setRadarData(*data);
+    auto data = radarOverlay_->radarData();
+    if (!data) return;
+    radarViewController_->setRadarData(*data);
+    radarViewController_->view()->setAccessibilityLabel(KZJUtilString::stringWithFormat(
+        KZJLocalization::localizedString("radar_sweep_accessibility_label"), {radarOverlay_->radarSite()}));
 }
 
 void RadarOverlayView::startDrawAnimation() {

@@ -90,6 +90,7 @@ TEST_F(RadarObjectsDrawerTest, IconsFadeFiveSecondsAfterTheSweepAndComeBackOnATa
     // Icons are centred on their sites.
     const auto kilx = map_->convertCoordinateToPoint({40.15, -89.34}, drawerView_.get());
     EXPECT_NEAR(icon("radar_kilx")->frame().origin.x + icon("radar_kilx")->frame().size.width / 2, kilx.x, 1);
+    EXPECT_EQ(icon("radar_kilx")->dumpText(), "Radar site KILX");  // what a screen reader says
 
     // Without a sweep the icons never fade.
     drawer_->scheduleIconsToHide();

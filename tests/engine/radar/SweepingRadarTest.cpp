@@ -198,6 +198,7 @@ TEST_F(SweepingRadarMapTest, ADemoSitesSweepTurnsOverTheMap) {
         return map_->isVisibleAreaComplete();
     }));
     auto& gl = manager->radarOverlayView()->radarViewController();
+    EXPECT_EQ(gl.view()->dumpText(), "Radar sweep of KILX");
     const float before = gl.armAngle();
     auto shot = window_->renderImage();
     ASSERT_TRUE(shot);
