@@ -33,3 +33,20 @@ add_test(NAME station_app_secondary_tour
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_secondary_tour
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/secondary.cmake)
 set_tests_properties(station_app_secondary_tour PROPERTIES TIMEOUT 180)
+
+# The demo's features run with the radar sites on: a tap on the operational site KILX draws
+# its sweep, and the arm turns between two shots a second apart. Pixels are compared in a
+# ring around the site, which sits at (SITE_X, SITE_Y) of the 750 x 1334 shots of the paused
+# radar page; the ring leaves out the site's icon, which the sweep hides. The arm moves by a
+# step per drawn frame, so a loaded machine turns it less in a second: any visible move (a
+# few dozen pixels of its edge) counts; two equal shots give 0.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME station_app_features_radar_sites
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DPYTHON=$<TARGET_FILE:Python3::Interpreter>
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/features.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_features
+    -DSITE_X=470 -DSITE_Y=533 -DSITE_INNER=40 -DSITE_OUTER=120 -DMIN_DRAWN=0.02 -DMIN_TURNED=0.002
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake)
+set_tests_properties(station_app_features_radar_sites PROPERTIES TIMEOUT 240)
