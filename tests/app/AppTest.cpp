@@ -9,6 +9,7 @@
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/push/PushCenter.hpp"
@@ -41,6 +42,8 @@ void AppTest::resetProcessState() {
     app::SettingsManager::resetSharedManager();
     app::UtilitiesManager::resetSharedManager();
     platform::net::setInternetStatusOverride(std::nullopt);
+    // Dates in screens and goldens read the same whatever the machine's LANG.
+    platform::setTimeLocale("en_US");
 }
 
 void AppTest::SetUp() {

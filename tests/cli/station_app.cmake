@@ -50,3 +50,20 @@ add_test(NAME station_app_features_radar_sites
     -DSITE_X=470 -DSITE_Y=533 -DSITE_INNER=40 -DSITE_OUTER=120 -DMIN_DRAWN=0.02 -DMIN_TURNED=0.002
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake)
 set_tests_properties(station_app_features_radar_sites PROPERTIES TIMEOUT 240)
+
+# In a window run the browser requests reach xdg-open (a fake one on the PATH); headless
+# runs only log them.
+add_test(NAME station_app_desktop_actions
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/desktop_actions.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_desktop_actions)
+set_tests_properties(station_app_desktop_actions PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
+  ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
+
+# The weather screen's dates follow the device's locale (LANG).
+add_test(NAME station_app_locale
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_locale
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.cmake)
+set_tests_properties(station_app_locale PROPERTIES TIMEOUT 180)

@@ -1,6 +1,6 @@
 #include "app/text/UtilitiesManager.hpp"
 
-#include <cstdlib>
+#include "platform/foundation/TimeLocale.hpp"
 
 namespace app {
 
@@ -17,12 +17,7 @@ void UtilitiesManager::resetSharedManager() {
 }
 
 std::string UtilitiesManager::deviceLocale() {
-    // LANG looks like "en_US.UTF-8"; ICU wants the part before the encoding.
-    const char* lang = std::getenv("LANG");
-    std::string locale = lang ? lang : "";
-    locale = locale.substr(0, locale.find('.'));
-    if (locale.empty() || locale == "C" || locale == "POSIX") return "en_US";
-    return locale;
+    return platform::timeLocale();
 }
 
 std::optional<platform::Date> UtilitiesManager::dateForArticleDetailFromString(const std::string& text) {

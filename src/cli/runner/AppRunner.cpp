@@ -28,6 +28,7 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/window/DesktopSystemActions.hpp"
 #include "platform/window/DesktopWindow.hpp"
 
 namespace runner {
@@ -167,11 +168,13 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     nlohmann::json launchOptions = nlohmann::json::object();
     if (launchPayload) launchOptions[platform::ui::kLaunchOptionsRemoteNotificationKey] = *launchPayload;
-    // What the app asks of the system (browser, settings, badge, share sheet) shows in the log.
+    // What the app asks of the system (browser, settings, badge, share sheet) shows in the log;
+    // in a window run the desktop also carries it out, headless runs only log it.
     auto& intents = platform::ui::SystemIntents::shared();
     intents.setObserver([](const platform::ui::Intent& intent) {
         platform::log("System intent " + intent.kind + " " + intent.details.dump());
     });
+    if (desktop) intents.setDesktopActions(std::make_shared<platform::window::DesktopSystemActions>());
     auto& application = platform::ui::Application::shared();
     application.setRemoteNotificationService(&platform::push::PushCenter::shared());
     application.launch(delegate, launchOptions);
@@ -183,6 +186,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     // A windowed run goes on until its window closes, unless the script ended it.
     if (desktop && status == 0 && !runner.quitRequested())
         platform::RunLoop::main().runUntil([&] { return desktop->closeRequested(); }, std::chrono::hours(24 * 365));
+    // The clipboard goes with the window's video subsystem.
+    intents.setDesktopActions(nullptr);
     desktop.reset();
 
     application.terminate();

@@ -11,6 +11,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/SystemIntents.hpp"
 
 namespace engine {
 namespace {
@@ -102,6 +103,7 @@ void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
 }
 
 void KZJTilvex30DataProvider::updateJSONOfType(int type) {
+    std::optional<platform::ui::NetworkActivityScope> activity(std::in_place);
     auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError()
                                       : connection_.requestCapabilityJSONWithError();
     // While the manager is off nothing was asked: no error to report, nothing to retry.
@@ -116,6 +118,7 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     }
     if (type == kSettingsJSON && failed) schedulePollingForSettingsJSON();
     if (type == kCapabilityJSON) schedulePollingForCapabilityJSON();
+    activity.reset();
     if (!connection_.isConnectionReachable()) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator);
 }
 

@@ -82,6 +82,9 @@ std::shared_ptr<GeoObject> makeKind() {
     return std::make_shared<Kind>();
 }
 
+constexpr char kMissingDataTypeMessage[] =
+    "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.";
+
 struct WarningKindRow {
     const char* dataType;
     std::shared_ptr<GeoObject> (*make)();
@@ -96,18 +99,35 @@ constexpr WarningKindRow kWarningKinds[] = {
     {"Other", &makeKind<GeoWatchesAndWarningsOtherObject>},
 };
 
+/// The kind the overlay's "dataType" parameter names; none when it names no known kind.
+const WarningKindRow* configuredKind(const KZJOverlay* overlay) {
+    std::optional<std::string> dataType;
+    if (overlay)
+        if (auto config = overlay->dataProviderConfig()) dataType = config->parameter(gDataTypeParamName);
+    if (dataType)
+        for (const auto& row : kWarningKinds)
+            if (*dataType == row.dataType) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<GeoObject> GeoWatchesAndWarningsObjectManager::createParserObject() {
     if (overlay() && overlay()->isCategory()) return std::make_shared<GeoWatchesAndWarningsObject>();
-    std::optional<std::string> dataType;
-    if (overlay())
-        if (auto config = overlay()->dataProviderConfig()) dataType = config->parameter(gDataTypeParamName);
-    if (dataType)
-        for (const auto& row : kWarningKinds)
-            if (*dataType == row.dataType) return row.make();
-    platform::log("DataProvider config for WatchesAndWarnings overlay should have defined dataType param.");
+    if (const auto* kind = configuredKind(overlay().get())) return kind->make();
+    platform::log(kMissingDataTypeMessage);
     return nullptr;
+}
+
+std::optional<std::string> GeoWatchesAndWarningsObjectManager::configurationError() const {
+    if ((overlay() && overlay()->isCategory()) || configuredKind(overlay().get())) return std::nullopt;
+    return std::string(kMissingDataTypeMessage);
+}
+
+std::unique_ptr<KZJLock> GeoWatchesAndWarningsObjectManager::createMutexInstance() {
+    // Every kind shares the family's object id: the lock's name needs no parser object, so a
+    // misconfigured overlay is refused once, by its configuration error, and nothing more.
+    return std::make_unique<KZJLock>(GeoWatchesAndWarningsObject().uniqueObjectID() + " Manager.mutex");
 }
 
 void GeoWatchesAndWarningsObjectManager::finalizeAreaObject(GeoObject& object, std::size_t index) {

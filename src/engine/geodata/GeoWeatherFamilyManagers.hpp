@@ -51,6 +51,10 @@ public:
     std::shared_ptr<GeoObject> createParserObject() override;
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
     const char* managerName() const override { return "GeoWatchesAndWarningsObjectManager"; }
+    /// Such an overlay gets no manager at all (`createGeoObjectManager`), so it is told once
+    /// instead of once per feature member on every load.
+    std::optional<std::string> configurationError() const override;
+    std::unique_ptr<KZJLock> createMutexInstance() override;
 
 protected:
     friend class KZJGeoObjectManager;

@@ -3,6 +3,7 @@
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "platform/ui/SystemIntents.hpp"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void KZJLoadGeoObjectOperation::main() {
 }
 
 void KZJLoadGeoObjectOperation::load() {
+    const platform::ui::NetworkActivityScope activity;
     const auto& overlay = manager_->overlay();
     const auto config = overlay->dataProviderConfig();
     std::optional<std::string> url;

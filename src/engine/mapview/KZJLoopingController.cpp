@@ -185,9 +185,12 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
     auto holder = holder_.lock();
     if (!holder) return;
     const auto& source = holder->dataSource();
+    // Every step answers a waiting screenshot, whether its frame shows at once or waits for
+    // tiles: a loop stuck on missing tiles must not leave the question open.
     if (checkImages(next)) {
         setState(kPlaying);
         showFrame(next);
+        answerScreenshotQuery();
         return;
     }
     setState(kWaitingForTiles);
@@ -204,23 +207,27 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
     }
     if (missing.empty()) {
         finishWaiting();
+        answerScreenshotQuery();
         return;
     }
     for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
     for (const auto& p : missing) holder->startDownloadImageWithPosition(p, p.toDictionary());
+    answerScreenshotQuery();
 }
 
 void KZJLoopingController::showFrame(std::uint32_t loopIndex) {
     setLoopIndex(loopIndex);
     redrawTilesView();
-    if (auto holder = holder_.lock()) {
-        auto map = holder->mapView();
-        if (map && map->isScreenshotQueried()) {
-            map->setIsScreenshotQueried(false);
-            platform::NotificationCenter::defaultCenter().post("gDidUpdateTiles");
-        }
-    }
     scheduleNextStep();
+}
+
+void KZJLoopingController::answerScreenshotQuery() {
+    auto holder = holder_.lock();
+    auto map = holder ? holder->mapView() : nullptr;
+    if (map && map->isScreenshotQueried()) {
+        map->setIsScreenshotQueried(false);
+        platform::NotificationCenter::defaultCenter().post("gDidUpdateTiles");
+    }
 }
 
 void KZJLoopingController::finishWaiting() {

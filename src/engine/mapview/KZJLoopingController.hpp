@@ -73,6 +73,8 @@ private:
     void reported(const nlohmann::json& request, bool succeeded);
     void finishWaiting();
     void showFrame(std::uint32_t loopIndex);
+    /// When the map asked for a screenshot: clears the question and posts "gDidUpdateTiles".
+    void answerScreenshotQuery();
     /// Shows that frame when it is cached, else asks for its tiles and shows it (or passes
     /// over it) once they have reported.
     void showLoopFrame(std::uint32_t loopIndex);

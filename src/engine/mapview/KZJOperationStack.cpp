@@ -95,7 +95,9 @@ void KZJOperationStack::waitUntilIdle() const {
 }
 
 void KZJOperationStack::networkActivityIndicatorVisible(bool visible) {
-    platform::ui::SystemIntents::shared().setNetworkActivityIndicatorVisible(visible);
+    // Counted with the engine's other downloads: the last one to end hides the indicator.
+    auto& intents = platform::ui::SystemIntents::shared();
+    visible ? intents.beginNetworkActivity() : intents.endNetworkActivity();
 }
 
 }  // namespace engine

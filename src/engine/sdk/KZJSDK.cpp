@@ -137,6 +137,16 @@ void KZJSDK::setupGestureRecognizers() {
         };
     };
 
+    // The gesture target is the delegate of the map's taps and of its own recognizers:
+    // buttons on the map keep their touches, and the map's own gestures still work meanwhile.
+    const auto becomeDelegate = [target](GestureRecognizer& recognizer) {
+        recognizer.shouldReceiveTouch = [target](GestureRecognizer&, const platform::ui::Touch& touch) {
+            auto strong = target.lock();
+            return !strong || strong->shouldReceiveTouch(touch.view);
+        };
+        recognizer.shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+    };
+
     const auto existing = view->gestureRecognizers();
     std::shared_ptr<TapGestureRecognizer> mapDoubleTap;
     for (const auto& recognizer : existing) {
@@ -146,6 +156,7 @@ void KZJSDK::setupGestureRecognizers() {
     for (const auto& recognizer : existing) {
         auto tap = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
         if (!tap) continue;
+        becomeDelegate(*tap);
         if (tap->numberOfTapsRequired == 1 && tap->numberOfTouchesRequired == 2) {
             tap->addTarget(action(&KZJMapGestureTarget::on2FingerTapped));
         } else if (tap->numberOfTapsRequired == 2) {
@@ -165,20 +176,17 @@ void KZJSDK::setupGestureRecognizers() {
         doubleTap->numberOfTapsRequired = 2;
         auto singleTap = std::make_shared<TapGestureRecognizer>(action(&KZJMapGestureTarget::onFingerTapped));
         singleTap->requireGestureRecognizerToFail(doubleTap);
-        for (const auto& tap : {twoFingerTap, doubleTap, singleTap}) view->addGestureRecognizer(tap);
+        for (const auto& tap : {twoFingerTap, doubleTap, singleTap}) {
+            becomeDelegate(*tap);
+            view->addGestureRecognizer(tap);
+        }
     }
     auto pan = std::make_shared<platform::ui::PanGestureRecognizer>(action(&KZJMapGestureTarget::onPan));
     pan->minimumNumberOfTouches = 1;
     pan->maximumNumberOfTouches = 2;
-    // The gesture target is their delegate: buttons on the map keep their touches, and the
-    // map's own pinch and pan still move the map meanwhile.
     for (const std::shared_ptr<GestureRecognizer>& recognizer :
          {std::shared_ptr<GestureRecognizer>(pinch), std::shared_ptr<GestureRecognizer>(pan)}) {
-        recognizer->shouldReceiveTouch = [target](GestureRecognizer&, const platform::ui::Touch& touch) {
-            auto strong = target.lock();
-            return !strong || strong->shouldReceiveTouch(touch.view);
-        };
-        recognizer->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+        becomeDelegate(*recognizer);
         recognizer->setCancelsTouchesInView(false);
         view->addGestureRecognizer(recognizer);
     }

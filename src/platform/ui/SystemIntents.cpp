@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace platform::ui {
 
@@ -30,6 +32,44 @@ nlohmann::json itemsJson(const std::vector<ShareItem>& items) {
         list.push_back({{"type", item.kind == ShareItem::Kind::URL ? "url" : "text"}, {"value", item.value}});
     }
     return list;
+}
+
+constexpr char kCopyLinkTitle[] = "Copy Link";
+
+/// Escapes every byte but RFC 3986's unreserved characters and those listed in `keep`.
+std::string escaped(std::string_view text, std::string_view keep = {}) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+            keep.find(static_cast<char>(c)) != keep.npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+/// A plain address: one '@' between a non-empty name and domain, no blanks, controls or
+/// characters that would start another part of the mailto address.
+bool isPlainAddress(std::string_view address) {
+    const auto at = address.find('@');
+    if (at == 0 || at == address.npos || at + 1 == address.size() || address.find('@', at + 1) != address.npos)
+        return false;
+    return std::none_of(address.begin(), address.end(), [](unsigned char c) {
+        return c <= 0x20 || c == 0x7f || c == ',' || c == '?' || c == '&' || c == '%' || c == '#' || c == '<' ||
+               c == '>' || c == '"' || c == '\\';
+    });
+}
+
+/// The link the sheet's "Copy Link" copies: its first address, else its first item.
+const ShareItem* linkItem(const std::vector<ShareItem>& items) {
+    for (const auto& item : items)
+        if (item.kind == ShareItem::Kind::URL) return &item;
+    return items.empty() ? nullptr : &items.front();
 }
 
 }  // namespace
@@ -60,11 +100,25 @@ bool SystemIntents::openURL(const std::string& url) {
         return false;
     }
     record({"openURL", {{"url", url}}});
+    if (auto desktop = desktopActions()) return desktop->openInBrowser(url);
     return true;
+}
+
+void SystemIntents::openOnDesktop(const std::string& url) {
+    if (auto desktop = desktopActions(); desktop && isBrowserURL(url)) desktop->openInBrowser(url);
+}
+
+std::string SystemIntents::storePageURL(const std::string& appID) {
+    if (appID.empty() || !std::all_of(appID.begin(), appID.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return {};
+    const auto prefix = platform::Bundle::main().infoString("AppStoreWebPageURL");
+    if (!isBrowserURL(prefix)) return {};
+    return prefix + appID;
 }
 
 void SystemIntents::openStore(const std::string& appID) {
     record({"openStore", {{"appID", appID}}});
+    openOnDesktop(storePageURL(appID));
 }
 
 void SystemIntents::openSettings() {
@@ -73,6 +127,21 @@ void SystemIntents::openSettings() {
 
 void SystemIntents::presentStoreProduct(const std::string& itemID) {
     record({"storeProduct", {{"itemID", itemID}}});
+    openOnDesktop(storePageURL(itemID));
+}
+
+std::string SystemIntents::mailtoURL(const MailComposition& mail) {
+    std::string url = "mailto:";
+    for (std::size_t i = 0; i < mail.toRecipients.size(); ++i) {
+        if (!isPlainAddress(mail.toRecipients[i])) return {};
+        if (i > 0) url += ',';
+        url += escaped(mail.toRecipients[i], "@+");
+    }
+    std::string query;
+    if (!mail.subject.empty()) query += "subject=" + escaped(mail.subject);
+    if (!mail.body.empty()) query += (query.empty() ? "" : "&") + std::string("body=") + escaped(mail.body);
+    if (!query.empty()) url += '?' + query;
+    return url;
 }
 
 void SystemIntents::setPasteboardString(const std::string& text) {
@@ -81,6 +150,7 @@ void SystemIntents::setPasteboardString(const std::string& text) {
         pasteboard_ = text;
     }
     record({"pasteboard", {{"string", text}}});
+    if (auto desktop = desktopActions()) desktop->copyToClipboard(text);
 }
 
 std::optional<std::string> SystemIntents::pasteboardString() const {
@@ -100,6 +170,42 @@ void SystemIntents::presentShareSheet(ShareSheet sheet) {
         sheet_ = std::move(sheet);
     }
     record({"shareSheet", std::move(details)});
+    if (desktopActions()) showDesktopShareSheet();
+}
+
+std::vector<SystemIntents::SheetChoice> SystemIntents::desktopSheetChoices() const {
+    const auto offered = offeredActivityTypes();
+    std::lock_guard lock(mutex_);
+    std::vector<SheetChoice> choices;
+    if (!sheet_) return choices;
+    for (const auto& activity : sheet_->applicationActivities) {
+        if (!activity) continue;
+        const auto type = activity->activityType();
+        if (std::find(offered.begin(), offered.end(), type) != offered.end())
+            choices.push_back({activity->activityTitle(), type});
+    }
+    const bool copies = std::find(offered.begin(), offered.end(), UIActivityTypeCopyToPasteboard) != offered.end();
+    if (copies && linkItem(sheet_->items))
+        choices.push_back({kCopyLinkTitle, std::string(UIActivityTypeCopyToPasteboard)});
+    return choices;
+}
+
+void SystemIntents::showDesktopShareSheet() {
+    const auto choices = desktopSheetChoices();
+    std::vector<std::string> titles;
+    for (const auto& choice : choices) titles.push_back(choice.title);
+    std::string message;
+    if (auto sheet = presentedShareSheet(); sheet && linkItem(sheet->items)) message = linkItem(sheet->items)->value;
+    auto alert = AlertView::create("Share", message, {}, "Cancel", titles);
+    alert->setHandler([this, choices](AlertView& view, int index) {
+        const int choice = index - view.firstOtherButtonIndex();
+        if (index == view.cancelButtonIndex() || choice < 0 || choice >= static_cast<int>(choices.size())) {
+            dismissShareSheet();
+            return;
+        }
+        chooseShareActivity(choices[static_cast<std::size_t>(choice)].activityType);
+    });
+    alert->show();
 }
 
 std::optional<ShareSheet> SystemIntents::presentedShareSheet() const {
@@ -139,8 +245,8 @@ bool SystemIntents::chooseShareActivity(const std::string& activityType) {
             return true;
         }
     }
-    if (activityType == UIActivityTypeCopyToPasteboard && !sheet.items.empty()) {
-        setPasteboardString(sheet.items.front().value);
+    if (activityType == UIActivityTypeCopyToPasteboard) {
+        if (const auto* link = linkItem(sheet.items)) setPasteboardString(link->value);
     }
     return true;
 }
@@ -164,7 +270,14 @@ bool SystemIntents::presentMailComposer(const MailComposition& mail) {
     if (!canSendMail()) return false;
     record({"mailComposer",
             {{"to", mail.toRecipients}, {"subject", mail.subject}, {"body", mail.body}, {"isHTML", mail.bodyIsHTML}}});
-    return true;
+    auto desktop = desktopActions();
+    if (!desktop) return true;
+    const auto url = mailtoURL(mail);
+    if (url.empty()) {
+        platform::log("Refused to hand the mail client a recipient that is not a plain address");
+        return false;
+    }
+    return desktop->composeMail(url);
 }
 
 void SystemIntents::setNetworkActivityIndicatorVisible(bool visible) {
@@ -174,6 +287,26 @@ void SystemIntents::setNetworkActivityIndicatorVisible(bool visible) {
         networkActivityVisible_ = visible;
     }
     record({"networkActivityIndicator", {{"visible", visible}}});
+}
+
+void SystemIntents::beginNetworkActivity() {
+    {
+        // Count and state change together, so a begin and an end on two threads cannot
+        // leave the indicator off while a download runs.
+        std::lock_guard lock(mutex_);
+        if (networkActivities_++ > 0 || networkActivityVisible_) return;
+        networkActivityVisible_ = true;
+    }
+    record({"networkActivityIndicator", {{"visible", true}}});
+}
+
+void SystemIntents::endNetworkActivity() {
+    {
+        std::lock_guard lock(mutex_);
+        if (networkActivities_ == 0 || --networkActivities_ > 0 || !networkActivityVisible_) return;
+        networkActivityVisible_ = false;
+    }
+    record({"networkActivityIndicator", {{"visible", false}}});
 }
 
 bool SystemIntents::isNetworkActivityIndicatorVisible() const {
@@ -224,7 +357,19 @@ void SystemIntents::reset() {
     sheet_.reset();
     canSendMail_ = true;
     networkActivityVisible_ = false;
+    networkActivities_ = 0;
     badge_ = 0;
+    desktop_.reset();
+}
+
+void SystemIntents::setDesktopActions(std::shared_ptr<DesktopActions> actions) {
+    std::lock_guard lock(mutex_);
+    desktop_ = std::move(actions);
+}
+
+std::shared_ptr<DesktopActions> SystemIntents::desktopActions() const {
+    std::lock_guard lock(mutex_);
+    return desktop_;
 }
 
 void SystemIntents::record(Intent intent) {

@@ -58,6 +58,20 @@ struct MailComposition {
     bool bodyIsHTML = false;
 };
 
+/// The desktop's own ways of carrying out what the app asks, present only in a run with a
+/// window: the browser (`xdg-open`), the mail client (`xdg-email`) and the clipboard. Each
+/// answers whether the desktop took the request. Headless runs have none, so what they ask
+/// is only recorded and scripts and tests stay deterministic.
+class DesktopActions {
+public:
+    virtual ~DesktopActions() = default;
+    /// An http or https address, already checked.
+    virtual bool openInBrowser(const std::string& url) = 0;
+    /// A mailto address, already escaped.
+    virtual bool composeMail(const std::string& mailtoURL) = 0;
+    virtual bool copyToClipboard(const std::string& text) = 0;
+};
+
 /// One request the app made of the system, as recorded.
 struct Intent {
     /// "openURL", "openStore", "openSettings", "pasteboard", "shareSheet", "mailComposer",
@@ -68,11 +82,15 @@ struct Intent {
 
 /// What the app asks of the system outside its own screens: the browser, the store, the
 /// settings app, the pasteboard, the share sheet, the mail composer, the status bar's
-/// network-activity indicator and the app badge. On Linux there is no such system, so
-/// every request is recorded here, in order, for tests and the app runner to read; the
-/// runner may print them. Only http and https URLs are ever handed on to a browser:
-/// anything else is refused and logged, so a link from a feed cannot start another
-/// program through a custom scheme. Safe from any thread.
+/// network-activity indicator and the app badge. Every request is recorded here, in order,
+/// for tests and the app runner to read; the runner prints them. With desktop actions
+/// installed (a window run) the browser, store, mail and clipboard requests also happen on
+/// the desktop, and the share sheet is shown as a sheet of our own offering the app's
+/// activities (such as "Open in Browser") and "Copy Link". Only http and https URLs are ever
+/// handed on to a browser and only mailto addresses to the mail client: anything else is
+/// refused and logged, so a link from a feed cannot start another program through a custom
+/// scheme. Safe from any thread, except the desktop share sheet, which is shown on the main
+/// thread where the app presents its sheets.
 class SystemIntents {
 public:
     static SystemIntents& shared();
@@ -82,9 +100,18 @@ public:
     bool openURL(const std::string& url);
     static bool isBrowserURL(std::string_view url);
 
+    /// The store page of an app: on a desktop its web address, the app information's
+    /// "AppStoreWebPageURL" followed by the numeric id, opens in the browser.
     void openStore(const std::string& appID);
+    /// Linux has no settings page of the app to open: only recorded.
     void openSettings();
     void presentStoreProduct(const std::string& itemID);
+    /// The web address of an app's store page; empty without a numeric id or a configured
+    /// http(s) prefix.
+    static std::string storePageURL(const std::string& appID);
+    /// The composition as one mailto address, every part escaped; empty when a recipient is
+    /// not a plain address.
+    static std::string mailtoURL(const MailComposition& mail);
 
     void setPasteboardString(const std::string& text);
     std::optional<std::string> pasteboardString() const;
@@ -108,6 +135,11 @@ public:
 
     void setNetworkActivityIndicatorVisible(bool visible);
     bool isNetworkActivityIndicatorVisible() const;
+    /// Counted network activity of background work (several downloads on several threads at
+    /// once): the indicator shows from the first begin to the last end, so one finished
+    /// download does not hide it while others still run.
+    void beginNetworkActivity();
+    void endNetworkActivity();
     void setApplicationIconBadgeNumber(int number);
     int applicationIconBadgeNumber() const;
     /// A notification shown by the system at once: its text, and whether it offers an
@@ -119,11 +151,26 @@ public:
     std::vector<Intent> intentsOfKind(std::string_view kind) const;
     /// Called for every intent recorded after it is installed (the runner prints them).
     void setObserver(std::function<void(const Intent&)> observer);
-    /// Forgets the log, the pasteboard, the open sheet and the indicator states (between tests).
+    /// Forgets the log, the pasteboard, the open sheet, the indicator states and the desktop
+    /// actions (between tests).
     void reset();
+
+    /// Installs (or, with null, removes) the desktop's actions; the runner does so while its
+    /// window is open.
+    void setDesktopActions(std::shared_ptr<DesktopActions> actions);
+    std::shared_ptr<DesktopActions> desktopActions() const;
+
+    /// The titles of the desktop share sheet, in order, and the activity each chooses.
+    struct SheetChoice {
+        std::string title;
+        std::string activityType;
+    };
+    std::vector<SheetChoice> desktopSheetChoices() const;
 
 private:
     void record(Intent intent);
+    void openOnDesktop(const std::string& url);
+    void showDesktopShareSheet();
 
     mutable std::mutex mutex_;
     std::vector<Intent> log_;
@@ -131,8 +178,19 @@ private:
     std::optional<ShareSheet> sheet_;
     bool canSendMail_ = true;
     bool networkActivityVisible_ = false;
+    int networkActivities_ = 0;
     int badge_ = 0;
     std::function<void(const Intent&)> observer_;
+    std::shared_ptr<DesktopActions> desktop_;
+};
+
+/// The indicator shown for the life of a scope (a background download).
+class NetworkActivityScope {
+public:
+    NetworkActivityScope() { SystemIntents::shared().beginNetworkActivity(); }
+    ~NetworkActivityScope() { SystemIntents::shared().endNetworkActivity(); }
+    NetworkActivityScope(const NetworkActivityScope&) = delete;
+    NetworkActivityScope& operator=(const NetworkActivityScope&) = delete;
 };
 
 }  // namespace platform::ui

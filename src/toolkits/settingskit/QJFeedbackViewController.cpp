@@ -376,17 +376,23 @@ void QJFeedbackViewController::submitFeedback() {
         auto s = weak.lock();
         if (!s) return;
         s->submitting_ = false;
+        // Not taken in: the user is told, the form stays, and it is kept for the next visit.
         if (!reply) {
             toolkitLog("Download Error = " + reply.error().description);
+            s->showNotSentAlert(kUnreachableMessage);
             return;
         }
         if (!reply.value().isSuccess()) {
-            // Not taken in: the form stays, and is kept for the next visit.
             toolkitLog("Feedback refused with HTTP status " + std::to_string(reply.value().status));
+            s->showNotSentAlert(kRefusedMessage);
             return;
         }
         s->didFinishSubmittingFeedback(reply.value().body);
     });
+}
+
+void QJFeedbackViewController::showNotSentAlert(const std::string& reason) {
+    platform::ui::AlertView::create(kNotSentTitle, reason + " " + kKeptMessage, {}, "OK")->show();
 }
 
 void QJFeedbackViewController::didFinishSubmittingFeedback(const std::string& reply) {

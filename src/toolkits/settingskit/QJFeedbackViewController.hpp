@@ -51,6 +51,11 @@ public:
     static constexpr const char* kPromptText = "Type Feedback";
     static constexpr const char* kNoCategory = "Select a category...";
     static constexpr const char* kThanksMessage = "Thanks for your feedback!";
+    /// What the user reads when the service did not take the form in.
+    static constexpr const char* kNotSentTitle = "Feedback Not Sent";
+    static constexpr const char* kUnreachableMessage = "The feedback service could not be reached.";
+    static constexpr const char* kRefusedMessage = "The feedback service did not accept your feedback.";
+    static constexpr const char* kKeptMessage = "Your feedback is kept here; please try again later.";
     /// The information-dictionary key of the feedback service's address.
     static constexpr const char* kServiceURLKey = "FeedbackServiceURL";
     static constexpr const char* kPath = "/feedback/create";
@@ -69,6 +74,7 @@ public:
     /// A 2xx reply arrived: forgets the kept form, returns to the first screen of the stack
     /// and thanks the user.
     void didFinishSubmittingFeedback(const std::string& reply);
+    void showNotSentAlert(const std::string& reason);
     /// The document the form sends now (facts about the device included).
     nlohmann::json feedbackDocument() const;
     void storeData();

@@ -24,6 +24,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -61,6 +62,7 @@ class TileServiceTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
+        platform::ui::SystemIntents::shared().reset();
         serveDocuments();
         server_.start();
         auto classes = KZJSettings::defaultSectionClasses();
@@ -101,6 +103,8 @@ protected:
         auto document = [this](const char* name) {
             return [this, name](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex_);
+                indicatorWhileServed_.push_back(
+                    platform::ui::SystemIntents::shared().isNetworkActivityIndicatorVisible());
                 referers_.push_back(request.get_header_value("Referer"));
                 paths_.push_back(request.path);
                 if (std::string(name) == "settings.json" && settingsStatus_ != 0) {
@@ -155,6 +159,7 @@ protected:
     std::shared_ptr<KZJTilvex30DataProvider> provider_;
     std::mutex mutex_;
     std::vector<std::string> referers_, paths_;
+    std::vector<bool> indicatorWhileServed_;
     std::string settingsBody_;
     std::string capabilityBody_;  // guarded by mutex_ once the server runs
     std::atomic<int> settingsStatus_{0};
@@ -178,6 +183,8 @@ TEST_F(TileServiceTest, ReadsBothDocumentsWithRefererAndBecomesReady) {
     for (const auto& referer : referers_) EXPECT_EQ(referer, server_.baseUrl() + "/tilesvc");
     EXPECT_EQ(provider->maxZoomForLayer("radar"), 9);
     EXPECT_EQ(provider->maxZoomForLayer("unused"), 0);  // not configured, so not kept
+    EXPECT_EQ(indicatorWhileServed_, (std::vector<bool>{true, true})) << "the indicator shows while they download";
+    EXPECT_FALSE(platform::ui::SystemIntents::shared().isNetworkActivityIndicatorVisible());
 }
 
 TEST_F(TileServiceTest, FramesAndTileUrls) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/forecast/KZJSkinImageURL.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -59,6 +64,54 @@ TEST_F(SkinManagerTest, ReadsSectionsAndLocations) {
         skin.parse(c.type);
         EXPECT_EQ(skin.mapType(), c.expected) << c.type;
     }
+}
+
+TEST_F(SkinManagerTest, IconsAreFoundByAnyPartOfTheirName) {
+    KZJSkinManager skin;
+    EXPECT_FALSE(skin.skinImgAtID("sun")) << "no icons yet";
+    skin.parse(R"(<Skin><Icons>
+        <PartlyCloudy url="earthquake_date1.png" width="30" height="30"/>
+        <Sunny url="earthquake_date2.png" width="20" height="20"/>
+        <Missing url="no_such_icon.png"/>
+      </Icons></Skin>)");
+    auto cloudy = skin.skinImgAtID("Cloud");
+    ASSERT_TRUE(cloudy);
+    EXPECT_EQ(cloudy->size.width, 30);
+    ASSERT_TRUE(skin.skinImgAtID("Sunny"));
+    EXPECT_EQ(skin.skinImgAtID("Sunny")->size.width, 20);
+    EXPECT_FALSE(skin.skinImgAtID("Missing")) << "an icon whose image is not there is not kept";
+    EXPECT_FALSE(skin.skinImgAtID("Snow"));
+}
+
+TEST_F(SkinManagerTest, AnImageAtAnAddressIsFetchedAndDecoded) {
+    std::ifstream file(testing_support::fixturePath("engine/forecast/chart.png"), std::ios::binary);
+    std::ostringstream png;
+    png << file.rdbuf();
+    testing_support::LoopbackServer loopback;
+    loopback.server.Get("/icon.png",
+                        [&](const httplib::Request&, httplib::Response& r) { r.set_content(png.str(), "image/png"); });
+    loopback.server.Get("/truncated.png", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(png.str().substr(0, png.str().size() / 2), "image/png");
+    });
+    loopback.server.Get("/gone.png", [](const httplib::Request&, httplib::Response& r) {
+        r.status = 404;
+        r.set_content("not here", "text/plain");
+    });
+    loopback.start();
+
+    KZJSkinImageURL icon;
+    icon.url = loopback.baseUrl() + "/icon.png";
+    icon.loadImage();
+    ASSERT_NE(icon.image, nullptr);
+    EXPECT_GT(icon.image->size().width, 0);
+    for (const char* path : {"/truncated.png", "/gone.png"}) {
+        icon.url = loopback.baseUrl() + path;
+        icon.loadImage();
+        EXPECT_EQ(icon.image, nullptr) << path;
+    }
+    icon.url = "file:///etc/passwd";
+    icon.loadImage();
+    EXPECT_EQ(icon.image, nullptr) << "only http and https are fetched";
 }
 
 // Skin documents ship with a station; a broken or hostile one must neither crash the reader

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +15,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -323,6 +327,56 @@ TEST_F(GeoManagerTest, BlockedSortedInsertionMatchesOneList) {
 }
 
 class GeoManagerLoadTest : public testing_support::MainLoopTest {};
+
+TEST_F(GeoManagerTest, HurricanesAreNeverDecluttered) {
+    auto overlay = overlayOfType(7);
+    overlay->setHasDecluttering(true);
+    overlay->setIsTurnedON(KZJOverlay::kStateOn);
+    auto manager = createGeoObjectManager(overlay);
+    ASSERT_NE(manager, nullptr);
+    manager->parseData(fixture("hurricanes.gml"));
+    const auto count = manager->geoObjects().size();
+    ASSERT_GT(count, 0u);
+    platform::LogCapture log;
+    manager->declutterGeoObjects();
+    EXPECT_TRUE(
+        log.contains("Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't "
+                     "support decluttering. Current type is Overlay 7!"));
+    EXPECT_EQ(manager->decluttering(), nullptr);
+    EXPECT_EQ(manager->geoObjects().size(), count) << "the objects stay as they are";
+}
+
+TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
+    auto& bundle = platform::Bundle::main();
+    const auto saved = bundle.resourcePath();
+    const auto dir = std::filesystem::temp_directory_path() / ("shipped-gml-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "shipped_cells.gml", std::ios::binary) << fixture("storm_cells.gml");
+    bundle.setResourcePath(dir);
+
+    auto overlay = overlayOfType(2);
+    overlay->setPollingFromFileName("shipped_cells");
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+    // The address is never asked: the shipped file stands in for it.
+    manager->setSyncUrl("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/cells");
+    manager->refreshData();
+    EXPECT_EQ(manager->geoObjects().size(), 4u);
+    std::ofstream(dir / "shipped_cells.gml", std::ios::binary) << "<gml:collection/>";
+    manager->refreshData();
+    EXPECT_EQ(manager->geoObjects().size(), 4u) << "the shipped file is read once";
+
+    auto missing = overlayOfType(2);
+    missing->setPollingFromFileName("not_shipped");
+    auto without = KZJGeoObjectManager::create<GeoStormCellObjectManager>(missing);
+    without->setSyncUrl("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/cells");
+    platform::LogCapture log;
+    without->refreshData();
+    EXPECT_TRUE(log.contains("No data in local file found, skip polling"));
+    EXPECT_TRUE(without->geoObjects().empty());
+
+    bundle.setResourcePath(saved);
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     testing_support::LoopbackServer server;

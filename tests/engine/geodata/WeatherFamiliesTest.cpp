@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -376,6 +377,14 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
     auto bad = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "severe"));
     EXPECT_EQ(bad->createParserObject(), nullptr);
     EXPECT_TRUE(log.contains("DataProvider config for WatchesAndWarnings overlay should have defined dataType param."));
+    EXPECT_EQ(bad->mutex().name(), "Watches And Warnings object Manager.mutex") << "no \"(null)\" lock";
+    // ... and gets no manager at all, so it is told once, not once per member on every load.
+    platform::LogCapture refused;
+    EXPECT_EQ(createGeoObjectManager(overlayOfType(10, "severe")), nullptr);
+    EXPECT_EQ(
+        std::count_if(refused.lines().begin(), refused.lines().end(),
+                      [](const std::string& line) { return line.find("should have defined dataType") != line.npos; }),
+        1);
     // With categories the objects are of the base class.
     auto categorized = overlayOfType(10);
     categorized->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>(

@@ -299,6 +299,35 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     for (auto frame : frames) EXPECT_EQ(frame, 4u);
 }
 
+TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    server_.server.stop();  // the older frames never arrive
+    int answers = 0, shown = 0, shownBeforeAnswer = -1;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver("gDidUpdateTiles", nullptr,
+                                                                           [&](const platform::Notification&) {
+                                                                               if (answers++ == 0)
+                                                                                   shownBeforeAnswer = shown;
+                                                                           });
+    auto frames = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification&) { ++shown; });
+    settings_.setIsLoopingPlay(true);
+    platform::Notification on{engine::gSwitchLoopNotificationName};
+    on.object = true;
+    platform::NotificationCenter::defaultCenter().post(on);
+    auto controller = map_->tilesOverlayView()->loopingController();
+    ASSERT_TRUE(controller);
+    map_->setIsScreenshotQueried(true);
+    shown = 0;
+    for (int i = 0; i < 100 && answers == 0; ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20));
+    }
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(shownBeforeAnswer, 0) << "the first step after the question answers it, although its frame waits";
+    EXPECT_FALSE(map_->isScreenshotQueried());
+}
+
 TEST_F(MapViewTest, TapAndPinchPostTheirNotificationsWithTheTouchPoints) {
     std::vector<std::pair<std::string, nlohmann::json>> posted;
     std::vector<platform::ObserverToken> tokens;

@@ -20,6 +20,8 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace {
@@ -198,6 +200,23 @@ TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
     window->swipe({100, 200}, {200, 300});
     advance(1);
     EXPECT_EQ(posted, (std::vector<std::string>{gPanBeganNotification, gPanEndedNotification}));
+
+    // A button on the map keeps its tap: the facade's handler is the delegate of the map's
+    // taps too, and refuses them touches on buttons.
+    auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom, {20, 20, 60, 44});
+    int pressed = 0;
+    button->addTarget([&](platform::ui::Control&) { ++pressed; }, platform::ui::ControlEventTouchUpInside);
+    map->addSubview(button);
+    posted.clear();
+    window->tapAt({50, 40});
+    advance(1);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(posted.empty()) << "the map's tap did not take the button's touch";
+    for (const auto& recognizer : map->gestureRecognizers()) {
+        if (std::dynamic_pointer_cast<platform::ui::TapGestureRecognizer>(recognizer)) {
+            EXPECT_TRUE(recognizer->shouldReceiveTouch) << "every tap has the facade's delegate";
+        }
+    }
     window.reset();
     map.reset();
     sdk.reset();

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "UiTest.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
 
 using namespace platform::ui;
 
@@ -33,7 +39,135 @@ public:
     std::string url;
 };
 
+/// The desktop's hands, recording what they were given.
+class RecordingDesktop : public DesktopActions {
+public:
+    bool openInBrowser(const std::string& url) override {
+        browser.push_back(url);
+        return true;
+    }
+    bool composeMail(const std::string& mailtoURL) override {
+        mail.push_back(mailtoURL);
+        return true;
+    }
+    bool copyToClipboard(const std::string& text) override {
+        clipboard.push_back(text);
+        return true;
+    }
+    std::vector<std::string> browser, mail, clipboard;
+};
+
+/// A window run: the desktop's actions installed and a key window for the share sheet.
+class DesktopIntentsTest : public ui_test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        SystemIntents::shared().reset();
+        SystemIntents::shared().setDesktopActions(desktop_);
+        window_ = std::make_shared<Window>(Screen::main().bounds());
+        window_->setRootViewController(std::make_shared<ViewController>());
+        window_->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        for (const auto& alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        platform::Bundle::main().setInfoOverride("AppStoreWebPageURL", nullptr);
+        SystemIntents::shared().reset();
+        window_.reset();
+        UiTest::TearDown();
+    }
+    SystemIntents& intents() { return SystemIntents::shared(); }
+    void presentArticleSheet() {
+        intents().presentShareSheet({{ShareItem::text("Storm tonight"), ShareItem::url("https://news.example/1")},
+                                     {std::make_shared<OpenInBrowser>()},
+                                     {std::string(UIActivityTypePrint)}});
+    }
+
+    std::shared_ptr<RecordingDesktop> desktop_ = std::make_shared<RecordingDesktop>();
+    std::shared_ptr<Window> window_;
+};
+
 }  // namespace
+
+TEST_F(DesktopIntentsTest, BrowserStoreAndMailRequestsHappenOnTheDesktop) {
+    platform::Bundle::main().setInfoOverride("AppStoreWebPageURL", "https://apps.example.com/app/id");
+    platform::LogCapture capture;
+    EXPECT_TRUE(intents().openURL("https://news.example/a?b=1"));
+    EXPECT_FALSE(intents().openURL("file:///etc/passwd"));
+    intents().presentStoreProduct("123");
+    intents().openStore("456");
+    intents().presentStoreProduct("12; rm -rf /");  // not a store id: recorded, never opened
+    EXPECT_EQ(desktop_->browser,
+              (std::vector<std::string>{"https://news.example/a?b=1", "https://apps.example.com/app/id123",
+                                        "https://apps.example.com/app/id456"}));
+    EXPECT_EQ(intents().intentsOfKind("storeProduct").size(), 2u);
+
+    EXPECT_TRUE(intents().presentMailComposer({{"news@station.example"}, "Feedback from the App", "Hi & bye", false}));
+    EXPECT_FALSE(intents().presentMailComposer({{"a@b.c?cc=evil@x.y"}, "Hi", "", false}));
+    EXPECT_FALSE(intents().presentMailComposer({{"-x"}, "Hi", "", false}));
+    EXPECT_EQ(desktop_->mail,
+              (std::vector<std::string>{
+                  "mailto:news@station.example?subject=Feedback%20from%20the%20App&body=Hi%20%26%20bye"}));
+    EXPECT_TRUE(capture.contains("Refused to hand the mail client a recipient that is not a plain address"));
+}
+
+TEST_F(DesktopIntentsTest, TheShareSheetOffersTheAppsActivitiesAndCopyLink) {
+    presentArticleSheet();
+    auto sheet = AlertView::topAlert();
+    ASSERT_NE(sheet, nullptr) << "a window run shows the share sheet";
+    EXPECT_EQ(sheet->message(), "https://news.example/1");
+    std::vector<std::string> titles;
+    for (int i = 0; i < sheet->numberOfButtons(); ++i) titles.push_back(sheet->buttonTitleAtIndex(i));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Cancel", "Open in Browser", "Copy Link"}));
+
+    ASSERT_TRUE(window_->tapText("Open in Browser"));
+    EXPECT_EQ(desktop_->browser, (std::vector<std::string>{"https://news.example/1"}));
+    EXPECT_FALSE(intents().presentedShareSheet());
+
+    presentArticleSheet();
+    ASSERT_TRUE(AlertView::topAlert()->pressButton("Copy Link"));
+    EXPECT_EQ(desktop_->clipboard, (std::vector<std::string>{"https://news.example/1"})) << "the link, not the title";
+    EXPECT_EQ(intents().pasteboardString(), "https://news.example/1");
+
+    presentArticleSheet();
+    ASSERT_TRUE(AlertView::topAlert()->pressButton("Cancel"));
+    EXPECT_FALSE(intents().presentedShareSheet());
+    EXPECT_EQ(desktop_->browser.size(), 1u);
+    EXPECT_EQ(desktop_->clipboard.size(), 1u);
+}
+
+TEST_F(DesktopIntentsTest, ASheetWithoutALinkOrCopyOffersOnlyWhatItCan) {
+    intents().presentShareSheet({{ShareItem::text("Storm tonight")},
+                                 {std::make_shared<OpenInBrowser>()},
+                                 {std::string(UIActivityTypeCopyToPasteboard)}});
+    auto sheet = AlertView::topAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->numberOfButtons(), 1) << "no address to open and copying excluded: only Cancel";
+}
+
+TEST_F(DesktopIntentsTest, HeadlessRunsShowNoSheetAndOnlyRecord) {
+    intents().setDesktopActions(nullptr);
+    EXPECT_TRUE(intents().openURL("https://news.example/2"));
+    intents().presentShareSheet({{ShareItem::url("https://news.example/1")}, {}, {}});
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+    EXPECT_TRUE(intents().chooseShareActivity(std::string(UIActivityTypeCopyToPasteboard)));
+    EXPECT_EQ(intents().pasteboardString(), "https://news.example/1");
+    EXPECT_TRUE(desktop_->browser.empty() && desktop_->clipboard.empty());
+}
+
+TEST_F(IntentsTest, CountedNetworkActivityShowsTheIndicatorUntilTheLastEnds) {
+    {
+        NetworkActivityScope first;
+        EXPECT_TRUE(intents().isNetworkActivityIndicatorVisible());
+        { NetworkActivityScope second; }
+        EXPECT_TRUE(intents().isNetworkActivityIndicatorVisible()) << "one download ended, another still runs";
+    }
+    EXPECT_FALSE(intents().isNetworkActivityIndicatorVisible());
+    intents().endNetworkActivity();  // an unmatched end changes nothing
+    intents().beginNetworkActivity();
+    EXPECT_TRUE(intents().isNetworkActivityIndicatorVisible());
+    intents().endNetworkActivity();
+    EXPECT_EQ(intents().intentsOfKind("networkActivityIndicator").size(), 4u);
+}
 
 TEST_F(IntentsTest, OnlyHttpAndHttpsReachTheBrowser) {
     struct Case {

@@ -12,6 +12,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "support/LoopbackServer.hpp"
 
 using nlohmann::json;
@@ -138,8 +139,21 @@ TEST_F(FeedbackTest, ARefusedFormIsKeptAndComesBackOnTheNextVisit) {
     EXPECT_EQ(json::parse(body)["feedback"], "Half-written \"note\"\r\nX-Injected: 1") << "user text only in the body";
     EXPECT_FALSE(form->didSubmit()) << "a 500 is not delivered";
     EXPECT_EQ(stack_->topViewController(), form.get());
-    leave(*form);
+    auto told = platform::ui::AlertView::topAlert();
+    ASSERT_NE(told, nullptr) << "a refusal is told in words";
+    EXPECT_EQ(told->title(), QJFeedbackViewController::kNotSentTitle);
+    EXPECT_NE(told->message().find(QJFeedbackViewController::kRefusedMessage), std::string::npos);
+    told->pressButton("OK");
+
+    // The service gone: the same, with the reason that it could not be reached.
     failing.stop();
+    form->submitFeedback();
+    ASSERT_TRUE(runUntil([&] { return !form->isSubmitting() && platform::ui::AlertView::topAlert(); }));
+    told = platform::ui::AlertView::topAlert();
+    EXPECT_NE(told->message().find(QJFeedbackViewController::kUnreachableMessage), std::string::npos);
+    told->pressButton("OK");
+    EXPECT_EQ(stack_->topViewController(), form.get());
+    leave(*form);
 
     const auto kept = CachedFeedback::fromDictionary(
         platform::UserDefaults::standard().objectForKey(QJFeedbackViewController::kCachedDataKey));

@@ -11,6 +11,7 @@
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -244,7 +245,7 @@ void ConditionView::setupCondition() {
     ImageLoader::shared().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
                                    Image::named(kPlaceholderIcon));
     const auto observed = weather::date(conditions, "observed_time").value_or(platform::dateFromSecondsSince1970(0));
-    const platform::DateFormatter formatter("EEEE h:mm a", "en_US");
+    const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
     descriptionLabel_->setText(weather::text(conditions, "sky_conditions"));
     fitDescriptionLabel();

@@ -7,6 +7,7 @@
 #include "app/util/DateUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {
@@ -161,9 +162,8 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
     focusedDate_ = end;
     const auto start = shifted(end, -weather::zoneOffset(end) - kSecondsPerDay);
     const auto now = platform::now();
-    const double days = std::trunc(std::chrono::duration<double>(start - now).count() / kSecondsPerDay);
-
     const platform::Calendar calendar;
+    const int days = platform::wholeDays(calendar, now, start);
     const auto focused = calendar.components(date::toLocalTime(end));
     const auto today = calendar.components(now);
     const bool sameDate = focused.year == today.year && focused.month == today.month && focused.day == today.day;
@@ -219,7 +219,7 @@ void ConditionView::selectForecastForDate(platform::Date date) {
 void ConditionView::updateConditionViewFromForecast(const nlohmann::json& day) {
     ImageLoader::shared().setImage(weatherIcon_, iconURL(day), Image::named("unknown_weather.png"));
     focusedDate_ = dateOrEpoch(day, "day_start");
-    const platform::DateFormatter formatter("EEEE, MMMM d", "en_US");
+    const platform::DateFormatter formatter("EEEE, MMMM d", platform::timeLocale());
     timeLabel_->setText(formatter.format(shifted(focusedDate_, -weather::zoneOffset(focusedDate_))));
     descriptionLabel_->setText(weather::text(day, "icon_description"));
     fitDescriptionLabel();
@@ -261,7 +261,7 @@ void ConditionView::hourlyForecastSelected(int index) {
 void ConditionView::updateConditionViewFromHourlyForecast(const nlohmann::json& hour) {
     ImageLoader::shared().setImage(weatherIcon_, iconURL(hour), Image::named("unknown_weather.png"));
     const auto time = shifted(dateOrEpoch(hour, "time"), kHourMarginSeconds);
-    const platform::DateFormatter formatter("EEEE h a", "en_US");
+    const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
     descriptionLabel_->setText("");
     const auto temp = weather::text(hour, "temp");

@@ -8,6 +8,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Font.hpp"
 
 namespace app {
@@ -74,7 +75,7 @@ void HourlySelector::refreshMinX() {
 
 void HourlySelector::updateTime(platform::Date date) {
     refreshMinX();
-    const platform::DateFormatter formatter("h a", "en_US");
+    const platform::DateFormatter formatter("h a", platform::timeLocale());
     const auto start = date::startOfDay(date);
     for (int i = 0; i < kLabelCount; ++i) {
         const auto instant = start + std::chrono::seconds(static_cast<long long>(i * kSecondsPerLabel));

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -89,15 +90,23 @@ Rect WebViewViewController::webViewFrame() {
     const double top =
         navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().maxY() : 0;
     const double w = view()->bounds().width();
-    double h = view()->bounds().height() - top;
+    double h = view()->bounds().height() - top - topMargin_;
     if (!hideToolbar_) h -= kToolbarHeight;
     if (bannerAdView() && !bannerAdView()->isHidden()) h -= kBannerHeight;
-    return {0, top, w, h};
+    return {0, top + (hasInitialized_ ? 0 : topMargin_), w, h};
 }
 
 Rect WebViewViewController::toolbarFrame() {
     Rect web = webView_ ? webView_->frame() : webViewFrame();
     return {0, web.maxY(), view()->bounds().width(), kToolbarHeight};
+}
+
+std::shared_ptr<platform::ui::BarButtonItem> WebViewViewController::flexibleSpacer() {
+    return platform::ui::BarButtonItem::flexibleSpace();
+}
+
+std::shared_ptr<platform::ui::BarButtonItem> WebViewViewController::fixedSpacer(double width) {
+    return platform::ui::BarButtonItem::fixedSpace(width);
 }
 
 void WebViewViewController::viewWillAppear(bool animated) {
@@ -132,10 +141,18 @@ void WebViewViewController::viewWillDisappear(bool animated) {
 }
 
 void WebViewViewController::updateAdBannerFrame() {
+    placeBanner({platform::ui::Screen::main().bounds().width(), view()->bounds().height()});
+}
+
+void WebViewViewController::placeBanner(platform::ui::Size size) {
     if (!bannerAdView()) return;
-    const double screenWidth = platform::ui::Screen::main().bounds().width();
     bannerAdView()->setFrame(
-        {(screenWidth - kBannerWidth) / 2, view()->bounds().height() - kBannerHeight, kBannerWidth, kBannerHeight});
+        {(size.width - kBannerWidth) / 2, size.height - kBannerHeight, kBannerWidth, kBannerHeight});
+}
+
+void WebViewViewController::viewWillTransitionToSize(platform::ui::Size size) {
+    platform::ui::StatusBar::shared().setHidden(false);
+    placeBanner(size);
 }
 
 void WebViewViewController::updateUI() {

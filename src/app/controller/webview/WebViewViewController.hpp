@@ -6,6 +6,7 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "platform/ads/BannerView.hpp"
+#include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
 #include "toolkits/promo/VNQWebView.hpp"
 
@@ -30,6 +31,10 @@ public:
     void setHideToolbar(bool hide) { hideToolbar_ = hide; }
     const AdConfigurationPtr& adConfiguration() const { return adConfiguration_; }
     void setAdConfiguration(AdConfigurationPtr configuration) { adConfiguration_ = std::move(configuration); }
+    /// Points kept free above the page (nothing in the app sets it): the page starts that much
+    /// lower while it is first built and is that much shorter.
+    double topMargin() const { return topMargin_; }
+    void setTopMargin(double margin) { topMargin_ = margin; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -38,12 +43,22 @@ public:
     void updateUI() override;
     /// The navigation bar's place is known only when the screen is laid out.
     void viewWillLayoutSubviews() override;
+    /// The rotation hook, called before the screen takes `size` (portrait or landscape; the
+    /// screen turns with the video screen's, never upside down): the status bar shows and the
+    /// banner stays 320 points wide, centred on the new width, at the new bottom.
+    void viewWillTransitionToSize(platform::ui::Size size);
+    /// Portrait and both landscapes, never upside down.
+    unsigned supportedInterfaceOrientations() const override {
+        return platform::ui::InterfaceOrientationMaskAllButUpsideDown;
+    }
 
     /// An empty address loads "about:blank".
     void loadURL(const std::string& url);
     void updateToolbar();
     platform::ui::Rect webViewFrame();
     platform::ui::Rect toolbarFrame();
+    static std::shared_ptr<platform::ui::BarButtonItem> flexibleSpacer();
+    static std::shared_ptr<platform::ui::BarButtonItem> fixedSpacer(double width);
     bool isModal() const;
     void backAction();
     void onBackClick();
@@ -68,11 +83,13 @@ private:
     std::shared_ptr<WebViewViewController> self();
     void buildUI();
     void updateAdBannerFrame();
+    void placeBanner(platform::ui::Size size);
     std::shared_ptr<platform::ui::Button> toolbarButton(std::shared_ptr<platform::ui::Image> image,
                                                         void (WebViewViewController::*action)());
 
     std::string url_;
     bool hideToolbar_ = false;
+    double topMargin_ = 0;
     AdConfigurationPtr adConfiguration_;
     std::shared_ptr<promo::VNQWebView> webView_;
     std::shared_ptr<platform::ui::View> toolbar_;

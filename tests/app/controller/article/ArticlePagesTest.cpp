@@ -23,7 +23,7 @@ app::ArticlePtr article(const std::string& id, const std::string& title, const s
                                           {"sub_category_id", "101"},
                                           {"article_title", title},
                                           {"article_text", body},
-                                          {"external_link", "https://news.example.org/" + id},
+                                          {"extern_link", "https://news.example.org/" + id},
                                           {"updated_date", "2026-03-04 09:05:00"}});
 }
 
@@ -205,6 +205,22 @@ TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
     pager->onAddToPlaylistButtonClick();
     EXPECT_FALSE(store().userPlaylistContainsArticle(story));
     EXPECT_EQ(pager->playlistButtonIconState(), 0);
+}
+
+TEST_F(ArticlePagesTest, ShareOffersTheArticlesLinkToTheBrowser) {
+    auto pager = showPager({article("a1", "Bridge reopens", "<p>x</p>")}, 0);
+    auto& intents = platform::ui::SystemIntents::shared();
+    pager->onActionButtonClick();
+    auto sheet = intents.presentedShareSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->items.size(), 2u);
+    EXPECT_EQ(sheet->items[0].value, "Bridge reopens");
+    EXPECT_EQ(sheet->items[1].kind, platform::ui::ShareItem::Kind::URL);
+    EXPECT_EQ(sheet->items[1].value, "https://news.example.org/a1");
+    ASSERT_TRUE(intents.chooseShareActivity("SafariActivity"));
+    auto opened = intents.intentsOfKind("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].details["url"], "https://news.example.org/a1");
 }
 
 TEST_F(ArticlePagesTest, AMissingArticleShowsTheAlertAndLeaves) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/AppTest.hpp"
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
@@ -23,7 +25,8 @@ protected:
 
     // The screen presented over a root screen in its own navigation controller, as the side
     // menu shows it.
-    std::shared_ptr<WebViewViewController> present(const std::string& url, bool hideToolbar) {
+    std::shared_ptr<WebViewViewController> present(const std::string& url, bool hideToolbar,
+                                                   const std::function<void(WebViewViewController&)>& before = {}) {
         root_ = std::make_shared<platform::ui::ViewController>();
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(root_);
@@ -31,6 +34,7 @@ protected:
         auto screen = app::BaseViewController::baseViewController<WebViewViewController>();
         screen->setUrl(url);
         screen->setHideToolbar(hideToolbar);
+        if (before) before(*screen);
         auto navigation = std::make_shared<platform::ui::NavigationController>(screen);
         root_->presentViewController(navigation, false);
         advance(1);
@@ -112,6 +116,33 @@ TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden)
     EXPECT_TRUE(screen->toolbar()->isHidden());
     EXPECT_EQ(screen->vnqWebView()->frame().maxY(), screen->view()->bounds().height());
     EXPECT_TRUE(platform::ui::SystemIntents::shared().intentsOfKind("openURL").empty());
+}
+
+TEST_F(WebViewScreenTest, TheTopMarginShortensThePageAndTheRotationHookKeepsTheBannerCentred) {
+    auto screen = present("", false, [](WebViewViewController& page) {
+        page.setTopMargin(30);
+        page.setAdConfiguration(
+            app::AdConfiguration::adConfigurationWithData({{"ad_config_id", "7"}, {"banner", "unit"}}));
+    });
+    ASSERT_TRUE(runUntil([&] { return !screen->vnqWebView()->isLoading(); }, 60));
+    const double barBottom = screen->navigationController()->navigationBar().frame().maxY();
+    const auto& web = *screen->vnqWebView();
+    EXPECT_EQ(web.frame().y(), barBottom) << "the margin moves the page down only while it is first built";
+    EXPECT_EQ(web.frame().height(),
+              screen->view()->bounds().height() - barBottom - 30 - WebViewViewController::kToolbarHeight);
+    ASSERT_NE(screen->bannerAdView(), nullptr);
+
+    platform::ui::StatusBar::shared().setHidden(true);
+    screen->viewWillTransitionToSize({667, 375});
+    EXPECT_FALSE(platform::ui::StatusBar::shared().isHidden()) << "the status bar shows alongside the rotation";
+    EXPECT_EQ(screen->bannerAdView()->frame(), (platform::ui::Rect{(667 - 320) / 2.0, 375 - 50, 320, 50}));
+    screen->viewWillTransitionToSize({375, 667});
+    EXPECT_EQ(screen->bannerAdView()->frame(), (platform::ui::Rect{(375 - 320) / 2.0, 667 - 50, 320, 50}));
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), 26u) << "portrait and both landscapes";
+
+    const auto fixed = WebViewViewController::fixedSpacer(12);
+    EXPECT_EQ(fixed->width(), 12);
+    EXPECT_NE(WebViewViewController::flexibleSpacer(), nullptr);
 }
 
 TEST(SafariActivity, OffersAndOpensOnlyBrowserAddresses) {

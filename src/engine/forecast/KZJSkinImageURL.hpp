@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/forecast/KZJSkinRecords.hpp"
+
+namespace engine {
+
+/// A skin image that lives at an address instead of in the app's resources. Nothing in the
+/// app makes one; a skin may.
+struct KZJSkinImageURL : KZJSkinImage {
+    std::string url;
+
+    /// Fetches `url` on the calling thread (so never on the main thread) and decodes it into
+    /// `image`: none when the fetch fails, the reply is not a success or the bytes are no
+    /// image the platform decodes within its size limits. Only http and https are fetched.
+    void loadImage();
+};
+
+}  // namespace engine
