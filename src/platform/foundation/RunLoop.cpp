@@ -253,7 +253,24 @@ void RunLoop::waitForWork(std::optional<Duration> maxWait) {
         if (prepared[i]->active->load()) prepared[i]->source->dispatch(all.subspan(ranges[i].first, ranges[i].second));
 }
 
+namespace {
+
+/// Counts one level of a running loop for as long as it runs.
+class NestingLevel {
+public:
+    explicit NestingLevel(int& depth) : depth_(depth) { ++depth_; }
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
+    const NestingLevel level(nestingDepth_);
     auto clock = this->clock();
     const bool isVirtual = clock->isVirtual();
     const auto realDeadline = std::chrono::steady_clock::now() + timeout;
@@ -304,6 +321,7 @@ void RunLoop::advance(Duration span) {
 }
 
 void RunLoop::run() {
+    const NestingLevel level(nestingDepth_);
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = false;
