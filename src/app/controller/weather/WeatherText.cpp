@@ -89,4 +89,19 @@ int zoneOffset(platform::Date date) {
     return platform::TimeZone::local().secondsFromGMT(date);
 }
 
+std::optional<platform::Date> dayMiddle(const nlohmann::json& day) {
+    const auto start = date(day, "day_start");
+    if (!start) return std::nullopt;
+    const auto end = date(day, "day_end");
+    if (!end || *end <= *start) return *start + std::chrono::hours(12);
+    return *start + (*end - *start) / 2;
+}
+
+std::string dayText(const nlohmann::json& day, const char* pattern) {
+    const auto middle = dayMiddle(day);
+    if (!middle) return {};
+    const platform::DateFormatter formatter(pattern, "en_US", platform::TimeZone::utc());
+    return formatter.format(*middle);
+}
+
 }  // namespace app::weather
