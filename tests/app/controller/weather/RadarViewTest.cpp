@@ -17,6 +17,7 @@
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
 #include "support/Golden.hpp"
 
 namespace {
@@ -266,6 +267,47 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     settle();
     EXPECT_EQ(menu.contentOffset().x, 0);
     EXPECT_FALSE(page->previousButton()->isEnabled());
+}
+
+TEST_F(RadarPageTest, TheMenuShowsItsTitlesWholeAndFillsAWideStrip) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    auto& menu = *page->menuScrollView();
+    auto wholeOrOutside = [&] {
+        const double left = menu.contentOffset().x, right = left + menu.frame().width();
+        for (const auto& button : page->menuViews()) {
+            const auto frame = button->frame();
+            const bool whole = frame.x() >= left - 0.5 && frame.maxX() <= right + 0.5;
+            const bool outside = frame.maxX() <= left + 0.5 || frame.x() >= right - 0.5;
+            if (!whole && !outside) return testing::AssertionFailure() << button->titleLabel()->text() << " is cut";
+        }
+        return testing::AssertionSuccess();
+    };
+    press(*page->nextButton());
+    settle();
+    EXPECT_TRUE(wholeOrOutside());
+    press(*page->previousButton());
+    settle();
+    EXPECT_TRUE(wholeOrOutside());
+    // A chosen button out of view is brought wholly into it.
+    const auto& last = page->menuViews().back();
+    press(*last);
+    settle();
+    EXPECT_GE(last->frame().x(), menu.contentOffset().x - 0.5);
+    EXPECT_LE(last->frame().maxX(), menu.contentOffset().x + menu.frame().width() + 0.5);
+
+    // On a tablet's width the buttons share the whole strip.
+    window_.reset();
+    screen_.reset();
+    platform::ui::Screen::main().setBounds({0, 0, 768, 1024});
+    show();
+    page = openRadar();
+    ASSERT_TRUE(page);
+    const auto& wide = *page->menuScrollView();
+    ASSERT_FALSE(page->menuViews().empty());
+    EXPECT_NEAR(page->menuViews().back()->frame().maxX(), wide.frame().width(), page->menuViews().size());
+    EXPECT_EQ(page->menuViews().front()->frame().x(), 0);
 }
 
 TEST_F(RadarPageTest, ALocationSearchMovesTheMap) {
