@@ -33,3 +33,11 @@ add_test(NAME station_app_secondary_tour
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_secondary_tour
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/secondary.cmake)
 set_tests_properties(station_app_secondary_tour PROPERTIES TIMEOUT 180)
+
+# A launch into Weather on a station whose weather services cannot be reached: the script
+# answers the engine's Quit/Retry alert from inside the alert's own loop and the run ends
+# with status 0.
+add_test(NAME station_app_unreachable_weather
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/unreachable_weather.sh $<TARGET_FILE:station-app>
+    $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_unreachable_weather)
+set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace demo {
 

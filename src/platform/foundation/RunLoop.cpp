@@ -316,7 +316,8 @@ void RunLoop::advance(Duration span) {
         if (*next > clock->now()) clock->setNow(*next);
         drain();
     }
-    clock->setNow(end);
+    // A task may have nested an advance of its own that went further: time never runs back.
+    if (end > clock->now()) clock->setNow(end);
     drain();
 }
 

@@ -132,7 +132,6 @@ TEST_F(ScriptRunnerTest, TheScriptAnswersAnAlertThatSpinsItsOwnLoop) {
         {"tap Ask\nwait 2\nalert-button Quit\nwait 1\n", "Answered Quit"},
     };
     for (const auto& [script, answered] : cases) {
-        out_.str("");
         EXPECT_EQ(run(script), 0) << script << err_.str();
         EXPECT_EQ(app_->label->text(), answered) << script;
         EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << script;
