@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "StationPaths.hpp"
 #include "cli/demo/DemoDates.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
