@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/RunLoopNesting.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
@@ -236,13 +237,13 @@ void ScriptRunner::start(std::istream& in, bool interactive) {
     finished_ = quitRequested_ = false;
     status_ = lineNumber_ = 0;
     pending_.reset();
-    servedAbove_ = loop.nestingDepth();
+    servedAbove_ = platform::runLoopNestingDepth();
     if (!slice_) slice_ = loop.addSlice([this] { return nestedSlice(); });
 }
 
 int ScriptRunner::finish() {
     auto& loop = platform::RunLoop::main();
-    const int depth = loop.nestingDepth();
+    const int depth = platform::runLoopNestingDepth();
     servedAbove_ = depth;
     while (!finished_) step(depth);
     if (slice_) loop.removeSource(*slice_);
@@ -299,7 +300,7 @@ void ScriptRunner::endLine(int number, const Outcome& outcome) {
 
 std::optional<platform::Duration> ScriptRunner::nestedSlice() {
     if (finished_ || !in_) return std::nullopt;
-    const int depth = platform::RunLoop::main().nestingDepth();
+    const int depth = platform::runLoopNestingDepth();
     if (depth <= servedAbove_) return std::nullopt;
     const int served = std::exchange(servedAbove_, depth);
     step(depth);

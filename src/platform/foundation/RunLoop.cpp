@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/RunLoopNesting.hpp"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -255,22 +256,25 @@ void RunLoop::waitForWork(std::optional<Duration> maxWait) {
 
 namespace {
 
+thread_local int tNestingDepth = 0;
+
 /// Counts one level of a running loop for as long as it runs.
 class NestingLevel {
 public:
-    explicit NestingLevel(int& depth) : depth_(depth) { ++depth_; }
-    ~NestingLevel() { --depth_; }
+    NestingLevel() { ++tNestingDepth; }
+    ~NestingLevel() { --tNestingDepth; }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;
-
-private:
-    int& depth_;
 };
 
 }  // namespace
 
+int runLoopNestingDepth() {
+    return tNestingDepth;
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
-    const NestingLevel level(nestingDepth_);
+    const NestingLevel level;
     auto clock = this->clock();
     const bool isVirtual = clock->isVirtual();
     const auto realDeadline = std::chrono::steady_clock::now() + timeout;
@@ -322,7 +326,7 @@ void RunLoop::advance(Duration span) {
 }
 
 void RunLoop::run() {
-    const NestingLevel level(nestingDepth_);
+    const NestingLevel level;
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = false;

@@ -87,11 +87,6 @@ public:
     /// timeout is real time and the virtual clock stands still.
     bool runUntil(const std::function<bool()>& done, Duration timeout);
 
-    /// How many `runUntil` and `run` calls are under way on the loop's thread: 1 in a plain
-    /// run, more inside a task that nests one (a modal alert's loop). `advance` does not
-    /// count, as it waits for nothing.
-    int nestingDepth() const { return nestingDepth_; }
-
     /// Runs the loop for a span of its own time: real time waits, virtual time advances.
     void runFor(Duration span);
 
@@ -163,7 +158,6 @@ private:
     std::shared_ptr<Clock> clock_;
     std::atomic<std::thread::id> thread_;
     bool stopRequested_ = false;
-    int nestingDepth_ = 0;  // the loop's thread only
 };
 
 /// Runs `task` on the main run loop, later, from any thread.
