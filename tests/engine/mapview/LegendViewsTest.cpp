@@ -64,7 +64,7 @@ TEST(LegendViews, SubScaleItemsStayInsideTheScale) {
     line->setSubScaleItems(items);
     ASSERT_EQ(line->subScalePlaceholderFrame().size.width, 162);
     EXPECT_EQ(items[1]->frame().origin.x, 0);
-    EXPECT_EQ(items[2]->frame().origin.x, 66);
+    EXPECT_EQ(items[2]->frame().origin.x, 98 - 4 - 30) << "and the middle one makes room for them";
     EXPECT_EQ(items[3]->itemPosition(), 1.0f);  // clamped
     EXPECT_EQ(items[3]->frame().origin.x, 132);
     EXPECT_EQ(items[0]->frame().origin.x, 132 - 4 - 30) << "two labels at one end do not cover each other";

@@ -5,6 +5,7 @@
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
 #include "support/Golden.hpp"
 
