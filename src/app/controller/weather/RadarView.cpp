@@ -262,7 +262,15 @@ void RadarView::setupMenuScrollView() {
         }
         x = left;
     }
-    menuScrollView_->setContentSize({x, height});
+    // The last page starts at a button's edge too, so paging never cuts a title at the left.
+    double contentWidth = x;
+    for (const auto& button : menuViews_) {
+        if (x - button->frame().x() <= width) {
+            contentWidth = std::max(x, button->frame().x() + width);
+            break;
+        }
+    }
+    menuScrollView_->setContentSize({contentWidth, height});
 
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {

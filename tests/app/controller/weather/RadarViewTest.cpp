@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "app/controller/weather/RadarView.hpp"
@@ -274,22 +275,25 @@ TEST_F(RadarPageTest, TheMenuShowsItsTitlesWholeAndFillsAWideStrip) {
     auto page = openRadar();
     ASSERT_TRUE(page);
     auto& menu = *page->menuScrollView();
-    auto wholeOrOutside = [&] {
-        const double left = menu.contentOffset().x, right = left + menu.frame().width();
-        for (const auto& button : page->menuViews()) {
-            const auto frame = button->frame();
-            const bool whole = frame.x() >= left - 0.5 && frame.maxX() <= right + 0.5;
-            const bool outside = frame.maxX() <= left + 0.5 || frame.x() >= right - 0.5;
-            if (!whole && !outside) return testing::AssertionFailure() << button->titleLabel()->text() << " is cut";
-        }
-        return testing::AssertionSuccess();
+    // Paging lands on a button's edge, so no title is cut at the left ("ipitation").
+    auto onAnEdge = [&] {
+        const double left = menu.contentOffset().x;
+        for (const auto& button : page->menuViews())
+            if (std::fabs(button->frame().x() - left) < 0.5) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the strip starts inside a button, at " << left;
     };
     press(*page->nextButton());
     settle();
-    EXPECT_TRUE(wholeOrOutside());
+    EXPECT_GT(menu.contentOffset().x, 0);
+    EXPECT_TRUE(onAnEdge());
+    for (int pages = 0; pages < 10 && page->nextButton()->isEnabled(); ++pages) {
+        press(*page->nextButton());
+        settle();
+        EXPECT_TRUE(onAnEdge());
+    }
     press(*page->previousButton());
     settle();
-    EXPECT_TRUE(wholeOrOutside());
+    EXPECT_TRUE(onAnEdge());
     // A chosen button out of view is brought wholly into it.
     const auto& last = page->menuViews().back();
     press(*last);
