@@ -67,3 +67,20 @@ add_test(NAME station_app_locale
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_locale
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.cmake)
 set_tests_properties(station_app_locale PROPERTIES TIMEOUT 180)
+
+# A launch into Weather on a station whose weather services cannot be reached: the script
+# answers the engine's Quit/Retry alert from inside the alert's own loop and the run ends
+# with status 0.
+add_test(NAME station_app_unreachable_weather
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/unreachable_weather.sh $<TARGET_FILE:station-app>
+    $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_unreachable_weather)
+set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
+
+# The weather screen's first day tile names today, whatever the recorded reply called it.
+add_test(NAME station_app_weather_days
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_weather_days
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.cmake)
+set_tests_properties(station_app_weather_days PROPERTIES TIMEOUT 180)

@@ -15,6 +15,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/demo/DemoDates.hpp"
 #include "cli/demo/DemoPng.hpp"
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
@@ -260,7 +261,7 @@ void DemoTileService::install(DemoService& service, Clock now) {
                });
     server.Get(
         R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
-        [refererMissing, owner, clock = std::move(now)](const httplib::Request& request, httplib::Response& response) {
+        [refererMissing, owner, clock = now](const httplib::Request& request, httplib::Response& response) {
             if (refererMissing(request, response)) return;
             const platform::Date now = clock();
             nlohmann::json layers = {observedLayer("radar", now), observedLayer("satellite", now),
@@ -279,12 +280,14 @@ void DemoTileService::install(DemoService& service, Clock now) {
     // layer (an overlay's layer id with a document in tilesvc/features/) answers its GML
     // document for any tile: the engine asks for the zero tile of the newest frame.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [owner](const httplib::Request& request, httplib::Response& response) {
+               [owner, clock = now](const httplib::Request& request, httplib::Response& response) {
                    if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
                        std::ifstream file(*features, std::ios::binary);
                        std::ostringstream bytes;
                        bytes << file.rdbuf();
-                       response.set_content(bytes.str(), "application/xml");
+                       // Recorded long ago, served as of today, as the demo's weather is.
+                       response.set_content(moveDatesToDay(bytes.str(), std::chrono::floor<std::chrono::days>(clock())),
+                                            "application/xml");
                        return;
                    }
                    const std::string layer = lookOf(request.matches[1]);

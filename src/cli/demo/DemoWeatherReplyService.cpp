@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +48,29 @@ std::optional<double> coordinate(const std::string& text) {
     return value;
 }
 
+/// Whether `time` falls between sunset and sunrise at `longitude`, taken as 18:00 to 06:00
+/// of the place's sun time: close enough for a demo's pictures.
+bool isNight(std::int64_t time, double longitude) {
+    const double hour = std::fmod(static_cast<double>(time) / 3600 + longitude / 15, 24);
+    const double local = hour < 0 ? hour + 24 : hour;
+    return local < 6 || local >= 18;
+}
+
+/// The night's picture of a clear or partly cloudy sky in place of the day's.
+void showNight(nlohmann::json& object, double longitude, const char* timeKey) {
+    const auto time = platform::json::integer(platform::json::at(object, timeKey));
+    if (!time || !isNight(*time, longitude) || !object["icon_url"].is_string()) return;
+    auto url = object["icon_url"].get<std::string>();
+    for (const auto& [day, night] : {std::pair<std::string_view, std::string>{"/sunny.png", "/clear_night.png"},
+                                     {"/partly_cloudy.png", "/partly_cloudy_night.png"}}) {
+        if (url.ends_with(day)) {
+            url.replace(url.size() - day.size(), day.size(), night);
+            object["icon_url"] = url;
+            return;
+        }
+    }
+}
+
 /// The pattern moved to today and to the asked place.
 nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double longitude) {
     nlohmann::json reply = pattern;
@@ -66,6 +91,7 @@ nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double l
         conditions["latitude"] = latitude;
         conditions["longitude"] = longitude;
         for (const char* key : {"temperature", "feels_like"}) shiftTemperature(conditions, key, degrees);
+        showNight(conditions, longitude, "observed_time");
     }
     for (auto& day : reply["forecast"]) {
         for (const char* key : {"day_start", "day_end"}) shiftTime(day, key, shift);
@@ -74,6 +100,7 @@ nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double l
     for (auto& hour : reply["hourly_forecast"]) {
         shiftTime(hour, "time", shift);
         for (const char* key : {"temp", "feels_like"}) shiftTemperature(hour, key, degrees);
+        showNight(hour, longitude, "time");
     }
     return reply;
 }

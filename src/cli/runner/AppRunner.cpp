@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -177,28 +178,46 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     if (desktop) intents.setDesktopActions(std::make_shared<platform::window::DesktopSystemActions>());
     auto& application = platform::ui::Application::shared();
     application.setRemoteNotificationService(&platform::push::PushCenter::shared());
+
+    auto endRun = [&] {
+        // The clipboard goes with the window's video subsystem.
+        intents.setDesktopActions(nullptr);
+        desktop.reset();
+        application.terminate();
+        // The app, its window and its views go now, while the process's shared services (HTTP
+        // client, caches, run loop) still stand: their destructors may reach those services,
+        // which static destruction would otherwise tear down first.
+        application.reset();
+        delegate.reset();
+        intents.setObserver(nullptr);
+        platform::UserDefaults::standard().synchronize();
+        if (demoService) demoService->stop();
+    };
+    ScriptRunner runner(streams.out, streams.err);
+    const bool scripted = !desktop || options.script;
+    // The script is served from the launch on, also inside loops the app nests (a modal
+    // alert's), which the run cannot return from: a script that ends there ends the process.
+    if (scripted) {
+        runner.start(*script, interactive);
+        runner.setEndInsideNestedLoop([&](int status) {
+            // The app's frames below stay on the stack: the app hears that it ends, and
+            // nothing is destroyed under them.
+            application.terminate();
+            platform::UserDefaults::standard().synchronize();
+            if (demoService) demoService->stop();
+            streams.out.flush();
+            streams.err.flush();
+            std::_Exit(status);
+        });
+    }
     application.launch(delegate, launchOptions);
     platform::RunLoop::main().drain();
 
-    ScriptRunner runner(streams.out, streams.err);
-    int status = 0;
-    if (!desktop || options.script) status = runner.run(*script, interactive);
+    const int status = scripted ? runner.finish() : 0;
     // A windowed run goes on until its window closes, unless the script ended it.
     if (desktop && status == 0 && !runner.quitRequested())
         platform::RunLoop::main().runUntil([&] { return desktop->closeRequested(); }, std::chrono::hours(24 * 365));
-    // The clipboard goes with the window's video subsystem.
-    intents.setDesktopActions(nullptr);
-    desktop.reset();
-
-    application.terminate();
-    // The app, its window and its views go now, while the process's shared services (HTTP
-    // client, caches, run loop) still stand: their destructors may reach those services,
-    // which static destruction would otherwise tear down first.
-    application.reset();
-    delegate.reset();
-    intents.setObserver(nullptr);
-    platform::UserDefaults::standard().synchronize();
-    if (demoService) demoService->stop();
+    endRun();
     return status;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/RunLoopNesting.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
@@ -66,6 +68,10 @@ bool screenShowsText(const std::string& text) {
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
+ScriptRunner::~ScriptRunner() {
+    if (slice_) platform::RunLoop::main().removeSource(*slice_);
+}
+
 Outcome ScriptRunner::execute(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     auto& loop = platform::RunLoop::main();
@@ -75,11 +81,11 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 
     switch (command.kind) {
         case Kind::Wait:
-            loop.runFor(platform::seconds(command.seconds));
-            break;
         case Kind::WaitFor:
-            outcome = waitFor(command.text, command.seconds);
-            break;
+            // Finished by later steps, which may run inside a loop the app nests meanwhile.
+            pending_ = Pending{command.kind == Kind::WaitFor ? command.text : std::string(), command.seconds,
+                               loop.now(), platform::seconds(command.seconds), lineNumber_};
+            return outcome;
         case Kind::TapPoint:
             if (!needsWindow()) return failure("tap: the app has no window");
             window->tapAt({command.x, command.y});
@@ -145,18 +151,40 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
     return outcome;
 }
 
-Outcome ScriptRunner::waitFor(const std::string& text, double seconds) {
+Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
+    if (pending.text.empty() || pending.shown) return {};
+    return failure("wait-for: \"" + pending.text + "\" did not show within " + std::to_string(pending.seconds) + " s");
+}
+
+void ScriptRunner::continueWaiting(int depth) {
     auto& loop = platform::RunLoop::main();
-    const auto start = loop.now();
-    const auto limit = platform::seconds(seconds);
-    while (true) {
-        loop.drain();
-        if (screenShowsText(text)) return {};
-        if (loop.now() - start >= limit) break;
-        loop.runFor(std::min(platform::seconds(kPollInterval), limit - (loop.now() - start)));
+    loop.drain();
+    Pending& pending = *pending_;
+    const auto elapsed = loop.now() - pending.start;
+    pending.shown = !pending.text.empty() && screenShowsText(pending.text);
+    if (pending.shown || elapsed >= pending.limit) {
+        const Pending ended = std::move(pending);
+        pending_.reset();
         if (afterCommand_) afterCommand_();
+        endLine(ended.line, waitOutcome(ended));
+        return;
     }
-    return failure("wait-for: \"" + text + "\" did not show within " + std::to_string(seconds) + " s");
+    runLoopFor(std::min(platform::seconds(kPollInterval), pending.limit - elapsed), depth);
+    if (afterCommand_) afterCommand_();
+}
+
+void ScriptRunner::runLoopFor(platform::Duration span, int depth) {
+    auto& loop = platform::RunLoop::main();
+    const int served = servedAbove_;
+    if (loop.clock()->isVirtual()) {
+        servedAbove_ = depth;
+        loop.advance(span);
+    } else {
+        // runUntil is a level of its own; the app's loops nest above it.
+        servedAbove_ = depth + 1;
+        loop.runUntil([] { return false; }, span);
+    }
+    servedAbove_ = served;
 }
 
 Outcome ScriptRunner::swipe(const ScriptCommand& command) {
@@ -202,31 +230,87 @@ Outcome ScriptRunner::deliverPush(const std::string& file) {
     return {};
 }
 
+void ScriptRunner::start(std::istream& in, bool interactive) {
+    auto& loop = platform::RunLoop::main();
+    in_ = &in;
+    interactive_ = interactive;
+    finished_ = quitRequested_ = false;
+    status_ = lineNumber_ = 0;
+    pending_.reset();
+    servedAbove_ = platform::runLoopNestingDepth();
+    if (!slice_) slice_ = loop.addSlice([this] { return nestedSlice(); });
+}
+
+int ScriptRunner::finish() {
+    auto& loop = platform::RunLoop::main();
+    const int depth = platform::runLoopNestingDepth();
+    servedAbove_ = depth;
+    while (!finished_) step(depth);
+    if (slice_) loop.removeSource(*slice_);
+    slice_.reset();
+    in_ = nullptr;
+    return status_;
+}
+
 int ScriptRunner::run(std::istream& in, bool interactive) {
+    start(in, interactive);
+    return finish();
+}
+
+void ScriptRunner::step(int depth) {
+    if (pending_)
+        continueWaiting(depth);
+    else
+        runNextLine();
+}
+
+void ScriptRunner::runNextLine() {
+    if (interactive_) err_ << "station> " << std::flush;
     std::string line;
-    int lineNumber = 0;
-    while (true) {
-        if (interactive) err_ << "station> " << std::flush;
-        if (!std::getline(in, line)) break;
-        ++lineNumber;
-        const auto parsed = parseScriptLine(line);
-        if (std::holds_alternative<std::monostate>(parsed)) continue;
-        Outcome outcome;
-        if (const auto* bad = std::get_if<ScriptError>(&parsed)) {
-            outcome = failure(bad->reason);
-        } else {
-            outcome = execute(std::get<ScriptCommand>(parsed));
-        }
-        if (outcome.quit) {
-            quitRequested_ = true;
-            return 0;
-        }
-        if (!outcome.ok) {
-            err_ << "line " << lineNumber << ": " << outcome.reason << '\n';
-            if (!interactive) return 1;
-        }
+    if (!std::getline(*in_, line)) {
+        finished_ = true;
+        return;
     }
-    return 0;
+    const int number = ++lineNumber_;
+    const auto parsed = parseScriptLine(line);
+    if (std::holds_alternative<std::monostate>(parsed)) return;
+    if (const auto* bad = std::get_if<ScriptError>(&parsed)) {
+        endLine(number, failure(bad->reason));
+        return;
+    }
+    const Outcome outcome = execute(std::get<ScriptCommand>(parsed));
+    // A wait is ended by later steps; a line served in a loop the command nested has
+    // already moved the script on.
+    if (pending_ && pending_->line == number) return;
+    endLine(number, outcome);
+}
+
+void ScriptRunner::endLine(int number, const Outcome& outcome) {
+    if (outcome.quit) {
+        quitRequested_ = finished_ = true;
+        status_ = 0;
+        return;
+    }
+    if (outcome.ok) return;
+    err_ << "line " << number << ": " << outcome.reason << '\n';
+    if (interactive_) return;
+    finished_ = true;
+    status_ = 1;
+}
+
+std::optional<platform::Duration> ScriptRunner::nestedSlice() {
+    if (finished_ || !in_) return std::nullopt;
+    const int depth = platform::runLoopNestingDepth();
+    if (depth <= servedAbove_) return std::nullopt;
+    const int served = std::exchange(servedAbove_, depth);
+    step(depth);
+    servedAbove_ = served;
+    if (finished_) {
+        if (endInsideNestedLoop_) endInsideNestedLoop_(status_);
+        return std::nullopt;
+    }
+    // The next line comes at the loop's next turn, after it checked whether it is done.
+    return platform::Duration::zero();
 }
 
 }  // namespace runner

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "cli/runner/ScriptCommand.hpp"
+#include "platform/foundation/RunLoop.hpp"
 
 namespace runner {
 
@@ -17,10 +19,19 @@ inline constexpr const char* kRestartAppNotification = "com.morlun.morlunnews.No
 /// like a finger, types, answers alerts, posts the app-wide notifications, delivers push
 /// payloads and writes dumps and screenshots. Works on whatever app is launched through
 /// `platform::ui::Application`; it knows nothing of the station app. Main thread only.
+///
+/// The script is also served inside loops that the app nests in the main loop (a modal
+/// alert spins one until it is answered): from `start` on, a slice of the loop takes the
+/// next line whenever such a loop turns, so `alert-button` can answer the alert whose loop
+/// would otherwise keep the script from ever running again. A `wait` or `wait-for` begun
+/// outside such a loop is finished inside it.
 class ScriptRunner {
 public:
     /// Dumps go to `out`; reasons and log lines to `err`.
     ScriptRunner(std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     struct Outcome {
         bool ok = true;
@@ -28,24 +39,51 @@ public:
         std::string reason;
     };
 
-    /// Runs one command; a failure leaves the reason in the outcome.
-    Outcome execute(const ScriptCommand& command);
-
-    /// Runs the script in `in` to its end or to `quit`. A script ends at its first error
-    /// with status 1 (the reason on `err`); an interactive session prompts on `err`, reports
+    /// Takes the script in `in` (kept until the run ends) and serves it from then on in
+    /// every loop the app nests, even before `finish` is called (an app may nest one while
+    /// it launches).
+    void start(std::istream& in, bool interactive);
+    /// Runs the script to its end or to `quit`. A script ends at its first error with
+    /// status 1 (the reason on `err`); an interactive session prompts on `err`, reports
     /// errors and goes on. Answers the exit status: 0 or 1.
+    int finish();
+    /// `start` then `finish`.
     int run(std::istream& in, bool interactive);
     /// Whether the last `run` ended at a `quit` command.
     bool quitRequested() const { return quitRequested_; }
 
     /// Called after every command (the window view redraws the screen).
     void setAfterCommand(std::function<void()> hook) { afterCommand_ = std::move(hook); }
+    /// Called with the exit status when the script ends inside a loop the app nests, which
+    /// the runner cannot return from: the run must end there. Without it the script's end
+    /// waits until that loop ends by itself.
+    void setEndInsideNestedLoop(std::function<void(int status)> hook) { endInsideNestedLoop_ = std::move(hook); }
 
-    /// How long one step of `wait-for` runs the loop before it looks again, in seconds.
+    /// How long one step of `wait` and `wait-for` runs the loop before it looks again, in seconds.
     static constexpr double kPollInterval = 0.05;
 
 private:
-    Outcome waitFor(const std::string& text, double seconds);
+    /// A `wait` or `wait-for` under way: it may be finished in a nested loop.
+    struct Pending {
+        std::string text;  // wait-for's text; empty for wait
+        double seconds = 0;
+        platform::Duration start{}, limit{};
+        int line = 0;
+        bool shown = false;
+    };
+
+    /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
+    Outcome execute(const ScriptCommand& command);
+    /// One step of the script at loop depth `depth`: the next line, or a slice of the wait
+    /// under way.
+    void step(int depth);
+    void runNextLine();
+    void continueWaiting(int depth);
+    Outcome waitOutcome(const Pending& pending) const;
+    void endLine(int number, const Outcome& outcome);
+    /// Runs the main loop for `span`; loops the app nests meanwhile are served.
+    void runLoopFor(platform::Duration span, int depth);
+    std::optional<platform::Duration> nestedSlice();
     Outcome swipe(const ScriptCommand& command);
     Outcome scroll(double dy);
     Outcome deliverPush(const std::string& file);
@@ -53,7 +91,17 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::function<void()> afterCommand_;
+    std::function<void(int)> endInsideNestedLoop_;
+    std::istream* in_ = nullptr;
+    bool interactive_ = false;
     bool quitRequested_ = false;
+    bool finished_ = true;
+    int status_ = 0;
+    int lineNumber_ = 0;
+    /// Loops deeper than this are the app's own, where the script is served.
+    int servedAbove_ = 0;
+    std::optional<Pending> pending_;
+    std::optional<platform::SourceId> slice_;
 };
 
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or

@@ -158,7 +158,10 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
 void GeoCalloutView::updateFrameWithMapView(const platform::map::MapView& mapView) {
     if (isSingleItem_) {
         const auto size = tableSizeFromObjects(geoObjects_, mapView.frame().height() - kMapHeightMargin);
-        geoObjects_.front().front()->fitToCallout(size);
+        // The table holds the cell's section header above it: the cell gets the rest, or
+        // its page dots and the bottom of its pages fall below the callout.
+        const double header = headerHeight(geoObjects_, 0);
+        geoObjects_.front().front()->fitToCallout({size.width, size.height - header});
     }
     geoObjectsTable_->reloadData();
     viewBecomesVisible();

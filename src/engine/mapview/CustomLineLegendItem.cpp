@@ -108,6 +108,31 @@ void CustomLineLegendItem::placeSubScaleItems() {
         f.origin.x = std::clamp(x, 0.0, std::max(0.0, width - f.size.width));
         item->setFrame(f);
     }
+    separateSubScaleItems(width);
+}
+
+void CustomLineLegendItem::separateSubScaleItems(double width) {
+    // A label clamped to an end of the scale ("120+" at its right end) would run into its
+    // neighbour ("75"): labels keep a gap, moved towards the free side, as far as the
+    // scale's width allows.
+    std::vector<SubScaleItem*> items;
+    for (const auto& item : subScaleItems_) items.push_back(item.get());
+    std::stable_sort(items.begin(), items.end(),
+                     [](const SubScaleItem* a, const SubScaleItem* b) { return a->frame().x() < b->frame().x(); });
+    for (std::size_t i = items.size(); i-- > 1;) {
+        Rect left = items[i - 1]->frame();
+        const double limit = items[i]->frame().x() - kSubScaleGap - left.width();
+        if (left.x() <= limit) continue;
+        left.origin.x = std::max(0.0, limit);
+        items[i - 1]->setFrame(left);
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        Rect right = items[i]->frame();
+        const double limit = items[i - 1]->frame().maxX() + kSubScaleGap;
+        if (right.x() >= limit) continue;
+        right.origin.x = std::min(limit, std::max(0.0, width - right.width()));
+        items[i]->setFrame(right);
+    }
 }
 
 void CustomLineLegendItem::setSubScaleItems(std::vector<std::shared_ptr<SubScaleItem>> items) {

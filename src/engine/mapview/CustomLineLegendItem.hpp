@@ -45,9 +45,13 @@ public:
     platform::ui::Rect subTitleFrame() const;
     platform::ui::Rect subScalePlaceholderFrame() const;
 
+    /// The least room between two labels under the scale, in points.
+    static constexpr double kSubScaleGap = 4;
+
 private:
     CustomLineLegendItem();
     void placeSubScaleItems();
+    void separateSubScaleItems(double width);
 
     std::shared_ptr<platform::ui::ImageView> scaleImageView_;
     std::shared_ptr<platform::ui::Label> titleLabel_;

@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJLoopingController.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
@@ -12,6 +13,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace engine {
 
@@ -84,7 +86,21 @@ void KZJLoopingController::startUpdatingPositions() {
     newOnScreen_.reserve(tileList_.size());
 }
 
-void KZJLoopingController::updateVisiblePosition(const KZJTilePosition& position, const platform::ui::Rect& viewRect) {
+namespace {
+
+/// `rect` with its edges on whole device pixels: tile views at fractional frames are clipped
+/// there, and two neighbours each half-covering one pixel column left a faint dark seam.
+platform::ui::Rect onWholePixels(const platform::ui::Rect& rect) {
+    const double scale = std::max(1.0, platform::ui::Screen::main().scale());
+    const double x0 = std::round(rect.minX() * scale) / scale, y0 = std::round(rect.minY() * scale) / scale;
+    const double x1 = std::round(rect.maxX() * scale) / scale, y1 = std::round(rect.maxY() * scale) / scale;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void KZJLoopingController::updateVisiblePosition(const KZJTilePosition& position, const platform::ui::Rect& shownRect) {
+    const auto viewRect = onWholePixels(shownRect);
     auto holder = holder_.lock();
     auto map = holder ? holder->mapView() : nullptr;
     if (!map) return;

@@ -1,5 +1,6 @@
 #include "engine/mapview/KZJTileView.hpp"
 
+#include "platform/map/TileDrawing.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -22,7 +23,8 @@ std::string KZJTileView::description() const {
 }
 
 void KZJTileView::drawRect(_cairo* cr, platform::ui::Rect) {
-    if (image_) image_->drawInRect(cr, bounds());
+    // Edges on whole pixels: the loop's tile views meet without seams.
+    if (image_) platform::map::drawTileImage(cr, *image_, bounds());
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/map/TileDrawing.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -114,7 +115,7 @@ void KZJTilesOverlayView::drawMapRect(const MapRect& mapRect, ZoomScale zoomScal
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!*it) continue;
         if (auto image = dataSource_->imageForLayer(**it, position)) {
-            image->drawInRect(context, rect, 1 - (*it)->transparency() / 100.0);
+            platform::map::drawTileImage(context, *image, rect, 1 - (*it)->transparency() / 100.0);
         }
     }
     theHashOfOffscreenSkippedTiles_.removeTileWithPosition(position);

@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/RunLoopNesting.hpp"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -253,7 +254,27 @@ void RunLoop::waitForWork(std::optional<Duration> maxWait) {
         if (prepared[i]->active->load()) prepared[i]->source->dispatch(all.subspan(ranges[i].first, ranges[i].second));
 }
 
+namespace {
+
+thread_local int tNestingDepth = 0;
+
+/// Counts one level of a running loop for as long as it runs.
+class NestingLevel {
+public:
+    NestingLevel() { ++tNestingDepth; }
+    ~NestingLevel() { --tNestingDepth; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
+}  // namespace
+
+int runLoopNestingDepth() {
+    return tNestingDepth;
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
+    const NestingLevel level;
     auto clock = this->clock();
     const bool isVirtual = clock->isVirtual();
     const auto realDeadline = std::chrono::steady_clock::now() + timeout;
@@ -299,11 +320,13 @@ void RunLoop::advance(Duration span) {
         if (*next > clock->now()) clock->setNow(*next);
         drain();
     }
-    clock->setNow(end);
+    // A task may have nested an advance of its own that went further: time never runs back.
+    if (end > clock->now()) clock->setNow(end);
     drain();
 }
 
 void RunLoop::run() {
+    const NestingLevel level;
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = false;

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/OverlayView.hpp"
+#include "platform/map/TileDrawing.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -39,28 +40,6 @@ double screenScale() {
 
 ui::Color seaColor(MapType type) {
     return type == MapType::Standard ? ui::Color::rgba(0.667, 0.827, 0.875) : ui::Color::rgba(0.043, 0.118, 0.212);
-}
-
-// A tile image blitted into `rect` with its edges on whole device pixels, so neighbours
-// meet without seams.
-void blitTile(cairo_t* cr, const ui::Image& image, ui::Rect rect, double alpha) {
-    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
-    cairo_device_to_user(cr, &x0, &y0);
-    cairo_device_to_user(cr, &x1, &y1);
-    if (x1 <= x0 || y1 <= y0) return;
-    cairo_save(cr);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr);
-    cairo_translate(cr, rect.minX(), rect.minY());
-    cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-    cairo_set_source_surface(cr, image.surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
 }
 
 }  // namespace
@@ -536,7 +515,7 @@ void MapView::drawLayer(_cairo* cr, TileLayer& layer, const TileRange& range, do
             const ui::Rect rect = viewRect(mapRectForTile(x, y, range.z));
             auto it = layer.tiles.find(tileKey(x, y, range.z));
             if (it != layer.tiles.end() && it->second.image) {
-                blitTile(cr, *it->second.image, rect, alpha);
+                drawTileImage(cr, *it->second.image, rect, alpha);
                 continue;
             }
             // The nearest drawn ancestor, scaled, until this tile arrives.
@@ -547,7 +526,7 @@ void MapView::drawLayer(_cairo* cr, TileLayer& layer, const TileRange& range, do
                 cairo_save(cr);
                 cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
                 cairo_clip(cr);
-                blitTile(cr, *parent->second.image, viewRect(mapRectForTile(ax, ay, az)), alpha);
+                drawTileImage(cr, *parent->second.image, viewRect(mapRectForTile(ax, ay, az)), alpha);
                 cairo_restore(cr);
                 break;
             }

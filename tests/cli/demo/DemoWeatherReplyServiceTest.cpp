@@ -35,4 +35,44 @@ TEST(DemoWeatherReplyServiceTest, AnyCoordinateGetsTodaysWeather) {
     }
 }
 
+TEST(DemoWeatherReplyServiceTest, SkiesArePicturedByDayOrNightWithTransparency) {
+    demo::DemoService service(STATION_DEMO_DIR);
+    demo::DemoWeatherReplyService::install(service);
+    ASSERT_TRUE(service.start());
+    httplib::Client client("127.0.0.1", service.port());
+    auto reply = client.Get("/ws/v2/weather/all/coordinates/39.799000/-89.643997");
+    ASSERT_TRUE(reply);
+    const auto json = nlohmann::json::parse(reply->body);
+    int nights = 0, days = 0;
+    for (const auto& hour : json["hourly_forecast"]) {
+        const auto url = hour["icon_url"].get<std::string>();
+        // Springfield's sun time is about six hours behind UTC.
+        const long long local = ((hour["time"].get<long long>() / 3600 - 6) % 24 + 24) % 24;
+        const bool night = local < 6 || local >= 18;
+        if (url.ends_with("/sunny.png") || url.ends_with("/partly_cloudy.png")) {
+            EXPECT_FALSE(night) << url << " at " << local << " h";
+            ++days;
+        }
+        if (url.ends_with("_night.png")) {
+            EXPECT_TRUE(night) << url << " at " << local << " h";
+            ++nights;
+        }
+    }
+    EXPECT_GT(nights, 0);
+    EXPECT_GT(days, 0);
+
+    // Every picture the replies name is there, with an alpha channel (PNG colour type 6), so
+    // it sits on either theme's background without a white square.
+    for (const char* name : {"sunny", "clear_night", "partly_cloudy", "partly_cloudy_night", "cloudy", "rain", "snow",
+                             "heavy_snow", "thunderstorm", "fog", "wind"}) {
+        const auto png = client.Get(std::string("/images/weather/") + name + ".png");
+        ASSERT_TRUE(png) << name;
+        ASSERT_EQ(png->status, 200) << name;
+        ASSERT_GT(png->body.size(), 26u) << name;
+        EXPECT_EQ(png->body.substr(1, 3), "PNG") << name;
+        EXPECT_EQ(static_cast<int>(png->body[25]), 6) << name << " has no alpha channel";
+    }
+    service.stop();
+}
+
 }  // namespace

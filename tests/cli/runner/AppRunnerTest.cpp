@@ -75,6 +75,22 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(app_.use_count(), 1);
 }
 
+TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScript) {
+    // The launch does not return until the alert is answered, so the script is served
+    // inside the alert's loop from the start.
+    auto parsed = runner::parseRunnerOptions(
+        {"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9", "--script", "-"});
+    ASSERT_TRUE(std::holds_alternative<runner::RunnerOptions>(parsed));
+    std::istringstream in("wait 5\ndump\nalert-button Retry\nwait-for \"Answered Retry\" 1\n");
+    app_ = std::make_shared<TinyAppDelegate>();
+    app_->asksAtLaunch = true;
+    const int status =
+        runner::runApp(std::get<runner::RunnerOptions>(parsed), [this] { return app_; }, {in, out_, err_, false});
+    EXPECT_EQ(status, 0) << err_.str();
+    EXPECT_NE(out_.str().find("Network error"), std::string::npos) << "the dump shows the alert:\n" << out_.str();
+    EXPECT_EQ(app_->label->text(), "Answered Retry");
+}
+
 TEST_F(AppRunnerTest, SystemIntentsShowInTheLog) {
     platform::LogCapture log;
     app_ = std::make_shared<TinyAppDelegate>();

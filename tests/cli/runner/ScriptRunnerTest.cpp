@@ -6,6 +6,7 @@
 #include "TinyApp.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Keyboard.hpp"
@@ -120,6 +121,50 @@ TEST_F(ScriptRunnerTest, AlertButtonPressesTheButtonOfTheAlertOnScreen) {
     ASSERT_EQ(run("wait-for \"No connection\" 1\nalert-button Later\n"), 0) << err_.str();
     EXPECT_EQ(pressed, std::vector<int>{1});
     EXPECT_FALSE(alert->isVisible());
+}
+
+TEST_F(ScriptRunnerTest, TheScriptAnswersAnAlertThatSpinsItsOwnLoop) {
+    // The tap's action does not return until the alert is answered: the lines after it,
+    // and the wait that was under way when the alert came, are served inside its loop.
+    const std::pair<std::string, std::string> cases[] = {
+        {"tap Ask\nwait-for \"Network error\" 1\ndump\nalert-button Retry\nwait-for \"Answered Retry\" 1\n",
+         "Answered Retry"},
+        {"tap Ask\nwait 2\nalert-button Quit\nwait 1\n", "Answered Quit"},
+    };
+    for (const auto& [script, answered] : cases) {
+        EXPECT_EQ(run(script), 0) << script << err_.str();
+        EXPECT_EQ(app_->label->text(), answered) << script;
+        EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << script;
+    }
+    EXPECT_NE(out_.str(), "") << "the dump ran while the alert was up";
+
+    // A wait begun before the alert came is finished inside its loop, on time.
+    const auto start = loop().now();
+    platform::dispatchAfter(1.0, [this] { app_->askModally(); });
+    EXPECT_EQ(run("wait 3\nalert-button Retry\n"), 0) << err_.str();
+    EXPECT_EQ(app_->label->text(), "Answered Retry");
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 3.0);
+}
+
+TEST_F(ScriptRunnerTest, AScriptThatEndsInsideAnAppsLoopEndsTheRunThere) {
+    std::istringstream in("tap Ask\nwait 1\ndump\nquit\n");
+    runner::ScriptRunner runner(out_, err_);
+    std::vector<int> ended;
+    runner.setEndInsideNestedLoop([&](int status) {
+        ended.push_back(status);
+        // What a run does there is end the process; this test lets the alert go instead.
+        for (const auto& alert : platform::ui::AlertView::visibleAlerts()) alert->pressButton("Retry");
+    });
+    EXPECT_EQ(runner.run(in, false), 0);
+    EXPECT_EQ(ended, std::vector<int>{0});
+    EXPECT_TRUE(runner.quitRequested());
+    EXPECT_EQ(app_->label->text(), "Answered Retry");
+
+    std::istringstream failing("tap Ask\nalert-button Later\n");
+    ended.clear();
+    EXPECT_EQ(runner.run(failing, false), 1);
+    EXPECT_EQ(ended, std::vector<int>{1});
+    EXPECT_EQ(err_.str(), "line 2: alert-button: no alert on screen has the button \"Later\"\n");
 }
 
 TEST_F(ScriptRunnerTest, MenuAndRestartPostTheAppWideNotifications) {

@@ -41,12 +41,28 @@ bool TinyAppDelegate::applicationDidFinishLaunchingWithOptions(Application&, con
         ControlEventTouchUpInside);
     view->addSubview(button);
 
+    auto ask = Button::create(Button::Type::System, {160, 200, 120, 44});
+    ask->setTitle("Ask");
+    ask->addTarget([this](Control&) { askModally(); }, ControlEventTouchUpInside);
+    view->addSubview(ask);
+
     field = std::make_shared<TypingLabel>(Rect{20, 300, 240, 30});
     view->addSubview(field);
 
     window_->setRootViewController(root);
     window_->makeKeyAndVisible();
+    if (asksAtLaunch) askModally();
     return true;
+}
+
+void TinyAppDelegate::askModally() {
+    auto alert = AlertView::create("Network error", "The service cannot be reached.", {}, "", {"Quit", "Retry"});
+    std::string answer;
+    alert->setHandler([&answer](AlertView& shown, int index) { answer = shown.buttonTitleAtIndex(index); });
+    alert->show();
+    auto& loop = platform::RunLoop::main();
+    while (alert->isVisible()) loop.runUntil([&alert] { return !alert->isVisible(); }, platform::seconds(0.1));
+    label->setText("Answered " + answer);
 }
 
 void TinyAppDelegate::applicationDidReceiveRemoteNotification(Application& application, const nlohmann::json& payload) {

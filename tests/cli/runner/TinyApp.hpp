@@ -25,8 +25,8 @@ public:
 };
 
 /// A tiny app for the runner's tests: a window with the label "Hello", a button "Press"
-/// that makes the label read "Pressed" one second later, an input that takes the keyboard, and a record of
-/// what the application told it.
+/// that makes the label read "Pressed" one second later, a button "Ask" that asks modally,
+/// an input that takes the keyboard, and a record of what the application told it.
 class TinyAppDelegate : public platform::ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&,
@@ -38,6 +38,13 @@ public:
         tokens.push_back(token);
     }
     std::shared_ptr<platform::ui::Window> window() const override { return window_; }
+
+    /// Shows a "Quit"/"Retry" alert and spins the main loop until it is answered, as an
+    /// engine's modal network alert does; the label then reads "Answered " and the button.
+    void askModally();
+
+    /// Whether the launch itself asks (a station whose services cannot be reached).
+    bool asksAtLaunch = false;
 
     nlohmann::json launchOptions;
     std::vector<nlohmann::json> payloads;

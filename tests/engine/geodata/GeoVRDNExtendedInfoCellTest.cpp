@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "../EngineServicesFixture.hpp"
+#include "engine/geodata/GeoCalloutView.hpp"
 #include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/geodata/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/VRDNExtentedDetails.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/PageControl.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TableView.hpp"
 
 namespace {
 
@@ -115,6 +119,23 @@ TEST_F(ExtendedCalloutTest, PagesFillFromTheDetailsDocument) {
     EXPECT_NEAR(cell->itemView(104)->frame().y(), before, 1e-9);
     advance(0.6);
     EXPECT_GT(cell->itemView(106)->frame().y(), row106);
+}
+
+TEST_F(ExtendedCalloutTest, ASingleCellCalloutFitsTheCellBelowItsHeader) {
+    auto cell = open("QZ101", 20);
+    ASSERT_TRUE(cell && cell->pageControl());
+    // A map short enough that the table stops at its cap, and one tall enough for the cell.
+    for (double mapHeight : {300.0, 1200.0}) {
+        auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 320, mapHeight});
+        auto callout = GeoCalloutView::create(*map, {{cell}});
+        for (int refit = 0; refit < 2; ++refit) {
+            callout->updateFrameWithMapView(*map);
+            const double table = callout->geoObjectsTable()->frame().height();
+            EXPECT_DOUBLE_EQ(cell->frame().height(), table - 42) << mapHeight << " refit " << refit;
+            EXPECT_LE(cell->pageControl()->frame().maxY(), cell->bounds().height()) << mapHeight;
+            EXPECT_LE(cell->scrollView()->frame().maxY(), cell->pageControl()->frame().y()) << mapHeight;
+        }
+    }
 }
 
 TEST_F(ExtendedCalloutTest, UnknownCellShowsNoDetails) {

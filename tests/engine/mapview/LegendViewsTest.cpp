@@ -63,11 +63,33 @@ TEST(LegendViews, SubScaleItemsStayInsideTheScale) {
     }
     line->setSubScaleItems(items);
     ASSERT_EQ(line->subScalePlaceholderFrame().size.width, 162);
-    EXPECT_EQ(items[0]->frame().origin.x, 132);
     EXPECT_EQ(items[1]->frame().origin.x, 0);
-    EXPECT_EQ(items[2]->frame().origin.x, 66);
+    EXPECT_EQ(items[2]->frame().origin.x, 98 - 4 - 30) << "and the middle one makes room for them";
     EXPECT_EQ(items[3]->itemPosition(), 1.0f);  // clamped
     EXPECT_EQ(items[3]->frame().origin.x, 132);
+    EXPECT_EQ(items[0]->frame().origin.x, 132 - 4 - 30) << "two labels at one end do not cover each other";
+}
+
+TEST(LegendViews, SubScaleLabelsKeepAGapWhereTheEndsPushThemTogether) {
+    // The temperature scale: "75" at 0.7 and "120+" at the right end read "75120+" when
+    // they touch.
+    auto line = CustomLineLegendItem::createLegendItem();
+    std::vector<std::shared_ptr<SubScaleItem>> items;
+    const std::pair<float, double> marks[] = {{0.0f, 16}, {0.28f, 16}, {0.49f, 16}, {0.7f, 24}, {1.0f, 50}};
+    for (const auto& [position, width] : marks) {
+        auto item = SubScaleItem::createSubScaleItem();
+        item->setFrame({0, 0, width, 15});
+        item->setItemPosition(position);
+        items.push_back(item);
+    }
+    line->setSubScaleItems(items);
+    const double scale = line->subScalePlaceholderFrame().size.width;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_GE(items[i]->frame().x(), items[i - 1]->frame().maxX() + CustomLineLegendItem::kSubScaleGap) << i;
+    }
+    EXPECT_GE(items.front()->frame().x(), 0);
+    EXPECT_LE(items.back()->frame().maxX(), scale);
+    EXPECT_EQ(items.back()->frame().maxX(), scale) << "the end label stays at the end";
 }
 
 TEST(LegendViews, BoxFitsItsTextPlusMargins) {

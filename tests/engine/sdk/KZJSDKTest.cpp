@@ -130,8 +130,13 @@ TEST_F(KZJSDKTest, OverlaysAndCategoriesComeFromOneReloadOnTheMainThread) {
 TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
     sdk_->setMemberID("member", "0001");
     sdk_->requestForLayersList();
-    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }, 60));
     ASSERT_FALSE(delegate_->layers->empty());
+    // The provider's own update may still be under way on a busy machine; what it applies on
+    // the main thread (the layers, their frames) must be in before the notifications are
+    // counted, or its posts count as the selection's.
+    KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+    for (int turn = 0; turn < 3; ++turn) loop().drain();
     auto adapter = delegate_->layers->front();
 
     std::vector<std::string> posted;

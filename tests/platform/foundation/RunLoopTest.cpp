@@ -6,6 +6,7 @@
 
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/RunLoopNesting.hpp"
 #include "support/MainLoopTest.hpp"
 
 using platform::seconds;
@@ -107,4 +108,27 @@ TEST(OperationQueueTest, ConcurrencyNeverExceedsTheMaximum) {
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_LE(peak.load(), 3);
     EXPECT_GE(peak.load(), 2);
+}
+
+TEST_F(RunLoopTest, NestedLoopsAreCountedAndANestedAdvanceIsNeverUndone) {
+    // A modal alert spins a loop inside a task; the runner serves its script there and may
+    // move a virtual clock further than the advance that fired the task.
+    std::vector<int> depths;
+    const auto start = loop().now();
+    loop().schedule(seconds(1), {}, [&] {
+        depths.push_back(platform::runLoopNestingDepth());
+        loop().runUntil(
+            [&] {
+                depths.push_back(platform::runLoopNestingDepth());
+                return true;
+            },
+            seconds(1));
+        loop().advance(seconds(4));
+    });
+    EXPECT_EQ(platform::runLoopNestingDepth(), 0);
+    advance(2);
+    EXPECT_EQ(depths, (std::vector<int>{0, 1}));
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 5.0)
+        << "the outer advance must not take the clock back";
+    EXPECT_EQ(platform::runLoopNestingDepth(), 0);
 }

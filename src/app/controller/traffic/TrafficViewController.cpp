@@ -184,7 +184,9 @@ void TrafficViewController::buildSettingsPanel() {
     const double panel = view()->bounds().width();
     const double inner = panel - 32;
     mapSettings_ = std::make_shared<platform::ui::View>(Rect(0, kPanelHiddenHeight, panel, kPanelHiddenHeight));
-    mapSettings_->setBackgroundColor(platform::ui::Color::rgba(0, 0, 0, 0.85));
+    // Opaque: open, it lies over the tab row, whose titles and underline would show
+    // through a see-through panel and run into its own controls.
+    mapSettings_->setBackgroundColor(platform::ui::Color::rgba(0, 0, 0, 1));
     std::weak_ptr<TrafficViewController> weak = self();
     auto on = [weak](void (TrafficViewController::*method)()) {
         return [weak, method](platform::ui::Control&) {
@@ -251,6 +253,10 @@ void TrafficViewController::viewWillAppear(bool animated) {
     if (activeLayerType_ == -1) {
         setActiveTab(0);
         setMapType(0);
+    } else {
+        // Leaving cleared the engine's active layer (the weather screen shares it): the
+        // chosen tab takes its layer back, or the map would show no flow under its title.
+        setActiveTab(activeLayerType_);
     }
 
     createFootBannerAd(stationAdConfiguration(&Provider::trafficAdConfiguration),

@@ -151,7 +151,7 @@ void ConditionView::initSetup() {
     windLabel_ = makeLabel(Rect(iconX, precipitationY, iconWidth, 19), 13);
     humidityLabel_ = makeLabel(Rect(18, precipitationY + 19, iconX - 18, 19), 13);
     feelsLikeLabel_ = makeLabel(Rect(iconX, precipitationY + 19, iconWidth, 19), 13);
-    setBlockLines("0 inches", "0 mph", "0%", "?");
+    clearReadings();
 
     locationButton_ = Button::create(Button::Type::Custom, Rect());
     if (auto picture = Image::named("weather_search_icon.png"))
@@ -207,7 +207,24 @@ void ConditionView::setupWeatherData() {
     setupForecast();
     setupHourlyForecast();
     setupCondition();
+    showPresentHours();
     hideLoading();
+}
+
+void ConditionView::showPresentHours() {
+    // New data (often a new place) shows the present: a later day chosen before, or the
+    // marker moved along the hours, belonged to the old data.
+    feelsLikeLabel_->setHidden(false);
+    hourStatusLabel_->setHidden(true);
+    hourStatusLabel_->setAlpha(0);
+    hourView_->setHidden(false);
+    hourView_->setAlpha(1);
+    hourView_->setIsCurrentDay(true);
+    hourView_->updateTime(platform::now());
+    hourView_->setCurrentCondition();
+    hourView_->updateUI();
+    if (forecastViews_.empty()) return;
+    deselectAllForecasts();
 }
 
 void ConditionView::layoutBlockAfterLocation() {
@@ -221,6 +238,15 @@ void ConditionView::layoutBlockAfterLocation() {
 void ConditionView::placeTemperatureUnit() {
     const auto temp = currentTemp_->frame();
     currentTempF_->setFrame(Rect(temp.x() + temp.width(), temp.y(), 24, temp.height() - 12));
+    currentTempF_->setHidden(currentTemp_->text().empty());
+}
+
+void ConditionView::clearReadings() {
+    // Placeholder values ("0 inches", "0 mph") would read as real readings.
+    for (const auto& label :
+         {descriptionLabel_, currentTemp_, precipitationLabel_, windLabel_, humidityLabel_, feelsLikeLabel_})
+        label->setText("");
+    placeTemperatureUnit();
 }
 
 void ConditionView::setBlockLines(const std::string& precipitation, const std::string& wind,
@@ -273,6 +299,7 @@ void ConditionView::setHourSelectorEnabled(bool enabled) {
 }
 
 void ConditionView::showLoading() {
+    if (!SettingsManager::sharedManager().weatherCondition().is_object()) clearReadings();
     loadingLabel_->setHidden(false);
     forecastScrollView_->setHidden(true);
     loadingLabel_->setText(

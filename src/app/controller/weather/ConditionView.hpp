@@ -56,8 +56,12 @@ public:
     void setupWeatherData();
     /// Shows the present conditions from the settings store's "current_conditions".
     void setupCondition();
+    /// The hourly area at the present hour of today, as new data arrives.
+    void showPresentHours();
     void fitDescriptionLabel();
     void showLoading();
+    /// No readings until the weather arrives.
+    void clearReadings();
     void hideLoading();
 
     // The change-location flow.

@@ -22,6 +22,7 @@ namespace {
 constexpr double kSecondsPerDay = 86400;
 constexpr double kHourMarginSeconds = 120;
 constexpr double kFadeSeconds = 0.4;
+constexpr auto kEarlyStamp = std::chrono::minutes(29);
 
 std::string percent(const nlohmann::json& object, const char* key) {
     return describe(object, key) + "%";
@@ -219,8 +220,7 @@ void ConditionView::selectForecastForDate(platform::Date date) {
 void ConditionView::updateConditionViewFromForecast(const nlohmann::json& day) {
     ImageLoader::shared().setImage(weatherIcon_, iconURL(day), Image::named("unknown_weather.png"));
     focusedDate_ = dateOrEpoch(day, "day_start");
-    const platform::DateFormatter formatter("EEEE, MMMM d", platform::timeLocale());
-    timeLabel_->setText(formatter.format(shifted(focusedDate_, -weather::zoneOffset(focusedDate_))));
+    timeLabel_->setText(weather::dayText(day, "EEEE, MMMM d"));
     descriptionLabel_->setText(weather::text(day, "icon_description"));
     fitDescriptionLabel();
     currentTemp_->setText(describe(day, "min_temp") + " - " + describe(day, "max_temp"));
@@ -233,25 +233,25 @@ void ConditionView::updateConditionViewFromForecast(const nlohmann::json& day) {
 void ConditionView::hourlyForecastSelected(int index) {
     const int count = static_cast<int>(currentHourlyForecast_.size());
     if (count < index + 1) index = count - 1;
-    const platform::Calendar calendar;
-    const auto focused = calendar.components(focusedDate_);
-    const auto now = calendar.components(platform::now());
+    // The marker's hour counts from the focused day's midnight, so the last tick is the
+    // next day's midnight, not an hour of the focused day.
+    const auto target = date::startOfDay(focusedDate_) + std::chrono::hours(index);
     const nlohmann::json* chosen = nullptr;
-    platform::DateComponents chosenTime;
+    platform::Date chosenTime{};
     for (const auto& entry : currentHourlyForecast_) {
         const auto time = weather::date(entry, "time");
         if (!time) continue;
-        const auto c = calendar.components(*time);
         // An hour stamped a little early (13:58 for 14:00) still counts as that hour.
-        if (c.day == focused.day && (c.hour == index || (c.hour == index - 1 && c.minute >= 31))) {
+        if (*time >= target - kEarlyStamp && *time < target + std::chrono::hours(1)) {
             chosen = &entry;
-            chosenTime = c;
+            chosenTime = *time;
             break;
         }
     }
     if (!chosen) return;
-    const bool isNow = chosenTime.day == now.day &&
-                       (chosenTime.hour == now.hour || (chosenTime.hour == now.hour - 1 && chosenTime.minute >= 31));
+    const auto now = platform::now();
+    const auto thisHour = date::startOfDay(now) + std::chrono::hours(platform::Calendar().components(now).hour);
+    const bool isNow = chosenTime >= thisHour - kEarlyStamp && chosenTime < thisHour + std::chrono::hours(1);
     if (isNow)
         setupCondition();
     else

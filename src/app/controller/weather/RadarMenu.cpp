@@ -1,5 +1,7 @@
 #include "app/controller/weather/RadarMenu.hpp"
 
+#include <cmath>
+
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
 #include "platform/ui/Font.hpp"
@@ -44,6 +46,16 @@ void RadarMenu::autoSize() {
     auto button = frame();
     button.size.width = title.width();
     setFrame(button);
+    fitParts();
+}
+
+void RadarMenu::setWidth(double width) {
+    auto button = frame();
+    button.size.width = width;
+    setFrame(button);
+    auto title = titleLabel_->frame();
+    title.origin.x = std::floor((width - title.width()) / 2);
+    titleLabel_->setFrame(title);
     fitParts();
 }
 

@@ -21,6 +21,8 @@ public:
 
     /// The title sized to its text plus 32 points, and the button as wide as the title.
     void autoSize();
+    /// Widens (or narrows) the button, its title centred in it.
+    void setWidth(double width);
     /// Re-applies the theme (after a theme change).
     void updateUI();
     /// Shown selected: the bar and a bold title; otherwise neither.

@@ -248,7 +248,29 @@ void RadarView::setupMenuScrollView() {
         if (width > 0) numPages_ = static_cast<int>(std::floor(button->frame().x() / width + 1));
         x = std::floor(x + button->frame().width());
     }
-    menuScrollView_->setContentSize({x, height});
+    // Buttons narrower together than the strip (a tablet's width) share the rest, so the
+    // strip is filled rather than its left part.
+    if (!menuViews_.empty() && x < width) {
+        const double extra = std::floor((width - x) / static_cast<double>(menuViews_.size()));
+        double left = 0;
+        for (const auto& button : menuViews_) {
+            button->setWidth(button->frame().width() + extra);
+            auto frame = button->frame();
+            frame.origin.x = left;
+            button->setFrame(frame);
+            left += frame.width();
+        }
+        x = left;
+    }
+    // The last page starts at a button's edge too, so paging never cuts a title at the left.
+    double contentWidth = x;
+    for (const auto& button : menuViews_) {
+        if (x - button->frame().x() <= width) {
+            contentWidth = std::max(x, button->frame().x() + width);
+            break;
+        }
+    }
+    menuScrollView_->setContentSize({contentWidth, height});
 
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
@@ -273,6 +295,8 @@ void RadarView::setupMenuScrollView() {
 void RadarView::menuClicked(RadarMenu& button) {
     for (const auto& item : menuViews_) item->setChosen(false);
     button.setChosen(true);
+    // The chosen layer's title is read whole, never cut by the strip's edge.
+    menuScrollView_->scrollRectToVisible(button.frame(), true);
     if (const auto& layer = button.geoObject()) {
         for (int p = 0; p < kPositions; ++p) {
             if (layer->getID() == kPositionTable[p].layerID) chosenPosition_ = p;
@@ -336,20 +360,35 @@ void RadarView::previousClicked() {
     const double x = menuScrollView_->contentOffset().x;
     const double width = std::floor(menuScrollView_->frame().width());
     if (width <= 0) return;
-    const double page = (x > 0 && x < width) ? 0 : std::floor(x / width) - 1;
-    const auto frame = menuScrollView_->frame();
-    menuScrollView_->scrollRectToVisible(
-        Rect(page * width, menuScrollView_->contentOffset().y, frame.width(), frame.height()), true);
+    // A page back, on to the next button's edge, so no title is cut at the left.
+    double target = std::max(0.0, x - width);
+    for (const auto& button : menuViews_) {
+        if (button->frame().x() >= target - 0.5) {
+            target = button->frame().x();
+            break;
+        }
+    }
+    scrollMenuTo(target);
 }
 
 void RadarView::nextClicked() {
     const double x = menuScrollView_->contentOffset().x;
     const double width = std::floor(menuScrollView_->frame().width());
     if (width <= 0) return;
-    const auto frame = menuScrollView_->frame();
-    menuScrollView_->scrollRectToVisible(
-        Rect(width * (std::floor(x / width) + 1), menuScrollView_->contentOffset().y, frame.width(), frame.height()),
-        true);
+    // The first button not wholly in view comes to the left edge.
+    double target = x + width;
+    for (const auto& button : menuViews_) {
+        if (button->frame().maxX() > x + width + 0.5) {
+            target = button->frame().x();
+            break;
+        }
+    }
+    scrollMenuTo(target);
+}
+
+void RadarView::scrollMenuTo(double x) {
+    const double last = std::max(0.0, menuScrollView_->contentSize().width - menuScrollView_->frame().width());
+    menuScrollView_->setContentOffset({std::min(x, last), menuScrollView_->contentOffset().y}, true);
 }
 
 void RadarView::updateForecastButton() {

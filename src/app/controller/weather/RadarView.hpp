@@ -65,6 +65,8 @@ public:
     std::shared_ptr<engine::KZJLayerAdapter> getWrapperWithID(const std::string& layerID) const;
     void previousClicked();
     void nextClicked();
+    /// Scrolls the menu to `x`, at most to its end.
+    void scrollMenuTo(double x);
     void updateForecastButton();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 

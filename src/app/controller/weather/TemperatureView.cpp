@@ -11,20 +11,6 @@ namespace app {
 using platform::ui::Font;
 using platform::ui::Rect;
 
-namespace {
-
-/// The first three characters (not bytes) of a day name.
-std::string shortDayName(const std::string& name) {
-    std::size_t bytes = 0;
-    for (int characters = 0; characters < 3 && bytes < name.size(); ++characters) {
-        ++bytes;
-        while (bytes < name.size() && (static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80) ++bytes;
-    }
-    return name.substr(0, bytes);
-}
-
-}  // namespace
-
 TemperatureView::TemperatureView(Rect frame) : Control(frame) {
     createAllTheThings();
 }
@@ -68,7 +54,9 @@ void TemperatureView::updateUI() {
 }
 
 void TemperatureView::updateView() {
-    timeLabel_->setText(shortDayName(weather::text(weatherInfo_, "day_name")));
+    // The reply's "day_name" is a stored text that a moved or stale reply gets wrong; the
+    // name comes from the day's own date, as the day's detail does.
+    timeLabel_->setText(weather::dayText(weatherInfo_, "EEE"));
     const auto url = weather::text(weatherInfo_, "icon_url");
     ImageLoader::shared().setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
                                    platform::ui::Image::named("unknown_weather.png"));

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Label.hpp"
 
 namespace app::weather {
@@ -87,6 +88,21 @@ void fitToText(platform::ui::Label& label) {
 
 int zoneOffset(platform::Date date) {
     return platform::TimeZone::local().secondsFromGMT(date);
+}
+
+std::optional<platform::Date> dayMiddle(const nlohmann::json& day) {
+    const auto start = date(day, "day_start");
+    if (!start) return std::nullopt;
+    const auto end = date(day, "day_end");
+    if (!end || *end <= *start) return *start + std::chrono::hours(12);
+    return *start + (*end - *start) / 2;
+}
+
+std::string dayText(const nlohmann::json& day, const char* pattern) {
+    const auto middle = dayMiddle(day);
+    if (!middle) return {};
+    const platform::DateFormatter formatter(pattern, platform::timeLocale(), platform::TimeZone::utc());
+    return formatter.format(*middle);
 }
 
 }  // namespace app::weather

@@ -32,5 +32,11 @@ std::string lowerCaseMeridiem(std::string text);
 void fitToText(platform::ui::Label& label);
 /// The device zone's offset from GMT at `date`, in seconds.
 int zoneOffset(platform::Date date);
+/// A forecast day's noon (the middle of "day_start" to "day_end"), whose date in UTC is the
+/// day's date in the place's own zone, wherever that zone lies: the reply gives the zone no
+/// other way. Nothing without a readable "day_start".
+std::optional<platform::Date> dayMiddle(const nlohmann::json& day);
+/// A forecast day's date in the place's zone, formatted with an ICU `pattern` in English.
+std::string dayText(const nlohmann::json& day, const char* pattern);
 
 }  // namespace app::weather

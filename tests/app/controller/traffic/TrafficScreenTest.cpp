@@ -101,6 +101,22 @@ TEST_F(TrafficScreenTest, TabsSelectTheirLayers) {
     EXPECT_FALSE(screen_->trafficLayer()->isActive());
 }
 
+TEST_F(TrafficScreenTest, ComingBackShowsTheChosenTabsLayerAgain) {
+    // Leaving clears the engine's active layer for the weather screen; the screen shown
+    // again must take its tab's layer back, or the map shows no flow under "Traffic Flow".
+    show();
+    for (int tab : {0, 2}) {
+        ASSERT_TRUE(window_->tapView(screen_->tabs()[static_cast<std::size_t>(tab)].get()));
+        const auto layer = screen_->activeLayer();
+        ASSERT_TRUE(layer) << tab;
+        appearAgain();
+        EXPECT_EQ(screen_->activeLayerType(), tab);
+        EXPECT_EQ(screen_->activeLayer(), layer) << tab;
+        EXPECT_TRUE(layer->isActive()) << tab;
+        EXPECT_EQ(screen_->activeTabBar()->frame().x(), tab * screen_->tabWidth()) << tab;
+    }
+}
+
 TEST_F(TrafficScreenTest, TheSliderIsAnOpacityControl) {
     show();
     const auto& slider = *screen_->transparencySlider();
@@ -216,12 +232,20 @@ TEST_F(TrafficScreenTest, WithoutAFixTheIncidentsAroundTheShownPlaceComeOntoTheM
     changeValue(*screen_->accidentsSwitch());
     const auto drawer = geoView->getGeoDrawerForKey("GeoTrafficIncidentsObject");
     ASSERT_TRUE(drawer);
-    ASSERT_TRUE(runUntil([&] { return !drawer->geoObjects().empty(); })) << "the incidents reach the geo view";
+    ASSERT_TRUE(runUntil([&] { return !drawer->geoObjects().empty(); }, 60)) << "the incidents reach the geo view";
     const auto shown = drawer->geoObjectsInMapView(*map);
     EXPECT_TRUE(shown && !shown->empty()) << "some lie on the part of the map on screen";
     // Their icons over the map; without the flow layer, whose congestion follows the clock.
+    // The base map's tiles are drawn on workers, which a busy machine may not have run yet
+    // when the virtual clock has moved on: the shot waits until every visible tile is in.
     screen_->kzjSDK()->selectActiveLayer(nullptr);
     for (int i = 0; i < 10; ++i) advance(0.1);
+    ASSERT_TRUE(runUntil(
+        [&] {
+            map->layoutIfNeeded();
+            return map->isVisibleAreaComplete() && !map->isLoadingTiles();
+        },
+        60));
     auto shot = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/traffic_incidents", 16, 0.01));
@@ -229,13 +253,18 @@ TEST_F(TrafficScreenTest, WithoutAFixTheIncidentsAroundTheShownPlaceComeOntoTheM
     // Switched off, the icons leave the map.
     screen_->accidentsSwitch()->setOn(false);
     changeValue(*screen_->accidentsSwitch());
-    EXPECT_TRUE(runUntil([&] { return drawer->geoObjects().empty(); }));
+    EXPECT_TRUE(runUntil([&] { return drawer->geoObjects().empty(); }, 60));
 }
 
 TEST_F(TrafficScreenTest, GoldenTrafficScreenWithItsSettingsPanel) {
     show();
     screen_->openMapSettings();
     for (int i = 0; i < 10; ++i) advance(0.1);
+    // Open, the panel covers the tab row: nothing of the tabs may show through it.
+    const auto panel = screen_->mapSettings()->frame();
+    EXPECT_LE(panel.y(), screen_->tabsView()->frame().y());
+    EXPECT_GE(panel.maxY(), screen_->tabsView()->frame().maxY());
+    EXPECT_EQ(screen_->mapSettings()->backgroundColor().a, 1);
     auto shot = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/traffic_settings", 16, 0.01));

@@ -5,6 +5,7 @@
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
 #include "support/Golden.hpp"
 
@@ -34,6 +35,24 @@ TEST_F(WeatherScreenTest, AFixtureReplyFillsTheConditionsInTheDeviceZone) {
     EXPECT_EQ(panel.currentHourlyForecast().front()["time"], kNow - 600);
     EXPECT_EQ(panel.forecastViews().front()->timeLabel()->text(), "Tue");
     EXPECT_NE(weatherPaths().find("/weather/all/coordinates/39.799000/-89.643997"), std::string::npos);
+}
+
+TEST_F(WeatherScreenTest, WhileLoadingNoReadingsShow) {
+    screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>();
+    auto stack = std::make_shared<app::BaseNavigationController>(screen_);
+    window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window_->setRootViewController(stack);
+    window_->makeKeyAndVisible();
+    const auto& panel = *screen_->conditionView();
+    ASSERT_FALSE(panel.loadingLabel()->isHidden());
+    for (const auto& reading : {panel.precipitationLabel(), panel.windLabel(), panel.humidityLabel(),
+                                panel.feelsLikeLabel(), panel.currentTemp(), panel.descriptionLabel()})
+        EXPECT_EQ(reading->text(), "") << "a reading before any weather";
+    EXPECT_TRUE(panel.currentTempF()->isHidden()) << "a unit without a temperature";
+    ASSERT_TRUE(runUntil([&] { return panel.loadingLabel()->isHidden(); }));
+    EXPECT_EQ(panel.precipitationLabel()->text(), "Precipitation: 0.50 inches");
+    EXPECT_EQ(panel.currentTemp()->text(), "38");
+    EXPECT_FALSE(panel.currentTempF()->isHidden());
 }
 
 TEST_F(WeatherScreenTest, TheDaysPageThroughTheStrip) {
@@ -104,6 +123,60 @@ TEST_F(WeatherScreenTest, ALaterDayHidesTheHoursAndTodayBringsThePresentBack) {
     EXPECT_TRUE(panel.hourStatusLabel()->isHidden());
     EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
     EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
+}
+
+TEST_F(WeatherScreenTest, EachDayTileIsNamedByItsDateAndMatchesItsDetail) {
+    // A reply moved to another week keeps its stored day names: the tiles must not show them.
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    auto days = store().weatherForecast();
+    ASSERT_GE(days.size(), 7u);
+    for (auto& day : days) day["day_name"] = "Friday";
+    store().setWeatherForecast(days);
+    panel.setupForecast();
+    const char* names[] = {"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"};
+    ASSERT_GE(panel.forecastViews().size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        auto& tile = *panel.forecastViews()[i];
+        EXPECT_EQ(tile.timeLabel()->text(), names[i]) << i;
+        press(tile);
+        settle();
+        EXPECT_EQ(panel.timeLabel()->text().substr(0, 3), names[i]) << i << ": " << panel.timeLabel()->text();
+    }
+    press(*panel.forecastViews()[3]);
+    settle();
+    EXPECT_EQ(panel.timeLabel()->text(), "Friday, March 6");
+}
+
+TEST_F(WeatherScreenTest, NewWeatherBringsTheHourlyAreaBackToThePresent) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    const auto& selector = *panel.hourView();
+    auto at = [&](double x) { return selector.convertPointTo({x, 30}, window_.get()); };
+    auto newPlacesWeather = [] { app::notifications::postWeatherDataDownloaded(); };
+
+    // The last tick is the next day's midnight, the 25th hour of the window.
+    window_->swipe(at(100), at(279));
+    EXPECT_EQ(panel.timeLabel()->text(), "Wednesday 12 am");
+    newPlacesWeather();
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    EXPECT_EQ(selector.barView()->frame().x(), 160) << "the marker is back at the present hour";
+    EXPECT_EQ(selector.timeLabels().front()->text(), "12 am");
+
+    // A later day's "not available" gives way to the new place's hours.
+    press(*panel.forecastViews()[2]);
+    settle();
+    ASSERT_TRUE(panel.hourView()->isHidden());
+    newPlacesWeather();
+    settle();
+    EXPECT_FALSE(panel.hourView()->isHidden());
+    EXPECT_EQ(panel.hourView()->alpha(), 1);
+    EXPECT_TRUE(panel.hourStatusLabel()->isHidden());
+    EXPECT_FALSE(panel.feelsLikeLabel()->isHidden());
+    EXPECT_TRUE(panel.hourView()->isCurrentDay());
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    window_->swipe(at(160), at(200));
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 6 pm") << "the hours answer the marker again";
 }
 
 TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "app/controller/weather/RadarView.hpp"
@@ -17,6 +18,7 @@
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
 #include "support/Golden.hpp"
 
 namespace {
@@ -266,6 +268,50 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     settle();
     EXPECT_EQ(menu.contentOffset().x, 0);
     EXPECT_FALSE(page->previousButton()->isEnabled());
+}
+
+TEST_F(RadarPageTest, TheMenuShowsItsTitlesWholeAndFillsAWideStrip) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page);
+    auto& menu = *page->menuScrollView();
+    // Paging lands on a button's edge, so no title is cut at the left ("ipitation").
+    auto onAnEdge = [&] {
+        const double left = menu.contentOffset().x;
+        for (const auto& button : page->menuViews())
+            if (std::fabs(button->frame().x() - left) < 0.5) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the strip starts inside a button, at " << left;
+    };
+    press(*page->nextButton());
+    settle();
+    EXPECT_GT(menu.contentOffset().x, 0);
+    EXPECT_TRUE(onAnEdge());
+    for (int pages = 0; pages < 10 && page->nextButton()->isEnabled(); ++pages) {
+        press(*page->nextButton());
+        settle();
+        EXPECT_TRUE(onAnEdge());
+    }
+    press(*page->previousButton());
+    settle();
+    EXPECT_TRUE(onAnEdge());
+    // A chosen button out of view is brought wholly into it.
+    const auto& last = page->menuViews().back();
+    press(*last);
+    settle();
+    EXPECT_GE(last->frame().x(), menu.contentOffset().x - 0.5);
+    EXPECT_LE(last->frame().maxX(), menu.contentOffset().x + menu.frame().width() + 0.5);
+
+    // On a tablet's width the buttons share the whole strip.
+    window_.reset();
+    screen_.reset();
+    platform::ui::Screen::main().setBounds({0, 0, 768, 1024});
+    show();
+    page = openRadar();
+    ASSERT_TRUE(page);
+    const auto& wide = *page->menuScrollView();
+    ASSERT_FALSE(page->menuViews().empty());
+    EXPECT_NEAR(page->menuViews().back()->frame().maxX(), wide.frame().width(), page->menuViews().size());
+    EXPECT_EQ(page->menuViews().front()->frame().x(), 0);
 }
 
 TEST_F(RadarPageTest, ALocationSearchMovesTheMap) {
