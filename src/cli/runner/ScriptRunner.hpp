@@ -48,6 +48,7 @@ private:
     Outcome waitFor(const std::string& text, double seconds);
     Outcome swipe(const ScriptCommand& command);
     Outcome scroll(double dy);
+    Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
 
     std::ostream& out_;
