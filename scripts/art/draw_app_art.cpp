@@ -79,20 +79,6 @@ void headlineLines(cairo_t* cr, double x, double y, double w, int lines, Rgb c =
     for (int i = 0; i < lines; ++i) fill(cr, c, x, y + i * 6, i + 1 == lines ? w * 0.6 : w, 3);
 }
 
-// The front page: the lead row and standard rows.
-void feed(cairo_t* cr, double top = 30) {
-    photo(cr, 0, top, kScrW, 84, rgb(0x7fb3d5), rgb(0x4d7c3f));
-    fill(cr, rgb(0x000000), 0, top + 56, kScrW, 28);
-    text(cr, "Riverside park opens", "Oswald Regular 9", kWhite, 6, top + 62);
-    const Rgb skies[] = {rgb(0xd5a6bd), rgb(0xa2c4c9), rgb(0xf9cb9c), rgb(0xb6d7a8)};
-    for (int i = 0; i < 4; ++i) {
-        const double y = top + 84 + i * 38;
-        photo(cr, 6, y + 6, 36, 26, skies[i], rgb(0x6a8f5a));
-        headlineLines(cr, 48, y + 10, 92, 2, kInk);
-        fill(cr, kRule, 0, y + 37.5, kScrW, 0.5);
-    }
-}
-
 // A round badge with a symbol, as the tutorial's pictures point at buttons.
 void badge(cairo_t* cr, double x, double y, double r, Rgb back, const std::function<void(cairo_t*)>& symbol) {
     source(cr, rgb(0x000000), 0.25);
@@ -112,10 +98,6 @@ void plusSymbol(cairo_t* cr, double s, Rgb c) {
     fill(cr, c, -s * 0.18, -s, s * 0.36, 2 * s);
 }
 
-void minusSymbol(cairo_t* cr, double s, Rgb c) {
-    fill(cr, c, -s, -s * 0.18, 2 * s, s * 0.36);
-}
-
 void playTriangle(cairo_t* cr, double s, Rgb c) {
     source(cr, c);
     cairo_move_to(cr, -s * 0.6, -s);
@@ -125,10 +107,16 @@ void playTriangle(cairo_t* cr, double s, Rgb c) {
     cairo_fill(cr);
 }
 
-void heartPath(cairo_t* cr, double s) {
-    cairo_move_to(cr, 0, s * 0.9);
-    cairo_curve_to(cr, -s * 1.4, -s * 0.1, -s * 0.7, -s * 1.2, 0, -s * 0.45);
-    cairo_curve_to(cr, s * 0.7, -s * 1.2, s * 1.4, -s * 0.1, 0, s * 0.9);
+// A five-pointed star, as the menu marks favourites.
+void starPath(cairo_t* cr, double s) {
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? s : s * 0.45;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        if (i == 0)
+            cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
+        else
+            cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+    }
     cairo_close_path(cr);
 }
 
@@ -211,31 +199,50 @@ void tutMenu(cairo_t* cr) {
     });
 }
 
+// The playlist button's icon: three lines and a plus or a minus, as the toolbar draws it.
+void playlistButtonIcon(cairo_t* cr, double s, Rgb c, bool add) {
+    for (int i = 0; i < 3; ++i) fill(cr, c, -s, -s * 0.7 + i * s * 0.55, i == 2 ? s * 1.1 : s * 1.6, s * 0.2);
+    fill(cr, c, s * 0.35, s * 0.5, s * 0.9, s * 0.2);
+    if (add) fill(cr, c, s * 0.7, s * 0.15, s * 0.2, s * 0.9);
+}
+
+// An article page: picture, headline, body and the toolbar with the font-size and playlist
+// buttons; the playlist button shows `add` (not yet in the playlist) or remove.
+void articlePage(cairo_t* cr, bool add) {
+    navBar(cr, "ARTICLE 3/9", false);
+    photo(cr, 0, 30, kScrW, 84, rgb(0x7fb3d5), rgb(0x4d7c3f));
+    text(cr, "Riverside park opens", "Oswald Regular 9", kWhite, 6, 98);
+    headlineLines(cr, 8, 124, kScrW - 16, 9);
+    fill(cr, rgb(0xf2f2f2), 0, kScrH - 28, kScrW, 28);
+    fill(cr, kRule, 0, kScrH - 28, kScrW, 0.5);
+    text(cr, "Aa", "Oswald Regular 8", kNavy, 48, kScrH - 22, Align::Centre);
+    text(cr, "Font Size", "Oswald Regular 5", kNavy, 48, kScrH - 11, Align::Centre);
+    cairo_save(cr);
+    cairo_translate(cr, 102, kScrH - 18);
+    playlistButtonIcon(cr, 5, kNavy, add);
+    cairo_restore(cr);
+    text(cr, "Playlist", "Oswald Regular 5", kNavy, 102, kScrH - 11, Align::Centre);
+}
+
 void tutAdd(cairo_t* cr) {
-    phone(cr, [](cairo_t* c) {
-        navBar(c, "MY NEWS FEED");
-        feed(c);
-    });
-    badge(cr, 300, 140, 26, rgb(0x2f8f4e), [](cairo_t* c) { plusSymbol(c, 11, kWhite); });
-    source(cr, rgb(0x2f8f4e));
+    phone(cr, [](cairo_t* c) { articlePage(c, true); });
+    const Rgb green = rgb(0x2f8f4e);
+    badge(cr, 300, 250, 26, green, [](cairo_t* c) { playlistButtonIcon(c, 10, kWhite, true); });
+    source(cr, green);
     cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 274, 140);
-    cairo_line_to(cr, 262, 140);
+    cairo_move_to(cr, 274, 262);
+    cairo_line_to(cr, kScrX + 112, kScrY + kScrH - 18);
     cairo_stroke(cr);
 }
 
 void tutRemove(cairo_t* cr) {
-    phone(cr, [](cairo_t* c) {
-        navBar(c, "PLAYLIST");
-        playlistRows(c, 30, 5, 1, -46);
-        fill(c, kRed, kScrW - 46, 70, 46, 40);
-        cairo_save(c);
-        cairo_translate(c, kScrW - 23, 90);
-        minusSymbol(c, 8, kWhite);
-        cairo_restore(c);
-        playerBar(c);
-    });
-    badge(cr, 300, 120, 26, kRed, [](cairo_t* c) { minusSymbol(c, 11, kWhite); });
+    phone(cr, [](cairo_t* c) { articlePage(c, false); });
+    badge(cr, 300, 250, 26, kRed, [](cairo_t* c) { playlistButtonIcon(c, 10, kWhite, false); });
+    source(cr, kRed);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 274, 262);
+    cairo_line_to(cr, kScrX + 112, kScrY + kScrH - 18);
+    cairo_stroke(cr);
 }
 
 void tutFavourite(cairo_t* cr) {
@@ -248,7 +255,7 @@ void tutFavourite(cairo_t* cr) {
             text(c, subs[i], "Oswald Regular 8", kInk, 100, y + 8, Align::Left, 40);
             cairo_save(c);
             cairo_translate(c, 142, y + 14);
-            heartPath(c, 4);
+            starPath(c, 5);
             if (i == 1 || i == 3) {
                 source(c, kRed);
                 cairo_fill(c);
@@ -268,7 +275,7 @@ void tutFavourite(cairo_t* cr) {
     });
     badge(cr, 300, 100, 26, kRed, [](cairo_t* c) {
         source(c, kWhite);
-        heartPath(c, 12);
+        starPath(c, 14);
         cairo_fill(c);
     });
 }
@@ -466,13 +473,13 @@ int main(int argc, char** argv) {
         });
     });
     both(images, "tutorial_plus_icon", "png", 60, 60,
-         [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { plusSymbol(c, 12, kWhite); }); });
+         [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { playlistButtonIcon(c, 12, kWhite, true); }); });
     both(images, "tutorial_minus_icon", "png", 60, 60,
-         [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { minusSymbol(c, 12, kWhite); }); });
-    both(images, "tutorial_heart_icon", "png", 60, 60, [](cairo_t* cr) {
+         [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { playlistButtonIcon(c, 12, kWhite, false); }); });
+    both(images, "tutorial_star_icon", "png", 60, 60, [](cairo_t* cr) {
         bandIcon(cr, [](cairo_t* c) {
             source(c, kWhite);
-            heartPath(c, 13);
+            starPath(c, 14);
             cairo_fill(c);
         });
     });

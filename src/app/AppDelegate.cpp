@@ -117,6 +117,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
 
     splashViewController_ = BaseViewController::baseViewController<SplashViewController>();
     menuViewController_->view()->addSubview(splashViewController_->view());
+    // The bar tells the user the station is loading until the splash slides away.
+    splashViewController_->setupAnimatedProgressBar();
 
     getProviderInfo();
 
@@ -280,7 +282,7 @@ void AppDelegate::getNavigationInfo() {
             self->handlePushNotificationWithData(*self->pushDataDictionary_);
         } else if (self->pushDismissed_) {
             self->pushDismissed_ = false;
-        } else {
+        } else if (!self->centerChosenDuringLoad_) {
             self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
         }
     });
@@ -301,9 +303,13 @@ void AppDelegate::appInitialized() {
     auto splashView = splashViewController_->view();
     platform::ui::Rect frame = splashView->frame();
     frame.origin.y += screenBounds().height();
+    std::weak_ptr<SplashViewController> splash = splashViewController_;
     platform::ui::View::animate(
         kSplashSlideDuration, [splashView, frame] { splashView->setFrame(frame); },
-        [splashView](bool) { splashView->removeFromSuperview(); });
+        [splashView, splash](bool) {
+            if (auto screen = splash.lock()) screen->removeAnimatedProgressBar();
+            splashView->removeFromSuperview();
+        });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
 }
@@ -497,6 +503,8 @@ void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
 }
 
 void AppDelegate::setCenterViewController(const platform::Notification& notification) {
+    // A screen chosen while the station loads stays: the end of the load must not replace it.
+    if (!navigationLoaded_) centerChosenDuringLoad_ = true;
     sideMenuViewController_->setViewController(
         static_cast<std::int32_t>(notifications::numberValue(notification, notifications::kKeyMenuType)));
 }
@@ -510,10 +518,12 @@ void AppDelegate::restartApp(const platform::Notification& notification) {
     store().reset();
     store().setProviderName(notifications::textValue(notification, notifications::kKeyStation));
     navigationLoaded_ = false;
+    centerChosenDuringLoad_ = false;
     splashViewController_->sponsorAdImageView()->setImage(nullptr);
     const auto screen = screenBounds();
     splashViewController_->view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
     menuViewController_->view()->addSubview(splashViewController_->view());
+    splashViewController_->setupAnimatedProgressBar();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     getProviderInfo();
 }

@@ -122,6 +122,7 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
     advance(2.5);  // the first check finds no navigation yet
     EXPECT_TRUE(splashShown());
+    EXPECT_NE(delegate_->splashViewController()->progressBar(), nullptr) << "the bar shows while the station loads";
     holdNavigation_ = false;
     ASSERT_TRUE(loaded());
     advance(0.24);
@@ -130,11 +131,25 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     EXPECT_TRUE(splashShown()) << "the slide takes 0.4 s";
     advance(0.4);
     EXPECT_FALSE(splashShown());
+    EXPECT_EQ(delegate_->splashViewController()->progressBar(), nullptr);
     EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
     EXPECT_EQ(platform::ads::NativeAdsService::shared().key(), "k7") << "native ads start with the station's key";
     const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
     ASSERT_EQ(rows.size(), 7u) << "six fixed rows and News; the alerts item is left out";
     EXPECT_EQ(rows[3]->name(), "News");
+}
+
+TEST_F(AppDelegateTest, AScreenChosenWhileTheStationLoadsStaysWhenTheLoadEnds) {
+    holdNavigation_ = true;
+    launch();
+    ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
+    app::notifications::postSetCenterViewController(app::menuTypeNumber(app::MenuType::Settings));
+    EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
+    holdNavigation_ = false;
+    ASSERT_TRUE(loaded());
+    advance(3.5);
+    EXPECT_FALSE(splashShown());
+    EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
 }
 
 TEST_F(AppDelegateTest, RetryAfterAFailedStationRequestRepeatsTheWholeLoad) {

@@ -84,3 +84,12 @@ add_test(NAME station_app_weather_days
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_weather_days
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.cmake)
 set_tests_properties(station_app_weather_days PROPERTIES TIMEOUT 180)
+
+# The news side as a user sees it (tests/cli/station_app/news.txt): a full scroll of the front
+# page lists no story twice, the open side menu keeps taps from the page behind it, and each
+# swipe in the article pager shows the next article on the screen.
+add_test(NAME station_app_news
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news_check.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_news)
+set_tests_properties(station_app_news PROPERTIES TIMEOUT 300)

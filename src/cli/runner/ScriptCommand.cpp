@@ -121,6 +121,20 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.menuType = *type;
         return command;
     }
+    if (name == "key") {
+        static const std::pair<const char*, ScriptCommand::Key> keys[] = {{"Return", ScriptCommand::Key::Return},
+                                                                          {"Escape", ScriptCommand::Key::Escape},
+                                                                          {"Backspace", ScriptCommand::Key::Backspace},
+                                                                          {"Tab", ScriptCommand::Key::Tab}};
+        for (const auto& [word, key] : keys) {
+            if (count == 1 && words[1] == word) {
+                command.kind = Kind::Key;
+                command.key = key;
+                return command;
+            }
+        }
+        return error(name, "Return|Escape|Backspace|Tab");
+    }
     if (name == "dump") {
         if (count > 1 || (count == 1 && words[1] != "--json")) return error(name, "[--json]");
         command.kind = Kind::Dump;

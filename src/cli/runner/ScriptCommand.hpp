@@ -17,6 +17,7 @@ struct ScriptCommand {
         Swipe,        // swipe left|right|up|down [X Y]
         Scroll,       // scroll DY
         Type,         // type TEXT
+        Key,          // key Return|Escape|Backspace|Tab
         AlertButton,  // alert-button "TITLE"
         Menu,         // menu N
         Push,         // push FILE
@@ -28,6 +29,7 @@ struct ScriptCommand {
         Quit,         // quit
     };
     enum class Direction { Left, Right, Up, Down };
+    enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
     std::string text;     // wait-for / tap text / type / alert-button / push / restart / shot
@@ -38,6 +40,7 @@ struct ScriptCommand {
     int menuType = 0;   // menu
     bool json = false;  // dump --json
     Direction direction = Direction::Left;
+    Key key = Key::Return;
 
     bool operator==(const ScriptCommand&) const = default;
 };

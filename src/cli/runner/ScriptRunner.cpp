@@ -12,7 +12,6 @@
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Keyboard.hpp"
-#include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -25,18 +24,6 @@ using Outcome = ScriptRunner::Outcome;
 
 Outcome failure(std::string reason) {
     return {false, false, std::move(reason)};
-}
-
-bool jsonTreeShows(const nlohmann::json& node, const std::string& text) {
-    if (const auto found = node.find("text"); found != node.end() && found->is_string()) {
-        if (found->get<std::string>().find(text) != std::string::npos) return true;
-    }
-    if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
-        for (const auto& child : *children) {
-            if (jsonTreeShows(child, text)) return true;
-        }
-    }
-    return false;
 }
 
 platform::ui::Window* keyWindow() {
@@ -53,8 +40,9 @@ Point screenCenter() {
 bool screenShowsText(const std::string& text) {
     auto* window = keyWindow();
     if (!window) return false;
-    if (window->findViewWithText(text)) return true;
-    if (jsonTreeShows(platform::ui::dumpViewTreeJson(*window), text)) return true;
+    // Only what a user sees counts: a view in the tree but outside the window, or under the
+    // splash, a presented screen or an alert, is not on screen yet.
+    if (window->findViewContainingText(text)) return true;
     for (const auto& alert : platform::ui::AlertView::visibleAlerts()) {
         if (alert->title().find(text) != std::string::npos || alert->message().find(text) != std::string::npos) {
             return true;
@@ -104,6 +92,9 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Type:
             if (!platform::ui::Keyboard::shared().isVisible()) return failure("type: no text field has the keyboard");
             platform::ui::Keyboard::shared().typeText(command.text);
+            break;
+        case Kind::Key:
+            outcome = pressKey(command.key);
             break;
         case Kind::AlertButton: {
             auto alerts = platform::ui::AlertView::visibleAlerts();
@@ -220,6 +211,30 @@ Outcome ScriptRunner::scroll(double dy) {
     // drag ends without a fling, leaving the content where the finger left it.
     const auto from = screenCenter();
     window->swipe(from, {from.x, from.y - dy}, 0.6, 12);
+    return {};
+}
+
+Outcome ScriptRunner::pressKey(ScriptCommand::Key key) {
+    auto& keyboard = platform::ui::Keyboard::shared();
+    if (key == ScriptCommand::Key::Tab) {
+        auto* window = keyWindow();
+        if (!window || !window->focusNextTextInput()) return failure("key Tab: no text field on screen");
+        return {};
+    }
+    if (!keyboard.isVisible()) return failure("key: no text field has the keyboard");
+    switch (key) {
+        case ScriptCommand::Key::Return:
+            keyboard.pressReturn();
+            break;
+        case ScriptCommand::Key::Backspace:
+            keyboard.deleteBackward();
+            break;
+        case ScriptCommand::Key::Escape:
+            keyboard.dismiss();
+            break;
+        case ScriptCommand::Key::Tab:
+            break;
+    }
     return {};
 }
 

@@ -86,6 +86,7 @@ private:
     std::optional<platform::Duration> nestedSlice();
     Outcome swipe(const ScriptCommand& command);
     Outcome scroll(double dy);
+    Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
 
     std::ostream& out_;

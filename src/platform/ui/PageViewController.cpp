@@ -67,18 +67,31 @@ std::vector<ViewController*> PageViewController::childrenForAppearance() const {
     return {};
 }
 
+// Each page sits in a slot of its own in the scroll view, so a page that frames its own view
+// at (0, 0), as pages do when they lay themselves out, stays in its slot.
 void PageViewController::adopt(const std::shared_ptr<ViewController>& page) {
     if (!page || page->parentViewController() == this) return;
     addChildViewController(page);
-    scroll_->addSubview(page->view());
+    auto slot = std::make_shared<View>(scroll_->bounds());
+    slot->setBackgroundColor(Color::clear());
+    slot->addSubview(page->view());
+    scroll_->addSubview(slot);
     page->didMoveToParentViewController(this);
 }
 
 void PageViewController::release(const std::shared_ptr<ViewController>& page) {
     if (!page || page == previous_ || page == current_ || page == next_) return;
     page->willMoveToParentViewController(nullptr);
-    if (page->isViewLoaded()) page->view()->removeFromSuperview();
+    if (page->isViewLoaded()) {
+        if (View* slot = page->view()->superview(); slot && slot->superview() == scroll_.get())
+            slot->removeFromSuperview();
+        page->view()->removeFromSuperview();
+    }
     page->removeFromParentViewController();
+}
+
+View* PageViewController::slotOf(ViewController& page) {
+    return page.isViewLoaded() ? page.view()->superview() : nullptr;
 }
 
 void PageViewController::askNeighbours() {
@@ -107,7 +120,10 @@ void PageViewController::layoutPages() {
         if (!page) continue;
         adopt(page);
         if (page == current_) currentX = x;
-        View::performWithoutAnimation([&] { page->view()->setFrame({x, 0, size.width, size.height}); });
+        View::performWithoutAnimation([&] {
+            slotOf(*page)->setFrame({x, 0, size.width, size.height});
+            page->view()->setFrame({0, 0, size.width, size.height});
+        });
         x += size.width;
     }
     scroll_->setContentSize({x, size.height});
@@ -153,7 +169,7 @@ void PageViewController::setViewControllers(const std::vector<std::shared_ptr<Vi
     release(displaced);
     layoutPages();
     pendingCompletion_ = std::move(completion);
-    scroll_->setContentOffset({page->view()->frame().x(), 0}, true);
+    scroll_->setContentOffset({slotOf(*page)->frame().x(), 0}, true);
 }
 
 void PageViewController::settle() {
@@ -162,7 +178,7 @@ void PageViewController::settle() {
     const double offset = scroll_->contentOffset().x;
     std::shared_ptr<ViewController> landed = current_;
     for (const auto& page : {previous_, current_, next_}) {
-        if (page && width > 0 && std::abs(page->view()->frame().x() - offset) < width / 2) landed = page;
+        if (page && width > 0 && std::abs(slotOf(*page)->frame().x() - offset) < width / 2) landed = page;
     }
     auto old = current_;
     const bool byUser = userDragging_;

@@ -38,7 +38,8 @@ public:
 
 /// Pages through screens sideways with the scroll transition: the page shown and its two
 /// neighbours (asked of the data source whenever the page changes) sit side by side in a
-/// paging scroll view. Only the page shown is a visible child for appearance callbacks, so
+/// paging scroll view, each page's view in a slot of its own (a page may frame its view at
+/// (0, 0) within the slot). Only the page shown is a visible child for appearance callbacks, so
 /// a page hears did-appear once it has settled on screen.
 class PageViewController : public ViewController {
 public:
@@ -75,6 +76,8 @@ private:
     void layoutPages();
     void adopt(const std::shared_ptr<ViewController>& page);
     void release(const std::shared_ptr<ViewController>& page);
+    /// The view holding an adopted page's view in the scroll view.
+    static View* slotOf(ViewController& page);
     void settle();
     void show(std::shared_ptr<ViewController> page);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/ScreenVisibility.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
@@ -83,15 +84,16 @@ bool isShown(const View& view) {
     return !view.isHidden() && view.alpha() > 0;
 }
 
-void dumpLine(const View& view, int depth, std::ostringstream& out) {
+void dumpLine(const View& view, int depth, const VisibilityMap& visibility, std::ostringstream& out) {
     if (!isShown(view)) return;
     const Rect f = view.frame();
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << view.className() << " [" << number(f.x()) << ' '
         << number(f.y()) << ' ' << number(f.width()) << ' ' << number(f.height()) << ']';
     if (auto text = view.dumpText()) out << " " << quotedText(*text);
     if (auto image = view.dumpImageName()) out << " image=" << *image;
+    if (auto mark = visibilityMark(visibility.of(view))) out << " (" << *mark << ')';
     out << '\n';
-    for (const auto& sub : view.subviews()) dumpLine(*sub, depth + 1, out);
+    for (const auto& sub : view.subviews()) dumpLine(*sub, depth + 1, visibility, out);
 }
 
 }  // namespace
@@ -188,17 +190,20 @@ std::shared_ptr<Image> renderViewToImage(View& view, double scale) {
 
 std::string dumpViewTree(const View& view) {
     std::ostringstream out;
-    dumpLine(view, 0, out);
+    dumpLine(view, 0, VisibilityMap(view), out);
     return out.str();
 }
 
-nlohmann::json dumpViewTreeJson(const View& view) {
+namespace {
+
+nlohmann::json dumpJsonNode(const View& view, const VisibilityMap& visibility) {
     const Rect f = view.frame();
     auto round2 = [](double v) { return std::round(v * 100) / 100; };
     nlohmann::json node = {{"class", view.className()},
                            {"frame", {round2(f.x()), round2(f.y()), round2(f.width()), round2(f.height())}}};
     if (auto text = view.dumpText()) node["text"] = *text;
     if (auto image = view.dumpImageName()) node["image"] = *image;
+    if (auto mark = visibilityMark(visibility.of(view))) node["visibility"] = *mark;
     // Scripts find where rows are on screen from the scroll position.
     if (auto scroll = dynamic_cast<const ScrollView*>(&view)) {
         node["contentOffset"] = {round2(scroll->contentOffset().x), round2(scroll->contentOffset().y)};
@@ -206,10 +211,16 @@ nlohmann::json dumpViewTreeJson(const View& view) {
     }
     nlohmann::json children = nlohmann::json::array();
     for (const auto& sub : view.subviews()) {
-        if (isShown(*sub)) children.push_back(dumpViewTreeJson(*sub));
+        if (isShown(*sub)) children.push_back(dumpJsonNode(*sub, visibility));
     }
     node["children"] = std::move(children);
     return node;
+}
+
+}  // namespace
+
+nlohmann::json dumpViewTreeJson(const View& view) {
+    return dumpJsonNode(view, VisibilityMap(view));
 }
 
 }  // namespace platform::ui

@@ -32,8 +32,12 @@ std::shared_ptr<Image> renderViewToImage(View& view, double scale);
 /// The visible tree, one view per line, two spaces of indent per level:
 /// `ClassName [x y w h] "text"` or `ClassName [x y w h] image=NAME`, with the frame in the
 /// superview's coordinates. Hidden and fully transparent views are left out with their subtrees.
+/// A view `view`'s bounds do not show, or that lies wholly under an opaque view drawn above it,
+/// ends its line with " (outside-window)" or " (covered)" (`ScreenVisibility`), so a reader
+/// can tell what is drawn from what is merely in the tree.
 std::string dumpViewTree(const View& view);
-/// The same tree as JSON: {"class", "frame": [x, y, w, h], "text"?, "image"?, "children": [...]}.
+/// The same tree as JSON: {"class", "frame": [x, y, w, h], "text"?, "image"?,
+/// "visibility"?: "outside-window" | "covered", "children": [...]}.
 nlohmann::json dumpViewTreeJson(const View& view);
 
 }  // namespace platform::ui

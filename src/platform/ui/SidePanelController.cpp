@@ -6,9 +6,11 @@
 #include <cairo.h>
 
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScrollView.hpp"
 
 namespace platform::ui {
 
@@ -35,7 +37,60 @@ void SidePanelController::viewDidLoad() {
     if (left_) installPanel(left_, *leftContainer_);
     if (center_) installPanel(center_, *centerContainer_);
     leftContainer_->setHidden(state_ != State::LeftVisible);
+    installGestures();
+    coverCenterPanel(state_ == State::LeftVisible);
     decorateCenterPanel();
+}
+
+void SidePanelController::installGestures() {
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<SidePanelController>(weak.lock()); };
+    auto open = std::make_shared<SwipeGestureRecognizer>([self](GestureRecognizer&) {
+        if (auto panel = self()) panel->showLeftPanelAnimated(true);
+    });
+    open->direction = SwipeDirectionRight;
+    open->shouldBegin = [self](GestureRecognizer& swipe) {
+        auto panel = self();
+        return panel && panel->swipeMayOpenLeftPanel(swipe);
+    };
+    // A list that scrolls up and down has begun its own pan by the time a swipe is one.
+    open->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+    centerContainer_->addGestureRecognizer(open);
+
+    centerCover_ = std::make_shared<View>(centerContainer_->bounds());
+    centerCover_->setBackgroundColor(Color::clear());
+    centerCover_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    auto close = [self](GestureRecognizer&) {
+        if (auto panel = self()) panel->showCenterPanelAnimated(true);
+    };
+    centerCover_->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(close));
+    auto swipeBack = std::make_shared<SwipeGestureRecognizer>(close);
+    swipeBack->direction = SwipeDirectionLeft;
+    centerCover_->addGestureRecognizer(swipeBack);
+}
+
+bool SidePanelController::swipeMayOpenLeftPanel(const GestureRecognizer& swipe) const {
+    if (!left_ || state_ != State::CenterVisible) return false;
+    if (auto* navigation = dynamic_cast<NavigationController*>(center_.get());
+        navigation && navigation->viewControllers().size() > 1)
+        return false;
+    const Point start = swipe.locationInView(centerContainer_.get());
+    for (View* v = centerContainer_->hitTest(start); v && v != centerContainer_.get(); v = v->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(v);
+            scroll && scroll->contentSize().width > scroll->bounds().width())
+            return false;
+    }
+    return true;
+}
+
+void SidePanelController::coverCenterPanel(bool covered) {
+    if (!centerCover_) return;
+    if (!covered) {
+        centerCover_->removeFromSuperview();
+        return;
+    }
+    centerCover_->setFrame(centerContainer_->bounds());
+    centerContainer_->addSubview(centerCover_);
 }
 
 void SidePanelController::viewWillLayoutSubviews() {
@@ -86,6 +141,7 @@ void SidePanelController::setCenterPanel(std::shared_ptr<ViewController> panel) 
             // Installed first: appearance reaches the children whose views are on screen, so a
             // container in the centre (a pager, a navigation stack) passes it on to its pages.
             installPanel(center_, *centerContainer_);
+            coverCenterPanel(state_ == State::LeftVisible);
             if (shown) center_->beginAppearanceTransition(true, false);
             if (shown) center_->endAppearanceTransition();
             decorateCenterPanel();
@@ -121,6 +177,7 @@ void SidePanelController::removeStateObserver(int id) {
 }
 
 void SidePanelController::setState(State state) {
+    coverCenterPanel(state == State::LeftVisible);
     if (state_ == state) return;
     state_ = state;
     auto observers = observers_;

@@ -9,10 +9,13 @@
 namespace platform::ui {
 
 class BarButtonItem;
+class GestureRecognizer;
 class Image;
 
 /// A container with a left panel of fixed width under a centre panel that slides right to
-/// reveal it. Showing either panel animates on the run loop's clock, no longer than
+/// reveal it. A right swipe on the centre panel's first screen opens the left panel; while it
+/// is open, the centre panel takes no touches of its own: a tap or a left swipe on it brings
+/// it back. Showing either panel animates on the run loop's clock, no longer than
 /// `maximumAnimationDuration` (less for a shorter distance); the state can be observed;
 /// the centre panel's first screen gets the standard left bar-button items when it has
 /// none; and `onCenterPanelShowComplete` runs each time the centre has been shown.
@@ -68,6 +71,11 @@ public:
 
 private:
     void installPanel(const std::shared_ptr<ViewController>& panel, View& container);
+    void installGestures();
+    /// A right swipe opens the left panel only over the centre's first screen, and not where it
+    /// starts in a view that scrolls sideways itself.
+    bool swipeMayOpenLeftPanel(const GestureRecognizer& swipe) const;
+    void coverCenterPanel(bool covered);
     void decorateCenterPanel();
     void slideCenter(double x, bool animated, std::function<void()> done);
     void setState(State state);
@@ -77,6 +85,8 @@ private:
     std::shared_ptr<ViewController> center_;
     std::shared_ptr<View> leftContainer_;
     std::shared_ptr<View> centerContainer_;
+    /// Over the centre panel while the left panel shows, so taps close the left panel.
+    std::shared_ptr<View> centerCover_;
     double leftFixedWidth_ = 0;
     double maximumAnimationDuration_ = 0.2;
     bool bounceOnCenterPanelChange_ = true;

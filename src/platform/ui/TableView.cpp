@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RefreshControl.hpp"
 
@@ -17,6 +19,17 @@ constexpr double kRowAnimationDuration = 0.3;
 std::string upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
+}
+
+/// A grouped section title wraps: its header is 44 points, or as tall as the wrapped title
+/// in its 13-point capitals needs (with the room above and below it).
+double groupedHeaderHeight(const std::string& title, double tableWidth) {
+    auto label = std::make_shared<Label>();
+    label->setFont(Font::systemFont(13));
+    label->setNumberOfLines(0);
+    label->setText(upper(title));
+    const double text = std::ceil(label->sizeThatFits({std::max(0.0, tableWidth - 30), 0}).height);
+    return std::max(44.0, text + 24);
 }
 
 }  // namespace
@@ -216,9 +229,9 @@ void TableView::rebuildGeometry() {
                 footer = d.tableViewHeightForFooterInSection(*this, s);
             });
             if (header < 0) {
-                const bool titled = source->tableViewTitleForHeaderInSection(*this, s).has_value();
-                header = titled ? (grouped ? 44 : sectionHeaderHeight_)
-                                : (grouped ? (s == 0 ? 35 : sectionHeaderHeight_) : 0);
+                const auto title = source->tableViewTitleForHeaderInSection(*this, s);
+                header = title ? (grouped ? groupedHeaderHeight(*title, bounds().width()) : sectionHeaderHeight_)
+                               : (grouped ? (s == 0 ? 35 : sectionHeaderHeight_) : 0);
             }
             if (footer < 0) {
                 const bool titled = source->tableViewTitleForFooterInSection(*this, s).has_value();

@@ -383,9 +383,13 @@ void TableViewHeaderFooterView::layoutSubviews() {
     if (textLabel_) {
         textLabel_->setFont(grouped_ ? Font::systemFont(13) : Font::boldSystemFont(15));
         textLabel_->setTextColor(grouped_ ? Color::rgb255(109, 109, 114) : Color::black());
-        const double labelHeight = 20;
+        // A grouped title wraps rather than being cut; the table gives its header the height.
+        textLabel_->setNumberOfLines(grouped_ ? 0 : 1);
+        const double width = std::max(0.0, b.width() - 30);
+        const double labelHeight =
+            grouped_ ? std::max(20.0, std::ceil(textLabel_->sizeThatFits({width, 0}).height)) : 20;
         const double y = grouped_ ? b.height() - labelHeight - 6 : (b.height() - labelHeight) / 2;
-        textLabel_->setFrame({15, y, std::max(0.0, b.width() - 30), labelHeight});
+        textLabel_->setFrame({15, y, width, labelHeight});
     }
 }
 

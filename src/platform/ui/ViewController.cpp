@@ -156,10 +156,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     const Rect screen = window->bounds();
     auto& view = controller->view();
     view->setFrame(animated ? screen.offsetBy(0, screen.height()) : screen);
-    controller->beginAppearanceTransition(true, animated);
-    presenter->beginAppearanceTransition(false, animated);
+    // On the window first: appearance reaches only children whose views are on screen, so a
+    // presented container (a pager, a navigation stack) passes it on to its pages.
     window->showPresented(controller.get());
     window->layoutIfNeeded();
+    controller->beginAppearanceTransition(true, animated);
+    presenter->beginAppearanceTransition(false, animated);
     std::weak_ptr<ViewController> weakPresenter = presenter->shared_from_this();
     auto finish = [controller, weakPresenter, completion = std::move(completion)](bool) {
         if (auto p = weakPresenter.lock()) {

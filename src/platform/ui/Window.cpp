@@ -1,10 +1,14 @@
 #include "platform/ui/Window.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenVisibility.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
 #include "platform/ui/TouchDispatcher.hpp"
 
 namespace platform::ui {
@@ -23,14 +27,41 @@ bool visibleInTree(const View* view) {
     return true;
 }
 
-View* findText(const View& view, const std::string& text) {
+bool showsText(const View& view, const std::string& text, bool whole) {
+    const auto own = view.dumpText();
+    if (!own) return false;
+    return whole ? *own == text : own->find(text) != std::string::npos;
+}
+
+View* findText(const View& view, const std::string& text, bool whole, const VisibilityMap& visibility) {
     if (view.isHidden() || view.alpha() <= 0) return nullptr;
     const auto& subs = view.subviews();
-    if (auto own = view.dumpText(); own && *own == text) return const_cast<View*>(&view);
+    if (showsText(view, text, whole) && visibility.of(view) == ScreenVisibility::Visible)
+        return const_cast<View*>(&view);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-        if (View* found = findText(**it, text)) return found;
+        if (View* found = findText(**it, text, whole, visibility)) return found;
     }
     return nullptr;
+}
+
+void collectTextInputs(View& view, const VisibilityMap& visibility, std::vector<View*>& out) {
+    if (view.isHidden() || view.alpha() <= 0) return;
+    const bool input = dynamic_cast<TextField*>(&view) || dynamic_cast<TextView*>(&view);
+    if (input && view.isUserInteractionEnabled() && visibility.of(view) == ScreenVisibility::Visible)
+        out.push_back(&view);
+    for (const auto& sub : view.subviews()) collectTextInputs(*sub, visibility, out);
+}
+
+bool isEditing(View* view) {
+    if (auto* field = dynamic_cast<TextField*>(view)) return field->isFirstResponder();
+    if (auto* text = dynamic_cast<TextView*>(view)) return text->isFirstResponder();
+    return false;
+}
+
+bool focus(View* view) {
+    if (auto* field = dynamic_cast<TextField*>(view)) return field->becomeFirstResponder();
+    if (auto* text = dynamic_cast<TextView*>(view)) return text->becomeFirstResponder();
+    return false;
 }
 
 void findClass(const View& view, const std::string& name, std::vector<View*>& out) {
@@ -192,9 +223,25 @@ void Window::pinch(Point center, double startSpread, double endSpread, double du
     touchesUp();
 }
 
+bool Window::focusNextTextInput() {
+    layoutIfNeeded();
+    std::vector<View*> inputs;
+    collectTextInputs(*this, VisibilityMap(*this), inputs);
+    if (inputs.empty()) return false;
+    const auto editing = std::find_if(inputs.begin(), inputs.end(), isEditing);
+    const auto next =
+        editing == inputs.end() || std::next(editing) == inputs.end() ? inputs.begin() : std::next(editing);
+    return focus(*next);
+}
+
 View* Window::findViewWithText(const std::string& text) {
     layoutIfNeeded();
-    return findText(*this, text);
+    return findText(*this, text, true, VisibilityMap(*this));
+}
+
+View* Window::findViewContainingText(const std::string& text) {
+    layoutIfNeeded();
+    return findText(*this, text, false, VisibilityMap(*this));
 }
 
 std::vector<View*> Window::findViewsOfClass(const std::string& className) {

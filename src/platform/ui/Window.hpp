@@ -70,8 +70,15 @@ public:
     /// Two fingers around `center`, their distance going from `startSpread` to `endSpread`.
     void pinch(Point center, double startSpread, double endSpread, double duration = 0.3, int steps = 8);
 
-    /// The first visible view (depth first, front to back) whose dump text is `text`.
+    /// The Tab key: hands the keyboard to the text input after the one holding it (in the
+    /// tree's order, among inputs a user can see), or to the first; false when there is none.
+    bool focusNextTextInput();
+
+    /// The first view a user can see (depth first, front to back: shown, inside the window
+    /// and not under an opaque view, `ScreenVisibility`) whose dump text is `text`.
     View* findViewWithText(const std::string& text);
+    /// The same for a dump text that contains `text`.
+    View* findViewContainingText(const std::string& text);
     /// All visible views of a class name (as dumps print it), front to back.
     std::vector<View*> findViewsOfClass(const std::string& className);
 

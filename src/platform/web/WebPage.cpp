@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/web/WebEngine.hpp"
 
 namespace platform::web {
@@ -95,12 +98,13 @@ struct PageSignals {
         bool cancelled = error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
         bool interrupted = error && g_error_matches(error, WEBKIT_POLICY_ERROR,
                                                     WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
-        if (!cancelled && !interrupted) {
-            page->loadFailed_ = true;
-            if (page->callbacks_.didFailLoad)
-                page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
-        }
-        return FALSE;
+        if (cancelled || interrupted) return FALSE;
+        page->loadFailed_ = true;
+        if (page->callbacks_.didFailLoad)
+            page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
+        // Handled: the engine's own error page would show the user its raw message (a host
+        // name that did not resolve); the page's owner says what went wrong in plain words.
+        return TRUE;
     }
 
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -134,7 +138,7 @@ struct PageSignals {
     static GtkWidget* create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 };
 
-std::shared_ptr<WebPage> WebPage::create(int width, int height) {
+std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
     if (!engine::start()) return nullptr;
     std::shared_ptr<WebPage> page(new WebPage());
     page->impl_ = std::make_shared<Impl>();
@@ -151,6 +155,9 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height) {
     g_signal_connect(impl.view, "load-failed", G_CALLBACK(PageSignals::loadFailed), page.get());
     g_signal_connect(impl.view, "decide-policy", G_CALLBACK(PageSignals::decidePolicy), page.get());
     g_signal_connect(impl.view, "create", G_CALLBACK(PageSignals::create), page.get());
+    page->scale_ = std::isfinite(scale) && scale >= 1 ? scale : 1;
+    // Zoomed by the scale, the page keeps its layout in points in a window of pixels.
+    webkit_web_view_set_zoom_level(impl.view, page->scale_);
     page->resize(width, height);
     gtk_widget_show_all(impl.window);
     return page;
@@ -275,8 +282,8 @@ void WebPage::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    gtk_widget_set_size_request(GTK_WIDGET(impl_->view), width, height);
-    gtk_window_resize(GTK_WINDOW(impl_->window), width, height);
+    gtk_widget_set_size_request(GTK_WIDGET(impl_->view), pixelWidth(), pixelHeight());
+    gtk_window_resize(GTK_WINDOW(impl_->window), pixelWidth(), pixelHeight());
 }
 
 void WebPage::tap(double x, double y) {

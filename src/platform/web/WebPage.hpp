@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +38,11 @@ struct WebPageCallbacks {
 /// engine's sandbox stays on. Main thread only; results arrive later on the main run loop.
 class WebPage {
 public:
-    /// A new page of `width` x `height` points, or null when the engine cannot start.
-    static std::shared_ptr<WebPage> create(int width, int height);
+    /// A new page of `width` x `height` points rendered at `scale` pixels a point (the
+    /// screen's), or null when the engine cannot start. The page lays out in points (its CSS
+    /// pixels) while the engine draws `scale` times as many pixels, so text is as sharp as the
+    /// screen's own.
+    static std::shared_ptr<WebPage> create(int width, int height, double scale = 1);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
@@ -69,7 +73,11 @@ public:
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    /// The latest snapshot of the visible region (null until the first one arrives).
+    double scale() const { return scale_; }
+    int pixelWidth() const { return static_cast<int>(std::lround(width_ * scale_)); }
+    int pixelHeight() const { return static_cast<int>(std::lround(height_ * scale_)); }
+    /// The latest snapshot of the visible region, `scale` pixels a point (null until the
+    /// first one arrives; after a resize it keeps the old size until the next one).
     cairo_surface_t* snapshot() const { return snapshot_; }
     /// Asks for a fresh snapshot (and visible text); `didUpdateSnapshot` reports it.
     void refresh();
@@ -95,6 +103,7 @@ private:
     cairo_surface_t* snapshot_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    double scale_ = 1;
     bool loadOutstanding_ = false;
     bool loadFailed_ = false;
     int refreshesPending_ = 0;

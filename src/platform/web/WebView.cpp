@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/Touch.hpp"
 
 namespace platform::web {
@@ -20,7 +21,8 @@ WebView::~WebView() = default;
 void WebView::ensurePage() {
     if (page_) return;
     auto size = bounds().size;
-    page_ = WebPage::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
+    page_ = WebPage::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
+                            ui::Screen::main().scale());
     if (!page_) return;
     // The page is owned by this view, so its callbacks never outlive it.
     WebPageCallbacks callbacks;
@@ -116,9 +118,10 @@ void WebView::drawRect(_cairo* cr, ui::Rect) {
     auto b = bounds();
     cairo_rectangle(cr, b.origin.x, b.origin.y, b.size.width, b.size.height);
     cairo_clip(cr);
-    // The snapshot has the page's own pixel size; draw it at the page's point size.
+    // One snapshot pixel to one screen pixel, never stretched to the view: a snapshot taken
+    // before a resize shows at its own size until the next one arrives.
     cairo_translate(cr, b.origin.x, b.origin.y);
-    cairo_scale(cr, page_->width() / w, page_->height() / h);
+    cairo_scale(cr, 1 / page_->scale(), 1 / page_->scale());
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -198,6 +198,10 @@ void DesktopWindow::handleEvents() {
                 if (event.key.keysym.sym == SDLK_BACKSPACE) ui::Keyboard::shared().deleteBackward();
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                     ui::Keyboard::shared().pressReturn();
+                if (event.key.keysym.sym == SDLK_ESCAPE) ui::Keyboard::shared().dismiss();
+                if (event.key.keysym.sym == SDLK_TAB) {
+                    if (auto* key = ui::Window::keyWindow()) key->focusNextTextInput();
+                }
                 break;
             default:
                 break;

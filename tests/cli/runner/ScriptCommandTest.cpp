@@ -50,6 +50,8 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"restart WXYZ", make(Kind::Restart, text("WXYZ"))},
         {"dump", make(Kind::Dump)},
         {"dump --json", make(Kind::Dump, [](ScriptCommand& c) { c.json = true; })},
+        {"key Return", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Return; })},
+        {"key Tab", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Tab; })},
         {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
         {"\tquit\r", make(Kind::Quit)},
     };
@@ -82,6 +84,7 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"swipe left 10", "usage: swipe"},
         {"scroll", "usage: scroll DY"},
         {"menu two", "usage: menu N"},
+        {"key Enter", "usage: key Return|Escape|Backspace|Tab"},
         {"menu -1", "usage: menu N"},
         {"push", "usage: push FILE"},
         {"restart A B", "usage: restart CALL"},

@@ -10,6 +10,8 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace runner_test {
 namespace {
@@ -111,6 +113,50 @@ TEST_F(ScriptRunnerTest, TypingGoesToTheFieldHoldingTheKeyboard) {
     ASSERT_TRUE(platform::ui::Keyboard::shared().attach(app_->field));
     ASSERT_EQ(run("type Chicago, IL\n"), 0) << err_.str();
     EXPECT_EQ(app_->field->text(), "Chicago, IL");
+}
+
+TEST_F(ScriptRunnerTest, KeysReachTheInputHoldingTheKeyboard) {
+    ASSERT_TRUE(platform::ui::Keyboard::shared().attach(app_->field));
+    ASSERT_EQ(run("type Peoria,\nkey Backspace\nkey Return\n"), 0) << err_.str();
+    EXPECT_EQ(app_->field->text(), "Peoria");
+    EXPECT_EQ(app_->field->returns, 1);
+    ASSERT_EQ(run("key Escape\n"), 0) << err_.str();
+    EXPECT_FALSE(platform::ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(run("key Return\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: key: no text field has the keyboard\n");
+
+    // Tab moves the keyboard from one text field on screen to the next, and round again.
+    auto& view = *app_->window()->rootViewController()->view();
+    auto first = std::make_shared<platform::ui::TextField>(platform::ui::Rect{20, 400, 240, 30});
+    auto second = std::make_shared<platform::ui::TextField>(platform::ui::Rect{20, 450, 240, 30});
+    view.addSubview(first);
+    view.addSubview(second);
+    ASSERT_EQ(run("key Tab\ntype Springfield\nkey Tab\ntype 62701\n"), 0) << err_.str();
+    EXPECT_EQ(first->text(), "Springfield");
+    EXPECT_EQ(second->text(), "62701");
+    ASSERT_EQ(run("key Tab\n"), 0) << err_.str();
+    EXPECT_TRUE(first->isFirstResponder());
+}
+
+// A splash over the app: the texts under it are in the tree but no user sees them, so
+// `wait-for` keeps waiting and `tap "TEXT"` finds nothing until it is gone.
+TEST_F(ScriptRunnerTest, WaitForAndTapSeeOnlyWhatIsOnTheScreen) {
+    auto splash = std::make_shared<platform::ui::View>(app_->window()->bounds());
+    splash->setBackgroundColor(platform::ui::Color::black());
+    app_->window()->addSubview(splash);
+    EXPECT_EQ(run("tap \"Press\"\n"), 1);
+    err_.str("");
+    EXPECT_EQ(run("wait-for Hello 1\n"), 1);
+    platform::dispatchAfter(2.0, [splash] { splash->removeFromSuperview(); });
+    const auto start = loop().now();
+    ASSERT_EQ(run("wait-for Hello 5\ntap \"Press\"\n"), 0) << err_.str();
+    EXPECT_GE(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
+
+    app_->label->setFrame({400, 100, 240, 30});  // off the right edge of the screen
+    EXPECT_EQ(run("wait-for Pressed 2\n"), 1);
+    out_.str("");
+    ASSERT_EQ(run("dump\n"), 0);
+    EXPECT_NE(out_.str().find("\"Pressed\" (outside-window)\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(ScriptRunnerTest, AlertButtonPressesTheButtonOfTheAlertOnScreen) {

@@ -19,8 +19,11 @@ class TypingLabel : public platform::ui::Label, public platform::ui::TextInput {
 public:
     using Label::Label;
     void insertText(const std::string& typed) override { setText(text() + typed); }
-    void deleteBackward() override {}
-    void returnKeyPressed() override {}
+    void deleteBackward() override {
+        if (!text().empty()) setText(text().substr(0, text().size() - 1));
+    }
+    void returnKeyPressed() override { ++returns; }
+    int returns = 0;
     bool resignFirstResponder() override;
 };
 

@@ -6,6 +6,7 @@
 #include "UiTest.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Keyboard.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/PageViewController.hpp"
 #include "platform/ui/PickerView.hpp"
@@ -132,6 +133,76 @@ TEST_F(PagerTest, SettingPagesSlidesInFromTheNamedSideWithoutTellingTheDelegate)
     pager->setViewControllers({pages->make(4)}, PageViewControllerNavigationDirection::Forward, false);
     EXPECT_EQ(shown(), 4);
     EXPECT_EQ(pages->log.back(), "appear 4");
+}
+
+/// Pages that lay themselves out the way screens do: a titled page's view framed at (0, 0)
+/// once it is shown. The page turned to must be the one on screen, its neighbours off it.
+TEST_F(PagerTest, APageThatFramesItselfAtTheOriginStaysOnScreenAfterEveryTurn) {
+    struct TitledPages : Pages {
+        std::shared_ptr<ViewController> titled(int index) {
+            auto page = make(index);
+            if (!page) return page;
+            auto label = std::make_shared<Label>(Rect{20, 200, 280, 40});
+            label->setText("Page " + std::to_string(index));
+            page->view()->setBackgroundColor(Color::white());
+            page->view()->addSubview(label);
+            return page;
+        }
+        std::shared_ptr<ViewController> pageViewControllerViewControllerBeforeViewController(
+            PageViewController&, ViewController& page) override {
+            return titled(static_cast<Page&>(page).index - 1);
+        }
+        std::shared_ptr<ViewController> pageViewControllerViewControllerAfterViewController(
+            PageViewController&, ViewController& page) override {
+            return titled(static_cast<Page&>(page).index + 1);
+        }
+        void pageViewControllerDidFinishAnimatingPreviousViewControllersTransitionCompleted(
+            PageViewController& pager, bool, const std::vector<std::shared_ptr<ViewController>>&, bool) override {
+            auto& shown = *pager.viewControllers().at(0)->view();
+            shown.setFrame({0, 0, pager.view()->bounds().width(), pager.view()->bounds().height()});
+        }
+    };
+    auto titled = std::make_shared<TitledPages>();
+    pager->setDataSource(titled);
+    pager->setDelegate(titled);
+    pager->setViewControllers({titled->titled(0)}, PageViewControllerNavigationDirection::Forward, false);
+    window->layoutIfNeeded();
+    for (int expected : {1, 2, 3, 2, 1}) {
+        swipeBy(expected > shown() ? -200 : 200);
+        ASSERT_EQ(shown(), expected);
+        EXPECT_NE(window->findViewWithText("Page " + std::to_string(expected)), nullptr)
+            << "after turning to " << expected;
+        for (int neighbour : {expected - 1, expected + 1}) {
+            EXPECT_EQ(window->findViewWithText("Page " + std::to_string(neighbour)), nullptr);
+            const std::string line = "\"Page " + std::to_string(neighbour) + "\" (outside-window)";
+            EXPECT_NE(window->dumpText().find(line), std::string::npos) << window->dumpText();
+        }
+    }
+}
+
+// A screen holding a pager, presented over the root the way a tutorial is: its first page
+// appears, and turning pages makes each new one appear.
+TEST_F(PagerTest, APresentedScreenPassesAppearanceOnToItsPages) {
+    struct Holder : ViewController {
+        std::shared_ptr<PageViewController> inner = std::make_shared<PageViewController>();
+        void viewDidLoad() override {
+            ViewController::viewDidLoad();
+            addChildViewController(inner);
+            inner->view()->setFrame(view()->bounds());
+            view()->addSubview(inner->view());
+            inner->didMoveToParentViewController(this);
+        }
+    };
+    auto presentedPages = std::make_shared<Pages>();
+    auto holder = std::make_shared<Holder>();
+    holder->inner->setDataSource(presentedPages);
+    holder->inner->setViewControllers({presentedPages->make(0)}, PageViewControllerNavigationDirection::Forward, false);
+    pager->presentViewController(holder, true);
+    advance(1);
+    EXPECT_EQ(presentedPages->log, (std::vector<std::string>{"appear 0"}));
+    holder->inner->setViewControllers({presentedPages->make(1)}, PageViewControllerNavigationDirection::Forward, true);
+    advance(1);
+    EXPECT_EQ(presentedPages->log, (std::vector<std::string>{"appear 0", "appear 1"}));
 }
 
 class ControlsTest : public ui_test::UiTest {

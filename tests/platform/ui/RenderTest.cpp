@@ -99,20 +99,21 @@ TEST_F(RenderTest, SmallScreenRendersAndDumps) {
     ASSERT_EQ(image->pixelHeight(), 1334);
     EXPECT_TRUE(testing_support::matchesGolden(*image, "ui/small_screen"));
 
+    // The alert's dimming covers the screen behind it: the dump marks what it hides.
     const std::string expected = R"(Window [0 0 375 667]
-  View [0 0 375 667]
-    View [0 0 375 667]
-      ImageView [0 64 375 200]
-      View [0 164 375 100]
-      Label [16 190 343 72] "River crests below flood stage"
-      Label [16 276 343 60] "Crews kept watch overnight as the water rose along the east bank, then slowly fell back before dawn, sparing the low streets near the old mill."
-      Button [100 360 175 44] "Read more"
-        Label [48 8.5 79 27] "Read more"
-      ActivityIndicatorView [177.5 430 20 20]
-    NavigationBar [0 20 375 44]
-      Button [337 0 30 44] ""
-        ImageView [4 11 22 22]
-      Label [142 7 91 30] "Top Stories"
+  View [0 0 375 667] (covered)
+    View [0 0 375 667] (covered)
+      ImageView [0 64 375 200] (covered)
+      View [0 164 375 100] (covered)
+      Label [16 190 343 72] "River crests below flood stage" (covered)
+      Label [16 276 343 60] "Crews kept watch overnight as the water rose along the east bank, then slowly fell back before dawn, sparing the low streets near the old mill." (covered)
+      Button [100 360 175 44] "Read more" (covered)
+        Label [48 8.5 79 27] "Read more" (covered)
+      ActivityIndicatorView [177.5 430 20 20] (covered)
+    NavigationBar [0 20 375 44] (covered)
+      Button [337 0 30 44] "" (covered)
+        ImageView [4 11 22 22] (covered)
+      Label [142 7 91 30] "Top Stories" (covered)
   AlertView [0 0 375 667] "Breaking News"
     AlertBox [52.5 271.5 270 124]
       Label [16 20 238 20] "Breaking News"

@@ -6,6 +6,7 @@
 
 #include "UiTest.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/SidePanelController.hpp"
@@ -228,6 +229,46 @@ TEST_F(SidePanelTest, ANewCentreGetsTheStandardButtonAndComesForward) {
     }
     EXPECT_GT(furthest, 160);
     EXPECT_EQ(centerX(), 0);
+}
+
+// The open left panel keeps the page behind it from taps: a tap there only brings the centre
+// back. A right swipe on the centre's first screen opens the left panel, but not on a pushed
+// screen, nor in a view that scrolls sideways itself.
+TEST_F(SidePanelTest, TheOpenLeftPanelTakesTapsOffThePageAndARightSwipeOpensIt) {
+    using State = SidePanelController::State;
+    int pressed = 0;
+    auto button = Button::create(Button::Type::System, {0, 200, 320, 80});
+    button->setTitle("Story");
+    button->addTarget([&](Control&) { ++pressed; }, ControlEventTouchUpInside);
+    first->view()->addSubview(button);
+    auto strip = std::make_shared<ScrollView>(Rect{0, 350, 320, 60});
+    strip->setContentSize({960, 60});
+    first->view()->addSubview(strip);
+
+    panels->showLeftPanelAnimated(false);
+    window->tapAt({250, 240});
+    advance(0.5);
+    EXPECT_EQ(pressed, 0) << "the tap reached the page behind the open panel";
+    EXPECT_EQ(panels->state(), State::CenterVisible);
+    window->tapAt({250, 240});
+    EXPECT_EQ(pressed, 1) << "with the panel closed the page takes taps again";
+
+    window->swipe({40, 240}, {220, 240}, 0.2, 8);
+    advance(0.5);
+    EXPECT_EQ(panels->state(), State::LeftVisible);
+    window->swipe({300, 240}, {200, 240}, 0.2, 8);
+    advance(0.5);
+    EXPECT_EQ(panels->state(), State::CenterVisible);
+
+    window->swipe({40, 380}, {220, 380}, 0.2, 8);
+    advance(0.5);
+    EXPECT_EQ(panels->state(), State::CenterVisible) << "the sideways strip takes its own swipe";
+
+    static_cast<NavigationController&>(*panels->centerPanel())
+        .pushViewController(std::make_shared<ViewController>(), false);
+    window->swipe({40, 240}, {220, 240}, 0.2, 8);
+    advance(0.5);
+    EXPECT_EQ(panels->state(), State::CenterVisible) << "a pushed screen keeps right swipes";
 }
 
 }  // namespace

@@ -8,14 +8,10 @@ namespace app {
 
 MenuViewController::MenuViewController() = default;
 
-platform::ui::EdgeInsets MenuViewController::menuIconImageInsets(double scale) {
-    if (scale == 1) return {0, -8, 0, -60};
-    if (scale == 3) return {0, -20, 0, -72};
-    return {0, -16, 0, -68};
-}
-
 const std::shared_ptr<platform::ui::BarButtonItem>& MenuViewController::menuIcon() {
     if (!menuIcon_) {
+        // The icon keeps its own place left of the station logo's button: insets that widen
+        // its image would draw it under the logo.
         auto image = platform::ui::Image::named("navBarLeftMenuIcon");
         if (image) image = image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate);
         std::weak_ptr<ViewController> weak = weak_from_this();
@@ -23,7 +19,6 @@ const std::shared_ptr<platform::ui::BarButtonItem>& MenuViewController::menuIcon
             image, platform::ui::BarButtonItem::Style::Plain, [weak](platform::ui::BarButtonItem&) {
                 if (auto self = std::static_pointer_cast<MenuViewController>(weak.lock())) self->toggleLeftPanel();
             });
-        menuIcon_->setImageInsets(menuIconImageInsets(platform::ui::Screen::main().scale()));
     }
     return menuIcon_;
 }

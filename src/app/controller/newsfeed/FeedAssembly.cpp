@@ -1,6 +1,7 @@
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace app::feed {
@@ -108,6 +109,55 @@ AssemblyResult assemble(std::vector<ArticlePtr> gathered, const AssemblyRules& r
 
     result.articles = injectInlineAds(result.articles, result.lead, slots);
     return result;
+}
+
+namespace {
+
+std::string idOf(const Article& article) {
+    return article.articleID().value_or(std::string());
+}
+
+}  // namespace
+
+AssemblyResult appendPage(const std::vector<ArticlePtr>& shownRows, const ArticlePtr& shownLead,
+                          AssemblyResult assembled, const std::set<std::string>& alertSubcategoryIDs,
+                          const SlotRules& slots) {
+    std::unordered_map<std::string, ArticlePtr> current;
+    for (const auto& article : assembled.articles)
+        if (article && !isSlot(*article)) current.emplace(idOf(*article), article);
+
+    AssemblyResult result;
+    result.dismissedIDsToStore = std::move(assembled.dismissedIDsToStore);
+    std::unordered_set<std::string> shownIDs;
+    for (const auto& row : shownRows) {
+        if (!row) continue;
+        if (isSlot(*row)) {
+            result.articles.push_back(row);
+            continue;
+        }
+        const auto found = current.find(idOf(*row));
+        if (found == current.end() || !shownIDs.insert(found->first).second) continue;
+        // The stored copy may be newer than the row's: the pager shows the stored one.
+        result.articles.push_back(found->second);
+        if (shownLead && idOf(*shownLead) == found->first) result.lead = found->second;
+    }
+    if (result.articles.size() == shownRows.size()) result.keptRows = shownRows.size();
+
+    std::vector<ArticlePtr> added;
+    for (const auto& article : assembled.articles)
+        if (article && !isSlot(*article) && !shownIDs.count(idOf(*article))) added.push_back(article);
+    for (const auto& article : injectInlineAds(added, nullptr, slots)) result.articles.push_back(article);
+
+    for (const auto& article : result.articles) {
+        if (isSlot(*article)) continue;
+        article->setIsLeadArticle(article == result.lead);
+        if (!inSet(alertSubcategoryIDs, article->subcategoryID())) result.pureArticles.push_back(article);
+    }
+    return result;
+}
+
+void keepFetched(std::vector<ArticlePtr>& gathered, const std::set<std::string>& fetched) {
+    std::erase_if(gathered, [&](const ArticlePtr& article) { return !article || !fetched.count(idOf(*article)); });
 }
 
 std::vector<ArticlePtr> injectInlineAds(const std::vector<ArticlePtr>& articles, const ArticlePtr& lead,

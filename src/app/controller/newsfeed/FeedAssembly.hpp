@@ -47,6 +47,9 @@ struct AssemblyResult {
     ArticlePtr lead;
     /// The dismissed ids to store (those still gathered), when dismissals were applied.
     std::optional<std::set<std::string>> dismissedIDsToStore;
+    /// After `appendPage`: the number of rows kept in place when every shown row was kept,
+    /// so only the rows after them are new; none when shown rows went away.
+    std::optional<std::size_t> keptRows;
 };
 
 /// Alerts first, then newest first; equal keys keep their gathered order.
@@ -54,6 +57,20 @@ void sortArticles(std::vector<ArticlePtr>& articles);
 
 /// Runs the whole assembly on `gathered` (the stored articles of the feed's items).
 AssemblyResult assemble(std::vector<ArticlePtr> gathered, const AssemblyRules& rules, const SlotRules& slots);
+
+/// A page load: the rows already shown (`shownRows`, slots included, `shownLead` their lead)
+/// keep their places and their lead, and the articles of `assembled` not shown yet follow
+/// them in their sorted order with slots of their own. Re-sorting the whole list instead
+/// would move shown rows under the user's eyes (a table that inserts only the new rows would
+/// then show stories twice and skip others). Shown articles no longer assembled (a dismissed
+/// alert, a switched-off kind) go. `alertSubcategoryIDs` keeps alerts out of the pager list.
+AssemblyResult appendPage(const std::vector<ArticlePtr>& shownRows, const ArticlePtr& shownLead,
+                          AssemblyResult assembled, const std::set<std::string>& alertSubcategoryIDs,
+                          const SlotRules& slots);
+
+/// Keeps only the articles whose ids are in `fetched` (what a first-page fetch returned), so a
+/// refresh shows the first page again rather than every page stored so far, re-sorted.
+void keepFetched(std::vector<ArticlePtr>& gathered, const std::set<std::string>& fetched);
 
 /// Places banner and native slot placeholders between the counted articles (neither alerts
 /// nor `lead`). Native slots are off only when the key is empty and the native interval

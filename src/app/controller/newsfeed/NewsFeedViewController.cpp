@@ -345,7 +345,8 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
     std::weak_ptr<NewsFeedViewController> weak = self();
     APIManager::sharedManager().getNavigationArticlesForNavigationID(
         item->navigationID().value_or(""), chain->offset,
-        [weak, chain, item, continuing](std::optional<std::vector<ArticlePtr>>, APIManager::Error error) {
+        [weak, chain, item, continuing](std::optional<std::vector<ArticlePtr>> articles, APIManager::Error error) {
+            chain->record(articles, static_cast<bool>(error));
             auto s = weak.lock();
             if (!s) return;
             if (error && item->subcategoryItems() && !item->subcategoryItems()->empty()) {
@@ -375,7 +376,8 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
     std::weak_ptr<NewsFeedViewController> weak = self();
     APIManager::sharedManager().getArticlesForSubcategoryID(
         item->subcategoryID().value_or(""), chain->offset,
-        [weak, chain](std::optional<std::vector<ArticlePtr>>, APIManager::Error) {
+        [weak, chain](std::optional<std::vector<ArticlePtr>> articles, APIManager::Error error) {
+            chain->record(articles, static_cast<bool>(error));
             auto s = weak.lock();
             if (!s) return;
             ++chain->numSectionArticlesRetrieved;
@@ -389,6 +391,13 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
                 s->scheduleAssembly(chain);
             }
         });
+}
+
+void NewsFeedViewController::Chain::record(const std::optional<std::vector<ArticlePtr>>& articles, bool failed) {
+    requestFailed = requestFailed || failed || !articles;
+    if (!articles) return;
+    for (const auto& article : *articles)
+        if (article && article->articleID()) fetchedIDs.insert(*article->articleID());
 }
 
 void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
@@ -446,24 +455,31 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
         slots.nativeKey = provider->geminiAPIKey().value_or("");
     }
 
-    auto result = feed::assemble(gather(*chain), rules, slots);
+    auto gathered = gather(*chain);
+    // A first page shows what its requests returned; when one failed, the stored copies of
+    // earlier fetches stand in rather than leaving the feed short.
+    if (chain->offset == 0 && !chain->requestFailed) feed::keepFetched(gathered, chain->fetchedIDs);
+    auto result = feed::assemble(std::move(gathered), rules, slots);
+    if (chain->offset != 0)
+        result = feed::appendPage(articles_, lead_, std::move(result), rules.alertSubcategoryIDs, slots);
     if (result.dismissedIDsToStore) store().setDissmissedArticleIDs(*result.dismissedIDsToStore);
     articles_ = std::move(result.articles);
     pureArticleArray_ = std::move(result.pureArticles);
     lead_ = std::move(result.lead);
 
-    updateTable(*chain);
+    updateTable(*chain, result.keptRows);
     openPendingPushArticle();
     isLoadingData_ = false;
     if (loadMoreSpinner_) loadMoreSpinner_->stopAnimating();
 }
 
-void NewsFeedViewController::updateTable(const Chain& chain) {
+void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::size_t> keptRows) {
     if (chain.offset != 0) {
         std::vector<IndexPath> inserted;
-        for (int row = lastIndexPath_.row + 1; row < static_cast<int>(articles_.size()); ++row)
-            inserted.push_back(IndexPath::forRow(row, lastIndexPath_.section));
-        if (!tableView_->insertRowsAtIndexPaths(inserted, TableViewRowAnimation::Automatic))
+        for (auto row = static_cast<int>(keptRows.value_or(0)); row < static_cast<int>(articles_.size()); ++row)
+            inserted.push_back(IndexPath::forRow(row, 0));
+        // Rows that went away since (a dismissed alert) move every later row: reload them all.
+        if (!keptRows || !tableView_->insertRowsAtIndexPaths(inserted, TableViewRowAnimation::Automatic))
             tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
         if (lastIndexPath_.row < static_cast<int>(articles_.size()))
             tableView_->scrollToRowAtIndexPath(lastIndexPath_, TableViewScrollPosition::Bottom, false);

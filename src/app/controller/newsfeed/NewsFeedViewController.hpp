@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ private:
         bool shouldFetchFilteredArticles = false;
         bool shouldRefreshDismissedArticles = false;
         std::vector<SubcategoryItemPtr> filteredSubcategoryItems;
+        /// Ids of the articles the chain's requests returned, and whether one failed.
+        std::set<std::string> fetchedIDs;
+        bool requestFailed = false;
+        void record(const std::optional<std::vector<ArticlePtr>>& articles, bool failed);
     };
     using ChainPtr = std::shared_ptr<Chain>;
 
@@ -152,7 +157,7 @@ private:
     void scheduleAssembly(const ChainPtr& chain);
     void onArticlesRetrieved(const ChainPtr& chain);
     std::vector<ArticlePtr> gather(const Chain& chain) const;
-    void updateTable(const Chain& chain);
+    void updateTable(const Chain& chain, std::optional<std::size_t> keptRows);
     void openPendingPushArticle();
     void getArticleWithArticleID(const std::string& articleID, const std::string& subcategoryID);
     void setNetworkActivity(bool on);

@@ -75,7 +75,10 @@ std::pair<std::string, std::string> NewsTeamDetailViewController::nameAndTitle(c
     const auto split = name.find(": ");
     if (split != std::string::npos && name.find(": ", split + 2) == std::string::npos)
         return {name.substr(0, split), name.substr(split + 2)};
-    return {name, platform::Bundle::main().infoString("CFBundleName") + "'s News Personality"};
+    // The app's own name is not the station's: a member without a title is the station's.
+    const auto provider = SettingsManager::sharedManager().provider();
+    const auto station = provider && provider->name() ? *provider->name() : std::string();
+    return {name, station.empty() ? "News Personality" : "News Personality at " + station};
 }
 
 std::string NewsTeamDetailViewController::bioHTML(const std::string& bio) {

@@ -10,6 +10,11 @@ SettingTableViewCell::SettingTableViewCell()
     iconImageview_ = std::make_shared<platform::ui::ImageView>();
     iconImageview_->setContentMode(platform::ui::ContentMode::Center);
     nameLabel_ = std::make_shared<platform::ui::Label>();
+    // A long name wraps onto a second line, then shrinks, before it is cut.
+    nameLabel_->setNumberOfLines(2);
+    nameLabel_->setLineBreakMode(platform::ui::LineBreakMode::WordWrap);
+    nameLabel_->setAdjustsFontSizeToFitWidth(true);
+    nameLabel_->setMinimumScaleFactor(0.75);
     toggleSwitch_ = std::make_shared<platform::ui::Switch>();
     rightLabel_ = std::make_shared<platform::ui::Label>();
     rightLabel_->setTextAlignment(platform::ui::TextAlignment::Right);
@@ -36,7 +41,9 @@ void SettingTableViewCell::layoutSubviews() {
     toggleSwitch_->setFrame({bounds.width() - 15 - switchSize.width, (height - switchSize.height) / 2, switchSize.width,
                              switchSize.height});
     rightLabel_->setFrame({bounds.width() - 115, 0, 100, height});
-    nameLabel_->setFrame({54, 0, bounds.width() - 54 - 120, height});
+    // The name takes the row's width up to whatever shows on its right.
+    const bool accessory = !toggleSwitch_->isHidden() || !rightLabel_->isHidden();
+    nameLabel_->setFrame({54, 0, bounds.width() - 54 - (accessory ? 120 : 15), height});
 }
 
 }  // namespace app

@@ -1,4 +1,7 @@
+#include <cairo.h>
+
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <string>
 
@@ -11,6 +14,8 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/web/WebPage.hpp"
+#include "platform/web/WebView.hpp"
 #include "support/Golden.hpp"
 
 using app::ArticleDetailViewController;
@@ -238,6 +243,16 @@ TEST_F(ArticlePagesTest, ArticlePageInBothThemes) {
                                0);
         auto page = pager->currentPage();
         ASSERT_TRUE(waitForBody(*page));
+        // The body is rendered at the screen's scale, so its snapshot is drawn pixel for pixel:
+        // as wide as the view times the scale, and never shorter than the view (a taller one
+        // is cut at the view's edge, not squashed into it).
+        auto& body = *page->articleTextView();
+        ASSERT_TRUE(body.page() && body.page()->snapshot());
+        EXPECT_EQ(body.page()->scale(), platform::ui::Screen::main().scale());
+        EXPECT_EQ(cairo_image_surface_get_width(body.page()->snapshot()),
+                  std::lround(body.bounds().width() * body.page()->scale()));
+        EXPECT_GE(cairo_image_surface_get_height(body.page()->snapshot()),
+                  std::lround(body.bounds().height() * body.page()->scale()));
         auto shot = platform::ui::renderViewToImage(*window_, 1);
         ASSERT_TRUE(shot);
         const std::string name = std::string("app/article_page_") + (mode == app::kUIModeRegular ? "day" : "night");

@@ -133,4 +133,59 @@ TEST_F(FeedAssemblyTest, InjectInlineAds) {
     }
 }
 
+/// A page load keeps the shown rows where they are (a table inserts only the new rows, so a
+/// re-sorted list would show stories twice); newer stories of the next page follow them.
+TEST_F(FeedAssemblyTest, APageLoadKeepsTheShownRowsAndAppendsTheNewOnes) {
+    feed::AssemblyRules rules{true, {}, {}, {"5"}};
+    const feed::SlotRules banners{3, 0, ""};
+    auto firstPage = make({{"x", "5", 0}, {"a", "10", 10}, {"b", "10", 20}, {"c", "10", 30}, {"d", "10", 40}});
+    auto shown = feed::assemble(firstPage, rules, banners);
+    ASSERT_EQ(render(shown.articles, shown.lead), "x *a b c d");
+
+    struct Case {
+        const char* name;
+        std::vector<Spec> nextPage;
+        std::set<std::string> dismissed;
+        std::string rows;
+        std::optional<std::size_t> kept;
+        std::string pager;
+    };
+    const Case cases[] = {
+        {"newer stories of the next page come after the shown ones",
+         {{"e", "10", 5}, {"f", "10", 35}, {"g", "10", 1}, {"h", "10", 50}},
+         {},
+         "x *a b c d g e f B h",
+         5,
+         "a b c d g e f h"},
+        {"a story of the next page already shown stays once, in its place",
+         {{"b", "10", 20}, {"e", "10", 25}},
+         {},
+         "x *a b c d e",
+         5,
+         "a b c d e"},
+        {"a dismissed alert goes and the rows are reloaded", {{"e", "10", 25}}, {"x"}, "*a b c d e", {}, "a b c d e"},
+        {"an empty next page adds nothing", {}, {}, "x *a b c d", 5, "a b c d"},
+    };
+    for (const auto& c : cases) {
+        auto gathered = make({{"x", "5", 0}, {"a", "10", 10}, {"b", "10", 20}, {"c", "10", 30}, {"d", "10", 40}});
+        for (auto& article : make(c.nextPage)) gathered.push_back(article);
+        feed::AssemblyRules pageRules = rules;
+        pageRules.dismissedIDs = c.dismissed;
+        auto result = feed::appendPage(shown.articles, shown.lead, feed::assemble(gathered, pageRules, banners),
+                                       rules.alertSubcategoryIDs, banners);
+        EXPECT_EQ(render(result.articles, result.lead), c.rows) << c.name;
+        EXPECT_EQ(result.keptRows, c.kept) << c.name;
+        EXPECT_EQ(render(result.pureArticles), c.pager) << c.name;
+        std::size_t leads = 0;
+        for (const auto& article : result.articles) leads += article->isLeadArticle() ? 1 : 0;
+        EXPECT_EQ(leads, 1u) << c.name;
+    }
+}
+
+TEST_F(FeedAssemblyTest, ARefreshKeepsOnlyWhatItsRequestsReturned) {
+    auto gathered = make({{"a", "10", 10}, {"old", "10", 5}, {"b", "20", 20}});
+    feed::keepFetched(gathered, {"a", "b"});
+    EXPECT_EQ(render(gathered), "a b");
+}
+
 }  // namespace

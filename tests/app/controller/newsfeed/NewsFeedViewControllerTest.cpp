@@ -144,6 +144,36 @@ TEST_F(NewsFeedTest, FavouritesRequestTheirSubcategoriesAndAlertsAndPageOnFromTh
     EXPECT_EQ(paths(), (std::vector<std::string>{kSub + "201/1", kSub + "601/1"}));
 }
 
+// The next page brings a story newer than the shown ones: it joins the list after them, so
+// the rows the table keeps still show their own stories and none shows twice; a pull-down
+// shows the first page again as it was.
+TEST_F(NewsFeedTest, TheNextPageFollowsTheShownRowsAndARefreshShowsTheFirstPageAgain) {
+    serve(kNav + "10/1", 200,
+          R"([{"article_id":"a3","sub_category_id":"101","updated_date":"2025-12-31 11:00:00"},
+              {"article_id":"a4","sub_category_id":"102","updated_date":"2025-12-31 08:00:00"}])");
+    fetchAndWait(4);
+    ASSERT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+
+    clearPaths();
+    auto& table = *feed_->articlesTableView();
+    feed_->tableViewCellForRowAtIndexPath(table, platform::ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 4 && !feed_->isLoadingData(); }));
+    advance(0);
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(table.numberOfRowsInSection(0), 5);
+    std::vector<std::string> pager;
+    for (const auto& article : feed_->pureArticleArray()) pager.push_back(article->articleID().value_or("?"));
+    EXPECT_EQ(pager, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
+    EXPECT_TRUE(feed_->articles()[1]->isLeadArticle());
+    EXPECT_FALSE(feed_->articles()[3]->isLeadArticle());
+
+    clearPaths();
+    feed_->onArticleTableRefreshControlSelected();
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 4 && !feed_->articleTableRefreshControl()->isRefreshing(); }));
+    advance(0);
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+}
+
 TEST_F(NewsFeedTest, CategoryFeedsRequestTheirSubcategoryOrTheirWholeCategory) {
     feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
     fetchAndWait(1);

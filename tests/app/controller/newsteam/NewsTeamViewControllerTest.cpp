@@ -6,6 +6,7 @@
 #include "app/controller/newsteam/NewsTeamDetailViewController.hpp"
 #include "app/controller/newsteam/NewsTeamMemberTableViewCell.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
+#include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
@@ -136,8 +137,12 @@ TEST_F(NewsTeamTest, NamesSortInPlainByteOrderAndAnEmptyTeamShowsTheMessage) {
     empty.stop();
 }
 
-TEST(NewsTeamMemberPage, NameAndTitleSplitOnlyAtASingleSeparator) {
-    const std::string fallback = platform::Bundle::main().infoString("CFBundleName") + "'s News Personality";
+class NewsTeamMemberTitle : public app_test::AppTest {};
+
+// A member without a title of their own is the station's news personality, named by the
+// station's record (the app's bundle name is not the station's).
+TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
+    const std::string fallback = "News Personality";
     struct Case {
         const char* name;
         const char* shownName;
@@ -151,6 +156,8 @@ TEST(NewsTeamMemberPage, NameAndTitleSplitOnlyAtASingleSeparator) {
         EXPECT_EQ(name, c.shownName);
         EXPECT_EQ(title, c.title);
     }
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX News 7"}, {"station_id", "7"}}));
+    EXPECT_EQ(NewsTeamDetailViewController::nameAndTitle("Dana Whitfield").second, "News Personality at QZX News 7");
 }
 
 TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {

@@ -101,6 +101,25 @@ TEST_F(SettingsTest, RowsFollowTheStationsPrivacyAddress) {
     EXPECT_TRUE(page->hideToolbar());
 }
 
+// A row's name is never cut while the row has room: it takes the width up to what shows on its
+// right, and wraps onto a second line before it would be cut.
+TEST_F(SettingsTest, EveryRowNameShowsWhole) {
+    auto screen = show();
+    for (int section = 0; section < 3; ++section) {
+        for (int row = 0; row < static_cast<int>(screen->settingArray()[section].size()); ++row) {
+            auto shown = cell(*screen, section, row);
+            if (!shown) continue;
+            shown->layoutIfNeeded();
+            const auto& label = *shown->nameLabel();
+            const auto frame = label.frame();
+            const bool oneLine = label.sizeThatFits({0, 0}).width <= frame.width() + 0.5;
+            const bool wraps =
+                label.numberOfLines() != 1 && label.sizeThatFits({frame.width(), 0}).height <= frame.height() + 0.5;
+            EXPECT_TRUE(oneLine || wraps) << label.text() << " in " << frame.width() << " points";
+        }
+    }
+}
+
 TEST_F(SettingsTest, SwitchesStoreTheAlertKindsAndTheFeedThenShowsTheirRows) {
     loadStation();
     auto screen = show();

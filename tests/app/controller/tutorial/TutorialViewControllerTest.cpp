@@ -117,6 +117,26 @@ TEST_F(TutorialTest, ArrowsWalkToTheLastSlideWhereDoneReplacesNext) {
     }
 }
 
+// Presented over a screen, as the playlist's first visit and About show it: the slides show
+// their texts, the arrows walk on and Done comes on the last slide.
+TEST_F(TutorialTest, APresentedTutorialShowsItsSlidesAndLeadsToDone) {
+    window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    auto below = std::make_shared<platform::ui::ViewController>();
+    window_->setRootViewController(below);
+    window_->makeKeyAndVisible();
+    auto tutorial = std::make_shared<TutorialViewController>();
+    tutorial->setShowPlaylist(true);
+    below->presentViewController(tutorial, true);
+    advance(1);
+    EXPECT_NE(window_->findViewWithText(platform::localized("playlist_tutorial_description_0")), nullptr)
+        << window_->dumpText();
+    press(*tutorial->nextButton());
+    EXPECT_NE(window_->findViewWithText(platform::localized("playlist_tutorial_description_1")), nullptr);
+    press(*tutorial->nextButton());
+    EXPECT_EQ(tutorial->currentSlide(), 2);
+    EXPECT_FALSE(tutorial->doneButton()->isHidden());
+}
+
 TEST_F(TutorialTest, SwipingFollowsTheSlidesAndStopsAtBothEnds) {
     auto tutorial = show(true);
     auto& pager = *tutorial->pageController();
