@@ -51,6 +51,7 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"dump", make(Kind::Dump)},
         {"dump --json", make(Kind::Dump, [](ScriptCommand& c) { c.json = true; })},
         {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
+        {"rotate landscape", make(Kind::Rotate, text("landscape"))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -87,6 +88,7 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"restart A B", "usage: restart CALL"},
         {"dump --xml", "usage: dump [--json]"},
         {"quit now", "usage: quit"},
+        {"rotate upside-down", "usage: rotate landscape|portrait"},
         {"tap \"unclosed", "unclosed quote"},
     };
     for (const auto& c : cases) {
