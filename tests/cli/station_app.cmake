@@ -43,3 +43,12 @@ add_test(NAME station_app_playlist_edit
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_playlist_edit
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.cmake)
 set_tests_properties(station_app_playlist_edit PROPERTIES TIMEOUT 180)
+
+# The video tour of the demo: a clip between its ads, the live stream and the playlist.
+add_test(NAME station_app_video_tour
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/video.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_video_tour
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video.cmake)
+set_tests_properties(station_app_video_tour PROPERTIES TIMEOUT 180)
