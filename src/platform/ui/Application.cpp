@@ -161,6 +161,14 @@ unsigned maskOf(InterfaceOrientation orientation) {
 bool isLandscape(InterfaceOrientation orientation) {
     return orientation != InterfaceOrientation::Portrait;
 }
+
+// The screen swaps its sides and the window follows.
+void turnScreen(Window& window) {
+    const Rect screen = Screen::main().bounds();
+    const Size size{screen.height(), screen.width()};
+    Screen::main().setBounds({screen.x(), screen.y(), size.width, size.height});
+    window.transitionToSize(size);
+}
 }  // namespace
 
 bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation) {
@@ -168,11 +176,7 @@ bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
     if (!window || !(supportedInterfaceOrientations() & maskOf(orientation))) return false;
     const bool turns = isLandscape(orientation) != isLandscape(orientation_);
     orientation_ = orientation;
-    if (!turns) return true;
-    const Rect screen = Screen::main().bounds();
-    const Size size{screen.height(), screen.width()};
-    Screen::main().setBounds({screen.x(), screen.y(), size.width, size.height});
-    window->transitionToSize(size);
+    if (turns) turnScreen(*window);
     return true;
 }
 
@@ -180,11 +184,8 @@ void Application::attemptRotationToDeviceOrientation() {
     if (orientation_ == InterfaceOrientation::Portrait || !keyWindow()) return;
     if (!(supportedInterfaceOrientations() & maskOf(orientation_))) {
         // Portrait is where every screen can be; the turn back is not asked.
-        const Rect screen = Screen::main().bounds();
-        const Size size{screen.height(), screen.width()};
         orientation_ = InterfaceOrientation::Portrait;
-        Screen::main().setBounds({screen.x(), screen.y(), size.width, size.height});
-        keyWindow()->transitionToSize(size);
+        turnScreen(*keyWindow());
     }
 }
 
