@@ -93,3 +93,22 @@ add_test(NAME station_app_news
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news.txt
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_news)
 set_tests_properties(station_app_news PROPERTIES TIMEOUT 300)
+
+# The playlist edited as a viewer does it: a swipe and the edit mode's trash delete rows from
+# the stored playlist, and the side menu's button, back after edit mode, leaves the playlist.
+add_test(NAME station_app_playlist_edit
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_playlist_edit
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.cmake)
+set_tests_properties(station_app_playlist_edit PROPERTIES TIMEOUT 180)
+
+# The video tour of the demo: a clip between its ads, the live stream and the playlist.
+add_test(NAME station_app_video_tour
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/video.txt
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_video_tour
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video.cmake)
+set_tests_properties(station_app_video_tour PROPERTIES TIMEOUT 180)

@@ -19,7 +19,19 @@ constexpr int kWindow = 6;
 struct TrackingLog {
     std::mutex mutex;
     nlohmann::json hits = nlohmann::json::array();
+
+    void add(nlohmann::json hit) {
+        std::lock_guard lock(mutex);
+        hits.push_back(std::move(hit));
+    }
 };
+
+// The number of wrappers a unit's ad comes through: "…/wrapped…" two, "…/deepwrapped…" one
+// more than any player follows.
+int wrapperCount(const std::string& unit) {
+    if (unit.find("deepwrapped") != std::string::npos) return 6;
+    return unit.find("wrapped") != std::string::npos ? 2 : 0;
+}
 
 }  // namespace
 
@@ -58,6 +70,24 @@ std::string DemoMediaService::vastDocument(const std::string& unit, const std::s
            clip + "]]></MediaFile></MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST>";
 }
 
+std::string DemoMediaService::vastWrapper(const std::string& unit, int level, const std::string& baseUrl) {
+    const std::string escapedUnit = httplib::detail::encode_query_param(unit);
+    const std::string query = "?unit=" + escapedUnit + "&wrapper=" + std::to_string(level);
+    const std::string track = baseUrl + "/vast/track/";
+    auto tracking = [&](const char* event) {
+        return std::string("<Tracking event=\"") + event + "\"><![CDATA[" + track + event + query + "]]></Tracking>";
+    };
+    const std::string next = level > 1 ? baseUrl + "/vast/wrapper/" + std::to_string(level - 1) + "?iu=" + escapedUnit
+                                       : baseUrl + "/gampad/ads?unwrapped=1&iu=" + escapedUnit;
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VAST version=\"2.0\"><Ad id=\"demo-wrapper-") +
+           std::to_string(level) + "\"><Wrapper><AdSystem>Demo ad network</AdSystem><VASTAdTagURI><![CDATA[" + next +
+           "]]></VASTAdTagURI><Error><![CDATA[" + track + "error" + query +
+           "&code=[ERRORCODE]]]></Error><Impression><![CDATA[" + track + "impression" + query +
+           "]]></Impression><Creatives><Creative><Linear><TrackingEvents>" + tracking("start") +
+           tracking("firstQuartile") + tracking("midpoint") + tracking("thirdQuartile") + tracking("complete") +
+           "</TrackingEvents></Linear></Creative></Creatives></Wrapper></Ad></VAST>";
+}
+
 void DemoMediaService::install(DemoService& service) {
     const auto started = std::chrono::steady_clock::now();
     service.server().Get("/media/live/live.m3u8", [started](const httplib::Request&, httplib::Response& response) {
@@ -66,14 +96,28 @@ void DemoMediaService::install(DemoService& service) {
         response.set_header("Cache-Control", "no-cache");
         response.set_content(livePlaylist(sequence), "application/vnd.apple.mpegurl");
     });
-    service.server().Get("/gampad/ads", [&service](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(vastDocument(request.get_param_value("iu"), service.baseUrl()), "application/xml");
-    });
     auto log = std::make_shared<TrackingLog>();
+    service.server().Get("/gampad/ads", [&service, log](const httplib::Request& request, httplib::Response& response) {
+        const auto unit = request.get_param_value("iu");
+        const int wrappers = request.has_param("unwrapped") ? 0 : wrapperCount(unit);
+        log->add({{"event", "ad-request"}, {"unit", unit}, {"wrapper", wrappers}});
+        response.set_content(
+            wrappers > 0 ? vastWrapper(unit, wrappers, service.baseUrl()) : vastDocument(unit, service.baseUrl()),
+            "application/xml");
+    });
+    service.server().Get(R"(/vast/wrapper/([0-9]))",
+                         [&service, log](const httplib::Request& request, httplib::Response& response) {
+                             const auto unit = request.get_param_value("iu");
+                             const int level = std::stoi(request.matches[1].str());
+                             log->add({{"event", "ad-request"}, {"unit", unit}, {"wrapper", level}});
+                             response.set_content(vastWrapper(unit, level, service.baseUrl()), "application/xml");
+                         });
     service.server().Get(
         R"(/vast/track/([A-Za-z]+))", [log](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(log->mutex);
-            log->hits.push_back({{"event", request.matches[1].str()}, {"unit", request.get_param_value("unit")}});
+            nlohmann::json hit = {{"event", request.matches[1].str()}, {"unit", request.get_param_value("unit")}};
+            if (request.has_param("wrapper")) hit["wrapper"] = std::stoi(request.get_param_value("wrapper"));
+            if (request.has_param("code")) hit["code"] = request.get_param_value("code");
+            log->add(std::move(hit));
             response.set_content("", "image/gif");
         });
     service.server().Get("/vast/tracking", [log](const httplib::Request&, httplib::Response& response) {

@@ -13,10 +13,16 @@ class DemoService;
 ///       station's encoder publishes them (with a discontinuity where the loop starts again)
 ///   GET /gampad/ads             the video-ad server: a VAST 2 document for the ad unit in
 ///       "iu" ("…/preroll…" and any other unit: the pre-roll clip, "…/postroll…": the
-///       post-roll clip; "…/broken…": a malformed document; "…/empty…": a VAST without ads)
-///   GET /vast/track/<event>     the ads' tracking and impression pixels; each request is
-///       recorded with its event and the "unit" query value
-///   GET /vast/tracking          what was tracked, as JSON [{"event","unit"}…], oldest first
+///       post-roll clip; "…/broken…": a malformed document; "…/empty…": a VAST without ads;
+///       "…/wrapped…": the same ad through a chain of two wrappers of other ad networks,
+///       "…/deepwrapped…" through six, one more than a player follows)
+///   GET /vast/wrapper/<n>       the wrapper n steps from the ad ("iu": the unit), with its own
+///       impression, tracking and error URLs (the error URL carries "[ERRORCODE]")
+///   GET /vast/track/<event>     the ads' tracking, impression and error pixels; each request
+///       is recorded with its event, the "unit" query value, and a wrapper's "wrapper" number
+///       and "code"
+///   GET /vast/tracking          every request of the ad server as JSON, oldest first: the
+///       documents asked for ({"event": "ad-request", "unit", "wrapper"}) and the pixels
 /// The clips themselves are files of the demo folder (media/clips, media/ads).
 class DemoMediaService {
 public:
@@ -27,6 +33,8 @@ public:
     static std::string livePlaylist(long long sequence);
     /// The VAST document for an ad unit, pointing at `baseUrl`.
     static std::string vastDocument(const std::string& unit, const std::string& baseUrl);
+    /// The wrapper `level` steps from the unit's ad (1: it names the ad itself).
+    static std::string vastWrapper(const std::string& unit, int level, const std::string& baseUrl);
 };
 
 }  // namespace demo

@@ -135,6 +135,12 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         }
         return error(name, "Return|Escape|Backspace|Tab");
     }
+    if (name == "rotate") {
+        if (count != 1 || (words[1] != "landscape" && words[1] != "portrait")) return error(name, "landscape|portrait");
+        command.kind = Kind::Rotate;
+        command.text = words[1];
+        return command;
+    }
     if (name == "dump") {
         if (count > 1 || (count == 1 && words[1] != "--json")) return error(name, "[--json]");
         command.kind = Kind::Dump;

@@ -133,6 +133,14 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Foreground:
             platform::ui::Application::shared().enterForeground();
             break;
+        case Kind::Rotate: {
+            using platform::ui::InterfaceOrientation;
+            const bool landscape = command.text == "landscape";
+            if (!platform::ui::Application::shared().rotateToInterfaceOrientation(
+                    landscape ? InterfaceOrientation::LandscapeLeft : InterfaceOrientation::Portrait))
+                outcome = failure("rotate: the screen on top does not turn to " + command.text);
+            break;
+        }
         case Kind::Quit:
             outcome.quit = true;
             break;

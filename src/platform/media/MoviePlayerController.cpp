@@ -4,6 +4,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -12,6 +13,9 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/GStreamer.hpp"
+#include "platform/media/MoviePlayerControls.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace platform::media {
 
@@ -76,9 +80,16 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     int bufferPercent = 100;
     std::uint64_t framesShown = 0;
     std::shared_ptr<FrameSlot> frames = std::make_shared<FrameSlot>();
+    std::shared_ptr<MoviePlayerControls> controls;
+    // Where the view goes back to when it leaves full screen.
+    std::weak_ptr<ui::View> embeddedSuperview;
+    ui::Rect embeddedFrame;
 
     explicit Impl(MoviePlayerController* o) : owner(o) {}
-    ~Impl() { teardown(); }
+    ~Impl() {
+        if (controls) controls->removeFromSuperview();
+        teardown();
+    }
 
     void post(const char* name, nlohmann::json userInfo = nlohmann::json::object()) {
         if (owner) NotificationCenter::defaultCenter().post(name, owner, std::move(userInfo));
@@ -93,7 +104,54 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     void setLoadState(std::uint32_t next) {
         if (loadState == next) return;
         loadState = next;
+        if ((next & MovieLoadStatePlaythroughOK) && controlStyle == MovieControlStyle::Embedded) addControls();
         post(kMoviePlayerLoadStateDidChangeNotification);
+    }
+
+    // The embedded controls come once the content can play through, over the bottom of the
+    // picture; a tap on the picture shows or hides them.
+    void addControls() {
+        if (controls) return;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        auto owned = [weak] {
+            auto impl = weak.lock();
+            return impl ? impl->owner : nullptr;
+        };
+        MoviePlayerControlsHost host;
+        host.isPlaying = [weak] {
+            auto impl = weak.lock();
+            return impl && impl->state == MoviePlaybackState::Playing;
+        };
+        host.duration = [owned] { return owned() ? owned()->duration() : 0.0; };
+        host.position = [owned] { return owned() ? owned()->currentPlaybackTime() : 0.0; };
+        host.play = [owned] {
+            if (auto* player = owned()) player->play();
+        };
+        host.pause = [owned] {
+            if (auto* player = owned()) player->pause();
+        };
+        host.seek = [owned](double to) {
+            if (auto* player = owned()) player->setCurrentPlaybackTime(to);
+        };
+        host.toggleFullscreen = [owned] {
+            if (auto* player = owned()) player->setFullscreen(!player->isFullscreen(), true);
+        };
+        controls = std::make_shared<MoviePlayerControls>(std::move(host));
+        const auto bounds = view->bounds();
+        controls->setFrame(
+            {0, bounds.height() - MoviePlayerControls::kBarHeight, bounds.width(), MoviePlayerControls::kBarHeight});
+        controls->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+        view->addSubview(controls);
+        view->setUserInteractionEnabled(true);
+        view->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+            auto impl = weak.lock();
+            if (!impl || !impl->controls) return;
+            if (impl->controls->isShown())
+                impl->controls->hide();
+            else
+                impl->controls->show();
+        }));
+        controls->show();
     }
 
     void updateLoadState() {
@@ -332,6 +390,20 @@ MovieControlStyle MoviePlayerController::controlStyle() const {
 
 void MoviePlayerController::setControlStyle(MovieControlStyle style) {
     impl_->controlStyle = style;
+    if (style != MovieControlStyle::Embedded && impl_->controls) impl_->controls->hide();
+}
+
+const std::shared_ptr<MoviePlayerControls>& MoviePlayerController::controls() const {
+    return impl_->controls;
+}
+
+void MoviePlayerController::setCurrentPlaybackTime(double seconds) {
+    checkMainThread("MoviePlayerController::setCurrentPlaybackTime");
+    if (!impl_->pipeline || impl_->live) return;
+    const double to = std::clamp(seconds, 0.0, std::max(0.0, duration()));
+    gst_element_seek_simple(impl_->pipeline, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                            static_cast<gint64>(to * GST_SECOND));
 }
 
 bool MoviePlayerController::isFullscreen() const {
@@ -342,6 +414,22 @@ void MoviePlayerController::setFullscreen(bool fullscreen, bool) {
     if (fullscreen == impl_->fullscreen) return;
     impl_->post(fullscreen ? kMoviePlayerWillEnterFullscreenNotification : kMoviePlayerWillExitFullscreenNotification);
     impl_->fullscreen = fullscreen;
+    auto& view = impl_->view;
+    if (fullscreen) {
+        // The picture covers the window; it goes back where it was when full screen ends.
+        ui::Window* window = view->window();
+        if (!window || !view->superview()) return;
+        impl_->embeddedSuperview = view->superview()->shared_from_this();
+        impl_->embeddedFrame = view->frame();
+        window->addSubview(view);
+        view->setFrame(window->bounds());
+        return;
+    }
+    if (auto parent = impl_->embeddedSuperview.lock()) {
+        parent->addSubview(view);
+        view->setFrame(impl_->embeddedFrame);
+    }
+    impl_->embeddedSuperview.reset();
 }
 
 bool MoviePlayerController::hasAudioDevice() {

@@ -8,6 +8,8 @@
 
 namespace platform::media {
 
+class MoviePlayerControls;
+
 /// What the player is doing; the numbers are the platform's own and reach the app's handlers.
 enum class MoviePlaybackState : std::int32_t {
     Stopped = 0,
@@ -85,13 +87,20 @@ public:
     /// Seconds; 0 while unknown (and for live streams).
     double duration() const;
     double currentPlaybackTime() const;
+    /// Seeks to `seconds` (kept within the clip; nothing for a live stream).
+    void setCurrentPlaybackTime(double seconds);
     /// Frames shown in the view since the content was set.
     std::uint64_t framesShown() const;
 
     MovieControlStyle controlStyle() const;
+    /// Embedded (the default): the player draws its controls over the picture once the
+    /// content can play through (`controls()`); None: no controls.
     void setControlStyle(MovieControlStyle style);
+    /// The embedded controls, once made.
+    const std::shared_ptr<MoviePlayerControls>& controls() const;
     bool isFullscreen() const;
-    /// Posts the will-enter or will-exit notification; the view stays where it is.
+    /// Posts the will-enter or will-exit notification; entering moves the view over its whole
+    /// window, leaving puts it back where it was.
     void setFullscreen(bool fullscreen, bool animated = false);
 
     /// Whether sound reaches a device on this machine (otherwise it goes to a null sink).

@@ -53,14 +53,54 @@ bool playableType(std::string_view type) {
     return false;
 }
 
-const XmlElement* firstLinear(const XmlElement* inLine) {
-    const XmlElement* creatives = inLine->child("Creatives");
+const XmlElement* firstLinear(const XmlElement* adBody) {
+    const XmlElement* creatives = adBody->child("Creatives");
     if (!creatives) return nullptr;
     for (const XmlElement* creative : creatives->children("Creative"))
         if (const XmlElement* linear = creative->child("Linear")) return linear;
     return nullptr;
 }
+
+// What inline ads and wrappers share: impressions, error URLs and the linear tracking events.
+void readCommon(const XmlElement* adBody, const XmlElement* linear, VastAd& result) {
+    for (const XmlElement* impression : adBody->children("Impression"))
+        if (auto url = webURL(impression); !url.empty()) result.impressions.push_back(std::move(url));
+    for (const XmlElement* error : adBody->children("Error"))
+        if (auto url = webURL(error); !url.empty()) result.errors.push_back(std::move(url));
+    if (!linear) return;
+    if (const XmlElement* events = linear->child("TrackingEvents")) {
+        for (const XmlElement* tracking : events->children("Tracking")) {
+            auto url = webURL(tracking);
+            auto event = tracking->attribute("event");
+            if (!url.empty() && event && !event->empty()) result.tracking.emplace_back(std::string(*event), url);
+        }
+    }
+}
+
+Result<VastAd> readWrapper(const XmlElement* ad, const XmlElement* wrapper) {
+    VastAd result;
+    result.adId = std::string(ad->attribute("id").value_or(""));
+    result.wrapperAdTagURI = webURL(wrapper->child("VASTAdTagURI"));
+    if (result.wrapperAdTagURI.empty())
+        return adsError(kAdsErrorNoAd, "The ad server's wrapper names no http(s) address to follow");
+    readCommon(wrapper, firstLinear(wrapper), result);
+    return result;
+}
 }  // namespace
+
+void VastAd::mergeWrapper(const VastAd& wrapper) {
+    impressions.insert(impressions.begin(), wrapper.impressions.begin(), wrapper.impressions.end());
+    tracking.insert(tracking.begin(), wrapper.tracking.begin(), wrapper.tracking.end());
+    errors.insert(errors.begin(), wrapper.errors.begin(), wrapper.errors.end());
+}
+
+std::string vastErrorURL(std::string url, int code) {
+    const std::string value = std::to_string(code);
+    for (std::string_view macro : {"[ERRORCODE]", "%5BERRORCODE%5D"})
+        for (auto at = url.find(macro); at != std::string::npos; at = url.find(macro, at + value.size()))
+            url.replace(at, macro.size(), value);
+    return url;
+}
 
 std::vector<std::string> VastAd::trackingURLs(std::string_view event) const {
     std::vector<std::string> urls;
@@ -84,6 +124,7 @@ Result<VastAd> parseVast(std::string_view document) {
     const XmlElement* root = parsed->root();
     if (!root || root->name() != "VAST") return adsError(kAdsErrorMalformedDocument, "The ad document is not VAST");
     const XmlElement* ad = root->child("Ad");
+    if (const XmlElement* wrapper = ad ? ad->child("Wrapper") : nullptr) return readWrapper(ad, wrapper);
     const XmlElement* inLine = ad ? ad->child("InLine") : nullptr;
     if (!inLine) return adsError(kAdsErrorNoAd, "The ad server returned no ad");
     const XmlElement* linear = firstLinear(inLine);
@@ -92,17 +133,9 @@ Result<VastAd> parseVast(std::string_view document) {
     VastAd result;
     result.adId = std::string(ad->attribute("id").value_or(""));
     if (const XmlElement* title = inLine->child("AdTitle")) result.title = trimmed(title->text());
-    for (const XmlElement* impression : inLine->children("Impression"))
-        if (auto url = webURL(impression); !url.empty()) result.impressions.push_back(std::move(url));
+    readCommon(inLine, linear, result);
     if (const XmlElement* duration = linear->child("Duration"))
         result.duration = readDuration(trimmed(duration->text()));
-    if (const XmlElement* events = linear->child("TrackingEvents")) {
-        for (const XmlElement* tracking : events->children("Tracking")) {
-            auto url = webURL(tracking);
-            auto event = tracking->attribute("event");
-            if (!url.empty() && event && !event->empty()) result.tracking.emplace_back(std::string(*event), url);
-        }
-    }
     if (const XmlElement* clicks = linear->child("VideoClicks"))
         result.clickThrough = webURL(clicks->child("ClickThrough"));
     if (const XmlElement* files = linear->child("MediaFiles")) {

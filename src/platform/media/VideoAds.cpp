@@ -1,5 +1,7 @@
 #include "platform/media/VideoAds.hpp"
 
+#include <iterator>
+
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -20,6 +22,20 @@ void fireAndForget(const std::string& url) {
     request.cachePolicy = net::CachePolicy::ReloadIgnoringLocalCacheData;
     net::HttpClient::shared().send(std::move(request), [](net::Reply) {});
 }
+
+void callErrorURLs(const std::vector<std::string>& urls, int code) {
+    for (const auto& url : urls) fireAndForget(vastErrorURL(url, code));
+}
+
+constexpr double kQuartilePollSeconds = 0.1;
+struct Quartile {
+    double fraction;
+    const char* event;
+    AdEventType type;
+};
+constexpr Quartile kQuartiles[] = {{0.25, "firstQuartile", AdEventType::FirstQuartile},
+                                   {0.5, "midpoint", AdEventType::Midpoint},
+                                   {0.75, "thirdQuartile", AdEventType::ThirdQuartile}};
 }  // namespace
 
 AdsManager::AdsManager(VastAd ad, std::shared_ptr<AdDisplayContainer> container)
@@ -62,11 +78,35 @@ void AdsManager::start() {
     checkMainThread("AdsManager::start");
     if (!player_ || started_ || destroyed_) return;
     started_ = true;
+    trackedEvents_.emplace_back("impression");
     for (const auto& url : ad_.impressions) fireAndForget(url);
     track("creativeView");
     track("start");
     player_->play();
     send(AdEventType::Started);
+    if (destroyed_) return;
+    std::weak_ptr<AdsManager> weak = weak_from_this();
+    quartileTimer_ = RunLoop::main().schedule(seconds(kQuartilePollSeconds), seconds(kQuartilePollSeconds), [weak] {
+        if (auto self = weak.lock()) self->reportQuartiles(false);
+    });
+}
+
+void AdsManager::reportQuartiles(bool ended) {
+    auto keep = shared_from_this();
+    const double duration = player_ && player_->duration() > 0 ? player_->duration() : ad_.duration;
+    const double position = player_ ? player_->currentPlaybackTime() : 0;
+    while (!destroyed_ && quartilesSent_ < static_cast<int>(std::size(kQuartiles))) {
+        const auto& quartile = kQuartiles[quartilesSent_];
+        if (!ended && (duration <= 0 || position < quartile.fraction * duration)) break;
+        ++quartilesSent_;
+        track(quartile.event);
+        send(quartile.type);
+    }
+}
+
+void AdsManager::stopQuartileTimer() {
+    if (quartileTimer_) RunLoop::main().cancel(quartileTimer_);
+    quartileTimer_ = 0;
 }
 
 void AdsManager::pause() {
@@ -85,6 +125,7 @@ void AdsManager::resume() {
 
 void AdsManager::destroy() {
     destroyed_ = true;
+    stopQuartileTimer();
     observers_.clear();
     delegate_.reset();
     if (player_) {
@@ -100,7 +141,8 @@ void AdsManager::clickThrough() {
     ui::SystemIntents::shared().openURL(ad_.clickThrough);
 }
 
-void AdsManager::track(std::string_view event) const {
+void AdsManager::track(std::string_view event) {
+    trackedEvents_.emplace_back(event);
     for (const auto& url : ad_.trackingURLs(event)) fireAndForget(url);
 }
 
@@ -112,12 +154,17 @@ void AdsManager::send(AdEventType type) {
 void AdsManager::onPlaybackFinished(const Notification& notification) {
     auto keep = shared_from_this();
     const int reason = notification.userInfo.value(kMoviePlayerFinishReasonKey, 0);
+    stopQuartileTimer();
     if (reason == static_cast<int>(MovieFinishReason::PlaybackError)) {
+        callErrorURLs(ad_.errors, kVastErrorMediaDisplay);
         Error error{kAdsErrorDomain, kAdsErrorPlaybackFailed,
                     "The ad's media could not be played: " + notification.userInfo.value("error", std::string())};
         if (auto delegate = delegate_.lock()) delegate->didReceiveAdError(*this, error);
         return;
     }
+    // A short ad may end between two looks at the playhead: its quartiles still come first.
+    if (started_) reportQuartiles(true);
+    if (destroyed_) return;
     track("complete");
     send(AdEventType::Complete);
     if (!destroyed_) send(AdEventType::AllAdsCompleted);
@@ -130,33 +177,68 @@ void AdsLoader::requestAds(AdsRequest request) {
         fail(Error{kAdsErrorDomain, kAdsErrorBadTag, "The ad tag is not an http(s) address"});
         return;
     }
+    fetch(request.adTagUrl, 0, VastAd{}, request.adDisplayContainer);
+}
+
+void AdsLoader::fetch(const std::string& tag, int depth, VastAd wrappers,
+                      std::shared_ptr<AdDisplayContainer> container) {
     net::Request http;
-    http.url = request.adTagUrl;
+    http.url = tag;
     http.timeoutSeconds = kRequestTimeoutSeconds;
     http.cachePolicy = net::CachePolicy::ReloadIgnoringLocalCacheData;
     http.maxBodyBytes = 1u << 20;
     std::weak_ptr<AdsLoader> weak = weak_from_this();
-    net::HttpClient::shared().send(std::move(http), [weak, container = request.adDisplayContainer](net::Reply reply) {
+    net::HttpClient::shared().send(std::move(http), [weak, depth, wrappers = std::move(wrappers),
+                                                     container = std::move(container)](net::Reply reply) mutable {
         auto self = weak.lock();
         if (!self) return;
         if (!reply) {
-            self->fail(
-                Error{kAdsErrorDomain, kAdsErrorRequestFailed, "The ad request failed: " + reply.error().description});
+            self->failChain(
+                Error{kAdsErrorDomain, kAdsErrorRequestFailed, "The ad request failed: " + reply.error().description},
+                wrappers, kVastErrorWrapperTimeout);
             return;
         }
         if (!reply->isSuccess()) {
-            self->fail(Error{kAdsErrorDomain, kAdsErrorRequestFailed,
-                             "The ad server answered status " + std::to_string(reply->status)});
+            self->failChain(Error{kAdsErrorDomain, kAdsErrorRequestFailed,
+                                  "The ad server answered status " + std::to_string(reply->status)},
+                            wrappers, kVastErrorWrapper);
             return;
         }
-        auto ad = parseVast(reply->body);
-        if (!ad) {
-            self->fail(ad.error());
-            return;
-        }
-        auto manager = std::make_shared<AdsManager>(std::move(ad).value(), container);
-        if (auto delegate = self->delegate_.lock()) delegate->adsLoaded(*self, manager);
+        self->onDocument(parseVast(reply->body), depth, std::move(wrappers), std::move(container));
     });
+}
+
+void AdsLoader::onDocument(Result<VastAd> ad, int depth, VastAd wrappers,
+                           std::shared_ptr<AdDisplayContainer> container) {
+    if (!ad) {
+        const long code = ad.error().code;
+        failChain(ad.error(), wrappers,
+                  code == kAdsErrorMalformedDocument ? kVastErrorXmlParse
+                  : code == kAdsErrorNoPlayableMedia ? kVastErrorNoSupportedMedia
+                                                     : kVastErrorNoAdsAfterWrapper);
+        return;
+    }
+    if (ad->isWrapper()) {
+        const std::string next = ad->wrapperAdTagURI;
+        wrappers.mergeWrapper(*ad);
+        if (depth + 1 > kMaxVastWrapperDepth) {
+            failChain(Error{kAdsErrorDomain, kAdsErrorWrapperLimit,
+                            "The ad server's wrappers go deeper than " + std::to_string(kMaxVastWrapperDepth)},
+                      wrappers, kVastErrorWrapperLimit);
+            return;
+        }
+        fetch(next, depth + 1, std::move(wrappers), std::move(container));
+        return;
+    }
+    VastAd inlineAd = std::move(ad).value();
+    inlineAd.mergeWrapper(wrappers);
+    auto manager = std::make_shared<AdsManager>(std::move(inlineAd), container);
+    if (auto delegate = delegate_.lock()) delegate->adsLoaded(*this, manager);
+}
+
+void AdsLoader::failChain(Error error, const VastAd& wrappers, int vastCode) {
+    callErrorURLs(wrappers.errors, vastCode);
+    fail(std::move(error));
 }
 
 void AdsLoader::fail(Error error) {

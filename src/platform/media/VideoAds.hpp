@@ -78,7 +78,9 @@ public:
 
 /// Plays one linear ad of a VAST document in its display container through the movie
 /// player, reporting the service's events and firing the document's impression and
-/// tracking requests (start, pause, resume, complete) as they happen. Main thread only.
+/// tracking requests (start, the quartiles at 25, 50 and 75 % of the ad, pause, resume,
+/// complete) as they happen, and its error URLs when the media cannot be shown. Main thread
+/// only.
 class AdsManager : public std::enable_shared_from_this<AdsManager> {
 public:
     AdsManager(VastAd ad, std::shared_ptr<AdDisplayContainer> container);
@@ -101,12 +103,17 @@ public:
     void clickThrough();
 
     const VastAd& ad() const { return ad_; }
+    /// The tracking events sent so far ("impression", "start", "firstQuartile"…), in order.
+    const std::vector<std::string>& trackedEvents() const { return trackedEvents_; }
     MoviePlayerController* player() const { return player_.get(); }
 
 private:
-    void track(std::string_view event) const;
+    void track(std::string_view event);
     void send(AdEventType type);
     void onPlaybackFinished(const Notification& notification);
+    /// Sends the quartiles the playhead has passed (all of them once the ad has ended).
+    void reportQuartiles(bool ended);
+    void stopQuartileTimer();
 
     VastAd ad_;
     std::shared_ptr<AdDisplayContainer> container_;
@@ -116,11 +123,16 @@ private:
     bool loaded_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    int quartilesSent_ = 0;
+    std::vector<std::string> trackedEvents_;
+    std::uint64_t quartileTimer_ = 0;
 };
 
 /// Asks the ad server for a VAST document by an ad tag and hands an ads manager for its ad
-/// to the delegate, or the reason there is none. Main thread only; the request itself runs
-/// on the HTTP client's transfer thread.
+/// to the delegate, or the reason there is none. Wrappers are followed to the ad they wrap,
+/// at most `kMaxVastWrapperDepth` in a row, their impression, tracking and error URLs kept
+/// with the ad; a chain that breaks calls the error URLs met so far with the VAST code.
+/// Main thread only; the requests themselves run on the HTTP client's transfer thread.
 class AdsLoader : public std::enable_shared_from_this<AdsLoader> {
 public:
     explicit AdsLoader(AdsSettings settings) : settings_(std::move(settings)) {}
@@ -135,6 +147,11 @@ public:
     const std::vector<std::string>& requestedTags() const { return requestedTags_; }
 
 private:
+    /// Asks for the document at `tag`, `wrappers` being the chain of wrappers that led there.
+    void fetch(const std::string& tag, int depth, VastAd wrappers, std::shared_ptr<AdDisplayContainer> container);
+    void onDocument(Result<VastAd> ad, int depth, VastAd wrappers, std::shared_ptr<AdDisplayContainer> container);
+    /// Fails the request; `vastCode` (when not 0) goes to the chain's error URLs.
+    void failChain(Error error, const VastAd& wrappers, int vastCode);
     void fail(Error error);
 
     AdsSettings settings_;

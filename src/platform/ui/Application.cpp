@@ -1,6 +1,7 @@
 #include "platform/ui/Application.hpp"
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -135,9 +136,63 @@ void Application::failRegistrationWithoutService() {
     });
 }
 
+unsigned Application::supportedInterfaceOrientations() const {
+    Window* window = keyWindow();
+    if (!window) return InterfaceOrientationMaskPortrait;
+    const unsigned app = delegate_ ? delegate_->applicationSupportedInterfaceOrientationsForWindow(
+                                         const_cast<Application&>(*this), window)
+                                   : InterfaceOrientationMaskAll;
+    return app & window->supportedInterfaceOrientations();
+}
+
+namespace {
+unsigned maskOf(InterfaceOrientation orientation) {
+    switch (orientation) {
+        case InterfaceOrientation::LandscapeLeft:
+            return InterfaceOrientationMaskLandscapeLeft;
+        case InterfaceOrientation::LandscapeRight:
+            return InterfaceOrientationMaskLandscapeRight;
+        case InterfaceOrientation::Portrait:
+            break;
+    }
+    return InterfaceOrientationMaskPortrait;
+}
+
+bool isLandscape(InterfaceOrientation orientation) {
+    return orientation != InterfaceOrientation::Portrait;
+}
+
+// The screen swaps its sides and the window follows.
+void turnScreen(Window& window) {
+    const Rect screen = Screen::main().bounds();
+    const Size size{screen.height(), screen.width()};
+    Screen::main().setBounds({screen.x(), screen.y(), size.width, size.height});
+    window.transitionToSize(size);
+}
+}  // namespace
+
+bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation) {
+    Window* window = keyWindow();
+    if (!window || !(supportedInterfaceOrientations() & maskOf(orientation))) return false;
+    const bool turns = isLandscape(orientation) != isLandscape(orientation_);
+    orientation_ = orientation;
+    if (turns) turnScreen(*window);
+    return true;
+}
+
+void Application::attemptRotationToDeviceOrientation() {
+    if (orientation_ == InterfaceOrientation::Portrait || !keyWindow()) return;
+    if (!(supportedInterfaceOrientations() & maskOf(orientation_))) {
+        // Portrait is where every screen can be; the turn back is not asked.
+        orientation_ = InterfaceOrientation::Portrait;
+        turnScreen(*keyWindow());
+    }
+}
+
 void Application::reset() {
     delegate_.reset();
     state_ = ApplicationState::Inactive;
+    orientation_ = InterfaceOrientation::Portrait;
 }
 
 }  // namespace platform::ui

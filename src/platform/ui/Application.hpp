@@ -14,6 +14,7 @@ class Application;
 class Window;
 
 enum class ApplicationState { Active, Inactive, Background };
+enum class InterfaceOrientation { Portrait, LandscapeLeft, LandscapeRight };
 
 /// The launch-options key that holds the remote-notification payload the app was opened from.
 inline constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
@@ -78,6 +79,18 @@ public:
     /// Tells the delegate the app ends.
     void terminate();
 
+    InterfaceOrientation interfaceOrientation() const { return orientation_; }
+    /// The orientations the key window may take now: what the delegate allows for it and
+    /// its front screen's `supportedInterfaceOrientations`, both.
+    unsigned supportedInterfaceOrientations() const;
+    /// Turns the device: when the orientation is allowed, the main screen and the key window
+    /// take the turned size and the screens hear of it (`viewWillTransitionToSize`); false
+    /// (and nothing changes) when it is not allowed.
+    bool rotateToInterfaceOrientation(InterfaceOrientation orientation);
+    /// Back to portrait when the front screen no longer allows the current orientation (a
+    /// screen that allowed it has gone).
+    void attemptRotationToDeviceOrientation();
+
     int applicationIconBadgeNumber() const;
     void setApplicationIconBadgeNumber(int number);
     bool isNetworkActivityIndicatorVisible() const;
@@ -109,6 +122,7 @@ private:
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;
+    InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
     platform::RemoteNotificationService* push_ = nullptr;
 };
 

@@ -75,6 +75,39 @@ bool BarButtonItem::isSpace() const {
     return systemItem_ == SystemItem::FlexibleSpace || systemItem_ == SystemItem::FixedSpace;
 }
 
+void BarButtonItem::setTitle(const std::string& t) {
+    title_ = t;
+    changed();
+}
+
+void BarButtonItem::setImage(std::shared_ptr<Image> image) {
+    image_ = std::move(image);
+    changed();
+}
+
+void BarButtonItem::setWidth(double w) {
+    width_ = w;
+    changed();
+}
+
+void BarButtonItem::setTintColor(std::optional<Color> c) {
+    tint_ = c;
+    changed();
+}
+
+void BarButtonItem::setEnabled(bool e) {
+    enabled_ = e;
+    for (auto& weak : buttons_)
+        if (auto button = weak.lock()) button->setEnabled(e);
+}
+
+void BarButtonItem::changed() {
+    ++revision_;
+    // The bars showing the item make its button again at their next layout.
+    for (auto& weak : buttons_)
+        if (auto button = weak.lock(); button && button->superview()) button->superview()->setNeedsLayout();
+}
+
 void BarButtonItem::trigger() {
     if (!enabled_ || !action_) return;
     auto keep = shared_from_this();
@@ -103,6 +136,8 @@ std::shared_ptr<View> BarButtonItem::makeView(const Color& barTint) {
     Size fit = button->sizeThatFits({});
     double w = width_ > 0 ? width_ : std::max(fit.width + (image_ ? 8.0 : 4.0), 30.0);
     button->setFrame({0, 0, w, 44});
+    std::erase_if(buttons_, [](const auto& weak) { return weak.expired(); });
+    buttons_.push_back(button);
     return button;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -44,20 +45,21 @@ public:
     static std::shared_ptr<BarButtonItem> flexibleSpace();
 
     const std::string& title() const { return title_; }
-    void setTitle(const std::string& t) { title_ = t; }
+    void setTitle(const std::string& t);
     const std::shared_ptr<Image>& image() const { return image_; }
-    void setImage(std::shared_ptr<Image> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<Image> image);
     const std::shared_ptr<View>& customView() const { return customView_; }
     void setCustomView(std::shared_ptr<View> v) { customView_ = std::move(v); }
     Style style() const { return style_; }
     void setStyle(Style s) { style_ = s; }
     std::optional<SystemItem> systemItem() const { return systemItem_; }
     double width() const { return width_; }
-    void setWidth(double w) { width_ = w; }
+    void setWidth(double w);
     std::optional<Color> tintColor() const { return tint_; }
-    void setTintColor(std::optional<Color> c) { tint_ = c; }
+    void setTintColor(std::optional<Color> c);
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool e) { enabled_ = e; }
+    /// Also enables or disables the buttons already made for the item, as a bar shows them.
+    void setEnabled(bool e);
     EdgeInsets imageInsets() const { return imageInsets_; }
     void setImageInsets(EdgeInsets i) { imageInsets_ = i; }
     void setAction(Action action) { action_ = std::move(action); }
@@ -67,6 +69,9 @@ public:
     void trigger();
     /// The view a bar shows for the item: the custom view, or a button made for it.
     std::shared_ptr<View> makeView(const Color& tint);
+    /// Counts the changes of what the item's button shows (title, image, tint, width): a bar
+    /// whose buttons were made at another revision makes them again.
+    unsigned revision() const { return revision_; }
 
 private:
     std::string title_;
@@ -79,6 +84,10 @@ private:
     bool enabled_ = true;
     EdgeInsets imageInsets_;
     Action action_;
+    unsigned revision_ = 0;
+    std::vector<std::weak_ptr<Button>> buttons_;
+
+    void changed();
 };
 
 /// The glyph of a system bar item drawn as a template image (Action, Refresh, Play...).

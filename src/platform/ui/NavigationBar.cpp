@@ -128,11 +128,21 @@ void NavigationBar::rebuild() {
     }
 }
 
+unsigned NavigationBar::itemsRevision() const {
+    unsigned sum = 0;
+    if (NavigationItem* top = topItem()) {
+        for (const auto& item : top->leftBarButtonItems()) sum += item->revision();
+        for (const auto& item : top->rightBarButtonItems()) sum += item->revision();
+    }
+    return sum;
+}
+
 void NavigationBar::layoutSubviews() {
     // Item views are made again only when something changed, so a touch in flight keeps its button.
-    if (!stale_ && builtWidth_ == bounds().width()) return;
+    if (!stale_ && builtWidth_ == bounds().width() && builtRevision_ == itemsRevision()) return;
     stale_ = false;
     builtWidth_ = bounds().width();
+    builtRevision_ = itemsRevision();
     rebuild();
 }
 
@@ -150,10 +160,17 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
     setNeedsLayout();
 }
 
+unsigned Toolbar::itemsRevision() const {
+    unsigned sum = 0;
+    for (const auto& item : items_) sum += item->revision();
+    return sum;
+}
+
 void Toolbar::layoutSubviews() {
-    if (!stale_ && builtWidth_ == bounds().width()) return;
+    if (!stale_ && builtWidth_ == bounds().width() && builtRevision_ == itemsRevision()) return;
     stale_ = false;
     builtWidth_ = bounds().width();
+    builtRevision_ = itemsRevision();
     for (auto& v : itemViews_) v->removeFromSuperview();
     itemViews_.clear();
     const Color tint = tintColor();

@@ -71,6 +71,9 @@ private:
     std::function<void()> backAction_;
     bool stale_ = true;  // items or attributes changed since the item views were made
     double builtWidth_ = -1;
+    unsigned builtRevision_ = 0;  // the top item's bar buttons' revisions when their views were made
+
+    unsigned itemsRevision() const;
 };
 
 /// A bar of items along the bottom of the screen; flexible spaces share the free width.
@@ -93,6 +96,9 @@ private:
     std::optional<Color> barTint_;
     bool stale_ = true;
     double builtWidth_ = -1;
+    unsigned builtRevision_ = 0;  // the items' revisions when their views were made
+
+    unsigned itemsRevision() const;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -138,6 +139,11 @@ void ViewController::endAppearanceTransition() {
     for (ViewController* child : childrenForAppearance()) child->endAppearanceTransition();
 }
 
+void ViewController::viewWillTransitionToSize(Size size) {
+    for (const auto& child : std::vector<std::shared_ptr<ViewController>>(children_))
+        child->viewWillTransitionToSize(size);
+}
+
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                            std::function<void()> completion) {
     platform::checkMainThread("ViewController::presentViewController");
@@ -200,6 +206,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         keepPresenter->endAppearanceTransition();
         if (keepPresenter->presented_ == victim) keepPresenter->presented_.reset();
         victim->presenting_ = nullptr;
+        // A screen that turned with the one leaving may not stay turned.
+        Application::shared().attemptRotationToDeviceOrientation();
         if (completion) completion();
     };
     if (animated && victim->isViewLoaded()) {

@@ -87,6 +87,9 @@ public:
 
     // Appearance questions the window and the app ask.
     virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskPortrait; }
+    /// The screen turned and the controller's view now has `size`; a container passes it on
+    /// to its children.
+    virtual void viewWillTransitionToSize(Size size);
     virtual bool shouldAutorotate() const { return true; }
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }

@@ -149,6 +149,18 @@ unsigned Window::supportedInterfaceOrientations() const {
     return top ? top->supportedInterfaceOrientations() : InterfaceOrientationMaskPortrait;
 }
 
+void Window::transitionToSize(Size size) {
+    std::vector<std::shared_ptr<ViewController>> chain;
+    for (ViewController* c = root_.get(); c; c = c->presentedViewController()) chain.push_back(c->shared_from_this());
+    setFrame({frame().x(), frame().y(), size.width, size.height});
+    for (const auto& controller : chain)
+        if (controller->isViewLoaded()) controller->view()->setFrame(bounds());
+    // The views have their new size first, so frames a controller sets when it hears of the
+    // turn are final rather than stretched again by autoresizing.
+    for (const auto& controller : chain) controller->viewWillTransitionToSize(size);
+    layoutIfNeeded();
+}
+
 void Window::showPresented(ViewController* controller) {
     auto& view = controller->view();
     addSubview(view);

@@ -48,6 +48,9 @@ public:
     void setRootViewController(std::shared_ptr<ViewController> controller);
     /// The root controller followed through its presented chain to the last one.
     ViewController* topmostPresentedController() const;
+    /// The screen turned: the window and the views of its root and presented controllers
+    /// take the new size, the controllers hear of it, and the window lays out again.
+    void transitionToSize(Size size);
     /// Orientation mask allowed by the topmost presented controller.
     unsigned supportedInterfaceOrientations() const;
 

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/ScrollView.hpp"
@@ -195,6 +196,13 @@ void DesktopWindow::handleEvents() {
             case SDL_KEYDOWN:
                 // Ctrl+Q closes the window where no window manager offers a close button.
                 if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) closeRequested_ = true;
+                // Ctrl+R turns the device, where the screen on top allows it.
+                if (event.key.keysym.sym == SDLK_r && (event.key.keysym.mod & KMOD_CTRL)) {
+                    auto& application = ui::Application::shared();
+                    const bool portrait = application.interfaceOrientation() == ui::InterfaceOrientation::Portrait;
+                    application.rotateToInterfaceOrientation(portrait ? ui::InterfaceOrientation::LandscapeLeft
+                                                                      : ui::InterfaceOrientation::Portrait);
+                }
                 if (event.key.keysym.sym == SDLK_BACKSPACE) ui::Keyboard::shared().deleteBackward();
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                     ui::Keyboard::shared().pressReturn();
@@ -226,6 +234,12 @@ void DesktopWindow::present() {
         sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                           image->pixelWidth(), image->pixelHeight());
         if (!sdl_->texture) return;
+        // A turned screen turns the window with it.
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
+        if ((windowWidth > windowHeight) != (image->pixelWidth() > image->pixelHeight()))
+            SDL_SetWindowSize(sdl_->window, windowHeight, windowWidth);
     }
     SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(surface),
                       cairo_image_surface_get_stride(surface));

@@ -53,6 +53,7 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"key Return", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Return; })},
         {"key Tab", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Tab; })},
         {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
+        {"rotate landscape", make(Kind::Rotate, text("landscape"))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -90,6 +91,7 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"restart A B", "usage: restart CALL"},
         {"dump --xml", "usage: dump [--json]"},
         {"quit now", "usage: quit"},
+        {"rotate upside-down", "usage: rotate landscape|portrait"},
         {"tap \"unclosed", "unclosed quote"},
     };
     for (const auto& c : cases) {

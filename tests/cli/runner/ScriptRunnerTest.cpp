@@ -65,6 +65,7 @@ TEST_F(ScriptRunnerTest, ErrorsEndTheScriptWithTheirLine) {
         {"alert-button \"OK\"\n", "line 1: alert-button: no alert on screen has the button \"OK\""},
         {"type hello\n", "line 1: type: no text field has the keyboard"},
         {"push /nonexistent/payload.json\n", "line 1: push: Cannot read the push payload"},
+        {"rotate landscape\n", "line 1: rotate: the screen on top does not turn to landscape"},
     };
     for (const auto& [script, reason] : cases) {
         err_.str("");

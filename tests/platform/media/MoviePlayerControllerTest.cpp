@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/media/MoviePlayerControls.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -105,6 +109,80 @@ TEST_F(MoviePlayerControllerTest, PlaysTheLiveStream) {
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
     player.stop();
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Stopped);
+}
+
+// The embedded controls as a viewer uses them: by taps on the window.
+TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreenAndBack) {
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto host = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 100, 375, 300});
+    window->addSubview(host);
+    MoviePlayerController player(url("/media/clips/school_board.webm"));
+    player.view()->setFrame(host->bounds());
+    host->addSubview(player.view());
+    std::vector<std::string> seen;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name :
+         {media::kMoviePlayerPlaybackStateDidChangeNotification, media::kMoviePlayerWillEnterFullscreenNotification,
+          media::kMoviePlayerWillExitFullscreenNotification})
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, &player, [&seen](const platform::Notification& n) { seen.push_back(n.name); }));
+    player.play();
+    ASSERT_TRUE(runUntil([&] { return player.controls() && player.controls()->isShown(); }));
+    auto controls = player.controls();
+    EXPECT_EQ(controls->superview(), player.view().get());
+    const auto centre = [&](const std::shared_ptr<platform::ui::View>& view) {
+        window->layoutIfNeeded();
+        return view->convertPointTo(view->bounds().center(), nullptr);
+    };
+
+    seen.clear();
+    window->tapAt(centre(controls->playPauseButton()));
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Paused);
+    EXPECT_EQ(seen, std::vector<std::string>{media::kMoviePlayerPlaybackStateDidChangeNotification});
+    controls->refresh();
+    EXPECT_FALSE(controls->seekBar()->isHidden()) << "a clip has a seek bar";
+    EXPECT_EQ(controls->remainingLabel()->text().front(), '-');
+
+    // Dragging the seek bar's thumb two thirds along moves the playhead there.
+    const auto& seekBar = *controls->seekBar();
+    const auto bar = seekBar.convertRectTo(seekBar.bounds(), nullptr);
+    const double travel = bar.width() - platform::ui::Slider::kThumbSize;
+    const double thumbX =
+        bar.x() + platform::ui::Slider::kThumbSize / 2 + travel * seekBar.value() / seekBar.maximumValue();
+    window->swipe({thumbX, bar.center().y},
+                  {bar.x() + platform::ui::Slider::kThumbSize / 2 + travel * 2 / 3, bar.center().y}, 0.4, 8);
+    ASSERT_TRUE(runUntil([&] { return player.currentPlaybackTime() > 1.5; }));
+
+    window->tapAt(centre(controls->playPauseButton()));
+    EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
+
+    window->tapAt(centre(controls->fullscreenButton()));
+    EXPECT_TRUE(player.isFullscreen());
+    EXPECT_EQ(player.view()->superview(), window.get());
+    EXPECT_EQ(player.view()->frame(), window->bounds());
+    window->tapAt(centre(controls->fullscreenButton()));
+    EXPECT_FALSE(player.isFullscreen());
+    EXPECT_EQ(player.view()->superview(), host.get());
+    EXPECT_EQ(player.view()->frame(), host->bounds());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillEnterFullscreenNotification)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillExitFullscreenNotification)), 1);
+
+    // While it plays the bar hides by itself; a tap on the picture brings it back.
+    ASSERT_TRUE(
+        runUntil([&] { return !controls->isShown() || player.playbackState() != MoviePlaybackState::Playing; }));
+    if (player.playbackState() == MoviePlaybackState::Playing) {
+        window->tapAt(centre(player.view()));
+        advance(platform::ui::TapGestureRecognizer::kTapInterval + 0.05);
+        EXPECT_TRUE(controls->isShown());
+    }
+}
+
+TEST(MoviePlayerControlsTest, TimesReadAsMinutesAndSeconds) {
+    EXPECT_EQ(media::formatPlaybackTime(0), "0:00");
+    EXPECT_EQ(media::formatPlaybackTime(65.4), "1:05");
+    EXPECT_EQ(media::formatPlaybackTime(3725, true), "-1:02:05");
+    EXPECT_EQ(media::formatPlaybackTime(-3), "0:00");
 }
 
 TEST(DemoMediaServiceTest, LivePlaylistSlidesWithADiscontinuityWhereTheLoopRestarts) {

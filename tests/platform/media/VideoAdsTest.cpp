@@ -45,7 +45,8 @@ TEST(VastDocumentTest, DocumentsWithoutAPlayableAdAreErrors) {
         {"<VAST version=\"2.0\"><Ad><InLine><Creatives>", media::kAdsErrorMalformedDocument},
         {"<html><body>ad</body></html>", media::kAdsErrorMalformedDocument},
         {testing_support::readFile(testing_support::fixturePath("media/vast/empty.xml")), media::kAdsErrorNoAd},
-        {testing_support::readFile(testing_support::fixturePath("media/vast/wrapper.xml")), media::kAdsErrorNoAd},
+        {"<VAST><Ad><Wrapper><VASTAdTagURI>file:///etc/passwd</VASTAdTagURI></Wrapper></Ad></VAST>",
+         media::kAdsErrorNoAd},
         {"<VAST><Ad><InLine><Creatives><Creative><NonLinearAds/></Creative></Creatives></InLine></Ad></VAST>",
          media::kAdsErrorNoAd},
         {"<VAST><Ad><InLine><Creatives><Creative><Linear><MediaFiles><MediaFile type=\"video/webm\">"
@@ -58,6 +59,34 @@ TEST(VastDocumentTest, DocumentsWithoutAPlayableAdAreErrors) {
         EXPECT_EQ(ad.error().domain, media::kAdsErrorDomain);
         EXPECT_EQ(ad.error().code, c.code) << c.document;
     }
+}
+
+TEST(VastDocumentTest, AWrapperNamesTheNextDocumentAndAddsItsURLsToTheAd) {
+    auto wrapper = media::parseVast(
+        "<VAST version=\"2.0\"><Ad id=\"w\"><Wrapper><VASTAdTagURI> http://ads.test/next?a=1 </VASTAdTagURI>"
+        "<Error>http://net.test/e?c=[ERRORCODE]</Error><Error>ftp://net.test/e</Error>"
+        "<Impression>http://net.test/imp</Impression><Creatives><Creative><Linear><TrackingEvents>"
+        "<Tracking event=\"start\">http://net.test/start</Tracking>"
+        "<Tracking event=\"midpoint\">javascript:alert(1)</Tracking>"
+        "</TrackingEvents></Linear></Creative></Creatives></Wrapper></Ad></VAST>");
+    ASSERT_TRUE(wrapper) << wrapper.error().description;
+    EXPECT_TRUE(wrapper->isWrapper());
+    EXPECT_EQ(wrapper->wrapperAdTagURI, "http://ads.test/next?a=1");
+    EXPECT_EQ(wrapper->errors, std::vector<std::string>{"http://net.test/e?c=[ERRORCODE]"});
+    EXPECT_TRUE(wrapper->trackingURLs("midpoint").empty());
+
+    auto parsed = media::parseVast(testing_support::readFile(testing_support::fixturePath("media/vast/inline.xml")));
+    ASSERT_TRUE(parsed);
+    media::VastAd ad = std::move(parsed).value();
+    EXPECT_FALSE(ad.isWrapper());
+    ad.mergeWrapper(*wrapper);
+    EXPECT_EQ(ad.impressions, (std::vector<std::string>{"http://net.test/imp", "http://ads.test/imp?a=1&b=2"}));
+    EXPECT_EQ(ad.trackingURLs("start"),
+              (std::vector<std::string>{"http://net.test/start", "https://ads.test/t/start"}));
+    EXPECT_EQ(ad.mediaFileURL, "http://ads.test/a.webm");
+
+    EXPECT_EQ(media::vastErrorURL("http://n.test/e?c=[ERRORCODE]&d=%5BERRORCODE%5D", 303),
+              "http://n.test/e?c=303&d=303");
 }
 
 // An ad of the demo ad server requested, loaded, played to its end in a container view.
@@ -122,25 +151,89 @@ TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
     ASSERT_EQ(container->subviews().size(), 1u);
 
     ASSERT_TRUE(runUntil([&] { return !events_.empty() && events_.back() == "event 0"; }));
-    EXPECT_EQ(events_, (std::vector<std::string>{"loaded-data", "event 4", "event 9", "event 2", "event 0"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded-data", "event 4", "event 9", "event 3", "event 5", "event 8",
+                                                 "event 2", "event 0"}));
     EXPECT_FALSE(failure_);
     EXPECT_GT(manager_->player()->framesShown(), 0u);
 
-    ASSERT_TRUE(runUntil([&] { return tracked().size() >= 3; }));
+    // The ad request and the impression, start, quartile and complete pixels.
+    ASSERT_TRUE(runUntil([&] { return tracked().size() >= 7; }));
     auto hits = tracked();
+    EXPECT_EQ(hits.size(), 7u);
     std::multiset<std::string> events;
     for (const auto& hit : hits) {
         events.insert(hit["event"].get<std::string>());
         EXPECT_EQ(hit["unit"], "/station/preroll");
     }
-    EXPECT_EQ(events.count("impression"), 1u);
-    EXPECT_EQ(events.count("start"), 1u);
-    EXPECT_EQ(events.count("complete"), 1u);
+    for (const char* event :
+         {"ad-request", "impression", "start", "firstQuartile", "midpoint", "thirdQuartile", "complete"})
+        EXPECT_EQ(events.count(event), 1u) << event;
 
     manager_->clickThrough();
     EXPECT_EQ(events_.back(), "event 1");
     manager_->destroy();
     EXPECT_TRUE(container->subviews().empty());
+}
+
+TEST_F(VideoAdsTest, AWrappedPreRollIsFollowedToItsAdAndEveryNetworkHearsOfItInOrder) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
+    auto owner = self();
+    loader->setDelegate(owner);
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    loader->requestAds({tag("%2Fstation%2Fwrapped-preroll"), std::make_shared<media::AdDisplayContainer>(container)});
+    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
+    ASSERT_TRUE(manager_) << failure_->description;
+    EXPECT_EQ(manager_->ad().mediaFileURL, service_.baseUrl() + "/media/ads/preroll.webm");
+    manager_->setDelegate(owner);
+    manager_->initialize();
+    ASSERT_TRUE(runUntil([&] { return !events_.empty() && events_.back() == "event 0"; }));
+    EXPECT_EQ(manager_->trackedEvents(),
+              (std::vector<std::string>{"impression", "creativeView", "start", "firstQuartile", "midpoint",
+                                        "thirdQuartile", "complete"}));
+
+    // The documents were asked for one after another, the outer wrapper first; each pixel
+    // reached the ad's own server and both wrappers' networks.
+    const std::size_t expected = 3 + 3 * 6;
+    ASSERT_TRUE(runUntil([&] { return tracked().size() >= expected; }));
+    const auto hits = tracked();
+    EXPECT_EQ(hits.size(), expected);
+    std::vector<int> documents;
+    std::multiset<std::string> pixels;
+    for (const auto& hit : hits) {
+        const int wrapper = hit.value("wrapper", 0);
+        if (hit["event"] == "ad-request")
+            documents.push_back(wrapper);
+        else
+            pixels.insert(hit["event"].get<std::string>() + " " + std::to_string(wrapper));
+    }
+    EXPECT_EQ(documents, (std::vector<int>{2, 1, 0}));
+    for (const char* event : {"impression", "start", "firstQuartile", "midpoint", "thirdQuartile", "complete"})
+        for (int wrapper : {0, 1, 2})
+            EXPECT_EQ(pixels.count(std::string(event) + " " + std::to_string(wrapper)), 1u) << event << wrapper;
+}
+
+TEST_F(VideoAdsTest, AChainTooDeepIsNoAdAndItsNetworksHearWhy) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
+    auto owner = self();
+    loader->setDelegate(owner);
+    loader->requestAds({tag("%2Fstation%2Fdeepwrapped-preroll"), nullptr});
+    ASSERT_TRUE(runUntil([&] { return failure_.has_value() || manager_; }));
+    ASSERT_TRUE(failure_);
+    EXPECT_EQ(failure_->code, media::kAdsErrorWrapperLimit);
+    EXPECT_FALSE(manager_);
+    // Five wrappers were followed; the sixth was not, and all six networks heard code 302.
+    ASSERT_TRUE(runUntil([&] { return tracked().size() >= 6 + 6; }));
+    int documents = 0;
+    std::set<int> told;
+    for (const auto& hit : tracked()) {
+        if (hit["event"] == "ad-request") ++documents;
+        if (hit["event"] == "error") {
+            EXPECT_EQ(hit["code"], "302");
+            told.insert(hit["wrapper"].get<int>());
+        }
+    }
+    EXPECT_EQ(documents, 6);
+    EXPECT_EQ(told, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(VideoAdsTest, BrokenEmptyOrUnreachableRepliesAreLoadingFailures) {

@@ -165,6 +165,14 @@ void SideMenuViewController::createSearchFieldView() {
     searchTextField_->setBorderStyle(platform::ui::TextField::BorderStyle::RoundedRect);
     searchTextField_->setFont(platform::ui::Font("OpenSans", 14));
     searchTextField_->setPlaceholder(string::localizedOrEmpty("label_search"));
+    searchTextField_->setClearButtonMode(platform::ui::TextFieldViewMode::WhileEditing);
+    searchTextField_->setReturnKeyType(platform::ui::ReturnKeyType::Search);
+    auto magnifier = std::make_shared<platform::ui::View>(Rect{0, 0, 14, 12});
+    auto icon = std::make_shared<platform::ui::ImageView>(platform::ui::Image::named("searchTextFieldIcon"));
+    icon->setFrame({5, 0, 12, 12});
+    magnifier->addSubview(std::move(icon));
+    searchTextField_->setLeftView(std::move(magnifier));
+    searchTextField_->setLeftViewMode(platform::ui::TextFieldViewMode::Always);
     searchCancelButton_ = platform::ui::Button::create();
     searchCancelButton_->setTitle(string::localizedOrEmpty("label_cancel"));
     searchCancelButton_->setTitleColor(Color::white());

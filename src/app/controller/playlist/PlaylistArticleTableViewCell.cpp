@@ -1,5 +1,7 @@
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 
+#include <optional>
+
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/ui/Control.hpp"
@@ -10,8 +12,9 @@ namespace app {
 namespace {
 using platform::ui::Rect;
 
-std::shared_ptr<platform::ui::Image> templateImage(const char* name) {
+std::shared_ptr<platform::ui::Image> templateImage(const char* name, std::optional<double> side = std::nullopt) {
     auto image = platform::ui::Image::named(name);
+    if (image && side) image = image->scaledToSize({*side, *side});
     return image ? image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
 }
 }  // namespace
@@ -21,7 +24,7 @@ PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double 
     setBackgroundColor(platform::ui::Color::clear());
     uncheckedButtonImage_ = templateImage("unchecked.png");
     checkedButtonImage_ = templateImage("checked.png");
-    dragControlImage_ = templateImage("move_arrows.png");
+    dragControlImage_ = templateImage("move_arrows.png", kDragIconSide);
     const auto tint = BaseViewController::currentMode()->playlistTableViewCellButtonTint();
 
     checkButtonView_ = std::make_shared<platform::ui::View>();
@@ -31,6 +34,9 @@ PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double 
     checkButton_->addTarget([this](auto&) { onCheckButtonClick(); }, platform::ui::ControlEventTouchUpInside);
     checkButtonView_->addSubview(checkButtonImageView_);
     checkButtonView_->addSubview(checkButton_);
+    // The check area reaches across the title: a tap anywhere on it toggles the row.
+    checkButtonView_->addGestureRecognizer(
+        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onCheckButtonClick(); }));
 
     dragControlView_ = std::make_shared<platform::ui::View>();
     dragControlButton_ = platform::ui::Button::create();
@@ -48,6 +54,9 @@ PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double 
 
     swipeGesture_ = std::make_shared<platform::ui::SwipeGestureRecognizer>([this](auto&) { swipeGesture(); });
     swipeGesture_->direction = platform::ui::SwipeDirectionLeft;
+    // The table's scrolling starts on the first few points of any drag; the swipe is judged
+    // alongside it rather than failing as soon as the table moves.
+    swipeGesture_->shouldRecognizeSimultaneously = [](auto&, auto&) { return true; };
     addGestureRecognizer(swipeGesture_);
 
     containerView()->addSubview(checkButtonView_);
@@ -102,8 +111,35 @@ void PlaylistArticleTableViewCell::onCheckButtonClick() {
 }
 
 void PlaylistArticleTableViewCell::setEditing(bool editing, bool animated) {
+    const bool switches = editing != isEditing();
     StandardArticleTableViewCell::setEditing(editing, animated);
-    setEditingState(editing);
+    if (!animated || !switches) {
+        setEditingState(editing);
+        return;
+    }
+    // Everything that slides or fades is on screen while it does; the end state hides the rest.
+    checkButtonView_->setHidden(false);
+    dragControlView_->setHidden(false);
+    articleImageView()->setHidden(false);
+    playButtonIcon()->setHidden(!(article() && article()->hasVideo()));
+    const Rect picture = articleImageView()->frame();
+    const auto centre = picture.center();
+    std::weak_ptr<platform::ui::View> weak = weak_from_this();
+    platform::ui::View::animate(
+        kEditingAnimationDuration, 0, platform::ui::AnimationCurve::EaseOut,
+        [this, editing, picture, centre] {
+            articleImageView()->setAlpha(editing ? 0 : 1);
+            playButtonIcon()->setAlpha(editing ? 0 : 1);
+            articleImageView()->setFrame(editing ? Rect{centre.x, centre.y, 0, 0} : picture);
+            checkButtonView_->setAlpha(editing ? 1 : 0);
+            dragControlView_->setAlpha(editing ? 1 : 0);
+            if (!editing) updateUI();
+            layoutEditingViews();
+        },
+        [weak, editing](bool) {
+            auto cell = std::static_pointer_cast<PlaylistArticleTableViewCell>(weak.lock());
+            if (cell && cell->isEditing() == editing) cell->setEditingState(editing);
+        });
 }
 
 void PlaylistArticleTableViewCell::setEditingState(bool editing) {

@@ -23,6 +23,10 @@ class PlaylistArticleTableViewCell : public StandardArticleTableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "PlaylistStandardArticleTableViewCell";
     static constexpr double kAreaWidth = 44;
+    /// The drag icon fits its area with 6 points on its right and room on its left.
+    static constexpr double kDragIconSide = 30;
+    /// Seconds the check and drag areas take to slide in or out.
+    static constexpr double kEditingAnimationDuration = 0.25;
 
     explicit PlaylistArticleTableViewCell(double width = 320, double height = kHeight);
     std::string className() const override { return "PlaylistArticleTableViewCell"; }

@@ -59,6 +59,14 @@ ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     return store().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
 }
 
+platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
+    platform::ui::ParagraphStyle style;
+    style.minimumLineHeight = style.maximumLineHeight = kOverlayTitleLineHeight;
+    style.lineBreakMode = platform::ui::LineBreakMode::WordWrap;
+    style.alignment = platform::ui::TextAlignment::Left;
+    return style;
+}
+
 std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
     return text(entry, "subcategory_id") + "-" + text(entry, "article_id");
 }
@@ -176,7 +184,10 @@ void PlaylistViewController::createFooterToolbar() {
     selectAllButton_ = Item::withTitle(platform::localized("label_select_all"), Item::Style::Plain,
                                        [this](auto&) { onSelectAllButtonClick(); });
     selectAllButton_->setTintColor(mode->toolbarTintColor());
-    deleteButton_ = button(named("trash_icon.png"), &PlaylistViewController::onDeleteButtonClick);
+    // The trash artwork is drawn large, with its ring; the toolbar is 44 points high.
+    auto trash = named("trash_icon.png");
+    deleteButton_ = button(trash ? trash->scaledToSize({kToolbarIconSide, kToolbarIconSide}) : nullptr,
+                           &PlaylistViewController::onDeleteButtonClick);
     playlistToolbarItems_ = {Item::flexibleSpace(), previousButton_, Item::flexibleSpace(), playPauseButton_,
                              Item::flexibleSpace(), nextButton_,     Item::flexibleSpace()};
     playlistToolbarItemsEditMode_ = {selectAllButton_, Item::flexibleSpace(), deleteButton_};
@@ -337,7 +348,7 @@ void PlaylistViewController::updateUI() {
     } else {
         playlistTableView_->setBackgroundView(noPlaylistItemsLabel_);
     }
-    editButton_->setEnabled(!empty);
+    updateEditButton();
     nextButton_->setEnabled(false);
     previousButton_->setEnabled(false);
     playPauseButton_->setEnabled(!empty);
@@ -382,8 +393,15 @@ void PlaylistViewController::setPlayPauseButtonState(std::int32_t state) {
     playbackState_ = state;
     if (state != 0 && state != 1) return;
     playPauseButton_->setImage(state == 1 ? pauseIconImage_ : playIconImage_);
-    // The toolbar builds its buttons from its items: hand them over again to show the new icon.
-    if (playlistToolbarState_ == 0) footerToolbar_->setItems(playlistToolbarItems_);
+    updateEditButton();
+}
+
+void PlaylistViewController::updateEditButton() {
+    // A paused item leaves the list reachable: the edit button closes its card first.
+    if (!editButton_) return;
+    const bool idle = !overlayView_ || overlayView_->isHidden() ||
+                      (playbackState_ == 0 && !adIsPlaying_ && loadingOverlay_ && loadingOverlay_->isHidden());
+    editButton_->setEnabled(idle && itemCount() > 0);
 }
 
 void PlaylistViewController::stopSpeech() {
@@ -573,8 +591,8 @@ void PlaylistViewController::onOverlayViewBackgroundClick() {
 
 void PlaylistViewController::showOverlay(bool show) {
     overlayView_->setHidden(!show);
-    editButton_->setEnabled(!show && itemCount() > 0);
     if (show) {
+        updateEditButton();
         updateNextPrevious();
         return;
     }
@@ -585,12 +603,17 @@ void PlaylistViewController::showOverlay(bool show) {
     dropAdsIfPlaying();
     previousButton_->setEnabled(false);
     nextButton_->setEnabled(false);
+    updateEditButton();
 }
 
 void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     showOverlay(show);
     const std::string title = article ? article->articleTitle().value_or("") : "";
-    overlayTitleLabel_->setText(string::stringByDecodingHTMLHex(title));
+    // The title's lines keep a fixed 21-point height, however the font measures them.
+    platform::ui::TextAttributes attributes;
+    attributes.paragraphStyle = titleParagraphStyle();
+    overlayTitleLabel_->setAttributedText(
+        platform::ui::AttributedString(string::stringByDecodingHTMLHex(title), attributes));
     if (article) {
         const bool clip = article->hasVideo() && store().playlistPlaysVideos();
         overlayImageView_->setHidden(clip);
@@ -770,6 +793,8 @@ void PlaylistViewController::unloadAdsManager() {
 // Editing ------------------------------------------------------------------------------
 
 void PlaylistViewController::onEditClick() {
+    // A paused item's card would cover the rows being edited: it closes as an outside tap does.
+    if (!overlayView_->isHidden()) onOverlayViewBackgroundClick();
     playlistTableView_->setEditing(!playlistTableView_->isEditing(), true);
     setToolbarState(playlistTableView_->isEditing() ? 1 : 0);
     platform::dispatchAfter(0.25, [weak = std::weak_ptr(self())] {
@@ -785,6 +810,10 @@ void PlaylistViewController::cancelOutOfEditMode() {
 void PlaylistViewController::setToolbarState(std::int32_t state) {
     playlistToolbarState_ = state;
     if (state == 1) {
+        // The side menu places its button and logo after the view has loaded: what the bar holds
+        // now is what leaving edit mode brings back.
+        if (!navigationItem().leftBarButtonItems().empty())
+            leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
         footerToolbar_->setItems(playlistToolbarItemsEditMode_);
         navigationItem().setTitle("");
         navigationItem().setLeftBarButtonItems({});

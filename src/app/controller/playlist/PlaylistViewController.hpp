@@ -41,6 +41,10 @@ public:
     static constexpr double kTableViewTopMargin = 3;
     static constexpr double kFooterToolbarHeight = 44;
     static constexpr double kBannerHeight = 50;
+    /// The side of the delete icon, which must fit the toolbar with room around it.
+    static constexpr double kToolbarIconSide = 30;
+    /// The fixed line height of the now-playing card's title.
+    static constexpr double kOverlayTitleLineHeight = 21;
     /// Seconds between moving to another item and starting it.
     static constexpr double kResumeDelay = 2.0;
     /// The speech rate of an article (the platform's scale: 0.5 is normal).
@@ -148,6 +152,7 @@ private:
     std::shared_ptr<PlaylistViewController> self();
     ArticlePtr articleForEntry(std::size_t index) const;
     std::string keyForEntry(const nlohmann::json& entry) const;
+    static platform::ui::ParagraphStyle titleParagraphStyle();
     std::size_t itemCount() const { return playlistItems_.is_array() ? playlistItems_.size() : 0; }
     void createPlaylistTableView();
     void createNoPlaylistItemsLabel();
@@ -171,6 +176,7 @@ private:
     void onVideoViewControllerDismissed();
     void tableViewCellCheckedStatusChanged(const platform::Notification& notification);
     void updateNextPrevious();
+    void updateEditButton();
     void storeOrder();
 
     std::shared_ptr<platform::ui::TableView> playlistTableView_;

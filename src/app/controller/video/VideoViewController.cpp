@@ -374,6 +374,7 @@ Rect VideoViewController::adDisplayContainerFrame() const {
 }
 
 void VideoViewController::viewWillTransitionToSize(platform::ui::Size size) {
+    BaseViewController::viewWillTransitionToSize(size);
     if (adDisplayContainer_ && adsManager_) {
         const bool portrait = size.width < size.height;
         moviePlayerContainer_->setFrame(portrait ? adDisplayContainerFrame()

@@ -53,7 +53,7 @@ public:
     platform::ui::Rect getMoivePlayerContainerRect() const;
     platform::ui::Rect adDisplayContainerFrame() const;
     /// Lays the player out for the new size (the size-transition callback).
-    void viewWillTransitionToSize(platform::ui::Size size);
+    void viewWillTransitionToSize(platform::ui::Size size) override;
 
     // The video-ads service's callbacks.
     void adsLoaded(platform::media::AdsLoader& loader,

@@ -151,6 +151,7 @@ void WebViewViewController::placeBanner(platform::ui::Size size) {
 }
 
 void WebViewViewController::viewWillTransitionToSize(platform::ui::Size size) {
+    BaseViewController::viewWillTransitionToSize(size);
     platform::ui::StatusBar::shared().setHidden(false);
     placeBanner(size);
 }

@@ -46,7 +46,7 @@ public:
     /// The rotation hook, called before the screen takes `size` (portrait or landscape; the
     /// screen turns with the video screen's, never upside down): the status bar shows and the
     /// banner stays 320 points wide, centred on the new width, at the new bottom.
-    void viewWillTransitionToSize(platform::ui::Size size);
+    void viewWillTransitionToSize(platform::ui::Size size) override;
     /// Portrait and both landscapes, never upside down.
     unsigned supportedInterfaceOrientations() const override {
         return platform::ui::InterfaceOrientationMaskAllButUpsideDown;

@@ -5,6 +5,8 @@
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/TextField.hpp"
 
 using app::MenuType;
 
@@ -23,6 +25,23 @@ TEST_F(SideMenuScreensTest, SettingsRecommendedAppsAndTheNewsTeamAreRealScreensI
         ASSERT_TRUE(stack);
         EXPECT_EQ(stack->viewControllers().front(), menu->screen(type));
     }
+}
+
+TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey) {
+    auto menu = std::make_shared<app::SideMenuViewController>();
+    menu->view();
+    const auto& field = menu->searchTextField();
+    ASSERT_TRUE(field) << "made when the menu's view loads";
+    EXPECT_EQ(field->clearButtonMode(), platform::ui::TextFieldViewMode::WhileEditing);
+    EXPECT_EQ(field->returnKeyType(), platform::ui::ReturnKeyType::Search);
+    EXPECT_EQ(field->leftViewMode(), platform::ui::TextFieldViewMode::Always);
+    ASSERT_TRUE(field->leftView());
+    EXPECT_EQ(field->leftView()->frame().size, (platform::ui::Size{14, 12}));
+    ASSERT_EQ(field->leftView()->subviews().size(), 1u);
+    auto icon = std::dynamic_pointer_cast<platform::ui::ImageView>(field->leftView()->subviews()[0]);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(icon->image()) << "the shipped magnifier picture";
+    EXPECT_EQ(icon->frame(), (platform::ui::Rect{5, 0, 12, 12}));
 }
 
 }  // namespace

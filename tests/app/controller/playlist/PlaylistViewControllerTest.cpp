@@ -15,6 +15,8 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -100,6 +102,11 @@ TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroug
     EXPECT_EQ(screen->playbackState(), 1);
     EXPECT_FALSE(screen->overlayView()->isHidden());
     EXPECT_EQ(screen->overlayTitleLabel()->text(), "Storm <b>watch</b>");
+    ASSERT_TRUE(screen->overlayTitleLabel()->attributedText());
+    const auto titleStyle = screen->overlayTitleLabel()->attributedText()->paragraphStyle();
+    ASSERT_TRUE(titleStyle);
+    EXPECT_EQ(titleStyle->minimumLineHeight, PlaylistViewController::kOverlayTitleLineHeight);
+    EXPECT_EQ(titleStyle->maximumLineHeight, PlaylistViewController::kOverlayTitleLineHeight);
     EXPECT_FALSE(screen->toolbarPreviousButton()->isEnabled());
     EXPECT_TRUE(screen->toolbarNextButton()->isEnabled());
 
@@ -173,6 +180,95 @@ TEST_F(PlaylistViewControllerTest, EditsArePersistedAcrossARestartOfTheStore) {
     restartStore();
     for (const auto& a : articles) store().addArticle(a);
     EXPECT_TRUE(store().playlistArray().empty());
+}
+
+// Deleting as a viewer does it: by a swipe on a row, and by taps on the bars' buttons, whose
+// states follow the screen while they are shown.
+TEST_F(PlaylistViewControllerTest, RowsAreDeletedBySwipesAndBarTapsAndTheMenuButtonComesBack) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b"), article("3", "Three", "c")});
+    auto screen = show();
+    // The side menu puts its button on the bar after the screen has loaded.
+    auto menuButton = platform::ui::BarButtonItem::withTitle("Menu");
+    screen->navigationItem().setLeftBarButtonItems({menuButton});
+    window_->layoutIfNeeded();
+    const auto table = screen->playlistTableView()->frame();
+    const auto rowCentreY = [&](int row) { return table.y() + (row + 0.5) * PlaylistViewController::kRowHeight; };
+
+    window_->swipe({300, rowCentreY(1)}, {100, rowCentreY(1)}, 0.2, 6);
+    advance(0.5);
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"1", "3"}));
+    ASSERT_EQ(screen->playlistItems().size(), 2u);
+
+    auto* bar = &screen->navigationController()->navigationBar();
+    const auto barButtonCentre = [](platform::ui::View& barView, bool last) {
+        std::vector<platform::ui::View*> buttons;
+        for (const auto& sub : barView.subviews())
+            if (dynamic_cast<platform::ui::Button*>(sub.get())) buttons.push_back(sub.get());
+        EXPECT_FALSE(buttons.empty());
+        auto* button = last ? buttons.back() : buttons.front();
+        return button->convertPointTo(button->bounds().center(), nullptr);
+    };
+    window_->tapAt(barButtonCentre(*bar, true));  // edit
+    advance(0.5);
+    ASSERT_EQ(screen->playlistToolbarState(), 1);
+    EXPECT_TRUE(screen->navigationItem().leftBarButtonItems().empty());
+    // A tap on a row's title checks it: the check area reaches across the row.
+    ASSERT_TRUE(window_->tapText("Three"));
+    EXPECT_EQ(screen->checkedArticles().at("11-3"), "1");
+    window_->layoutIfNeeded();
+    window_->tapAt(barButtonCentre(*screen->footerToolbar(), true));  // the trash
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"1"}));
+
+    window_->tapAt(barButtonCentre(*bar, true));  // edit again: back to the normal bar
+    advance(0.5);
+    EXPECT_EQ(screen->playlistToolbarState(), 0);
+    ASSERT_EQ(screen->navigationItem().leftBarButtonItems().size(), 1u);
+    EXPECT_EQ(screen->navigationItem().leftBarButtonItems()[0], menuButton);
+
+    window_->tapAt(barButtonCentre(*bar, true));
+    advance(0.5);
+    ASSERT_TRUE(window_->tapText("Select All"));
+    window_->layoutIfNeeded();
+    window_->tapAt(barButtonCentre(*screen->footerToolbar(), true));
+    EXPECT_TRUE(storedIDs().empty());
+    advance(0.6);
+    EXPECT_EQ(screen->playlistToolbarState(), 0) << "an emptied list leaves edit mode";
+    EXPECT_EQ(screen->navigationItem().leftBarButtonItems().size(), 1u);
+}
+
+TEST_F(PlaylistViewControllerTest, EditModeSlidesItsAreasInOnTheClock) {
+    addToPlaylist({article("1", "One", "a")});
+    auto screen = show();
+    screen->onEditClick();
+    auto cell = std::dynamic_pointer_cast<app::PlaylistArticleTableViewCell>(
+        screen->playlistTableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    advance(app::PlaylistArticleTableViewCell::kEditingAnimationDuration / 2);
+    EXPECT_GT(cell->checkButtonView()->presentationAlpha(), 0.05);
+    EXPECT_LT(cell->checkButtonView()->presentationAlpha(), 0.95);
+    EXPECT_LT(cell->checkButtonView()->presentationFrame().x(), 0) << "still sliding in from the left";
+    advance(app::PlaylistArticleTableViewCell::kEditingAnimationDuration);
+    EXPECT_FALSE(cell->checkButtonView()->isHidden());
+    EXPECT_DOUBLE_EQ(cell->checkButtonView()->presentationAlpha(), 1);
+    EXPECT_DOUBLE_EQ(cell->checkButtonView()->presentationFrame().x(), 0);
+}
+
+TEST_F(PlaylistViewControllerTest, APausedItemsCardGivesWayToEditMode) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b")});
+    auto screen = show();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+    ASSERT_FALSE(screen->overlayView()->isHidden());
+    EXPECT_FALSE(screen->editButton()->isEnabled()) << "nothing is edited while an item plays";
+    ASSERT_TRUE(runUntil([&] { return screen->loadingOverlay()->isHidden(); }, 20));
+    screen->onPlayPauseButtonClick();
+    ASSERT_EQ(screen->playbackState(), 0);
+    EXPECT_TRUE(screen->editButton()->isEnabled());
+    screen->onEditClick();
+    EXPECT_TRUE(screen->overlayView()->isHidden());
+    EXPECT_FALSE(screen->speechSynthesizer()->isSpeaking());
+    EXPECT_EQ(screen->playlistToolbarState(), 1);
+    advance(PlaylistViewController::kResumeDelay + 1);
+    EXPECT_TRUE(screen->overlayView()->isHidden()) << "the closed item does not start again";
 }
 
 TEST_F(PlaylistViewControllerTest, AReorderSurvivesARestartAndUnfetchedEntriesAreKept) {

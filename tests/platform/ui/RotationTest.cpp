@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "UiTest.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+// A screen that allows `mask` and keeps the sizes it heard of, with the size its view had then.
+class Screenful : public ViewController {
+public:
+    explicit Screenful(unsigned mask) : mask_(mask) {}
+    unsigned supportedInterfaceOrientations() const override { return mask_; }
+    void viewWillTransitionToSize(Size size) override {
+        ViewController::viewWillTransitionToSize(size);
+        heard.push_back(size);
+        viewSizes.push_back(view()->bounds().size);
+    }
+    std::vector<Size> heard, viewSizes;
+
+private:
+    unsigned mask_;
+};
+
+class RotationTest : public ui_test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Application::shared().reset();
+        Screen::main().setBounds({0, 0, 375, 667});
+    }
+    void TearDown() override {
+        window.reset();
+        Application::shared().reset();
+        UiTest::TearDown();
+    }
+    void show(std::shared_ptr<ViewController> root) {
+        window = std::make_shared<Window>(Screen::main().bounds());
+        window->setRootViewController(std::move(root));
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(RotationTest, AScreenThatAllowsLandscapeTurnsWithItsViewsAndHearsTheNewSize) {
+    auto root = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    show(root);
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(Screen::main().bounds().size, (Size{667, 375}));
+    EXPECT_EQ(window->bounds().size, (Size{667, 375}));
+    EXPECT_EQ(root->heard, std::vector<Size>{(Size{667, 375})});
+    EXPECT_EQ(root->viewSizes, std::vector<Size>{(Size{667, 375})}) << "the view has its size when told";
+
+    // From one landscape to the other the size stays; back to portrait it turns again.
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeRight));
+    EXPECT_EQ(root->heard.size(), 1u);
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::Portrait));
+    EXPECT_EQ(window->bounds().size, (Size{375, 667}));
+    EXPECT_EQ(root->heard.back(), (Size{375, 667}));
+}
+
+TEST_F(RotationTest, APortraitScreenIsNotTurnedAndLeavingATurnedScreenTurnsBack) {
+    auto root = std::make_shared<Screenful>(InterfaceOrientationMaskPortrait);
+    show(root);
+    EXPECT_FALSE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(window->bounds().size, (Size{375, 667}));
+    EXPECT_TRUE(root->heard.empty());
+
+    auto player = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    root->presentViewController(player, false);
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(player->view()->bounds().size, (Size{667, 375}));
+    EXPECT_EQ(root->heard, std::vector<Size>{(Size{667, 375})}) << "the screen underneath turns too";
+
+    player->dismissViewController(false);
+    EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_EQ(Screen::main().bounds().size, (Size{375, 667}));
+    EXPECT_EQ(root->view()->bounds().size, (Size{375, 667}));
+    EXPECT_EQ(root->heard.back(), (Size{375, 667}));
+}
+
+}  // namespace
