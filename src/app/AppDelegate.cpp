@@ -36,10 +36,6 @@ namespace {
 
 constexpr int kProductionEnvironment = 2;
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 std::string infoValue(const char* key) {
     return platform::Bundle::main().infoString(key);
 }
@@ -84,8 +80,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
         auto found = launchOptions.find(platform::ui::kLaunchOptionsRemoteNotificationKey);
         if (found != launchOptions.end() && found->is_object()) launchPayload = &*found;
     }
-    if (launchPayload) store().setOpenedFromPush(true);
-    store().setEnvironmentType(kProductionEnvironment);
+    if (launchPayload) SettingsManager::sharedManager().setOpenedFromPush(true);
+    SettingsManager::sharedManager().setEnvironmentType(kProductionEnvironment);
     navigationLoaded_ = false;
     if (launchPayload) processRemoteNotification(*launchPayload);
 
@@ -104,7 +100,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     if (networkReachability_->currentReachabilityStatus() == platform::net::NotReachable)
         networkReachability_->startNotifier();
 
-    store().setNewsFeedNeedsRefresh(true);
+    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
 
     menuViewController_ = std::make_shared<MenuViewController>();
     menuViewController_->setShouldDelegateAutorotateToVisiblePanel(false);
@@ -129,7 +125,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
 }
 
 void AppDelegate::startOutsideServices() {
-    const bool production = store().environmentType() == kProductionEnvironment;
+    const bool production = SettingsManager::sharedManager().environmentType() == kProductionEnvironment;
     if (auto key = infoValue(kBeaconServiceKey); !key.empty()) {
         auto& beacon = platform::analytics::BeaconService::shared();
         beacon.setup(key);
@@ -140,11 +136,12 @@ void AppDelegate::startOutsideServices() {
         platform::analytics::AudienceMeasurement::shared().configure(infoValue(kAudienceCustomerIDKey),
                                                                      infoValue(kAudiencePublisherSecretKey), 60, true);
     }
-    if (store().isAnalyticsEnabled()) {
+    if (SettingsManager::sharedManager().isAnalyticsEnabled()) {
         auto& analytics = platform::analytics::AnalyticsService::shared();
         analytics.setTrackUncaughtExceptions(true);
         analytics.setDispatchInterval(20);
-        analytics.setDefaultTracker(analytics.trackerWithTrackingID(store().analyticsTrackingID()));
+        analytics.setDefaultTracker(
+            analytics.trackerWithTrackingID(SettingsManager::sharedManager().analyticsTrackingID()));
         analytics.setLogLevel(platform::analytics::AnalyticsLogLevel::Verbose);
         analytics.setDryRun(!production);
     }
@@ -221,9 +218,10 @@ void AppDelegate::getProviderInfo() {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     providerLoaded_ = false;
     auto weak = weakSelf();
-    APIManager::sharedManager().getProvider(store().providerName(), [weak](ProviderPtr, APIManager::Error error) {
-        if (auto self = weak.lock()) self->onStationAnswer(error.has_value());
-    });
+    APIManager::sharedManager().getProvider(SettingsManager::sharedManager().providerName(),
+                                            [weak](ProviderPtr, APIManager::Error error) {
+                                                if (auto self = weak.lock()) self->onStationAnswer(error.has_value());
+                                            });
 }
 
 void AppDelegate::onStationAnswer(bool failed) {
@@ -245,13 +243,13 @@ void AppDelegate::onStationAnswer(bool failed) {
 }
 
 void AppDelegate::startNativeAds() {
-    auto provider = store().provider();
+    auto provider = SettingsManager::sharedManager().provider();
     platform::ads::NativeAdsService::shared().startWithKey(provider ? provider->geminiAPIKey().value_or("") : "");
     AdManager::sharedInstance();
 }
 
 void AppDelegate::showSponsorImage() {
-    auto provider = store().provider();
+    auto provider = SettingsManager::sharedManager().provider();
     std::shared_ptr<platform::ui::Image> image;
     if (provider && !provider->splashAdImage().isBlank()) {
         platform::net::Request request;
@@ -267,25 +265,26 @@ void AppDelegate::showSponsorImage() {
 
 void AppDelegate::getNavigationInfo() {
     auto weak = weakSelf();
-    APIManager::sharedManager().getNavigationForProvider(store().providerName(), [weak](APIManager::Error error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (error) {
-            platform::dispatchMain([weak] {
-                if (auto again = weak.lock()) again->showConnectionErrorAlert();
-            });
-            return;
-        }
-        self->navigationLoaded_ = true;
-        self->sideMenuViewController_->setupMenu();
-        if (self->pushDataDictionary_) {
-            self->handlePushNotificationWithData(*self->pushDataDictionary_);
-        } else if (self->pushDismissed_) {
-            self->pushDismissed_ = false;
-        } else if (!self->centerChosenDuringLoad_) {
-            self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
-        }
-    });
+    APIManager::sharedManager().getNavigationForProvider(
+        SettingsManager::sharedManager().providerName(), [weak](APIManager::Error error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (error) {
+                platform::dispatchMain([weak] {
+                    if (auto again = weak.lock()) again->showConnectionErrorAlert();
+                });
+                return;
+            }
+            self->navigationLoaded_ = true;
+            self->sideMenuViewController_->setupMenu();
+            if (self->pushDataDictionary_) {
+                self->handlePushNotificationWithData(*self->pushDataDictionary_);
+            } else if (self->pushDismissed_) {
+                self->pushDismissed_ = false;
+            } else if (!self->centerChosenDuringLoad_) {
+                self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
+            }
+        });
 }
 
 void AppDelegate::checkNavReady() {
@@ -311,7 +310,8 @@ void AppDelegate::appInitialized() {
             splashView->removeFromSuperview();
         });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
+    if (!SettingsManager::sharedManager().userHasViewedTutorial())
+        sideMenuViewController_->setViewController(MenuType::Tutorial);
 }
 
 // Alerts.
@@ -346,7 +346,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertVi
         const auto* field = alertView.textFieldAtIndex(0);
         const std::string station = field ? field->text() : std::string();
         platform::UserDefaults::standard().setObject(keys::kDefaultStation, station);
-        store().setProviderName(station);
+        SettingsManager::sharedManager().setProviderName(station);
         getProviderInfo();
     } else if (title == "Ok") {
         showEnterStationAlert();
@@ -422,27 +422,27 @@ void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
 
 void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
     if (data.is_null()) return;
-    store().setArticleFromPush(false);
+    SettingsManager::sharedManager().setArticleFromPush(false);
     analytics::sendEvent("Push", "Open", data.dump());
     const auto type = jsonText(data, "notification_type").value_or("");
     auto show = [this](MenuType menuType) {
         if (sideMenuViewController_) sideMenuViewController_->setViewController(menuType);
     };
     if (type == "text") {
-        if (!store().openedFromPush()) return;
-        store().setArticleFromPush(true);
+        if (!SettingsManager::sharedManager().openedFromPush()) return;
+        SettingsManager::sharedManager().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     } else if (type == "weather") {
         show(MenuType::Weather);
     } else if (type == "traffic") {
         show(MenuType::Traffic);
     } else if (type == "category" || type == "sub_category") {
-        store().setArticleFromPush(true);
+        SettingsManager::sharedManager().setArticleFromPush(true);
         if (sideMenuViewController_)
             sideMenuViewController_->showNewsFeedWithCategoryId(jsonText(data, "category_id"),
                                                                 jsonText(data, "sub_category_id"));
     } else {
-        store().setArticleFromPush(true);
+        SettingsManager::sharedManager().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     }
 }
@@ -496,7 +496,7 @@ void AppDelegate::sideMenuSizeUpdate(const platform::Notification& notification)
 }
 
 void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
-    if (store().articleDetailPresentedFromSearchResults()) return;
+    if (SettingsManager::sharedManager().articleDetailPresentedFromSearchResults()) return;
     sideMenuViewController_->setMenuMode(SideMenuViewController::kModeNavigation, std::nullopt);
     sideMenuViewController_->clearSearchResults();
     menuViewController_->setLeftFixedWidth(screenBounds().width() / 2);
@@ -510,13 +510,14 @@ void AppDelegate::setCenterViewController(const platform::Notification& notifica
 }
 
 void AppDelegate::onTutorialDone(const platform::Notification&) {
-    store().setUserHasViewedTutorial(true);
+    SettingsManager::sharedManager().setUserHasViewedTutorial(true);
     sideMenuViewController_->setViewController(sideMenuViewController_->lastKnownViewController());
 }
 
 void AppDelegate::restartApp(const platform::Notification& notification) {
-    store().reset();
-    store().setProviderName(notifications::textValue(notification, notifications::kKeyStation));
+    SettingsManager::sharedManager().reset();
+    SettingsManager::sharedManager().setProviderName(
+        notifications::textValue(notification, notifications::kKeyStation));
     navigationLoaded_ = false;
     centerChosenDuringLoad_ = false;
     splashViewController_->sponsorAdImageView()->setImage(nullptr);

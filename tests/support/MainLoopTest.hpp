@@ -20,8 +20,10 @@ protected:
     platform::RunLoop& loop() { return platform::RunLoop::main(); }
     /// Moves the virtual clock forward, firing due timers in order.
     void advance(double seconds) { loop().advance(platform::seconds(seconds)); }
-    /// Runs the loop until `done` (real time, for replies from other threads).
-    bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10);
+    /// Runs the loop until `done` (real time, for replies from other threads). The bound is
+    /// generous: a passing wait ends when `done` holds, and a sanitizer build on a loaded
+    /// machine can take many times its usual time.
+    bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 60);
 
     std::shared_ptr<platform::VirtualClock> clock_;
     std::filesystem::path tempDir_;

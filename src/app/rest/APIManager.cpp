@@ -29,10 +29,6 @@ constexpr const char* kNewsTeamPath = "/news/news_team/{navigation_id}";
 constexpr const char* kSearchPath = "/news/search/{provider}/{search_string}";
 constexpr const char* kAppDiscoveryPath = "/news/app_discovery/{station}/ios";
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 APIManager::Error errorOf(const platform::Result<nlohmann::json>& reply) {
     if (reply) return std::nullopt;
     return reply.error();
@@ -120,7 +116,7 @@ std::string APIManager::apiPathForProviderAndSearchString(const std::string& pat
 // Sending.
 
 void APIManager::asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion) {
-    sendJSONRequest(store().webServiceBaseURL() + path, std::move(completion));
+    sendJSONRequest(SettingsManager::sharedManager().webServiceBaseURL() + path, std::move(completion));
 }
 
 void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion completion) {
@@ -130,12 +126,12 @@ void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion 
 // Station and navigation.
 
 void APIManager::getProvider(const std::string&, ProviderCompletion completion) {
-    auto callLetters = store().providerName();
+    auto callLetters = SettingsManager::sharedManager().providerName();
     asyncRequestWithAPIPath(apiPathForProvider(kProviderPath, callLetters),
                             [completion = std::move(completion), callLetters](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
                                 const Error error = errorOf(reply);
-                                auto& settings = store();
+                                auto& settings = SettingsManager::sharedManager();
                                 ProviderPtr provider = settings.provider();
                                 if (provider && !provider->name()) {
                                     settings.setProvider(nullptr);
@@ -156,26 +152,27 @@ void APIManager::getProvider(const std::string&, ProviderCompletion completion) 
 }
 
 void APIManager::getNavigationForProvider(const std::string&, ErrorCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForProvider(kNavigationPath, store().providerName()),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
-                                if (json && json->is_array())
-                                    for (const auto& element : *json)
-                                        store().addNavigationItem(NavigationItem::navigationItemWithData(element));
-                                if (completion) completion(error);
-                            });
+    asyncRequestWithAPIPath(
+        apiPathForProvider(kNavigationPath, SettingsManager::sharedManager().providerName()),
+        [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            const Error error = errorOf(reply);
+            if (json && json->is_array())
+                for (const auto& element : *json)
+                    SettingsManager::sharedManager().addNavigationItem(NavigationItem::navigationItemWithData(element));
+            if (completion) completion(error);
+        });
 }
 
 void APIManager::getWeatherForecastForProvider(const std::string&, NavigationItemCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, store().providerName()),
+    asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, SettingsManager::sharedManager().providerName()),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
                                 const Error error = errorOf(reply);
                                 NavigationItemPtr entry;
                                 if (json && json->is_object() && !json->empty()) {
                                     entry = NavigationItem::navigationItemWithData(*json);
-                                    store().addEmbeddedRecords(*entry);
+                                    SettingsManager::sharedManager().addEmbeddedRecords(*entry);
                                 }
                                 if (completion) completion(unlessError(entry, error), error);
                             });
@@ -194,13 +191,13 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
                                     articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
                                         auto article = Article::articleWithData(data);
                                         article->setNavigationID(navigationID);
-                                        store().addArticle(article);
+                                        SettingsManager::sharedManager().addArticle(article);
                                         return article;
                                     });
                                     std::vector<std::string> ids;
                                     for (const auto& article : *articles)
                                         if (article->articleID()) ids.push_back(*article->articleID());
-                                    if (const auto& items = store().navigationItems())
+                                    if (const auto& items = SettingsManager::sharedManager().navigationItems())
                                         if (auto it = items->find(navigationID); it != items->end())
                                             it->second->setArticleIDs(ids);
                                 }
@@ -219,14 +216,14 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data);
-                    const auto& subcategories = store().subcategoryItems();
+                    const auto& subcategories = SettingsManager::sharedManager().subcategoryItems();
                     std::optional<std::string> navigationID;
                     if (article->subcategoryID())
                         if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
                             navigationID = it->second->navigationID();
                     article->setNavigationID(navigationID);
                     article->setSubcategoryID(subcategoryID);
-                    store().addArticle(article);
+                    SettingsManager::sharedManager().addArticle(article);
                     return article;
                 });
             }
@@ -243,32 +240,32 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
                                 ArticlePtr article;
                                 if (json && json->is_object()) {
                                     article = Article::articleWithData(*json);
-                                    store().addArticle(article);
+                                    SettingsManager::sharedManager().addArticle(article);
                                 }
                                 if (completion) completion(unlessError(article, error), error);
                             });
 }
 
 void APIManager::getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForProviderAndSearchString(kSearchPath, store().providerName(), searchString),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
-                                std::optional<std::vector<ArticlePtr>> articles;
-                                if (json && json->is_array()) {
-                                    articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                                        auto article = Article::articleWithData(data);
-                                        const auto& subcategories = store().subcategoryItems();
-                                        if (article->subcategoryID())
-                                            if (auto it = subcategories.find(*article->subcategoryID());
-                                                it != subcategories.end())
-                                                article->setNavigationID(it->second->navigationID());
-                                        store().addArticle(article);
-                                        return article;
-                                    });
-                                }
-                                if (completion) completion(unlessError(articles, error), error);
-                            });
+    asyncRequestWithAPIPath(
+        apiPathForProviderAndSearchString(kSearchPath, SettingsManager::sharedManager().providerName(), searchString),
+        [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            const Error error = errorOf(reply);
+            std::optional<std::vector<ArticlePtr>> articles;
+            if (json && json->is_array()) {
+                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                    auto article = Article::articleWithData(data);
+                    const auto& subcategories = SettingsManager::sharedManager().subcategoryItems();
+                    if (article->subcategoryID())
+                        if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
+                            article->setNavigationID(it->second->navigationID());
+                    SettingsManager::sharedManager().addArticle(article);
+                    return article;
+                });
+            }
+            if (completion) completion(unlessError(articles, error), error);
+        });
 }
 
 // News team and apps.
@@ -286,7 +283,7 @@ void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, New
 }
 
 void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store().providerName()),
+    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, SettingsManager::sharedManager().providerName()),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
                                 const Error error = errorOf(reply);
@@ -332,18 +329,18 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
             self->isDownloadingWeather_ = false;
             return;
         }
-        store().getLocationfromLat(latitude, longitude,
-                                   [weak, latitude, longitude, weather = *json](std::optional<std::string> place,
-                                                                                std::optional<platform::Error>) {
-                                       if (auto self = weak.lock())
-                                           self->storeWeather(latitude, longitude, weather, place);
-                                   });
+        SettingsManager::sharedManager().getLocationfromLat(
+            latitude, longitude,
+            [weak, latitude, longitude, weather = *json](std::optional<std::string> place,
+                                                         std::optional<platform::Error>) {
+                if (auto self = weak.lock()) self->storeWeather(latitude, longitude, weather, place);
+            });
     });
 }
 
 void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply,
                               const std::optional<std::string>& place) {
-    auto& settings = store();
+    auto& settings = SettingsManager::sharedManager();
     settings.setCurrentLocation(place);
     setWeatherLocation(place);
     settings.setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
@@ -397,7 +394,7 @@ void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
 
 void APIManager::loadWeatherData() {
     auto& defaults = platform::UserDefaults::standard();
-    auto& settings = store();
+    auto& settings = SettingsManager::sharedManager();
     settings.setWeatherForecast(defaults.objectForKey(keys::kWeatherForecast));
     settings.setWeatherHourlyForecast(defaults.objectForKey(keys::kWeatherHourly));
     settings.setWeatherCondition(defaults.objectForKey(keys::kWeatherCondition));

@@ -63,11 +63,11 @@ TEST_F(DesktopWindowTest, TheRunLoopDeliversEventsAndDrawsWhatItsWorkChanged) {
     push(SDL_MOUSEBUTTONDOWN, 2 * 50, 2 * 60);
     push(SDL_MOUSEBUTTONUP, 2 * 50, 2 * 60);
     // No pump() here: the window's own turns of the main loop take the events.
-    ASSERT_TRUE(loop().runUntil([&] { return taps == 1; }, platform::seconds(10)));
+    ASSERT_TRUE(loop().runUntil([&] { return taps == 1; }, platform::seconds(60)));
 
     const auto drawn = desktop_.framesDrawn();
     loop().post([&] { window_->setBackgroundColor(Color::rgba(1, 0, 0)); });
-    EXPECT_TRUE(loop().runUntil([&] { return desktop_.framesDrawn() > drawn; }, platform::seconds(10)));
+    EXPECT_TRUE(loop().runUntil([&] { return desktop_.framesDrawn() > drawn; }, platform::seconds(60)));
 }
 
 TEST_F(DesktopWindowTest, AClickTapsTheViewUnderThePointer) {

@@ -44,10 +44,6 @@ double screenHeight() {
     return platform::ui::Screen::main().bounds().height();
 }
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 /// The screen a menu type keeps, by its layout resource. A screen whose own class is not
 /// built yet is a plain base screen titled with its name, so every menu type reaches a screen.
 std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
@@ -127,8 +123,8 @@ void SideMenuViewController::viewDidLoad() {
     navigationMenuWidth_ = static_cast<float>(screenWidth() * 0.5);
     searchResultsViewWidth_ = static_cast<float>(screenWidth() - 50);
     currentlySelectedNavigationMenuRow_ = -1;
-    store().setSideMenuMode(kModeNavigation);
-    store().setLastMenuMode(kModeNavigation);
+    SettingsManager::sharedManager().setSideMenuMode(kModeNavigation);
+    SettingsManager::sharedManager().setLastMenuMode(kModeNavigation);
     view()->setBackgroundColor(color::colorFromRGBValue(0x555555));
 
     createSearchFieldView();
@@ -141,7 +137,7 @@ void SideMenuViewController::viewDidLoad() {
     favoriteObserver_ = notifications::observe(
         notifications::kSideMenuFavoriteButtonClicked,
         [this](const platform::Notification& notice) { onMenuItemFavoriteButtonClicked(notice); });
-    const auto mode = store().sideMenuMode();
+    const auto mode = SettingsManager::sharedManager().sideMenuMode();
     setMenuMode(mode, sideMenuSizeUpdateNotificationForMode(mode));
     setupMenu();
 }
@@ -157,7 +153,7 @@ void SideMenuViewController::updateUI() {
 }
 
 void SideMenuViewController::createSearchFieldView() {
-    const auto mode = store().sideMenuMode();
+    const auto mode = SettingsManager::sharedManager().sideMenuMode();
     searchFieldView_ = std::make_shared<platform::ui::View>(searchFieldViewFrameForMode(mode));
     searchFieldView_->setBackgroundColor(Color::clear());
     searchTextField_ = std::make_shared<platform::ui::TextField>(searchTextFieldFrameForMode(mode));
@@ -250,8 +246,8 @@ void SideMenuViewController::createSearchResultsView() {
 // Menu rows.
 
 NavigationItemPtr SideMenuViewController::fixedRow(const std::string& navigationID, const std::string& titleKey) const {
-    std::string stationID = store().providerName();
-    if (auto provider = store().provider(); provider && provider->stationID().text())
+    std::string stationID = SettingsManager::sharedManager().providerName();
+    if (auto provider = SettingsManager::sharedManager().provider(); provider && provider->stationID().text())
         stationID = *provider->stationID().text();
     return NavigationItem::navigationItemWithData({{"navigation_id", navigationID},
                                                    {"station_id", stationID},
@@ -279,7 +275,7 @@ void SideMenuViewController::setupMenu() {
     navigationMenuItems_.push_back(fixedRow("my_news_feed", "title_my_news_feed"));
     navigationMenuItems_.push_back(fixedRow("weather", "title_weather"));
     navigationMenuItems_.push_back(fixedRow("traffic", "title_traffic"));
-    if (const auto& items = store().navigationItemsArray()) {
+    if (const auto& items = SettingsManager::sharedManager().navigationItemsArray()) {
         for (const auto& item : *items) {
             if (item && item->type() != "alerts") navigationMenuItems_.push_back(item);
         }
@@ -327,7 +323,7 @@ void SideMenuViewController::showMenuType(MenuType menuType) {
     if (entry.placement == MenuPlacement::CentreInStack) lastCenterType_ = menuType;
     if (entry.placement == MenuPlacement::CentreInStack || entry.placement == MenuPlacement::CentreBare) {
         // The weather and traffic maps need the engines before they are embedded.
-        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) store().setupKZJ();
+        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) SettingsManager::sharedManager().setupKZJ();
         setCenterPanel(centerControllerForMenuType(menuType));
         if (entry.titleKey) {
             const auto title = string::localizedOrEmpty(entry.titleKey);
@@ -365,7 +361,7 @@ void SideMenuViewController::showMyNewsFeed(MenuType) {
 void SideMenuViewController::showCategoryFeed(MenuType) {
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::CategoryFeed)].stack;
     if (stack->viewControllers().size() > 1) stack->popViewController(true);
-    const auto& subcategory = store().currentlySelectedSubcategoryItem();
+    const auto& subcategory = SettingsManager::sharedManager().currentlySelectedSubcategoryItem();
     newsFeed_->setSubcategoryItem(subcategory);
     newsFeed_->setNavigationTitle(subcategory ? subcategory->name().value_or("") : std::string());
     newsFeed_->reloadView();
@@ -379,7 +375,8 @@ void SideMenuViewController::showWebPage(MenuType) {
     if (!currentNavigationItem_) return;
     const auto& item = *currentNavigationItem_;
     webPageRequest_ = WebPageRequest{item.content().value_or(""), true, item.name().value_or(""), std::nullopt};
-    if (const auto& configurations = store().adConfigurations(); configurations && item.adConfigurationID()) {
+    if (const auto& configurations = SettingsManager::sharedManager().adConfigurations();
+        configurations && item.adConfigurationID()) {
         if (configurations->count(*item.adConfigurationID()))
             webPageRequest_->adConfigurationID = item.adConfigurationID();
     }
@@ -388,7 +385,8 @@ void SideMenuViewController::showWebPage(MenuType) {
     webView->setHideToolbar(webPageRequest_->hideToolbar);
     webView->setAdConfiguration(nullptr);
     if (webPageRequest_->adConfigurationID)
-        webView->setAdConfiguration(store().adConfigurations()->at(*webPageRequest_->adConfigurationID));
+        webView->setAdConfiguration(
+            SettingsManager::sharedManager().adConfigurations()->at(*webPageRequest_->adConfigurationID));
     webView->navigationItem().setTitle(webPageRequest_->title);
     analytics::sendScreenView(webPageRequest_->title);
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::WebPage)].stack;
@@ -449,15 +447,15 @@ void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std:
                                                         const std::optional<std::string>& subcategoryID) {
     SubcategoryItemPtr subcategory;
     if (subcategoryID && *subcategoryID != "0") {
-        const auto& items = store().subcategoryItems();
+        const auto& items = SettingsManager::sharedManager().subcategoryItems();
         if (auto found = items.find(*subcategoryID); found != items.end()) subcategory = found->second;
     } else if (categoryID) {
-        if (const auto& items = store().navigationItems()) {
+        if (const auto& items = SettingsManager::sharedManager().navigationItems()) {
             if (auto found = items->find(*categoryID); found != items->end() && found->second)
                 subcategory = wholeCategoryRow(*found->second);
         }
     }
-    if (subcategory) store().setCurrentlySelectedSubcategoryItem(subcategory);
+    if (subcategory) SettingsManager::sharedManager().setCurrentlySelectedSubcategoryItem(subcategory);
     setViewController(MenuType::CategoryFeed);
 }
 
@@ -485,8 +483,8 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
         return;
     }
     if (mode < kModeNavigation || mode > kModeSearch) return;
-    store().setLastMenuMode(store().sideMenuMode());
-    store().setSideMenuMode(mode);
+    SettingsManager::sharedManager().setLastMenuMode(SettingsManager::sharedManager().sideMenuMode());
+    SettingsManager::sharedManager().setSideMenuMode(mode);
     switch (mode) {
         case kModeNavigation:
             navigationMenuView_->setHidden(false);
@@ -507,7 +505,7 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
             searchResultsView_->setHidden(false);
             break;
     }
-    if (store().lastMenuMode() == mode) return;
+    if (SettingsManager::sharedManager().lastMenuMode() == mode) return;
     if (mode == kModeSearch) searchCancelButton_->setHidden(true);
     const Rect fieldFrame = searchTextFieldFrameForMode(mode);
     if (searchTextField_->frame().width() != fieldFrame.width()) {
@@ -593,8 +591,8 @@ void SideMenuViewController::showNoSearchResultsMessage(bool show, const std::op
 }
 
 void SideMenuViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
-    store().setArticleDetailPresentedFromSearchResults(false);
-    store().setNewsFeedNeedsRefresh(false);
+    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(false);
+    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
     // One pager serves every result, but a pager still on a navigation stack is never
     // pushed a second time: a new one takes the result then.
     if (!articlePageViewController_ || articlePageViewController_->navigationController())
@@ -602,7 +600,7 @@ void SideMenuViewController::showArticle(const ArticlePtr& article, const std::v
     articlePageViewController_->setArticleArray(articleArray);
     articlePageViewController_->setCurrentIndex(ArticlePageViewController::indexOfArticle(articleArray, article));
     auto* navigation = dynamic_cast<platform::ui::NavigationController*>(centerPanel().get());
-    store().setArticleDetailPresentedFromSearchResults(true);
+    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(true);
     setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
     if (navigation) navigation->pushViewController(articlePageViewController_, true);
 }
@@ -656,20 +654,20 @@ void SideMenuViewController::onMenuItemFavoriteButtonClicked(const platform::Not
         if (currentlySelectedNavigationMenuIndexPath_)
             navigationMenuTableView_->selectRowAtIndexPath(*currentlySelectedNavigationMenuIndexPath_, false,
                                                            platform::ui::TableViewScrollPosition::None);
-        store().setNewsFeedNeedsRefresh(true);
+        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
     } else if (const auto* navigation = std::get_if<NavigationItemPtr>(item); navigation && *navigation) {
         const bool favorite = notifications::textValue(notification, notifications::kKeyIsFavorite) == "1";
-        const auto& known = store().subcategoryItems();
+        const auto& known = SettingsManager::sharedManager().subcategoryItems();
         for (const auto& id : (*navigation)->subcategoryItems().value_or(std::vector<std::string>{})) {
             // Ids the catalogue does not hold are skipped.
             if (!known.count(id)) continue;
             if (favorite)
-                store().addFilteredSubcategoryID(id);
+                SettingsManager::sharedManager().addFilteredSubcategoryID(id);
             else
-                store().removeFilteredSubcategoryID(id);
+                SettingsManager::sharedManager().removeFilteredSubcategoryID(id);
         }
         subcategoryMenuTableView_->reloadData();
-        store().setNewsFeedNeedsRefresh(true);
+        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
     }
 }
 
@@ -808,7 +806,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
 
     if (const auto& ids = item->subcategoryItems(); ids && !ids->empty()) {
         subcategoryMenuItems_.clear();
-        const auto& known = store().subcategoryItems();
+        const auto& known = SettingsManager::sharedManager().subcategoryItems();
         for (const auto& id : *ids) {
             // Ids the catalogue does not hold are skipped.
             if (auto found = known.find(id); found != known.end() && found->second)
@@ -818,7 +816,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         subcategoryMenuTableView_->reloadData();
         updateScrolling(*subcategoryMenuTableView_, subcategoryMenuItems_.size(), standardTableCellHeight_);
         subcategoryMenuView_->setHidden(false);
-        if (store().sideMenuMode() != kModeSubcategories)
+        if (SettingsManager::sharedManager().sideMenuMode() != kModeSubcategories)
             setMenuMode(kModeSubcategories, sideMenuSizeUpdateNotificationForMode(kModeSubcategories));
         return;
     }
@@ -836,7 +834,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         navigation && !navigation->viewControllers().empty())
         root = navigation->viewControllers().front().get();
     if (!(root == myNewsFeed_.get() && item->name() == string::localizedOrEmpty("title_my_news_feed")))
-        store().setNewsFeedNeedsRefresh(true);
+        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
 
     if (const auto menuType = menuTypeForItem(*item)) {
         setMenuMode(kModeNavigation, std::nullopt);
@@ -850,9 +848,9 @@ void SideMenuViewController::onSubcategoryRowTapped(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= subcategoryMenuItems_.size()) return;
     const auto item = subcategoryMenuItems_[static_cast<std::size_t>(row)];
     deselectAllTableRows();
-    store().setNewsFeedNeedsRefresh(true);
+    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
     analytics::sendEvent("Category", "View", item->name().value_or(""));
-    store().setCurrentlySelectedSubcategoryItem(item);
+    SettingsManager::sharedManager().setCurrentlySelectedSubcategoryItem(item);
     setViewController(MenuType::CategoryFeed);
 }
 

@@ -32,10 +32,6 @@ using namespace platform::ui;
 
 namespace {
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -44,7 +40,7 @@ std::string lowerCase(std::string text) {
 // The alert colour word of the article's sub-category ("green", "blue" or anything else).
 std::string colourWord(const Article& article) {
     if (!article.subcategoryID()) return {};
-    const auto& items = store().subcategoryItems();
+    const auto& items = SettingsManager::sharedManager().subcategoryItems();
     auto it = items.find(*article.subcategoryID());
     if (it == items.end() || !it->second->color()) return {};
     return lowerCase(*it->second->color());
@@ -175,7 +171,7 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
             if (auto s = weak.lock()) s->onCenterPanelShowComplete(n);
         });
     setTitle(navigationTitle_);
-    if (store().sideMenuMode() == 3) {
+    if (SettingsManager::sharedManager().sideMenuMode() == 3) {
         char width[64];
         std::snprintf(width, sizeof width, "%f", Screen::main().bounds().width() - 50);
         platform::Notification notice;
@@ -188,8 +184,8 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
 
 void NewsFeedViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    if (store().newsFeedNeedsRefresh()) {
-        store().setNewsFeedNeedsRefresh(false);
+    if (SettingsManager::sharedManager().newsFeedNeedsRefresh()) {
+        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
         offset_ = 0;
         fetchArticles();
     }
@@ -203,8 +199,8 @@ void NewsFeedViewController::viewWillDisappear(bool animated) {
 }
 
 void NewsFeedViewController::onCenterPanelShowComplete(const platform::Notification&) {
-    if (!store().newsFeedNeedsRefresh()) return;
-    store().setNewsFeedNeedsRefresh(false);
+    if (!SettingsManager::sharedManager().newsFeedNeedsRefresh()) return;
+    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
     offset_ = 0;
     fetchArticles();
 }
@@ -225,7 +221,8 @@ void NewsFeedViewController::reloadView() {
     fetchArticles();
     if (auto* nav = navigationController()) {
         auto* top = nav->visibleViewController();
-        if (top && top != this && top->className() == "ArticlePageViewController" && !store().articleFromPush())
+        if (top && top != this && top->className() == "ArticlePageViewController" &&
+            !SettingsManager::sharedManager().articleFromPush())
             nav->popViewController(false);
     }
 }
@@ -242,7 +239,7 @@ void NewsFeedViewController::setNetworkActivity(bool on) {
 // Banner at the foot.
 
 AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallback) const {
-    const auto& configurations = store().adConfigurations();
+    const auto& configurations = SettingsManager::sharedManager().adConfigurations();
     auto lookUp = [&](const std::optional<std::string>& id) -> AdConfigurationPtr {
         if (!configurations || !id) return nullptr;
         auto it = configurations->find(*id);
@@ -250,12 +247,13 @@ AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallba
     };
     if (subcategoryItem_) {
         if (subcategoryItem_->adConfigurationID()) return lookUp(subcategoryItem_->adConfigurationID());
-        if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID()) {
+        if (const auto& items = SettingsManager::sharedManager().navigationItems();
+            items && subcategoryItem_->navigationID()) {
             auto it = items->find(*subcategoryItem_->navigationID());
             if (it != items->end() && it->second->adConfigurationID()) return lookUp(it->second->adConfigurationID());
         }
     }
-    auto provider = store().provider();
+    auto provider = SettingsManager::sharedManager().provider();
     if (!provider) return nullptr;
     if (!bannerFallback) return provider->myNewsFeedAdConfiguration();
     if (auto front = provider->myNewsFeedAdConfiguration();
@@ -289,7 +287,7 @@ void NewsFeedViewController::schedule(std::function<void(NewsFeedViewController&
 
 void NewsFeedViewController::fetchArticles() {
     view();
-    const auto& navigation = store().navigationItemsArray();
+    const auto& navigation = SettingsManager::sharedManager().navigationItemsArray();
     if (!navigation) return;
     auto chain = std::make_shared<Chain>();
     chain->id = ++latestChain_;
@@ -304,7 +302,8 @@ void NewsFeedViewController::fetchArticles() {
         chain->shouldFetchFilteredArticles = true;
         if (subcategoryItem_->subcategoryID() == kAllSubcategoriesID) {
             NavigationItemPtr item;
-            if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID())
+            if (const auto& items = SettingsManager::sharedManager().navigationItems();
+                items && subcategoryItem_->navigationID())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end()) item = it->second;
             if (item)
                 fetchArticlesForNavigationItem(chain, item, false);
@@ -318,14 +317,15 @@ void NewsFeedViewController::fetchArticles() {
     }
 
     chain->shouldRefreshDismissedArticles = true;
-    const auto& favorites = store().filteredSubcategoryIDs();
+    const auto& favorites = SettingsManager::sharedManager().filteredSubcategoryIDs();
     if (favorites && !favorites->empty()) {
         chain->shouldFetchFilteredArticles = true;
-        const auto& items = store().subcategoryItems();
+        const auto& items = SettingsManager::sharedManager().subcategoryItems();
         for (const auto& [id, flag] : *favorites)
             if (auto it = items.find(id); it != items.end()) chain->filteredSubcategoryItems.push_back(it->second);
-        for (const auto* alert : {&store().breakNewsSubcategoryItem(), &store().weatherAlertsSubcategoryItem(),
-                                  &store().schoolClosingsSubcategoryItem()})
+        for (const auto* alert : {&SettingsManager::sharedManager().breakNewsSubcategoryItem(),
+                                  &SettingsManager::sharedManager().weatherAlertsSubcategoryItem(),
+                                  &SettingsManager::sharedManager().schoolClosingsSubcategoryItem()})
             if (*alert) chain->filteredSubcategoryItems.push_back(*alert);
         if (!chain->filteredSubcategoryItems.empty()) {
             auto first = chain->filteredSubcategoryItems.front();
@@ -359,7 +359,7 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
                 return;
             }
             ++chain->numSectionArticlesRetrieved;
-            const auto& navigation = store().navigationItemsArray();
+            const auto& navigation = SettingsManager::sharedManager().navigationItemsArray();
             const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
             if (continuing && navigation && next < navigation->size()) {
                 auto nextItem = (*navigation)[next];
@@ -408,21 +408,21 @@ void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
 
 std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const {
     if (chain.shouldFetchFilteredArticles) {
-        const auto& held = store().articles();
+        const auto& held = SettingsManager::sharedManager().articles();
         if (!chain.filteredSubcategoryItems.empty() && held && !held->empty())
-            return store()
+            return SettingsManager::sharedManager()
                 .articlesForSubcategoryItems(chain.filteredSubcategoryItems)
                 .value_or(std::vector<ArticlePtr>{});
         if (subcategoryItem_ && subcategoryItem_->navigationID())
-            if (const auto& items = store().navigationItems())
+            if (const auto& items = SettingsManager::sharedManager().navigationItems())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end())
-                    return store()
+                    return SettingsManager::sharedManager()
                         .articlesForNavigationItems({{it->first, it->second}})
                         .value_or(std::vector<ArticlePtr>{});
         return {};
     }
-    if (const auto& items = store().navigationItems())
-        return store().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
+    if (const auto& items = SettingsManager::sharedManager().navigationItems())
+        return SettingsManager::sharedManager().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
     return {};
 }
 
@@ -430,18 +430,21 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     // A chain overtaken by a newer one ends here: its rows would overwrite fresher ones.
     if (chain->id != latestChain_) return;
     setNetworkActivity(false);
-    store().setOpenedFromPush(false);
+    SettingsManager::sharedManager().setOpenedFromPush(false);
 
     feed::AssemblyRules rules;
     rules.removeDismissed = chain->shouldRefreshDismissedArticles;
-    rules.dismissedIDs = store().dismissedArticleIDs();
+    rules.dismissedIDs = SettingsManager::sharedManager().dismissedArticleIDs();
     struct Kind {
         const SubcategoryItemPtr& item;
         bool active;
     };
-    const Kind kinds[] = {{store().breakNewsSubcategoryItem(), store().breakingNewsAlertsActive()},
-                          {store().weatherAlertsSubcategoryItem(), store().weatherAlertsActive()},
-                          {store().schoolClosingsSubcategoryItem(), store().schoolClosingAlertsActive()}};
+    const Kind kinds[] = {{SettingsManager::sharedManager().breakNewsSubcategoryItem(),
+                           SettingsManager::sharedManager().breakingNewsAlertsActive()},
+                          {SettingsManager::sharedManager().weatherAlertsSubcategoryItem(),
+                           SettingsManager::sharedManager().weatherAlertsActive()},
+                          {SettingsManager::sharedManager().schoolClosingsSubcategoryItem(),
+                           SettingsManager::sharedManager().schoolClosingAlertsActive()}};
     for (const auto& kind : kinds) {
         auto id = alertSubcategoryID(kind.item);
         if (!id) continue;
@@ -449,7 +452,7 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
         if (!kind.active) rules.switchedOffAlertSubcategoryIDs.insert(*id);
     }
     feed::SlotRules slots;
-    if (auto provider = store().provider()) {
+    if (auto provider = SettingsManager::sharedManager().provider()) {
         slots.bannerInterval = intervalOf(provider->DFPInterval());
         slots.nativeInterval = intervalOf(provider->geminiInterval());
         slots.nativeKey = provider->geminiAPIKey().value_or("");
@@ -462,7 +465,8 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     auto result = feed::assemble(std::move(gathered), rules, slots);
     if (chain->offset != 0)
         result = feed::appendPage(articles_, lead_, std::move(result), rules.alertSubcategoryIDs, slots);
-    if (result.dismissedIDsToStore) store().setDissmissedArticleIDs(*result.dismissedIDsToStore);
+    if (result.dismissedIDsToStore)
+        SettingsManager::sharedManager().setDissmissedArticleIDs(*result.dismissedIDsToStore);
     articles_ = std::move(result.articles);
     pureArticleArray_ = std::move(result.pureArticles);
     lead_ = std::move(result.lead);
@@ -518,7 +522,7 @@ void NewsFeedViewController::showArticleNotification(const platform::Notificatio
 }
 
 void NewsFeedViewController::showArticleID(const std::string& articleID, const std::string& subcategoryID) {
-    if (auto article = store().getArticleWithArticleID(articleID, subcategoryID)) {
+    if (auto article = SettingsManager::sharedManager().getArticleWithArticleID(articleID, subcategoryID)) {
         showArticle(article, {article});
         return;
     }
@@ -555,8 +559,8 @@ void NewsFeedViewController::alertViewClickedButtonAtIndex(AlertView&, int) {
 }
 
 void NewsFeedViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
-    store().setArticleDetailPresentedFromSearchResults(false);
-    store().setNewsFeedNeedsRefresh(false);
+    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(false);
+    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
     ArticleOpenRequest request{article, articleArray, std::nullopt};
     auto it = std::find(articleArray.begin(), articleArray.end(), article);
     if (it != articleArray.end()) request.index = static_cast<std::size_t>(it - articleArray.begin());
@@ -720,7 +724,7 @@ Color NewsFeedViewController::getDividerColorForArticle(const Article& article) 
 
 void NewsFeedViewController::alertTableViewCellRemoveArticle(const ArticlePtr& article) {
     if (!article) return;
-    if (article->articleID()) store().addDismissedArticleID(*article->articleID());
+    if (article->articleID()) SettingsManager::sharedManager().addDismissedArticleID(*article->articleID());
     std::erase(articles_, article);
     tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
 }

@@ -25,10 +25,6 @@ constexpr double kOverlayContentLeftRightMargin = 10;
 constexpr double kOverlayTitleSidePadding = 16;
 constexpr double kOverlayTitleTopBottomPadding = 12;
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 std::string text(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -56,7 +52,8 @@ std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
 ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     if (index >= itemCount()) return nullptr;
     const auto& entry = playlistItems_[index];
-    return store().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
+    return SettingsManager::sharedManager().getArticleWithArticleID(text(entry, "article_id"),
+                                                                    text(entry, "subcategory_id"));
 }
 
 platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
@@ -115,11 +112,11 @@ void PlaylistViewController::viewDidLoad() {
         if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
     });
 
-    if (!store().userHasViewedPlaylistTutorial()) {
+    if (!SettingsManager::sharedManager().userHasViewedPlaylistTutorial()) {
         tutorialViewController_ = std::make_shared<TutorialViewController>();
         tutorialViewController_->setShowPlaylist(true);
         presentViewController(tutorialViewController_, true);
-        store().setUserHasViewedPlaylistTutorial(true);
+        SettingsManager::sharedManager().setUserHasViewedPlaylistTutorial(true);
     }
 }
 
@@ -256,7 +253,7 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     viewWillDisappear_ = false;
     onScreen_ = true;
     if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
-    auto provider = store().provider();
+    auto provider = SettingsManager::sharedManager().provider();
     adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
     if (!adConfiguration_ && provider) adConfiguration_ = provider->adConfiguration();
     createFootBannerAd(adConfiguration_, std::weak_ptr<platform::ads::BannerViewDelegate>(self()),
@@ -326,7 +323,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
 // Loading the list and the look ---------------------------------------------------------
 
 void PlaylistViewController::reloadView() {
-    playlistItems_ = store().playlistArray();
+    playlistItems_ = SettingsManager::sharedManager().playlistArray();
     if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
     playlistTableView_->reloadData();
     setPlayPauseButtonState(0);
@@ -496,7 +493,7 @@ void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
 }
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
-    if (adConfiguration_ && store().playlistPlaysVideos()) {
+    if (adConfiguration_ && SettingsManager::sharedManager().playlistPlaysVideos()) {
         playPauseButton_->setEnabled(false);
         loadingOverlay_->setAlpha(1);
         loadingOverlay_->setHidden(false);
@@ -514,7 +511,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    const bool videos = store().playlistPlaysVideos();
+    const bool videos = SettingsManager::sharedManager().playlistPlaysVideos();
     overlayImageView_->setHidden(videos);
     overlayVideoPlayer_->setHidden(!videos);
     player.setControlStyle(media::MovieControlStyle::None);
@@ -615,7 +612,7 @@ void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     overlayTitleLabel_->setAttributedText(
         platform::ui::AttributedString(string::stringByDecodingHTMLHex(title), attributes));
     if (article) {
-        const bool clip = article->hasVideo() && store().playlistPlaysVideos();
+        const bool clip = article->hasVideo() && SettingsManager::sharedManager().playlistPlaysVideos();
         overlayImageView_->setHidden(clip);
         if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
         if (!clip) ImageLoader::shared().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
@@ -675,7 +672,7 @@ void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&,
 
 void PlaylistViewController::onMovieFinishedPlaying() {
     if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
-    if (store().playlistPlaysVideos() && adConfiguration_) {
+    if (SettingsManager::sharedManager().playlistPlaysVideos() && adConfiguration_) {
         requestAdsIsPre(false);
         return;
     }
@@ -860,7 +857,7 @@ void PlaylistViewController::onDeleteButtonClick() {
         const auto key = keyForEntry(playlistItems_[i]);
         auto it = checkedArticles_.find(key);
         if (it == checkedArticles_.end() || it->second != "1") continue;
-        if (auto article = articleForEntry(i)) store().removePlaylistItemWithArticle(article);
+        if (auto article = articleForEntry(i)) SettingsManager::sharedManager().removePlaylistItemWithArticle(article);
         playlistItems_.erase(i);
         rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
         checkedArticles_.erase(key);
@@ -888,7 +885,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
             text(entry, "subcategory_id") == article->subcategoryID().value_or(""))
             row = i;
     }
-    store().removePlaylistItemWithArticle(article);
+    SettingsManager::sharedManager().removePlaylistItemWithArticle(article);
     // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
     checkedArticles_.erase(SettingsManager::playlistKey(article->subcategoryID(), article->articleID()));
     if (row) {
@@ -901,7 +898,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
 }
 
 void PlaylistViewController::storeOrder() {
-    store().setPlaylistArray(playlistItems_);
+    SettingsManager::sharedManager().setPlaylistArray(playlistItems_);
 }
 
 void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer) {

@@ -20,11 +20,6 @@ namespace {
 
 using platform::ui::Rect;
 
-/// A text of the app's strings table, "" when the table has none.
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 SettingItemPtr row(const char* key, std::optional<std::string> icon, std::int32_t type) {
     return std::make_shared<SettingItem>(string::localizedOrEmpty(key), std::move(icon), type);
 }
@@ -68,7 +63,7 @@ void SettingsViewController::buildRows() {
         row("label_playlist_play_video", std::string(), kPlaylistPlaysVideo),
         row("label_light_dark_mode", "light_dark_icon.png", kLightDarkMode),
     };
-    const auto provider = store().provider();
+    const auto provider = SettingsManager::sharedManager().provider();
     if (provider && !provider->privacyURL().isBlank())
         general.push_back(row("label_privacy_policy", "privacy_policy_icon.png", kPrivacyPolicy));
     general.push_back(row("label_about", "about_icon.png", kAbout));
@@ -171,10 +166,11 @@ std::shared_ptr<platform::ui::TableViewCell> SettingsViewController::tableViewCe
         case kWeatherAlerts:
         case kBreakingNews:
         case kPlaylistPlaysVideo: {
-            const bool on = item.settingType() == kSchoolClosings  ? store().schoolClosingAlertsActive()
-                            : item.settingType() == kWeatherAlerts ? store().weatherAlertsActive()
-                            : item.settingType() == kBreakingNews  ? store().breakingNewsAlertsActive()
-                                                                   : store().playlistPlaysVideos();
+            const bool on =
+                item.settingType() == kSchoolClosings  ? SettingsManager::sharedManager().schoolClosingAlertsActive()
+                : item.settingType() == kWeatherAlerts ? SettingsManager::sharedManager().weatherAlertsActive()
+                : item.settingType() == kBreakingNews  ? SettingsManager::sharedManager().breakingNewsAlertsActive()
+                                                       : SettingsManager::sharedManager().playlistPlaysVideos();
             cell->toggleSwitch()->setHidden(false);
             cell->toggleSwitch()->setOn(on);
             cell->setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -210,10 +206,10 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
             const auto type = currentMode()->modeType();
             if (type == UIMode::kModeTypeRegular) {
                 analytics::sendEvent("Settings", "Dark", "");
-                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
+                SettingsManager::sharedManager().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
             } else if (type == UIMode::kModeTypeNight) {
                 analytics::sendEvent("Settings", "Light", "");
-                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
+                SettingsManager::sharedManager().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
             }
             updateUI();
             break;
@@ -235,16 +231,16 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, std::int32_t settingType) {
     switch (settingType) {
         case kSchoolClosings:
-            store().setSchoolClosingAlertsActive(value);
+            SettingsManager::sharedManager().setSchoolClosingAlertsActive(value);
             break;
         case kWeatherAlerts:
-            store().setWeatherAlertsActive(value);
+            SettingsManager::sharedManager().setWeatherAlertsActive(value);
             break;
         case kBreakingNews:
-            store().setBreakingNewsAlertsActive(value);
+            SettingsManager::sharedManager().setBreakingNewsAlertsActive(value);
             break;
         case kPlaylistPlaysVideo:
-            store().setPlaylistPlaysVideos(value);
+            SettingsManager::sharedManager().setPlaylistPlaysVideos(value);
             break;
         default:
             break;
@@ -252,7 +248,7 @@ void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, 
 }
 
 void SettingsViewController::onPlaylistPlaysVideoSwitchChanged(platform::ui::Switch& toggle) {
-    store().setPlaylistPlaysVideos(toggle.isOn());
+    SettingsManager::sharedManager().setPlaylistPlaysVideos(toggle.isOn());
 }
 
 void SettingsViewController::showAboutView() {
@@ -262,7 +258,7 @@ void SettingsViewController::showAboutView() {
 
 void SettingsViewController::showPrivacyPolicy() {
     auto* navigation = navigationController();
-    const auto provider = store().provider();
+    const auto provider = SettingsManager::sharedManager().provider();
     if (!navigation || !provider) return;
     auto page = BaseViewController::baseViewController<WebViewViewController>();
     page->setUrl(provider->privacyURL().textOr());

@@ -27,10 +27,6 @@ using platform::ui::Rect;
 
 namespace {
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 std::string numberedText(const char* pattern, long number) {
     char key[64];
     std::snprintf(key, sizeof key, pattern, number);
@@ -122,10 +118,10 @@ void TrafficViewController::viewDidLoad() {
     trafficIncidentsOverlay_ = nullptr;
     lastTrafficIncidentsLocation_ = {kNoIncidentsLocation, kNoIncidentsLocation};
 
-    kzjSDK_ = store().kzjSDKtraffic();
+    kzjSDK_ = SettingsManager::sharedManager().kzjSDKtraffic();
     if (!kzjSDK_) {
-        store().setupKZJ();
-        kzjSDK_ = store().kzjSDKtraffic();
+        SettingsManager::sharedManager().setupKZJ();
+        kzjSDK_ = SettingsManager::sharedManager().kzjSDKtraffic();
     }
     auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr;
     if (map) map->setFrame(Rect(0, 0, container.width(), container.height()));
@@ -153,7 +149,7 @@ void TrafficViewController::viewDidLoad() {
     }
     mapMode_ = kMapModeFollowOnce;
     if (kzjSDK_) {
-        const auto centre = store().currentCoordinate();
+        const auto centre = SettingsManager::sharedManager().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 10.0, 10.0}, false);
         kzjSDK_->setPreferredUnits(0);
     }
@@ -162,7 +158,7 @@ void TrafficViewController::viewDidLoad() {
 }
 
 void TrafficViewController::takeLists() {
-    const auto& layers = store().layersArray();
+    const auto& layers = SettingsManager::sharedManager().layersArray();
     trafficLayer_ = layerWithID(layers, kTrafficFlowLayerID);
     trafficRadarLayer_ = layerWithID(layers, kTrafficFlowAndRadarLayerID);
     trafficWeatherLayer_ = layerWithID(layers, kTrafficFlowAndRoadWeatherLayerID);
@@ -444,7 +440,7 @@ void TrafficViewController::accidentsSwitchChanged() {
 // Incidents and location
 
 void TrafficViewController::setupOverlays() {
-    for (const auto& overlay : store().overlaysArray()) {
+    for (const auto& overlay : SettingsManager::sharedManager().overlaysArray()) {
         if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
         trafficIncidentsOverlay_ = overlay;
         trafficIncidentsOverlay_->setLocation(static_cast<double>(38.89f), static_cast<double>(-77.05f));
@@ -476,7 +472,7 @@ void TrafficViewController::zoomToUserLocation() {
     } else {
         // Without a fix the map shows the stored place: the incidents are searched there too,
         // not around the overlay's built-in starting point far away from it.
-        const auto centre = store().currentCoordinate();
+        const auto centre = SettingsManager::sharedManager().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
         setTrafficIncidentsLocation(centre.latitude, centre.longitude);
     }
@@ -523,12 +519,12 @@ void TrafficViewController::locationManagerDidUpdateLocations(
     const double age = std::chrono::duration<double>(platform::now() - location.timestamp).count();
     if (age > kMaximumFixAgeSeconds) return;
     manager.stopUpdatingLocation();
-    store().setCurrentCoordinate(location.coordinate);
-    store().getLocationfromLat(static_cast<float>(location.coordinate.latitude),
-                               static_cast<float>(location.coordinate.longitude),
-                               [](std::optional<std::string> place, std::optional<platform::Error> error) {
-                                   if (!error && place) store().setCurrentLocation(place);
-                               });
+    SettingsManager::sharedManager().setCurrentCoordinate(location.coordinate);
+    SettingsManager::sharedManager().getLocationfromLat(
+        static_cast<float>(location.coordinate.latitude), static_cast<float>(location.coordinate.longitude),
+        [](std::optional<std::string> place, std::optional<platform::Error> error) {
+            if (!error && place) SettingsManager::sharedManager().setCurrentLocation(place);
+        });
 }
 
 void TrafficViewController::locationManagerDidFailWithError(platform::location::LocationManager& manager,

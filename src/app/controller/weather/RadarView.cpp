@@ -26,10 +26,6 @@ const RadarView::Position RadarView::kPositionTable[kPositions] = {
 
 namespace {
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 // Beside the legend, in the band along the map's top that the map's callouts keep clear of:
 // at the bottom a tall callout near the corner ran under the button.
 Rect loopButtonFrame() {
@@ -57,13 +53,13 @@ std::shared_ptr<platform::ui::Button> makeArrow(Rect frame, const char* image) {
 /// The weather location: the conditions' own coordinate when the reply has one, else the
 /// coordinate of the last weather download.
 platform::location::Coordinate weatherCentre() {
-    const auto& conditions = store().weatherCondition();
+    const auto& conditions = SettingsManager::sharedManager().weatherCondition();
     const auto latitude = platform::json::number(platform::json::at(conditions, "latitude"));
     const auto longitude = platform::json::number(platform::json::at(conditions, "longitude"));
     if (conditions.is_object() && latitude && longitude && (*latitude != 0 || *longitude != 0) &&
         std::isfinite(*latitude) && std::isfinite(*longitude))
         return {*latitude, *longitude};
-    return store().currentCoordinate();
+    return SettingsManager::sharedManager().currentCoordinate();
 }
 
 }  // namespace
@@ -155,10 +151,10 @@ void RadarView::applyTheme() {
 }
 
 void RadarView::refreshView() {
-    kzjSDK_ = store().kzjSDKweather();
+    kzjSDK_ = SettingsManager::sharedManager().kzjSDKweather();
     if (!kzjSDK_) {
-        store().setupKZJ();
-        kzjSDK_ = store().kzjSDKweather();
+        SettingsManager::sharedManager().setupKZJ();
+        kzjSDK_ = SettingsManager::sharedManager().kzjSDKweather();
     }
     if (!kzjSDK_) return;
     auto map = kzjSDK_->mapSDKView();
@@ -204,7 +200,7 @@ void RadarView::updateView() {
 }
 
 std::shared_ptr<engine::KZJLayerAdapter> RadarView::getWrapperWithID(const std::string& layerID) const {
-    for (const auto& layer : store().layersArray()) {
+    for (const auto& layer : SettingsManager::sharedManager().layersArray()) {
         if (layer && layer->getID() == layerID) return layer;
     }
     return nullptr;
@@ -217,7 +213,7 @@ void RadarView::setupMenuScrollView() {
     menuViews_.clear();
     // While the engine has not answered yet every position shows its picture; once the
     // list is there, a position without its layer has no button.
-    const bool listPending = store().layersArray().empty();
+    const bool listPending = SettingsManager::sharedManager().layersArray().empty();
     std::vector<int> positions;
     double x = 0;
     numPages_ = 1;

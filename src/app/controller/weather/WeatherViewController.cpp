@@ -29,10 +29,6 @@ WeatherViewController::VideoScreenFactory& videoScreenFactory() {
     return factory;
 }
 
-SettingsManager& store() {
-    return SettingsManager::sharedManager();
-}
-
 bool internetReachable() {
     return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
            platform::net::NotReachable;
@@ -79,7 +75,7 @@ void WeatherViewController::viewDidLoad() {
 
 void WeatherViewController::requestForecastVideo() {
     std::weak_ptr<WeatherViewController> weak = self();
-    APIManager::sharedManager().getWeatherForecastForProvider(store().providerName(),
+    APIManager::sharedManager().getWeatherForecastForProvider(SettingsManager::sharedManager().providerName(),
                                                               [weak](NavigationItemPtr item, APIManager::Error error) {
                                                                   auto screen = weak.lock();
                                                                   if (!screen) return;
@@ -128,7 +124,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     BaseViewController::updateUI();
     analytics::sendScreenView("Weather");
-    if (store().weatherForecast().is_null()) conditionView_->showLoading();
+    if (SettingsManager::sharedManager().weatherForecast().is_null()) conditionView_->showLoading();
     // Leaving the screen cleared the engine's active layer; a radar page still on show
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
@@ -139,7 +135,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
 
 void WeatherViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    const auto coordinate = store().currentCoordinate();
+    const auto coordinate = SettingsManager::sharedManager().currentCoordinate();
     APIManager::sharedManager().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
                                                      static_cast<float>(coordinate.longitude));
 }
@@ -147,7 +143,7 @@ void WeatherViewController::viewDidAppear(bool animated) {
 void WeatherViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     // The engine's active layer is shared with the traffic screen: the next map starts bare.
-    if (const auto& facade = store().kzjSDKweather()) {
+    if (const auto& facade = SettingsManager::sharedManager().kzjSDKweather()) {
         facade->selectActiveLayer(nullptr);
         facade->setTransparencyForActiveLayer(0);
     }
@@ -253,7 +249,7 @@ void WeatherViewController::downloadWeatherData(const std::optional<std::string>
         return;
     }
     std::string place;
-    const auto provider = store().provider();
+    const auto provider = SettingsManager::sharedManager().provider();
     const auto city = provider ? provider->city().text() : std::nullopt;
     const auto state = provider ? provider->state().text() : std::nullopt;
     if (!city || city->empty() || !state || state->empty())

@@ -4,6 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/AppTest.hpp"
@@ -91,6 +97,27 @@ TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
     EXPECT_EQ(opened[0].details.value("url", ""), "https://apps.morlun.example/app/qzx/id100000002?mt=8");
 }
 
+/// Holds each store look-up until the test releases its app's id (or a generous bound passes).
+class LookUpGate {
+public:
+    void release(std::initializer_list<std::string> ids) {
+        {
+            std::lock_guard lock(mutex_);
+            released_.insert(ids.begin(), ids.end());
+        }
+        changed_.notify_all();
+    }
+    void waitFor(const std::string& id) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(60), [&] { return released_.count(id) > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> released_;
+};
+
 TEST_F(AppDiscoveryTest, RowsKeepTheStationsOrderWhateverOrderTheLookUpsAnswerIn) {
     std::atomic<bool> emptyList{false};
     server_.server.Get("/ws/v2/news/app_discovery/QZX/ios", [&](const httplib::Request&, httplib::Response& response) {
@@ -100,11 +127,13 @@ TEST_F(AppDiscoveryTest, RowsKeepTheStationsOrderWhateverOrderTheLookUpsAnswerIn
                                              {"batchid":"https://s.example/app/gone/id4?mt=8"}])",
                              "application/json");
     });
-    // The third answers first, then the first, then the second; the fourth has no record.
-    server_.server.Get("/store/lookup", [](const httplib::Request& request, httplib::Response& response) {
+    // The third answers first, then the first, then the second (each look-up waits until the
+    // test releases it, so the order holds on a loaded machine too); the fourth has no record.
+    auto gate = std::make_shared<LookUpGate>();
+    gate->release({"3", "4"});
+    server_.server.Get("/store/lookup", [gate](const httplib::Request& request, httplib::Response& response) {
         const auto id = request.get_param_value("id");
-        const int delayMs = id == "1" ? 150 : id == "2" ? 300 : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        gate->waitFor(id);
         response.set_content(
             id == "4" ? R"({"resultCount":0,"results":[]})" : R"({"results":[{"trackName":"App )" + id + R"("}]})",
             "application/json");
@@ -114,6 +143,9 @@ TEST_F(AppDiscoveryTest, RowsKeepTheStationsOrderWhateverOrderTheLookUpsAnswerIn
     auto screen = show();
     ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 1; }));
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"App 3"}));
+    gate->release({"1"});
+    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 2; }));
+    gate->release({"2"});
     ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"App 1", "App 2", "App 3"}));
 
