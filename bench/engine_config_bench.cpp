@@ -28,9 +28,11 @@ void BM_LoadConfigurationDocuments(benchmark::State& state) {
         engine::KZJSettings settings;
         for (const auto& document : documents())
             if (!settings.parseConfig(document, false)) state.SkipWithError("parse failed");
-        if (settings.layersArray().size() != 15 || settings.overlayArray().size() != 5)
+        // Loaded means every section is there, whatever number of layers and overlays the
+        // built-in documents list this release.
+        if (settings.layersArray().empty() || settings.overlayArray().empty() ||
+            !settings.dataProviderSettings()->configurationById("Radar"))
             state.SkipWithError("built-in configuration not loaded");
-        benchmark::DoNotOptimize(settings.dataProviderSettings()->configurationById("Radar"));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["documentBytes"] = static_cast<double>(bytes);

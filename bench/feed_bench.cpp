@@ -13,6 +13,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace {
 
@@ -73,16 +74,34 @@ void BM_FeedGatherAndAssembly(benchmark::State& state) {
 }
 BENCHMARK(BM_FeedGatherAndAssembly)->Unit(benchmark::kMillisecond);
 
+// The feed as the app shows it: the root of a key window, made once for every run of the
+// benchmark. Its refresh fails at once on a closed loopback port, so the chain assembles
+// from the store and the feed tells the user in an alert, as the app's would.
+struct ShownFeed {
+    std::shared_ptr<platform::ui::Window> window;
+    std::shared_ptr<app::NewsFeedViewController> feed;
+};
+
+const ShownFeed& shownFeed() {
+    static const ShownFeed shown = [] {
+        fillStore();
+        app::SettingsManager::sharedManager().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
+        ShownFeed s{std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667}),
+                    std::make_shared<app::NewsFeedViewController>()};
+        s.window->setRootViewController(s.feed);
+        s.window->makeKeyAndVisible();
+        s.feed->view()->setFrame({0, 0, 375, 667});
+        s.feed->updateUI();
+        s.feed->fetchArticles();
+        platform::RunLoop::main().runUntil([&] { return !s.feed->articles().empty(); }, platform::seconds(30));
+        return s;
+    }();
+    return shown;
+}
+
 void BM_FeedScrollFrame(benchmark::State& state) {
-    fillStore();
-    auto& store = app::SettingsManager::sharedManager();
-    // Requests fail at once on a closed loopback port; the chain then assembles from the store.
-    store.setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
-    auto feed = std::make_shared<app::NewsFeedViewController>();
-    feed->view()->setFrame({0, 0, 375, 667});
-    feed->updateUI();
-    feed->fetchArticles();
-    platform::RunLoop::main().runUntil([&] { return !feed->articles().empty(); }, platform::seconds(30));
+    const auto& feed = shownFeed().feed;
+    if (feed->articles().empty()) state.SkipWithError("feed not assembled");
     auto& table = *feed->articlesTableView();
     const double maxOffset = table.contentSize().height - table.frame().height();
     double offset = 0;

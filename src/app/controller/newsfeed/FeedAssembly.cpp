@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+
+#include <string_view>
 #include <unordered_set>
 
 namespace app::feed {
@@ -28,6 +30,12 @@ struct Keyed {
     ArticlePtr article;
     bool alert;
 };
+
+// Slot placement over articles whose alert flags are already known; `alert(i)` says
+// whether article i is an alert.
+template <typename AlertFlag>
+std::vector<ArticlePtr> placeSlots(const std::vector<ArticlePtr>& articles, const ArticlePtr& lead,
+                                   const SlotRules& slots, AlertFlag alert);
 
 bool inSet(const std::set<std::string>& ids, const std::optional<std::string>& id) {
     return id && ids.count(*id) > 0;
@@ -84,7 +92,9 @@ AssemblyResult assemble(std::vector<ArticlePtr> gathered, const AssemblyRules& r
         });
 
     // The lead is chosen before duplicates go, so a duplicate can take the lead away.
-    std::unordered_set<std::string> seen;
+    // The ids stay alive in the entries' articles for the whole pass.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(entries.size());
     std::vector<bool> duplicate(entries.size(), false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& e = entries[i];
@@ -92,22 +102,28 @@ AssemblyResult assemble(std::vector<ArticlePtr> gathered, const AssemblyRules& r
         e.article->setIsLeadArticle(lead);
         if (lead) result.lead = e.article;
         const auto& id = e.article->articleID();
-        std::string key = id.value_or(std::string());
+        const std::string_view key = id ? std::string_view(*id) : std::string_view();
         if (e.alert) {
             seen.insert(key);
         } else if (!seen.insert(key).second) {
             duplicate[i] = true;
         }
     }
+    std::vector<bool> alerts;
+    result.articles.reserve(entries.size());
+    alerts.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!duplicate[i]) result.articles.push_back(entries[i].article);
+        if (!duplicate[i]) {
+            result.articles.push_back(entries[i].article);
+            alerts.push_back(entries[i].alert);
+        }
     if (result.lead && std::find(result.articles.begin(), result.articles.end(), result.lead) == result.articles.end())
         result.lead = nullptr;
 
     for (const auto& article : result.articles)
         if (!inSet(rules.alertSubcategoryIDs, article->subcategoryID())) result.pureArticles.push_back(article);
 
-    result.articles = injectInlineAds(result.articles, result.lead, slots);
+    result.articles = placeSlots(result.articles, result.lead, slots, [&](std::size_t i) { return alerts[i]; });
     return result;
 }
 
@@ -162,6 +178,14 @@ void keepFetched(std::vector<ArticlePtr>& gathered, const std::set<std::string>&
 
 std::vector<ArticlePtr> injectInlineAds(const std::vector<ArticlePtr>& articles, const ArticlePtr& lead,
                                         const SlotRules& slots) {
+    return placeSlots(articles, lead, slots, [&](std::size_t i) { return articles[i]->isAlert(); });
+}
+
+namespace {
+
+template <typename AlertFlag>
+std::vector<ArticlePtr> placeSlots(const std::vector<ArticlePtr>& articles, const ArticlePtr& lead,
+                                   const SlotRules& slots, AlertFlag alert) {
     const long nativeInterval = slots.nativeInterval;
     const bool nativeOn = !(slots.nativeKey.empty() && nativeInterval == 0);
     long bannerInterval = slots.bannerInterval;
@@ -172,8 +196,9 @@ std::vector<ArticlePtr> injectInlineAds(const std::vector<ArticlePtr>& articles,
     placed.reserve(articles.size() + articles.size() / 2 + 1);
     long counted = 0;
     bool nativeTurn = nativeOn;
-    for (const auto& article : articles) {
-        if (article == lead || article->isAlert()) {
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        const auto& article = articles[i];
+        if (article == lead || alert(i)) {
             placed.push_back(article);
             continue;
         }
@@ -193,5 +218,7 @@ std::vector<ArticlePtr> injectInlineAds(const std::vector<ArticlePtr>& articles,
     }
     return placed;
 }
+
+}  // namespace
 
 }  // namespace app::feed
