@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "app/AppDelegate.hpp"
@@ -13,6 +15,9 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -135,6 +140,52 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
     ASSERT_EQ(rows.size(), 7u) << "six fixed rows and News; the alerts item is left out";
     EXPECT_EQ(rows[3]->name(), "News");
+}
+
+TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNorTheLoad) {
+    // The station's sponsor picture sits on a server that accepts and then holds its reply
+    // until the test lets it go, or for 15 s.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false, gaveUp = false, asked = false;
+    testing_support::LoopbackServer sponsor;
+    const std::string picture = platform::ui::Image::fromColor(platform::ui::Color::red(), {4, 4})->pngData();
+    sponsor.server.Get("/sponsor.png", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        asked = true;
+        changed.notify_all();
+        gaveUp = !changed.wait_for(lock, std::chrono::seconds(15), [&] { return released; });
+        res.set_header("Connection", "close");
+        res.set_content(picture, "image/png");
+    });
+    sponsor.start();
+    std::string station = kProvider;
+    station.insert(1, R"("splash_ad_image":")" + sponsor.baseUrl() + R"(/sponsor.png",)");
+    server_.server.Get("/ws/v2/news/provider/ZZZ", [station](const auto&, auto& res) {
+        res.set_header("Connection", "close");
+        res.set_content(station, "application/json");
+    });
+    server_.server.Get("/ws/v2/news/navigation/ZZZ", [](const auto&, auto& res) {
+        res.set_header("Connection", "close");
+        res.set_content(kNavigation, "application/json");
+    });
+    platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "ZZZ");
+    store().setProviderName("ZZZ");
+
+    launch();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex);
+        return asked;
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(gaveUp) << "the main thread waited for the sponsor picture";
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(runUntil([&] { return delegate_->splashViewController()->sponsorAdImageView()->image() != nullptr; }));
+    sponsor.stop();
 }
 
 TEST_F(AppDelegateTest, RetryAfterAFailedStationRequestRepeatsTheWholeLoad) {
