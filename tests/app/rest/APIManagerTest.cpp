@@ -266,7 +266,8 @@ TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory
     for (int i = 0; i < 200'000; ++i)
         page += R"({"article_id":")" + std::to_string(i) + R"(","sub_category_id":"120","title":"Story"},)";
     page.back() = ']';
-    serve("/ws/v2/news/sub_category/130/0", {200, std::move(page)});
+    // Sent uncompressed: compressing it would cost the server minutes under the sanitizers.
+    serve("/ws/v2/news/sub_category/130/0", {200, std::move(page), "application/octet-stream"});
     platform::LogCapture log;
     std::optional<std::vector<app::ArticlePtr>> articles;
     std::optional<platform::Error> failure;

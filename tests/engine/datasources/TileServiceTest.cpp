@@ -104,12 +104,14 @@ protected:
                     response.status = settingsStatus_;
                     return;
                 }
+                // Bodies a test sets go uncompressed: the server would otherwise compress tens
+                // of megabytes for every request, which takes minutes under the sanitizers.
                 if (std::string(name) == "settings.json" && !settingsBody_.empty()) {
-                    response.set_content(settingsBody_, "application/json");
+                    response.set_content(settingsBody_, "application/octet-stream");
                     return;
                 }
                 if (std::string(name) == "capability.json" && !capabilityBody_.empty()) {
-                    response.set_content(capabilityBody_, "application/json");
+                    response.set_content(capabilityBody_, "application/octet-stream");
                     return;
                 }
                 response.set_content(readFile(fixturePath(std::string("engine/tilesvc/") + name)), "application/json");

@@ -132,7 +132,8 @@ TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
 }
 
 // A location service whose replies are over the size cap: declared (2 GiB) or sent in
-// chunks without a length. Each is a failed look-up, never an outage to retry.
+// chunks without a length. Each is a failed look-up, never an outage to retry. (A type the
+// server does not compress, so it sends as fast as the client reads.)
 TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNetworkAlert) {
     testing_support::LoopbackServer server;
     std::atomic<bool> chunked{false};
@@ -144,9 +145,9 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
             return false;
         };
         if (chunked)
-            response.set_chunked_content_provider("text/xml", provider);
+            response.set_chunked_content_provider("application/octet-stream", provider);
         else
-            response.set_content_provider(std::size_t{2} << 30, "text/xml",
+            response.set_content_provider(std::size_t{2} << 30, "application/octet-stream",
                                           [provider](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                               return provider(offset, sink);
                                           });
