@@ -56,7 +56,8 @@ protected:
                     res.status = 500;
                     return;
                 }
-                res.set_content(kProvider, "application/json");
+                std::lock_guard lock(providerMutex_);
+                res.set_content(providerReply_, "application/json");
             });
             server_.server.Get(std::string("/ws/v2/news/navigation/") + station, [this](const auto&, auto& res) {
                 ++navigationRequests_;
@@ -114,6 +115,8 @@ protected:
 
     testing_support::LoopbackServer server_;
     std::shared_ptr<AppDelegate> delegate_;
+    std::mutex providerMutex_;
+    std::string providerReply_ = kProvider;
     std::atomic<bool> stationFails_{false};
     std::atomic<bool> holdNavigation_{false};
     std::atomic<int> navigationRequests_{0};
@@ -159,18 +162,10 @@ TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNo
         res.set_content(picture, "image/png");
     });
     sponsor.start();
-    std::string station = kProvider;
-    station.insert(1, R"("splash_ad_image":")" + sponsor.baseUrl() + R"(/sponsor.png",)");
-    server_.server.Get("/ws/v2/news/provider/ZZZ", [station](const auto&, auto& res) {
-        res.set_header("Connection", "close");
-        res.set_content(station, "application/json");
-    });
-    server_.server.Get("/ws/v2/news/navigation/ZZZ", [](const auto&, auto& res) {
-        res.set_header("Connection", "close");
-        res.set_content(kNavigation, "application/json");
-    });
-    platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "ZZZ");
-    store().setProviderName("ZZZ");
+    {
+        std::lock_guard lock(providerMutex_);
+        providerReply_.insert(1, R"("splash_ad_image":")" + sponsor.baseUrl() + R"(/sponsor.png",)");
+    }
 
     launch();
     ASSERT_TRUE(loaded());
