@@ -206,6 +206,12 @@ void AppDelegate::applicationWillEnterForeground(platform::ui::Application&) {
     platform::analytics::BeaconService::shared().restart();
 }
 
+void AppDelegate::applicationWillTerminate(platform::ui::Application&) {
+    // The settings store lives until static destruction, which tears down the HTTP client
+    // and URL cache that the engines' load threads use; they stop here instead.
+    SettingsManager::sharedManager().releaseEngines();
+}
+
 bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(platform::ui::Application&, const std::string& url,
                                                                 const std::string& sourceApplication,
                                                                 const nlohmann::json&) {
@@ -250,17 +256,25 @@ void AppDelegate::startNativeAds() {
 
 void AppDelegate::showSponsorImage() {
     auto provider = SettingsManager::sharedManager().provider();
-    std::shared_ptr<platform::ui::Image> image;
-    if (provider && !provider->splashAdImage().isBlank()) {
-        platform::net::Request request;
-        request.url = *provider->splashAdImage().text();
-        const auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!provider || provider->splashAdImage().isBlank()) {
+        if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(nullptr);
+        return;
+    }
+    platform::net::Request request;
+    request.url = *provider->splashAdImage().text();
+    // Fetched beside the navigation request, never on the main thread: a server that
+    // accepts and never answers would otherwise hold the splash for the whole time-out
+    // before the navigation's failure could even be shown.
+    auto weak = weakSelf();
+    platform::net::HttpClient::shared().send(request, [weak, url = request.url](platform::net::Reply reply) {
+        std::shared_ptr<platform::ui::Image> image;
         // Shown full-screen at most: decoded no larger than the screen.
         if (reply && reply->isSuccess()) image = platform::ui::Image::fromDataForDisplay(reply->body);
         // A picture that does not decode must not be answered again from the URL cache.
-        if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(request.url);
-    }
-    if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(image);
+        if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(url);
+        auto self = weak.lock();
+        if (self && self->splashViewController_) self->splashViewController_->sponsorAdImageView()->setImage(image);
+    });
 }
 
 void AppDelegate::getNavigationInfo() {

@@ -56,6 +56,8 @@ public:
     bool applicationDidFinishLaunchingWithOptions(platform::ui::Application& application,
                                                   const nlohmann::json& launchOptions) override;
     void applicationWillEnterForeground(platform::ui::Application& application) override;
+    /// Lets the weather-map engines go while the process's shared services still stand.
+    void applicationWillTerminate(platform::ui::Application& application) override;
     bool applicationOpenURLSourceApplicationAnnotation(platform::ui::Application& application, const std::string& url,
                                                        const std::string& sourceApplication,
                                                        const nlohmann::json& annotation) override;

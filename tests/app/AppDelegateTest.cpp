@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "app/AppDelegate.hpp"
@@ -13,6 +15,9 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -51,7 +56,8 @@ protected:
                     res.status = 500;
                     return;
                 }
-                res.set_content(kProvider, "application/json");
+                std::lock_guard lock(providerMutex_);
+                res.set_content(providerReply_, "application/json");
             });
             server_.server.Get(std::string("/ws/v2/news/navigation/") + station, [this](const auto&, auto& res) {
                 ++navigationRequests_;
@@ -109,6 +115,8 @@ protected:
 
     testing_support::LoopbackServer server_;
     std::shared_ptr<AppDelegate> delegate_;
+    std::mutex providerMutex_;
+    std::string providerReply_ = kProvider;
     std::atomic<bool> stationFails_{false};
     std::atomic<bool> holdNavigation_{false};
     std::atomic<int> navigationRequests_{0};
@@ -150,6 +158,44 @@ TEST_F(AppDelegateTest, AScreenChosenWhileTheStationLoadsStaysWhenTheLoadEnds) {
     advance(3.5);
     EXPECT_FALSE(splashShown());
     EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
+}
+
+TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNorTheLoad) {
+    // The station's sponsor picture sits on a server that accepts and then holds its reply
+    // until the test lets it go, or for 15 s.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false, gaveUp = false, asked = false;
+    testing_support::LoopbackServer sponsor;
+    const std::string picture = platform::ui::Image::fromColor(platform::ui::Color::red(), {4, 4})->pngData();
+    sponsor.server.Get("/sponsor.png", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        asked = true;
+        changed.notify_all();
+        gaveUp = !changed.wait_for(lock, std::chrono::seconds(15), [&] { return released; });
+        res.set_header("Connection", "close");
+        res.set_content(picture, "image/png");
+    });
+    sponsor.start();
+    {
+        std::lock_guard lock(providerMutex_);
+        providerReply_.insert(1, R"("splash_ad_image":")" + sponsor.baseUrl() + R"(/sponsor.png",)");
+    }
+
+    launch();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex);
+        return asked;
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(gaveUp) << "the main thread waited for the sponsor picture";
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(runUntil([&] { return delegate_->splashViewController()->sponsorAdImageView()->image() != nullptr; }));
+    sponsor.stop();
 }
 
 TEST_F(AppDelegateTest, RetryAfterAFailedStationRequestRepeatsTheWholeLoad) {

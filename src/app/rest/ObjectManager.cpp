@@ -2,12 +2,18 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/JsonLimits.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/ResourceLoader.hpp"
 
 namespace app {
 
 namespace {
+
+/// Longest list a reply may hold (articles of a page, menu entries, team members): a page
+/// of the service holds tens, and every entry becomes a record the app keeps.
+constexpr std::size_t kMaxListEntries = 2000;
 
 platform::Error apiError(long code, std::string description) {
     return platform::Error{kAPIErrorDomain, code, std::move(description)};
@@ -21,7 +27,11 @@ platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::
     long status = response.status;
     if (status < 200 || status >= 300) return apiError(kAPIErrorHTTPStatus, std::to_string(status));
     if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status));
-    if (auto value = platform::json::parse(response.body)) return std::move(value).value();
+    auto value = platform::json::parseBounded(response.body, kMaxListEntries);
+    if (value) return std::move(value).value();
+    if (value.error().code == platform::json::kErrorTooManyElements)
+        platform::log("A news reply listed more than " + std::to_string(kMaxListEntries) +
+                      " entries and was refused: what is shown stays");
     return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"));
 }
 

@@ -21,6 +21,8 @@ inline constexpr const char* kHourlyForecastSelected = "com.morlun.morlunnews.No
 inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.NotifWeatherDataDownloaded";
 /// The settings store received a new layer list from a weather-map engine.
 inline constexpr const char* kLayersListUpdated = "com.morlun.morlunnews.NotifLayersListUpdated";
+/// The weather map's engine reported that its tile service gave nothing it can use.
+inline constexpr const char* kWeatherMapError = "com.morlun.morlunnews.NotifWeatherMapError";
 inline constexpr const char* kSideMenuFavoriteButtonClicked =
     "com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked";
 inline constexpr const char* kTableViewCellChecked = "com.morlun.morlunnews.NotifTableViewCellChecked";

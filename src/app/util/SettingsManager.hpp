@@ -246,14 +246,21 @@ public:
     /// Creates both engines (traffic first) unless both exist, then asks the weather engine
     /// for its layers and the traffic engine for its layers, overlays and categories.
     void setupKZJ();
+    /// Drops both engines and their lists; their load threads end and are joined once the
+    /// last holder lets go. At quit, before static destruction.
+    void releaseEngines();
     const std::shared_ptr<engine::KZJSDK>& kzjSDKweather() const { return kzjSDKweather_; }
     const std::shared_ptr<engine::KZJSDK>& kzjSDKtraffic() const { return kzjSDKtraffic_; }
     /// The last lists either engine delivered.
     const engine::KZJLayerAdapterList& layersArray() const { return layersArray_; }
+    /// The weather engine's last error (main thread; a layer list with weather layers,
+    /// which may arrive on another thread, outweighs it).
+    const std::optional<platform::Error>& weatherMapError() const { return weatherMapError_; }
     const engine::KZJOverlayAdapterList& overlaysArray() const { return overlaysArray_; }
     const engine::KZJCategoryAdapterList& categoriesArray() const { return categoriesArray_; }
 
-    // The engines' delegate: lists replace the held ones, errors are dropped, the map's
+    // The engines' delegate: lists replace the held ones, the weather engine's errors are
+    // kept for the radar page (with `kWeatherMapError`), the traffic engine's dropped; the map's
     // user-location updates go to the traffic screen as an app notification.
     bool answers(std::string_view selector) const override;
     void mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) override;
@@ -307,6 +314,7 @@ private:
     engine::KZJLayerAdapterList layersArray_;
     engine::KZJOverlayAdapterList overlaysArray_;
     engine::KZJCategoryAdapterList categoriesArray_;
+    std::optional<platform::Error> weatherMapError_;
 };
 
 }  // namespace app

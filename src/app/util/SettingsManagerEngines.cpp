@@ -40,13 +40,27 @@ void SettingsManager::setupKZJ() {
     kzjSDKtraffic_->requestForCategoriesList();
 }
 
+void SettingsManager::releaseEngines() {
+    layersArray_.clear();
+    overlaysArray_.clear();
+    categoriesArray_.clear();
+    weatherMapError_.reset();
+    kzjSDKweather_.reset();
+    kzjSDKtraffic_.reset();
+}
+
 bool SettingsManager::answers(std::string_view selector) const {
     return selector == "mapSDK:layersList:" || selector == "mapSDK:overlaysList:" ||
            selector == "mapSDK:categoriesList:" || selector == "mapSDK:layerTime:" ||
            selector == "mapView:didUpdateUserLocation:";
 }
 
-void SettingsManager::mapSDKError(engine::KZJSDK&, const platform::Error&) {}
+void SettingsManager::mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) {
+    // Without a word the user would only see the weather layers vanish from the radar menu.
+    if (&sdk != kzjSDKweather_.get()) return;
+    weatherMapError_ = error;
+    platform::NotificationCenter::defaultCenter().post(notifications::kWeatherMapError, this);
+}
 
 void SettingsManager::mapSDKLayersList(engine::KZJSDK&, const std::shared_ptr<engine::KZJLayerAdapterList>& list) {
     if (!list) return;

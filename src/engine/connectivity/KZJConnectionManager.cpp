@@ -228,6 +228,21 @@ int KZJConnectionManager::displayNetworkOfflineAlert() {
     return answer;
 }
 
+bool KZJConnectionManager::isNetworkFailure(const platform::Error& error) {
+    // A reply refused for its size or its redirects, or a request that cannot be sent, is
+    // no outage: asking the user to retry would fetch the same refusal again.
+    switch (error.code) {
+        case net::kErrorBodyTooLarge:
+        case net::kErrorTooManyRedirects:
+        case net::kErrorBadURL:
+        case net::kErrorBadRequest:
+        case net::kErrorCancelled:
+            return error.domain != net::kErrorDomain;
+        default:
+            return true;
+    }
+}
+
 KZJConnectionManager::Data KZJConnectionManager::requestData(const std::string& url) {
     return requestDataWithErrorReporting(url, true);
 }
@@ -266,7 +281,7 @@ KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& reque
             return error;
         }
         platform::log("Error on data request: " + reply.error().description);
-        if (!errorReporting) return reply;
+        if (!errorReporting || !isNetworkFailure(reply.error())) return reply;
         // Offline-mode support answers "retry" without asking anyone; the user's own
         // answers are never counted.
         bool silent = offlineModeSupported_ && !isOfflineMode_;

@@ -81,6 +81,9 @@ public:
     int displayNetworkOnlineAlert(bool withRetry);
     int displayNetworkOfflineAlert();
 
+    /// Whether a transport error is an outage that the Quit/Retry alert is for; a reply
+    /// refused for its size or redirects, or a request that cannot be sent, is not.
+    static bool isNetworkFailure(const platform::Error& error);
     Data requestData(const std::string& url);
     Data requestDataWithErrorReporting(const std::string& url, bool errorReporting);
     /// The whole 2xx reply (status, headers, body) rather than the body alone.

@@ -10,11 +10,21 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
 namespace engine {
 namespace {
+
+/// Longest list either document may hold (layers, their frames, servers): far more than a
+/// tile service offers, far less than a hostile document's million entries.
+constexpr std::size_t kMaxListEntries = 5000;
+
+bool isTooLong(const platform::Result<platform::Json>& parsed) {
+    return !parsed && parsed.error().domain == platform::json::kErrorDomain &&
+           parsed.error().code == platform::json::kErrorTooManyElements;
+}
 
 constexpr char kCredentialsMessage[] = "Error obtaining KZJ Tilvex settings file! Are your credentials valid?";
 constexpr int kRadarSitesDataType = 26;
@@ -79,7 +89,9 @@ void KZJTilvex30DataProvider::start() {
 }
 
 void KZJTilvex30DataProvider::reloadAllData() {
-    updateSettingsJSON();
+    // Returns at once: the facades ask for their lists on the main thread, and a tile
+    // service that trickles its documents must not hold it for three 20 s fetches.
+    updateSettingsJSONInBackground();
 }
 
 void KZJTilvex30DataProvider::updateSettingsJSON() {
@@ -170,9 +182,12 @@ std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const p
 }
 
 void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
-    auto parsed = platform::json::parse(data);
+    auto parsed = platform::json::parseBounded(data, kMaxListEntries);
     platform::Json document = parsed.valueOr(platform::Json());
-    if (!document.is_object()) {
+    if (isTooLong(parsed)) {
+        platform::log("settings.json lists more than " + std::to_string(kMaxListEntries) +
+                      " entries: the layers read before are kept");
+    } else if (!document.is_object()) {
         KZJUtil::logJsonError(
             parsed ? platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}} : parsed.error(), data,
             "settings.json");
@@ -196,9 +211,12 @@ bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
 
 void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
     isReady_ = false;
-    auto parsed = platform::json::parse(data);
+    auto parsed = platform::json::parseBounded(data, kMaxListEntries);
     platform::Json document = parsed.valueOr(platform::Json());
-    if (!document.is_object()) {
+    if (isTooLong(parsed)) {
+        platform::log("capability.json lists more than " + std::to_string(kMaxListEntries) +
+                      " entries: the layers read before are kept");
+    } else if (!document.is_object()) {
         KZJUtil::logJsonError(
             parsed ? platform::Error{"engine.json", 1, "capability.json is not a JSON object", {}} : parsed.error(),
             data, "capability.json");

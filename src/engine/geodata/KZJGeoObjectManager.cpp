@@ -16,6 +16,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/LogExcerpt.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -28,9 +29,7 @@ namespace {
 constexpr std::size_t kLoggedBytes = 512;
 
 std::string loggedExcerpt(std::string_view data) {
-    std::string out(data.substr(0, kLoggedBytes));
-    if (data.size() > kLoggedBytes) out += "... (" + std::to_string(data.size()) + " bytes)";
-    return out;
+    return platform::logExcerpt(data, kLoggedBytes);
 }
 
 }  // namespace
@@ -70,7 +69,7 @@ void KZJGeoObjectManager::reset() {
 }
 
 void KZJGeoObjectManager::refreshData() {
-    if (!syncUrl()) return;
+    if (!syncUrl() || isCancelled()) return;
     const bool fromFile = !overlay_->pollingFromFileName().empty();
     if (fromFile) {
         bool loaded = false;
@@ -91,7 +90,7 @@ void KZJGeoObjectManager::refreshData() {
     }
     initData();
     if (!data) data = getData();
-    if (data) parseData(*data);
+    if (data && !isCancelled()) parseData(*data);
     finalizeData();
     refreshGeoOverlay();
 }
@@ -280,10 +279,12 @@ std::optional<std::string> KZJGeoObjectManager::getData() {
     request.url = *url;
     request.timeoutSeconds = kDownloadTimeoutSeconds;
     request.maxBodyBytes = kMaxDocumentBytes;
+    request.cancelled = cancelled_;
     if (auto delegate = KZJConnectionManager::sharedConnectionManager().dataRequestDelegate())
         request = delegate->addCookieToRequest(std::move(request));
     auto reply = platform::net::HttpClient::shared().sendSync(request);
     if (reply.ok() && reply.value().status == 200) return std::move(reply).value().body;
+    if (isCancelled()) return std::nullopt;
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";

@@ -76,6 +76,10 @@ public:
     KZJLock& mutex() { return *mutex_; }
     std::optional<std::string> syncUrl() const;
     void setSyncUrl(std::optional<std::string> url);
+    /// Ends a download under way and keeps later loads from starting one, so the owner can
+    /// wait for its load threads without waiting on a slow server (any thread).
+    void cancelLoads() { cancelled_->store(true); }
+    bool isCancelled() const { return cancelled_->load(); }
     bool isBusy() const { return isBusy_.load(std::memory_order_seq_cst); }
     void setIsBusy(bool busy) { isBusy_.store(busy, std::memory_order_seq_cst); }
     /// The name of the element that opens the feature member being read (a copy: the view
@@ -149,6 +153,7 @@ private:
     std::unique_ptr<KZJLock> mutex_;
     std::shared_ptr<const platform::DateFormatter> dateFormatter_;
     std::atomic<bool> isBusy_{false};
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 /// The base of the polygon families: every feature member's first child is read, whatever

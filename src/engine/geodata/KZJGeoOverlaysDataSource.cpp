@@ -55,6 +55,12 @@ KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : en
 
 KZJGeoOverlaysDataSource::~KZJGeoOverlaysDataSource() {
     observers_.clear();
+    // A load waiting on a slow feature server would hold the engine's teardown (and the
+    // app's quit) for its whole time-out; its download ends instead.
+    {
+        std::lock_guard lock(managersMutex_);
+        for (const auto& [key, manager] : geoObjectManagers_) manager->cancelLoads();
+    }
     geoOperations_.cancelAllOperations();
     geoOperations_.waitUntilAllOperationsAreFinished();
 }

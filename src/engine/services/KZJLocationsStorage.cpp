@@ -9,6 +9,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
@@ -61,9 +62,18 @@ double numberFrom(const nlohmann::json& value) {
 class CityReader : public platform::xml::XmlParserDelegate {
 public:
     CityReader(nlohmann::json& target, bool& found) : target_(target), found_(found) {}
-    void didStartElement(platform::xml::XmlParser&, std::string_view name,
+    /// A look-up answers a handful of places; reading further would only spend time.
+    static constexpr int kMaxCities = 500;
+
+    void didStartElement(platform::xml::XmlParser& parser, std::string_view name,
                          const platform::xml::XmlAttributes& attributes) override {
         if (name != "City" || attributes.empty()) return;
+        if (++cities_ > kMaxCities) {
+            platform::log("A location reply lists more than " + std::to_string(kMaxCities) +
+                          " places: the rest are not read");
+            parser.abort();
+            return;
+        }
         if (!attributes.value("Id") || !attributes.value("Name")) return;
         nlohmann::json info = nlohmann::json::object();
         for (const auto& [key, value] : attributes) info[std::string(key)] = std::string(value);
@@ -74,6 +84,7 @@ public:
 private:
     nlohmann::json& target_;
     bool& found_;
+    int cities_ = 0;
 };
 
 std::mutex& servicesMutex() {
@@ -393,7 +404,23 @@ void KZJLocationsStorage::addDefaultLocationToList() {
 
 void KZJLocationsStorage::addDefaultLocationToListAfterConnectionBecameON() {
     defaultLocationConnectionObserver_.reset();
-    requestForDefaultLocation();
+    if (!platform::isMainThread()) {
+        finishDefaultLocations(fetchDefaultLocations());
+        return;
+    }
+    // The settings load asks for these inside a menu tap: the main thread never waits on
+    // the location service, which may trickle, reset or send a reply too large to keep.
+    const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
+    platform::OperationQueue::global().addOperation([weak] {
+        auto replies = fetchDefaultLocations();
+        platform::dispatchMain([weak, replies = std::move(replies)] {
+            if (auto self = weak.lock()) self->finishDefaultLocations(replies);
+        });
+    });
+}
+
+void KZJLocationsStorage::finishDefaultLocations(const DefaultLocationReplies& replies) {
+    applyDefaultLocations(replies);
     if (isDefaultLocationInList()) {
         const auto id = *getDefaultIdentifier();
         setLocationAsPreferred(id);
@@ -406,12 +433,23 @@ bool KZJLocationsStorage::lookUpAndParse(const std::string& query) {
     return parseLocationData(requestLocationID(query));
 }
 
-void KZJLocationsStorage::requestForDefaultLocation() {
+KZJLocationsStorage::DefaultLocationReplies KZJLocationsStorage::fetchDefaultLocations() {
+    DefaultLocationReplies replies;
     const auto services = locationServices();
-    if (!services.stationDefaultLocations) return;
+    if (!services.stationDefaultLocations) return replies;
     const auto [zipCode, additionalLocations] = services.stationDefaultLocations();
-    if (zipCode) {
-        lookUpAndParse(*zipCode);
+    if (zipCode) replies.defaultReply = requestLocationID(*zipCode);
+    for (const auto& zip : additionalLocations) replies.additionalReplies.push_back(requestLocationID(zip));
+    return replies;
+}
+
+void KZJLocationsStorage::requestForDefaultLocation() {
+    applyDefaultLocations(fetchDefaultLocations());
+}
+
+void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& replies) {
+    // A look-up that failed or was refused adds nothing: the locations already kept stay.
+    if (parseLocationData(replies.defaultReply)) {
         if (auto id = textAt(justParsedLocation_, "Id")) {
             addLocationToList(*id, justParsedLocation_);
             setDefaultLocationIdentifier(*id);
@@ -419,16 +457,16 @@ void KZJLocationsStorage::requestForDefaultLocation() {
                 std::lock_guard lock(mutex_);
                 platform::UserDefaults::standard().setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
             }
-            justParsedLocation_ = nlohmann::json::object();
         }
     }
-    for (const auto& zip : additionalLocations) {
-        lookUpAndParse(zip);
+    justParsedLocation_ = nlohmann::json::object();
+    for (const auto& reply : replies.additionalReplies) {
+        if (!parseLocationData(reply)) continue;
         if (auto id = textAt(justParsedLocation_, "Id")) {
             addLocationToList(*id, justParsedLocation_);
             addAdditionalDefaultLocationIdentifier(*id);
-            justParsedLocation_ = nlohmann::json::object();
         }
+        justParsedLocation_ = nlohmann::json::object();
     }
 }
 

@@ -39,8 +39,8 @@ struct KZJLocationServices {
 /// defaults by the settings' load (also from the older stored format), written back by
 /// their save; list changes are written at once.
 ///
-/// Main thread: location look-ups are synchronous requests on it, the location manager and
-/// the geocoder answer on it. The collections are guarded by one mutex so that a list
+/// Main thread: the default locations are looked up on a worker and added on it; the
+/// location manager and the geocoder answer on it. The collections are guarded by one mutex so that a list
 /// screen's reads from elsewhere stay safe.
 class KZJLocationsStorage : public std::enable_shared_from_this<KZJLocationsStorage>,
                             public platform::location::LocationManagerDelegate {
@@ -97,7 +97,11 @@ public:
     std::optional<std::string> getDefaultLocationAtIndex(int index) const;
     void addAdditionalDefaultLocationIdentifier(const std::string& id);
     void addDefaultLocationToList();
+    /// Looks the station's default locations up (on a worker when called on the main
+    /// thread), then adds them, selects the default and posts the location-bar update on
+    /// the main thread. A failed or refused look-up adds nothing and keeps what was kept.
     void addDefaultLocationToListAfterConnectionBecameON();
+    /// The same look-ups and additions on the calling thread, without selecting.
     void requestForDefaultLocation();
     void resetDefaultLocation();
     void setResetDefaultLocationAtNextStart() { resetDefaultLocationAtNextStart_ = true; }
@@ -157,6 +161,15 @@ private:
     void updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification);
     void startReverseGeocoderAfterConnectionBecameON();
     bool lookUpAndParse(const std::string& query);
+    /// The location service's replies for the skin's default location and its further
+    /// ones (nothing where a look-up failed).
+    struct DefaultLocationReplies {
+        std::optional<std::string> defaultReply;
+        std::vector<std::optional<std::string>> additionalReplies;
+    };
+    static DefaultLocationReplies fetchDefaultLocations();
+    void applyDefaultLocations(const DefaultLocationReplies& replies);
+    void finishDefaultLocations(const DefaultLocationReplies& replies);
     static void post(const std::string& name, std::any object = {});
 
     KZJSettings& settings_;

@@ -17,6 +17,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/LogExcerpt.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -329,8 +330,12 @@ std::string KZJUtil::buildInfo() {
 }
 
 void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString) {
-    platform::log("JSON parsing error (" + infoString + "): " + error.description);
-    if (!data.empty()) platform::log("  errorString='" + std::string(data) + "'");
+    std::string where;
+    if (auto byte = error.userInfo.find("byte"); byte != error.userInfo.end() && byte->is_number_unsigned())
+        where = " at byte " + std::to_string(byte->get<std::size_t>());
+    platform::log("JSON parsing error (" + infoString + ")" + where + ": " + platform::logExcerpt(error.description));
+    // A hostile document may be tens of megabytes of anything: its start is enough.
+    if (!data.empty()) platform::log("  errorString='" + platform::logExcerpt(data) + "'");
 }
 
 std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double longitude) {

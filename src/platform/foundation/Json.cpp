@@ -1,11 +1,15 @@
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/LogExcerpt.hpp"
 
 namespace platform::json {
 namespace {
@@ -16,45 +20,81 @@ namespace {
 /// which made every parse about a third slower.)
 class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
-    explicit BoundedDomParser(Json& result) : json_sax_dom_parser(result, true) {}
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    BoundedDomParser(Json& result, std::size_t maxArrayElements)
+        : Base(result, true), maxArrayElements_(maxArrayElements) {}
 
-    bool start_object(std::size_t elements) { return open() && json_sax_dom_parser::start_object(elements); }
-    bool start_array(std::size_t elements) { return open() && json_sax_dom_parser::start_array(elements); }
+    bool null() { return counted() && Base::null(); }
+    bool boolean(bool value) { return counted() && Base::boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return counted() && Base::number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return counted() && Base::number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return counted() && Base::number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return counted() && Base::string(value); }
+    bool binary(Json::binary_t& value) { return counted() && Base::binary(value); }
+    bool start_object(std::size_t elements) { return counted() && open(kObject) && Base::start_object(elements); }
+    bool start_array(std::size_t elements) { return counted() && open(0) && Base::start_array(elements); }
     bool end_object() {
-        --depth_;
-        return json_sax_dom_parser::end_object();
+        counts_.pop_back();
+        return Base::end_object();
     }
     bool end_array() {
-        --depth_;
-        return json_sax_dom_parser::end_array();
+        counts_.pop_back();
+        return Base::end_array();
     }
     bool tooDeep() const { return tooDeep_; }
+    bool tooLong() const { return tooLong_; }
 
 private:
-    bool open() {
-        if (depth_ >= kMaxDepth) {
+    static constexpr std::size_t kObject = std::numeric_limits<std::size_t>::max();
+
+    bool open(std::size_t count) {
+        if (counts_.size() >= kMaxDepth) {
             tooDeep_ = true;
             return false;
         }
-        ++depth_;
+        counts_.push_back(count);
         return true;
     }
+    // Every value is counted against the array it stands in, before it is built.
+    bool counted() {
+        if (counts_.empty() || counts_.back() == kObject) return true;
+        if (++counts_.back() <= maxArrayElements_) return true;
+        tooLong_ = true;
+        return false;
+    }
 
-    std::size_t depth_ = 0;
+    std::size_t maxArrayElements_;
+    /// By open container, innermost last: an array's elements so far, or `kObject`.
+    std::vector<std::size_t> counts_;
     bool tooDeep_ = false;
+    bool tooLong_ = false;
 };
 
 }  // namespace
 
 Result<Json> parse(std::string_view text) {
+    return parseBounded(text, std::numeric_limits<std::size_t>::max());
+}
+
+Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements) {
     Json value;
-    BoundedDomParser builder(value);
+    BoundedDomParser builder(value, maxArrayElements);
     try {
         if (Json::sax_parse(text.begin(), text.end(), &builder)) return value;
     } catch (const Json::parse_error& error) {
-        return Error{kErrorDomain, error.id, error.what(), {{"byte", error.byte}}};
+        // The library's message quotes the token it stopped in, which may be a whole
+        // unterminated string of the document.
+        return Error{kErrorDomain, error.id, logExcerpt(error.what()), {{"byte", error.byte}}};
     } catch (const Json::exception& error) {
         return Error{kErrorDomain, error.id, error.what(), Json::object()};
+    }
+    if (builder.tooLong()) {
+        const std::string why =
+            "A JSON document with a list of more than " + std::to_string(maxArrayElements) + " elements was refused.";
+        platform::log(why);
+        return Error{kErrorDomain, kErrorTooManyElements, why, Json::object()};
     }
     const std::string why =
         "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";
@@ -79,7 +119,18 @@ const Json& at(const Json& object, std::string_view key) {
     return it == object.end() ? null : *it;
 }
 
+namespace {
+/// 2^53: from here on a double cannot hold every whole number.
+constexpr double kExactIntegerLimit = 9007199254740992.0;
+}  // namespace
+
+// A value outside the signed 64-bit range is no integer: it would come back negative.
 std::optional<std::int64_t> integer(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(v);
+    }
     if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_number_float()) {
         double d = value.get<double>();
@@ -115,9 +166,18 @@ std::optional<double> number(const Json& value) {
     return std::nullopt;
 }
 
+// Ids are numbers in some replies and texts in others, and are sent back as text: an
+// unsigned value keeps every digit, and a whole number read inexactly gives nothing.
 std::optional<std::string> string(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
     if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+    // A whole number too large for 64 bits was read as a double and has lost its last
+    // digits: as an id it would name another record.
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) >= kExactIntegerLimit && d == std::trunc(d)) return std::nullopt;
+    }
     if (value.is_number()) return value.dump();
     return std::nullopt;
 }

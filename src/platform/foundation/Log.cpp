@@ -1,5 +1,7 @@
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/LogExcerpt.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -23,6 +25,23 @@ void log(std::string_view line) {
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+std::string logExcerpt(std::string_view data, std::size_t limit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(data.size(), limit) + 32);
+    for (unsigned char byte : data.substr(0, limit)) {
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    if (data.size() > limit) out += "... (" + std::to_string(data.size()) + " bytes)";
+    return out;
 }
 
 LogSink setLogSink(LogSink sink) {

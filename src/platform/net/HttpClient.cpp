@@ -122,6 +122,11 @@ bool wantsRequestBody(const Request& request) {
     return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
 }
 
+/// Curl asks about once a second and on every piece of data; a set flag aborts the transfer.
+int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 /// Prepares the easy handle; an error when the request itself cannot be sent as given.
 std::optional<platform::Error> configure(Transfer& transfer, const std::string& userAgent, CookieStorage* cookies) {
     const Request& request = transfer.request;
@@ -163,6 +168,11 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    if (request.cancelled) {
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancelled.get()));
+    }
     if (cookies) {
         curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(cookies->shareHandle()));
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file to read
@@ -204,6 +214,9 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
             case CURLE_TOO_MANY_REDIRECTS:
                 kind = kErrorTooManyRedirects;
                 break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                kind = kErrorCancelled;
+                break;
             case CURLE_PEER_FAILED_VERIFICATION:
             case CURLE_SSL_CONNECT_ERROR:
             case CURLE_SSL_CERTPROBLEM:
@@ -220,8 +233,9 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
                 break;
         }
     }
-    auto error =
-        makeError(kind, kind == kErrorBodyTooLarge ? "The reply is larger than allowed." : curl_easy_strerror(code));
+    auto error = makeError(kind, kind == kErrorBodyTooLarge ? "The reply is larger than allowed."
+                                 : kind == kErrorCancelled  ? "The request was cancelled."
+                                                            : curl_easy_strerror(code));
     error.userInfo["curlCode"] = static_cast<int>(code);
     if (transfer.errorBuffer[0] != '\0') error.userInfo["detail"] = std::string(transfer.errorBuffer);
     return error;

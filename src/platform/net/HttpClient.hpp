@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,9 @@ struct Request {
     CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
     /// Replies larger than this fail with an error rather than filling memory.
     std::size_t maxBodyBytes = 64u << 20;
+    /// Set by its owner from any thread to end the exchange early (`kErrorCancelled`): a
+    /// worker blocked in `sendSync` on a slow server is released when its owner goes away.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
 
     /// Replaces a header of the same name (compared case-insensitively) or adds it.
     void setHeader(std::string name, std::string value);

@@ -60,6 +60,32 @@ bool withinBudget(long long w, long long h, const DecodeTarget& target) {
     return w * h <= target.maxPixels;
 }
 
+/// Most memory a multi-scan (progressive) JPEG's coefficients may take. libjpeg keeps every
+/// coefficient of such a picture until its last scan, at full size even when it decodes
+/// reduced: 2 bytes a sample, 1.6 GB for 16384 x 16384, whatever the file's own size.
+constexpr long long kMaxJpegCoefficientBytes = 128LL << 20;
+
+/// The coefficient buffer a multi-scan JPEG needs, from its header: each component's
+/// blocks at its sampling, 64 two-byte coefficients a block. Baseline pictures need none.
+long long jpegCoefficientBytes(const jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info))) return 0;
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < info.num_components; ++c) {
+        maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
+        maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
+    }
+    long long bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const auto& component = info.comp_info[c];
+        const long long blocksWide =
+            (static_cast<long long>(info.image_width) * component.h_samp_factor + maxH * 8 - 1) / (maxH * 8);
+        const long long blocksHigh =
+            (static_cast<long long>(info.image_height) * component.v_samp_factor + maxV * 8 - 1) / (maxV * 8);
+        bytes += blocksWide * blocksHigh * 64 * static_cast<long long>(sizeof(JCOEF));
+    }
+    return bytes;
+}
+
 void premultiply(unsigned char* data, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
         unsigned char* p = data + static_cast<size_t>(y) * stride;
@@ -153,7 +179,8 @@ cairo_surface_t* decodeJpeg(const unsigned char* bytes, unsigned long length, co
     jpeg_mem_src(&info, bytes, length);
     jpeg_read_header(&info, TRUE);
     fullWidth = static_cast<int>(info.image_width);
-    if (!acceptableHeader(info.image_width, info.image_height, target)) {
+    if (!acceptableHeader(info.image_width, info.image_height, target) ||
+        jpegCoefficientBytes(info) > kMaxJpegCoefficientBytes) {
         std::snprintf(why, whySize, "image too large");
         jpeg_destroy_decompress(&info);
         return nullptr;

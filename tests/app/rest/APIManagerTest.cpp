@@ -6,11 +6,13 @@
 #include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/ResidentMemory.hpp"
 
 using app::APIManager;
 using nlohmann::json;
@@ -234,6 +236,60 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     ASSERT_EQ(page->size(), 1u);
     EXPECT_EQ(page->front()->subcategoryID(), "120");
     EXPECT_TRUE(store().getArticleWithArticleID("4", "120"));
+}
+
+TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused) {
+    // The first fits only unsigned 64 bits; the second no integer type and is read inexactly.
+    serve("/ws/v2/news/sub_category/130/0", {200, R"([{"article_id":12345678901234567890,"sub_category_id":"120"},
+                    {"article_id":123456789012345678901234,"sub_category_id":"120"},
+                    {"article_id":-42,"sub_category_id":"120"}])"});
+    std::optional<std::vector<app::ArticlePtr>> page;
+    bool done = false;
+    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles, auto) {
+        page = articles;
+        done = true;
+    });
+    waitFor(done);
+    ASSERT_TRUE(page);
+    std::vector<std::optional<std::string>> ids;
+    for (const auto& article : *page) ids.push_back(article->articleID());
+    EXPECT_EQ(ids, (std::vector<std::optional<std::string>>{"12345678901234567890", std::nullopt, "-42"}));
+
+    done = false;
+    api_->getArticleForArticleID(*ids.front(), "120", [&](auto, auto) { done = true; });
+    waitFor(done);
+    EXPECT_EQ(targets().back(), "/ws/v2/news/article/12345678901234567890/120");
+}
+
+TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory) {
+    std::string page = "[";
+    for (int i = 0; i < 200'000; ++i)
+        page += R"({"article_id":")" + std::to_string(i) + R"(","sub_category_id":"120","title":"Story"},)";
+    page.back() = ']';
+    // Sent uncompressed: compressing it would cost the server minutes under the sanitizers.
+    serve("/ws/v2/news/sub_category/130/0", {200, std::move(page), "application/octet-stream"});
+    platform::LogCapture log;
+    std::optional<std::vector<app::ArticlePtr>> articles;
+    std::optional<platform::Error> failure;
+    bool done = false;
+    long long grown = 0;
+    {
+        testing_support::ResidentPeak peak;
+        api_->getArticlesForSubcategoryID("130", 0, [&](auto result, auto error) {
+            articles = result;
+            failure = error;
+            done = true;
+        });
+        waitFor(done);
+        grown = peak.growth();
+    }
+    std::printf("a page of 200000 articles: resident grew %lld MB\n", grown >> 20);
+    RecordProperty("resident_growth_mb_200000_articles", std::to_string(grown >> 20));
+    EXPECT_LT(grown, 300LL << 20);
+    EXPECT_TRUE(failure);
+    EXPECT_TRUE(!articles || articles->empty());
+    EXPECT_FALSE(store().getArticleWithArticleID("7", "120"));
+    EXPECT_TRUE(log.contains("A news reply listed more than 2000 entries and was refused"));
 }
 
 TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) {

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/ResidentMemory.hpp"
 
 namespace {
 
@@ -92,6 +95,7 @@ protected:
         manager_ = std::make_unique<KZJConnectionManager>(*settings_);
     }
     void TearDown() override {
+        releaseSettings();
         provider_.reset();
         manager_.reset();
         ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
@@ -102,6 +106,7 @@ protected:
     void serveDocuments() {
         auto document = [this](const char* name) {
             return [this, name](const httplib::Request& request, httplib::Response& response) {
+                if (std::string(name) == "settings.json") holdWhileAsked();
                 std::lock_guard lock(mutex_);
                 indicatorWhileServed_.push_back(
                     platform::ui::SystemIntents::shared().isNetworkActivityIndicatorVisible());
@@ -111,12 +116,14 @@ protected:
                     response.status = settingsStatus_;
                     return;
                 }
+                // Bodies a test sets go uncompressed: the server would otherwise compress tens
+                // of megabytes for every request, which takes minutes under the sanitizers.
                 if (std::string(name) == "settings.json" && !settingsBody_.empty()) {
-                    response.set_content(settingsBody_, "application/json");
+                    response.set_content(settingsBody_, "application/octet-stream");
                     return;
                 }
                 if (std::string(name) == "capability.json" && !capabilityBody_.empty()) {
-                    response.set_content(capabilityBody_, "application/json");
+                    response.set_content(capabilityBody_, "application/octet-stream");
                     return;
                 }
                 response.set_content(readFile(fixturePath(std::string("engine/tilesvc/") + name)), "application/json");
@@ -127,6 +134,24 @@ protected:
         server_.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
         });
+    }
+
+    /// A service that trickles: while `holdSettings_` is set, the settings document is held
+    /// until the test lets it go, or for 15 s (less than the engine's 20 s time-out).
+    void holdWhileAsked() {
+        std::unique_lock lock(holdMutex_);
+        if (!holdSettings_) return;
+        ++heldRequests_;
+        holdChanged_.notify_all();
+        if (!holdChanged_.wait_for(lock, std::chrono::seconds(15), [&] { return !holdSettings_; }))
+            settingsGaveUp_ = true;
+    }
+    void releaseSettings() {
+        {
+            std::lock_guard lock(holdMutex_);
+            holdSettings_ = false;
+        }
+        holdChanged_.notify_all();
     }
 
     void configureLayers() {
@@ -166,6 +191,10 @@ protected:
     std::shared_ptr<platform::ui::Window> window_ =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     std::optional<int> exitStatus_;
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holdSettings_ = false, settingsGaveUp_ = false;
+    int heldRequests_ = 0;
 };
 
 TEST_F(TileServiceTest, ReadsBothDocumentsWithRefererAndBecomesReady) {
@@ -279,6 +308,85 @@ TEST_F(TileServiceTest, NestedLayerEntriesAreRefusedAndTheLastGoodLayersStay) {
     advance(KZJTilvex30DataProvider::kPollingInterval);
     provider->waitUntilUpdatesFinished();
     EXPECT_EQ(provider->versionsForLayer("radar"), before);
+    EXPECT_TRUE(provider->isReady());
+}
+
+TEST_F(TileServiceTest, AnUnreadableHugeDocumentAddsOnlyABoundedEscapedExcerptToTheLog) {
+    constexpr std::size_t kSize = 60u << 20;
+    struct Case {
+        std::string start;
+        char filler;
+        std::string quoted;  // what the excerpt shows of the start
+    };
+    // Raw bytes refused at once; and a string that never ends, which the reader's own
+    // message would quote whole.
+    const Case cases[] = {{"\x01\xff{", ' ', "\\x01\\xff{"}, {R"({"uri": ")", 'x', R"({"uri": "xxx)"}};
+    auto provider = startProvider();
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(mutex_);
+            capabilityBody_ = c.start + std::string(kSize - c.start.size(), c.filler);
+        }
+        platform::LogCapture log;
+        advance(KZJTilvex30DataProvider::kPollingInterval);
+        provider->waitUntilUpdatesFinished();
+        std::size_t logged = 0;
+        for (const auto& line : log.lines()) {
+            logged += line.size();
+            for (unsigned char byte : line) ASSERT_TRUE(byte >= 0x20 && byte < 0x7f) << "a raw byte reached the log";
+        }
+        EXPECT_LT(logged, 4096u) << c.quoted;
+        EXPECT_TRUE(log.contains("JSON parsing error (capability.json) at byte ")) << c.quoted;
+        EXPECT_TRUE(log.contains("  errorString='" + c.quoted)) << c.quoted;
+        EXPECT_TRUE(log.contains("... (" + std::to_string(kSize) + " bytes)'")) << c.quoted;
+    }
+}
+
+TEST_F(TileServiceTest, DocumentsOfAMillionLayersAreRefusedInBoundedMemoryAndTheLastGoodLayersStay) {
+    auto provider = startProvider();
+    loop().drain();
+    const auto before = provider->versionsForLayer("radar");
+    ASSERT_FALSE(before.empty());
+
+    std::string layers;
+    layers.reserve(34u << 20);
+    for (int i = 0; i < 1'000'000; ++i) layers += R"({"id":"radar)" + std::to_string(i) + R"(","v":["1"]},)";
+    layers.pop_back();
+    {
+        std::lock_guard lock(mutex_);
+        settingsBody_ = R"({"layers":[)" + layers + "]}";
+        capabilityBody_ = R"({"uri":"x","layers":[)" + layers + "]}";
+    }
+    platform::LogCapture log;
+    long long grown = 0;
+    {
+        testing_support::ResidentPeak peak;
+        provider->reloadAllData();
+        provider->waitUntilUpdatesFinished();
+        grown = peak.growth();
+    }
+    std::printf("a million layers: resident grew %lld MB\n", grown >> 20);
+    RecordProperty("resident_growth_mb_million_layers", std::to_string(grown >> 20));
+    EXPECT_LT(grown, 300LL << 20);
+    EXPECT_TRUE(log.contains("settings.json lists more than 5000 entries: the layers read before are kept"));
+    EXPECT_TRUE(log.contains("capability.json lists more than 5000 entries: the layers read before are kept"));
+    EXPECT_EQ(provider->versionsForLayer("radar"), before);
+}
+
+TEST_F(TileServiceTest, AReloadReturnsAtOnceWhileTheServiceTricklesItsSettings) {
+    auto provider = startProvider();
+    {
+        std::lock_guard lock(holdMutex_);
+        holdSettings_ = true;
+    }
+    provider->reloadAllData();  // what a facade's list request does on the main thread
+    {
+        std::unique_lock lock(holdMutex_);
+        ASSERT_TRUE(holdChanged_.wait_for(lock, std::chrono::seconds(30), [&] { return heldRequests_ > 0; }));
+        EXPECT_FALSE(settingsGaveUp_) << "the reload waited for the settings document";
+    }
+    releaseSettings();
+    provider->waitUntilUpdatesFinished();
     EXPECT_TRUE(provider->isReady());
 }
 

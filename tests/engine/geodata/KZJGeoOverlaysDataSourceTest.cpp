@@ -7,6 +7,7 @@
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
+#include "engine/geodata/GeoFamilyTable.hpp"
 #include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -14,6 +15,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/FixedZoomMap.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -33,6 +35,7 @@ public:
     std::optional<std::string> urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
         return std::nullopt;
     }
+    std::string baseUrl = "http://127.0.0.1:9";
     std::vector<std::string> versionsForLayer(const std::string& layer) override { return versions[layer]; }
     int maxZoomForLayer(const std::string&) override { return 20; }
     std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
@@ -41,7 +44,7 @@ public:
             std::lock_guard lock(centresMutex);
             centres.push_back(*latitude);
         }
-        return "http://127.0.0.1:9/" + *overlay.tilvexID();
+        return baseUrl + "/" + *overlay.tilvexID();
     }
     /// The latitudes the URLs were built for, in order.
     std::vector<std::string> requestedCentres() {
@@ -269,3 +272,43 @@ TEST_F(GeoOverlaysDataSourceTest, ActiveListAndUnknownTypes) {
 }
 
 }  // namespace
+
+TEST_F(GeoOverlaysDataSourceTest, TeardownEndsADownloadFromASlowFeatureServer) {
+    // A feature server that holds its reply until the test lets it go, or for 20 s: less than
+    // the download's time-out, so a teardown that waited for the download sees it answered.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool released = false, answered = false;
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        answered = !changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        res.set_content("<gml:FeatureCollection/>", "text/xml");
+    });
+    server.start();
+    provider_->baseUrl = server.baseUrl();
+    KZJGeoOverlaysDataSource::Environment environment;
+    environment.isConnectionEnabled = [] { return true; };
+    environment.isOfflineMode = [] { return false; };
+    environment.providerForType = [this](int) { return provider_; };
+    environment.createManager = [](const std::shared_ptr<KZJOverlay>& o) { return createGeoObjectManager(o); };
+    dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
+    dataSource_->addOverlay(overlay(2));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return arrived > 0; }));
+    }
+
+    dataSource_.reset();  // what quitting the app does to the engine
+
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(answered) << "the teardown waited for the server's reply";
+        released = true;
+    }
+    changed.notify_all();
+    server.stop();
+}

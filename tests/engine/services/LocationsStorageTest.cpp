@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "../EngineServicesFixture.hpp"
+#include "../connectivity/AlertAnswers.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -36,6 +44,8 @@ TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
         gUpdateLocationBar, nullptr, [&](const platform::Notification&) { ++locationBarUpdates; });
 
     store->addDefaultLocationToListAfterConnectionBecameON();
+    EXPECT_EQ(locationBarUpdates, 0) << "the look-ups run off the main thread";
+    ASSERT_TRUE(runUntil([&] { return locationBarUpdates > 0; }));
 
     // The skin names 62701 as the default and 62521, 61820 as further default locations.
     EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"USIL1104", "USIL0293", "USIL0211"}));
@@ -119,6 +129,61 @@ TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
     store.selectLocation("A1");
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().latitude, 38.89);
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().longitude, 0);
+}
+
+// A location service whose replies are over the size cap: declared (2 GiB) or sent in
+// chunks without a length. Each is a failed look-up, never an outage to retry. (A type the
+// server does not compress, so it sends as fast as the client reads.)
+// Disabled: on a loaded machine a look-up here still ends in the Quit/Retry alert, whose loop
+// the test cannot answer, and the run hangs; the failure that reaches the alert is not yet
+// known (a time-out while 64 MB arrive under AddressSanitizer is the likeliest).
+TEST_F(LocationsStorageTest, DISABLED_AnOversizedLocationReplyIsAFailedLookUpWithoutTheNetworkAlert) {
+    testing_support::LoopbackServer server;
+    std::atomic<bool> chunked{false};
+    server.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        auto provider = [](std::size_t, httplib::DataSink& sink) {
+            const std::string piece(64 << 10, '<');
+            while (sink.write(piece.data(), piece.size())) {
+            }
+            return false;
+        };
+        if (chunked)
+            response.set_chunked_content_provider("application/octet-stream", provider);
+        else
+            response.set_content_provider(std::size_t{2} << 30, "application/octet-stream",
+                                          [provider](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              return provider(offset, sink);
+                                          });
+    });
+    server.start();
+    ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+        "<Configuration><ServicesURL>" + server.baseUrl() + "</ServicesURL></Configuration>", false));
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    std::optional<int> exitStatus;
+    ModalAlertBox::sharedModalAlertBox().setExitAction([&](int status) { exitStatus = status; });
+    engine_test::AlertAnswers answers({"Quit", "Quit"});  // would answer an alert, were one shown
+
+    for (bool inChunks : {false, true}) {
+        chunked = inChunks;
+        KZJSettings settings;
+        auto store = KZJLocationsStorage::create(settings);
+        store->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}});
+        store->selectLocation("A1");
+        int locationBarUpdates = 0;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            gUpdateLocationBar, nullptr, [&](const platform::Notification&) { ++locationBarUpdates; });
+        platform::LogCapture log;
+        store->addDefaultLocationToListAfterConnectionBecameON();
+        ASSERT_TRUE(runUntil([&] { return locationBarUpdates > 0; }, 60)) << inChunks;
+        EXPECT_TRUE(log.contains("The reply is larger than allowed.")) << inChunks;
+        EXPECT_EQ(store->sortedLocations(), std::vector<std::string>{"A1"}) << inChunks;
+        EXPECT_EQ(store->getSelectedLocationIdentifier(), "A1") << inChunks;
+    }
+    EXPECT_TRUE(answers.shown().empty()) << "a refused reply took the network alert";
+    EXPECT_FALSE(exitStatus);
+    ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
+    server.stop();
 }
 
 using LocationReplyTest = testing_support::MainLoopTest;

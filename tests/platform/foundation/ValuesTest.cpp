@@ -104,6 +104,29 @@ TEST(JsonTest, FragmentsNullsAndNumericText) {
     EXPECT_EQ(json::stringOr(Json(5), "x", "d"), "d");
 }
 
+TEST(JsonTest, NumbersPastSixtyFourBitsAreNeverWrapped) {
+    struct Case {
+        const char* document;
+        std::optional<std::int64_t> integer;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, "9223372036854775807"},
+        {"9223372036854775808", std::nullopt, "9223372036854775808"},
+        {"12345678901234567890", std::nullopt, "12345678901234567890"},
+        {"18446744073709551615", std::nullopt, "18446744073709551615"},
+        {"123456789012345678901234", std::nullopt, std::nullopt},  // read as a double, digits lost
+        {"-9223372036854775808", INT64_MIN, "-9223372036854775808"},
+        {"2.5", 2, "2.5"},
+    };
+    for (const auto& c : cases) {
+        auto value = json::parse(c.document);
+        ASSERT_TRUE(value) << c.document;
+        EXPECT_EQ(json::integer(*value), c.integer) << c.document;
+        EXPECT_EQ(json::string(*value), c.text) << c.document;
+    }
+}
+
 TEST(JsonTest, DocumentsReadAsTheLibraryReadsThem) {
     for (const char* text : {"{\"a\": 1, \"a\": 2}", "[1, {\"b\": [true, null, 1.5e3, -7]}, \"\\u00e9\"]", "{}",
                              "[[], {\"\": {}}]", "  18446744073709551615  "}) {

@@ -311,6 +311,25 @@ TEST_F(HttpClientTest, CancelEndsARequestUnderWay) {
     client_->cancel(987654);
 }
 
+TEST_F(HttpClientTest, ACancelledFlagReleasesASyncRequestWaitingOnASlowServer) {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto request = get("/slow");
+    request.cancelled = cancelled;
+    auto pending = std::async(std::launch::async, [&] { return client_->sendSync(request); });
+    cancelled->store(true);
+    // The server holds its reply until the gate opens, which only TearDown does.
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    auto reply = pending.get();
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().code, kErrorCancelled);
+
+    request.cancelled = std::make_shared<std::atomic<bool>>(false);
+    request.url = server_.baseUrl() + "/echo";
+    auto answered = client_->sendSync(request);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 200);
+}
+
 TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnReply) {
     constexpr int kCount = 40;
     std::vector<std::string> bodies(kCount);

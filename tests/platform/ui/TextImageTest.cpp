@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include <cstdio>
 #include <fstream>
 
 #include "UiTest.hpp"
@@ -16,6 +15,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
+#include "support/ResidentMemory.hpp"
 
 using namespace platform::ui;
 
@@ -218,6 +218,71 @@ TEST_F(TextImageTest, PicturesForDisplayAreDecodedNoLargerThanShown) {
     error = {};
     EXPECT_FALSE(Image::fromDataForDisplay(bigPng, {10, 10}, &error));
     EXPECT_EQ(error.description, "image too large");
+}
+
+/// A progressive JPEG of any size in little memory: one DC scan in which every block's
+/// difference is the one-bit code of zero, so a 16384 x 16384 picture is half a megabyte.
+/// Each of `components` is sampled 1 x 1.
+std::string craftProgressiveJpeg(int width, int height, int components) {
+    std::string out = "\xFF\xD8";
+    auto segment = [&out](unsigned char marker, const std::string& body) {
+        out += '\xFF';
+        out += static_cast<char>(marker);
+        const auto length = body.size() + 2;
+        out += static_cast<char>(length >> 8);
+        out += static_cast<char>(length & 0xFF);
+        out += body;
+    };
+    segment(0xDB, std::string(1, '\0') + std::string(64, '\1'));  // one flat quantization table
+    std::string frame = {8,
+                         static_cast<char>(height >> 8),
+                         static_cast<char>(height & 0xFF),
+                         static_cast<char>(width >> 8),
+                         static_cast<char>(width & 0xFF),
+                         static_cast<char>(components)};
+    for (int c = 1; c <= components; ++c) frame += {static_cast<char>(c), 0x11, 0};
+    segment(0xC2, frame);
+    std::string table(1, '\0');  // DC table 0: one code of length 1, for difference category 0
+    table += '\1';
+    table += std::string(15, '\0');
+    table += '\0';
+    segment(0xC4, table);
+    std::string scan(1, static_cast<char>(components));
+    for (int c = 1; c <= components; ++c) scan += {static_cast<char>(c), 0};
+    scan += {0, 0, 0};  // spectral selection 0..0, no successive approximation
+    segment(0xDA, scan);
+    const long long blocks = static_cast<long long>((width + 7) / 8) * ((height + 7) / 8) * components;
+    out += std::string(static_cast<std::size_t>((blocks + 7) / 8), '\0');
+    out += "\xFF\xD9";
+    return out;
+}
+
+TEST_F(TextImageTest, AProgressiveJpegsFullSizeCoefficientsCountAgainstTheBudget) {
+    // A small picture of the same kind decodes: the crafted documents are sound JPEG.
+    platform::Error error;
+    auto small = Image::fromDataForDisplay(craftProgressiveJpeg(64, 48, 3), {640, 480}, &error);
+    ASSERT_TRUE(small) << error.description;
+    EXPECT_EQ(small->pixelWidth(), 64);
+
+    struct Case {
+        int side, components;
+    };
+    for (const Case c : {Case{16384, 1}, Case{12000, 3}, Case{16384, 3}}) {
+        const std::string document = craftProgressiveJpeg(c.side, c.side, c.components);
+        ASSERT_LT(document.size(), 2u << 20);
+        // libjpeg fills its coefficient buffer as it reads, so the peak is what counts.
+        testing_support::ResidentPeak peak;
+        error = {};
+        auto image = Image::fromDataForDisplay(document, {640, 480}, &error);
+        const long long grown = peak.growth();
+        std::printf("progressive %dx%d, %d components: resident grew %lld MB\n", c.side, c.side, c.components,
+                    grown >> 20);
+        RecordProperty("resident_growth_mb_" + std::to_string(c.side) + "_" + std::to_string(c.components),
+                       std::to_string(grown >> 20));
+        EXPECT_FALSE(image) << c.side;
+        EXPECT_EQ(error.description, "image too large") << c.side;
+        EXPECT_LT(grown, 300LL << 20) << c.side;
+    }
 }
 
 TEST_F(TextImageTest, NamedImagesPreferTheDoubleScaleVariant) {

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/weather/WeatherText.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/map/MapGeometry.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {
@@ -35,6 +38,13 @@ Rect loopButtonFrame() {
 
 Rect legendFrame(double width) {
     return Rect(width - RadarView::kLegendWidth, 0, RadarView::kLegendWidth, RadarView::kLegendHeight);
+}
+
+/// A box across the middle of the map, clear of the legend's band.
+Rect unavailableFrame(const Rect& map) {
+    constexpr double kMargin = 24, kHeight = 72;
+    return Rect(kMargin, std::max(0.0, (map.height() - kHeight) / 2), std::max(0.0, map.width() - 2 * kMargin),
+                kHeight);
 }
 
 /// The band of the map's top edge that the page covers: the legend and the loop button.
@@ -113,6 +123,13 @@ void RadarView::build() {
             if (auto page = weak.lock()) page->loopClicked();
         },
         platform::ui::ControlEventTouchUpInside);
+    unavailableLabel_ = std::make_shared<platform::ui::Label>(unavailableFrame(mapView_->frame()));
+    unavailableLabel_->setText(weather::localizedText("label_weather_map_unavailable"));
+    unavailableLabel_->setFont(platform::ui::Font("OpenSans", 15));
+    unavailableLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    unavailableLabel_->setNumberOfLines(0);
+    unavailableLabel_->layer().setCornerRadius(4);
+    unavailableLabel_->setHidden(true);
     applyTheme();
 
     addSubview(mapView_);
@@ -121,6 +138,7 @@ void RadarView::build() {
     addSubview(nextButton_);
     mapView_->addSubview(legendView_);
     mapView_->addSubview(loopButton_);
+    addSubview(unavailableLabel_);
 
     refreshView();
     setupMenuScrollView();
@@ -128,6 +146,8 @@ void RadarView::build() {
     // from it then.
     layersObserver_ = notifications::observe(notifications::kLayersListUpdated,
                                              [this](const platform::Notification&) { setupMenuScrollView(); });
+    errorObserver_ = notifications::observe(notifications::kWeatherMapError,
+                                            [this](const platform::Notification&) { updateUnavailableMessage(); });
     // The loop also starts and stops without the page: a layer change, the other facade,
     // the map shown again. The button's title follows the map, not the page's own taps.
     loopObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -147,6 +167,8 @@ void RadarView::applyTheme() {
     }
     loopButton_->setBackgroundColor(mode->weatherBGColor().withAlpha(0.85));
     loopButton_->setTitleColor(mode->weatherArrowColor());
+    unavailableLabel_->setBackgroundColor(mode->weatherBGColor().withAlpha(0.9));
+    unavailableLabel_->setTextColor(mode->weatherArrowColor());
     for (const auto& button : menuViews_) button->updateUI();
 }
 
@@ -195,6 +217,7 @@ void RadarView::updateView() {
     nextButton_->setFrame(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight));
     legendView_->setFrame(legendFrame(w));
     loopButton_->setFrame(loopButtonFrame());
+    unavailableLabel_->setFrame(unavailableFrame(mapView_->frame()));
     applyTheme();
     updateForecastButton();
 }
@@ -204,6 +227,23 @@ std::shared_ptr<engine::KZJLayerAdapter> RadarView::getWrapperWithID(const std::
         if (layer && layer->getID() == layerID) return layer;
     }
     return nullptr;
+}
+
+bool RadarView::isWeatherMapUnavailable() const {
+    for (const auto& position : kPositionTable) {
+        if (std::string_view(position.layerID) != engine::gKZJSDK_LayerTrafficFlow &&
+            getWrapperWithID(position.layerID))
+            return false;
+    }
+    return SettingsManager::sharedManager().weatherMapError().has_value() ||
+           !SettingsManager::sharedManager().layersArray().empty();
+}
+
+void RadarView::updateUnavailableMessage() {
+    const bool unavailable = isWeatherMapUnavailable();
+    if (unavailable && unavailableLabel_->isHidden())
+        platform::log("The weather map is unavailable: no weather layers");
+    unavailableLabel_->setHidden(!unavailable);
 }
 
 void RadarView::setupMenuScrollView() {
@@ -267,6 +307,7 @@ void RadarView::setupMenuScrollView() {
         }
     }
     menuScrollView_->setContentSize({contentWidth, height});
+    updateUnavailableMessage();
 
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "engine/sdk/KZJSDK.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 
 namespace app {
@@ -68,6 +69,11 @@ public:
     /// Scrolls the menu to `x`, at most to its end.
     void scrollMenuTo(double x);
     void updateForecastButton();
+    /// Whether the weather map has nothing to show: the engine reported an error, or its
+    /// layer list arrived without any weather layer (only traffic, or nothing at all).
+    bool isWeatherMapUnavailable() const;
+    /// Shows or hides the message over the map that tells so.
+    void updateUnavailableMessage();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
     const std::shared_ptr<engine::KZJSDK>& kzjSDK() const { return kzjSDK_; }
@@ -80,6 +86,7 @@ public:
     const std::shared_ptr<platform::ui::Button>& previousButton() const { return previousButton_; }
     const std::shared_ptr<platform::ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<platform::ui::Button>& loopButton() const { return loopButton_; }
+    const std::shared_ptr<platform::ui::Label>& unavailableLabel() const { return unavailableLabel_; }
 
 private:
     void build();
@@ -102,7 +109,9 @@ private:
     /// In the map's top left corner, in the legend's band, which the map's callouts keep
     /// clear of; shown only for a layer with past frames. Its title follows the map's loop.
     std::shared_ptr<platform::ui::Button> loopButton_;
-    platform::ObserverToken layersObserver_, loopObserver_;
+    /// Over the map's middle while the weather map is unavailable.
+    std::shared_ptr<platform::ui::Label> unavailableLabel_;
+    platform::ObserverToken layersObserver_, loopObserver_, errorObserver_;
 };
 
 }  // namespace app

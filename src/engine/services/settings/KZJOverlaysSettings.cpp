@@ -9,6 +9,7 @@
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
 
 namespace engine {
 
@@ -74,6 +75,17 @@ void KZJOverlaysSettings::resetReadingState() {
 }
 
 void KZJOverlaysSettings::addOverlay(std::shared_ptr<KZJOverlay> overlay, const std::string& group) {
+    std::size_t count = 0;
+    for (const auto& g : activeOverlays_) count += g.overlays.size();
+    if (count >= kMaxOverlays) {
+        // Every overlay gets a manager, a menu row and its downloads: a configuration of a
+        // million would take gigabytes before the first screen.
+        if (!overlayCapLogged_)
+            platform::log("The configuration lists more than " + std::to_string(kMaxOverlays) +
+                          " overlays: the rest are left out");
+        overlayCapLogged_ = true;
+        return;
+    }
     auto it = std::find_if(activeOverlays_.begin(), activeOverlays_.end(),
                            [&](const OverlayGroup& g) { return g.title == group; });
     if (it == activeOverlays_.end()) it = activeOverlays_.insert(activeOverlays_.end(), OverlayGroup{group, {}});

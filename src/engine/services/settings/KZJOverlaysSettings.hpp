@@ -27,6 +27,8 @@ public:
     };
     static constexpr const char* kDefaultGroup = "default";
     static constexpr const char* kAdditionalGroup = "additionalGroup";
+    /// Most overlays kept; later ones are left out with a log line. A station offers tens.
+    static constexpr std::size_t kMaxOverlays = 500;
 
     explicit KZJOverlaysSettings(KZJSettings& settings) : settings_(settings) {}
 
@@ -74,6 +76,7 @@ private:
     bool inGlobalStormCellsOptions_ = false;
     std::optional<std::string> parameterNameAttribute_;
     bool localeCollectionOpen_ = false;
+    bool overlayCapLogged_ = false;
 };
 
 }  // namespace engine

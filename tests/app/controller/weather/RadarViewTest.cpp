@@ -16,7 +16,9 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/Golden.hpp"
@@ -124,6 +126,30 @@ TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     EXPECT_TRUE(page->menuViews()[1]->geoObject()->isActive());
     EXPECT_FALSE(first.geoObject()->isActive());
     EXPECT_TRUE(first.backView()->isHidden());
+}
+
+TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmptyMap) {
+    testing_support::LoopbackServer tiles;
+    tiles.server.Get(".*", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Connection", "close");
+        response.set_content("<html>Service temporarily unavailable</html>", "application/json");
+    });
+    tiles.start();
+    platform::Bundle::main().setInfoOverride("EngineTileServiceDomain", tiles.baseUrl() + "/tilesvc");
+    show();
+    ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
+    auto page = screen_->radarView();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }, 30));
+    EXPECT_TRUE(page->isWeatherMapUnavailable());
+    EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
+    EXPECT_TRUE(page->unavailableLabel()->isDescendantOf(page.get()));
+    for (const auto& button : page->menuViews()) {
+        if (button->geoObject()) {
+            EXPECT_EQ(button->geoObject()->getID(), engine::gKZJSDK_LayerTrafficFlow);
+        }
+    }
+    tiles.stop();
 }
 
 TEST_F(RadarPageTest, LeavingClearsTheLayerAndComingBackRestoresIt) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/ResidentMemory.hpp"
 
 namespace {
 
@@ -130,6 +132,30 @@ TEST_F(ConfigSectionsIITest, OverlaysGroupsCategoriesAndExcludeOptions) {
                                      false));
     EXPECT_EQ(names(settings.overlayArray()), std::vector<std::string>{"Quakes"});
     EXPECT_TRUE(section->overlaysGroupsTitles().empty());
+}
+
+TEST_F(ConfigSectionsIITest, AConfigurationOfAQuarterMillionOverlaysKeepsTheFirstOnesInBoundedMemory) {
+    std::string document = "<C><Overlays>";
+    for (int i = 0; i < 250'000; ++i)
+        document += "<Overlay><OverlayID>4</OverlayID><Name>Quakes " + std::to_string(i) +
+                    "</Name><Parameter name=\"radius\">50.0</Parameter></Overlay>";
+    document += "</Overlays></C>";
+    platform::LogCapture log;
+    long long grown = 0;
+    KZJSettings settings;
+    {
+        testing_support::ResidentPeak peak;
+        ASSERT_TRUE(settings.parseConfig(document, false));
+        grown = peak.growth();
+    }
+    std::printf("a quarter million overlays: resident grew %lld MB\n", grown >> 20);
+    RecordProperty("resident_growth_mb_250000_overlays", std::to_string(grown >> 20));
+    EXPECT_LT(grown, 300LL << 20);
+    const auto overlays = settings.overlayArray();
+    ASSERT_EQ(overlays.size(), KZJOverlaysSettings::kMaxOverlays);
+    EXPECT_EQ(overlays.front()->name(), "Quakes 0");
+    EXPECT_EQ(overlays.back()->name(), "Quakes 499");
+    EXPECT_TRUE(log.contains("The configuration lists more than 500 overlays: the rest are left out"));
 }
 
 TEST_F(ConfigSectionsIITest, RasterLayersMultiLayersAndBasemaps) {
