@@ -1,3 +1,15 @@
+# station_app_script_test(NAME SCRIPT CHECK TIMEOUT): runs the app on SCRIPT and checks what it
+# left with cli/station_app/CHECK.cmake, in a work folder named after the test.
+function(station_app_script_test name script check timeout)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DAPP=$<TARGET_FILE:station-app>
+      -DSCRIPT=${script}
+      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/${check}.cmake)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
 # End to end: station-app on the demo station runs a script; its dumps show the front page and the side menu.
 add_test(NAME station_app_demo_tour
   COMMAND ${CMAKE_COMMAND}
@@ -26,13 +38,7 @@ set_tests_properties(station_app_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 
 # The side menu's secondary screens: news team, member page, recommended apps, settings,
 # about and the feedback toolkit, whose form reaches the demo feedback service; the
 # weather-alerts switch brings the storm warning to the front page.
-add_test(NAME station_app_secondary_tour
-  COMMAND ${CMAKE_COMMAND}
-    -DAPP=$<TARGET_FILE:station-app>
-    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/secondary.txt
-    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_secondary_tour
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/secondary.cmake)
-set_tests_properties(station_app_secondary_tour PROPERTIES TIMEOUT 180)
+station_app_script_test(station_app_secondary_tour ${CMAKE_SOURCE_DIR}/demo/scripts/secondary.txt secondary 180)
 
 # The demo's features run with the radar sites on: a tap on the operational site KILX draws
 # its sweep, and the arm turns between two shots a second apart. Pixels are compared in a
@@ -60,13 +66,7 @@ set_tests_properties(station_app_desktop_actions PROPERTIES TIMEOUT 180 SKIP_RET
   ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
 # The weather screen's dates follow the device's locale (LANG).
-add_test(NAME station_app_locale
-  COMMAND ${CMAKE_COMMAND}
-    -DAPP=$<TARGET_FILE:station-app>
-    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.txt
-    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_locale
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.cmake)
-set_tests_properties(station_app_locale PROPERTIES TIMEOUT 180)
+station_app_script_test(station_app_locale ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.txt locale 180)
 
 # A launch into Weather on a station whose weather services cannot be reached: the script
 # answers the engine's Quit/Retry alert from inside the alert's own loop and the run ends
@@ -77,13 +77,7 @@ add_test(NAME station_app_unreachable_weather
 set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
 
 # The weather screen's first day tile names today, whatever the recorded reply called it.
-add_test(NAME station_app_weather_days
-  COMMAND ${CMAKE_COMMAND}
-    -DAPP=$<TARGET_FILE:station-app>
-    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt
-    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_weather_days
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.cmake)
-set_tests_properties(station_app_weather_days PROPERTIES TIMEOUT 180)
+station_app_script_test(station_app_weather_days ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt weather_days 180)
 
 # The news side as a user sees it (tests/cli/station_app/news.txt): a full scroll of the front
 # page lists no story twice, the open side menu keeps taps from the page behind it, and each
@@ -96,19 +90,7 @@ set_tests_properties(station_app_news PROPERTIES TIMEOUT 300)
 
 # The playlist edited as a viewer does it: a swipe and the edit mode's trash delete rows from
 # the stored playlist, and the side menu's button, back after edit mode, leaves the playlist.
-add_test(NAME station_app_playlist_edit
-  COMMAND ${CMAKE_COMMAND}
-    -DAPP=$<TARGET_FILE:station-app>
-    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.txt
-    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_playlist_edit
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.cmake)
-set_tests_properties(station_app_playlist_edit PROPERTIES TIMEOUT 180)
+station_app_script_test(station_app_playlist_edit ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.txt playlist_edit 180)
 
 # The video tour of the demo: a clip between its ads, the live stream and the playlist.
-add_test(NAME station_app_video_tour
-  COMMAND ${CMAKE_COMMAND}
-    -DAPP=$<TARGET_FILE:station-app>
-    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/video.txt
-    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_video_tour
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video.cmake)
-set_tests_properties(station_app_video_tour PROPERTIES TIMEOUT 180)
+station_app_script_test(station_app_video_tour ${CMAKE_SOURCE_DIR}/demo/scripts/video.txt video 180)

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/opengl/KZJGLSweepingRadarPolarProgram.hpp"
 #include "engine/opengl/KZJGLSweepingRadarTextureProgram.hpp"
@@ -10,6 +11,7 @@
 #include "engine/opengl/KZJRadialTextureRender.hpp"
 #include "engine/radar/RadarData.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "platform/foundation/RunLoop.hpp"
 
 namespace engine {
 
@@ -109,7 +111,14 @@ void KZJSweepingRadarGLViewController::updateAnimation(double elapsed) {
 }
 
 void KZJSweepingRadarGLViewController::draw() {
-    if (program_) program_->run();
+    if (!program_) return;
+    program_->run();
+    // Dispatched, so it runs after this frame is presented.
+    if (nextFrameDrawn_) platform::dispatchMain(std::exchange(nextFrameDrawn_, nullptr));
+}
+
+void KZJSweepingRadarGLViewController::whenNextFrameDrawn(std::function<void()> callback) {
+    nextFrameDrawn_ = std::move(callback);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/opengl/KZJGLProgram.hpp"
@@ -42,9 +43,13 @@ public:
 
     void updateAnimation(double elapsed) override;
     void draw() override;
+    /// Runs `callback` on the main loop once the next frame has been drawn and presented, so
+    /// what announces a scan (its view's label) never runs ahead of the picture.
+    void whenNextFrameDrawn(std::function<void()> callback);
 
 private:
     std::unique_ptr<KZJGLSweepingRadarProgram> program_;
+    std::function<void()> nextFrameDrawn_;
     float transparency_ = 0;
 };
 

@@ -79,8 +79,13 @@ void RadarOverlayView::dataWasUpdated() {
     auto data = radarOverlay_->radarData();
     if (!data) return;
     radarViewController_->setRadarData(*data);
-    radarViewController_->view()->setAccessibilityLabel(KZJUtilString::stringWithFormat(
-        KZJLocalization::localizedString("radar_sweep_accessibility_label"), {radarOverlay_->radarSite()}));
+    // Named once the scan is on screen, so a reader (or a script) that finds the name sees the sweep.
+    std::weak_ptr<KZJGLView> view = radarViewController_->view();
+    const auto label = KZJUtilString::stringWithFormat(
+        KZJLocalization::localizedString("radar_sweep_accessibility_label"), {radarOverlay_->radarSite()});
+    radarViewController_->whenNextFrameDrawn([view, label] {
+        if (auto shown = view.lock()) shown->setAccessibilityLabel(label);
+    });
 }
 
 void RadarOverlayView::startDrawAnimation() {

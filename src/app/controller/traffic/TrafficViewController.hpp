@@ -138,7 +138,6 @@ private:
     bool currentLayerHasPast_ = false, currentLayerHasFuture_ = false;
     bool futureSelected_ = false, isLooping_ = false, alertActive_ = false;
     std::int32_t currentUnits_ = 0;
-    std::int32_t iconType_ = 0;
     std::int32_t mapMode_ = kMapModeFollowOnce;
     std::uint32_t mapType_ = 0;
     std::shared_ptr<engine::KZJLayerAdapter> activeLayer_;
