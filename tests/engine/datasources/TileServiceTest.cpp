@@ -449,6 +449,7 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
     lists_->overlays.push_back(sites);
     settings_->publishSnapshot();
     provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();  // the reload fetches off the calling thread
     auto get = [](const std::string& url) { return platform::net::HttpClient::shared().sendSync({url}); };
     for (const auto& site : demo::DemoRadarService::kSites) {
         const auto versions = provider->versionsForLayer(site.radarID);
