@@ -252,6 +252,13 @@ KZJConnectionManager::Data KZJConnectionManager::requestDataWithErrorReporting(c
     return bodyOf(requestDataWithErrorReportingReturningResponse(url, errorReporting));
 }
 
+KZJConnectionManager::Data KZJConnectionManager::requestDataWithLimit(const std::string& url,
+                                                                      std::size_t maxBodyBytes) {
+    auto request = engineRequest(escapeForURL(url), gTimeoutURLConnection);
+    request.maxBodyBytes = maxBodyBytes;
+    return bodyOf(send(request, true, false));
+}
+
 KZJConnectionManager::Reply KZJConnectionManager::requestDataWithErrorReportingReturningResponse(const std::string& url,
                                                                                                  bool errorReporting) {
     auto request = engineRequest(escapeForURL(url), gTimeoutURLConnection);

@@ -86,6 +86,10 @@ public:
     static bool isNetworkFailure(const platform::Error& error);
     Data requestData(const std::string& url);
     Data requestDataWithErrorReporting(const std::string& url, bool errorReporting);
+    /// `requestData` for a reply the engine reads only a little of: past `maxBodyBytes` it is
+    /// refused as it arrives (a failed request, not the network alert) instead of being read
+    /// up to the general cap, which a slow link may not finish within the time-out.
+    Data requestDataWithLimit(const std::string& url, std::size_t maxBodyBytes);
     /// The whole 2xx reply (status, headers, body) rather than the body alone.
     Reply requestDataWithErrorReportingReturningResponse(const std::string& url, bool errorReporting);
     /// `kErrorConnectionOff` at once while the manager is not enabled.

@@ -33,6 +33,10 @@ std::atomic<KZJConnectionManager*>& managerSlot() {
     return manager;
 }
 
+/// Largest location reply read: the look-ups answer a handful of places (about 200 bytes
+/// each, and no more than 500 are read), so a bigger reply is refused as it arrives.
+constexpr std::size_t kMaxLocationReplyBytes = 1u << 20;
+
 KZJConnectionManager& connection() {
     if (auto* manager = managerSlot().load()) return *manager;
     return KZJConnectionManager::sharedConnectionManager();
@@ -138,11 +142,11 @@ std::string KZJDataService::makeRequestForForecastWithLocationID(const std::opti
 }
 
 platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location) {
-    return connection().requestData(makeRequestForLocationID(location));
+    return connection().requestDataWithLimit(makeRequestForLocationID(location), kMaxLocationReplyBytes);
 }
 
 platform::Result<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {
-    return connection().requestData(makeRequestForLocationIDByAirport(airportCode));
+    return connection().requestDataWithLimit(makeRequestForLocationIDByAirport(airportCode), kMaxLocationReplyBytes);
 }
 
 platform::Result<std::string> KZJDataService::requestDataWithLocation(const std::string& locationID) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "../EngineServicesFixture.hpp"
 #include "../connectivity/AlertAnswers.hpp"
@@ -133,11 +135,10 @@ TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
 
 // A location service whose replies are over the size cap: declared (2 GiB) or sent in
 // chunks without a length. Each is a failed look-up, never an outage to retry. (A type the
-// server does not compress, so it sends as fast as the client reads.)
-// Disabled: on a loaded machine a look-up here still ends in the Quit/Retry alert, whose loop
-// the test cannot answer, and the run hangs; the failure that reaches the alert is not yet
-// known (a time-out while 64 MB arrive under AddressSanitizer is the likeliest).
-TEST_F(LocationsStorageTest, DISABLED_AnOversizedLocationReplyIsAFailedLookUpWithoutTheNetworkAlert) {
+// server does not compress, so it sends as fast as the client reads.) The endless reply is
+// refused at the location replies' own cap, long before the request's time-out, which would
+// be an outage.
+TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNetworkAlert) {
     testing_support::LoopbackServer server;
     std::atomic<bool> chunked{false};
     server.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
@@ -162,7 +163,9 @@ TEST_F(LocationsStorageTest, DISABLED_AnOversizedLocationReplyIsAFailedLookUpWit
     window->makeKeyAndVisible();
     std::optional<int> exitStatus;
     ModalAlertBox::sharedModalAlertBox().setExitAction([&](int status) { exitStatus = status; });
-    engine_test::AlertAnswers answers({"Quit", "Quit"});  // would answer an alert, were one shown
+    // Would answer every look-up's alert, were one shown, so that a fault fails the test
+    // instead of leaving it in the alert's loop.
+    engine_test::AlertAnswers answers(std::vector<std::string>(6, "Quit"));
 
     for (bool inChunks : {false, true}) {
         chunked = inChunks;
