@@ -246,6 +246,18 @@ void TrafficViewController::viewWillAppear(bool animated) {
                                                        if (auto screen = weak.lock())
                                                            screen->receiveUserLocation(notification);
                                                    });
+    // On a first run the engine selects the station's location once its look-up has
+    // answered, often while the screen is shown, and its map then jumps to that location at
+    // its own zoom: the screen takes its own place and zoom back once the engine is done.
+    engineLocationObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gLocationDidChangedNotification, nullptr,
+        [weak](const platform::Notification&) {
+            platform::dispatchMain([weak] {
+                if (auto screen = weak.lock(); screen && screen->engineLocationObserver_.isActive())
+                    screen->zoomToUserLocation();
+            });
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
     if (activeLayerType_ == -1) {
         setActiveTab(0);
         setMapType(0);
@@ -292,6 +304,7 @@ void TrafficViewController::viewDidDisappear(bool animated) {
         panGestureRecognizer_.reset();
     }
     userLocationObserver_.reset();
+    engineLocationObserver_.reset();
     // The engine's active layer is shared with the weather screen: its radar page starts bare.
     if (kzjSDK_) kzjSDK_->selectActiveLayer(nullptr);
 }
@@ -443,19 +456,24 @@ void TrafficViewController::setupOverlays() {
     for (const auto& overlay : SettingsManager::sharedManager().overlaysArray()) {
         if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
         trafficIncidentsOverlay_ = overlay;
-        trafficIncidentsOverlay_->setLocation(static_cast<double>(38.89f), static_cast<double>(-77.05f));
+        // The engine's lists may arrive after the screen has chosen its place: the incidents
+        // are searched there, the built-in starting point only while no place is known.
+        if (lastTrafficIncidentsLocation_.first != kNoIncidentsLocation)
+            trafficIncidentsOverlay_->setLocation(lastTrafficIncidentsLocation_.first,
+                                                  lastTrafficIncidentsLocation_.second);
+        else
+            trafficIncidentsOverlay_->setLocation(static_cast<double>(38.89f), static_cast<double>(-77.05f));
         trafficIncidentsOverlay_->setRadius(50);
         return;
     }
 }
 
 void TrafficViewController::setTrafficIncidentsLocation(double latitude, double longitude) {
-    if (!trafficIncidentsOverlay_) return;
     const platform::location::Coordinate last{lastTrafficIncidentsLocation_.first,
                                               lastTrafficIncidentsLocation_.second};
     if (Util::getDistanceBetweenLocation1(last, {latitude, longitude}) <= kIncidentsStepMetres) return;
     lastTrafficIncidentsLocation_ = {latitude, longitude};
-    trafficIncidentsOverlay_->setLocation(latitude, longitude);
+    if (trafficIncidentsOverlay_) trafficIncidentsOverlay_->setLocation(latitude, longitude);
 }
 
 double TrafficViewController::zoomSpan() const {

@@ -156,7 +156,7 @@ private:
     std::shared_ptr<platform::ui::SegmentedControl> mapTypeControl_;
     std::shared_ptr<platform::ui::View> mapSettings_;
     std::shared_ptr<platform::location::LocationManager> locationManager_;
-    platform::ObserverToken userLocationObserver_, listsObserver_;
+    platform::ObserverToken userLocationObserver_, listsObserver_, engineLocationObserver_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -154,6 +155,17 @@ void RadarView::build() {
         engine::gLoopStateDidChangeNotificationName, nullptr, [weak](const platform::Notification&) {
             if (auto page = weak.lock()) page->updateLoopButton();
         });
+    // On a first run the engine selects the station's location once its look-up has
+    // answered, often after the page has centred the map, and its map then jumps to that
+    // location at its own zoom: the page takes its region back once the engine is done.
+    engineLocationObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gLocationDidChangedNotification, nullptr,
+        [weak](const platform::Notification&) {
+            platform::dispatchMain([weak] {
+                if (auto page = weak.lock()) page->centreMap(false);
+            });
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
     hasBeenInitialized_ = true;
 }
 
@@ -192,16 +204,22 @@ void RadarView::refreshView() {
         updateActiveLayer();
     }
 
-    const auto centre = weatherCentre();
-    const auto region = platform::map::coordinateRegionMakeWithDistance({centre.latitude, centre.longitude},
-                                                                        kRegionMetres, kRegionMetres);
-    kzjSDK_->setRegion(
-        {region.center.latitude, region.center.longitude, region.span.latitudeDelta, region.span.longitudeDelta}, true);
+    centreMap(true);
     if (!hasBeenInitialized_ && map) {
         mapView_->addSubview(map);
         mapView_->bringSubviewToFront(legendView_.get());
         mapView_->bringSubviewToFront(loopButton_.get());
     }
+}
+
+void RadarView::centreMap(bool animated) {
+    if (!kzjSDK_) return;
+    const auto centre = weatherCentre();
+    const auto region = platform::map::coordinateRegionMakeWithDistance({centre.latitude, centre.longitude},
+                                                                        kRegionMetres, kRegionMetres);
+    kzjSDK_->setRegion(
+        {region.center.latitude, region.center.longitude, region.span.latitudeDelta, region.span.longitudeDelta},
+        animated);
 }
 
 void RadarView::updateView() {
@@ -313,13 +331,18 @@ void RadarView::setupMenuScrollView() {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (chosenPosition_ && positions[i] == *chosenPosition_ && !listPending) chosen = i;
     }
+    // Each facade answers the list, the second often while the user is paging through the
+    // menu: the same choice again keeps the strip where the user left it.
+    const bool sameChoiceAgain =
+        menuFromList_ && !listPending && !menuViews_.empty() && chosenPosition_ == positions[chosen];
+    menuFromList_ = !listPending;
     if (!menuViews_.empty()) {
         chosenPosition_ = positions[chosen];
         // A list that arrives while the page is off screen must not change the engine's
         // active layer, which the traffic screen shares: the choice is shown, and applied
         // when the page is shown again (`refreshView`).
         if (!hasBeenInitialized_ || window()) {
-            menuClicked(*menuViews_[chosen]);
+            chooseMenu(*menuViews_[chosen], !sameChoiceAgain);
         } else {
             for (const auto& item : menuViews_) item->setChosen(false);
             menuViews_[chosen]->setChosen(true);
@@ -330,10 +353,14 @@ void RadarView::setupMenuScrollView() {
 }
 
 void RadarView::menuClicked(RadarMenu& button) {
+    chooseMenu(button, true);
+}
+
+void RadarView::chooseMenu(RadarMenu& button, bool reveal) {
     for (const auto& item : menuViews_) item->setChosen(false);
     button.setChosen(true);
     // The chosen layer's title is read whole, never cut by the strip's edge.
-    menuScrollView_->scrollRectToVisible(button.frame(), true);
+    if (reveal) menuScrollView_->scrollRectToVisible(button.frame(), true);
     if (const auto& layer = button.geoObject()) {
         for (int p = 0; p < kPositions; ++p) {
             if (layer->getID() == kPositionTable[p].layerID) chosenPosition_ = p;

@@ -47,6 +47,8 @@ public:
     /// Takes the weather facade (creating the engines first when needed), lays its map in
     /// the page, centres it on the weather location and shows the chosen layer again.
     void refreshView();
+    /// Shows the page's region around the weather location on the map.
+    void centreMap(bool animated);
     /// Lays the page out again in its current frame and re-applies the theme.
     void updateView();
     /// Builds the menu from the settings store's layer list and chooses a button.
@@ -91,6 +93,8 @@ public:
 private:
     void build();
     void applyTheme();
+    /// Chooses the button's layer; `reveal` scrolls the strip to show the button whole.
+    void chooseMenu(RadarMenu& button, bool reveal);
     void updateLoopButton();
     std::shared_ptr<RadarView> self();
 
@@ -102,6 +106,8 @@ private:
     int numPages_ = 1;
     float lastMenuItemWidth_ = 0;
     bool hasBeenInitialized_ = false;
+    /// Whether the menu's buttons were made from the engine's list (not the placeholders).
+    bool menuFromList_ = false;
     std::shared_ptr<platform::ui::View> mapView_;
     std::shared_ptr<platform::ui::ScrollView> menuScrollView_;
     std::shared_ptr<platform::ui::View> legendView_;
@@ -111,7 +117,7 @@ private:
     std::shared_ptr<platform::ui::Button> loopButton_;
     /// Over the map's middle while the weather map is unavailable.
     std::shared_ptr<platform::ui::Label> unavailableLabel_;
-    platform::ObserverToken layersObserver_, loopObserver_, errorObserver_;
+    platform::ObserverToken layersObserver_, loopObserver_, errorObserver_, engineLocationObserver_;
 };
 
 }  // namespace app

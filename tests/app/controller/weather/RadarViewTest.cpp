@@ -6,6 +6,7 @@
 
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "app/util/AppNotifications.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/geodata/KZJGeoOverlayView.hpp"
@@ -290,6 +291,11 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     settle();
     EXPECT_GT(menu.contentOffset().x, 0);
     EXPECT_TRUE(page->previousButton()->isEnabled());
+    // The other facade answers the same list again: the strip stays where it was paged to.
+    const auto paged = menu.contentOffset();
+    platform::NotificationCenter::defaultCenter().post(app::notifications::kLayersListUpdated);
+    settle();
+    EXPECT_EQ(menu.contentOffset().x, paged.x);
     press(*page->previousButton());
     settle();
     EXPECT_EQ(menu.contentOffset().x, 0);
