@@ -74,18 +74,21 @@ void KZJOverlaysSettings::resetReadingState() {
     tempOverlay_.reset();
 }
 
-void KZJOverlaysSettings::addOverlay(std::shared_ptr<KZJOverlay> overlay, const std::string& group) {
+bool KZJOverlaysSettings::isFull() {
     std::size_t count = 0;
     for (const auto& g : activeOverlays_) count += g.overlays.size();
-    if (count >= kMaxOverlays) {
-        // Every overlay gets a manager, a menu row and its downloads: a configuration of a
-        // million would take gigabytes before the first screen.
-        if (!overlayCapLogged_)
-            platform::log("The configuration lists more than " + std::to_string(kMaxOverlays) +
-                          " overlays: the rest are left out");
-        overlayCapLogged_ = true;
-        return;
-    }
+    if (count < kMaxOverlays) return false;
+    // Every overlay gets a manager, a menu row and its downloads: a configuration of a
+    // million would take gigabytes before the first screen.
+    if (!overlayCapLogged_)
+        platform::log("The configuration lists more than " + std::to_string(kMaxOverlays) +
+                      " overlays: the rest are left out");
+    overlayCapLogged_ = true;
+    return true;
+}
+
+void KZJOverlaysSettings::addOverlay(std::shared_ptr<KZJOverlay> overlay, const std::string& group) {
+    if (isFull()) return;
     auto it = std::find_if(activeOverlays_.begin(), activeOverlays_.end(),
                            [&](const OverlayGroup& g) { return g.title == group; });
     if (it == activeOverlays_.end()) it = activeOverlays_.insert(activeOverlays_.end(), OverlayGroup{group, {}});
@@ -134,8 +137,10 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
 
     if (name == "Overlay") {
         // Made here rather than at the first text, so an overlay whose first child starts
-        // right after the tag still collects its categories and parameters.
-        tempOverlay_ = std::make_shared<KZJOverlay>();
+        // right after the tag still collects its categories and parameters. Past the cap it
+        // is not made at all: a quarter million overlays built only to be dropped would
+        // still pass through hundreds of megabytes.
+        tempOverlay_ = isFull() ? nullptr : std::make_shared<KZJOverlay>();
         tempOverlayCategory_.reset();
     } else if (name == "Title") {
         KZJLocaleHandler::setLocale(attribute(attributes, "locale").value_or(""), kTitleKey);
@@ -143,7 +148,7 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
         if (tempOverlay_)
             tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
     } else if (name == "Category") {
-        tempOverlayCategory_ = std::make_shared<KZJOverlayCategory>();
+        if (tempOverlay_) tempOverlayCategory_ = std::make_shared<KZJOverlayCategory>();
     } else if (name == "ExcludeOptions") {
         tempOverlayExcludeOptions_ = std::make_shared<KZJOverlayExcludeOptions>();
     } else if (name == "GlobalStormCellsOptions") {

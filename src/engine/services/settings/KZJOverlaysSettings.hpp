@@ -61,6 +61,8 @@ private:
     void applyExcludeOptionText(std::string_view node, std::string_view text);
     void endOverlay();
     void endCategory();
+    /// Whether the cap is reached (logged once per settings).
+    bool isFull();
 
     KZJSettings& settings_;
     std::vector<OverlayGroup> activeOverlays_;
