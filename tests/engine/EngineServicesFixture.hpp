@@ -10,6 +10,7 @@
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace engine_test {
@@ -40,6 +41,10 @@ protected:
             false));
     }
     void TearDown() override {
+        // Look-ups the test started on the global queue (a settings load's default locations,
+        // a provider's first reload) end first: against a stopped service they would fail in
+        // a later test's time and take its network alert.
+        runUntil([] { return platform::OperationQueue::global().operationCount() == 0; });
         for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
         service_->stop();
         MainLoopTest::TearDown();
