@@ -51,13 +51,18 @@ app::feed::AssemblyRules rules() {
     return {true, {"a7", "a47", "gone"}, {}, {"900"}};
 }
 
+// The feed keeps the rows it shows until the next assembly replaces them, so each run frees
+// the rows of the run before, as the app does (both assembly benchmarks). Freeing a run's own rows at its end would
+// hand the whole heap top back to the system every run and time the page faults that fetch it again, not the assembly.
 void BM_FeedAssembly(benchmark::State& state) {
     fillStore();
     const auto gathered = *app::SettingsManager::sharedManager().articlesForNavigationItems(
         *app::SettingsManager::sharedManager().navigationItems());
+    app::feed::AssemblyResult shown;
     for (auto _ : state) {
         auto result = app::feed::assemble(gathered, rules(), {5, 7, "key"});
         benchmark::DoNotOptimize(result.articles.data());
+        shown = std::move(result);
     }
     state.counters["rows"] = static_cast<double>(app::feed::assemble(gathered, rules(), {5, 7, "key"}).articles.size());
 }
@@ -66,10 +71,12 @@ BENCHMARK(BM_FeedAssembly)->Unit(benchmark::kMillisecond);
 void BM_FeedGatherAndAssembly(benchmark::State& state) {
     fillStore();
     auto& store = app::SettingsManager::sharedManager();
+    app::feed::AssemblyResult shown;
     for (auto _ : state) {
         auto gathered = store.articlesForNavigationItems(*store.navigationItems());
         auto result = app::feed::assemble(std::move(*gathered), rules(), {5, 7, "key"});
         benchmark::DoNotOptimize(result.articles.data());
+        shown = std::move(result);
     }
 }
 BENCHMARK(BM_FeedGatherAndAssembly)->Unit(benchmark::kMillisecond);

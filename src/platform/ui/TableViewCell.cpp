@@ -363,9 +363,21 @@ const std::shared_ptr<Label>& TableViewHeaderFooterView::textLabel() {
         textLabel_ = std::make_shared<Label>();
         textLabel_->setBackgroundColor(Color::clear());
         contentView_->addSubview(textLabel_);
+        styleTextLabel();
         setNeedsLayout();
     }
     return textLabel_;
+}
+
+void TableViewHeaderFooterView::setGroupedStyle(bool grouped) {
+    grouped_ = grouped;
+    if (textLabel_) styleTextLabel();
+    setNeedsLayout();
+}
+
+void TableViewHeaderFooterView::styleTextLabel() {
+    textLabel_->setFont(grouped_ ? Font::systemFont(13) : Font::boldSystemFont(15));
+    textLabel_->setTextColor(grouped_ ? Color::rgb255(109, 109, 114) : Color::black());
 }
 
 void TableViewHeaderFooterView::setBackgroundView(std::shared_ptr<View> view) {
@@ -381,8 +393,6 @@ void TableViewHeaderFooterView::layoutSubviews() {
     if (backgroundView_) backgroundView_->setFrame(b);
     contentView_->setFrame(b);
     if (textLabel_) {
-        textLabel_->setFont(grouped_ ? Font::systemFont(13) : Font::boldSystemFont(15));
-        textLabel_->setTextColor(grouped_ ? Color::rgb255(109, 109, 114) : Color::black());
         // A grouped title wraps rather than being cut; the table gives its header the height.
         textLabel_->setNumberOfLines(grouped_ ? 0 : 1);
         const double width = std::max(0.0, b.width() - 30);

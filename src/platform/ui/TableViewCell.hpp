@@ -142,8 +142,9 @@ public:
     virtual void prepareForReuse() {}
     void layoutSubviews() override;
 
-    /// The grouped style prints section titles smaller, in capitals.
-    void setGroupedStyle(bool grouped) { grouped_ = grouped; }
+    /// The grouped style prints section titles smaller, in capitals. It sets the title's font
+    /// and colour, which a delegate may then change (`tableViewWillDisplayHeaderViewForSection`).
+    void setGroupedStyle(bool grouped);
 
 private:
     std::string reuseIdentifier_;
@@ -151,6 +152,8 @@ private:
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<View> backgroundView_;
     bool grouped_ = false;
+
+    void styleTextLabel();
 };
 
 }  // namespace platform::ui

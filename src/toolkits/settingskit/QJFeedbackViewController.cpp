@@ -99,6 +99,11 @@ QJFeedbackViewController::~QJFeedbackViewController() {
     }
 }
 
+const QJAppearance& QJFeedbackViewController::look() const {
+    static const QJAppearance toolkitLook;
+    return settingsData_ ? settingsData_->appearance() : toolkitLook;
+}
+
 std::shared_ptr<QJFeedbackViewController> QJFeedbackViewController::self() {
     return std::static_pointer_cast<QJFeedbackViewController>(shared_from_this());
 }
@@ -107,7 +112,7 @@ void QJFeedbackViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     const auto screen = platform::ui::Screen::main().bounds();
     view()->setFrame({0, 0, screen.width(), screen.height()});
-    view()->setBackgroundColor(platform::ui::Color::rgb255(239, 239, 244));
+    view()->setBackgroundColor(look().background);
     setTitle("Feedback");
     std::weak_ptr<QJFeedbackViewController> weak = self();
     navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
@@ -134,6 +139,7 @@ void QJFeedbackViewController::buildViews() {
                                                            platform::ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
     tableView_->setBackgroundColor(platform::ui::Color::clear());
+    tableView_->setSeparatorColor(look().separator);
     tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
     std::weak_ptr<QJFeedbackViewController> weak = self();
@@ -148,6 +154,7 @@ void QJFeedbackViewController::buildViews() {
     categorySelectionLabel_ = std::make_shared<platform::ui::Label>(Rect(10, 5, width - 20, 20));
     categorySelectionLabel_->setFont(Font("HelveticaNeue-Light", 15));
     categorySelectionLabel_->setBackgroundColor(platform::ui::Color::clear());
+    categorySelectionLabel_->setTextColor(look().text);
     categorySelectionLabel_->setText(currentCat_);
     catPicker_ = std::make_shared<platform::ui::PickerView>(Rect(10, 5, width - 20, 130));
     catPicker_->setDataSource(std::weak_ptr<platform::ui::PickerViewDataSource>(self()));
@@ -157,6 +164,7 @@ void QJFeedbackViewController::buildViews() {
     feedbackField_ = std::make_shared<platform::ui::TextView>(Rect(5, 0, width - 10, 150));
     feedbackField_->setFont(Font("HelveticaNeue-Light", 14));
     feedbackField_->setBackgroundColor(platform::ui::Color::clear());
+    feedbackField_->setTextColor(look().text);
     feedbackField_->setText(kPromptText);
     feedbackField_->setDelegate(std::weak_ptr<platform::ui::TextViewDelegate>(self()));
 
@@ -184,15 +192,18 @@ void QJFeedbackViewController::buildViews() {
 
 void QJFeedbackViewController::buildCells() {
     const double width = platform::ui::Screen::main().bounds().width() - 20;
-    auto makeCell = [](const std::vector<std::shared_ptr<platform::ui::View>>& views, bool selectable) {
+    const auto& look = this->look();
+    auto makeCell = [&look](const std::vector<std::shared_ptr<platform::ui::View>>& views, bool selectable) {
         auto cell = std::make_shared<platform::ui::TableViewCell>(platform::ui::TableViewCellStyle::Default, "Cell");
+        cell->setBackgroundColor(look.rowBackground);
         cell->setClipsToBounds(true);
         if (!selectable) cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
         for (const auto& view : views) cell->contentView()->addSubview(view);
         return cell;
     };
-    auto caption = [](Rect frame, const char* text) {
+    auto caption = [&look](Rect frame, const char* text) {
         auto label = std::make_shared<platform::ui::Label>(frame);
+        label->setTextColor(look.text);
         label->setNumberOfLines(2);
         label->setFont(Font("HelveticaNeue-Light", 14));
         label->setBackgroundColor(platform::ui::Color::clear());
@@ -211,6 +222,12 @@ void QJFeedbackViewController::buildCells() {
 
 std::optional<std::string> QJFeedbackViewController::tableViewTitleForHeaderInSection(platform::ui::TableView&, int) {
     return "Please let us know how to make " + appName_ + " better for you!";
+}
+
+void QJFeedbackViewController::tableViewWillDisplayHeaderViewForSection(platform::ui::TableView&,
+                                                                        platform::ui::View& header, int) {
+    if (auto* titled = dynamic_cast<platform::ui::TableViewHeaderFooterView*>(&header))
+        titled->textLabel()->setTextColor(look().sectionTitle);
 }
 
 double QJFeedbackViewController::tableViewHeightForRowAtIndexPath(platform::ui::TableView&,
@@ -301,6 +318,7 @@ std::shared_ptr<platform::ui::View> QJFeedbackViewController::pickerViewViewForR
         label->setTextAlignment(platform::ui::TextAlignment::Center);
         label->setNumberOfLines(3);
     }
+    label->setTextColor(look().text);
     label->setText(pickerViewTitleForRowForComponent(picker, row, component).value_or(""));
     return label;
 }

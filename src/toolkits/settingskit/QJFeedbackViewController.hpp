@@ -105,6 +105,8 @@ public:
 
     int tableViewNumberOfRowsInSection(platform::ui::TableView&, int) override { return 4; }
     std::optional<std::string> tableViewTitleForHeaderInSection(platform::ui::TableView&, int) override;
+    void tableViewWillDisplayHeaderViewForSection(platform::ui::TableView&, platform::ui::View& header,
+                                                  int section) override;
     double tableViewHeightForRowAtIndexPath(platform::ui::TableView&,
                                             const platform::ui::IndexPath& indexPath) override;
     std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
@@ -126,6 +128,8 @@ public:
 
 private:
     std::shared_ptr<QJFeedbackViewController> self();
+    /// The colours the settings data hands in, or the toolkit's own.
+    const QJAppearance& look() const;
     void buildViews();
     void buildCells();
     void updateRows();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Image.hpp"
+#include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
 
 namespace settingskit {
@@ -56,6 +57,10 @@ public:
     void setShowContactInFeedback(bool v) { showContactInFeedback_ = v; }
     bool showAbout() const { return showAbout_; }
     void setShowAbout(bool v) { showAbout_ = v; }
+    /// The colours of the screens this data opens: the toolkit's light look unless the app
+    /// hands in its own.
+    const QJAppearance& appearance() const { return appearance_; }
+    void setAppearance(const QJAppearance& v) { appearance_ = v; }
 
     /// Whether a link names a page (neither none nor empty).
     static bool hasLink(const std::optional<std::string>& link) { return link && !link->empty(); }
@@ -69,6 +74,7 @@ private:
     std::vector<std::string> feedbackCatList_;
     bool showContactInFeedback_ = false;
     bool showAbout_ = false;
+    QJAppearance appearance_;
 };
 
 using QJSettingsDataPtr = std::shared_ptr<QJSettingsData>;

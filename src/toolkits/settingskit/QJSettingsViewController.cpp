@@ -59,7 +59,8 @@ void QJSettingsViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     const auto screen = platform::ui::Screen::main().bounds();
     view()->setFrame({0, 0, screen.width(), screen.height()});
-    view()->setBackgroundColor(platform::ui::Color::rgb255(239, 239, 244));
+    const auto& look = settingsData_->appearance();
+    view()->setBackgroundColor(look.background);
     double top = 0;
     // Below the status and navigation bars, which may not be laid out yet.
     if (navigationController())
@@ -69,6 +70,7 @@ void QJSettingsViewController::viewDidLoad() {
     tableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
     tableView_->setBackgroundColor(platform::ui::Color::clear());
     tableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::None);
+    tableView_->setSeparatorColor(look.separator);
     tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
     view()->addSubview(tableView_);
@@ -156,7 +158,10 @@ std::shared_ptr<platform::ui::TableViewCell> QJSettingsViewController::tableView
                 break;
         }
     }
+    const auto& look = settingsData_->appearance();
     cell->textLabel()->setText(text);
+    cell->textLabel()->setTextColor(look.text);
+    if (auto detail = cell->detailTextLabel()) detail->setTextColor(look.detailText);
     if (contentFont_) {
         cell->textLabel()->setFont(*contentFont_);
         if (auto detail = cell->detailTextLabel()) detail->setFont(*contentFont_);
@@ -199,7 +204,7 @@ void QJSettingsViewController::tableViewWillDisplayCellForRowAtIndexPath(platfor
     auto shape = std::make_shared<platform::ui::ShapeLayer>();
     shape->setFrame(bounds);
     shape->setPath(backgroundPathForRow(card, indexPath.row, rows));
-    shape->setFillColor(platform::ui::Color::rgba(1, 1, 1, 0.8));
+    shape->setFillColor(settingsData_->appearance().rowBackground);
     auto background = std::make_shared<platform::ui::View>(bounds);
     background->setBackgroundColor(platform::ui::Color::clear());
     background->layer().insertSublayer(shape, 0);
@@ -211,6 +216,12 @@ void QJSettingsViewController::tableViewWillDisplayCellForRowAtIndexPath(platfor
         background->layer().addSublayer(separator);
     }
     cell.setBackgroundView(background);
+}
+
+void QJSettingsViewController::tableViewWillDisplayHeaderViewForSection(platform::ui::TableView&,
+                                                                        platform::ui::View& header, int) {
+    if (auto* titled = dynamic_cast<platform::ui::TableViewHeaderFooterView*>(&header))
+        titled->textLabel()->setTextColor(settingsData_->appearance().sectionTitle);
 }
 
 void QJSettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView& tableView,

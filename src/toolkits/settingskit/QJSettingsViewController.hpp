@@ -73,6 +73,8 @@ public:
     void tableViewWillDisplayCellForRowAtIndexPath(platform::ui::TableView& tableView,
                                                    platform::ui::TableViewCell& cell,
                                                    const platform::ui::IndexPath& indexPath) override;
+    void tableViewWillDisplayHeaderViewForSection(platform::ui::TableView&, platform::ui::View& header,
+                                                  int section) override;
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView& tableView,
                                           const platform::ui::IndexPath& indexPath) override;
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;

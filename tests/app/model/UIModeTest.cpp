@@ -29,10 +29,13 @@ TEST(UIMode, ColourTablesOfBothModes) {
         {"navBarTextColor", &UIMode::navBarTextColor, Color::white(), hex("999999")},
         {"articleTableViewCellBgColor", &UIMode::articleTableViewCellBgColor, Color::white(), Color::clear()},
         {"trafficWeatherTabBarTopRuleColor", &UIMode::trafficWeatherTabBarTopRuleColor, hex("e5e5e5"), Color::black()},
-        {"settingHeaderBGColor", &UIMode::settingHeaderBGColor, hex("e5e5e5"), hex("e5e5e5")},
+        // The settings headers and the recommended apps' rows are dark at night like the rest of
+        // their screens: a light band or card there would glare in the night theme.
+        {"settingHeaderBGColor", &UIMode::settingHeaderBGColor, hex("e5e5e5"), hex("222222")},
         {"articleDetailBylineLabelColor", &UIMode::articleDetailBylineLabelColor, hex("999999"), hex("999999")},
-        {"appDiscoveryTableViewCellBGColor", &UIMode::appDiscoveryTableViewCellBGColor, Color::white(), hex("999999")},
-        {"appDiscoveryAppNameLabelColor", &UIMode::appDiscoveryAppNameLabelColor, hex("333333"), hex("333333")},
+        {"appDiscoveryTableViewCellBGColor", &UIMode::appDiscoveryTableViewCellBGColor, Color::white(), hex("333333")},
+        {"appDiscoveryAppNameLabelColor", &UIMode::appDiscoveryAppNameLabelColor, hex("333333"), hex("999999")},
+        {"appDiscoveryArrowColor", &UIMode::appDiscoveryArrowColor, hex("334f66"), hex("999999")},
         {"appDiscoveryNoAppsLabelColor", &UIMode::appDiscoveryNoAppsLabelColor, hex("333333"), hex("e5e5e5")},
         {"newsTeamBioTextColor", &UIMode::newsTeamBioTextColor, hex("333333"), hex("333333")},
         {"inlineAdBGColor", &UIMode::inlineAdBGColor, Color::white(), Color::black()},

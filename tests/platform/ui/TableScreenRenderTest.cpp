@@ -32,6 +32,8 @@ public:
     };
     std::vector<Section> sections;
     bool switches = true;
+    /// The colour the delegate gives each section title as it is shown, if any.
+    std::optional<Color> headerTitleColor;
 
     int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
     int tableViewNumberOfRowsInSection(TableView&, int s) override {
@@ -43,6 +45,10 @@ public:
     }
     std::optional<std::string> tableViewTitleForFooterInSection(TableView&, int s) override {
         return sections[static_cast<std::size_t>(s)].footer;
+    }
+    void tableViewWillDisplayHeaderViewForSection(TableView&, View& header, int) override {
+        if (auto* titled = dynamic_cast<TableViewHeaderFooterView*>(&header); titled && headerTitleColor)
+            titled->textLabel()->setTextColor(*headerTitleColor);
     }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& p) override {
         auto cell = table.dequeueReusableCellWithIdentifierForIndexPath("Value", p);
@@ -83,6 +89,22 @@ TEST_F(TableScreenRenderTest, GroupedTableMatchesItsGolden) {
     auto table = makeTable({0, 0, 320, 420}, TableViewStyle::Grouped, rows);
     table->layoutIfNeeded();
     EXPECT_TRUE(testing_support::matchesGolden(*table->snapshot(2), "ui/grouped_table"));
+}
+
+// A screen with a dark look recolours the standard section titles as they are shown; laying
+// the header out again must not bring back the light look's grey.
+TEST_F(TableScreenRenderTest, ASectionTitleKeepsTheColourItsDelegateGives) {
+    auto rows = std::make_shared<Settings>();
+    rows->sections = {{"Alerts", {{"Breaking news", ""}}, std::nullopt}};
+    rows->headerTitleColor = Color::rgb255(153, 153, 153);
+    auto table = makeTable({0, 0, 320, 200}, TableViewStyle::Grouped, rows);
+    table->layoutIfNeeded();
+    auto header = std::dynamic_pointer_cast<TableViewHeaderFooterView>(table->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    header->setNeedsLayout();
+    header->layoutIfNeeded();
+    EXPECT_EQ(header->textLabel()->textColor(), *rows->headerTitleColor);
+    EXPECT_EQ(header->textLabel()->text(), "ALERTS");
 }
 
 /// A centre screen: a feed table with a refresh control above a page controller with dots.

@@ -24,6 +24,20 @@ SettingItemPtr row(const char* key, std::optional<std::string> icon, std::int32_
     return std::make_shared<SettingItem>(string::localizedOrEmpty(key), std::move(icon), type);
 }
 
+/// The toolkit keeps its own light look by day; at night its screens take the theme's dark
+/// colours, down to the strip under the status bar, as this screen does.
+settingskit::QJAppearance toolkitAppearance(const UIMode& mode) {
+    settingskit::QJAppearance look;
+    if (mode.modeType() != UIMode::kModeTypeNight) return look;
+    look.background = mode.windowBackgroundColor();
+    look.rowBackground = mode.settingCellBGColor();
+    look.text = mode.settingNameLabel();
+    look.sectionTitle = mode.settingNameLabel();
+    look.detailText = mode.settingNameLabel();
+    look.separator = mode.windowBackgroundColor();
+    return look;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SettingsViewController::feedbackCategories() {
@@ -274,6 +288,7 @@ void SettingsViewController::showFeedbackView() {
         storeID.empty() ? std::nullopt : std::optional<std::string>(storeID), bundleName, std::nullopt, std::nullopt,
         std::nullopt, std::vector<settingskit::QJCreditItemPtr>{}, nullptr, feedbackCategories(), false, false);
     data->setAppName(bundleName);
+    data->setAppearance(toolkitAppearance(*currentMode()));
     auto toolkit =
         std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
     toolkit->setTitle(string::localizedOrEmpty("label_feedback"));

@@ -64,6 +64,19 @@ protected:
         return found;
     }
 
+    /// Whether the three demo apps come, each with its icon drawn.
+    bool showsAllDemoApps(AppDiscoveryViewController& screen) {
+        const bool shown = runUntil([&] {
+            if (screen.appDiscoveryArray().size() != 3) return false;
+            for (const auto& cell : screen.tableView()->visibleCells())
+                if (!std::static_pointer_cast<app::AppDiscoveryTableViewCell>(cell)->appIconImageView()->image())
+                    return false;
+            return screen.tableView()->visibleCells().size() == 3;
+        });
+        advance(1);
+        return shown;
+    }
+
     testing_support::LoopbackServer server_;
     std::shared_ptr<platform::ui::NavigationController> stack_;
     std::shared_ptr<platform::ui::Window> window_;
@@ -73,16 +86,9 @@ TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
     pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
     auto screen = show();
     EXPECT_TRUE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible()) << "while the list loads";
-    ASSERT_TRUE(runUntil([&] { return screen->appDiscoveryArray().size() == 3; }));
+    ASSERT_TRUE(showsAllDemoApps(*screen));
     EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"QZX Weather", "QZX Traffic", "Prairie Lantern Radio"}));
-    ASSERT_TRUE(runUntil([&] {
-        for (const auto& cell : screen->tableView()->visibleCells())
-            if (!std::static_pointer_cast<app::AppDiscoveryTableViewCell>(cell)->appIconImageView()->image())
-                return false;
-        return screen->tableView()->visibleCells().size() == 3;
-    }));
-    advance(1);
     EXPECT_EQ(screen->noAppsLabel()->alpha(), 0);
     auto first =
         std::static_pointer_cast<app::AppDiscoveryTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
@@ -95,6 +101,18 @@ TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
     const auto opened = platform::ui::SystemIntents::shared().intentsOfKind("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].details.value("url", ""), "https://apps.morlun.example/app/qzx/id100000002?mt=8");
+}
+
+// At night the rows are dark cards with the theme's grey names and arrows, like the other
+// screens' rows, instead of light cards with dark text.
+TEST_F(AppDiscoveryTest, AtNightTheRowsAreDarkCards) {
+    store().setUiMode(app::UIMode::nightMode());
+    pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
+    auto screen = show();
+    ASSERT_TRUE(showsAllDemoApps(*screen));
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/app_discovery_night", 16, 0.01));
 }
 
 /// Holds each store look-up until the test releases its app's id (or a generous bound passes).

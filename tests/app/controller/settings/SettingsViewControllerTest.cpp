@@ -17,6 +17,7 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
+#include "toolkits/settingskit/QJSettingsViewController.hpp"
 
 using app::AboutViewController;
 using app::SettingsViewController;
@@ -183,6 +184,31 @@ TEST_F(SettingsTest, TheModeRowSwitchesTheThemeBothWays) {
     select(*screen, 1, 0);
     select(*screen, 0, 0);
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
+}
+
+// The feedback screens come from the toolkit, which has a light look of its own: by day they
+// keep it; at night they take the theme's dark colours, down to the strip under the status bar.
+TEST_F(SettingsTest, TheFeedbackScreensFollowTheNightTheme) {
+    auto screen = show();
+    screen->showFeedbackView();
+    advance(1);
+    auto toolkit = std::dynamic_pointer_cast<settingskit::QJSettingsViewController>(stack_->viewControllers().back());
+    ASSERT_TRUE(toolkit);
+    EXPECT_EQ(toolkit->view()->backgroundColor(), settingskit::QJAppearance{}.background) << "the toolkit's own by day";
+    stack_->popViewController(false);
+    advance(1);
+
+    select(*screen, 2, 1);
+    ASSERT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeNight);
+    screen->showFeedbackView();
+    advance(1);
+    toolkit = std::dynamic_pointer_cast<settingskit::QJSettingsViewController>(stack_->viewControllers().back());
+    ASSERT_TRUE(toolkit);
+    expectGolden("app/settings_feedback_night");
+    toolkit->feedbackDev();
+    advance(1);
+    ASSERT_NE(stack_->topViewController(), toolkit.get()) << "the form is pushed";
+    expectGolden("app/feedback_form_night");
 }
 
 TEST_F(SettingsTest, AboutShowsTheAppAndRestartsInTheReviewEnvironment) {
