@@ -6,6 +6,7 @@
 #include "engine/geodata/CalloutsConstants.hpp"
 #include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
@@ -88,6 +89,17 @@ double GeoInfoLinesCell::linesBottom() const {
            dimension("GeoObjectInfoLabelMarginY");
 }
 
+void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double validTime) {
+    if (milesPerHour > 0) {
+        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_speed"),
+                       GeoStormTrackInfoCell::speedInWindUnit(milesPerHour, KZJSettings::sharedSettings().windUnit())));
+        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
+                       KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(heading))));
+    }
+    addLine(calloutDateLine(validTime));
+    addLine(calloutTimeLine(validTime));
+}
+
 // ---- storm cells ------------------------------------------------------------------------
 
 std::string GeoStormTrackInfoCell::speedInWindUnit(float milesPerHour, int windUnit) {
@@ -116,14 +128,7 @@ void GeoStormTrackInfoCell::setViewContent() {
     }
     beginLines();
     addIcon(KZJImage::imageNamed(cell->imageName()), CalloutsConstants::kCalloutIconSizeWidth);
-    if (cell->speed() > 0) {
-        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_speed"),
-                       speedInWindUnit(cell->speed(), KZJSettings::sharedSettings().windUnit())));
-        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
-                       KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(cell->direction()))));
-    }
-    addLine(calloutDateLine(cell->validTime()));
-    addLine(calloutTimeLine(cell->validTime()));
+    addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
     setFrame({0, 0, frame().width(), linesBottom()});
 }
 
@@ -145,6 +150,43 @@ double GeoStormTrackInfoCell::heightForHeaderInSection(long) const {
 }
 
 std::shared_ptr<platform::ui::View> GeoStormTrackInfoCell::legendForSection(long) {
+    return legendView();
+}
+
+// ---- storm cells of the storm-cell feed --------------------------------------------------
+
+void GeoVRDNInfoCell::setViewContent() {
+    beginLines();
+    setDefaultViewContent();
+}
+
+void GeoVRDNInfoCell::setDefaultViewContent() {
+    const auto* cell = dynamic_cast<const GeoVRDNCellObject*>(geoObject().get());
+    if (!cell) {
+        setFrame({});
+        return;
+    }
+    const std::string imageName = cell->imageName();
+    if (!imageName.empty()) addIcon(KZJImage::imageNamed(imageName), CalloutsConstants::kCalloutIconSizeWidth);
+    addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
+    setFrame({0, 0, frame().width(), linesBottom()});
+}
+
+std::optional<std::string> GeoVRDNInfoCell::headerForItemsCount(long) const {
+    return KZJConstants::stormCellCalloutTitle();
+}
+
+std::shared_ptr<platform::ui::View> GeoVRDNInfoCell::legendView() const {
+    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
+    return legendView_;
+}
+
+double GeoVRDNInfoCell::heightForHeaderInSection(long) const {
+    auto legend = legendView();
+    return legend ? legend->frame().height() : 0;
+}
+
+std::shared_ptr<platform::ui::View> GeoVRDNInfoCell::legendForSection(long) {
     return legendView();
 }
 

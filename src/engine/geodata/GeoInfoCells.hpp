@@ -20,6 +20,9 @@ protected:
     platform::ui::Rect addLine(const std::string& text);
     /// The bottom of the last line plus the info margin.
     double linesBottom() const;
+    /// The lines of a storm cell: its speed in the engine's wind unit and its compass
+    /// heading when it moves (`milesPerHour` above 0), then its date and time.
+    void addStormCellLines(float milesPerHour, int heading, double validTime);
 
 private:
     int lines_ = 0;
@@ -36,6 +39,22 @@ public:
 
     /// A storm speed (miles per hour) in the engine's wind unit: 0 mph, 1 km/h, 2 knots.
     static std::string speedInWindUnit(float milesPerHour, int windUnit);
+
+private:
+    std::shared_ptr<platform::ui::View> legendView() const;
+    mutable std::shared_ptr<platform::ui::View> legendView_;
+};
+
+/// The plain one-page callout cell of a storm cell of the storm-cell feed: its severity
+/// icon, speed and direction when it moves, date and time. The feed's cells open the
+/// extended cell instead; this one serves a callout that wants one line per cell.
+class GeoVRDNInfoCell : public GeoInfoLinesCell {
+public:
+    void setViewContent() override;
+    void setDefaultViewContent();
+    std::optional<std::string> headerForItemsCount(long count) const override;
+    double heightForHeaderInSection(long section) const override;
+    std::shared_ptr<platform::ui::View> legendForSection(long section) override;
 
 private:
     std::shared_ptr<platform::ui::View> legendView() const;
