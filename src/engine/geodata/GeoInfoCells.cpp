@@ -100,6 +100,16 @@ void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double
     addLine(calloutTimeLine(validTime));
 }
 
+std::shared_ptr<platform::ui::View> GeoInfoLinesCell::keptLegend() const {
+    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
+    return legendView_;
+}
+
+double GeoInfoLinesCell::keptLegendHeight() const {
+    auto legend = keptLegend();
+    return legend ? legend->frame().height() : 0;
+}
+
 // ---- storm cells ------------------------------------------------------------------------
 
 std::string GeoStormTrackInfoCell::speedInWindUnit(float milesPerHour, int windUnit) {
@@ -139,20 +149,6 @@ std::optional<std::string> GeoStormTrackInfoCell::headerForItemsCount(long) cons
     return KZJConstants::stormCellCalloutTitle();
 }
 
-std::shared_ptr<platform::ui::View> GeoStormTrackInfoCell::legendView() const {
-    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
-    return legendView_;
-}
-
-double GeoStormTrackInfoCell::heightForHeaderInSection(long) const {
-    auto legend = legendView();
-    return legend ? legend->frame().height() : 0;
-}
-
-std::shared_ptr<platform::ui::View> GeoStormTrackInfoCell::legendForSection(long) {
-    return legendView();
-}
-
 // ---- storm cells of the storm-cell feed --------------------------------------------------
 
 void GeoVRDNInfoCell::setViewContent() {
@@ -174,20 +170,6 @@ void GeoVRDNInfoCell::setDefaultViewContent() {
 
 std::optional<std::string> GeoVRDNInfoCell::headerForItemsCount(long) const {
     return KZJConstants::stormCellCalloutTitle();
-}
-
-std::shared_ptr<platform::ui::View> GeoVRDNInfoCell::legendView() const {
-    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
-    return legendView_;
-}
-
-double GeoVRDNInfoCell::heightForHeaderInSection(long) const {
-    auto legend = legendView();
-    return legend ? legend->frame().height() : 0;
-}
-
-std::shared_ptr<platform::ui::View> GeoVRDNInfoCell::legendForSection(long) {
-    return legendView();
 }
 
 // ---- earthquakes ------------------------------------------------------------------------
