@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace settingskit {
 
@@ -34,7 +36,11 @@ void QJWebViewController::viewDidLayoutSubviews() {
     ViewController::viewDidLayoutSubviews();
     if (!webView_) return;
     const auto bounds = view()->bounds();
-    webView_->setFrame({0, 0, bounds.width(), bounds.height() - kToolbarHeight});
+    // Below the status and navigation bars, which would cover the top of the page.
+    double top = 0;
+    if (auto* navigation = navigationController(); navigation && !navigation->isNavigationBarHidden())
+        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    webView_->setFrame({0, top, bounds.width(), bounds.height() - kToolbarHeight - top});
     toolBar_->setFrame({0, bounds.height() - kToolbarHeight, bounds.width(), kToolbarHeight});
 }
 

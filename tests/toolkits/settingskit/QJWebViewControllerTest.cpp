@@ -35,6 +35,9 @@ TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePa
     auto& bar = *page->toolBar();
     EXPECT_EQ(bar.frame().height(), settingskit::QJWebViewController::kToolbarHeight);
     EXPECT_EQ(bar.frame().maxY(), page->view()->bounds().height());
+    const double barsBottom = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    EXPECT_EQ(page->webView()->frame().y(), barsBottom) << "the page starts below the navigation bar";
+    EXPECT_EQ(page->webView()->frame().maxY(), bar.frame().y());
     EXPECT_EQ(bar.barTintColor(), tint) << "the colours the settings screen stored";
     ASSERT_TRUE(runUntil([&] { return bar.isLoading(); }, 60));
     EXPECT_TRUE(bar.itemRefesh()->customView()) << "a spinning indicator";
