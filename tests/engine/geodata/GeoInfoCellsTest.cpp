@@ -1,5 +1,8 @@
-// The callout cells of the weather point families and the base cell's text colour rule.
+// The callout cells of the weather point families, the base cell's text colour rule and the
+// callout sizes on phones and tablets.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/geodata/CalloutsConstants.hpp"
 #include "engine/geodata/GeoCalloutView.hpp"
