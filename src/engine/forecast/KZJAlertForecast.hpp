@@ -8,6 +8,8 @@ namespace engine {
 /// A weather alert; start and end times as "yy:MM:dd:HH:mm:ss" in GMT.
 class KZJAlertForecast {
 public:
+    static constexpr const char* kClassName = "KZJAlertForecast";
+
     using Text = std::optional<std::string>;
 
     Text alertType, alertHeadline, alertStartTime, alertEndTime, alertMessage;

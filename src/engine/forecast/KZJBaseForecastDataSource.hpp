@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     platform::Result<void> parseData(std::string_view bytes);
 
     virtual std::size_t count() const = 0;
+    /// For logs and debugging: each record on a line of its own, "[index] = " and the record.
+    virtual std::string description() const = 0;
     /// A mark for the owner; no reader sets it.
     bool isModified() const { return isModified_; }
     void setIsModified(bool v) { isModified_ = v; }
@@ -28,6 +31,9 @@ public:
 private:
     bool isModified_ = false;
 };
+
+/// A record as the log shows an object of the platform: its class and address.
+std::string forecastRecordDescription(const char* className, const void* record);
 
 /// The records of one kind, in document order.
 template <class Record>
@@ -39,6 +45,13 @@ public:
         return index < forecastsArray_.size() ? forecastsArray_[index] : nullptr;
     }
     const std::vector<std::shared_ptr<Record>>& forecastsArray() const { return forecastsArray_; }
+    std::string description() const override {
+        std::string text;
+        for (std::size_t index = 0; index < forecastsArray_.size(); ++index)
+            text += "\n[" + std::to_string(index) +
+                    "] = " + forecastRecordDescription(Record::kClassName, forecastsArray_[index].get());
+        return text;
+    }
 
 protected:
     void append(std::shared_ptr<Record> record) { forecastsArray_.push_back(std::move(record)); }

@@ -8,6 +8,8 @@ namespace engine {
 /// A marine buoy's report, texts as the service sends them (none for a missing value).
 class KZJBuoyForecast {
 public:
+    static constexpr const char* kClassName = "KZJBuoyForecast";
+
     using Text = std::optional<std::string>;
 
     Text buoyId, name;

@@ -12,6 +12,11 @@ namespace engine {
 class KZJDailyDataSource : public KZJForecastList<KZJDailyForecast> {
 public:
     const std::shared_ptr<KZJDailyForecast>& currentForecast() const { return currentForecast_; }
+    /// The days, then a line "currentCondition = " and the current observation.
+    std::string description() const override {
+        return KZJForecastList::description() + "\ncurrentCondition = " +
+               forecastRecordDescription(KZJDailyForecast::kClassName, currentForecast_.get());
+    }
 
     void didStartElement(platform::xml::XmlParser& parser, std::string_view name,
                          const platform::xml::XmlAttributes& attributes) override;

@@ -12,6 +12,8 @@ namespace engine {
 /// summary goes into `currentCondition` by display key.
 class KZJDailyForecast : public KZJBaseForecast {
 public:
+    static constexpr const char* kClassName = "KZJDailyForecast";
+
     std::map<std::string, std::string> currentCondition;
     std::string timeParseFormat = "hh:mm:ss a";
     Text sunRise, sunSet, moonRise, moonSet;

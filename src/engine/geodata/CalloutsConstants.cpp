@@ -5,9 +5,11 @@
 namespace engine {
 
 const CalloutsConstants& CalloutsConstants::sharedCalloutsConstants() {
-    static const CalloutsConstants shared(
-        platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad ? 1 : 0);
-    return shared;
+    // One table per idiom, chosen by the device's idiom when asked: a device keeps its idiom
+    // for the life of the process, and a test can stand in a tablet.
+    static const CalloutsConstants phone(0);
+    static const CalloutsConstants tablet(1);
+    return platform::Device::current().userInterfaceIdiom() == platform::UserInterfaceIdiom::Pad ? tablet : phone;
 }
 
 CalloutsConstants::CalloutsConstants(int deviceIdiom)

@@ -7,7 +7,7 @@
 namespace engine {
 
 /// The sizes of the callout and of every info cell, one value for phones and one for
-/// tablets, chosen by the device's interface idiom when the table is first used.
+/// tablets, chosen by the device's interface idiom.
 class CalloutsConstants {
 public:
     // The callout view's class values that the info cells read.

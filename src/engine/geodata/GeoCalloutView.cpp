@@ -37,6 +37,13 @@ std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName) {
 
 }  // namespace
 
+std::shared_ptr<platform::ui::ImageView> GeoCalloutView::iconWithFrame(std::shared_ptr<platform::ui::Image> image,
+                                                                       platform::ui::Rect frame) {
+    auto icon = std::make_shared<platform::ui::ImageView>(std::move(image));
+    icon->setFrame(frame);
+    return icon;
+}
+
 std::shared_ptr<GeoCalloutView> GeoCalloutView::create(const platform::map::MapView& mapView, Sections sections) {
     std::shared_ptr<GeoCalloutView> callout(new GeoCalloutView(std::move(sections)));
     callout->build(mapView);

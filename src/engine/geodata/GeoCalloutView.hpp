@@ -12,6 +12,7 @@ namespace platform::map {
 class MapView;
 }
 namespace platform::ui {
+class Image;
 class ImageView;
 class Label;
 class Button;
@@ -52,6 +53,9 @@ public:
     void viewBecomesVisible();
     /// Lets rows take new heights.
     void updateCalloutTable();
+    /// An image view of `image` with `frame`, for a cell's icon.
+    static std::shared_ptr<platform::ui::ImageView> iconWithFrame(std::shared_ptr<platform::ui::Image> image,
+                                                                  platform::ui::Rect frame);
 
     const Sections& geoObjects() const { return geoObjects_; }
     const std::shared_ptr<platform::ui::TableView>& geoObjectsTable() const { return geoObjectsTable_; }

@@ -6,6 +6,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {
@@ -18,9 +19,12 @@ std::shared_ptr<GeoObject> GeoStormCellObjectManager::createParserObject() {
     return std::make_shared<GeoStormCellObject>();
 }
 
-std::shared_ptr<KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
-    if (overlay() && overlay()->excludeOptions()) return overlay()->excludeOptions();
-    return KZJSettings::sharedSettings().globalStormCellOptions();
+std::shared_ptr<const KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
+    constexpr std::int32_t kStormCellsOverlayType = 2;
+    auto settings = KZJSettings::sharedSettings().snapshot();
+    if (auto configured = settings->overlayAtType(kStormCellsOverlayType); configured && configured->excludeOptions())
+        return configured->excludeOptions();
+    return settings->globalStormCellOptions;
 }
 
 bool GeoStormCellObjectManager::filterOutParsedObject(const GeoObject& object) {
@@ -36,6 +40,10 @@ std::shared_ptr<GeoObject> GeoWatchBoxObjectManager::createParserObject() {
 
 std::shared_ptr<GeoObject> GeoEarthquakeObjectManager::createParserObject() {
     return std::make_shared<GeoEarthquakeObject>();
+}
+
+void GeoEarthquakeObjectManager::updateValidDateInObject(GeoEarthquakeObject& object) const {
+    GeoEarthquakeObject::updateValidDateInObject(object, dateFormatter());
 }
 
 }  // namespace engine

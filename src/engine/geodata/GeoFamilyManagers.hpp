@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class GeoEarthquakeObject;
 class KZJOverlayExcludeOptions;
 
 /// Lightning bolts (data type 1).
@@ -20,7 +21,7 @@ protected:
     using KZJGeoObjectManager::KZJGeoObjectManager;
 };
 
-/// Storm cells (data type 2), with the overlay's exclusion rules.
+/// Storm cells (data type 2), with the exclusion rules of the configured storm-cell overlay.
 class GeoStormCellObjectManager : public KZJGeoObjectManager {
 public:
     std::int32_t currentGeoType() const override { return 2; }
@@ -30,8 +31,10 @@ public:
     /// rules' height.
     bool filterOutParsedObject(const GeoObject& object) override;
     const char* managerName() const override { return "GeoStormCellObjectManager"; }
-    /// The overlay's own exclusion rules, else the engine's global storm-cell rules.
-    virtual std::shared_ptr<KZJOverlayExcludeOptions> excludeOptions() const;
+    /// The exclusion rules of the configured overlay of type 2, else the engine's global
+    /// storm-cell rules, both as the settings' latest snapshot has them: the filter runs on
+    /// the load thread, which never reads the live settings.
+    virtual std::shared_ptr<const KZJOverlayExcludeOptions> excludeOptions() const;
 
 protected:
     friend class KZJGeoObjectManager;
@@ -57,6 +60,9 @@ public:
     std::optional<std::string> geoObjectDateFormat() const override { return "MMM dd, yyyy HH:mm:ss V"; }
     std::shared_ptr<GeoObject> createParserObject() override;
     const char* managerName() const override { return "GeoEarthquakeObjectManager"; }
+    /// Sets the quake's valid date from its date and time texts, read with this manager's
+    /// formatter.
+    void updateValidDateInObject(GeoEarthquakeObject& object) const;
 
 protected:
     friend class KZJGeoObjectManager;

@@ -6,6 +6,7 @@
 #include "engine/geodata/CalloutsConstants.hpp"
 #include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/geodata/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
@@ -88,6 +89,27 @@ double GeoInfoLinesCell::linesBottom() const {
            dimension("GeoObjectInfoLabelMarginY");
 }
 
+void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double validTime) {
+    if (milesPerHour > 0) {
+        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_speed"),
+                       GeoStormTrackInfoCell::speedInWindUnit(milesPerHour, KZJSettings::sharedSettings().windUnit())));
+        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
+                       KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(heading))));
+    }
+    addLine(calloutDateLine(validTime));
+    addLine(calloutTimeLine(validTime));
+}
+
+std::shared_ptr<platform::ui::View> GeoInfoLinesCell::keptLegend() const {
+    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
+    return legendView_;
+}
+
+double GeoInfoLinesCell::keptLegendHeight() const {
+    auto legend = keptLegend();
+    return legend ? legend->frame().height() : 0;
+}
+
 // ---- storm cells ------------------------------------------------------------------------
 
 std::string GeoStormTrackInfoCell::speedInWindUnit(float milesPerHour, int windUnit) {
@@ -116,14 +138,7 @@ void GeoStormTrackInfoCell::setViewContent() {
     }
     beginLines();
     addIcon(KZJImage::imageNamed(cell->imageName()), CalloutsConstants::kCalloutIconSizeWidth);
-    if (cell->speed() > 0) {
-        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_speed"),
-                       speedInWindUnit(cell->speed(), KZJSettings::sharedSettings().windUnit())));
-        addLine(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
-                       KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(cell->direction()))));
-    }
-    addLine(calloutDateLine(cell->validTime()));
-    addLine(calloutTimeLine(cell->validTime()));
+    addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
     setFrame({0, 0, frame().width(), linesBottom()});
 }
 
@@ -134,18 +149,27 @@ std::optional<std::string> GeoStormTrackInfoCell::headerForItemsCount(long) cons
     return KZJConstants::stormCellCalloutTitle();
 }
 
-std::shared_ptr<platform::ui::View> GeoStormTrackInfoCell::legendView() const {
-    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
-    return legendView_;
+// ---- storm cells of the storm-cell feed --------------------------------------------------
+
+void GeoVRDNInfoCell::setViewContent() {
+    beginLines();
+    setDefaultViewContent();
 }
 
-double GeoStormTrackInfoCell::heightForHeaderInSection(long) const {
-    auto legend = legendView();
-    return legend ? legend->frame().height() : 0;
+void GeoVRDNInfoCell::setDefaultViewContent() {
+    const auto* cell = dynamic_cast<const GeoVRDNCellObject*>(geoObject().get());
+    if (!cell) {
+        setFrame({});
+        return;
+    }
+    const std::string imageName = cell->imageName();
+    if (!imageName.empty()) addIcon(KZJImage::imageNamed(imageName), CalloutsConstants::kCalloutIconSizeWidth);
+    addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
+    setFrame({0, 0, frame().width(), linesBottom()});
 }
 
-std::shared_ptr<platform::ui::View> GeoStormTrackInfoCell::legendForSection(long) {
-    return legendView();
+std::optional<std::string> GeoVRDNInfoCell::headerForItemsCount(long) const {
+    return KZJConstants::stormCellCalloutTitle();
 }
 
 // ---- earthquakes ------------------------------------------------------------------------

@@ -20,9 +20,16 @@ protected:
     platform::ui::Rect addLine(const std::string& text);
     /// The bottom of the last line plus the info margin.
     double linesBottom() const;
+    /// The lines of a storm cell: its speed in the engine's wind unit and its compass
+    /// heading when it moves (`milesPerHour` above 0), then its date and time.
+    void addStormCellLines(float milesPerHour, int heading, double validTime);
+    /// The object's callout legend, made on first use and kept; its height, 0 for none.
+    std::shared_ptr<platform::ui::View> keptLegend() const;
+    double keptLegendHeight() const;
 
 private:
     int lines_ = 0;
+    mutable std::shared_ptr<platform::ui::View> legendView_;
 };
 
 /// The callout cell of a storm cell: speed and direction (when it moves), date and time; or
@@ -31,15 +38,23 @@ class GeoStormTrackInfoCell : public GeoInfoLinesCell {
 public:
     void setViewContent() override;
     std::optional<std::string> headerForItemsCount(long count) const override;
-    double heightForHeaderInSection(long section) const override;
-    std::shared_ptr<platform::ui::View> legendForSection(long section) override;
+    double heightForHeaderInSection(long) const override { return keptLegendHeight(); }
+    std::shared_ptr<platform::ui::View> legendForSection(long) override { return keptLegend(); }
 
     /// A storm speed (miles per hour) in the engine's wind unit: 0 mph, 1 km/h, 2 knots.
     static std::string speedInWindUnit(float milesPerHour, int windUnit);
+};
 
-private:
-    std::shared_ptr<platform::ui::View> legendView() const;
-    mutable std::shared_ptr<platform::ui::View> legendView_;
+/// The plain one-page callout cell of a storm cell of the storm-cell feed: its severity
+/// icon, speed and direction when it moves, date and time. The feed's cells open the
+/// extended cell instead; this one serves a callout that wants one line per cell.
+class GeoVRDNInfoCell : public GeoInfoLinesCell {
+public:
+    void setViewContent() override;
+    void setDefaultViewContent();
+    std::optional<std::string> headerForItemsCount(long count) const override;
+    double heightForHeaderInSection(long) const override { return keptLegendHeight(); }
+    std::shared_ptr<platform::ui::View> legendForSection(long) override { return keptLegend(); }
 };
 
 /// The callout cell of an earthquake: magnitude, region, date and time.

@@ -141,6 +141,8 @@ protected:
     /// Logs "%s: Incorrect GML data file format" and (the start of) the document.
     void logIncorrectFormat(std::string_view data) const;
     void setCurrentElementName(std::string_view name);
+    /// The formatter of the family's dates; null for a family without a date format.
+    const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
 
 private:
     mutable std::mutex currentElementMutex_;

@@ -125,9 +125,39 @@ void SystemIntents::openSettings() {
     record({"openSettings", nlohmann::json::object()});
 }
 
-void SystemIntents::presentStoreProduct(const std::string& itemID) {
+void SystemIntents::setStoreProductViewAvailable(bool available) {
+    std::lock_guard lock(mutex_);
+    storeProductViewAvailable_ = available;
+}
+
+bool SystemIntents::isStoreProductViewAvailable() const {
+    std::lock_guard lock(mutex_);
+    return storeProductViewAvailable_;
+}
+
+void SystemIntents::presentStoreProduct(const std::string& itemID, std::function<void()> didFinish) {
+    {
+        std::lock_guard lock(mutex_);
+        storeProductFinish_ = std::move(didFinish);
+    }
     record({"storeProduct", {{"itemID", itemID}}});
+    if (!desktopActions()) return;
     openOnDesktop(storePageURL(itemID));
+    finishStoreProduct();
+}
+
+bool SystemIntents::isStoreProductPresented() const {
+    std::lock_guard lock(mutex_);
+    return storeProductFinish_.has_value();
+}
+
+void SystemIntents::finishStoreProduct() {
+    std::optional<std::function<void()>> finish;
+    {
+        std::lock_guard lock(mutex_);
+        finish.swap(storeProductFinish_);
+    }
+    if (finish && *finish) (*finish)();
 }
 
 std::string SystemIntents::mailtoURL(const MailComposition& mail) {
@@ -266,18 +296,35 @@ bool SystemIntents::canSendMail() const {
     return canSendMail_;
 }
 
-bool SystemIntents::presentMailComposer(const MailComposition& mail) {
+bool SystemIntents::presentMailComposer(const MailComposition& mail, std::function<void(MailComposeResult)> didFinish) {
     if (!canSendMail()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        mailComposerFinish_ = std::move(didFinish);
+    }
     record({"mailComposer",
             {{"to", mail.toRecipients}, {"subject", mail.subject}, {"body", mail.body}, {"isHTML", mail.bodyIsHTML}}});
     auto desktop = desktopActions();
     if (!desktop) return true;
     const auto url = mailtoURL(mail);
-    if (url.empty()) {
-        platform::log("Refused to hand the mail client a recipient that is not a plain address");
-        return false;
+    if (url.empty()) platform::log("Refused to hand the mail client a recipient that is not a plain address");
+    const bool taken = !url.empty() && desktop->composeMail(url);
+    finishMailComposer(taken ? MailComposeResult::Saved : MailComposeResult::Failed);
+    return taken;
+}
+
+bool SystemIntents::isMailComposerPresented() const {
+    std::lock_guard lock(mutex_);
+    return mailComposerFinish_.has_value();
+}
+
+void SystemIntents::finishMailComposer(MailComposeResult result) {
+    std::optional<std::function<void(MailComposeResult)>> finish;
+    {
+        std::lock_guard lock(mutex_);
+        finish.swap(mailComposerFinish_);
     }
-    return desktop->composeMail(url);
+    if (finish && *finish) (*finish)(result);
 }
 
 void SystemIntents::setNetworkActivityIndicatorVisible(bool visible) {
@@ -356,6 +403,9 @@ void SystemIntents::reset() {
     pasteboard_.reset();
     sheet_.reset();
     canSendMail_ = true;
+    storeProductViewAvailable_ = true;
+    storeProductFinish_.reset();
+    mailComposerFinish_.reset();
     networkActivityVisible_ = false;
     networkActivities_ = 0;
     badge_ = 0;

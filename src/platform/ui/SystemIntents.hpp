@@ -51,6 +51,10 @@ struct ShareSheet {
     std::vector<std::string> excludedActivityTypes;
 };
 
+/// How a mail composition ended. A composition handed to the desktop's mail client ends as
+/// `Saved` at once: the message is the client's from then on, sent or not by the user there.
+enum class MailComposeResult { Cancelled, Saved, Sent, Failed };
+
 struct MailComposition {
     std::vector<std::string> toRecipients;
     std::string subject;
@@ -105,7 +109,17 @@ public:
     void openStore(const std::string& appID);
     /// Linux has no settings page of the app to open: only recorded.
     void openSettings();
-    void presentStoreProduct(const std::string& itemID);
+    /// Whether the system can show an app's store page inside the app; when it cannot, the
+    /// app opens the page's address instead. On by default; a test turns it off.
+    void setStoreProductViewAvailable(bool available);
+    bool isStoreProductViewAvailable() const;
+    /// Shows the store page of an item, which stays open until the user closes it
+    /// (`finishStoreProduct`); `didFinish` is then called. On a desktop the page opens in the
+    /// browser, outside the app, so it is finished at once.
+    void presentStoreProduct(const std::string& itemID, std::function<void()> didFinish = {});
+    bool isStoreProductPresented() const;
+    /// The user closes the store page: calls its `didFinish` on the calling thread.
+    void finishStoreProduct();
     /// The web address of an app's store page; empty without a numeric id or a configured
     /// http(s) prefix.
     static std::string storePageURL(const std::string& appID);
@@ -131,7 +145,14 @@ public:
     void setCanSendMail(bool can);
     bool canSendMail() const;
     /// Records the composition; returns false without recording when mail cannot be sent.
-    bool presentMailComposer(const MailComposition& mail);
+    /// The composer stays open until it finishes (`finishMailComposer`), which calls
+    /// `didFinish` with its result. On a desktop the desktop's mail client takes the
+    /// composition, and the composer finishes at once: `Saved`, or `Failed` when the mail
+    /// client could not be started (the call then also answers false).
+    bool presentMailComposer(const MailComposition& mail, std::function<void(MailComposeResult)> didFinish = {});
+    bool isMailComposerPresented() const;
+    /// The user ends the composition: calls its `didFinish` on the calling thread.
+    void finishMailComposer(MailComposeResult result);
 
     void setNetworkActivityIndicatorVisible(bool visible);
     bool isNetworkActivityIndicatorVisible() const;
@@ -151,8 +172,8 @@ public:
     std::vector<Intent> intentsOfKind(std::string_view kind) const;
     /// Called for every intent recorded after it is installed (the runner prints them).
     void setObserver(std::function<void(const Intent&)> observer);
-    /// Forgets the log, the pasteboard, the open sheet, the indicator states and the desktop
-    /// actions (between tests).
+    /// Forgets the log, the pasteboard, the open sheet, store page and composer, the
+    /// indicator states and the desktop actions (between tests).
     void reset();
 
     /// Installs (or, with null, removes) the desktop's actions; the runner does so while its
@@ -177,6 +198,9 @@ private:
     std::optional<std::string> pasteboard_;
     std::optional<ShareSheet> sheet_;
     bool canSendMail_ = true;
+    bool storeProductViewAvailable_ = true;
+    std::optional<std::function<void()>> storeProductFinish_;
+    std::optional<std::function<void(MailComposeResult)>> mailComposerFinish_;
     bool networkActivityVisible_ = false;
     int networkActivities_ = 0;
     int badge_ = 0;

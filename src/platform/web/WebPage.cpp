@@ -286,11 +286,18 @@ void WebPage::resize(int width, int height) {
     gtk_window_resize(GTK_WINDOW(impl_->window), pixelWidth(), pixelHeight());
 }
 
+void WebPage::setPageZoom(double zoom) {
+    if (!std::isfinite(zoom) || zoom <= 0 || zoom == pageZoom_) return;
+    pageZoom_ = zoom;
+    webkit_web_view_set_zoom_level(impl_->view, scale_ * pageZoom_);
+    refresh();
+}
+
 void WebPage::tap(double x, double y) {
     // The click is delivered inside the page at the element under the point, so a link
     // tapped this way navigates as a clicked link, as a finger's tap would.
-    std::string px = std::to_string(x);
-    std::string py = std::to_string(y);
+    std::string px = std::to_string(x / pageZoom_);
+    std::string py = std::to_string(y / pageZoom_);
     std::string script = "(function(){var e=document.elementFromPoint(" + px + "," + py +
                          ");if(!e)return;var o={bubbles:true,cancelable:true,view:window,clientX:" + px +
                          ",clientY:" + py +
@@ -300,7 +307,8 @@ void WebPage::tap(double x, double y) {
 }
 
 void WebPage::scroll(double dx, double dy) {
-    evaluateJavaScript("window.scrollBy(" + std::to_string(dx) + "," + std::to_string(dy) + ")");
+    evaluateJavaScript("window.scrollBy(" + std::to_string(dx / pageZoom_) + "," + std::to_string(dy / pageZoom_) +
+                       ")");
 }
 
 }  // namespace platform::web

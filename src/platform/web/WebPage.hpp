@@ -84,6 +84,11 @@ public:
     /// True while a refresh asked for has not arrived.
     bool isRefreshing() const { return refreshesPending_ > 0; }
 
+    /// The page's zoom: 1 shows one CSS pixel a point; less shows a wider page in the same
+    /// view. Taps and scrolls are given in points and reach the page where they land.
+    void setPageZoom(double zoom);
+    double pageZoom() const { return pageZoom_; }
+
     /// Forwards a tap at a point of the page (points from its top-left corner).
     void tap(double x, double y);
     /// Forwards a scroll by `dx`, `dy` points.
@@ -104,6 +109,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
+    double pageZoom_ = 1;
     bool loadOutstanding_ = false;
     bool loadFailed_ = false;
     int refreshesPending_ = 0;

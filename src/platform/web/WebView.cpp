@@ -75,6 +75,13 @@ void WebView::reload() {
 void WebView::stopLoading() {
     if (page_) page_->stopLoading();
 }
+void WebView::setPageZoom(double zoom) {
+    ensurePage();
+    if (page_) page_->setPageZoom(zoom);
+}
+double WebView::pageZoom() const {
+    return page_ ? page_->pageZoom() : 1;
+}
 bool WebView::canGoBack() const {
     return page_ && page_->canGoBack();
 }

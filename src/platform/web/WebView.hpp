@@ -51,6 +51,10 @@ public:
     /// True while the page is loading or a fresh snapshot is on its way.
     bool isBusy() const;
 
+    /// The page's zoom (see `WebPage::setPageZoom`); 1 without a page.
+    void setPageZoom(double zoom);
+    double pageZoom() const;
+
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
 

@@ -17,6 +17,7 @@
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
 #include "toolkits/settingskit/QJWebViewController.hpp"
+#include "toolkits/settingskit/ToolkitLog.hpp"
 
 namespace settingskit {
 
@@ -269,7 +270,50 @@ void QJSettingsViewController::alertViewClickedButtonAtIndex(platform::ui::Alert
 
 void QJSettingsViewController::rateThisApp() {
     if (!hasNetwork()) return;
-    platform::ui::SystemIntents::shared().presentStoreProduct(std::to_string(storeItem(settingsData_->appId())));
+    auto& system = platform::ui::SystemIntents::shared();
+    const std::string item = std::to_string(storeItem(settingsData_->appId()));
+    if (!system.isStoreProductViewAvailable()) {
+        // The store's web address of the app; an id that is not a number gives none, so it
+        // can never change what the address points at.
+        const std::string address = platform::ui::SystemIntents::storePageURL(settingsData_->appId().value_or(""));
+        if (address.empty())
+            toolkitLog("No store address for the app id");
+        else
+            system.openURL(address);
+        return;
+    }
+    auto& statusBar = platform::ui::StatusBar::shared();
+    hideStatusBar_ = statusBar.isHidden();
+    if (!hideStatusBar_) statusBar.setHidden(true);
+    auto& appearance = platform::ui::NavigationBar::appearance();
+    defaultTintColor_ = appearance.tintColor;
+    appearance.tintColor = platform::ui::Color::black();
+    std::weak_ptr<QJSettingsViewController> weak = self();
+    system.presentStoreProduct(item, [weak] {
+        if (auto screen = weak.lock()) screen->productViewControllerDidFinish();
+    });
+}
+
+void QJSettingsViewController::productViewControllerDidFinish() {
+    closeAppRater();
+}
+
+void QJSettingsViewController::closeAppRater() {
+    auto& statusBar = platform::ui::StatusBar::shared();
+    if (!hideStatusBar_ && statusBar.isHidden()) statusBar.setHidden(false);
+    platform::ui::NavigationBar::appearance().tintColor = defaultTintColor_;
+    auto* window = platform::ui::Window::keyWindow();
+    auto* top = topMostViewController(window ? window->rootViewController().get() : nullptr);
+    // Only the store view presented from here is closed, never another screen that happens
+    // to be on top.
+    if (top && navigationController() && top->presentingViewController() == navigationController())
+        top->dismissViewController(true);
+}
+
+platform::ui::ViewController* QJSettingsViewController::topMostViewController(platform::ui::ViewController* root) {
+    auto* top = root;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
 }
 
 void QJSettingsViewController::emailClient() {
@@ -278,7 +322,18 @@ void QJSettingsViewController::emailClient() {
     platform::ui::MailComposition mail;
     mail.toRecipients = {*settingsData_->clientEmail()};
     mail.subject = "Feedback from the " + settingsData_->appName() + " iOS App";
-    system.presentMailComposer(mail);
+    auto& statusBar = platform::ui::StatusBar::shared();
+    hideStatusBar_ = statusBar.isHidden();
+    if (!hideStatusBar_) statusBar.setHidden(true);
+    std::weak_ptr<QJSettingsViewController> weak = self();
+    system.presentMailComposer(mail, [weak](platform::ui::MailComposeResult result) {
+        if (auto screen = weak.lock()) screen->mailComposeControllerDidFinish(result);
+    });
+}
+
+void QJSettingsViewController::mailComposeControllerDidFinish(platform::ui::MailComposeResult) {
+    auto& statusBar = platform::ui::StatusBar::shared();
+    if (!hideStatusBar_ && statusBar.isHidden()) statusBar.setHidden(false);
 }
 
 void QJSettingsViewController::push(const std::shared_ptr<platform::ui::ViewController>& screen) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Path.hpp"
+#include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "toolkits/settingskit/QJSettingsData.hpp"
@@ -48,9 +49,23 @@ public:
     void setupWebToolbarTint(const platform::ui::Color& tint, const platform::ui::Color& itemTint);
 
     void showRateAppDialog();
-    /// Opens the app's page in the store (none when offline).
+    /// Shows the app's store page (none when offline): in the system's store view, with
+    /// the status bar hidden and black bar buttons until it closes, or, where the system
+    /// has no store view, at the store's web address in the browser.
     void rateThisApp();
+    /// The store view closed.
+    void productViewControllerDidFinish();
+    /// Puts the status bar and the bar buttons' tint back as they were before the store
+    /// view, and closes the top-most screen when the store view was presented from this
+    /// screen's navigation controller.
+    void closeAppRater();
+    /// The screen on top of `root`'s chain of presented screens (`root` itself when it
+    /// presents none); null for none.
+    static platform::ui::ViewController* topMostViewController(platform::ui::ViewController* root);
+    /// Opens the mail composer to the client, the status bar hidden while it is open.
     void emailClient();
+    /// The composer finished, whatever its result: the status bar comes back if it showed.
+    void mailComposeControllerDidFinish(platform::ui::MailComposeResult result);
     /// Pushes the feedback form.
     void feedbackDev();
     void privacyPolicy();
@@ -89,6 +104,10 @@ private:
     std::optional<platform::ui::Font> contentFont_;
     std::shared_ptr<platform::ui::View> titleView_;
     std::shared_ptr<platform::ui::TableView> tableView_;
+    /// Whether the status bar was hidden before the store view or the mail composer opened.
+    bool hideStatusBar_ = false;
+    /// The bar buttons' app-wide tint saved while the store view shows.
+    std::optional<platform::ui::Color> defaultTintColor_;
 };
 
 }  // namespace settingskit

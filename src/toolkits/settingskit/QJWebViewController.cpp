@@ -1,6 +1,12 @@
 #include "toolkits/settingskit/QJWebViewController.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace settingskit {
 
@@ -30,7 +36,11 @@ void QJWebViewController::viewDidLayoutSubviews() {
     ViewController::viewDidLayoutSubviews();
     if (!webView_) return;
     const auto bounds = view()->bounds();
-    webView_->setFrame({0, 0, bounds.width(), bounds.height() - kToolbarHeight});
+    // Below the status and navigation bars, which would cover the top of the page.
+    double top = 0;
+    if (auto* navigation = navigationController(); navigation && !navigation->isNavigationBarHidden())
+        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    webView_->setFrame({0, top, bounds.width(), bounds.height() - kToolbarHeight - top});
     toolBar_->setFrame({0, bounds.height() - kToolbarHeight, bounds.width(), kToolbarHeight});
 }
 
@@ -39,14 +49,32 @@ void QJWebViewController::done() {
     dismissViewController(true);
 }
 
-void QJWebViewController::webViewDidStartLoad(platform::web::WebView&) {
+void QJWebViewController::webViewDidStartLoad(platform::web::WebView& webView) {
+    // Each page is measured at full size, so a narrow page after a wide one is not shown
+    // at the wide one's zoom.
+    webView.setPageZoom(1);
     toolBar_->setLoadingRequest();
+}
+
+double QJWebViewController::zoomToFit(double viewWidth, std::optional<std::string> contentWidth) {
+    if (!contentWidth) return 1;
+    char* end = nullptr;
+    const double width = std::strtod(contentWidth->c_str(), &end);
+    if (end == contentWidth->c_str() || !std::isfinite(width) || width <= 0 || viewWidth <= 0) return 1;
+    // A page that claims to be enormous would be laid out ever wider as the zoom falls.
+    return std::max(viewWidth / width, kMinimumZoom);
 }
 
 void QJWebViewController::webViewDidFinishLoad(platform::web::WebView& webView) {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     webView.evaluateJavaScript("document.title", [weak](std::optional<std::string> title) {
         if (auto self = weak.lock(); self && title) self->setTitle(*title);
+    });
+    // The whole width of the page fits the view, at one fixed zoom.
+    std::weak_ptr<QJWebViewController> weakPage = std::static_pointer_cast<QJWebViewController>(shared_from_this());
+    webView.evaluateJavaScript("document.documentElement.scrollWidth", [weakPage](std::optional<std::string> width) {
+        auto page = weakPage.lock();
+        if (page && page->webView_) page->webView_->setPageZoom(zoomToFit(page->webView_->bounds().width(), width));
     });
     toolBar_->setIdle();
 }

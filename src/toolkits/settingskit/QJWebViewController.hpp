@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/ViewController.hpp"
@@ -14,6 +15,8 @@ namespace settingskit {
 class QJWebViewController : public platform::ui::ViewController, public platform::web::WebViewDelegate {
 public:
     static constexpr double kToolbarHeight = 44;
+    /// The smallest zoom a page is shown at to fit its width.
+    static constexpr double kMinimumZoom = 0.25;
 
     explicit QJWebViewController(std::string url);
     ~QJWebViewController() override;
@@ -30,6 +33,11 @@ public:
     void webViewDidStartLoad(platform::web::WebView&) override;
     void webViewDidFinishLoad(platform::web::WebView&) override;
     void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+
+    /// The zoom at which a page of `contentWidth` CSS pixels (as the page reports it) fills
+    /// `viewWidth` points: 1 for a width that is missing or not a positive number, never
+    /// below `kMinimumZoom`.
+    static double zoomToFit(double viewWidth, std::optional<std::string> contentWidth);
 
 private:
     std::string url_;

@@ -50,6 +50,14 @@ TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservati
     EXPECT_EQ(current.tempTrend, 1);
     EXPECT_EQ(current.heatIndexF, 77);
 
+    // One line a day, then the current observation.
+    const std::string description = reader.description();
+    EXPECT_EQ(description.rfind("\n[0] = <KZJDailyForecast: ", 0), 0u) << description;
+    EXPECT_NE(description.find("\n[4] = <KZJDailyForecast: "), std::string::npos);
+    EXPECT_EQ(description.find("\n[5] = "), std::string::npos);
+    EXPECT_NE(description.find("\ncurrentCondition = <KZJDailyForecast: "), std::string::npos);
+    EXPECT_GT(description.find("currentCondition"), description.find("[4]"));
+
     // Metric units read the Celsius phrases and write metric texts.
     setUnits(1, 1, 1, 1);
     engine::KZJDailyDataSource metric;
@@ -87,6 +95,8 @@ TEST_F(ForecastReadersTest, HourlyRecordsAppendAcrossDocuments) {
     ASSERT_TRUE(reader.parseData(document));
     EXPECT_EQ(reader.count(), 48u);
     EXPECT_FALSE(reader.isModified());
+    EXPECT_NE(reader.description().find("\n[47] = <KZJHourlyForecast: "), std::string::npos);
+    EXPECT_EQ(engine::KZJHourlyDataSource().description(), "") << "no records, no lines";
 }
 
 TEST_F(ForecastReadersTest, TruncatedAndHostileDocumentsKeepWhatWasRead) {

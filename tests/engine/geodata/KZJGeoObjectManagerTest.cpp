@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/geodata/GeoEarthquakeObject.hpp"
 #include "engine/geodata/GeoFamilyManagers.hpp"
@@ -15,6 +16,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
@@ -109,14 +111,48 @@ TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
     EXPECT_TRUE(manager->geoObjects().empty());
 }
 
-TEST_F(GeoManagerTest, StormCellExclusion) {
-    auto overlay = overlayOfType(2);
+/// The engine's settings configured with a storm-cell overlay (id 2) and global storm-cell
+/// rules, published to the snapshot the load threads read; left without overlays and with
+/// empty global rules afterwards.
+class ConfiguredStormCells {
+public:
+    ConfiguredStormCells() {
+        settings_.parseConfig(
+            "<Configuration><Overlays><Overlay><OverlayID>2</OverlayID><Name>Storms</Name></Overlay>"
+            "<GlobalStormCellsOptions><LessOrEqual>100</LessOrEqual></GlobalStormCellsOptions></Overlays>"
+            "</Configuration>",
+            false);
+        settings_.publishSnapshot();
+    }
+    ~ConfiguredStormCells() {
+        settings_.parseConfig("<Configuration><Overlays><GlobalStormCellsOptions/></Overlays></Configuration>", false);
+        settings_.publishSnapshot();
+    }
+    KZJSettings& settings() { return settings_; }
+
+private:
+    KZJSettings& settings_ = KZJSettings::sharedSettings();
+};
+
+std::shared_ptr<KZJOverlayExcludeOptions> optionsAroundNow(float height) {
     auto options = std::make_shared<KZJOverlayExcludeOptions>();
     const auto now = platform::now();
     options->setBeginDate(now - std::chrono::hours(24));
     options->setEndDate(now + std::chrono::hours(24));
-    options->setHeight(340);
-    overlay->setExcludeOptions(options);
+    options->setHeight(height);
+    return options;
+}
+
+TEST_F(GeoManagerTest, StormCellExclusionFollowsTheConfiguredStormCellOverlay) {
+    ConfiguredStormCells configured;
+    auto configuredOverlay = configured.settings().overlayAtType(2);
+    ASSERT_TRUE(configuredOverlay);
+    configuredOverlay->setExcludeOptions(optionsAroundNow(340));
+    configured.settings().publishSnapshot();
+
+    // The manager's own overlay has rules of its own; the configured overlay's decide.
+    auto overlay = overlayOfType(2);
+    overlay->setExcludeOptions(optionsAroundNow(10));
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
 
     struct Case {
@@ -130,9 +166,31 @@ TEST_F(GeoManagerTest, StormCellExclusion) {
         cell.setHeight(c.height);
         EXPECT_EQ(manager->filterOutParsedObject(cell), c.dropped) << c.severity << " " << c.height;
     }
-    options->setEndDate(now - std::chrono::hours(1));  // outside the period: kept
+
+    // A change reaches the load thread with the next snapshot: outside the period, kept.
+    configuredOverlay->excludeOptions()->setEndDate(platform::now() - std::chrono::hours(1));
     GeoStormCellObject low;
+    low.setHeight(100);
+    EXPECT_TRUE(manager->filterOutParsedObject(low)) << "the published rules until the next snapshot";
+    configured.settings().publishSnapshot();
     EXPECT_FALSE(manager->filterOutParsedObject(low));
+}
+
+TEST_F(GeoManagerTest, StormCellExclusionFallsBackToTheGlobalRules) {
+    ConfiguredStormCells configured;
+    auto global = configured.settings().globalStormCellOptions();
+    ASSERT_TRUE(global);
+    const auto now = platform::now();
+    global->setBeginDate(now - std::chrono::hours(24));
+    global->setEndDate(now + std::chrono::hours(24));
+    configured.settings().publishSnapshot();
+
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    GeoStormCellObject cell;
+    cell.setHeight(100);
+    EXPECT_TRUE(manager->filterOutParsedObject(cell)) << "the global height of 100 feet";
+    cell.setHeight(101);
+    EXPECT_FALSE(manager->filterOutParsedObject(cell));
 }
 
 TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
@@ -152,6 +210,29 @@ TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(4.3f), 32);
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(1.0f), 46);
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(8.0f), 46);
+
+    // The manager dates a quake again with its own formatter; without both texts nothing changes.
+    first->setValidDate(0);
+    manager->updateValidDateInObject(*first);
+    EXPECT_DOUBLE_EQ(first->validDate(), 1394092800);
+    GeoEarthquakeObject undated;
+    undated.setValidDate(5);
+    manager->updateValidDateInObject(undated);
+    EXPECT_DOUBLE_EQ(undated.validDate(), 5);
+}
+
+TEST(KZJLockTest, ARenamedLockKeepsItsHolder) {
+    KZJLock lock("Storm Cell Manager.mutex");
+    lock.lockFrom("test");
+    lock.setName("Renamed Manager.mutex");
+    EXPECT_EQ(lock.name(), "Renamed Manager.mutex");
+    bool takenElsewhere = true;
+    std::thread other([&] { takenElsewhere = lock.tryLockFrom("other thread"); });
+    other.join();
+    EXPECT_FALSE(takenElsewhere) << "renaming does not release the lock";
+    lock.unlockFrom("test");
+    EXPECT_TRUE(lock.tryLockFrom("test"));
+    lock.unlockFrom("test");
 }
 
 // The whole family table; a row whose family is not built yet is passed over, so each

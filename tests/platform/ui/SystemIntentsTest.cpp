@@ -110,6 +110,22 @@ TEST_F(DesktopIntentsTest, BrowserStoreAndMailRequestsHappenOnTheDesktop) {
     EXPECT_TRUE(capture.contains("Refused to hand the mail client a recipient that is not a plain address"));
 }
 
+TEST_F(DesktopIntentsTest, StorePagesAndMailBelongToTheDesktopAtOnce) {
+    platform::Bundle::main().setInfoOverride("AppStoreWebPageURL", "https://apps.example.com/app/id");
+    int storeFinished = 0;
+    intents().presentStoreProduct("123", [&] { ++storeFinished; });
+    EXPECT_EQ(storeFinished, 1) << "the page is the browser's";
+    EXPECT_FALSE(intents().isStoreProductPresented());
+
+    std::vector<MailComposeResult> results;
+    EXPECT_TRUE(intents().presentMailComposer({{"a@b.c"}, "Hi", "", false},
+                                              [&](MailComposeResult result) { results.push_back(result); }));
+    EXPECT_FALSE(intents().presentMailComposer({{"a@b.c?cc=evil@x.y"}, "Hi", "", false},
+                                               [&](MailComposeResult result) { results.push_back(result); }));
+    EXPECT_EQ(results, (std::vector<MailComposeResult>{MailComposeResult::Saved, MailComposeResult::Failed}));
+    EXPECT_FALSE(intents().isMailComposerPresented());
+}
+
 TEST_F(DesktopIntentsTest, TheShareSheetOffersTheAppsActivitiesAndCopyLink) {
     presentArticleSheet();
     auto sheet = AlertView::topAlert();
@@ -217,6 +233,30 @@ TEST_F(IntentsTest, ShareSheetOffersSystemActionsMinusExcludedPlusAppActivities)
     auto sheets = intents().intentsOfKind("shareSheet");
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].details["items"][0]["value"], "Storm tonight");
+}
+
+TEST_F(IntentsTest, HeadlessStorePagesAndComposersStayOpenUntilTheyFinish) {
+    int storeFinished = 0;
+    intents().presentStoreProduct("123", [&] { ++storeFinished; });
+    EXPECT_TRUE(intents().isStoreProductPresented());
+    EXPECT_EQ(storeFinished, 0);
+    intents().finishStoreProduct();
+    intents().finishStoreProduct();  // closed already: nothing more
+    EXPECT_EQ(storeFinished, 1);
+
+    std::vector<MailComposeResult> results;
+    ASSERT_TRUE(intents().presentMailComposer({{"a@b.c"}, "Hi", "", false},
+                                              [&](MailComposeResult result) { results.push_back(result); }));
+    EXPECT_TRUE(intents().isMailComposerPresented());
+    intents().finishMailComposer(MailComposeResult::Sent);
+    intents().finishMailComposer(MailComposeResult::Cancelled);
+    EXPECT_EQ(results, (std::vector<MailComposeResult>{MailComposeResult::Sent}));
+
+    intents().setCanSendMail(false);
+    EXPECT_FALSE(intents().presentMailComposer({{"a@b.c"}, "Hi", "", false},
+                                               [&](MailComposeResult result) { results.push_back(result); }));
+    EXPECT_FALSE(intents().isMailComposerPresented()) << "a device that cannot send mail opens no composer";
+    EXPECT_EQ(results.size(), 1u);
 }
 
 TEST_F(IntentsTest, RecordsOtherRequestsInOrderAndTellsTheObserver) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "SettingsKitTestSupport.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
@@ -76,12 +78,17 @@ TEST_F(QJSettingsTest, TheAppsArgumentsShowRateContactAndTheVersion) {
 
 TEST_F(QJSettingsTest, AClientEmailAddsItsRowAndTheRatePromptLeadsOnward) {
     auto screen = showSettings(appData("news@qzx.example"));
+    auto& intents = platform::ui::SystemIntents::shared();
+    auto& statusBar = platform::ui::StatusBar::shared();
     ASSERT_EQ(screen->QJSettingsTableview()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(text(*screen, 0, 1), "Contact Station News");
     select(*screen, 0, 1);
-    const auto mail = platform::ui::SystemIntents::shared().intentsOfKind("mailComposer");
+    const auto mail = intents.intentsOfKind("mailComposer");
     ASSERT_EQ(mail.size(), 1u);
     EXPECT_EQ(mail[0].details.dump().find("Feedback from the Station News iOS App") != std::string::npos, true);
+    EXPECT_TRUE(statusBar.isHidden()) << "the status bar hides while the composer is open";
+    intents.finishMailComposer(platform::ui::MailComposeResult::Cancelled);
+    EXPECT_FALSE(statusBar.isHidden()) << "and comes back whatever the result";
 
     select(*screen, 0, 0);
     ASSERT_TRUE(topAlert());
@@ -91,11 +98,19 @@ TEST_F(QJSettingsTest, AClientEmailAddsItsRowAndTheRatePromptLeadsOnward) {
     advance(1);
     EXPECT_EQ(stack_->topViewController(), screen.get());
 
+    // The store view: the status bar hidden and black bar buttons until it closes.
+    const auto tint = platform::ui::NavigationBar::appearance().tintColor;
     screen->showRateAppDialog();
     ASSERT_TRUE(topAlert()->pressButton("Yes (Rate)"));
-    auto store = platform::ui::SystemIntents::shared().intentsOfKind("storeProduct");
+    auto store = intents.intentsOfKind("storeProduct");
     ASSERT_EQ(store.size(), 1u);
     EXPECT_NE(store[0].details.dump().find("100000001"), std::string::npos);
+    EXPECT_TRUE(statusBar.isHidden());
+    EXPECT_EQ(platform::ui::NavigationBar::appearance().tintColor, platform::ui::Color::black());
+    intents.finishStoreProduct();
+    EXPECT_FALSE(statusBar.isHidden());
+    EXPECT_EQ(platform::ui::NavigationBar::appearance().tintColor, tint);
+    EXPECT_EQ(stack_->topViewController(), screen.get());
 
     // Offline, rating shows the offline alert and opens nothing.
     settingskit::ConnectivityHelper::setStatusSource([] { return platform::net::NotReachable; });
@@ -103,13 +118,60 @@ TEST_F(QJSettingsTest, AClientEmailAddsItsRowAndTheRatePromptLeadsOnward) {
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->title(), QJSettingsViewController::kOfflineTitle);
     topAlert()->pressButton("OK");
-    EXPECT_EQ(platform::ui::SystemIntents::shared().intentsOfKind("storeProduct").size(), 1u);
+    EXPECT_EQ(intents.intentsOfKind("storeProduct").size(), 1u);
 
     screen->showRateAppDialog();
     ASSERT_TRUE(topAlert()->pressButton("No (feedback)"));
     advance(1);
     EXPECT_TRUE(dynamic_cast<settingskit::QJFeedbackViewController*>(stack_->topViewController()))
         << "the form opens offline too";
+}
+
+TEST_F(QJSettingsTest, WithoutAStoreViewRatingOpensTheStoresWebAddress) {
+    auto& bundle = platform::Bundle::main();
+    bundle.setInfoOverride("AppStoreWebPageURL", "https://apps.example.com/app/id");
+    auto& intents = platform::ui::SystemIntents::shared();
+    intents.setStoreProductViewAvailable(false);
+    auto screen = showSettings(appData());
+    screen->rateThisApp();
+    const auto opened = intents.intentsOfKind("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].details["url"], "https://apps.example.com/app/id100000001");
+    EXPECT_TRUE(intents.intentsOfKind("storeProduct").empty());
+    EXPECT_FALSE(platform::ui::StatusBar::shared().isHidden());
+
+    // An id that is not a number makes no address at all.
+    auto odd = appData();
+    odd->setAppId("1/../../evil?x=");
+    auto other = std::make_shared<QJSettingsViewController>(odd);
+    other->rateThisApp();
+    EXPECT_EQ(intents.intentsOfKind("openURL").size(), 1u);
+    bundle.setInfoOverride("AppStoreWebPageURL", nullptr);
+}
+
+TEST_F(QJSettingsTest, ClosingTheRaterLeavesOtherScreensOnTop) {
+    auto screen = showSettings(appData());
+    auto store = std::make_shared<platform::ui::ViewController>();
+    stack_->presentViewController(store, false);
+    advance(1);
+    auto* root = window_->rootViewController().get();
+    EXPECT_EQ(QJSettingsViewController::topMostViewController(root), store.get());
+    EXPECT_EQ(QJSettingsViewController::topMostViewController(nullptr), nullptr);
+    screen->closeAppRater();
+    advance(1);
+    EXPECT_EQ(stack_->presentedViewController(), nullptr) << "the store view presented from here closes";
+
+    // A screen another part of the app presented on top is not the rater's to close.
+    auto other = std::make_shared<platform::ui::ViewController>();
+    auto host = std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>());
+    stack_->presentViewController(host, false);
+    advance(1);
+    host->presentViewController(other, false);
+    advance(1);
+    EXPECT_EQ(QJSettingsViewController::topMostViewController(root), other.get());
+    screen->closeAppRater();
+    advance(1);
+    EXPECT_EQ(host->presentedViewController(), other.get());
 }
 
 TEST(QJSettingsCards, RowsOfNoHeightStillCountForTheCardShapes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 #include "SettingsKitTestSupport.hpp"
@@ -33,6 +35,9 @@ TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePa
     auto& bar = *page->toolBar();
     EXPECT_EQ(bar.frame().height(), settingskit::QJWebViewController::kToolbarHeight);
     EXPECT_EQ(bar.frame().maxY(), page->view()->bounds().height());
+    const double barsBottom = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    EXPECT_EQ(page->webView()->frame().y(), barsBottom) << "the page starts below the navigation bar";
+    EXPECT_EQ(page->webView()->frame().maxY(), bar.frame().y());
     EXPECT_EQ(bar.barTintColor(), tint) << "the colours the settings screen stored";
     ASSERT_TRUE(runUntil([&] { return bar.isLoading(); }, 60));
     EXPECT_TRUE(bar.itemRefesh()->customView()) << "a spinning indicator";
@@ -48,6 +53,54 @@ TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePa
     const auto opened = platform::ui::SystemIntents::shared().intentsOfKind("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].details.value("url", ""), server.baseUrl() + "/terms.html");
+}
+
+TEST_F(QJWebPageTest, AWidePageIsZoomedToTheViewsWidthAndTheNextPageMeasuredAgain) {
+    testing_support::LoopbackServer server;
+    server.server.Get("/wide.html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            "<html><head><title>Wide</title></head><body style=\"margin:0\">"
+            "<div style=\"width:960px;height:40px;background:#c00\"></div>"
+            "<a id=\"next\" href=\"/narrow.html\">next</a></body></html>",
+            "text/html");
+    });
+    server.server.Get("/narrow.html", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<html><head><title>Narrow</title></head><body><p>Short.</p></body></html>", "text/html");
+    });
+    server.start();
+    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/wide.html");
+    show(page);
+    auto& web = *page->webView();
+    const double fit = web.bounds().width() / 960;
+    ASSERT_TRUE(runUntil([&] { return page->title() == "Wide" && std::abs(web.pageZoom() - fit) < 1e-6; }, 60))
+        << "zoom " << web.pageZoom() << " for " << fit;
+
+    web.loadURL(server.baseUrl() + "/narrow.html");
+    ASSERT_TRUE(runUntil([&] { return page->title() == "Narrow" && !web.isBusy(); }, 60));
+    ASSERT_TRUE(runUntil([&] { return web.pageZoom() == 1; }, 60)) << "zoom " << web.pageZoom();
+}
+
+TEST(QJWebPageZoom, OnlyAPositiveWidthChangesTheZoom) {
+    using settingskit::QJWebViewController;
+    const struct {
+        std::optional<std::string> width;
+        double zoom;
+    } cases[] = {
+        {"960", 1.0 / 3},
+        {"320", 1},
+        {"320.0", 1},
+        {std::nullopt, 1},
+        {"", 1},
+        {"abc", 1},
+        {"0", 1},
+        {"-640", 1},
+        {"inf", 1},
+        {"nan", 1},
+        {"1e12", QJWebViewController::kMinimumZoom},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(QJWebViewController::zoomToFit(320, c.width), c.zoom) << c.width.value_or("(none)");
+    EXPECT_DOUBLE_EQ(QJWebViewController::zoomToFit(0, "960"), 1);
 }
 
 TEST_F(QJWebPageTest, TheToolkitsImagesComeFromItsOwnFolderAndStoredColoursAreChecked) {

@@ -2,6 +2,7 @@
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/InrixSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
@@ -56,6 +57,12 @@ std::shared_ptr<KZJOverlay> cloneOverlay(const KZJOverlay& overlay) {
     return copy;
 }
 
+std::shared_ptr<const KZJOverlay> KZJSettingsSnapshot::overlayAtType(std::int32_t type) const {
+    for (const auto& overlay : overlayArray)
+        if (overlay->overlayID() == type) return overlay;
+    return nullptr;
+}
+
 std::shared_ptr<const KZJSettingsSnapshot> KZJSettingsSnapshot::capture(const KZJSettings& settings) {
     auto snapshot = std::make_shared<KZJSettingsSnapshot>();
     for (const auto& layer : settings.layersArray())
@@ -64,6 +71,8 @@ std::shared_ptr<const KZJSettingsSnapshot> KZJSettingsSnapshot::capture(const KZ
         if (layer) snapshot->basemapLayers.push_back(cloneLayer(*layer));
     for (const auto& overlay : settings.overlayArray())
         if (overlay) snapshot->overlayArray.push_back(cloneOverlay(*overlay));
+    if (auto options = settings.globalStormCellOptions())
+        snapshot->globalStormCellOptions = std::make_shared<const KZJOverlayExcludeOptions>(*options);
     if (auto tilvex = settings.tilvexSettings()) {
         snapshot->hasTileService = true;
         snapshot->tileService = {tilvex->version(),  tilvex->domain(), tilvex->releaseVersion(),     tilvex->culture(),

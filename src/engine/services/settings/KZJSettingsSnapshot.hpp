@@ -11,6 +11,7 @@ namespace engine {
 class KZJLayer;
 class KZJMultiLayer;
 class KZJOverlay;
+class KZJOverlayExcludeOptions;
 class KZJSettings;
 
 /// An immutable copy of what the engine's worker threads read of its settings: the
@@ -36,6 +37,8 @@ struct KZJSettingsSnapshot {
     std::vector<std::shared_ptr<const KZJMultiLayer>> layersArray;
     std::vector<std::shared_ptr<const KZJLayer>> basemapLayers;
     std::vector<std::shared_ptr<const KZJOverlay>> overlayArray;
+    /// The storm-cell rules for overlays that have none of their own.
+    std::shared_ptr<const KZJOverlayExcludeOptions> globalStormCellOptions;
     /// Set once the configuration has a tile-service section.
     bool hasTileService = false;
     TileService tileService;
@@ -46,6 +49,9 @@ struct KZJSettingsSnapshot {
     /// Index into `layersArray`, -1 for none.
     int activeLayer = -1;
     int temperatureUnit = 0, windUnit = 0, pressureUnit = 0, distanceMKmUnit = 0, distanceFMUnit = 0;
+
+    /// The first overlay of `overlayArray` with this overlay id; null when none has it.
+    std::shared_ptr<const KZJOverlay> overlayAtType(std::int32_t type) const;
 
     /// Copies the settings' present state (main thread).
     static std::shared_ptr<const KZJSettingsSnapshot> capture(const KZJSettings& settings);
