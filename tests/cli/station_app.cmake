@@ -94,3 +94,7 @@ station_app_script_test(station_app_playlist_edit ${CMAKE_CURRENT_SOURCE_DIR}/cl
 
 # The video tour of the demo: a clip between its ads, the live stream and the playlist.
 station_app_script_test(station_app_video_tour ${CMAKE_SOURCE_DIR}/demo/scripts/video.txt video 180)
+
+# A device with a compass at the current position: the traffic screen's marker shows the
+# compass ring with its cone turned to the device's heading.
+station_app_script_test(station_app_compass ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/compass.txt compass 180)

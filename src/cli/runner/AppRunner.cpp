@@ -132,6 +132,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
         bundle.setInfoOverride("EngineTrafficServiceDomain", demo::DemoTrafficService::domain(*demoService));
+        // The engine's sponsor logo, downloaded once the weather services answer.
+        bundle.setInfoOverride("EngineSponsorLogoURL", baseUrl + "/sponsor/logo_portrait.png");
+        bundle.setInfoOverride("EngineSponsorLogoLandscapeURL", baseUrl + "/sponsor/logo_landscape.png");
         bundle.setInfoOverride("EnginePushRegisterURL", demo::DemoPushAlertService::registerURL(*demoService));
         bundle.setInfoOverride("EnginePushUnregisterURL", demo::DemoPushAlertService::unregisterURL(*demoService));
         bundle.setInfoOverride(platform::location::kGeocoderServiceURLKey,

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -42,9 +45,17 @@ KZJConnectionManager& connection() {
     return KZJConnectionManager::sharedConnectionManager();
 }
 
-platform::OperationQueue& requestQueue() {
-    static auto* queue = new platform::OperationQueue("Data request", 4);  // lives for the whole process
-    return *queue;
+// The serial queue of each asynchronous request still running, by request number. A
+// request waiting on the retry alert so holds up no other request.
+struct RequestQueues {
+    std::mutex mutex;
+    std::uint64_t next = 0;
+    std::map<std::uint64_t, std::shared_ptr<platform::OperationQueue>> running;
+};
+
+RequestQueues& requestQueues() {
+    static auto* queues = new RequestQueues;  // lives for the whole process
+    return *queues;
 }
 
 std::string trim(const std::string& text) {
@@ -193,15 +204,34 @@ void KZJDataService::requestDataAsync(const std::string& url, const std::string&
     request.url = url;
     request.timeoutSeconds = gTimeoutURLConnection;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
-    requestQueue().addOperation([request, dataID, errorReporting] {
+    auto queue = std::make_shared<platform::OperationQueue>("Data request", 1);
+    auto& queues = requestQueues();
+    std::uint64_t number = 0;
+    {
+        std::lock_guard lock(queues.mutex);
+        number = ++queues.next;
+        queues.running[number] = queue;
+    }
+    queue->addOperation([request, dataID, errorReporting, number] {
         auto reply = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
         std::optional<std::string> data;
         if (reply) data = std::move(reply).value();
-        platform::dispatchMain([data = std::move(data), dataID] {
+        platform::dispatchMain([data = std::move(data), dataID, number] {
             std::shared_ptr<KZJDataServiceDelegate> delegate;
             {
                 std::lock_guard lock(stateMutex());
                 delegate = delegateSlot();
+            }
+            // The queue ends here, on the main thread: a queue cannot end on its own worker.
+            std::shared_ptr<platform::OperationQueue> finished;
+            {
+                auto& queues = requestQueues();
+                std::lock_guard lock(queues.mutex);
+                auto it = queues.running.find(number);
+                if (it != queues.running.end()) {
+                    finished = std::move(it->second);
+                    queues.running.erase(it);
+                }
             }
             if (delegate) delegate->receivedData(data, dataID);
         });
@@ -235,7 +265,13 @@ void KZJDataService::setConnectionManager(KZJConnectionManager* manager) {
 }
 
 void KZJDataService::waitUntilAsyncRequestsFinished() {
-    requestQueue().waitUntilAllOperationsAreFinished();
+    std::vector<std::shared_ptr<platform::OperationQueue>> running;
+    {
+        auto& queues = requestQueues();
+        std::lock_guard lock(queues.mutex);
+        for (const auto& [number, queue] : queues.running) running.push_back(queue);
+    }
+    for (const auto& queue : running) queue->waitUntilAllOperationsAreFinished();
 }
 
 }  // namespace engine

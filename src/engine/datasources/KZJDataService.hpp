@@ -68,8 +68,9 @@ public:
     static void asyncRequestHourlyForecastDataWithLocation(const std::string& locationID, const std::string& dataID);
     static void asyncRequestDailyForecastDataWithLocation(const std::string& locationID, int count,
                                                           const std::string& dataID);
-    /// Fetches the address (ignoring cached data, 20 s time-out) on a worker and hands the
-    /// reply to the delegate; nothing arrives while the connection manager is off.
+    /// Fetches the address (ignoring cached data, 20 s time-out) on a serial queue of its own
+    /// and hands the reply to the delegate: nothing (with the data id) when the request
+    /// fails or the connection manager is off.
     static void requestDataAsync(const std::string& url, const std::string& dataID, bool errorReporting);
 
     /// The connection manager requests go through (the shared one unless replaced; tests).

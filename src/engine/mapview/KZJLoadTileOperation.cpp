@@ -42,6 +42,13 @@ void KZJLoadTileOperation::waitUntilOutcomesDelivered() {
     callbackQueue().waitUntilAllOperationsAreFinished();
 }
 
+bool KZJLoadTileOperation::isContainTilePosition(const KZJTilePosition& position) const {
+    for (const auto& [folder, entry] : requestData_) {
+        if (entry.position == position) return true;
+    }
+    return false;
+}
+
 void KZJLoadTileOperation::cancel() {
     platform::Operation::cancel();
     if (!isExecuting() && !isFinished()) notify(Outcome::Cancel);

@@ -52,6 +52,8 @@ public:
     void cancel() override;
 
     const nlohmann::json& object() const { return object_; }
+    /// Whether one of the operation's tiles is at that position (all four fields).
+    bool isContainTilePosition(const KZJTilePosition& position) const;
 
     /// Blocks until every outcome told so far has been delivered (teardown and tests).
     static void waitUntilOutcomesDelivered();

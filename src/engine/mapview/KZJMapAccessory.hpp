@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace platform::map {
 class Annotation;
@@ -25,6 +26,10 @@ public:
         const std::shared_ptr<platform::map::Annotation>& annotation) = 0;
     /// The map's region has changed.
     virtual void regionDidChange() = 0;
+    /// The map has shown these annotation views (the part may reorder its own among them).
+    virtual void didAddAnnotationViews(const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) {
+        (void)views;
+    }
 };
 
 }  // namespace engine

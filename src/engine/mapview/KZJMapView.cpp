@@ -8,6 +8,7 @@
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
+#include "engine/mapview/KZJUserLocationView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
@@ -53,6 +54,7 @@ KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings,
 
 KZJMapView::~KZJMapView() {
     if (tileOverlay_) removeOverlay(tileOverlay_);
+    if (locationManager_) locationManager_->stopUpdatingHeading();
 }
 
 void KZJMapView::internalInit() {
@@ -60,6 +62,12 @@ void KZJMapView::internalInit() {
     setRotateEnabled(false);
     setPitchEnabled(false);
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
+    const bool compass = platform::location::LocationManager::headingAvailable();
+    settings_.setIsCompassAvailable(compass);
+    if (compass) {
+        locationManager_ = platform::location::LocationManager::create();
+        locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(weak.lock()));
+    }
     // A layer chosen on the main thread is on the map before the poster goes on (a loop
     // started right after the choice plays the new layer); posters on other threads reach
     // the map on the main thread.
@@ -98,6 +106,33 @@ void KZJMapView::registerComponents() {
     recenter_ = center.addObserver(gRecenterLocationNotification, nullptr, [weak](const platform::Notification&) {
         if (auto self = weak.lock()) self->recenterLocation();
     });
+    updateLocationManager_ = center.addObserver(
+        gUpdateLocationManager, nullptr,
+        [weak](const platform::Notification&) {
+            if (auto self = weak.lock()) self->updateLocationManager();
+        },
+        platform::NotificationCenter::Delivery::MainQueue);
+    // The direction may have been switched on before this map was made.
+    updateLocationManager();
+}
+
+void KZJMapView::updateLocationManager() {
+    if (!locationManager_) return;
+    if (settings_.isShowDirection())
+        locationManager_->startUpdatingHeading();
+    else
+        locationManager_->stopUpdatingHeading();
+}
+
+void KZJMapView::locationManagerDidUpdateHeading(platform::location::LocationManager&,
+                                                 const platform::location::Heading& heading) {
+    userHeading_ = heading.trueHeading >= 0 ? heading.trueHeading : heading.magneticHeading;
+    for (const auto& annotation : annotations()) {
+        auto marker = std::dynamic_pointer_cast<KZJUserLocationAnnotationView>(viewForAnnotation(annotation));
+        if (marker && marker->locationView())
+            marker->locationView()->setUserDirection(static_cast<float>(*userHeading_));
+    }
+    platform::NotificationCenter::defaultCenter().post(gRedrawDirectionNotificationName);
 }
 
 void KZJMapView::locationDidChanged() {

@@ -9,6 +9,7 @@
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/location/LocationManager.hpp"
 #include "platform/map/MapView.hpp"
 
 namespace engine {
@@ -22,7 +23,9 @@ class KZJTilesOverlayView;
 /// replaced on every active-layer change, with the loop animation switched by
 /// "SwitchLoopNotificationName". It answers the map questions of the engine parts that work
 /// for it, from its own settings object. Main thread only.
-class KZJMapView : public platform::map::MapView, public KZJMapSettingsProtocol {
+class KZJMapView : public platform::map::MapView,
+                   public KZJMapSettingsProtocol,
+                   public platform::location::LocationManagerDelegate {
 public:
     /// `settings` must outlive the map; tile overlays read their tiles through `tiles`
     /// (default: the engine's singletons).
@@ -32,7 +35,7 @@ public:
 
     KZJSettings& settings() const { return settings_; }
 
-    /// Adds the engine's observers of locations and the loop switch.
+    /// Adds the engine's observers of locations, the heading display and the loop switch.
     void registerComponents();
 
     /// The geo overlay view riding on the map (in the carrier annotation's view); none until
@@ -93,6 +96,18 @@ public:
     /// Centres on a fix (`platform::location::Location` or `Coordinate`); nothing for another object.
     void changeUserLocation(const std::any& object);
 
+    // The device's heading. A map on a device with a compass keeps a location manager as its
+    // heading source; the user-location marker turns its cone to the heading.
+    const std::shared_ptr<platform::location::LocationManager>& locationManager() const { return locationManager_; }
+    /// Starts heading updates while the settings show the direction, stops them otherwise.
+    void updateLocationManager();
+    /// The last heading in degrees from north; none before the first.
+    std::optional<double> userHeading() const { return userHeading_; }
+    void locationManagerDidUpdateHeading(platform::location::LocationManager& manager,
+                                         const platform::location::Heading& heading) override;
+    bool hideObjectsOnLooping() const { return hideObjectsOnLooping_; }
+    void setHideObjectsOnLooping(bool hide) { hideObjectsOnLooping_ = hide; }
+
     // Small operations for a map host.
     void openSettings();
     void turnOnNetworkIndicator();
@@ -120,8 +135,11 @@ private:
     std::optional<platform::ui::Rect> observedFrame_;
     mutable std::mutex regionMutex_;
     platform::map::CoordinateRegion publishedRegion_;
+    std::shared_ptr<platform::location::LocationManager> locationManager_;
+    std::optional<double> userHeading_;
+    bool hideObjectsOnLooping_ = true;
     platform::ObserverToken tileWasChanged_, switchLoop_, moveToDefault_, changeUserLocation_, locationDidChanged_,
-        recenter_;
+        recenter_, updateLocationManager_;
 };
 
 }  // namespace engine

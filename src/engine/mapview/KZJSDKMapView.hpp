@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Error.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/View.hpp"
@@ -93,6 +94,15 @@ public:
     /// "mapViewWillStartLoadingMap:" and "mapViewDidFinishLoadingMap:".
     virtual void mapViewWillStartLoadingMap(platform::ui::View&) {}
     virtual void mapViewDidFinishLoadingMap(platform::ui::View&) {}
+    /// "mapViewDidFailLoadingMap:withError:": the map's own data could not be loaded.
+    virtual void mapViewDidFailLoadingMap(platform::ui::View&, const platform::Error&) {}
+    /// "mapView:didChangeUserTrackingMode:animated:" (0 none, 1 follow).
+    virtual void mapViewDidChangeUserTrackingMode(platform::ui::View&, int /*mode*/, bool /*animated*/) {}
+    /// "mapViewWillStartLocatingUser:", "mapViewDidStopLocatingUser:" and
+    /// "mapView:didFailToLocateUserWithError:" (location services off or no position).
+    virtual void mapViewWillStartLocatingUser(platform::ui::View&) {}
+    virtual void mapViewDidStopLocatingUser(platform::ui::View&) {}
+    virtual void mapViewDidFailToLocateUser(platform::ui::View&, const platform::Error&) {}
 };
 
 /// What the engine facade asks of the map it embeds: the controller's map view, as the

@@ -82,12 +82,28 @@ void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
         locationManager_.reset();
         if (userLocation_) mapView()->removeAnnotation(userLocation_);
         userLocation_.reset();
+        if (auto delegate = answering("mapViewDidStopLocatingUser:")) delegate->mapViewDidStopLocatingUser(*mapView());
         return;
     }
+    if (auto delegate = answering("mapViewWillStartLocatingUser:")) delegate->mapViewWillStartLocatingUser(*mapView());
     locationManager_ = platform::location::LocationManager::create();
     locationManager_->setDelegate(std::static_pointer_cast<KZJSDKMapViewController>(shared_from_this()));
     locationManager_->requestWhenInUseAuthorization();
     locationManager_->startUpdatingLocation();
+}
+
+void KZJSDKMapViewController::setUserTrackingMode(int mode) {
+    if (mode == userTrackingMode_) return;
+    userTrackingMode_ = mode;
+    if (auto delegate = answering("mapView:didChangeUserTrackingMode:animated:"))
+        delegate->mapViewDidChangeUserTrackingMode(*mapView(), mode, false);
+}
+
+void KZJSDKMapViewController::locationManagerDidFailWithError(platform::location::LocationManager&,
+                                                              const platform::Error& error) {
+    if (!locationManager_) return;
+    if (auto delegate = answering("mapView:didFailToLocateUserWithError:"))
+        delegate->mapViewDidFailToLocateUser(*mapView(), error);
 }
 
 void KZJSDKMapViewController::locationManagerDidUpdateLocations(
@@ -172,6 +188,11 @@ void KZJSDKMapViewController::willStartLoadingMap(platform::map::MapView& map) {
 
 void KZJSDKMapViewController::didFinishLoadingMap(platform::map::MapView& map) {
     if (auto delegate = answering("mapViewDidFinishLoadingMap:")) delegate->mapViewDidFinishLoadingMap(map);
+}
+
+void KZJSDKMapViewController::didFailLoadingMap(platform::map::MapView& map, const platform::Error& error) {
+    if (auto delegate = answering("mapViewDidFailLoadingMap:withError:"))
+        delegate->mapViewDidFailLoadingMap(map, error);
 }
 
 }  // namespace engine

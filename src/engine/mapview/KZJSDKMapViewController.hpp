@@ -45,7 +45,8 @@ public:
     void setShowsUserLocation(bool shows) override;
     bool showsUserLocation() const override { return locationManager_ != nullptr; }
     std::optional<std::pair<double, double>> userLocationCoordinate() const override;
-    void setUserTrackingMode(int mode) override { userTrackingMode_ = mode; }
+    /// A change is told to the delegate.
+    void setUserTrackingMode(int mode) override;
     bool isLooping() const override;
     void setCalloutTopInset(double points) override;
     int userTrackingMode() const { return userTrackingMode_; }
@@ -65,6 +66,7 @@ public:
     void didDeselectAnnotationView(platform::map::MapView& map, platform::map::AnnotationView& view) override;
     void willStartLoadingMap(platform::map::MapView& map) override;
     void didFinishLoadingMap(platform::map::MapView& map) override;
+    void didFailLoadingMap(platform::map::MapView& map, const platform::Error& error) override;
 
     /// A position fix of the user: the marker moves there and the delegate hears it.
     void didUpdateUserLocation(double latitude, double longitude);
@@ -73,6 +75,9 @@ public:
     // The device's location service.
     void locationManagerDidUpdateLocations(platform::location::LocationManager& manager,
                                            const std::vector<platform::location::Location>& locations) override;
+    /// Location services off, or no position known: the delegate hears it.
+    void locationManagerDidFailWithError(platform::location::LocationManager& manager,
+                                         const platform::Error& error) override;
 
 private:
     using MapViewController::MapViewController;

@@ -23,6 +23,20 @@ std::shared_ptr<platform::ui::Image> KZJTileImageClipping::newPartOfImage(const 
     return image.cropped({w * shiftX, h * shiftY, w, h});
 }
 
+std::shared_ptr<platform::ui::Image> KZJTileImageClipping::clip(const platform::ui::Image& image,
+                                                                const KZJTilePosition& source,
+                                                                const KZJTilePosition& target) {
+    if (target.Z <= source.Z || target.Z - source.Z > 31) return nullptr;
+    const std::uint32_t n = KZJUtil::pow2(static_cast<unsigned>(target.Z - source.Z));
+    const std::uint32_t column = static_cast<std::uint32_t>(target.X) % n;
+    const std::uint32_t row = n - (static_cast<std::uint32_t>(target.Y) % n) - 1;  // bitmap rows from the top
+    auto part = newPartOfImage(image, column, row, n);
+    if (!part) return nullptr;
+    // Scaled to the parent's pixels: redrawing at the screen's scale would make four times
+    // the pixels of a tile that carries no more detail than its parent's quarter.
+    return KZJUtilUI::imageWithSizeSizeScale(part, image.size(), image.scale());
+}
+
 void KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
                                              const KZJTilePosition& source, const KZJTilePosition& target) {
     auto image = dataSource_->imageForLayer(sublayer, source);
@@ -30,18 +44,20 @@ void KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std
         platform::log("Tile dataSource warning! No image for clipping!");
         return;
     }
-    if (target.Z <= source.Z || target.Z - source.Z > 31) return;
-    const std::uint32_t n = KZJUtil::pow2(static_cast<unsigned>(target.Z - source.Z));
-    const std::uint32_t column = static_cast<std::uint32_t>(target.X) % n;
-    const std::uint32_t row = n - (static_cast<std::uint32_t>(target.Y) % n) - 1;  // bitmap rows from the top
-    auto part = newPartOfImage(*image, column, row, n);
-    if (!part) return;
-    // Scaled to the parent's pixels: redrawing at the screen's scale would store four times
-    // the pixels of a tile that carries no more detail than its parent's quarter.
-    auto scaled = KZJUtilUI::imageWithSizeSizeScale(part, image->size(), image->scale());
+    auto scaled = clip(*image, source, target);
     if (!scaled) return;
     const std::string png = encodeTilePng(*scaled);
     if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
+}
+
+std::shared_ptr<platform::ui::Image> KZJTileImageClipping::clippedImageFromSrcTilePos(const KZJTilePosition& source,
+                                                                                      const KZJTilePosition& target) {
+    auto image = dataSource_->imageForTileWithPosition(source);
+    if (!image) {
+        platform::log("Tile dataSource warning! No image for clipping!");
+        return nullptr;
+    }
+    return clip(*image, source, target);
 }
 
 }  // namespace engine

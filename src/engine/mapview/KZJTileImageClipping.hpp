@@ -24,11 +24,20 @@ public:
     /// size and stores it in the cache under the sublayer's folder and `version`.
     void clipImageForLayer(const KZJLayer& sublayer, const std::string& version, const KZJTilePosition& source,
                            const KZJTilePosition& target);
+    /// `target` cut out of the layer's composite `source` tile and scaled to the source's
+    /// size, without storing it; null (with a warning) when that tile is not cached.
+    std::shared_ptr<platform::ui::Image> clippedImageFromSrcTilePos(const KZJTilePosition& source,
+                                                                    const KZJTilePosition& target);
     /// The part (shiftX, shiftY) of an image cut into divider x divider parts, rows from the top.
     static std::shared_ptr<platform::ui::Image> newPartOfImage(const platform::ui::Image& image, unsigned shiftX,
                                                                unsigned shiftY, unsigned divider);
 
 private:
+    /// The part of `image` that `target` covers, at `image`'s size; null when `target` is not
+    /// below `source`.
+    static std::shared_ptr<platform::ui::Image> clip(const platform::ui::Image& image, const KZJTilePosition& source,
+                                                     const KZJTilePosition& target);
+
     std::shared_ptr<KZJTilesDataSource> dataSource_;
 };
 

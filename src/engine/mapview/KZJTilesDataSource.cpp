@@ -348,6 +348,14 @@ bool KZJTilesDataSource::isAllImagesForTileWithPosition(const KZJTilePosition& p
     return true;
 }
 
+bool KZJTilesDataSource::isAnyImageForTileWithPosition(const KZJTilePosition& position) const {
+    for (const auto& sublayer : providedSublayers()) {
+        auto version = getVersionForLayer(*sublayer, position.loopIndex);
+        if (version && cache().isTileWithName(sublayer->cacheName(), position, version)) return true;
+    }
+    return false;
+}
+
 void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& position) {
     struct Piece {
         std::shared_ptr<platform::ui::Image> image;

@@ -78,6 +78,8 @@ public:
     std::shared_ptr<platform::ui::Image> imageForTileWithPosition(const KZJTilePosition& position) const;
     std::shared_ptr<platform::ui::Image> imageForLayer(const KZJLayer& sublayer, const KZJTilePosition& position) const;
     bool isAllImagesForTileWithPosition(const KZJTilePosition& position) const;
+    /// Whether some sublayer's own tile of the position's frame is cached.
+    bool isAnyImageForTileWithPosition(const KZJTilePosition& position) const;
     /// Composites the sublayers' cached tiles (the first on top, each at its opacity) into
     /// the layer's own tile.
     void mergeTilesForTileWithPosition(const KZJTilePosition& position);

@@ -4,6 +4,7 @@
 
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -285,6 +286,21 @@ void KZJTilesOverlayView::disableScreenshotMode() {
     refresh();
     for (auto& view : tilesForScreenshot_) view->removeFromSuperview();
     tilesForScreenshot_.clear();
+}
+
+KZJTilePosition KZJTilesOverlayView::findLODWithValidImageForPosition(const KZJTilePosition& position) const {
+    KZJTilePosition parent = position;
+    while (!dataSource_->isImageForTileWithPosition(parent) && parent.Z > 1) parent.updateToZoom(parent.Z - 1);
+    return parent;
+}
+
+std::shared_ptr<platform::ui::Image> KZJTilesOverlayView::performClippingTileFrom(const KZJTilePosition& parent,
+                                                                                  const KZJTilePosition& child) const {
+    return KZJTileImageClipping(dataSource_).clippedImageFromSrcTilePos(parent, child);
+}
+
+std::shared_ptr<platform::ui::Image> KZJTilesOverlayView::clipImageForPosistion(const KZJTilePosition& position) const {
+    return performClippingTileFrom(findLODWithValidImageForPosition(position), position);
 }
 
 }  // namespace engine

@@ -62,6 +62,13 @@ public:
     void startDownloadImageWithPosition(const KZJTilePosition& position, const nlohmann::json& request);
     void enableScreenshotMode();
     void disableScreenshotMode();
+    /// The tile cut out of the nearest lower zoom level whose composite tile is cached; null
+    /// when none is down to zoom 1.
+    std::shared_ptr<platform::ui::Image> clipImageForPosistion(const KZJTilePosition& position) const;
+    /// That ancestor: the position itself when its own composite tile is cached.
+    KZJTilePosition findLODWithValidImageForPosition(const KZJTilePosition& position) const;
+    std::shared_ptr<platform::ui::Image> performClippingTileFrom(const KZJTilePosition& parent,
+                                                                 const KZJTilePosition& child) const;
     std::size_t screenshotTileCount() const { return tilesForScreenshot_.size(); }
     /// The map view the tile views are laid on; none once it is gone.
     std::shared_ptr<KZJMapView> mapView() const { return mapView_.lock(); }

@@ -1,5 +1,7 @@
 #include "engine/mapview/KZJUserLocationView.hpp"
 
+#include <cmath>
+
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -94,6 +96,12 @@ float KZJUserLocationView::coneAngle(int deviceOrientation, float direction) {
     return base + direction * 0.017453292f;
 }
 
+std::optional<std::string> KZJUserLocationView::dumpText() const {
+    if (directionView_->isHidden()) return "Your location";
+    const int degrees = static_cast<int>(std::lround(userDirection_.load())) % 360;
+    return "Your location, heading " + std::to_string(degrees) + "\u00B0";
+}
+
 void KZJUserLocationView::drawUserOrientation(float direction) {
     directionView_->setImage(KZJImage::imageNamed("CompassRing.png"));
     compassCone_->setImage(KZJImage::imageNamed("CompassCone.png"));
@@ -110,6 +118,8 @@ std::shared_ptr<KZJUserLocationAnnotationView> KZJUserLocationAnnotationView::cr
     view->setBackgroundColor(platform::ui::Color::clear());
     if (map) {
         view->locationView_ = KZJUserLocationView::create({0, 0, kSize, kSize}, map->settings());
+        view->locationView_->setIsCompassAllowed(map->settings().isCompassAvailable());
+        if (auto heading = map->userHeading()) view->locationView_->setUserDirection(static_cast<float>(*heading));
         view->addSubview(view->locationView_);
         view->locationView_->redrawDirection();
     }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/AnnotationView.hpp"
@@ -37,6 +39,9 @@ public:
     /// The cone's angle in radians for a direction on a device orientation (1 portrait,
     /// 2 upside down, 3 and 4 landscape).
     static float coneAngle(int deviceOrientation, float direction);
+    /// For screen readers and view dumps: "Your location", with ", heading N°" while the
+    /// compass shows.
+    std::optional<std::string> dumpText() const override;
 
 private:
     KZJUserLocationView(platform::ui::Rect frame, const KZJSettings& settings);

@@ -217,6 +217,7 @@ void MapViewController::didAddAnnotationViews(
         return std::dynamic_pointer_cast<KZJAnnotationGeoView>(view) != nullptr;
     });
     if (carrier != views.rend() && (*carrier)->superview()) (*carrier)->superview()->sendSubviewToBack(carrier->get());
+    for (const auto& accessory : accessories_) accessory->didAddAnnotationViews(views);
 }
 
 void MapViewController::didReceiveMemoryWarning() {

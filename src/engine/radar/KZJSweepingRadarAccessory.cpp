@@ -9,19 +9,37 @@
 #include "engine/radar/KZJSweepingRadarSiteSelector.hpp"
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
+#include "engine/radar/SweepingArmView.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/OverlayView.hpp"
 
 namespace engine {
 
 KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controller,
                                                      std::shared_ptr<RadarDataController> radarData)
-    : manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))),
-      // Made whether or not the layers have arms yet: the configuration may be read after
-      // the map is made, and the arm manager acts only on a layer that has one.
-      armManager_(SweepingArmManager::create(controller.mapView())),
+    : mapView_(controller.mapView()),
+      manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))),
       siteSelector_(KZJSweepingRadarSiteSelector::create(manager_)) {
     // A tap on a radar-site icon of this map shows that site's sweep on this map.
     if (const auto& geo = controller.geoOverlayViewController()) geo->setRadarSiteSelector(siteSelector_);
+    makeSweepingArmManagerIfNeeded();
+    // The configuration may be read after the map is made: a layer change looks again.
+    if (!armManager_) {
+        tileWasChanged_ = platform::NotificationCenter::defaultCenter().addObserver(
+            gTileWasChanged, nullptr, [this](const platform::Notification&) { makeSweepingArmManagerIfNeeded(); },
+            platform::NotificationCenter::Delivery::MainQueue);
+    }
+}
+
+KZJSweepingRadarAccessory::~KZJSweepingRadarAccessory() = default;
+
+void KZJSweepingRadarAccessory::makeSweepingArmManagerIfNeeded() {
+    auto map = mapView_.lock();
+    if (armManager_ || !map || !SweepingArmManager::checkIfLayersContainRadars(map->settings())) return;
+    armManager_ = SweepingArmManager::create(map);
+    tileWasChanged_.reset();
+    armManager_->checkRadarsForLayer();
 }
 
 void KZJSweepingRadarAccessory::registerWithMapViews() {
@@ -48,7 +66,25 @@ std::shared_ptr<platform::map::OverlayView> KZJSweepingRadarAccessory::viewForOv
 std::shared_ptr<platform::map::AnnotationView> KZJSweepingRadarAccessory::viewForAnnotation(
     const std::shared_ptr<platform::map::Annotation>& annotation) {
     if (auto rings = RangeRingsAnnotationView::create(annotation)) return rings;
-    return armManager_->createSweepingArmViewFor(annotation);
+    return armManager_ ? armManager_->createSweepingArmViewFor(annotation) : nullptr;
+}
+
+void KZJSweepingRadarAccessory::didAddAnnotationViews(
+    const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) {
+    // The whole container is looked at, not only the views just added: rings shown after
+    // the arm would otherwise cover it.
+    platform::ui::View* container = nullptr;
+    for (const auto& view : views) {
+        if (view && view->superview()) container = view->superview();
+    }
+    if (!container) return;
+    const auto subviews = container->subviews();
+    for (const auto& view : subviews) {
+        if (std::dynamic_pointer_cast<RangeRingsAnnotationView>(view)) container->bringSubviewToFront(view.get());
+    }
+    for (const auto& view : subviews) {
+        if (std::dynamic_pointer_cast<SweepingArmView>(view)) container->bringSubviewToFront(view.get());
+    }
 }
 
 void KZJSweepingRadarAccessory::regionDidChange() {

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "engine/mapview/KZJMapAccessory.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 
 namespace engine {
 
+class KZJMapView;
 class KZJSweepingRadarManager;
 class KZJSweepingRadarSiteSelector;
 class MapViewController;
@@ -14,7 +16,8 @@ class SweepingArmManager;
 
 /// What a map view controller gets of this folder: the sweeping radar manager of its map
 /// (which the radar-site selection calls), the sweep arm of radar layers and the views of
-/// range rings. Main thread.
+/// range rings. The sweep-arm manager is made only once the configured layers have a layer
+/// that sweeps, so a map without one never places an arm. Main thread.
 class KZJSweepingRadarAccessory : public KZJMapAccessory {
 public:
     /// `radarData` defaults to a site-data controller on the engine's providers.
@@ -23,6 +26,8 @@ public:
 
     /// Gives every map view controller made from now on its accessory (once per process).
     static void registerWithMapViews();
+    ~KZJSweepingRadarAccessory() override;
+
     /// The sweeping radar manager of a controller's map; null when it has none.
     static std::shared_ptr<KZJSweepingRadarManager> sweepingRadarManager(const MapViewController& controller);
 
@@ -34,11 +39,18 @@ public:
     std::shared_ptr<platform::map::AnnotationView> viewForAnnotation(
         const std::shared_ptr<platform::map::Annotation>& annotation) override;
     void regionDidChange() override;
+    /// The sweep arm lies above the range rings, both above the other annotation views.
+    void didAddAnnotationViews(const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) override;
+    /// Makes the sweep-arm manager once the layers have one that sweeps, and lets it place
+    /// the arm of the active layer.
+    void makeSweepingArmManagerIfNeeded();
 
 private:
+    std::weak_ptr<KZJMapView> mapView_;
     std::shared_ptr<KZJSweepingRadarManager> manager_;
     std::shared_ptr<SweepingArmManager> armManager_;
     std::shared_ptr<KZJSweepingRadarSiteSelector> siteSelector_;
+    platform::ObserverToken tileWasChanged_;
 };
 
 }  // namespace engine

@@ -499,6 +499,12 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
         coreLocationManager_->setDesiredAccuracy(kKilometerAccuracy);
         coreLocationManager_->setDelegate(std::static_pointer_cast<LocationManagerDelegate>(shared_from_this()));
     }
+    // One request at a time: a new one takes over the give-up timer of one still running,
+    // which would otherwise end the new request early.
+    if (coreLocationTimer_) {
+        platform::RunLoop::main().cancel(coreLocationTimer_);
+        coreLocationTimer_ = 0;
+    }
     coreLocationFound_ = false;
     coreLocationAttempts_ = 0;
     coreLocationAccuracy_ = 0;
@@ -527,6 +533,14 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
     });
     platform::ui::SystemIntents::shared().setNetworkActivityIndicatorVisible(true);
     coreLocationManager_->startUpdatingLocation();
+}
+
+platform::ObserverToken KZJLocationsStorage::getGPSLocation(std::function<void(const platform::Notification&)> observer,
+                                                            bool failIfLocationServicesDisabled) {
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(gGPSFoundNewCoordinatesNotification, nullptr,
+                                                                           std::move(observer));
+    requestForGPSLocation(failIfLocationServicesDisabled);
+    return token;
 }
 
 bool KZJLocationsStorage::isGoodLocation(const Location& location) {
@@ -567,6 +581,9 @@ void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::Lo
 
 void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     stopUpdatingLocationWithIsFound(true);
+    // Where the user is known, a device with a compass shows where the user faces too.
+    settings_.setIsShowDirection(platform::location::LocationManager::headingAvailable());
+    post(gUpdateLocationManager);
     nlohmann::json position = {{"Longitude", static_cast<float>(lastFoundCoordinates_.longitude)},
                                {"Latitude", static_cast<float>(lastFoundCoordinates_.latitude)}};
     post(gGPSFoundNewCoordinatesNotification, position);
@@ -593,6 +610,7 @@ void KZJLocationsStorage::coreLocationNotFound() {
         platform::log("Unable to find the nearest core location");
         post(gGPSFoundNewCoordinatesNotification);
         settings_.setIsShowDirection(false);
+        post(gUpdateLocationManager);
         return;
     }
     platform::log("Unable to find accurate core location. Using last found location");

@@ -111,6 +111,11 @@ public:
     bool isGPSLocationInList() const;
     std::optional<std::string> getGPSIdentifier() const;
     void requestForGPSLocation(bool failIfLocationServicesDisabled);
+    /// Starts a GPS request whose outcome `observer` hears as "GPSFoundNewCoordinatesNotification"
+    /// (a "Latitude"/"Longitude" dictionary, or no object when no position was found), for
+    /// as long as the returned token lives.
+    [[nodiscard]] platform::ObserverToken getGPSLocation(std::function<void(const platform::Notification&)> observer,
+                                                         bool failIfLocationServicesDisabled);
     bool isGoodLocation(const platform::location::Location& location);
     void addAndSelectGPSLocation();
     void updateGPSLocation();

@@ -161,10 +161,19 @@ std::vector<Placemark> GazetteerGeocoder::search(const std::string& address) con
         if (auto space = region.rfind(' '); space != std::string::npos && isPostalCode(region.substr(space + 1)))
             region = folded(region.substr(0, space));
     }
-    for (const auto& place : places_) {
-        if (folded(place.city) != city) continue;
-        if (!region.empty() && folded(place.state) != region && folded(place.stateName) != region) continue;
-        found.push_back(place);
+    auto collect = [&](const std::string& cityName, const std::string& regionName) {
+        for (const auto& place : places_) {
+            if (folded(place.city) != cityName) continue;
+            if (!regionName.empty() && folded(place.state) != regionName && folded(place.stateName) != regionName)
+                continue;
+            found.push_back(place);
+        }
+    };
+    collect(city, region);
+    // "City ST" without a comma, as geocoding services read it too.
+    if (found.empty() && region.empty()) {
+        if (auto space = query.rfind(' '); space != std::string::npos)
+            collect(folded(query.substr(0, space)), folded(query.substr(space + 1)));
     }
     return found;
 }

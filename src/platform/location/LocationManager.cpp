@@ -12,6 +12,7 @@ constexpr const char* kEnabledKey = "LocationServices.Enabled";
 constexpr const char* kStatusKey = "LocationServices.AuthorizationStatus";
 constexpr const char* kAnswerKey = "LocationServices.AuthorizationAnswer";
 constexpr const char* kPositionKey = "LocationServices.Position";
+constexpr const char* kHeadingKey = "LocationServices.Heading";
 constexpr const char* kErrorDomain = "platform.location";
 
 bool isAuthorized(AuthorizationStatus status) {
@@ -30,6 +31,17 @@ std::optional<Location> configuredPosition() {
     location.horizontalAccuracy = json::number(json::at(position, "horizontalAccuracy")).value_or(5);
     location.timestamp = platform::now();
     return location;
+}
+
+std::optional<Heading> configuredHeading() {
+    const auto degrees = json::number(UserDefaults::standard().objectForKey(kHeadingKey));
+    if (!degrees || *degrees < 0 || *degrees > 360) return std::nullopt;
+    Heading heading;
+    heading.magneticHeading = *degrees == 360 ? 0 : *degrees;
+    heading.trueHeading = heading.magneticHeading;
+    heading.headingAccuracy = 5;
+    heading.timestamp = platform::now();
+    return heading;
 }
 
 }  // namespace
@@ -152,6 +164,26 @@ void LocationManager::deliverUpdate() {
         self->location_ = fix;
         if (delegate) delegate->locationManagerDidUpdateLocations(*self, {*fix});
     });
+}
+
+bool LocationManager::headingAvailable() {
+    return configuredHeading().has_value();
+}
+
+void LocationManager::startUpdatingHeading() {
+    updatingHeading_ = true;
+    platform::RunLoop::main().post([weakSelf = weak_from_this()] {
+        auto self = weakSelf.lock();
+        if (!self || !self->updatingHeading_) return;
+        auto heading = configuredHeading();
+        if (!heading) return;
+        self->heading_ = heading;
+        if (auto delegate = self->delegate_.lock()) delegate->locationManagerDidUpdateHeading(*self, *heading);
+    });
+}
+
+void LocationManager::stopUpdatingHeading() {
+    updatingHeading_ = false;
 }
 
 }  // namespace platform::location

@@ -34,6 +34,14 @@ struct Location {
     platform::Date timestamp;
 };
 
+/// Where the device points, in degrees clockwise from north.
+struct Heading {
+    double magneticHeading = 0;
+    double trueHeading = -1;  // negative: not known
+    double headingAccuracy = 0;
+    platform::Date timestamp;
+};
+
 class LocationManager;
 
 /// What a location manager reports. All methods are optional and run on the main loop.
@@ -43,6 +51,7 @@ public:
     virtual void locationManagerDidChangeAuthorizationStatus(LocationManager&, AuthorizationStatus) {}
     virtual void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>&) {}
     virtual void locationManagerDidFailWithError(LocationManager&, const platform::Error&) {}
+    virtual void locationManagerDidUpdateHeading(LocationManager&, const Heading&) {}
 };
 
 /// The device's location service. A Linux machine has no positioning hardware or
@@ -53,7 +62,9 @@ public:
 /// - "LocationServices.AuthorizationAnswer" (status text) — what the user answers when the
 ///   app asks; absent: the authorization asked for;
 /// - "LocationServices.Position" ({"latitude", "longitude", "horizontalAccuracy"?}) — the
-///   device's position; absent: the position is unknown.
+///   device's position; absent: the position is unknown;
+/// - "LocationServices.Heading" (degrees from north, 0 to 360) — where the device points;
+///   absent: the device has no compass.
 /// An answer is stored as the new status, as the platform remembers it across runs.
 /// Callbacks reach the delegate on the main run loop, never during the call that caused them.
 class LocationManager : public std::enable_shared_from_this<LocationManager> {
@@ -77,6 +88,15 @@ public:
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return updating_; }
 
+    /// Whether the device has a compass.
+    static bool headingAvailable();
+    /// Reports the heading while the device has a compass (whatever the authorization).
+    void startUpdatingHeading();
+    void stopUpdatingHeading();
+    bool isUpdatingHeading() const { return updatingHeading_; }
+    /// The last reported heading.
+    std::optional<Heading> heading() const { return heading_; }
+
     /// The last reported fix.
     std::optional<Location> location() const { return location_; }
     double desiredAccuracy() const { return desiredAccuracy_; }
@@ -93,6 +113,8 @@ private:
     std::optional<Location> location_;
     double desiredAccuracy_ = -1;  // best available
     bool updating_ = false;
+    bool updatingHeading_ = false;
+    std::optional<Heading> heading_;
 };
 
 }  // namespace platform::location

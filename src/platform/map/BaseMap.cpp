@@ -170,11 +170,18 @@ std::shared_ptr<const BaseMap> BaseMap::shared() {
                 return;
             }
             platform::log(loaded.error().description);
+            map = unavailable(loaded.error());
         } else {
             platform::log("base map resource missing: the map shows only sea");
+            map = unavailable(formatError("base map resource missing"));
         }
-        map = std::make_shared<BaseMap>();
     });
+    return map;
+}
+
+std::shared_ptr<const BaseMap> BaseMap::unavailable(platform::Error why) {
+    auto map = std::make_shared<BaseMap>();
+    map->loadError_ = std::move(why);
     return map;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Result.hpp"
 
 struct _cairo;
@@ -40,6 +42,8 @@ public:
     /// The bundle's base map, loaded once; an empty map (only sea) when the resource is
     /// missing or damaged, which is logged once.
     static std::shared_ptr<const BaseMap> shared();
+    /// An empty map (only sea) standing for one that could not be loaded.
+    static std::shared_ptr<const BaseMap> unavailable(platform::Error why);
     /// Parses a resource; truncated or malformed bytes give an error, never a crash.
     static platform::Result<std::shared_ptr<const BaseMap>> fromData(std::string_view bytes);
     static platform::Result<std::shared_ptr<const BaseMap>> fromFile(const std::filesystem::path& path);
@@ -51,6 +55,9 @@ public:
     std::shared_ptr<ui::Image> tileImage(int x, int y, int z, int pixelSize, double scale, MapType type) const;
 
     std::size_t featureCount() const;
+    /// Why the bundle's base map could not be loaded (the empty stand-in of `shared`); none
+    /// for a loaded map.
+    const std::optional<platform::Error>& loadError() const { return loadError_; }
 
 private:
     struct Feature {
@@ -76,6 +83,7 @@ private:
     std::vector<Layer> layers_;
     std::vector<Ring> rings_;
     std::vector<std::int32_t> points_;  // x, y pairs
+    std::optional<platform::Error> loadError_;
 };
 
 }  // namespace platform::map

@@ -205,6 +205,14 @@ void MapView::setMapType(MapType type) {
     scheduleTileUpdate();
 }
 
+void MapView::setBaseMap(std::shared_ptr<const BaseMap> map) {
+    if (!map || map == baseMap_) return;
+    baseMap_ = std::move(map);
+    for (auto& [key, entry] : base_.tiles) ++entry.generation;
+    setNeedsDisplay();
+    scheduleTileUpdate();
+}
+
 // MARK: - Conversions
 
 ui::Point MapView::pointForMapPoint(MapPoint point) const {
@@ -450,6 +458,8 @@ void MapView::updateLoadingState() {
     if (auto delegate = delegate_.lock()) {
         if (loading_) {
             delegate->willStartLoadingMap(*this);
+        } else if (const auto& error = baseMap_->loadError()) {
+            delegate->didFailLoadingMap(*this, *error);
         } else {
             delegate->didFinishLoadingMap(*this);
         }

@@ -51,6 +51,8 @@ public:
 
     MapType mapType() const { return mapType_; }
     void setMapType(MapType type);
+    /// The land, lakes and borders drawn under everything (the bundle's unless replaced).
+    void setBaseMap(std::shared_ptr<const BaseMap> map);
 
     // The region. The map keeps the world's edges inside the view and does not zoom out
     // beyond the world's width; a region of another shape is widened to the view's shape.

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/Error.hpp"
+
 namespace platform::map {
 
 class Annotation;
@@ -31,6 +33,8 @@ public:
     /// Tiles of the visible area began to be drawn, and all of them are done.
     virtual void willStartLoadingMap(MapView&) {}
     virtual void didFinishLoadingMap(MapView&) {}
+    /// In place of `didFinishLoadingMap` when the map's own data could not be loaded.
+    virtual void didFailLoadingMap(MapView&, const platform::Error&) {}
 };
 
 }  // namespace platform::map

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -63,6 +69,118 @@ TEST_F(DataServiceTest, ForecastAddresses) {
         platform::Device::current().setPreferredLanguages(c.languages);
         EXPECT_EQ(KZJDataService::forecastLanguage(), c.expected) << c.languages.front();
     }
+}
+
+// Requests against a weather-data service on loopback, through a connection manager of
+// the test's own.
+class DataServiceRequestsTest : public DataServiceTest {
+protected:
+    struct Reply {
+        std::optional<std::string> data;
+        std::string dataID;
+        bool onMainThread;
+    };
+    class Recorder : public KZJDataServiceDelegate {
+    public:
+        void receivedData(const std::optional<std::string>& data, const std::string& dataID) override {
+            replies.push_back({data, dataID, std::this_thread::get_id() == mainThread});
+        }
+        std::thread::id mainThread = std::this_thread::get_id();
+        std::vector<Reply> replies;
+    };
+
+    void SetUp() override {
+        DataServiceTest::SetUp();
+        server_.server.Get(R"(/200904-01/S1/Locations/Cities/(.*))", [](const httplib::Request& request,
+                                                                        httplib::Response& response) {
+            response.set_content(
+                "<Cities><City Id=\"" + std::string(request.matches[1]) + "\" Name=\"Here\"/></Cities>", "text/xml");
+        });
+        server_.server.Get(R"(/200904-01/S1/Weather/Report/(.*))", [this](const httplib::Request& request,
+                                                                          httplib::Response& response) {
+            if (request.matches[1] == "slow") {
+                std::unique_lock lock(mutex_);
+                ++waiting_;
+                released_.wait_for(lock, std::chrono::seconds(60), [&] { return release_; });
+            }
+            response.set_content("<WeatherReport days=\"" + request.get_param_value("days") + "\"/>", "text/xml");
+        });
+        server_.start();
+        ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+            "<Configuration><ServicesURL>" + server_.baseUrl() + "</ServicesURL></Configuration>", false));
+        manager_ = std::make_unique<KZJConnectionManager>(KZJSettings::sharedSettings());
+        KZJDataService::setConnectionManager(manager_.get());
+        KZJDataService::setAsyncRequestDelegate(recorder_);
+    }
+    void TearDown() override {
+        releaseSlowReplies();
+        KZJDataService::waitUntilAsyncRequestsFinished();
+        runUntil([] { return false; }, 0.05);  // deliveries already posted
+        KZJDataService::setAsyncRequestDelegate(nullptr);
+        KZJDataService::setConnectionManager(nullptr);
+        manager_.reset();
+        server_.stop();
+        DataServiceTest::TearDown();
+    }
+    void releaseSlowReplies() {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
+    testing_support::LoopbackServer server_;
+    std::unique_ptr<KZJConnectionManager> manager_;
+    std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    int waiting_ = 0;
+};
+
+TEST_F(DataServiceRequestsTest, AnAsynchronousRequestWhileTheConnectionManagerIsOffGetsNothing) {
+    ASSERT_FALSE(manager_->isEnabled());
+    KZJDataService::asyncRequestHourlyForecastDataWithLocation("USIL1104", "hourly");
+    ASSERT_TRUE(runUntil([&] { return !recorder_->replies.empty(); }));
+    EXPECT_FALSE(recorder_->replies[0].data);
+    EXPECT_EQ(recorder_->replies[0].dataID, "hourly");
+    EXPECT_TRUE(recorder_->replies[0].onMainThread);
+}
+
+TEST_F(DataServiceRequestsTest, SynchronousAndAsynchronousRequestsBringTheReplies) {
+    manager_->enable();
+    ASSERT_TRUE(manager_->isEnabled());
+    auto city = KZJDataService::requestLocationID("Springfield, IL");
+    ASSERT_TRUE(city);
+    EXPECT_EQ(*city, "<Cities><City Id=\"US/IL/Springfield\" Name=\"Here\"/></Cities>");
+
+    KZJDataService::asyncRequestDailyForecastDataWithLocation("USIL1104", 5, "daily");
+    KZJDataService::asyncRequestCurrentConditionsWithLocation("USIL1104", 5, "now");
+    ASSERT_TRUE(runUntil([&] { return recorder_->replies.size() == 2; }));
+    for (const auto& reply : recorder_->replies) {
+        EXPECT_TRUE(reply.onMainThread);
+        ASSERT_TRUE(reply.data) << reply.dataID;
+        // The day count goes with the daily filter only, with its trailing space.
+        EXPECT_EQ(*reply.data, reply.dataID == "daily" ? "<WeatherReport days=\"5 \"/>" : "<WeatherReport days=\"\"/>");
+    }
+}
+
+// Replies that take their time (or a request waiting on the retry alert) hold up no
+// other request: each runs on a queue of its own.
+TEST_F(DataServiceRequestsTest, ASlowRequestHoldsUpNoOther) {
+    manager_->enable();
+    ASSERT_TRUE(manager_->isEnabled());
+    constexpr int kSlow = 5;  // more than a pool of four workers would run at once
+    for (int i = 0; i < kSlow; ++i) KZJDataService::asyncRequestHourlyForecastDataWithLocation("slow", "slow");
+    ASSERT_TRUE(runUntil([&] { return waiting() == kSlow; }));
+    KZJDataService::asyncRequestHourlyForecastDataWithLocation("fast", "fast");
+    ASSERT_TRUE(runUntil([&] { return !recorder_->replies.empty(); }));
+    EXPECT_EQ(recorder_->replies[0].dataID, "fast");
+    releaseSlowReplies();
+    ASSERT_TRUE(runUntil([&] { return recorder_->replies.size() == kSlow + 1; }));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/BaseMap.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -45,6 +46,18 @@ public:
     void mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) override {
         calls.push_back("userLocation");
         userLocations.emplace_back(latitude, longitude);
+    }
+    void mapViewWillStartLocatingUser(platform::ui::View&) override { calls.push_back("startLocating"); }
+    void mapViewDidStopLocatingUser(platform::ui::View&) override { calls.push_back("stopLocating"); }
+    void mapViewDidFailToLocateUser(platform::ui::View&, const platform::Error& error) override {
+        calls.push_back("failToLocate:" + std::to_string(error.code));
+    }
+    void mapViewDidChangeUserTrackingMode(platform::ui::View&, int mode, bool) override {
+        calls.push_back("trackingMode:" + std::to_string(mode));
+    }
+    void mapViewDidFinishLoadingMap(platform::ui::View&) override { calls.push_back("finishLoading"); }
+    void mapViewDidFailLoadingMap(platform::ui::View&, const platform::Error& error) override {
+        calls.push_back("failLoading:" + error.description);
     }
     void mapViewRegionWillChange(platform::ui::View&, bool) override { calls.push_back("regionWill"); }
     void mapViewRegionDidChange(platform::ui::View&, bool) override { calls.push_back("regionDid"); }
@@ -152,6 +165,91 @@ TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
     EXPECT_NEAR(delegate_->userLocations[0].first, 41.88, 1e-9);
     controller_->setShowsUserLocation(false);
     EXPECT_FALSE(controller_->userLocationAnnotation());
+}
+
+// Locating the user, its failures and the tracking mode reach the delegate as well.
+TEST_F(MapControllersTest, LocatingTheUserAndItsFailuresArePassedOn) {
+    delegate_->selectors = {"mapViewWillStartLocatingUser:", "mapViewDidStopLocatingUser:",
+                            "mapView:didFailToLocateUserWithError:", "mapView:didChangeUserTrackingMode:animated:"};
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString("LocationServices.AuthorizationStatus", "denied");
+    controller_->setShowsUserLocation(true);
+    ASSERT_TRUE(runUntil([&] { return count("failToLocate:1") == 1; }));
+    controller_->setUserTrackingMode(1);
+    controller_->setUserTrackingMode(1);  // no change, nothing told
+    controller_->setUserTrackingMode(0);
+    controller_->setShowsUserLocation(false);
+    EXPECT_EQ(delegate_->calls, (std::vector<std::string>{"startLocating", "failToLocate:1", "trackingMode:1",
+                                                          "trackingMode:0", "stopLocating"}));
+
+    // Authorized, but no position known.
+    delegate_->calls.clear();
+    defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
+    controller_->setShowsUserLocation(true);
+    ASSERT_TRUE(runUntil([&] { return count("failToLocate:0") == 1; }));
+}
+
+// A map whose base map could not be loaded says so instead of reporting a finished load.
+TEST_F(MapControllersTest, AMapWithoutItsBaseMapReportsTheFailedLoad) {
+    delegate_->selectors = {"mapViewDidFinishLoadingMap:", "mapViewDidFailLoadingMap:withError:"};
+    ASSERT_TRUE(runUntil([&] { return !map_->isLoadingTiles(); }));
+    delegate_->calls.clear();
+    map_->setBaseMap(platform::map::BaseMap::unavailable({"platform.map", 1, "base map resource missing", {}}));
+    ASSERT_TRUE(runUntil([&] { return !delegate_->calls.empty() && !map_->isLoadingTiles(); }));
+    EXPECT_EQ(delegate_->calls.back(), "failLoading:base map resource missing");
+    EXPECT_EQ(count("finishLoading"), 0u);
+}
+
+// On a device with a compass, the map takes its heading while the settings show the
+// direction, and the user's marker turns its cone to it; the ring shows at the GPS location.
+TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
+    defaults.setObject("LocationServices.Position", {{"latitude", 39.8}, {"longitude", -89.64}});
+    defaults.setObject("LocationServices.Heading", 90);
+    auto controller = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+    auto map = controller->mapView();
+    ASSERT_TRUE(settings_.isCompassAvailable());
+    ASSERT_TRUE(map->locationManager());
+    EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
+
+    auto& store = *settings_.locationStorage();
+    store.addLocationToList(engine::gCurrentGPSName, {{"Id", "GPSLocation"}, {"Name", "Here"}});
+    store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
+    store.selectLocation(engine::gCurrentGPSName);
+    settings_.setIsShowDirection(true);
+    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
+    EXPECT_TRUE(map->locationManager()->isUpdatingHeading());
+    ASSERT_TRUE(runUntil([&] { return map->userHeading().has_value(); }));
+    EXPECT_EQ(*map->userHeading(), 90);
+
+    controller->setShowsUserLocation(true);
+    ASSERT_TRUE(runUntil([&] { return controller->userLocationAnnotation() != nullptr; }));
+    auto marker = std::dynamic_pointer_cast<engine::KZJUserLocationAnnotationView>(
+        map->viewForAnnotation(controller->userLocationAnnotation()));
+    ASSERT_TRUE(marker && marker->locationView());
+    const auto& compass = *marker->locationView();
+    EXPECT_TRUE(compass.isCompassAllowed());
+    EXPECT_FLOAT_EQ(compass.userDirection(), 90);
+    EXPECT_FALSE(compass.directionView()->isHidden());
+    EXPECT_EQ(compass.dumpText(), "Your location, heading 90\u00B0");
+    EXPECT_EQ(compass.compassCone()->transform(),
+              platform::ui::AffineTransform::rotation(engine::KZJUserLocationView::coneAngle(1, 90)));
+
+    // Showing no direction stops the heading and hides the ring.
+    settings_.setIsShowDirection(false);
+    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
+    platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName);
+    EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
+    EXPECT_TRUE(compass.directionView()->isHidden());
+    EXPECT_EQ(compass.dumpText(), "Your location");
+    controller->setShowsUserLocation(false);
+}
+
+TEST_F(MapControllersTest, AMapOnADeviceWithoutACompassHasNoHeadingSource) {
+    EXPECT_FALSE(settings_.isCompassAvailable());
+    EXPECT_FALSE(map_->locationManager());
+    EXPECT_TRUE(map_->hideObjectsOnLooping());
 }
 
 TEST_F(MapControllersTest, CarrierRidesOnTheMapCentreAndRedrawsTheGeoViewOnTheMainThread) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "TileTestSupport.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/MercatorConverter.hpp"
+#include "engine/mapview/UserLocation.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -118,6 +122,28 @@ TEST(TileImageClippingTest, PartsOfAnImageRowsFromTheTop) {
     EXPECT_EQ(ne->pixelWidth(), 128);
     EXPECT_EQ(ne->pixel(64, 64), platform::ui::Color::rgba(0, 1, 0));
     EXPECT_EQ(sw->pixel(64, 64), platform::ui::Color::rgba(0, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A reader never sees half of one write and half of another.
+TEST(UserLocationTest, ReadsAndWritesWholePairs) {
+    engine::UserLocation location;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 20000; ++i) location.setLocation({i * 0.001, -i * 0.001});
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        const auto read = location.location();
+        torn += read.latitude != -read.longitude;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_DOUBLE_EQ(location.location().latitude, 20.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
+#include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -186,6 +187,36 @@ TEST_F(TilesDataSourceTest, CompositeOfSublayersLaysTheFirstOnTop) {
     EXPECT_NEAR(c.b * c.a, 0.3, 0.02);
 }
 
+// A tile of some sublayers is "any" but not "all"; a deeper tile is cut out of the
+// composite of a lower zoom level without being stored.
+TEST_F(TilesDataSourceTest, CutsADeeperTileOutOfACachedComposite) {
+    provider_->versions = {{"A", {"1"}}, {"B", {"1"}}};
+    auto source = make({tile_test::sublayer("A"), tile_test::sublayer("B")});
+    const KZJTilePosition parent{75, 50, 10, 0}, northWest{300, 203, 12, 0}, southEast{303, 200, 12, 0};
+    EXPECT_FALSE(source->isAnyImageForTileWithPosition(parent));
+    ASSERT_TRUE(cache_->setTileWithName("B", parent, "1", tile_test::quadrantPng()));
+    EXPECT_TRUE(source->isAnyImageForTileWithPosition(parent));
+    EXPECT_FALSE(source->isAllImagesForTileWithPosition(parent));
+    EXPECT_FALSE(source->isAnyImageForTileWithPosition({75, 50, 10, 1}));  // no version for that frame
+
+    engine::KZJTileImageClipping clipping(source);
+    {
+        platform::LogCapture log;
+        EXPECT_FALSE(clipping.clippedImageFromSrcTilePos(parent, northWest));
+        EXPECT_TRUE(log.contains("Tile dataSource warning! No image for clipping!"));
+    }
+    source->mergeTilesForTileWithPosition(parent);
+    ASSERT_TRUE(source->isImageForTileWithPosition(parent));
+    auto nw = clipping.clippedImageFromSrcTilePos(parent, northWest);
+    auto se = clipping.clippedImageFromSrcTilePos(parent, southEast);
+    ASSERT_TRUE(nw && se);
+    EXPECT_EQ(nw->pixelWidth(), 256);
+    EXPECT_EQ(nw->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
+    EXPECT_EQ(se->pixel(128, 128), platform::ui::Color::rgba(1, 1, 0));
+    EXPECT_FALSE(source->isImageForTileWithPosition(northWest));
+    EXPECT_FALSE(clipping.clippedImageFromSrcTilePos(northWest, parent));  // not a child
+}
+
 class LoadTileOperationTest : public TilesDataSourceTest {
 protected:
     std::shared_ptr<engine::KZJLoadTileOperation> operation(int tries, engine::KZJTileDownloadList list) {
@@ -258,6 +289,13 @@ TEST_F(LoadTileOperationTest, MissingVersionFailsWhileOtherEntriesStillLoad) {
     EXPECT_EQ(recorder_->events()[0].kind, "fail");
     EXPECT_EQ(count(log, "TILE LOADER FAILED: no url"), 1);
     EXPECT_TRUE(cache_->isTileWithName("B", {1, 1, 2, 0}, "1"));
+}
+
+TEST_F(LoadTileOperationTest, KnowsTheTilesItCarries) {
+    auto op = operation(1, one());
+    EXPECT_TRUE(op->isContainTilePosition({1, 1, 2, 0}));
+    EXPECT_FALSE(op->isContainTilePosition({1, 1, 2, 1}));  // every field counts, the frame too
+    EXPECT_FALSE(op->isContainTilePosition({1, 2, 2, 0}));
 }
 
 TEST_F(LoadTileOperationTest, ACancelledOperationReportsOnceAndNeverRuns) {

@@ -1,9 +1,13 @@
 // The sweep arm of radar layers and the range rings: sizes follow the map's scale.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/MapViewController.hpp"
+#include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/radar/RangeRingsAnnotation.hpp"
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmAnnotation.hpp"
@@ -17,6 +21,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -71,10 +76,10 @@ TEST_F(SweepingArmTest, AHundredMileArmIsAboutOneThirtyTwoPointsInAWorldOf32768)
     EXPECT_NEAR(M_PI, view->currentAngle(), 1e-6) << "the turn goes on where it stopped";
 }
 
-TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
-    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings_));
-    auto layers = std::dynamic_pointer_cast<KZJLayersSettings>(
-        settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
+// Makes the active layer one whose sublayer draws a 100-mile arm at 40 N, 89 W.
+void addArmLayer(KZJSettings& settings) {
+    auto layers =
+        std::dynamic_pointer_cast<KZJLayersSettings>(settings.createSubSettingsObjectForClassName("KZJLayersSettings"));
     ASSERT_TRUE(layers);
     auto arm = std::make_shared<KZJLayer>();
     arm->setArmNeedDrawArm(true);
@@ -86,7 +91,12 @@ TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
     layer->layers().push_back(arm);
     layer->setDefinitionID("local radar");
     layers->layersArray().push_back(layer);
-    settings_.setActiveLayer(0);
+    settings.setActiveLayer(0);
+}
+
+TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
+    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+    addArmLayer(settings_);
     EXPECT_TRUE(SweepingArmManager::checkIfLayersContainRadars(settings_));
 
     auto manager = SweepingArmManager::create(map_);
@@ -103,6 +113,47 @@ TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
     const auto region = map_->region();
     EXPECT_NEAR(40, region.center.latitude, 0.01);
     EXPECT_NEAR(193121.3 / (111319.5 * std::cos(40 * M_PI / 180)), region.span.longitudeDelta, 0.1);
+}
+
+// A map's controller makes a sweep-arm manager only once a layer sweeps; its arm then lies
+// above range rings shown after it.
+TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
+    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
+    auto controller = MapViewController::create(window->bounds(), settings_, map_, &cache);
+    auto accessory = std::make_shared<KZJSweepingRadarAccessory>(*controller);
+    controller->addAccessory(accessory);
+    window->addSubview(map_);
+    window->makeKeyAndVisible();
+    setWorldWidth(32768);
+
+    platform::NotificationCenter::defaultCenter().post(gTileWasChanged);
+    loop().drain();
+    EXPECT_FALSE(accessory->sweepingArmManager());
+    EXPECT_TRUE(map_->annotations().empty());
+
+    addArmLayer(settings_);
+    platform::NotificationCenter::defaultCenter().post(gTileWasChanged);
+    loop().drain();
+    ASSERT_TRUE(accessory->sweepingArmManager());
+    map_->addAnnotation(std::make_shared<RangeRingsAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map_));
+    map_->layoutIfNeeded();
+    loop().drain();
+
+    std::shared_ptr<platform::ui::View> arm, rings;
+    for (const auto& annotation : map_->annotations()) {
+        auto view = map_->viewForAnnotation(annotation);
+        if (std::dynamic_pointer_cast<SweepingArmView>(view)) arm = view;
+        if (std::dynamic_pointer_cast<RangeRingsAnnotationView>(view)) rings = view;
+    }
+    ASSERT_TRUE(arm && rings);
+    ASSERT_EQ(arm->superview(), rings->superview());
+    const auto& order = arm->superview()->subviews();
+    EXPECT_GT(std::find(order.begin(), order.end(), arm) - order.begin(),
+              std::find(order.begin(), order.end(), rings) - order.begin());
+    controller.reset();
+    window.reset();
+    cache.waitUntilSweepsFinished();
 }
 
 TEST_F(SweepingArmTest, TheGridTypeChoosesWhatIsDrawn) {

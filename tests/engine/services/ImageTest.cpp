@@ -5,8 +5,10 @@
 #include "engine/services/KZJImageInfo.hpp"
 #include "engine/services/KZJImageTracker.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJTab.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -149,6 +151,17 @@ TEST(ConstantsColorTest, ColoursInWholeSteps) {
         EXPECT_EQ(step(color.b), b);
         EXPECT_EQ(step(color.a), a) << r << "," << g << "," << b;
     }
+}
+
+TEST_F(ImageTest, TabIconsAreTheBundledImagesOfTheirType) {
+    for (int type : {0, 1, 7, 11, 16, 17}) {
+        auto icon = engine::KZJTab::iconForType(type);
+        ASSERT_TRUE(icon) << "type " << type;
+        EXPECT_EQ(icon->size().width, 30) << "type " << type;
+    }
+    EXPECT_NE(engine::KZJTab::iconForType(1)->pngData(), engine::KZJTab::iconForType(2)->pngData());
+    EXPECT_EQ(engine::KZJTab::iconForType(12)->pngData(), engine::KZJTab::iconForType(0)->pngData());
+    for (int type : {18, 99, -1}) EXPECT_FALSE(engine::KZJTab::iconForType(type)) << "type " << type;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
@@ -223,6 +224,154 @@ TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
     EXPECT_EQ(KZJLocationsStorage::locationQueryForPlacemark(placemark), "Springfield,IL");
     placemark.postalCode = "62701";
     EXPECT_EQ(KZJLocationsStorage::locationQueryForPlacemark(placemark), "62701");
+}
+
+// A GPS request on the virtual clock. The device's location service stays undecided, so it
+// reports nothing by itself; the test hands the store the fixes a device would.
+class GPSRequestTest : public testing_support::MainLoopTest {
+protected:
+    using Location = platform::location::Location;
+
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
+        window_->makeKeyAndVisible();
+        store_ = KZJLocationsStorage::create(settings_);
+        token_ = store_->getGPSLocation(
+            [this](const platform::Notification& n) {
+                const auto* position = std::any_cast<nlohmann::json>(&n.object);
+                answers_.push_back(position ? *position : nlohmann::json());
+            },
+            true);
+    }
+    void TearDown() override {
+        for (const auto& alert : platform::ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        token_.reset();
+        store_.reset();
+        window_.reset();
+        MainLoopTest::TearDown();
+    }
+    Location fix(double latitude, double accuracy, double ageSeconds = 0) {
+        Location location;
+        location.coordinate = {latitude, -89.6};
+        location.horizontalAccuracy = accuracy;
+        location.timestamp = platform::now() - platform::seconds(ageSeconds);
+        return location;
+    }
+    void update(const Location& location) { store_->locationManagerDidUpdateLocations(*manager_, {location}); }
+    int count(const platform::LogCapture& log, const std::string& text) {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::shared_ptr<platform::ui::Window> window_;
+    KZJSettings settings_;
+    std::shared_ptr<KZJLocationsStorage> store_;
+    std::shared_ptr<platform::location::LocationManager> manager_ = platform::location::LocationManager::create();
+    platform::ObserverToken token_;
+    std::vector<nlohmann::json> answers_;
+};
+
+// Up to three fixes coarser than a kilometre are waited past, the fourth is taken; the
+// answer is the best fix of the request, not the last.
+TEST_F(GPSRequestTest, CoarseFixesAreTakenOnlyFromTheFourthOn) {
+    platform::LogCapture log;
+    update(fix(39.1, 3000));
+    update(fix(39.2, 2500));
+    update(fix(39.3, 3000));
+    EXPECT_TRUE(answers_.empty());
+    EXPECT_EQ(count(log, "Warning: Accuracy is LESS that we requested (Kilometer)"), 3);
+    update(fix(39.4, 3000));
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.2f);
+    update(fix(40.0, 10));  // the request has ended
+    EXPECT_EQ(answers_.size(), 1u);
+}
+
+// A found position shows the user's direction too, on a device with a compass.
+TEST_F(GPSRequestTest, AnAccurateFreshFixAnswersAtOnceAndAnInvalidOneIsIgnored) {
+    platform::UserDefaults::standard().setObject("LocationServices.Heading", 45);
+    int headingSwitches = 0;
+    auto headingSwitch = platform::NotificationCenter::defaultCenter().addObserver(
+        gUpdateLocationManager, nullptr, [&](const platform::Notification&) { ++headingSwitches; });
+    update(fix(39.5, -1));
+    EXPECT_TRUE(answers_.empty());
+    update(fix(39.8, 65));
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.8f);
+    EXPECT_TRUE(settings_.isShowDirection());
+    EXPECT_EQ(headingSwitches, 1);
+    advance(20);  // the give-up timer went with the answer
+    EXPECT_EQ(answers_.size(), 1u);
+}
+
+// Fixes older than a minute are never taken as they come; when the request gives up after
+// 15 s, the last of them is what it reports.
+TEST_F(GPSRequestTest, StaleFixesAreReportedOnlyWhenTheRequestGivesUp) {
+    update(fix(38.9, 50, 90));
+    update(fix(39.0, 50, 70));
+    advance(14.9);
+    EXPECT_TRUE(answers_.empty());
+    platform::LogCapture log;
+    advance(0.2);
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.0f);
+    EXPECT_TRUE(log.contains("Timer expired before we found GPS accuracy. Giving up ..."));
+    EXPECT_TRUE(log.contains("Unable to find accurate core location. Using last found location"));
+}
+
+TEST_F(GPSRequestTest, NoFixIn15SecondsAnswersWithoutAPositionAndHidesTheHeading) {
+    settings_.setIsShowDirection(true);
+    advance(15.1);
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_TRUE(answers_[0].is_null());
+    EXPECT_FALSE(settings_.isShowDirection());
+}
+
+// A second request restarts the 15 s: the first one's timer does not end it early.
+TEST_F(GPSRequestTest, ANewRequestGetsItsOwnFifteenSeconds) {
+    advance(10);
+    store_->requestForGPSLocation(true);
+    advance(10);
+    EXPECT_TRUE(answers_.empty());
+    advance(5.1);
+    EXPECT_EQ(answers_.size(), 1u);
+}
+
+TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
+    platform::UserDefaults::standard().setBool("LocationServices.Enabled", false);
+    int failures = 0;
+    auto failed = platform::NotificationCenter::defaultCenter().addObserver(
+        gSelectLocationFailedNotification, nullptr, [&](const platform::Notification&) { ++failures; });
+
+    store_->requestForGPSLocation(false);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_TRUE(answers_[0].is_null());
+
+    struct Case {
+        bool savedLocation;
+        std::string message;
+    } cases[] = {
+        {false,
+         "Failed to determine GPS location because Location Services are turned off.\n\nDefault location "
+         "will be used."},
+        {true, "Failed to determine GPS location because Location Services are turned off."},
+    };
+    for (const auto& c : cases) {
+        if (c.savedLocation) store_->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}});
+        store_->requestForGPSLocation(true);
+        auto alert = platform::ui::AlertView::topAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(alert->numberOfButtons(), 1);
+        alert->dismissWithClickedButtonIndex(0, false);
+        EXPECT_FALSE(store_->lastError());  // told once, then forgotten
+    }
+    EXPECT_EQ(failures, 2);
+    platform::UserDefaults::standard().removeObjectForKey("LocationServices.Enabled");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/KZJSponsorLogo.hpp"
+#include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -98,6 +99,35 @@ TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {
     ASSERT_TRUE(runUntil([&] { return requests_.load() >= 1; }));
     again->waitUntilPassesFinished();
     EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
+}
+
+// Each pass is an operation of its own on the section's queue, working on the addresses
+// the section had when the pass was made.
+TEST_F(SponsorLogoTest, EachPassIsAnOperationOnTheSectionsQueue) {
+    KZJSettings settings;
+    const std::string screenClass = KZJUtilUI::is4InchScreen() ? "TRUE" : "FALSE";
+    ASSERT_TRUE(settings.parseConfig(
+        "<Configuration><sponsorImage for4InchDisplay=\"" + screenClass + "\">" + server_.baseUrl() +
+            "/logo.png</sponsorImage><sponsorImage for4InchDisplay=\"" + screenClass + "\" orientation=\"Landscape\">" +
+            server_.baseUrl() + "/logo.png?wide</sponsorImage></Configuration>",
+        false));
+    auto logo = settings.sponsorLogo();
+    KZJUpdateSponsorLogoOperation pass(*logo);
+    ASSERT_EQ(pass.entries().size(), 2u);
+    EXPECT_EQ(pass.entries()[0].path, KZJSponsorLogo::sponsorLogoPathForPortrait());
+    EXPECT_EQ(pass.entries()[1].url, server_.baseUrl() + "/logo.png?wide");
+    EXPECT_EQ(pass.entries()[1].path, KZJSponsorLogo::sponsorLogoPathForLandscape());
+
+    auto cancelled = std::make_shared<KZJUpdateSponsorLogoOperation>(*logo);
+    cancelled->cancel();
+    cancelled->start();
+    EXPECT_EQ(requests_.load(), 0);
+
+    logo->fireSyncSponsorLogo();
+    logo->waitUntilPassesFinished();
+    EXPECT_EQ(requests_.load(), 2);
+    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForLandscape()), png_);
+    EXPECT_TRUE(logo->lastSyncTime());
 }
 
 }  // namespace

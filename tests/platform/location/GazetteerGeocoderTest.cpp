@@ -26,6 +26,8 @@ TEST_F(GazetteerGeocoderTest, ForwardSearchForms) {
         {"Springfield, IL 62701", 1, "IL"},
         {"62701", 1, "IL"},
         {"Springfield, ZZ", 0, nullptr},
+        {"Decatur IL", 1, "IL"},  // the station's "city state", as services read it
+        {"Springfield ZZ", 0, nullptr},
         {"", 0, nullptr},
         {",", 0, nullptr},
     };

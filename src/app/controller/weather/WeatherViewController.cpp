@@ -1,5 +1,6 @@
 #include "app/controller/weather/WeatherViewController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Window.hpp"
@@ -91,13 +93,20 @@ void WeatherViewController::requestForecastVideo() {
 
 void WeatherViewController::addWatchButton() {
     std::weak_ptr<WeatherViewController> weak = self();
-    auto button = platform::ui::BarButtonItem::withTitle("Watch", platform::ui::BarButtonItem::Style::Plain,
-                                                         [weak](platform::ui::BarButtonItem&) {
-                                                             if (auto screen = weak.lock())
-                                                                 screen->weatherButtonAction();
-                                                         });
-    button->setTintColor(platform::ui::Color::white());
-    navigationItem().setRightBarButtonItem(button);
+    // A plain bar button's title in the station's text face: the bar's own buttons use the
+    // system face, so the button is the item's view.
+    auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom);
+    button->setTitle("Watch");
+    button->setTitleColor(platform::ui::Color::white());
+    button->titleLabel().setFont(platform::ui::Font::named("OpenSans", 15));
+    button->addTarget(
+        [weak](platform::ui::Control&) {
+            if (auto screen = weak.lock()) screen->weatherButtonAction();
+        },
+        platform::ui::ControlEventTouchUpInside);
+    const auto fit = button->sizeThatFits({});
+    button->setFrame({0, 0, std::max(fit.width + 4, 30.0), 44});
+    navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withCustomView(button));
 }
 
 void WeatherViewController::startLocating() {

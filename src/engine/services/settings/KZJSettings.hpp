@@ -252,6 +252,20 @@ public:
     std::vector<std::string>& mapLayerPromptLayerIDs() { return mapLayerPromptLayerIDs_; }
     bool mapLayerPromptShowForFreshInstalls() const { return mapLayerPromptShowForFreshInstalls_; }
     bool mapLayerPromptShowEvenIfAllLayersEnabled() const { return mapLayerPromptShowEvenIfAllLayersEnabled_; }
+    const std::optional<std::string>& mapLayerPromptTitle() const { return mapLayerPromptTitle_; }
+    void setMapLayerPromptTitle(std::optional<std::string> v) { mapLayerPromptTitle_ = std::move(v); }
+    const std::optional<std::string>& mapLayerPromptMessage() const { return mapLayerPromptMessage_; }
+    void setMapLayerPromptMessage(std::optional<std::string> v) { mapLayerPromptMessage_ = std::move(v); }
+    const std::optional<std::string>& mapLayerPromptAcceptButtonText() const { return mapLayerPromptAcceptButtonText_; }
+    void setMapLayerPromptAcceptButtonText(std::optional<std::string> v) {
+        mapLayerPromptAcceptButtonText_ = std::move(v);
+    }
+    const std::optional<std::string>& mapLayerPromptIgnoreButtonText() const { return mapLayerPromptIgnoreButtonText_; }
+    void setMapLayerPromptIgnoreButtonText(std::optional<std::string> v) {
+        mapLayerPromptIgnoreButtonText_ = std::move(v);
+    }
+    const std::optional<std::string>& mapLayerPromptEndDate() const { return mapLayerPromptEndDate_; }
+    void setMapLayerPromptEndDate(std::optional<std::string> v) { mapLayerPromptEndDate_ = std::move(v); }
 
     // Tabs.
     const std::vector<std::shared_ptr<KZJTab>>& tabArray() const { return tabArray_; }
@@ -418,6 +432,8 @@ private:
     std::vector<QuickPickItem> quickPickList_;
     std::optional<std::string> yourSayName_, surveyGetServerURL_, surveySetServerURL_;
     std::vector<std::string> mapLayerPromptLayerIDs_;
+    std::optional<std::string> mapLayerPromptTitle_, mapLayerPromptMessage_, mapLayerPromptAcceptButtonText_,
+        mapLayerPromptIgnoreButtonText_, mapLayerPromptEndDate_;
     bool mapLayerPromptShowForFreshInstalls_ = false;
     bool mapLayerPromptShowEvenIfAllLayersEnabled_ = true;
 

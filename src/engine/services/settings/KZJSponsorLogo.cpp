@@ -2,14 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/ConfigText.hpp"
+#include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/net/HttpClient.hpp"
-#include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -39,29 +37,6 @@ std::optional<double> decimal(const platform::xml::XmlAttributes& attributes, st
     const double parsed = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || !std::isfinite(parsed)) return std::nullopt;
     return parsed;
-}
-
-bool isWebAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
-
-// Writes the bytes next to the file and renames them over it, so a reader sees the old
-// logo or the new one, never a part.
-bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const auto temporary = path.string() + ".download";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -148,16 +123,6 @@ void KZJSponsorLogo::saveToDefaults(platform::UserDefaults& defaults) {
     defaults.setObject("SponsorLogo", {{"LastSyncTime", {{"$date", platform::secondsSince1970(*time)}}}});
 }
 
-std::optional<platform::Date> KZJSponsorLogo::lastSyncTime() const {
-    std::lock_guard lock(syncTimeMutex_);
-    return lastSyncTime_;
-}
-
-void KZJSponsorLogo::setLastSyncTime(std::optional<platform::Date> time) {
-    std::lock_guard lock(syncTimeMutex_);
-    lastSyncTime_ = time;
-}
-
 void KZJSponsorLogo::updateLastSyncTime() {
     setLastSyncTime(platform::now());
 }
@@ -201,10 +166,7 @@ void KZJSponsorLogo::startCheckingForSponsorLogo() {
 void KZJSponsorLogo::fireSyncSponsorLogo() {
     if (!operationQueue_) operationQueue_ = std::make_unique<platform::OperationQueue>("KZJSponsorLogo", 1);
     operationQueue_->cancelAllOperations();
-    const std::weak_ptr<KZJSponsorLogo> weak = weak_from_this();
-    operationQueue_->addOperation([weak] {
-        if (auto self = weak.lock()) self->syncSponsorLogo();
-    });
+    operationQueue_->addOperation(std::make_shared<KZJUpdateSponsorLogoOperation>(*this));
 }
 
 void KZJSponsorLogo::waitUntilPassesFinished() {
@@ -215,48 +177,7 @@ void KZJSponsorLogo::waitUntilPassesFinished() {
 // One pass
 
 void KZJSponsorLogo::syncSponsorLogo() {
-    if (sponsorLogoURLPortrait_) downloadInto(*sponsorLogoURLPortrait_, sponsorLogoPathForPortrait());
-    if (sponsorLogoURLLandscape_) downloadInto(*sponsorLogoURLLandscape_, sponsorLogoPathForLandscape());
-}
-
-bool KZJSponsorLogo::downloadInto(const std::string& url, const std::filesystem::path& path) {
-    if (!isWebAddress(url)) {
-        platform::log("KZJUpdateSponsorLogoOperation: not a web address; not fetched");
-        return false;
-    }
-    platform::net::Request request;
-    request.url = url;
-    request.timeoutSeconds = gTimeoutURLConnection;
-    // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
-    // so a page or a cut-off reply never replaces a good logo.
-    auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
-        request, [&url](const platform::net::Response& response) -> platform::Result<std::string> {
-            const auto contentType = response.header("Content-Type");
-            if (!contentType || contentType->rfind("image/", 0) != 0) {
-                platform::log("syncSponsorLogo: wrong Content-Type value: " + contentType.value_or("(none)"));
-                return platform::Error{"engine.sponsorLogo", 1, "not an image", {}};
-            }
-            if (!response.isSuccess())
-                return platform::Error{"engine.sponsorLogo", response.status, "HTTP error status", {}};
-            if (!platform::ui::Image::fromData(response.body)) {
-                platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + url + ")");
-                return platform::Error{"engine.sponsorLogo", 2, "the image does not decode", {}};
-            }
-            return response.body;
-        });
-    if (!image) {
-        // The checks above have logged their refusals; a transport failure arrives here as it is.
-        if (image.error().domain == platform::net::kErrorDomain)
-            platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
-                          "' Failure reason: (url=" + url + ")");
-        return false;
-    }
-    updateLastSyncTime();
-    if (!replaceFile(path, *image)) {
-        platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + path.string() + ")");
-        return false;
-    }
-    return true;
+    KZJUpdateSponsorLogoOperation(*this).start();
 }
 
 std::shared_ptr<platform::ui::Image> KZJSponsorLogo::getSponsorLogoImage() const {

@@ -30,6 +30,23 @@ public:
     static constexpr double kDefaultSyncInterval = 43200.0;
     static constexpr double gTimeoutDisplaySplashScreen = 2.0;
 
+    /// The time of the last good image reply, shared with the passes that set it.
+    class SyncTime {
+    public:
+        std::optional<platform::Date> get() const {
+            std::lock_guard lock(mutex_);
+            return time_;
+        }
+        void set(std::optional<platform::Date> time) {
+            std::lock_guard lock(mutex_);
+            time_ = time;
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::optional<platform::Date> time_;
+    };
+
     KZJSponsorLogo();
     ~KZJSponsorLogo() override;
 
@@ -48,9 +65,9 @@ public:
     void prepareCheckingForSponsorLogo();
     /// Stops any pass, syncs now and every period from here on.
     void startCheckingForSponsorLogo();
-    /// Queues one download pass in place of one still waiting.
+    /// Queues one download pass (`KZJUpdateSponsorLogoOperation`) in place of one still waiting.
     void fireSyncSponsorLogo();
-    /// One download pass on the calling thread (the queue's).
+    /// One download pass on the calling thread.
     void syncSponsorLogo();
     void updateLastSyncTime();
     void resetSponsorLogoURLPortrait() { sponsorLogoURLPortrait_ = std::string(); }
@@ -64,8 +81,9 @@ public:
     const std::optional<std::string>& sponsorLogoURLLandscape() const { return sponsorLogoURLLandscape_; }
     double syncInterval() const { return syncInterval_; }
     double displayTime() const { return displayTime_; }
-    std::optional<platform::Date> lastSyncTime() const;
-    void setLastSyncTime(std::optional<platform::Date> time);
+    std::optional<platform::Date> lastSyncTime() const { return syncTime_->get(); }
+    void setLastSyncTime(std::optional<platform::Date> time) { syncTime_->set(time); }
+    const std::shared_ptr<SyncTime>& syncTime() const { return syncTime_; }
 
     /// The folder the logo files live in (the engine's preferences folder unless set).
     static std::filesystem::path sponsorLogoPathForPortrait();
@@ -76,15 +94,12 @@ public:
     void waitUntilPassesFinished();
 
 private:
-    bool downloadInto(const std::string& url, const std::filesystem::path& path);
-
     std::optional<std::string> sponsorLogoURLPortrait_;
     std::optional<std::string> sponsorLogoURLLandscape_;
     double syncInterval_ = kDefaultSyncInterval;
     double displayTime_ = gTimeoutDisplaySplashScreen;
     std::string logoOrientation_;
-    mutable std::mutex syncTimeMutex_;
-    std::optional<platform::Date> lastSyncTime_;
+    std::shared_ptr<SyncTime> syncTime_ = std::make_shared<SyncTime>();
     std::unique_ptr<platform::OperationQueue> operationQueue_;
     platform::TimerId startTimer_ = 0;
     platform::TimerId repeatTimer_ = 0;

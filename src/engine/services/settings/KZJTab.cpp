@@ -1,5 +1,6 @@
 #include "engine/services/settings/KZJTab.hpp"
 
+#include "engine/services/KZJImage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
@@ -13,6 +14,11 @@ std::optional<std::string> KZJTab::iconNameForType(std::int32_t type) {
                                         "ic_menu_none.png",    "ic_menu_yoursay.png",  "ic_menu_none.png"};
     if (type < 0 || type >= static_cast<std::int32_t>(std::size(icons))) return std::nullopt;
     return icons[type];
+}
+
+std::shared_ptr<platform::ui::Image> KZJTab::iconForType(std::int32_t type) {
+    const auto name = iconNameForType(type);
+    return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
 std::shared_ptr<KZJTab> KZJTab::getTabForTabID(std::int32_t tabID) {

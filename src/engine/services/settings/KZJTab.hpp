@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class Image;
+}
+
 namespace engine {
 
 /// One tab of the engine's configured tab bar: its type (which picks the icon), display
@@ -37,6 +41,9 @@ public:
 
     /// The icon image of a tab type ("ic_menu_maps.png" for 1); nothing for 18 and above.
     static std::optional<std::string> iconNameForType(std::int32_t type);
+    /// That icon, found as the engine finds its images (the station folder first); null for
+    /// 18 and above, or when no such image is found.
+    static std::shared_ptr<platform::ui::Image> iconForType(std::int32_t type);
     /// The first tab of that type in the shared settings' tab list, or null.
     static std::shared_ptr<KZJTab> getTabForTabID(std::int32_t tabID);
     /// The ad types by index: 0 "None", 6 "Sponsor", 9 "GenericHTML", the rest ad networks.

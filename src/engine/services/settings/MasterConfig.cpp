@@ -31,6 +31,10 @@ constexpr InfoSetting kPushUnregisterURL{"EnginePushUnregisterURL",
                                          "https://alerts.weather.example.com/pushalerts/unregister"};
 constexpr InfoSetting kSiteCode{"EngineSiteCode", "QZX"};
 
+// The sponsor's logo addresses (portrait, landscape); none configured unless set.
+constexpr const char* kSponsorLogoURLKey = "EngineSponsorLogoURL";
+constexpr const char* kSponsorLogoLandscapeURLKey = "EngineSponsorLogoLandscapeURL";
+
 // The setting's value, XML-escaped; a number in the file is taken as its text.
 std::string setting(const InfoSetting& s) {
     const auto value = platform::Bundle::main().objectForInfoDictionaryKey(s.key);
@@ -338,6 +342,21 @@ std::string MasterConfig::getConfigRasterLayersString() {
     return getWeatherRasterLayersString() + getTrafficRasterLayersString();
 }
 
+std::string MasterConfig::getSponsorImagesString() {
+    std::string out;
+    for (const auto& [key, orientation] :
+         {std::pair{kSponsorLogoURLKey, ""}, std::pair{kSponsorLogoLandscapeURLKey, " orientation=\"Landscape\""}}) {
+        const auto value = platform::Bundle::main().objectForInfoDictionaryKey(key);
+        if (!value.is_string() || value.get<std::string>().empty()) continue;
+        // One element per screen class: only the device's own is read.
+        for (const char* screenClass : {"TRUE", "FALSE"}) {
+            out += element("sponsorImage", platform::xml::escaped(value.get<std::string>()),
+                           std::string("for4InchDisplay=\"") + screenClass + "\"" + orientation);
+        }
+    }
+    return out;
+}
+
 std::string MasterConfig::getMasterConfigString() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration>" + getAccessString() + "<Overlays>" +
            getConfigOverlaysString() + getConfigCategoriesString() + "</Overlays><RasterLayers>" +
@@ -347,7 +366,7 @@ std::string MasterConfig::getMasterConfigString() {
            element("ServicesURL", setting(kServicesURL)) + element("LayerTilesURL", setting(kLayerTilesURL)) +
            element("PushRegisterURL", setting(kPushRegisterURL)) +
            element("PushUnregisterURL", setting(kPushUnregisterURL)) + element("SiteCode", setting(kSiteCode)) +
-           "</Configuration>\n";
+           getSponsorImagesString() + "</Configuration>\n";
 }
 
 std::string MasterConfig::getMapLayersConfigString() {

@@ -58,6 +58,9 @@ public:
     static std::string getConfigOverlaysString();
     static std::string getConfigCategoriesString();
     static std::string getConfigRasterLayersString();
+    /// The sponsor's logo ("sponsorImage", both screen classes) from the app settings
+    /// "EngineSponsorLogoURL" and "EngineSponsorLogoLandscapeURL"; nothing when neither is set.
+    static std::string getSponsorImagesString();
     /// The master document ("Configuration") with its local-radar slot.
     static std::string getMasterConfigString();
     /// The map-layers document ("MapLayersConfiguration") with its local-radar slot.

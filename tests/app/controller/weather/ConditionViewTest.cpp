@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Clock.hpp"
+#include "platform/location/LocationManager.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
@@ -229,6 +235,76 @@ TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {
     EXPECT_EQ(alert->message(), "Failed changing the location");
     EXPECT_EQ(panel.loadingLabel()->text(), "Unable to get the weather");
     EXPECT_FALSE(panel.hourView()->isUserInteractionEnabled());
+}
+
+// The station's weather video behind the navigation bar's "Watch" button, in OpenSans 15.
+TEST_F(WeatherScreenTest, TheWatchButtonPlaysTheStationsWeatherVideo) {
+    std::vector<std::string> played;
+    app::WeatherViewController::setVideoScreenFactory([&](const app::ArticlePtr& article) {
+        played.push_back(article->videoURL().value_or(""));
+        return std::make_shared<platform::ui::ViewController>();
+    });
+    auto screen = show();
+    auto item = screen->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(item);
+    auto watch = std::dynamic_pointer_cast<platform::ui::Button>(item->customView());
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(watch->titleLabel().text(), "Watch");
+    EXPECT_EQ(watch->titleLabel().font(), platform::ui::Font::named("OpenSans", 15));
+    EXPECT_EQ(watch->titleLabel().textColor(), platform::ui::Color::white());
+    press(*watch);
+    app::WeatherViewController::setVideoScreenFactory(nullptr);
+    EXPECT_EQ(played, (std::vector<std::string>{"https://video.example.com/weather.m3u8"}));
+}
+
+// Without a usable position the screen shows the station's town: the station record's city
+// and state, else the app's "QueryProviderLocation".
+TEST_F(WeatherScreenTest, TheStationsTownStandsInForTheUsersPosition) {
+    struct Case {
+        nlohmann::json provider;
+        std::string path;
+    } cases[] = {
+        {{{"name", "QZX"}, {"city", nullptr}, {"state", "IL"}}, "/40.693600/"},  // Peoria, the app's setting
+        {{{"name", "QZX"}, {"city", "Decatur"}, {"state", "IL"}}, "/39.8403"},
+    };
+    platform::Bundle::main().setInfoOverride("QueryProviderLocation", "Peoria, IL");
+    auto screen = show();
+    for (const auto& c : cases) {
+        store().setProvider(app::Provider::providerWithData(c.provider));
+        screen->downloadWeatherData(std::nullopt);
+        EXPECT_TRUE(runUntil([&] { return weatherPaths().find(c.path) != std::string::npos; })) << c.path;
+    }
+    platform::Bundle::main().setInfoOverride("QueryProviderLocation", nullptr);
+}
+
+// A fix older than 15 s is passed over; a fresh one brings the weather of its postal code.
+TEST_F(WeatherScreenTest, OnlyAFixOfTheLast15SecondsIsUsed) {
+    auto screen = show();
+    auto manager = platform::location::LocationManager::create();
+    auto fix = [](double latitude, double longitude, double age) {
+        platform::location::Location location;
+        location.coordinate = {latitude, longitude};
+        location.horizontalAccuracy = 10;
+        location.timestamp = platform::now() - platform::seconds(age);
+        return location;
+    };
+    screen->locationManagerDidUpdateLocations(*manager, {fix(40.6936, -89.5890, 16)});  // Peoria, stale
+    screen->locationManagerDidUpdateLocations(*manager, {fix(39.8403, -88.9548, 14)});  // Decatur
+    ASSERT_TRUE(runUntil([&] { return weatherPaths().find("/39.8403") != std::string::npos; }));
+    EXPECT_EQ(weatherPaths().find("/40.693600/"), std::string::npos);
+}
+
+// A shown banner takes the bottom 50 points from the content; hidden, it gives them back.
+TEST_F(WeatherScreenTest, TheBannerShortensTheContentArea) {
+    auto screen = show();
+    const double full = screen->contentView()->frame().height();
+    ASSERT_FALSE(screen->bannerAdView());
+    screen->setBannerAdView(std::make_shared<platform::ads::BannerView>(platform::ui::Rect{0, 518, 320, 50}));
+    screen->view()->addSubview(screen->bannerAdView());
+    screen->showBannerAd(true);
+    EXPECT_EQ(screen->contentView()->frame().height(), full - 50);
+    screen->showBannerAd(false);
+    EXPECT_EQ(screen->contentView()->frame().height(), full);
 }
 
 TEST_F(WeatherScreenTest, GoldenConditionsTab) {

@@ -11,6 +11,7 @@
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJSponsorLogo.hpp"
 #include "engine/services/settings/SettingsDelegate.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -219,6 +220,21 @@ TEST_F(BuiltInConfigTest, TabsWithNamesAdsAndParameters) {
     settings->checkTabArray();  // no survey endpoints: the survey tab goes
     EXPECT_FALSE(settings->hasTabOfType(16));
     EXPECT_EQ(settings->tabOfTypePosition(2), 1);
+}
+
+// The host's sponsor logo addresses reach the built-in document, XML-escaped, for the
+// device's screen class.
+TEST_F(BuiltInConfigTest, SponsorLogoAddressesFromTheAppSettings) {
+    EXPECT_FALSE(loadedSettings()->sponsorLogo());
+    auto& bundle = platform::Bundle::main();
+    bundle.setInfoOverride("EngineSponsorLogoURL", "http://127.0.0.1:9/sponsor/logo.png?a=1&b=2");
+    bundle.setInfoOverride("EngineSponsorLogoLandscapeURL", "http://127.0.0.1:9/sponsor/wide.png");
+    auto settings = loadedSettings();
+    bundle.setInfoOverride("EngineSponsorLogoURL", nullptr);
+    bundle.setInfoOverride("EngineSponsorLogoLandscapeURL", nullptr);
+    ASSERT_TRUE(settings->sponsorLogo());
+    EXPECT_EQ(settings->sponsorLogo()->sponsorLogoURLPortrait(), "http://127.0.0.1:9/sponsor/logo.png?a=1&b=2");
+    EXPECT_EQ(settings->sponsorLogo()->sponsorLogoURLLandscape(), "http://127.0.0.1:9/sponsor/wide.png");
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
+
+#include <exception>
+#include <fstream>
+
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+namespace {
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+// Writes the bytes next to the file and renames them over it, so a reader sees the old
+// logo or the new one, never a part.
+bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const auto temporary = path.string() + ".download";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace
+
+KZJUpdateSponsorLogoOperation::KZJUpdateSponsorLogoOperation(const KZJSponsorLogo& owner)
+    : syncTime_(owner.syncTime()) {
+    addLogoEntryForURLString(owner.sponsorLogoURLPortrait(), KZJSponsorLogo::sponsorLogoPathForPortrait(), entries_);
+    addLogoEntryForURLString(owner.sponsorLogoURLLandscape(), KZJSponsorLogo::sponsorLogoPathForLandscape(), entries_);
+}
+
+void KZJUpdateSponsorLogoOperation::addLogoEntryForURLString(const std::optional<std::string>& url,
+                                                             const std::filesystem::path& path,
+                                                             std::vector<Entry>& array) {
+    if (url) array.push_back({*url, path});
+}
+
+void KZJUpdateSponsorLogoOperation::main() {
+    try {
+        for (const auto& entry : entries_) {
+            if (isCancelled()) return;
+            download(entry);
+        }
+    } catch (const std::exception&) {
+        platform::log("Checking new sponsor logo image failed!");
+    }
+}
+
+bool KZJUpdateSponsorLogoOperation::download(const Entry& entry) {
+    if (!isWebAddress(entry.url)) {
+        platform::log("KZJUpdateSponsorLogoOperation: not a web address; not fetched");
+        return false;
+    }
+    platform::net::Request request;
+    request.url = entry.url;
+    request.timeoutSeconds = gTimeoutURLConnection;
+    // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
+    // so a page or a cut-off reply never replaces a good logo.
+    auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
+        request, [&entry](const platform::net::Response& response) -> platform::Result<std::string> {
+            const auto contentType = response.header("Content-Type");
+            if (!contentType || contentType->rfind("image/", 0) != 0) {
+                platform::log("KZJUpdateSponsorLogoOperation::download: wrong Content-Type value: " +
+                              contentType.value_or("(none)"));
+                return platform::Error{"engine.sponsorLogo", 1, "not an image", {}};
+            }
+            if (!response.isSuccess())
+                return platform::Error{"engine.sponsorLogo", response.status, "HTTP error status", {}};
+            if (!platform::ui::Image::fromData(response.body)) {
+                platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + entry.url +
+                              ")");
+                return platform::Error{"engine.sponsorLogo", 2, "the image does not decode", {}};
+            }
+            return response.body;
+        });
+    if (!image) {
+        // The checks above have logged their refusals; a transport failure arrives here as it is.
+        if (image.error().domain == platform::net::kErrorDomain)
+            platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
+                          "' Failure reason: (url=" + entry.url + ")");
+        return false;
+    }
+    syncTime_->set(platform::now());
+    if (!replaceFile(entry.path, *image)) {
+        platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + entry.path.string() + ")");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
