@@ -12,6 +12,7 @@
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/GStreamer.hpp"
 #include "platform/media/MoviePlayerControls.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -84,6 +85,8 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     // Where the view goes back to when it leaves full screen.
     std::weak_ptr<ui::View> embeddedSuperview;
     ui::Rect embeddedFrame;
+    bool pausesWhenSoundIsTaken = true;
+    std::vector<ObserverToken> soundTaken;
 
     explicit Impl(MoviePlayerController* o) : owner(o) {}
     ~Impl() {
@@ -308,7 +311,17 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-MoviePlayerController::MoviePlayerController() : impl_(std::make_shared<Impl>(this)) {}
+MoviePlayerController::MoviePlayerController() : impl_(std::make_shared<Impl>(this)) {
+    impl_->soundTaken = AudioSession::observeSoundTaken([weak = std::weak_ptr<Impl>(impl_)] {
+        auto impl = weak.lock();
+        if (impl && impl->owner && impl->pausesWhenSoundIsTaken && impl->state == MoviePlaybackState::Playing)
+            impl->owner->pause();
+    });
+}
+
+void MoviePlayerController::setPausesWhenSoundIsTaken(bool pauses) {
+    impl_->pausesWhenSoundIsTaken = pauses;
+}
 
 MoviePlayerController::MoviePlayerController(std::string contentURL) : MoviePlayerController() {
     setContentURL(std::move(contentURL));
