@@ -42,31 +42,48 @@ demo::DemoService& service() {
     return *demo;
 }
 
-void BM_VideoScreenFirstFrame(benchmark::State& state) {
+// Both first-frame benchmarks play their clip once before timing: the first clip of a
+// process also pays for loading GStreamer's registry and plugins, probing the sound device and
+// the app's first fonts and images, and the benchmark that ran first would carry all of that.
+// A run that decodes nothing is an error, warm-up included.
+
+// The video screen, presented over a root screen, until its player shows a frame.
+bool showVideoScreenOnce(platform::ui::ViewController& root, const std::string& url) {
     auto& loop = platform::RunLoop::main();
+    auto article = std::make_shared<app::Article>();
+    article->setVideoURL(url);
+    auto screen = app::BaseViewController::baseViewController<app::VideoViewController>();
+    screen->setArticle(article);
+    screen->setDontShowAd(true);
+    root.presentViewController(screen, false);
+    return loop.runUntil(
+        [&] {
+            return screen->moviePlayerContainer() && screen->moviePlayerContainer()->hasPlayer() &&
+                   screen->moviePlayerContainer()->player().framesShown() > 0;
+        },
+        platform::seconds(20));
+}
+
+void closeVideoScreen(platform::ui::ViewController& root) {
+    if (auto* screen = dynamic_cast<app::VideoViewController*>(root.presentedViewController()))
+        if (screen->moviePlayerContainer()->hasPlayer()) screen->moviePlayerContainer()->player().stop();
+    root.dismissViewController(false);
+    platform::RunLoop::main().drain();
+}
+
+void BM_VideoScreenFirstFrame(benchmark::State& state) {
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     auto root = std::make_shared<platform::ui::ViewController>();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
     const std::string url = service().baseUrl() + kClip;
+    const bool warm = showVideoScreenOnce(*root, url);
+    closeVideoScreen(*root);
+    if (!warm) state.SkipWithError("no frame within 20 s");
     for (auto _ : state) {
-        auto article = std::make_shared<app::Article>();
-        article->setVideoURL(url);
-        auto screen = app::BaseViewController::baseViewController<app::VideoViewController>();
-        screen->setArticle(article);
-        screen->setDontShowAd(true);
-        root->presentViewController(screen, false);
-        const bool shown = loop.runUntil(
-            [&] {
-                return screen->moviePlayerContainer() && screen->moviePlayerContainer()->hasPlayer() &&
-                       screen->moviePlayerContainer()->player().framesShown() > 0;
-            },
-            platform::seconds(20));
-        if (!shown) state.SkipWithError("no frame within 20 s");
+        if (!showVideoScreenOnce(*root, url)) state.SkipWithError("no frame within 20 s");
         state.PauseTiming();
-        screen->moviePlayerContainer()->player().stop();
-        root->dismissViewController(false);
-        loop.drain();
+        closeVideoScreen(*root);
         state.ResumeTiming();
     }
 }
@@ -78,30 +95,43 @@ GstFlowReturn countFrame(GstAppSink* sink, gpointer data) {
     return GST_FLOW_OK;
 }
 
+// The first decoded picture reaches an app sink as its preroll sample; the player shows it.
+GstFlowReturn countPrerollFrame(GstAppSink* sink, gpointer data) {
+    if (GstSample* sample = gst_app_sink_pull_preroll(sink)) gst_sample_unref(sample);
+    static_cast<std::atomic<int>*>(data)->fetch_add(1);
+    return GST_FLOW_OK;
+}
+
+// A bare playbin with an app sink, until the sink has a frame; false after 20 s without one.
+bool playBarePlaybinOnce(const std::string& uri) {
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* videoSink = gst_parse_bin_from_description(
+        "videoconvert ! appsink name=frames caps=video/x-raw,format=BGRA sync=true", TRUE, nullptr);
+    std::atomic<int> frames{0};
+    GstElement* appsink = gst_bin_get_by_name(GST_BIN(videoSink), "frames");
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = &countFrame;
+    callbacks.new_preroll = &countPrerollFrame;
+    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, &frames, nullptr);
+    gst_object_unref(appsink);
+    g_object_set(playbin, "uri", uri.c_str(), "video-sink", videoSink, "audio-sink", platform::media::makeAudioSink(),
+                 nullptr);
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (frames.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const bool shown = frames.load() > 0;
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    return shown;
+}
+
 void BM_BarePlaybinFirstFrame(benchmark::State& state) {
     platform::media::ensureGStreamer();
     const std::string uri = service().baseUrl() + kClip;
+    if (!playBarePlaybinOnce(uri)) state.SkipWithError("no frame within 20 s");
     for (auto _ : state) {
-        GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-        GstElement* videoSink = gst_parse_bin_from_description(
-            "videoconvert ! appsink name=frames caps=video/x-raw,format=BGRA sync=true", TRUE, nullptr);
-        std::atomic<int> frames{0};
-        GstElement* appsink = gst_bin_get_by_name(GST_BIN(videoSink), "frames");
-        GstAppSinkCallbacks callbacks{};
-        callbacks.new_sample = &countFrame;
-        gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, &frames, nullptr);
-        gst_object_unref(appsink);
-        g_object_set(playbin, "uri", uri.c_str(), "video-sink", videoSink, "audio-sink",
-                     platform::media::makeAudioSink(), nullptr);
-        gst_element_set_state(playbin, GST_STATE_PLAYING);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (frames.load() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (frames.load() == 0) state.SkipWithError("no frame within 20 s");
-        state.PauseTiming();
-        gst_element_set_state(playbin, GST_STATE_NULL);
-        gst_object_unref(playbin);
-        state.ResumeTiming();
+        if (!playBarePlaybinOnce(uri)) state.SkipWithError("no frame within 20 s");
     }
 }
 BENCHMARK(BM_BarePlaybinFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -51,7 +51,10 @@ std::string DemoMediaService::vastDocument(const std::string& unit, const std::s
     if (unit.find("broken") != std::string::npos) return "<VAST version=\"2.0\"><Ad id=\"1\"><InLine><Creatives>";
     if (unit.find("empty") != std::string::npos) return "<VAST version=\"2.0\"/>";
     const bool post = unit.find("postroll") != std::string::npos;
-    const std::string clip = baseUrl + (post ? "/media/ads/postroll.webm" : "/media/ads/preroll.webm");
+    // A "badmedia" unit's ad names a media file the server does not have, so the player fails.
+    const std::string clip = baseUrl + (unit.find("badmedia") != std::string::npos ? "/media/ads/missing.webm"
+                                        : post                                     ? "/media/ads/postroll.webm"
+                                                                                   : "/media/ads/preroll.webm");
     const std::string track = baseUrl + "/vast/track/";
     const std::string query = "?unit=" + httplib::detail::encode_query_param(unit);
     auto tracking = [&](const char* event) {
@@ -60,7 +63,8 @@ std::string DemoMediaService::vastDocument(const std::string& unit, const std::s
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VAST version=\"2.0\"><Ad id=\"") +
            (post ? "demo-post" : "demo-pre") + "\"><InLine><AdSystem>Demo ad server</AdSystem><AdTitle>" +
            platform::xml::escaped(post ? "Station sponsor (post-roll)" : "Station sponsor (pre-roll)") +
-           "</AdTitle><Impression><![CDATA[" + track + "impression" + query +
+           "</AdTitle><Error><![CDATA[" + track + "error" + query +
+           "&code=[ERRORCODE]]]></Error><Impression><![CDATA[" + track + "impression" + query +
            "]]></Impression><Creatives><Creative><Linear><Duration>00:00:01</Duration><TrackingEvents>" +
            tracking("start") + tracking("firstQuartile") + tracking("midpoint") + tracking("thirdQuartile") +
            tracking("complete") + tracking("pause") + tracking("resume") +

@@ -15,7 +15,8 @@ class DemoService;
 ///       "iu" ("…/preroll…" and any other unit: the pre-roll clip, "…/postroll…": the
 ///       post-roll clip; "…/broken…": a malformed document; "…/empty…": a VAST without ads;
 ///       "…/wrapped…": the same ad through a chain of two wrappers of other ad networks,
-///       "…/deepwrapped…" through six, one more than a player follows)
+///       "…/deepwrapped…" through six, one more than a player follows; "…/badmedia…": an ad
+///       whose media file is missing, so it fails as it plays; each ad has an error URL)
 ///   GET /vast/wrapper/<n>       the wrapper n steps from the ad ("iu": the unit), with its own
 ///       impression, tracking and error URLs (the error URL carries "[ERRORCODE]")
 ///   GET /vast/track/<event>     the ads' tracking, impression and error pixels; each request

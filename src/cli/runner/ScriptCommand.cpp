@@ -141,6 +141,12 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.text = words[1];
         return command;
     }
+    if (name == "interrupt") {
+        if (count != 1 || (words[1] != "begin" && words[1] != "end")) return error(name, "begin|end");
+        command.kind = Kind::Interrupt;
+        command.text = words[1];
+        return command;
+    }
     if (name == "dump") {
         if (count > 1 || (count == 1 && words[1] != "--json")) return error(name, "[--json]");
         command.kind = Kind::Dump;

@@ -8,6 +8,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/RunLoopNesting.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
@@ -132,6 +133,13 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             break;
         case Kind::Foreground:
             platform::ui::Application::shared().enterForeground();
+            break;
+        case Kind::Interrupt:
+            // A phone call or another app's sound, as far as the app can tell.
+            if (command.text == "begin")
+                platform::media::AudioSession::shared().beginInterruption();
+            else
+                platform::media::AudioSession::shared().endInterruption();
             break;
         case Kind::Rotate: {
             using platform::ui::InterfaceOrientation;

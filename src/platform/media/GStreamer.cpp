@@ -105,10 +105,17 @@ BusWatch::BusWatch(GstElement* pipeline, std::function<void(const BusEvent&)> de
     gst_bus_set_sync_handler(
         bus_,
         [](GstBus*, GstMessage* message, gpointer data) {
+            // A handler that drops a message owns it: each one holds a reference to the element
+            // that posted it, so a message left alive keeps the whole pipeline (its threads,
+            // decoders and HTTP connection) alive after the player let it go.
             auto* weak = static_cast<std::weak_ptr<Queue>*>(data);
             auto queue = weak->lock();
-            if (!queue) return GST_BUS_DROP;
+            if (!queue) {
+                gst_message_unref(message);
+                return GST_BUS_DROP;
+            }
             BusEvent event = eventFrom(message, queue->pipeline);
+            gst_message_unref(message);
             std::lock_guard lock(queue->mutex);
             queue->events.push_back(std::move(event));
             if (!queue->taskPosted) {

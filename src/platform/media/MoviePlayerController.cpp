@@ -12,6 +12,7 @@
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/GStreamer.hpp"
 #include "platform/media/MoviePlayerControls.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -84,6 +85,8 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     // Where the view goes back to when it leaves full screen.
     std::weak_ptr<ui::View> embeddedSuperview;
     ui::Rect embeddedFrame;
+    bool pausesWhenSoundIsTaken = true;
+    std::vector<ObserverToken> soundTaken;
 
     explicit Impl(MoviePlayerController* o) : owner(o) {}
     ~Impl() {
@@ -162,8 +165,17 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
 
     // Called on the streaming thread for each decoded frame.
     static GstFlowReturn onSample(GstAppSink* sink, gpointer data) {
+        return deliver(gst_app_sink_pull_sample(sink), data);
+    }
+
+    // The frame a paused pipeline stops on: the first picture before playback starts, and
+    // the new picture after a seek while paused.
+    static GstFlowReturn onPreroll(GstAppSink* sink, gpointer data) {
+        return deliver(gst_app_sink_pull_preroll(sink), data);
+    }
+
+    static GstFlowReturn deliver(GstSample* sample, gpointer data) {
         auto* weak = static_cast<std::weak_ptr<Impl>*>(data);
-        GstSample* sample = gst_app_sink_pull_sample(sink);
         if (!sample) return GST_FLOW_OK;
         auto image = imageFromSample(sample);
         gst_sample_unref(sample);
@@ -204,6 +216,7 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "frames");
         GstAppSinkCallbacks callbacks{};
         callbacks.new_sample = &Impl::onSample;
+        callbacks.new_preroll = &Impl::onPreroll;
         gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new std::weak_ptr<Impl>(weak_from_this()),
                                    [](gpointer data) { delete static_cast<std::weak_ptr<Impl>*>(data); });
         gst_object_unref(sink);
@@ -298,7 +311,17 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-MoviePlayerController::MoviePlayerController() : impl_(std::make_shared<Impl>(this)) {}
+MoviePlayerController::MoviePlayerController() : impl_(std::make_shared<Impl>(this)) {
+    impl_->soundTaken = AudioSession::observeSoundTaken([weak = std::weak_ptr<Impl>(impl_)] {
+        auto impl = weak.lock();
+        if (impl && impl->owner && impl->pausesWhenSoundIsTaken && impl->state == MoviePlaybackState::Playing)
+            impl->owner->pause();
+    });
+}
+
+void MoviePlayerController::setPausesWhenSoundIsTaken(bool pauses) {
+    impl_->pausesWhenSoundIsTaken = pauses;
+}
 
 MoviePlayerController::MoviePlayerController(std::string contentURL) : MoviePlayerController() {
     setContentURL(std::move(contentURL));

@@ -103,6 +103,10 @@ public:
     /// window, leaving puts it back where it was.
     void setFullscreen(bool fullscreen, bool animated = false);
 
+    /// On (the default), the player pauses when the app loses its sound (`AudioSession`) and
+    /// stays paused; a video ad's player leaves that to its ads manager.
+    void setPausesWhenSoundIsTaken(bool pauses);
+
     /// Whether sound reaches a device on this machine (otherwise it goes to a null sink).
     static bool hasAudioDevice();
 

@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/GStreamer.hpp"
 
 namespace platform::media {
@@ -142,7 +143,10 @@ struct SpeechSynthesizer::Playback {
     }
 };
 
-SpeechSynthesizer::SpeechSynthesizer() = default;
+SpeechSynthesizer::SpeechSynthesizer()
+    : soundTaken_(AudioSession::observeSoundTaken([this] {
+          if (current_ && !paused_) pauseSpeakingAtBoundary(SpeechBoundary::Immediate);
+      })) {}
 
 SpeechSynthesizer::~SpeechSynthesizer() {
     if (boundaryWatch_) RunLoop::main().removeSource(boundaryWatch_);

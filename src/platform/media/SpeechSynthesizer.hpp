@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform::media {
@@ -114,6 +115,8 @@ private:
     SourceId boundaryWatch_ = 0;
     std::filesystem::path lastWrittenFile_;
     std::uint64_t filesWritten_ = 0;
+    // Speech pauses when the app loses its sound, and waits for the user to go on.
+    std::vector<ObserverToken> soundTaken_;
 };
 
 }  // namespace platform::media

@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/SystemIntents.hpp"
@@ -71,6 +72,17 @@ void AdsManager::initialize() {
                                             [weak](const Notification& notification) {
                                                 if (auto self = weak.lock()) self->onPlaybackFinished(notification);
                                             }));
+    // An ad has no controls for the user to resume it: it pauses while the app has no sound
+    // and goes on by itself when the sound is back.
+    player_->setPausesWhenSoundIsTaken(false);
+    for (auto& token : AudioSession::observeSoundTaken([weak] {
+             if (auto self = weak.lock()) self->pause();
+         }))
+        observers_.push_back(std::move(token));
+    for (auto& token : AudioSession::observeSoundBack([weak] {
+             if (auto self = weak.lock()) self->resume();
+         }))
+        observers_.push_back(std::move(token));
     player_->prepareToPlay();
 }
 

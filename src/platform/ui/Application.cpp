@@ -1,5 +1,6 @@
 #include "platform/ui/Application.hpp"
 
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
@@ -60,11 +61,13 @@ void Application::enterBackground() {
     delegate_->applicationWillResignActive(*this);
     state_ = ApplicationState::Background;
     delegate_->applicationDidEnterBackground(*this);
+    NotificationCenter::defaultCenter().post(kApplicationDidEnterBackgroundNotification, this);
 }
 
 void Application::enterForeground() {
     if (!delegate_ || state_ != ApplicationState::Background) return;
     state_ = ApplicationState::Inactive;
+    NotificationCenter::defaultCenter().post(kApplicationWillEnterForegroundNotification, this);
     delegate_->applicationWillEnterForeground(*this);
     state_ = ApplicationState::Active;
     delegate_->applicationDidBecomeActive(*this);

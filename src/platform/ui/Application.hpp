@@ -18,6 +18,11 @@ enum class InterfaceOrientation { Portrait, LandscapeLeft, LandscapeRight };
 
 /// The launch-options key that holds the remote-notification payload the app was opened from.
 inline constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+/// Posted (the application as sender) after the delegate heard that the app went to the
+/// background, and before it hears that the app comes back.
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
 
 /// What the application tells its delegate. Everything runs on the main run loop.
 /// `applicationDidFinishLaunchingWithOptions` is the only required method.

@@ -8,6 +8,9 @@
 #include "platform/ui/TextLayout.hpp"
 
 namespace platform::ui {
+namespace {
+constexpr double kRoundedBorderRadius = 5;
+}  // namespace
 
 TextField::TextField(Rect frame) : Control(frame) {
     setBackgroundColor(Color::clear());
@@ -27,7 +30,8 @@ void TextField::insertText(const std::string& text) {
 
 void TextField::drawRect(cairo_t* cr, Rect rect) {
     if (borderStyle_ != BorderStyle::None) {
-        Path::roundedRect(rect.insetBy(0.5, 0.5), borderStyle_ == BorderStyle::RoundedRect ? 5 : 0).apply(cr);
+        Path::roundedRect(rect.insetBy(0.5, 0.5), borderStyle_ == BorderStyle::RoundedRect ? kRoundedBorderRadius : 0)
+            .apply(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_fill_preserve(cr);
         cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
@@ -44,7 +48,8 @@ void TextField::drawRect(cairo_t* cr, Rect rect) {
     }
     TextStyle style;
     style.font = font_;
-    const double left = leftView_ && !leftView_->isHidden() ? leftView_->frame().maxX() + 2 : rect.x() + 6;
+    // The same room after a left view as before the text of a field without one.
+    const double left = leftView_ && !leftView_->isHidden() ? leftView_->frame().maxX() + 6 : rect.x() + 6;
     const double right = isClearButtonShown() ? clearButtonRect().minX() : rect.maxX() - 6;
     TextLayout layout(shown, style, right - left);
     setSourceColor(cr, empty ? Color::withWhite(0.7) : textColor_);
@@ -106,6 +111,11 @@ void TextField::layoutSubviews() {
     const Size size = leftView_->frame().size;
     leftView_->setFrame({0, (bounds().height() - size.height) / 2, size.width, size.height});
     leftView_->setHidden(!shows(leftViewMode_, editing_));
+}
+
+void TextField::setBorderStyle(BorderStyle s) {
+    borderStyle_ = s;
+    if (s == BorderStyle::RoundedRect) layer().setCornerRadius(kRoundedBorderRadius);
 }
 
 Rect TextField::clearButtonRect() const {

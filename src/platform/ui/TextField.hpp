@@ -59,7 +59,8 @@ public:
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool v) { secure_ = v; }
     BorderStyle borderStyle() const { return borderStyle_; }
-    void setBorderStyle(BorderStyle s) { borderStyle_ = s; }
+    /// The rounded-rect style also rounds the field's background to its border's corners.
+    void setBorderStyle(BorderStyle s);
 
     std::weak_ptr<TextFieldDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }

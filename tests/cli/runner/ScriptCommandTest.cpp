@@ -54,6 +54,8 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"key Tab", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Tab; })},
         {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
         {"rotate landscape", make(Kind::Rotate, text("landscape"))},
+        {"interrupt begin", make(Kind::Interrupt, text("begin"))},
+        {"interrupt end", make(Kind::Interrupt, text("end"))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -92,6 +94,8 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"dump --xml", "usage: dump [--json]"},
         {"quit now", "usage: quit"},
         {"rotate upside-down", "usage: rotate landscape|portrait"},
+        {"interrupt", "usage: interrupt begin|end"},
+        {"interrupt now", "usage: interrupt begin|end"},
         {"tap \"unclosed", "unclosed quote"},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,10 @@
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerControls.hpp"
+#include "platform/media/SpeechSynthesizer.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"
@@ -176,6 +179,55 @@ TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreen
         advance(platform::ui::TapGestureRecognizer::kTapInterval + 0.05);
         EXPECT_TRUE(controls->isShown());
     }
+}
+
+// A call (an interruption of the app's sound) and the app going to the background both
+// pause a playing clip and a speaking synthesizer; neither goes on by itself when the sound
+// is back: the user resumes.
+TEST_F(MoviePlayerControllerTest, TakingTheSoundAwayPausesClipsAndSpeechUntilTheUserGoesOn) {
+    struct Launched : platform::ui::ApplicationDelegate {
+        bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&, const nlohmann::json&) override {
+            return true;
+        }
+    };
+    auto& application = platform::ui::Application::shared();
+    application.launch(std::make_shared<Launched>());
+    auto& session = media::AudioSession::shared();
+    for (const bool call : {true, false}) {
+        SCOPED_TRACE(call ? "a call" : "the background");
+        MoviePlayerController player(url("/media/clips/storm_watch.webm"));
+        auto speech = std::make_shared<media::SpeechSynthesizer>();
+        player.play();
+        speech->speakUtterance(std::make_shared<media::SpeechUtterance>(
+            "Storm watch for the county tonight. Heavy rain and hail are expected after midnight, and crews "
+            "are ready to clear the roads before the morning commute."));
+        ASSERT_TRUE(runUntil([&] { return player.currentPlaybackTime() > 0.2; }));
+        ASSERT_TRUE(speech->isSpeaking());
+
+        if (call)
+            session.beginInterruption();
+        else
+            application.enterBackground();
+        EXPECT_EQ(player.playbackState(), MoviePlaybackState::Paused);
+        EXPECT_TRUE(speech->isPaused());
+        if (call)
+            session.endInterruption();
+        else
+            application.enterForeground();
+        advance(1);
+        EXPECT_EQ(player.playbackState(), MoviePlaybackState::Paused) << "the sound is back; the clip waits";
+        EXPECT_TRUE(speech->isPaused());
+
+        player.play();
+        EXPECT_TRUE(speech->continueSpeaking());
+        EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
+        EXPECT_FALSE(speech->isPaused());
+        const double at = player.currentPlaybackTime();
+        EXPECT_TRUE(runUntil([&] { return player.currentPlaybackTime() > at + 0.2; })) << "the clip goes on";
+        player.stop();
+        speech->stopSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+    }
+    application.reset();
 }
 
 TEST(MoviePlayerControlsTest, TimesReadAsMinutesAndSeconds) {

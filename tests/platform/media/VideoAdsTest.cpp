@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/media/VastDocument.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -173,6 +175,35 @@ TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
     EXPECT_EQ(events_.back(), "event 1");
     manager_->destroy();
     EXPECT_TRUE(container->subviews().empty());
+}
+
+// An ad has no controls: a call pauses it (its pause pixel fires) and it goes on by itself
+// when the call ends, to its end.
+TEST_F(VideoAdsTest, ACallPausesTheAdAndItGoesOnByItselfAfterwards) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
+    auto owner = self();
+    loader->setDelegate(owner);
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    loader->requestAds({tag("%2Fstation%2Fpostroll"), std::make_shared<media::AdDisplayContainer>(container)});
+    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
+    ASSERT_TRUE(manager_);
+    manager_->setDelegate(owner);
+    manager_->initialize();
+    const std::string started = "event " + std::to_string(static_cast<int>(media::AdEventType::Started));
+    ASSERT_TRUE(runUntil([&] { return std::find(events_.begin(), events_.end(), started) != events_.end(); }));
+    auto& session = media::AudioSession::shared();
+    session.beginInterruption();
+    EXPECT_EQ(manager_->player()->playbackState(), media::MoviePlaybackState::Paused);
+    EXPECT_EQ(events_.back(), "event " + std::to_string(static_cast<int>(media::AdEventType::Pause)));
+    session.endInterruption();
+    EXPECT_EQ(manager_->player()->playbackState(), media::MoviePlaybackState::Playing);
+    EXPECT_EQ(events_.back(), "event " + std::to_string(static_cast<int>(media::AdEventType::Resume)));
+    ASSERT_TRUE(runUntil([&] { return events_.back() == "event 0"; })) << "the ad plays to its end";
+    const auto& sent = manager_->trackedEvents();
+    const auto at = [&](const char* event) { return std::find(sent.begin(), sent.end(), event) - sent.begin(); };
+    EXPECT_LT(at("pause"), at("resume"));
+    EXPECT_LT(at("resume"), at("complete"));
+    EXPECT_LT(at("complete"), static_cast<long>(sent.size()));
 }
 
 TEST_F(VideoAdsTest, AWrappedPreRollIsFollowedToItsAdAndEveryNetworkHearsOfItInOrder) {

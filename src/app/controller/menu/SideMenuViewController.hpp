@@ -155,6 +155,7 @@ public:
     const std::shared_ptr<platform::ui::View>& subcategoryMenuView() const { return subcategoryMenuView_; }
     const std::shared_ptr<platform::ui::View>& searchResultsView() const { return searchResultsView_; }
     const std::shared_ptr<platform::ui::TextField>& searchTextField() const { return searchTextField_; }
+    const std::shared_ptr<platform::ui::View>& searchFieldView() const { return searchFieldView_; }
     const std::shared_ptr<platform::ui::Button>& searchCancelButton() const { return searchCancelButton_; }
 
     float navigationMenuWidth() const { return navigationMenuWidth_; }

@@ -306,8 +306,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     viewWillDisappear_ = true;
     onScreen_ = false;
     // A pending move to the next item dies with the visit: it would start an item nobody sees.
-    if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
-    resumeTimer_ = 0;
+    cancelResume();
     stopSpeech();
     stopClip();
     currentlySelectedItem_ = 0;
@@ -520,8 +519,13 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     setPlayPauseButtonState(1);
 }
 
-void PlaylistViewController::scheduleResume() {
+void PlaylistViewController::cancelResume() {
     if (resumeTimer_) platform::RunLoop::main().cancel(resumeTimer_);
+    resumeTimer_ = 0;
+}
+
+void PlaylistViewController::scheduleResume() {
+    cancelResume();
     resumeTimer_ = platform::dispatchAfter(kResumeDelay, [weak = std::weak_ptr(self())] {
         auto screen = weak.lock();
         if (!screen) return;
@@ -593,6 +597,9 @@ void PlaylistViewController::showOverlay(bool show) {
         updateNextPrevious();
         return;
     }
+    // A closed card stays closed: the start of an item still waiting from a move would open it
+    // again under the user's hand.
+    cancelResume();
     showLoadingOverlay(false, false);
     stopSpeech();
     stopClip();
@@ -660,6 +667,11 @@ void PlaylistViewController::didFinishSpeechUtterance(media::SpeechSynthesizer&,
     nextOrPreviousClicked_ = false;
 }
 
+void PlaylistViewController::didPauseSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
+    // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
+    if (playbackState_ == 1) setPlayPauseButtonState(0);
+}
+
 void PlaylistViewController::didContinueSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
     showLoadingOverlay(false, true);
 }
@@ -685,8 +697,12 @@ void PlaylistViewController::onMovieFinishedPlaying() {
 }
 
 void PlaylistViewController::onMoviePlaybackStateChanged() {
-    if (overlayVideoPlayer_ && overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Playing)
-        showLoadingOverlay(false, true);
+    if (!overlayVideoPlayer_) return;
+    const auto state = overlayVideoPlayer_->player().playbackState();
+    if (state == media::MoviePlaybackState::Playing) showLoadingOverlay(false, true);
+    // Paused by the system (a call, the app leaving the foreground): the button offers play,
+    // so one tap goes on instead of a first tap that pauses what is already paused.
+    if (state == media::MoviePlaybackState::Paused && playbackState_ == 1) setPlayPauseButtonState(0);
 }
 
 void PlaylistViewController::onVideoViewControllerDismissed() {
@@ -915,17 +931,8 @@ void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRec
     if (state == State::Began) {
         if (!under) return;
         reorderSource_ = under;
-        if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0))) {
-            reorderSnapshot_ = std::make_shared<platform::ui::ImageView>(cell->snapshot());
-            reorderSnapshot_->setFrame(cell->frame());
-            reorderSnapshot_->setCenter({cell->frame().center().x, touch.y});
-            reorderSnapshot_->layer().setShadowOffset({-5, 0});
-            reorderSnapshot_->layer().setShadowRadius(5);
-            reorderSnapshot_->layer().setShadowOpacity(0.4f);
-            reorderSnapshot_->setAlpha(0.98);
-            playlistTableView_->addSubview(reorderSnapshot_);
-            cell->setHidden(true);
-        }
+        if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0)))
+            liftRow(cell, touch.y);
         return;
     }
     if (state == State::Changed) {
@@ -948,14 +955,70 @@ void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRec
         }
         return;
     }
-    if (reorderSource_) {
-        if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0)))
-            cell->setHidden(false);
-    }
+    std::shared_ptr<platform::ui::TableViewCell> cell;
+    if (reorderSource_)
+        cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0));
+    // The order is stored when the row is dropped, not when the drop has settled: a screen
+    // left meanwhile keeps it.
     storeOrder();
     reorderSource_.reset();
-    if (reorderSnapshot_) reorderSnapshot_->removeFromSuperview();
+    dropRow(cell);
+}
+
+void PlaylistViewController::liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY) {
+    auto snapshot = customSnapshotFromView(*cell);
+    snapshot->setFrame(cell->frame());
+    snapshot->setAlpha(0);
+    playlistTableView_->addSubview(snapshot);
+    reorderSnapshot_ = snapshot;
+    std::weak_ptr<PlaylistViewController> weak = self();
+    std::weak_ptr<platform::ui::TableViewCell> weakCell = cell;
+    platform::ui::View::animate(
+        kLiftAnimationDuration,
+        [&] {
+            snapshot->setCenter({snapshot->center().x, touchY});
+            snapshot->setTransform(platform::ui::AffineTransform::scale(kLiftScale, kLiftScale));
+            snapshot->setAlpha(kLiftedAlpha);
+            cell->setAlpha(0);
+        },
+        [weak, weakCell, snapshot](bool) {
+            auto screen = weak.lock();
+            auto lifted = weakCell.lock();
+            // A row dropped before it was fully lifted stays shown.
+            if (screen && lifted && screen->reorderSnapshot_ == snapshot) lifted->setHidden(true);
+        });
+}
+
+void PlaylistViewController::dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell) {
+    auto snapshot = std::move(reorderSnapshot_);
     reorderSnapshot_.reset();
+    if (cell) {
+        cell->setHidden(false);
+        cell->setAlpha(0);
+    }
+    if (!snapshot) {
+        if (cell) cell->setAlpha(1);
+        return;
+    }
+    platform::ui::View::animate(
+        kLiftAnimationDuration,
+        [&] {
+            if (cell) snapshot->setCenter(cell->center());
+            snapshot->setTransform(platform::ui::AffineTransform::identity());
+            snapshot->setAlpha(0);
+            if (cell) cell->setAlpha(1);
+        },
+        [snapshot](bool) { snapshot->removeFromSuperview(); });
+}
+
+std::shared_ptr<platform::ui::ImageView> PlaylistViewController::customSnapshotFromView(platform::ui::View& view) {
+    auto snapshot = std::make_shared<platform::ui::ImageView>(view.snapshot());
+    snapshot->layer().setMasksToBounds(false);
+    snapshot->layer().setCornerRadius(0);
+    snapshot->layer().setShadowOffset({-5, 0});
+    snapshot->layer().setShadowRadius(5);
+    snapshot->layer().setShadowOpacity(0.4f);
+    return snapshot;
 }
 
 // Table --------------------------------------------------------------------------------
@@ -977,6 +1040,10 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
     auto article = articleForEntry(static_cast<std::size_t>(indexPath.row));
     cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+    // A reused row may have been the lifted one; the lifted row stays hidden under its picture.
+    const bool lifted = reorderSnapshot_ && reorderSource_ == indexPath.row;
+    cell->setHidden(lifted);
+    cell->setAlpha(lifted ? 0 : 1);
     cell->setArticle(article);
     const auto key = article ? SettingsManager::playlistKey(article->subcategoryID(), article->articleID()) : "";
     auto it = checkedArticles_.find(key);

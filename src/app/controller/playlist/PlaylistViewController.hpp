@@ -19,6 +19,7 @@
 #include "platform/media/SpeechSynthesizer.hpp"
 #include "platform/media/VideoAds.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableView.hpp"
@@ -49,6 +50,11 @@ public:
     static constexpr double kResumeDelay = 2.0;
     /// The speech rate of an article (the platform's scale: 0.5 is normal).
     static constexpr float kSpeechRate = 0.45f;
+    /// A dragged row's picture grows to this size and nearly full opacity as it is lifted,
+    /// and shrinks and fades back into its row when dropped, each over the duration.
+    static constexpr double kLiftAnimationDuration = 0.25;
+    static constexpr double kLiftScale = 1.05;
+    static constexpr double kLiftedAlpha = 0.98;
 
     ~PlaylistViewController() override;
     std::string className() const override { return "PlaylistViewController"; }
@@ -90,6 +96,8 @@ public:
     bool allItemsChecked() const;
     /// One step of a drag: the table's long press, or the drag handle's (through its notice).
     void longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer);
+    /// A picture of the view, casting a shadow to its left, for a lifted row.
+    static std::shared_ptr<platform::ui::ImageView> customSnapshotFromView(platform::ui::View& view);
     void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article) override;
 
     // Table.
@@ -111,6 +119,8 @@ public:
                                  const platform::media::SpeechUtterancePtr&) override;
     void didFinishSpeechUtterance(platform::media::SpeechSynthesizer&,
                                   const platform::media::SpeechUtterancePtr&) override;
+    void didPauseSpeechUtterance(platform::media::SpeechSynthesizer&,
+                                 const platform::media::SpeechUtterancePtr&) override;
     void didContinueSpeechUtterance(platform::media::SpeechSynthesizer&,
                                     const platform::media::SpeechUtterancePtr&) override;
     void didCancelSpeechUtterance(platform::media::SpeechSynthesizer&,
@@ -128,6 +138,8 @@ public:
     // What tests and the runner look at.
     const nlohmann::json& playlistItems() const { return playlistItems_; }
     std::int32_t currentlySelectedItem() const { return currentlySelectedItem_; }
+    /// The lifted row's picture while a row is dragged.
+    const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return reorderSnapshot_; }
     const ArticlePtr& currentArticle() const { return currentArticle_; }
     std::int32_t playbackState() const { return playbackState_; }
     std::int32_t playlistToolbarState() const { return playlistToolbarState_; }
@@ -167,6 +179,7 @@ private:
     void moveTo(std::int32_t index);
     void endRun();
     void scheduleResume();
+    void cancelResume();
     void createAdsLoader();
     void getPrePostUnit();
     void requestAdsIsPre(bool pre);
@@ -178,6 +191,9 @@ private:
     void updateNextPrevious();
     void updateEditButton();
     void storeOrder();
+    void liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY);
+    /// Settles the dragged picture back into its row (none when the row is off screen).
+    void dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell);
 
     std::shared_ptr<platform::ui::TableView> playlistTableView_;
     nlohmann::json playlistItems_ = nlohmann::json::array();
@@ -223,7 +239,7 @@ private:
     std::map<std::string, std::string> checkedArticles_;
     std::shared_ptr<platform::ui::LongPressGestureRecognizer> playlistLongPressGestureRecognizer_;
     std::optional<std::int32_t> reorderSource_;
-    std::shared_ptr<platform::ui::View> reorderSnapshot_;
+    std::shared_ptr<platform::ui::ImageView> reorderSnapshot_;
     std::vector<platform::ObserverToken> observers_;
 };
 

@@ -319,6 +319,10 @@ void VideoViewController::onMovieEnterFullscreen() {
 }
 
 void VideoViewController::onMovieExitFullscreen() {
+    // The player leaves full screen inside this screen's window, so no appearance of the
+    // screen follows to clear the flag; left set, closing the screen would leave the clip
+    // playing and observed.
+    videoFullscreen_ = false;
     if (!intendToDismissFullscreen_) closeView();
 }
 
@@ -346,6 +350,8 @@ void VideoViewController::closeView() {
 }
 
 void VideoViewController::showErrorAlertWithMessage(const std::string&) {
+    // Nothing is loading any more: no spinner turns behind the error.
+    stopSpinner();
     if (alertView_ && alertView_->isVisible()) alertView_->dismissWithClickedButtonIndex(0, false);
     const char* messageKey = menuType_ == kLiveStreamMenuType ? "error_video_live_playback" : "error_video_playback";
     alertView_ =

@@ -69,10 +69,13 @@ public:
     const std::shared_ptr<platform::media::AdsManager>& adsManager() const { return adsManager_; }
     const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
     const std::shared_ptr<platform::ui::BarButtonItem>& doneButton() const { return doneButton_; }
+    const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadingVideo() const { return loadingVideo_; }
     const std::optional<std::string>& videoURL() const { return videoURL_; }
     bool isAlertShowing() const { return isAlertShowing_; }
     bool currentAdIsPreRoll() const { return currentAdIsPreRoll_; }
     bool isClosing() const { return closing_; }
+    bool isVideoPaused() const { return isVideoPaused_; }
+    bool videoFullscreen() const { return videoFullscreen_; }
 
 private:
     std::shared_ptr<VideoViewController> self();

@@ -6,7 +6,11 @@
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 
 using app::MenuType;
 
@@ -42,6 +46,34 @@ TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey
     ASSERT_TRUE(icon);
     EXPECT_TRUE(icon->image()) << "the shipped magnifier picture";
     EXPECT_EQ(icon->frame(), (platform::ui::Rect{5, 0, 12, 12}));
+}
+
+// The field as the menu shows it: the magnifier left of the placeholder; while editing, the
+// query, the clear button at the field's right end and the cancel button beside it.
+TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
+    auto menu = std::make_shared<app::SideMenuViewController>();
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window->setRootViewController(menu);
+    window->makeKeyAndVisible();
+    advance(1);
+    // The top of the menu, where the field sits on the menu's grey, at twice the size.
+    const auto top = [&] {
+        const auto field = menu->searchFieldView()->frame();
+        auto image = platform::ui::renderViewToImage(*window, 2);
+        return image ? image->cropped({0, 0, window->bounds().width(), field.maxY() + 8}) : nullptr;
+    };
+    auto idle = top();
+    ASSERT_TRUE(idle);
+    EXPECT_TRUE(testing_support::matchesGolden(*idle, "app/menu_search_idle", 8, 0.002));
+
+    const auto& field = menu->searchTextField();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("storm");
+    advance(1);
+    EXPECT_FALSE(menu->searchCancelButton()->isHidden());
+    auto editing = top();
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/menu_search_editing", 8, 0.002));
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 using app::PlaylistViewController;
@@ -142,6 +145,114 @@ TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroug
     EXPECT_FALSE(speech.isSpeaking()) << "the run does not start again at the top";
     if (!platform::media::MoviePlayerController::hasAudioDevice()) {
         EXPECT_EQ(speech.lastWrittenFile().parent_path(), tempDir_ / "speech");
+    }
+}
+
+TEST_F(PlaylistViewControllerTest, AnItemWhoseClipFailsIsPassedOverAndTheRunGoesOn) {
+    const std::string unreachable =
+        "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/clip.webm";
+    auto clip = app::Article::articleWithData(
+        {{"article_id", "2"}, {"sub_category_id", "11"}, {"article_title", "Two"}, {"video_url", unreachable}});
+    store().addArticle(clip);
+    addToPlaylist({article("1", "One", "a"), clip, article("3", "Three", "c")});
+    auto screen = show();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 1; }, 30)) << "the first item ends";
+    advance(PlaylistViewController::kResumeDelay);
+    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 2; }, 30)) << "the failed clip is left";
+    EXPECT_FALSE(screen->loadingOverlay()->isHidden()) << "the next item is being prepared";
+    advance(PlaylistViewController::kResumeDelay);
+    ASSERT_TRUE(screen->speechSynthesizer()->currentUtterance());
+    EXPECT_EQ(screen->speechSynthesizer()->currentUtterance()->speechString(), "Three. c");
+    EXPECT_EQ(screen->playbackState(), 1);
+}
+
+// A call takes the sound while an article is read or a clip plays: the item pauses where it
+// was, the button offers play, and one tap goes on after the call; the run stays on its item.
+TEST_F(PlaylistViewControllerTest, ACallPausesTheItemAndOneTapGoesOnAfterIt) {
+    demo::DemoService media(STATION_DEMO_DIR);
+    demo::DemoMediaService::install(media);
+    ASSERT_TRUE(media.start());
+    auto clip = app::Article::articleWithData({{"article_id", "9"},
+                                               {"sub_category_id", "11"},
+                                               {"article_title", "Board meets"},
+                                               {"video_url", media.baseUrl() + "/media/clips/storm_watch.webm"}});
+    store().addArticle(clip);
+    addToPlaylist({article("1", "Storm watch", "Heavy rain and hail are expected after midnight tonight."), clip});
+    auto screen = show();
+    auto& session = platform::media::AudioSession::shared();
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row == 0 ? "speech" : "a clip");
+        screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(row, 0));
+        auto isPaused = [&] {
+            return row == 0 ? screen->speechSynthesizer()->isPaused()
+                            : screen->overlayVideoPlayer()->player().playbackState() ==
+                                  platform::media::MoviePlaybackState::Paused;
+        };
+        if (row == 0)
+            ASSERT_TRUE(screen->speechSynthesizer()->isSpeaking());
+        else
+            ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 0; }, 30));
+        ASSERT_EQ(screen->playbackState(), 1);
+
+        session.beginInterruption();
+        EXPECT_TRUE(isPaused());
+        EXPECT_EQ(screen->playbackState(), 0) << "the button offers play";
+        session.endInterruption();
+        advance(PlaylistViewController::kResumeDelay + 1);
+        EXPECT_TRUE(isPaused()) << "nothing goes on by itself";
+        EXPECT_EQ(screen->currentlySelectedItem(), row);
+        EXPECT_FALSE(screen->overlayView()->isHidden());
+
+        screen->onPlayPauseButtonClick();
+        EXPECT_FALSE(isPaused()) << "one tap goes on";
+        EXPECT_EQ(screen->playbackState(), 1);
+        screen->onOverlayViewBackgroundClick();
+    }
+}
+
+TEST_F(PlaylistViewControllerTest, TheVideoScreenClosingAnywhereMovesTheRunOn) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b")});
+    auto screen = show();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+    app::notifications::postVideoViewControllerDismissed();
+    EXPECT_EQ(screen->currentlySelectedItem(), 1);
+    EXPECT_FALSE(screen->speechSynthesizer()->isSpeaking()) << "the item that played is stopped at once";
+    EXPECT_FALSE(screen->loadingOverlay()->isHidden());
+    advance(PlaylistViewController::kResumeDelay);
+    ASSERT_TRUE(screen->speechSynthesizer()->currentUtterance());
+    EXPECT_EQ(screen->speechSynthesizer()->currentUtterance()->speechString(), "Two. b");
+}
+
+// A tap outside the card and leaving the screen both stop the run; nothing that was under
+// way (the item's end, the pending start of the next item) starts it again.
+TEST_F(PlaylistViewControllerTest, AnOutsideTapOrLeavingTheScreenStopsTheRunForGood) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b"), article("3", "Three", "c")});
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "leaving the screen" : "a tap outside the card");
+        auto screen = show();
+        screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+        screen->onNextButtonClick();  // the next item's start is pending
+        ASSERT_EQ(screen->currentlySelectedItem(), 1);
+        if (leave)
+            screen->viewWillDisappear(false);
+        else
+            screen->onOverlayViewBackgroundClick();
+        EXPECT_TRUE(screen->overlayView()->isHidden());
+        EXPECT_EQ(screen->playbackState(), 0);
+        advance(PlaylistViewController::kResumeDelay + 1);
+        EXPECT_TRUE(screen->overlayView()->isHidden()) << "the pending start does not run";
+        EXPECT_TRUE(!screen->speechSynthesizer() || !screen->speechSynthesizer()->isSpeaking());
+        EXPECT_EQ(screen->playbackState(), 0);
+        // The list is still there to be played from a row.
+        if (leave) {
+            screen->viewWillAppear(false);
+            screen->viewDidAppear(false);
+        }
+        screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(2, 0));
+        ASSERT_TRUE(screen->speechSynthesizer()->currentUtterance());
+        EXPECT_EQ(screen->speechSynthesizer()->currentUtterance()->speechString(), "Three. c");
+        screen->onOverlayViewBackgroundClick();
     }
 }
 
@@ -327,6 +438,85 @@ TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresThe
         store().addArticle(
             app::Article::articleWithData({{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}));
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
+}
+
+TEST_F(PlaylistViewControllerTest, ALiftedRowGrowsAndFadesInThenSettlesBackIntoItsRow) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b"), article("3", "Three", "c")});
+    auto screen = show();
+    const auto table = screen->playlistTableView()->frame();
+    const double rowHeight = PlaylistViewController::kRowHeight;
+    const double half = PlaylistViewController::kLiftAnimationDuration / 2;
+    auto row = [&](int index) {
+        return screen->playlistTableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(index, 0));
+    };
+    auto lifted = row(0);
+    ASSERT_TRUE(lifted);
+    const double rowMiddle = lifted->frame().center().y;
+    // Pressed a little below the row's middle: the picture rises from the row to the finger.
+    const double pressY = rowMiddle + 20;
+    window_->touchesDown({{200, table.y() + pressY}});
+    advance(platform::ui::LongPressGestureRecognizer{}.minimumPressDuration);
+    auto snapshot = screen->reorderSnapshot();
+    ASSERT_TRUE(snapshot) << "the press lifted the row";
+    EXPECT_EQ(snapshot->superview(), screen->playlistTableView().get());
+
+    advance(half);
+    const double midAlpha = snapshot->presentationAlpha();
+    EXPECT_GT(midAlpha, 0.05);
+    EXPECT_LT(midAlpha, PlaylistViewController::kLiftedAlpha - 0.05);
+    EXPECT_GT(snapshot->presentationTransform().a, 1.0);
+    EXPECT_LT(snapshot->presentationTransform().a, PlaylistViewController::kLiftScale);
+    EXPECT_GT(lifted->presentationAlpha(), 0.05) << "the row fades out while its picture fades in";
+    EXPECT_FALSE(lifted->isHidden());
+
+    advance(half + 0.01);
+    EXPECT_DOUBLE_EQ(snapshot->presentationAlpha(), PlaylistViewController::kLiftedAlpha);
+    EXPECT_DOUBLE_EQ(snapshot->presentationTransform().a, PlaylistViewController::kLiftScale);
+    EXPECT_DOUBLE_EQ(snapshot->presentationTransform().d, PlaylistViewController::kLiftScale);
+    EXPECT_DOUBLE_EQ(snapshot->center().y, pressY);
+    EXPECT_TRUE(lifted->isHidden()) << "the row hides under its picture once lifted";
+    EXPECT_GT(snapshot->layer().shadowOpacity(), 0.0);
+
+    // One step down, then dropped: the picture shrinks and fades into the row's new place.
+    window_->touchesMove({{200, table.y() + pressY + rowHeight}});
+    window_->touchesUp();
+    EXPECT_FALSE(screen->reorderSnapshot());
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "1", "3"})) << "stored when dropped";
+    auto dropped = row(1);
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(dropped->isHidden());
+    advance(half);
+    EXPECT_EQ(snapshot->superview(), screen->playlistTableView().get()) << "still settling";
+    EXPECT_LT(snapshot->presentationAlpha(), PlaylistViewController::kLiftedAlpha - 0.05);
+    EXPECT_GT(snapshot->presentationTransform().a, 1.0);
+    EXPECT_GT(dropped->presentationAlpha(), 0.05);
+    EXPECT_LT(dropped->presentationAlpha(), 0.95);
+    advance(half + 0.01);
+    EXPECT_EQ(snapshot->superview(), nullptr) << "the picture is gone once settled";
+    EXPECT_DOUBLE_EQ(snapshot->center().y, dropped->center().y);
+    EXPECT_DOUBLE_EQ(dropped->presentationAlpha(), 1);
+    for (int index : {0, 1, 2}) {
+        ASSERT_TRUE(row(index));
+        EXPECT_FALSE(row(index)->isHidden()) << index;
+        EXPECT_DOUBLE_EQ(row(index)->alpha(), 1) << index;
+    }
+}
+
+TEST_F(PlaylistViewControllerTest, ARowDroppedBeforeItIsFullyLiftedStaysShown) {
+    addToPlaylist({article("1", "One", "a"), article("2", "Two", "b")});
+    auto screen = show();
+    const auto table = screen->playlistTableView()->frame();
+    auto first = screen->playlistTableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(first);
+    window_->touchesDown({{200, table.y() + first->frame().center().y}});
+    advance(platform::ui::LongPressGestureRecognizer{}.minimumPressDuration);
+    ASSERT_TRUE(screen->reorderSnapshot());
+    advance(PlaylistViewController::kLiftAnimationDuration / 4);
+    window_->touchesUp();
+    advance(PlaylistViewController::kLiftAnimationDuration * 2);
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_DOUBLE_EQ(first->presentationAlpha(), 1);
+    EXPECT_EQ(storedIDs(), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMovesOn) {

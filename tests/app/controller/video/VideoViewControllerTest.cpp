@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "app/AppTest.hpp"
@@ -17,10 +21,15 @@
 #include "app/util/AppNotifications.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/media/MoviePlayerControls.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 using app::VideoViewController;
@@ -155,6 +164,212 @@ TEST_F(VideoViewControllerTest, NoPlaythroughAfterFifteenSecondsShowsTheErrorFor
         EXPECT_EQ(root_->presentedViewController(), nullptr);
     }
     ::close(silent);
+}
+
+// A clip server that can fail the ways a network does: a clip that is no video at all, and a
+// clip whose connection drops half way through while it plays (and stays down).
+class FailingClipServer {
+public:
+    FailingClipServer() {
+        clip_ = testing_support::readFile(std::filesystem::path(STATION_DEMO_DIR) / "media/clips/storm_watch.webm");
+        server_.server.Get("/noise.webm", [](const httplib::Request&, httplib::Response& response) {
+            std::string noise(4096, '\0');
+            for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+            response.set_content(noise, "video/webm");
+        });
+        server_.server.Get("/cut.webm", [this](const httplib::Request&, httplib::Response& response) {
+            if (requests_++ > 0) {
+                response.status = 503;  // the network stays down: a retry gets nowhere
+                return;
+            }
+            response.set_content_provider(
+                clip_.size(), "video/webm", [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    const std::size_t half = clip_.size() / 2;
+                    if (offset < half) return sink.write(clip_.data() + offset, std::min(length, half - offset));
+                    std::unique_lock lock(mutex_);
+                    cutSignal_.wait_for(lock, std::chrono::seconds(60), [this] { return cut_; });
+                    return false;  // the connection drops
+                });
+        });
+        server_.start();
+    }
+    ~FailingClipServer() {
+        cutNow();
+        server_.stop();
+    }
+    void cutNow() {
+        {
+            std::lock_guard lock(mutex_);
+            cut_ = true;
+        }
+        cutSignal_.notify_all();
+    }
+    std::string url(const std::string& path) const { return server_.baseUrl() + path; }
+
+private:
+    std::string clip_;
+    std::atomic<int> requests_{0};
+    std::mutex mutex_;
+    std::condition_variable cutSignal_;
+    bool cut_ = false;
+    testing_support::LoopbackServer server_;
+};
+
+// Whatever keeps a clip from being seen ends in the error alert for the kind of stream; its
+// button closes the screen, once, and no post-roll is asked for behind the alert.
+TEST_F(VideoViewControllerTest, EachWayAClipFailsShowsTheErrorAlertWhoseButtonCloses) {
+    FailingClipServer clips;
+    struct Case {
+        const char* what;
+        std::string url;
+        std::int32_t menuType;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no address", "", 0, "error_video_playback"},
+        {"a missing clip", media_.baseUrl() + "/media/clips/missing.webm", 0, "error_video_playback"},
+        {"a missing live stream", media_.baseUrl() + "/media/live/gone.m3u8", 12, "error_video_live_playback"},
+        {"a file that is no video", clips.url("/noise.webm"), 0, "error_video_playback"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dismissedCount_ = 0;
+        auto clip = article("/unused", std::nullopt, "/station/postroll");
+        clip->setVideoURL(c.url);
+        auto screen = present(clip, c.menuType);
+        ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }, 30));
+        auto alert = platform::ui::AlertView::topAlert();
+        EXPECT_EQ(alert->title(), platform::localized("label_video_player"));
+        EXPECT_EQ(alert->message(), platform::localized(c.message));
+        EXPECT_FALSE(screen->isClosing()) << "the screen waits for the user";
+        EXPECT_FALSE(screen->loadingVideo()->isAnimating());
+        ASSERT_TRUE(alert->pressButton(platform::localized("label_dismiss")));
+        advance(1);
+        EXPECT_EQ(dismissedCount_, 1);
+        EXPECT_EQ(root_->presentedViewController(), nullptr);
+    }
+    for (const auto& hit : tracked()) EXPECT_NE(hit["unit"], "/station/postroll") << hit.dump();
+}
+
+TEST_F(VideoViewControllerTest, ANetworkLostWhilePlayingShowsTheErrorAlert) {
+    FailingClipServer clips;
+    auto screen = present(article(clips.url("/cut.webm"), std::nullopt, std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+    EXPECT_FALSE(platform::ui::AlertView::topAlert());
+    clips.cutNow();
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }, 30));
+    EXPECT_EQ(platform::ui::AlertView::topAlert()->message(), platform::localized("error_video_playback"));
+    EXPECT_FALSE(screen->isClosing()) << "a lost stream is not the end of the clip";
+    ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton(platform::localized("label_dismiss")));
+    advance(1);
+    EXPECT_EQ(dismissedCount_, 1);
+}
+
+// Without its ads the clip still plays: an ad server that cannot be reached, or an ad whose
+// media cannot be played (the ad's error address hears the VAST code 405). A failed pre-roll
+// goes on to the clip; a failed post-roll closes the screen after it.
+TEST_F(VideoViewControllerTest, AdsThatFailInEitherRollStillPlayTheClipAndThenClose) {
+    for (const bool unreachable : {true, false}) {
+        SCOPED_TRACE(unreachable ? "ad server unreachable" : "ad media unplayable");
+        dismissedCount_ = 0;
+        if (unreachable)
+            platform::Bundle::main().setInfoOverride(
+                app::video::kVideoAdServerInfoKey,
+                "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+        else
+            platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, media_.baseUrl());
+        auto screen = present(
+            article("/media/clips/school_board.webm", "/station/badmedia-preroll", "/station/badmedia-postroll"));
+        ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+        EXPECT_FALSE(screen->adsManager()) << "a failed ad leaves nothing over the clip";
+        EXPECT_EQ(screen->moviePlayerContainer()->frame(), screen->getMoivePlayerContainerRect());
+        ASSERT_TRUE(runUntilDismissed());
+        EXPECT_EQ(dismissedCount_, 1);
+        EXPECT_FALSE(platform::ui::AlertView::topAlert());
+    }
+    std::multiset<std::pair<std::string, std::string>> errors;
+    for (const auto& hit : tracked())
+        if (hit["event"] == "error") errors.emplace(hit["unit"], hit.value("code", ""));
+    EXPECT_EQ(errors, (std::multiset<std::pair<std::string, std::string>>{{"/station/badmedia-preroll", "405"},
+                                                                          {"/station/badmedia-postroll", "405"}}));
+}
+
+TEST_F(VideoViewControllerTest, TheControlsPauseResumeAndGoFullScreenAndBackWithoutClosing) {
+    auto screen = present(article("/media/clips/storm_watch.webm", std::nullopt, std::nullopt));
+    auto& player = screen->moviePlayerContainer()->player();
+    ASSERT_TRUE(
+        runUntil([&] { return player.framesShown() > 0 && player.controls() && player.controls()->isShown(); }, 30));
+    auto controls = player.controls();
+    auto tap = [&](const std::shared_ptr<platform::ui::View>& view) {
+        window_->layoutIfNeeded();
+        window_->tapAt(view->convertPointTo(view->bounds().center(), nullptr));
+    };
+    tap(controls->playPauseButton());
+    EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Paused);
+    EXPECT_TRUE(screen->isVideoPaused());
+    tap(controls->playPauseButton());
+    EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Playing);
+    EXPECT_FALSE(screen->isVideoPaused());
+
+    tap(controls->fullscreenButton());
+    EXPECT_TRUE(player.isFullscreen());
+    EXPECT_TRUE(screen->videoFullscreen());
+    tap(controls->fullscreenButton());
+    EXPECT_FALSE(player.isFullscreen());
+    advance(1);
+    EXPECT_FALSE(screen->isClosing()) << "back from full screen, the screen stays";
+    EXPECT_EQ(root_->presentedViewController(), screen.get());
+    EXPECT_EQ(player.view()->superview(), screen->moviePlayerContainer().get());
+    EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Playing);
+
+    // Done after the round trip closes the screen and stops its clip.
+    screen->onDoneClick();
+    advance(1);
+    EXPECT_EQ(dismissedCount_, 1);
+    EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Stopped);
+}
+
+// Turned to landscape during the pre-roll, the ad takes the screen below the toolbar; the
+// clip after it has the movie frame of the turned screen; back in portrait the ad box would be
+// 4:3 again. Screens that do not turn keep the device upright.
+TEST_F(VideoViewControllerTest, TurnedToLandscapeTheAdAndTheClipFillTheTurnedScreen) {
+    auto screen = present(article("/media/clips/storm_watch.webm", "/station/preroll", std::nullopt));
+    ASSERT_TRUE(runUntil([&] { return screen->adsManager() != nullptr; }, 30));
+    auto& application = platform::ui::Application::shared();
+    ASSERT_TRUE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(window_->bounds().size, (platform::ui::Size{667, 375}));
+    EXPECT_EQ(screen->moviePlayerContainer()->frame(), (platform::ui::Rect{0, 44, 667, 375 - 44}));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+    EXPECT_EQ(screen->moviePlayerContainer()->frame(), (platform::ui::Rect{0, 44, 667, 375 - 44}));
+    EXPECT_EQ(screen->moviePlayerContainer()->player().view()->frame().size, (platform::ui::Size{667, 375 - 44}));
+    ASSERT_TRUE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::Portrait));
+    EXPECT_EQ(screen->moviePlayerContainer()->frame(), screen->getMoivePlayerContainerRect());
+    EXPECT_EQ(screen->getMoivePlayerContainerRect(), (platform::ui::Rect{0, 44, 375, 667 - 44}));
+
+    screen->onDoneClick();
+    advance(1);
+    EXPECT_FALSE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::LandscapeLeft))
+        << "the screen under it stays upright";
+    EXPECT_EQ(window_->bounds().size, (platform::ui::Size{375, 667}));
+}
+
+// The embedded controls over a clip paused at its start: play button, elapsed time, seek
+// bar, remaining time and full-screen button on their translucent bar over the picture.
+TEST_F(VideoViewControllerTest, GoldenControlsOverAPausedClip) {
+    auto screen = present(article("/media/clips/storm_watch.webm", std::nullopt, std::nullopt));
+    auto& player = screen->moviePlayerContainer()->player();
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 0 && player.controls(); }, 30));
+    player.pause();
+    // A seek while paused shows the picture it lands on.
+    const auto before = player.framesShown();
+    player.setCurrentPlaybackTime(0);
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > before; }, 30));
+    player.controls()->show();
+    EXPECT_FALSE(player.controls()->isHidden());
+    EXPECT_FALSE(screen->loadingVideo()->isAnimating());
+    auto image = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "app/video_controls", 16, 0.01));
 }
 
 TEST(VideoAdTagTest, EscapesTheUnitAndKeepsTheTemplate) {
