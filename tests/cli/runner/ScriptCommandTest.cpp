@@ -54,6 +54,7 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"key Tab", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Tab; })},
         {"shot \"out dir/splash.png\"", make(Kind::Shot, text("out dir/splash.png"))},
         {"rotate landscape", make(Kind::Rotate, text("landscape"))},
+        {"memory tour 2", make(Kind::Memory, text("tour 2"))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -90,6 +91,7 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"push", "usage: push FILE"},
         {"restart A B", "usage: restart CALL"},
         {"dump --xml", "usage: dump [--json]"},
+        {"memory", "usage: memory LABEL"},
         {"quit now", "usage: quit"},
         {"rotate upside-down", "usage: rotate landscape|portrait"},
         {"tap \"unclosed", "unclosed quote"},
