@@ -1,14 +1,19 @@
 // A tap on a feed row until the article page is drawn with its HTML body (the pager pushed,
-// the body loaded in a new web page, asked for its ready state, sized by its script through
-// the bridge, shown and composited), against a bare load of the same HTML string in a new
-// page of the web engine until its first snapshot. The article's picture comes from the
-// loopback demo service.
+// the body put into a prepared page, sized by its script through the bridge, shown and
+// composited), and a swipe in the pager until the next article is drawn, against a bare load
+// of the same HTML string in a new page of the web engine until its first snapshot. The
+// article's picture comes from the loopback demo service.
+//
+// The app keeps article bodies ready (`ArticleBodyPages`) from its launch on and replaces a
+// page taken while the reader reads; between two taps the benchmark waits, untimed, until the
+// pages are ready again, as they are after a reader's few seconds on an article.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
@@ -16,6 +21,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -79,6 +85,13 @@ struct Station {
         feed->fetchArticles();
         waitFor([&] { return !feed->articles().empty(); });
         warmEngine();
+        app::ArticleBodyPages::shared().keepReady(kPreparedPages);
+    }
+
+    static constexpr std::size_t kPreparedPages = app::ArticleBodyPages::kPagesKeptReady;
+
+    static bool waitForPreparedPages() {
+        return waitFor([] { return app::ArticleBodyPages::shared().readyCount() >= kPreparedPages; });
     }
 
     // The private display and the engine's first web process start once per process; both
@@ -100,24 +113,44 @@ Station& station() {
     return *s;
 }
 
+std::shared_ptr<app::ArticlePageViewController> tapFirstRow(Station& s) {
+    s.feed->tableViewDidSelectRowAtIndexPath(*s.feed->articlesTableView(), {0, 0});
+    auto* top = dynamic_cast<app::ArticlePageViewController*>(s.navigation->topViewController());
+    return top ? std::static_pointer_cast<app::ArticlePageViewController>(top->shared_from_this()) : nullptr;
+}
+
+bool bodyShown(const std::shared_ptr<app::ArticleDetailViewController>& page) {
+    if (!page || !page->articleTextView()) return false;
+    auto& body = *page->articleTextView();
+    return !body.isHidden() && page->articleWebViewContentHeight() > 0 && !body.isBusy();
+}
+
+// The current page of `pager` once it shows article `index`'s body; null after a minute.
+std::shared_ptr<app::ArticleDetailViewController> waitForBody(app::ArticlePageViewController& pager, int index) {
+    std::shared_ptr<app::ArticleDetailViewController> page;
+    waitFor([&] {
+        page = pager.currentPage();
+        return pager.currentIndex() == index && bodyShown(page);
+    });
+    return bodyShown(page) && pager.currentIndex() == index ? page : nullptr;
+}
+
+void leaveArticles(Station& s) {
+    s.navigation->popViewController(false);
+    platform::RunLoop::main().drain();
+    Station::waitForPreparedPages();
+}
+
 void BM_FeedTapToArticlePage(benchmark::State& state) {
     auto& s = station();
+    Station::waitForPreparedPages();
     for (auto _ : state) {
-        s.feed->tableViewDidSelectRowAtIndexPath(*s.feed->articlesTableView(), {0, 0});
-        auto* top = dynamic_cast<app::ArticlePageViewController*>(s.navigation->topViewController());
-        auto pager = top ? std::static_pointer_cast<app::ArticlePageViewController>(top->shared_from_this()) : nullptr;
+        auto pager = tapFirstRow(s);
         if (!pager) {
             state.SkipWithError("the tap opened no article page");
             break;
         }
-        std::shared_ptr<app::ArticleDetailViewController> page;
-        const bool shown = waitFor([&] {
-            page = pager->currentPage();
-            if (!page || !page->articleTextView()) return false;
-            auto& body = *page->articleTextView();
-            return !body.isHidden() && page->articleWebViewContentHeight() > 0 && !body.isBusy();
-        });
-        if (!shown) {
+        if (!waitForBody(*pager, 0)) {
             state.SkipWithError("the article body was never shown");
             break;
         }
@@ -125,14 +158,57 @@ void BM_FeedTapToArticlePage(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.get());
 
         state.PauseTiming();
-        s.navigation->popViewController(false);
-        page.reset();
         pager.reset();
-        platform::RunLoop::main().drain();
+        leaveArticles(s);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FeedTapToArticlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The next article after a swipe, its neighbour page loaded while the first one was read.
+void BM_PagerSwipeToNextArticle(benchmark::State& state) {
+    auto& s = station();
+    Station::waitForPreparedPages();
+    const auto bounds = platform::ui::Screen::main().bounds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pager = tapFirstRow(s);
+        const bool ready = pager && waitForBody(*pager, 0) && waitFor([&] {
+                               auto pages = pager->pageViewController()->loadedPages();
+                               for (const auto& loaded : pages) {
+                                   auto page = std::dynamic_pointer_cast<app::ArticleDetailViewController>(loaded);
+                                   if (!bodyShown(page)) return false;
+                               }
+                               // The push has slid the pager fully in, so the swipe reaches it.
+                               const auto placed = pager->view()->convertRectTo(pager->view()->bounds(), nullptr);
+                               return pages.size() == 2 && placed.origin.x == 0 &&
+                                      app::ArticleBodyPages::shared().readyCount() >= Station::kPreparedPages;
+                           });
+        if (!ready) {
+            state.SkipWithError("the first article and its neighbour were never shown");
+            break;
+        }
+        // The feed's failed refresh shows its alert, which would take the swipe's touches.
+        for (auto& alert : platform::ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        // The finger's move is the reader's; the wait starts when it lifts.
+        s.window->swipe({bounds.width() * 0.55, bounds.height() * 0.6}, {bounds.width() * 0.05, bounds.height() * 0.6});
+        state.ResumeTiming();
+
+        if (!waitForBody(*pager, 1)) {
+            state.SkipWithError("the swipe never showed the next article");
+            break;
+        }
+        auto frame = platform::ui::renderViewToImage(*s.window, 2);
+        benchmark::DoNotOptimize(frame.get());
+
+        state.PauseTiming();
+        pager.reset();
+        leaveArticles(s);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PagerSwipeToNextArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareArticleHtmlLoad(benchmark::State& state) {
     station();

@@ -6,6 +6,8 @@ import json
 import sys
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# Counters shown beside a figure's time, with their format.
+SHOWN_COUNTERS = (("fps", ".0f"), ("rss_first_mb", ".0f"), ("rss_second_mb", ".0f"), ("growth_pct", ".1f"))
 
 
 def load_results(paths):
@@ -45,8 +47,10 @@ def main():
     rows = load_goals(sys.argv[1])
     listed = {r[0] for r in rows} | {r[1] for r in rows}
     rows += [(name, "-", "-") for name in sorted(results) if name not in listed]
+    load = context.get("load_avg") or []
+    load_text = f", load average {' '.join(f'{v:.1f}' for v in load)}" if load else ""
     print(f"machine: {context.get('host_name', '?')}, {context.get('num_cpus', '?')} cpus "
-          f"at {context.get('mhz_per_cpu', '?')} MHz, {context.get('date', '')}")
+          f"at {context.get('mhz_per_cpu', '?')} MHz, {context.get('date', '')}{load_text}")
     header = ("figure", "time", "baseline", "baseline time", "ratio", "goal", "met")
     table = [header]
     for name, baseline, goal in rows:
@@ -64,7 +68,7 @@ def main():
                 met = "yes" if eval(goal, {"__builtins__": {}}, values) else "NO"
             except Exception:  # a counter the goal names is missing
                 met = "?"
-        extra = ", ".join(f"{k} {figure[k]:.0f}" for k in ("fps",) if k in figure)
+        extra = ", ".join(f"{k} {figure[k]:{form}}" for k, form in SHOWN_COUNTERS if k in figure)
         table.append((name, show(figure["ms"]) + (f" ({extra})" if extra else ""),
                       baseline, show(base["ms"]) if base else "",
                       f"{ratio:.2f}x" if ratio is not None else "", goal, met))

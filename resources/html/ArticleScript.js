@@ -17,4 +17,18 @@
         if (content) content.style.fontSize = fontSize + 'px';
         window.getHeight();
     };
+    // The body's height follows its content: pictures that arrive after it was measured (their
+    // load events, caught on their way down), any other change of its size.
+    var observed = document.getElementById('article-text-view-content');
+    if (observed && !window.articleHeightFollowed) {
+        window.articleHeightFollowed = true;
+        document.addEventListener('load', function () {
+            window.getHeight();
+        }, true);
+        if (window.ResizeObserver) {
+            new ResizeObserver(function () {
+                window.getHeight();
+            }).observe(observed);
+        }
+    }
 })();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/ads/AdManager.hpp"
-
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -117,6 +117,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     splashViewController_->setupAnimatedProgressBar();
 
     getProviderInfo();
+    // The web engine and the first article bodies get ready while the station loads, so the
+    // reader's first tap on a story does not wait for them.
+    ArticleBodyPages::shared().keepReady();
 
     window_->setRootViewController(menuViewController_);
     window_->makeKeyAndVisible();

@@ -2,6 +2,7 @@
 #include "StationPaths.hpp"
 
 #include "app/ads/AdManager.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
@@ -39,6 +40,7 @@ void AppTest::resetProcessState() {
     // The station load starts the native-ads service and its pool.
     app::AdManager::resetSharedInstance();
     platform::ads::NativeAdsService::shared().reset();
+    app::ArticleBodyPages::shared().clear();
     app::SettingsManager::resetSharedManager();
     app::UtilitiesManager::resetSharedManager();
     platform::net::setInternetStatusOverride(std::nullopt);

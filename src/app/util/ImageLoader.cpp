@@ -41,7 +41,8 @@ std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url,
     std::lock_guard lock(mutex_);
     auto it = cache_.find(url);
     if (it == cache_.end()) return nullptr;
-    const auto& image = it->second;
+    uses_.splice(uses_.begin(), uses_, it->second.use);
+    const auto& image = it->second.image;
     // Decoded at full size (scale 1), or reduced (scale below 1) no further than this view needs.
     const bool fullSize = image->scale() >= 1;
     const bool largeEnough = image->pixelWidth() >= shownPixels.width && image->pixelHeight() >= shownPixels.height;
@@ -49,14 +50,35 @@ std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url,
 }
 
 void ImageLoader::remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image) {
+    const std::size_t bytes = static_cast<std::size_t>(image->pixelWidth()) * image->pixelHeight() * 4;
     std::lock_guard lock(mutex_);
-    if (cache_.size() >= kMaxCachedImages) cache_.erase(cache_.begin());
-    cache_[url] = image;
+    if (auto it = cache_.find(url); it != cache_.end()) {
+        cachedBytes_ -= it->second.bytes;
+        uses_.erase(it->second.use);
+        cache_.erase(it);
+    }
+    if (bytes > kMaxCachedBytes) return;
+    while (cachedBytes_ + bytes > kMaxCachedBytes && !uses_.empty()) {
+        auto oldest = cache_.find(uses_.back());
+        cachedBytes_ -= oldest->second.bytes;
+        cache_.erase(oldest);
+        uses_.pop_back();
+    }
+    uses_.push_front(url);
+    cache_[url] = Cached{image, bytes, uses_.begin()};
+    cachedBytes_ += bytes;
 }
 
 void ImageLoader::clearCache() {
     std::lock_guard lock(mutex_);
     cache_.clear();
+    uses_.clear();
+    cachedBytes_ = 0;
+}
+
+std::size_t ImageLoader::cachedBytes() {
+    std::lock_guard lock(mutex_);
+    return cachedBytes_;
 }
 
 void ImageLoader::loadImage(const std::string& url, Completion completion, platform::ui::Size shownPixels) {

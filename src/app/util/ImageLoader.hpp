@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,16 +51,29 @@ public:
     static platform::Result<std::shared_ptr<platform::ui::Image>> decode(const platform::net::Response& response,
                                                                          platform::ui::Size shownPixels = {});
 
-    static constexpr std::size_t kMaxCachedImages = 200;
+    /// The memory cache holds decoded pictures up to this many bytes, the least recently
+    /// used going first: a count would let a larger screen's pictures take more.
+    static constexpr std::size_t kMaxCachedBytes = 48u << 20;
     static constexpr std::size_t kMaxImageBytes = 16u << 20;
+    /// Bytes of decoded pictures the memory cache holds now.
+    std::size_t cachedBytes();
 
 private:
     /// The cached picture at `url` when it was decoded large enough for `shownPixels`.
     std::shared_ptr<platform::ui::Image> cached(const std::string& url, platform::ui::Size shownPixels);
     void remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image);
 
+    struct Cached {
+        std::shared_ptr<platform::ui::Image> image;
+        std::size_t bytes = 0;
+        std::list<std::string>::iterator use;
+    };
+
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<platform::ui::Image>> cache_;
+    std::map<std::string, Cached> cache_;
+    // Addresses in the cache, the most recently used first.
+    std::list<std::string> uses_;
+    std::size_t cachedBytes_ = 0;
     // Main thread only: the address each view waits for.
     std::map<const platform::ui::ImageView*, std::uint64_t> wanted_;
     std::uint64_t nextTicket_ = 0;

@@ -160,11 +160,9 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         Kind kind;
         const char* usage;
         bool single;
-    } textCommands[] = {{"type", Kind::Type, "TEXT", false},
-                        {"alert-button", Kind::AlertButton, "\"TITLE\"", false},
-                        {"push", Kind::Push, "FILE", true},
-                        {"restart", Kind::Restart, "CALL", true},
-                        {"shot", Kind::Shot, "FILE.png", true}};
+    } textCommands[] = {{"type", Kind::Type, "TEXT", false},    {"alert-button", Kind::AlertButton, "\"TITLE\"", false},
+                        {"push", Kind::Push, "FILE", true},     {"restart", Kind::Restart, "CALL", true},
+                        {"shot", Kind::Shot, "FILE.png", true}, {"memory", Kind::Memory, "LABEL", false}};
     for (const auto& entry : textCommands) {
         if (name != entry.name) continue;
         if (count == 0 || (entry.single && count != 1)) return error(name, entry.usage);

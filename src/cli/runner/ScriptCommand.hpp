@@ -28,13 +28,15 @@ struct ScriptCommand {
         Foreground,   // foreground
         Rotate,       // rotate landscape|portrait
         Interrupt,    // interrupt begin|end
+        Memory,       // memory LABEL
         Quit,         // quit
     };
     enum class Direction { Left, Right, Up, Down };
     enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
-    std::string text;     // wait-for / tap text / type / alert-button / push / restart / shot / rotate / interrupt
+    // wait-for / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory
+    std::string text;
     double seconds = 0;   // wait / wait-for
     double x = 0, y = 0;  // tap point; swipe start when `hasPoint`
     bool hasPoint = false;

@@ -1,8 +1,11 @@
 #include "cli/runner/ScriptRunner.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <istream>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "platform/foundation/NotificationCenter.hpp"
@@ -34,6 +37,28 @@ platform::ui::Window* keyWindow() {
 Point screenCenter() {
     const auto bounds = platform::ui::Screen::main().bounds();
     return {bounds.size.width / 2, bounds.size.height / 2};
+}
+
+// The process's resident memory now and at its peak, and what is now resident of its own
+// memory and of mapped files (libraries, fonts, resources), from the kernel's own account.
+std::string residentMemoryReport() {
+    std::ifstream status("/proc/self/status");
+    std::map<std::string, std::string> figures{{"VmRSS", "?"}, {"VmHWM", "?"}, {"RssAnon", "?"}, {"RssFile", "?"}};
+    std::string line;
+    while (std::getline(status, line)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos || !figures.count(line.substr(0, colon))) continue;
+        std::istringstream in(line.substr(colon + 1));
+        long kilobytes = 0;
+        in >> kilobytes;
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(1);
+        text << static_cast<double>(kilobytes) / 1024 << " MB";
+        figures[line.substr(0, colon)] = text.str();
+    }
+    return "resident " + figures["VmRSS"] + ", peak " + figures["VmHWM"] + ", own " + figures["RssAnon"] + ", files " +
+           figures["RssFile"];
 }
 
 }  // namespace
@@ -127,6 +152,10 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Shot:
             if (!needsWindow()) return failure("shot: the app has no window");
             if (!window->writePng(command.text)) outcome = failure("shot: cannot write " + command.text);
+            break;
+        case Kind::Memory:
+            out_ << "memory " << command.text << ": " << residentMemoryReport() << '\n';
+            out_.flush();
             break;
         case Kind::Background:
             platform::ui::Application::shared().enterBackground();

@@ -18,8 +18,6 @@
 namespace platform::map {
 namespace {
 
-// Tiles kept beyond the visible ones, so that zooming back and forth finds them.
-constexpr std::size_t kSpareTiles = 96;
 // How many levels up a missing tile looks for a stand-in.
 constexpr int kStandInLevels = 6;
 
@@ -425,18 +423,35 @@ void MapView::tileFinished(const OverlayView* view, std::uint64_t key, std::uint
     scheduleTileUpdate();
 }
 
+std::size_t MapView::tileBytes(const TileEntry& entry) {
+    return entry.image ? static_cast<std::size_t>(entry.image->pixelWidth()) * entry.image->pixelHeight() * 4 : 0;
+}
+
+// Tiles out of sight are kept so that zooming back and forth finds them, up to a number of
+// bytes, not of tiles: a tile of a screen at twice the scale takes four times the memory.
 void MapView::evictTiles(TileLayer& layer, const TileRange& range) {
-    const std::size_t visible =
-        static_cast<std::size_t>(range.maxX - range.minX + 1) * static_cast<std::size_t>(range.maxY - range.minY + 1);
-    const std::size_t keep = visible + kSpareTiles;
-    if (layer.tiles.size() <= keep) return;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> candidates;  // last use, key
+    auto visible = [&](std::uint64_t key) {
+        const int z = static_cast<int>(key >> 56);
+        const int x = static_cast<int>((key >> 28) & 0xFFFFFFF);
+        const int y = static_cast<int>(key & 0xFFFFFFF);
+        return z == range.z && x >= range.minX && x <= range.maxX && y >= range.minY && y <= range.maxY;
+    };
+    struct Spare {
+        std::uint64_t lastUsed, key;
+        std::size_t bytes;
+    };
+    std::vector<Spare> spares;
     for (const auto& [key, entry] : layer.tiles) {
-        if (!entry.inFlight) candidates.emplace_back(entry.lastUsed, key);
+        if (entry.inFlight || visible(key)) continue;
+        spares.push_back({entry.lastUsed, key, tileBytes(entry)});
     }
-    std::sort(candidates.begin(), candidates.end());
-    std::size_t excess = layer.tiles.size() - keep;
-    for (std::size_t i = 0; i < candidates.size() && excess > 0; ++i, --excess) layer.tiles.erase(candidates[i].second);
+    std::sort(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) { return a.lastUsed > b.lastUsed; });
+    std::size_t kept = 0;
+    for (const auto& spare : spares) {
+        kept += spare.bytes;
+        // Out of sight, a tile without a picture keeps nothing worth keeping.
+        if (!spare.bytes || kept > kSpareTileBytes) layer.tiles.erase(spare.key);
+    }
 }
 
 void MapView::updateLoadingState() {
@@ -489,6 +504,17 @@ bool MapView::isVisibleAreaComplete() const {
     };
     if (!complete(base_)) return false;
     return std::all_of(overlayLayers_.begin(), overlayLayers_.end(), complete);
+}
+
+std::size_t MapView::heldTileBytes(const std::shared_ptr<Overlay>& overlay) const {
+    std::size_t bytes = 0;
+    auto add = [&](const TileLayer& layer) {
+        for (const auto& [key, entry] : layer.tiles) bytes += tileBytes(entry);
+    };
+    if (!overlay) add(base_);
+    for (const auto& layer : overlayLayers_)
+        if (layer.overlay == overlay) add(layer);
+    return bytes;
 }
 
 std::size_t MapView::drawnTileCount(const std::shared_ptr<Overlay>& overlay) const {

@@ -113,6 +113,10 @@ public:
     bool isVisibleAreaComplete() const;
     /// Visible tiles at the current zoom level that have an image (null: the base map's).
     std::size_t drawnTileCount(const std::shared_ptr<Overlay>& overlay = nullptr) const;
+    /// Bytes of the drawn tiles held, visible or kept for later (null: the base map's).
+    std::size_t heldTileBytes(const std::shared_ptr<Overlay>& overlay = nullptr) const;
+    /// Bytes of drawn tiles kept beyond the visible ones, per layer.
+    static constexpr std::size_t kSpareTileBytes = 24u << 20;
 
     // The map's own recognizers (hosts attach targets or wait on them).
     const std::shared_ptr<ui::PanGestureRecognizer>& panRecognizer() const { return pan_; }
@@ -151,6 +155,7 @@ private:
     ZoomScale minZoomScale() const;
     ZoomScale maxZoomScale() const;
     TileRange visibleTiles() const;
+    static std::size_t tileBytes(const TileEntry& entry);
     void scheduleTileUpdate();
     void updateTiles();
     void requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entry);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr int kDisplayStartTimeoutMs = 10000;
 struct State {
     bool attempted = false;
     bool started = false;
+    /// The private display's start, on a thread of its own until `start` collects it.
+    std::future<bool> displayStarted;
+    std::vector<std::function<void(bool)>> waiting;
     pid_t xvfb = -1;
     std::string display;
 };
@@ -96,16 +100,29 @@ bool startDisplay() {
     return true;
 }
 
-}  // namespace
-
-bool start() {
+// Only the thread starting the display writes the display's fields; the main thread reads
+// them once it has collected the future.
+void beginDisplay() {
     auto& s = state();
-    if (s.attempted) return s.started;
-    s.attempted = true;
-    if (!startDisplay()) {
-        platform::log("Web engine: the private display could not be started");
-        return false;
-    }
+    if (s.attempted || s.displayStarted.valid()) return;
+    s.displayStarted = std::async(std::launch::async, [] {
+        bool started = startDisplay();
+        dispatchMain([] { start(); });
+        return started;
+    });
+}
+
+void tellWaiting() {
+    auto& s = state();
+    auto waiting = std::move(s.waiting);
+    s.waiting.clear();
+    for (auto& done : waiting)
+        if (done) done(s.started);
+}
+
+// The toolkit on the private display, once the display runs.
+bool startToolkit() {
+    auto& s = state();
     // The engine's web processes find the display through the environment; the app's own
     // desktop window (SDL) has opened its display before any page is made.
     setenv("DISPLAY", s.display.c_str(), 1);
@@ -122,8 +139,34 @@ bool start() {
     }
     // The pump lives as long as the process: pages come and go, the engine's context stays.
     RunLoop::main().addSource(std::make_shared<glib::MainContextPump>());
-    s.started = true;
     return true;
+}
+
+}  // namespace
+
+bool start() {
+    auto& s = state();
+    if (s.attempted) return s.started;
+    beginDisplay();
+    const bool displayStarted = s.displayStarted.get();
+    s.attempted = true;
+    if (!displayStarted) {
+        platform::log("Web engine: the private display could not be started");
+    } else {
+        s.started = startToolkit();
+    }
+    if (!s.waiting.empty()) dispatchMain(tellWaiting);
+    return s.started;
+}
+
+void startInBackground(std::function<void(bool started)> done) {
+    auto& s = state();
+    if (s.attempted) {
+        if (done) done(s.started);
+        return;
+    }
+    s.waiting.push_back(std::move(done));
+    beginDisplay();
 }
 
 std::optional<std::string> displayName() {

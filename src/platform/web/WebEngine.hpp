@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,14 @@ namespace engine {
 
 /// Starts the private display, the toolkit and the context's pump once; answers false (and
 /// logs) when the display or the toolkit cannot be started, in which case no page can be made.
+/// Waits for a display that `startInBackground` is still starting.
 bool start();
+
+/// Starts the engine without holding up the main loop: the private display starts on a
+/// thread of its own (its server can take a second to come up on a loaded machine), then the
+/// toolkit joins on the main thread. `done` runs on the main thread with `start`'s answer; at once when the
+/// engine has already been started (or failed to).
+void startInBackground(std::function<void(bool started)> done = {});
 
 /// The private display's name (":N") once started.
 std::optional<std::string> displayName();

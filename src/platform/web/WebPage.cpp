@@ -136,6 +136,15 @@ struct PageSignals {
     }
 
     static GtkWidget* create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+    // The toolkit gives the view its new size on a later turn of its loop; a snapshot asked
+    // before that shows the old size, so a fresh one is asked once the size has arrived.
+    static void sizeAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
+        auto* page = static_cast<WebPage*>(data);
+        if (!page->sizePending_) return;
+        page->sizePending_ = false;
+        page->refresh();
+    }
 };
 
 std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
@@ -155,6 +164,7 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
     g_signal_connect(impl.view, "load-failed", G_CALLBACK(PageSignals::loadFailed), page.get());
     g_signal_connect(impl.view, "decide-policy", G_CALLBACK(PageSignals::decidePolicy), page.get());
     g_signal_connect(impl.view, "create", G_CALLBACK(PageSignals::create), page.get());
+    g_signal_connect(impl.view, "size-allocate", G_CALLBACK(PageSignals::sizeAllocated), page.get());
     page->scale_ = std::isfinite(scale) && scale >= 1 ? scale : 1;
     // Zoomed by the scale, the page keeps its layout in points in a window of pixels.
     webkit_web_view_set_zoom_level(impl.view, page->scale_);
@@ -250,12 +260,19 @@ void WebPage::evaluateJavaScript(const std::string& script,
 
 void WebPage::readVisibleText() {
     auto* p = pending(impl_, [](WebPage& page, GAsyncResult* result) {
-        if (auto text = scriptValue(page.impl_->view, result)) page.visibleText_ = *text;
-        --page.refreshesPending_;
-        if (page.refreshesPending_ == 0 && page.callbacks_.didUpdateSnapshot) page.callbacks_.didUpdateSnapshot();
+        if (auto text = scriptValue(page.impl_->view, result)) page.arrivingText_ = *text;
+        page.finishRefresh();
     });
     webkit_web_view_evaluate_javascript(impl_->view, kVisibleTextScript, -1, nullptr, nullptr, impl_->cancellable,
                                         finishPending, p);
+}
+
+// The text is told together with the snapshot that shows it, so what a dump reads is on the
+// screen too.
+void WebPage::finishRefresh() {
+    if (--refreshesPending_ > 0) return;
+    visibleText_ = arrivingText_;
+    if (callbacks_.didUpdateSnapshot) callbacks_.didUpdateSnapshot();
 }
 
 void WebPage::refresh() {
@@ -269,8 +286,7 @@ void WebPage::refresh() {
             if (page.snapshot_) cairo_surface_destroy(page.snapshot_);
             page.snapshot_ = surface;
         }
-        --page.refreshesPending_;
-        if (page.refreshesPending_ == 0 && page.callbacks_.didUpdateSnapshot) page.callbacks_.didUpdateSnapshot();
+        page.finishRefresh();
     });
     webkit_web_view_get_snapshot(impl_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                  impl_->cancellable, finishPending, p);
@@ -282,6 +298,7 @@ void WebPage::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    sizePending_ = true;
     gtk_widget_set_size_request(GTK_WIDGET(impl_->view), pixelWidth(), pixelHeight());
     gtk_window_resize(GTK_WINDOW(impl_->window), pixelWidth(), pixelHeight());
 }

@@ -67,7 +67,7 @@ public:
     void evaluateJavaScript(const std::string& script, std::function<void(std::optional<std::string>)> completion = {});
 
     /// The page's visible text (`innerText` of its body, trimmed), read after each load
-    /// and script run.
+    /// and script run; it changes only with the snapshot that shows it.
     const std::string& visibleText() const { return visibleText_; }
 
     void resize(int width, int height);
@@ -81,8 +81,8 @@ public:
     cairo_surface_t* snapshot() const { return snapshot_; }
     /// Asks for a fresh snapshot (and visible text); `didUpdateSnapshot` reports it.
     void refresh();
-    /// True while a refresh asked for has not arrived.
-    bool isRefreshing() const { return refreshesPending_ > 0; }
+    /// True while a refresh asked for has not arrived, or a new size has not reached the page.
+    bool isRefreshing() const { return refreshesPending_ > 0 || sizePending_; }
 
     /// The page's zoom: 1 shows one CSS pixel a point; less shows a wider page in the same
     /// view. Taps and scrolls are given in points and reach the page where they land.
@@ -101,10 +101,12 @@ private:
     WebPage() = default;
     void finishLoad();
     void readVisibleText();
+    void finishRefresh();
 
     std::shared_ptr<Impl> impl_;
     WebPageCallbacks callbacks_;
     std::string visibleText_;
+    std::string arrivingText_;
     cairo_surface_t* snapshot_ = nullptr;
     int width_ = 0;
     int height_ = 0;
@@ -113,6 +115,7 @@ private:
     bool loadOutstanding_ = false;
     bool loadFailed_ = false;
     int refreshesPending_ = 0;
+    bool sizePending_ = false;
 };
 
 }  // namespace platform::web

@@ -21,8 +21,19 @@ WebView::~WebView() = default;
 void WebView::ensurePage() {
     if (page_) return;
     auto size = bounds().size;
-    page_ = WebPage::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
-                            ui::Screen::main().scale());
+    attach(WebPage::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
+                           ui::Screen::main().scale()));
+}
+
+void WebView::adoptPage(std::shared_ptr<WebPage> page) {
+    if (!page) return;
+    attach(std::move(page));
+    page_->resize(static_cast<int>(std::lround(bounds().width())), static_cast<int>(std::lround(bounds().height())));
+    setNeedsDisplay();
+}
+
+void WebView::attach(std::shared_ptr<WebPage> page) {
+    page_ = std::move(page);
     if (!page_) return;
     // The page is owned by this view, so its callbacks never outlive it.
     WebPageCallbacks callbacks;

@@ -60,6 +60,9 @@ public:
 
     /// The engine's page; null when the engine could not start (the view then stays blank).
     WebPage* page() const { return page_.get(); }
+    /// Shows `page`, a page made and loaded before this view needed one, instead of making a
+    /// page of its own: from now on it reports to this view's delegate and takes its size.
+    void adoptPage(std::shared_ptr<WebPage> page);
 
     void layoutSubviews() override;
     void drawRect(_cairo* cr, ui::Rect rect) override;
@@ -69,6 +72,7 @@ public:
 
 private:
     void ensurePage();
+    void attach(std::shared_ptr<WebPage> page);
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
 
     std::shared_ptr<WebPage> page_;

@@ -56,6 +56,7 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"rotate landscape", make(Kind::Rotate, text("landscape"))},
         {"interrupt begin", make(Kind::Interrupt, text("begin"))},
         {"interrupt end", make(Kind::Interrupt, text("end"))},
+        {"memory tour 2", make(Kind::Memory, text("tour 2"))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -92,6 +93,7 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"push", "usage: push FILE"},
         {"restart A B", "usage: restart CALL"},
         {"dump --xml", "usage: dump [--json]"},
+        {"memory", "usage: memory LABEL"},
         {"quit now", "usage: quit"},
         {"rotate upside-down", "usage: rotate landscape|portrait"},
         {"interrupt", "usage: interrupt begin|end"},

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,18 @@ TEST_F(ScriptRunnerTest, ShotWritesAPng) {
     in.read(signature.data(), 8);
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(run("shot /nonexistent-dir/screen.png\n"), 1);
+}
+
+TEST_F(ScriptRunnerTest, MemoryReportsTheProcesssResidentMemory) {
+    ASSERT_EQ(run("memory after the tour\n"), 0) << err_.str();
+    const std::regex line(
+        R"(memory after the tour: resident ([0-9]+\.[0-9]) MB, peak ([0-9]+\.[0-9]) MB, own [0-9]+\.[0-9] MB, files [0-9]+\.[0-9] MB\n)");
+    const std::string text = out_.str();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, line)) << text;
+    const double resident = std::stod(match[1]);
+    EXPECT_GT(resident, 1);
+    EXPECT_GE(std::stod(match[2]), resident);
 }
 
 TEST_F(ScriptRunnerTest, TypingGoesToTheFieldHoldingTheKeyboard) {

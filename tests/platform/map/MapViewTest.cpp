@@ -206,6 +206,24 @@ TEST_F(MapViewTest, FillsTheVisibleAreaWithBaseMapAndOverlayTiles) {
     EXPECT_LT(c.b, 0.55);
 }
 
+// Tiles out of sight are kept up to a number of bytes, the most recently seen first, so a
+// screen at a larger scale (larger tiles) does not keep more memory.
+TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytes) {
+    auto overlay = std::make_shared<SolidOverlay>();
+    map_->addOverlay(overlay);
+    const double scale = platform::ui::Screen::main().scale();
+    const std::size_t tile = static_cast<std::size_t>(256 * scale) * static_cast<std::size_t>(256 * scale) * 4;
+    for (double longitude : {-120.0, -110.0, -100.0, -90.0, -80.0, -70.0}) {
+        map_->setRegion({{40.0, longitude}, {8, 8}});
+        ASSERT_TRUE(settle()) << longitude;
+    }
+    const std::size_t visible = map_->drawnTileCount(overlay) * tile;
+    ASSERT_GT(visible, 0u);
+    EXPECT_LE(map_->heldTileBytes(overlay), visible + MapView::kSpareTileBytes);
+    EXPECT_GT(map_->heldTileBytes(overlay), visible) << "tiles out of sight are kept for zooming back";
+    EXPECT_LE(map_->heldTileBytes(), map_->drawnTileCount() * tile + MapView::kSpareTileBytes);
+}
+
 TEST_F(MapViewTest, AnOverlayThatCannotDrawIsAskedAgainOnlyAfterARedisplay) {
     auto overlay = std::make_shared<SolidOverlay>();
     map_->addOverlay(overlay);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "app/text/StringUtils.hpp"
@@ -251,8 +252,44 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
     auto mode = currentMode();
     std::string body = string::removeInlineStyles(article_ ? article_->articleText().value_or("") : "");
     contentScrollView_->addSubview(articleTextView_);
+    if (!ArticleBodyPages::needsOwnDocument(body)) {
+        if (auto page = ArticleBodyPages::shared().take(static_cast<int>(std::lround(frame.width())),
+                                                        mode->articleDetailTextContentColorHex(),
+                                                        mode->articleDetailContentBgColorHex())) {
+            articleTextView_->adoptPage(std::move(page));
+            showBodyInPreparedPage(body);
+            return;
+        }
+    }
+    loadBodyDocument(body);
+}
+
+void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
+    auto mode = currentMode();
     articleTextView_->loadHTMLString(
         articleHTML(body, mode->articleDetailTextContentColorHex(), mode->articleDetailContentBgColorHex()));
+}
+
+// The prepared page has the template, its script and the theme: the body goes in by script,
+// in the stored font size, and the script reports its height as after a load.
+void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
+    articleTextView_->setHidden(true);
+    char call[96];
+    std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
+                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
+    std::weak_ptr<ArticleDetailViewController> weak = self();
+    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + call,
+                                         [weak, body](std::optional<std::string> result) {
+                                             auto s = weak.lock();
+                                             if (!s) return;
+                                             if (!result) {
+                                                 // The prepared page failed the body: it gets a document of its own
+                                                 // after all.
+                                                 s->loadBodyDocument(body);
+                                                 return;
+                                             }
+                                             s->articleTextView_->setHidden(false);
+                                         });
 }
 
 void ArticleDetailViewController::updateContentScrollViewContentSize() {

@@ -100,6 +100,8 @@ private:
     void createImageTitleView(platform::ui::Rect frame);
     void createBylineView(platform::ui::Rect frame);
     void createArticleTextView(platform::ui::Rect frame);
+    void loadBodyDocument(const std::string& body);
+    void showBodyInPreparedPage(const std::string& body);
     void updateContentScrollViewContentSize();
     void updateArticleTextContentFrame();
     void applyFontSizeWhenReady(const std::shared_ptr<platform::web::WebView>& webView);

@@ -1,11 +1,16 @@
 #include <cairo.h>
 
 #include <gtest/gtest.h>
-#include <cmath>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 
 #include "app/AppTest.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "platform/ui/Image.hpp"
@@ -17,7 +22,9 @@
 #include "platform/web/WebPage.hpp"
 #include "platform/web/WebView.hpp"
 #include "support/Golden.hpp"
+#include "support/LoopbackServer.hpp"
 
+using app::ArticleBodyPages;
 using app::ArticleDetailViewController;
 using app::ArticlePageViewController;
 
@@ -76,6 +83,48 @@ protected:
         return result;
     }
 
+    // Pixels of the body's first lines on a screenshot at the screen's scale that differ from
+    // the page's snapshot: none when the snapshot is drawn one pixel to one screen pixel.
+    int pixelsDifferingFromSnapshot(platform::web::WebView& body) {
+        const double scale = platform::ui::Screen::main().scale();
+        auto shot = platform::ui::renderViewToImage(*window_, scale);
+        cairo_surface_t* snapshot = body.page()->snapshot();
+        if (!shot || !snapshot) return -1;
+        cairo_surface_flush(shot->surface());
+        cairo_surface_flush(snapshot);
+        const auto origin = body.convertRectTo(body.bounds(), window_.get()).origin;
+        const int left = static_cast<int>(std::lround(origin.x * scale));
+        const int top = static_cast<int>(std::lround(origin.y * scale));
+        const int width = std::min(cairo_image_surface_get_width(snapshot), shot->pixelWidth() - left);
+        const int rows = std::min(
+            {cairo_image_surface_get_height(snapshot), shot->pixelHeight() - top, static_cast<int>(60 * scale)});
+        if (width <= 0 || rows <= 0) return -1;
+        const unsigned char* screen = cairo_image_surface_get_data(shot->surface());
+        const unsigned char* page = cairo_image_surface_get_data(snapshot);
+        const int screenStride = cairo_image_surface_get_stride(shot->surface());
+        const int pageStride = cairo_image_surface_get_stride(snapshot);
+        int differing = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* a = screen + (top + y) * screenStride + (left + x) * 4;
+                const unsigned char* b = page + y * pageStride + x * 4;
+                for (int channel = 0; channel < 3; ++channel) {
+                    if (std::abs(int(a[channel]) - int(b[channel])) > 2) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        return differing;
+    }
+
+    // Keeps `count` bodies ready, as the app does from its launch, and waits until they are.
+    bool prepareBodies(std::size_t count) {
+        ArticleBodyPages::shared().keepReady(count);
+        return runUntil([&] { return ArticleBodyPages::shared().readyCount() == count; }, 60);
+    }
+
     std::shared_ptr<platform::ui::NavigationController> navigation_;
     std::shared_ptr<platform::ui::Window> window_;
 };
@@ -110,6 +159,116 @@ TEST(ArticleBridge, OnlyABoundedPositiveHeightIsAccepted) {
     for (const auto& c : cases) EXPECT_EQ(ArticleDetailViewController::heightFromBridgeURL(c.url), c.height) << c.url;
     EXPECT_FLOAT_EQ(ArticleDetailViewController::roundedFontSize(14.26), 14.3f);
     EXPECT_FLOAT_EQ(ArticleDetailViewController::roundedFontSize(18.94), 18.9f);
+}
+
+TEST(ArticleBodyPagesRules, OnlyBodiesWithScriptsOrFramesNeedADocumentOfTheirOwn) {
+    struct Case {
+        const char* body;
+        bool own;
+    } cases[] = {
+        {"<p>Plain text about scripts and frames.</p>", false},
+        {"<p><img src=\"https://news.example.org/a.jpg\"></p>", false},
+        {"<p>x</p><script>var a = 1;</script>", true},
+        {"<p>x</p><SCRIPT src=\"https://widgets.example.org/w.js\"></SCRIPT>", true},
+        {"<iframe src=\"https://video.example.org/embed/1\"></iframe>", true},
+        {"<Object data=\"movie.swf\"></Object>", true},
+        {"<embed src=\"clip.mp4\">", true},
+        {"<frameset><frame src=\"a.html\"></frameset>", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ArticleBodyPages::needsOwnDocument(c.body), c.own) << c.body;
+}
+
+TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) {
+    store().setArticleDetailFontSize(17);
+    ASSERT_TRUE(prepareBodies(2));
+    // Bodies whose quotes, backslashes and line separators would end a careless script's string.
+    struct Case {
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"<p style=\"color:red\">Rain all day.</p>", "Rain all day."},
+        {"<p>\"Quoted\" and 'single', a back\\slash \\n and \u2028 a separator</p>",
+         "\"Quoted\" and 'single', a back\\slash \\n and \u2028 a separator"},
+        {"<p>Caf\u00e9 \u201cclosed\u201d</p>", "Caf\u00e9 \u201cclosed\u201d"},
+    };
+    for (const auto& c : cases) {
+        auto pager = showPager({article("a1", "Prepared", c.body), article("a2", "Neighbour", "<p>Next.</p>")}, 0);
+        EXPECT_EQ(ArticleBodyPages::shared().readyCount(), 0u) << "the page and its neighbour took the prepared pages";
+        auto page = pager->currentPage();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitForBody(*page)) << c.body;
+        auto& body = *page->articleTextView();
+        EXPECT_EQ(body.visibleText(), c.text);
+        EXPECT_EQ(evaluate(body, "document.getElementById('article-text-view-content').style.fontSize"), "17px");
+        EXPECT_EQ(evaluate(body, "getComputedStyle(document.querySelector('p')).color"), "rgb(51, 51, 51)")
+            << "inline styles are removed and the theme's text colour applies";
+        EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY());
+        EXPECT_EQ(body.page()->scale(), platform::ui::Screen::main().scale());
+        ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 2; }, 60))
+            << "the pages taken are prepared again";
+    }
+
+    // A body with a script gets a document of its own, where its script runs; the prepared
+    // pages stay for the next article.
+    auto pager = showPager(
+        {article("s1", "Own document", "<p>Own.</p><script>document.write('<p>Written by the body.</p>');</script>")},
+        0);
+    ASSERT_TRUE(waitForBody(*pager->currentPage()));
+    EXPECT_EQ(pager->currentPage()->articleTextView()->visibleText(), "Own.\n\nWritten by the body.");
+    EXPECT_EQ(ArticleBodyPages::shared().readyCount(), 2u);
+}
+
+TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
+    ASSERT_TRUE(prepareBodies(1));
+    const int width = static_cast<int>(platform::ui::Screen::main().bounds().width() -
+                                       2 * ArticleDetailViewController::kTitleLabelLeftRightValue);
+    store().setUiModeType(app::kUIModeNight);
+    auto night = app::BaseViewController::currentMode();
+    EXPECT_FALSE(ArticleBodyPages::shared().take(width, night->articleDetailTextContentColorHex(),
+                                                 night->articleDetailContentBgColorHex()))
+        << "a page prepared in the day's colours is not given to a night page";
+    ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 1; }, 60));
+    auto page = ArticleBodyPages::shared().take(width, night->articleDetailTextContentColorHex(),
+                                                night->articleDetailContentBgColorHex());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->width(), width);
+}
+
+TEST_F(ArticlePagesTest, TheBodysHeightFollowsAPictureThatArrivesAfterItIsShown) {
+    // The picture is held back until the body is on screen, as a slow picture server would.
+    std::atomic<bool> release{false};
+    testing_support::LoopbackServer server;
+    server.server.Get("/tall.svg", [&](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 60000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        response.set_content(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='300'>"
+            "<rect width='40' height='300' fill='#336699'/></svg>",
+            "image/svg+xml");
+    });
+    server.start();
+    ASSERT_TRUE(prepareBodies(1));
+    auto pager = showPager(
+        {article("p1", "Picture",
+                 "<p>Before the picture.</p><img src=\"" + server.baseUrl() + "/tall.svg\"><p>After the picture.</p>")},
+        0);
+    auto page = pager->currentPage();
+    ASSERT_TRUE(waitForBody(*page));
+    auto& body = *page->articleTextView();
+    const double before = body.frame().height();
+    release = true;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            window_->layoutIfNeeded();  // as drawing the next frame does
+            return body.frame().height() >= before + 300 && !body.isBusy() &&
+                   cairo_image_surface_get_height(body.page()->snapshot()) >=
+                       std::lround(body.frame().height() * body.page()->scale());
+        },
+        60))
+        << "the body grew from " << before << " to " << body.frame().height() << ", busy " << body.isBusy()
+        << ", snapshot " << cairo_image_surface_get_height(body.page()->snapshot()) << " pixels high";
+    EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY())
+        << "the page scrolls to the body's new end";
+    server.stop();
 }
 
 TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize) {
@@ -253,6 +412,7 @@ TEST_F(ArticlePagesTest, ArticlePageInBothThemes) {
                   std::lround(body.bounds().width() * body.page()->scale()));
         EXPECT_GE(cairo_image_surface_get_height(body.page()->snapshot()),
                   std::lround(body.bounds().height() * body.page()->scale()));
+        EXPECT_EQ(pixelsDifferingFromSnapshot(body), 0) << "the screen shows the snapshot's own pixels";
         auto shot = platform::ui::renderViewToImage(*window_, 1);
         ASSERT_TRUE(shot);
         const std::string name = std::string("app/article_page_") + (mode == app::kUIModeRegular ? "day" : "night");
