@@ -42,8 +42,11 @@ const char* kSearchResults = R"([
   {"article_id":"7001","sub_category_id":"101","article_title":"Storm damage cleared","updated_date":"2025-12-30 08:00:00"},
   {"article_id":"7002","sub_category_id":"101","article_title":"Storm watch tonight","updated_date":"2025-12-31 18:00:00"}])";
 
-/// A screen whose class name is the video screen's, for the orientation rule.
-class VideoViewController : public app::BaseViewController {};
+/// A screen that names itself as the video screen does, for the orientation rule.
+class VideoScreenStandIn : public app::BaseViewController {
+public:
+    std::string className() const override { return "VideoViewController"; }
+};
 
 class AppDelegateTest : public app_test::AppTest {
 protected:
@@ -311,11 +314,11 @@ TEST_F(AppDelegateTest, OrientationFollowsTheTopmostScreen) {
     launch();
     auto& application = platform::ui::Application::shared();
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 2u);
-    auto video = std::make_shared<VideoViewController>();
+    auto video = std::make_shared<VideoScreenStandIn>();
     delegate_->menuViewController()->presentViewController(video, false);
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u);
     video->dismissViewController(false);
-    auto stack = std::make_shared<app::BaseNavigationController>(std::make_shared<VideoViewController>());
+    auto stack = std::make_shared<app::BaseNavigationController>(std::make_shared<VideoScreenStandIn>());
     delegate_->menuViewController()->presentViewController(stack, false);
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u)
         << "the rule looks into the app's navigation stacks";

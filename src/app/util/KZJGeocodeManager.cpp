@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-std::string upperCased(std::string text) {
+std::string geocodeUpperCased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
@@ -74,7 +74,7 @@ void KZJGeocodeManager::handleForwardGeocodeGotPlacemarks(
     const auto& place = placemarks.front();
     std::optional<std::string> state = nonEmpty(place.stateName);
     if (state) {
-        const auto& abbreviation = platform::json::at(usStateAbbreviations_, upperCased(*state));
+        const auto& abbreviation = platform::json::at(usStateAbbreviations_, geocodeUpperCased(*state));
         if (abbreviation.is_string()) state = abbreviation.get<std::string>();
     }
     const std::string text = getStringSafe(nonEmpty(place.subThoroughfare), true) +

@@ -18,7 +18,7 @@ namespace app {
 
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& settingsMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -37,7 +37,7 @@ std::optional<std::string> entryText(const nlohmann::json& entry, const char* ke
 }  // namespace
 
 SettingsManager& SettingsManager::sharedManager() {
-    std::lock_guard lock(sharedMutex());
+    std::lock_guard lock(settingsMutex());
     auto& store = sharedStorage();
     if (!store) {
         store = std::make_shared<SettingsManager>();
@@ -47,7 +47,7 @@ SettingsManager& SettingsManager::sharedManager() {
 }
 
 void SettingsManager::resetSharedManager() {
-    std::lock_guard lock(sharedMutex());
+    std::lock_guard lock(settingsMutex());
     sharedStorage().reset();
 }
 

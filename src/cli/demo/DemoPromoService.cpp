@@ -30,7 +30,7 @@ std::string readText(const std::filesystem::path& file) {
     return text.str();
 }
 
-void answer(httplib::Response& response, const nlohmann::json& body) {
+void answerPromo(httplib::Response& response, const nlohmann::json& body) {
     response.set_content(body.dump(), "application/json");
 }
 
@@ -55,28 +55,28 @@ void pushForm(State& state, const httplib::Request& request, httplib::Response& 
     const std::string method = field("method");
     const std::string token = field("deviceToken");
     if (field("clientKey") != DemoPromoService::kPushKey)
-        return answer(response, {{"result", 0}, {"message", "Unknown push key"}});
+        return answerPromo(response, {{"result", 0}, {"message", "Unknown push key"}});
     if (token.empty() || token.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return answer(response, {{"result", 0}, {"message", "Invalid device token"}});
+        return answerPromo(response, {{"result", 0}, {"message", "Invalid device token"}});
     std::lock_guard lock(state.mutex);
     if (method == "subscribe") {
         state.subscribers.insert(token);
-        return answer(response, {{"result", 1}});
+        return answerPromo(response, {{"result", 1}});
     }
     if (method == "unsubscribe") {
         state.subscribers.erase(token);
         state.preferences.erase(token);
-        return answer(response, {{"result", 1}});
+        return answerPromo(response, {{"result", 1}});
     }
-    if (!state.subscribers.count(token)) return answer(response, {{"result", 0}, {"message", "Not subscribed"}});
+    if (!state.subscribers.count(token)) return answerPromo(response, {{"result", 0}, {"message", "Not subscribed"}});
     if (method == "subscriberPreferences") {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& [id, value] : state.preferences[token]) list.push_back({{"id", id}, {"value", value}});
-        return answer(response, {{"result", 1}, {"response", list}});
+        return answerPromo(response, {{"result", 1}, {"response", list}});
     }
     if (method == "updatePreferences") {
         auto preferences = nlohmann::json::parse(field("preferences"), nullptr, false);
-        if (!preferences.is_array()) return answer(response, {{"result", 0}, {"message", "Invalid preferences"}});
+        if (!preferences.is_array()) return answerPromo(response, {{"result", 0}, {"message", "Invalid preferences"}});
         nlohmann::json results = nlohmann::json::array();
         for (const auto& p : preferences) {
             if (!p.is_object() || !p.value("id", nlohmann::json()).is_string()) {
@@ -87,17 +87,17 @@ void pushForm(State& state, const httplib::Request& request, httplib::Response& 
                 p.value("value", nlohmann::json()) == "1" ? "1" : "0";
             results.push_back({{"result", 1}});
         }
-        return answer(response, {{"result", 1}, {"response", results}});
+        return answerPromo(response, {{"result", 1}, {"response", results}});
     }
     if (method == "getNotification")
-        return answer(
+        return answerPromo(
             response,
             {{"result", 1},
              {"response", {{"remotePayloadId", field("remotePayloadId")}, {"title", "Spring festival this weekend"}}}});
     if (method == "recordAction")
-        return answer(response,
-                      {{"result", 1}, {"response", {{"recorded", field("action")}, {"value", field("actionValue")}}}});
-    answer(response, {{"result", 0}, {"message", "Unknown method"}});
+        return answerPromo(
+            response, {{"result", 1}, {"response", {{"recorded", field("action")}, {"value", field("actionValue")}}}});
+    answerPromo(response, {{"result", 0}, {"message", "Unknown method"}});
 }
 
 }  // namespace
@@ -131,11 +131,11 @@ void DemoPromoService::install(DemoService& service) {
                     for (const auto& [key, value] : fieldsOf(request)) event[key] = value;
                     std::lock_guard lock(state->mutex);
                     state->events.push_back(event);
-                    answer(response, {{"result", 1}});
+                    answerPromo(response, {{"result", 1}});
                 });
     server.Get("/promo/events", [state](const httplib::Request&, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
-        answer(response, state->events);
+        answerPromo(response, state->events);
     });
 }
 

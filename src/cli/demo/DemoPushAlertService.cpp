@@ -41,7 +41,7 @@ bool isHex(const std::string& text) {
     return !text.empty() && text.size() % 2 == 0 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-void refuse(httplib::Response& response, const std::string& reason) {
+void refusePush(httplib::Response& response, const std::string& reason) {
     response.status = 400;
     response.set_content(reason, "text/plain");
 }
@@ -85,21 +85,21 @@ void DemoPushAlertService::install(DemoService& service) {
                 [registry](const httplib::Request& request, httplib::Response& response) {
                     const bool registering = request.matches[1] == "register";
                     const auto boundary = boundaryOf(request);
-                    if (!boundary) return refuse(response, "not a multipart form");
+                    if (!boundary) return refusePush(response, "not a multipart form");
                     const auto form = readForm(request.body, *boundary);
-                    if (!form) return refuse(response, "malformed form");
+                    if (!form) return refusePush(response, "malformed form");
                     auto field = [&](const char* name) {
                         const auto it = form->find(name);
                         return it == form->end() ? std::string() : it->second;
                     };
                     const std::string typeId = field("typeId");
-                    if (typeId != "2" && typeId != "3" && typeId != "5") return refuse(response, "unknown typeId");
-                    if (field("protocolId") != "2") return refuse(response, "unknown protocolId");
+                    if (typeId != "2" && typeId != "3" && typeId != "5") return refusePush(response, "unknown typeId");
+                    if (field("protocolId") != "2") return refusePush(response, "unknown protocolId");
                     const std::string address = field("address");
                     std::lock_guard lock(registry->mutex);
                     if (registering) {
                         if (!isHex(address) || field("locationId").empty())
-                            return refuse(response, "address and locationId are required");
+                            return refusePush(response, "address and locationId are required");
                         registry->registrations.insert(
                             {address, typeId, field("locationId"), field("latitude"), field("longitude")});
                     } else {

@@ -21,7 +21,7 @@
 namespace demo {
 namespace {
 
-constexpr int kTileSide = 256;
+constexpr int kTrafficTileSide = 256;
 constexpr double kTokenLifetimeSeconds = 3600;
 
 struct LatLon {
@@ -135,9 +135,9 @@ void drawSegment(std::vector<std::uint8_t>& pixels, double x0, double y0, double
                  Rgb colour) {
     const double half = width / 2;
     const int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - half - 1)));
-    const int right = std::min(kTileSide - 1, static_cast<int>(std::ceil(std::max(x0, x1) + half + 1)));
+    const int right = std::min(kTrafficTileSide - 1, static_cast<int>(std::ceil(std::max(x0, x1) + half + 1)));
     const int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - half - 1)));
-    const int bottom = std::min(kTileSide - 1, static_cast<int>(std::ceil(std::max(y0, y1) + half + 1)));
+    const int bottom = std::min(kTrafficTileSide - 1, static_cast<int>(std::ceil(std::max(y0, y1) + half + 1)));
     const double dx = x1 - x0, dy = y1 - y0;
     const double length2 = dx * dx + dy * dy;
     for (int py = top; py <= bottom; ++py) {
@@ -148,7 +148,7 @@ void drawSegment(std::vector<std::uint8_t>& pixels, double x0, double y0, double
             const double distance = std::hypot(cx - (x0 + t * dx), cy - (y0 + t * dy));
             const double coverage = std::clamp(half + 0.5 - distance, 0.0, 1.0);
             if (coverage <= 0) continue;
-            auto* p = &pixels[(static_cast<std::size_t>(py) * kTileSide + px) * 4];
+            auto* p = &pixels[(static_cast<std::size_t>(py) * kTrafficTileSide + px) * 4];
             const auto alpha = static_cast<std::uint8_t>(coverage * 255);
             if (alpha < p[3]) continue;
             p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = alpha;
@@ -299,10 +299,11 @@ std::string DemoTrafficService::renderTile(const std::string& quadkey, double pe
     std::set<int> classes;
     std::stringstream list(frcLevels);
     for (std::string item; std::getline(list, item, ',');) classes.insert(static_cast<int>(parseNumber(item, 0)));
-    const double worldSize = std::ldexp(static_cast<double>(kTileSide), static_cast<int>(quadkey.size()));
-    const double originX = static_cast<double>(x) * kTileSide, originY = static_cast<double>(y) * kTileSide;
+    const double worldSize = std::ldexp(static_cast<double>(kTrafficTileSide), static_cast<int>(quadkey.size()));
+    const double originX = static_cast<double>(x) * kTrafficTileSide,
+                 originY = static_cast<double>(y) * kTrafficTileSide;
     const double width = std::clamp(penWidth, 1.0, 24.0);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kTileSide) * kTileSide * 4, 0);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kTrafficTileSide) * kTrafficTileSide * 4, 0);
     const auto& roads = allRoads();
     for (std::size_t r = 0; r < roads.size(); ++r) {
         const auto& road = roads[r];
@@ -315,8 +316,8 @@ std::string DemoTrafficService::renderTile(const std::string& quadkey, double pe
             const double x1 = worldX(road.points[s + 1].longitude, worldSize) - originX;
             const double y1 = worldY(road.points[s + 1].latitude, worldSize) - originY;
             const double margin = roadWidth + 2;
-            if (std::max(x0, x1) < -margin || std::min(x0, x1) > kTileSide + margin || std::max(y0, y1) < -margin ||
-                std::min(y0, y1) > kTileSide + margin)
+            if (std::max(x0, x1) < -margin || std::min(x0, x1) > kTrafficTileSide + margin ||
+                std::max(y0, y1) < -margin || std::min(y0, y1) > kTrafficTileSide + margin)
                 continue;
             // Congestion changes along a road in stretches of about a mile.
             const double miles = milesBetween(road.points[s], road.points[s + 1]);
@@ -328,7 +329,7 @@ std::string DemoTrafficService::renderTile(const std::string& quadkey, double pe
             }
         }
     }
-    return encodeRgbaPng(pixels, kTileSide, kTileSide);
+    return encodeRgbaPng(pixels, kTrafficTileSide, kTrafficTileSide);
 }
 
 std::string DemoTrafficService::incidentsDocument(double latitude, double longitude, double radiusMiles) {

@@ -54,7 +54,7 @@ std::string cityElement(const json& city) {
     return out + attribute("IsDaylightSavings", "false") + "/>";
 }
 
-std::optional<double> number(const std::string& value) {
+std::optional<double> weatherNumber(const std::string& value) {
     char* end = nullptr;
     const double parsed = std::strtod(value.c_str(), &end);
     if (end == value.c_str() || *end != '\0' || !std::isfinite(parsed)) return std::nullopt;
@@ -77,14 +77,14 @@ std::optional<json> findCity(const json& cities, const std::vector<std::string>&
         return std::nullopt;
     }
     if (parts.size() == 2) {
-        auto latitude = number(parts[0]);
-        auto longitude = number(parts[1]);
+        auto latitude = weatherNumber(parts[0]);
+        auto longitude = weatherNumber(parts[1]);
         if (!latitude || !longitude) return std::nullopt;
         std::optional<json> nearest;
         double best = 1.0;  // degrees: anything farther is not a demo place
         for (const auto& city : cities) {
-            auto lat = number(text(city, "Latitude"));
-            auto lon = number(text(city, "Longitude"));
+            auto lat = weatherNumber(text(city, "Latitude"));
+            auto lon = weatherNumber(text(city, "Longitude"));
             if (!lat || !lon) continue;
             const double distance = std::hypot(*lat - *latitude, *lon - *longitude);
             if (distance < best) {
@@ -182,7 +182,7 @@ std::string alerts(const json& city) {
 
 int countParameter(const httplib::Request& request, const char* name, int fallback, int limit) {
     if (!request.has_param(name)) return fallback;
-    auto value = number(request.get_param_value(name).substr(0, request.get_param_value(name).find(' ')));
+    auto value = weatherNumber(request.get_param_value(name).substr(0, request.get_param_value(name).find(' ')));
     if (!value) return fallback;
     return std::clamp(static_cast<int>(*value), 0, limit);
 }

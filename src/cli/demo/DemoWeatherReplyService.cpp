@@ -22,7 +22,7 @@ constexpr const char* kPatternFile = "ws/v2/weather/all/coordinates/39.799000/-8
 constexpr double kPatternLatitude = 39.799;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-void replaceAll(std::string& text, std::string_view from, const std::string& to) {
+void replaceAllInReply(std::string& text, std::string_view from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
@@ -124,7 +124,7 @@ void DemoWeatherReplyService::install(DemoService& service) {
                                  return;
                              }
                              std::string body = replyFor(*pattern, *latitude, *longitude).dump();
-                             replaceAll(body, kBaseUrlToken, service.baseUrl());
+                             replaceAllInReply(body, kBaseUrlToken, service.baseUrl());
                              response.set_content(body, "application/json");
                          });
 }

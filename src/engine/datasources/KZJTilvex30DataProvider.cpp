@@ -27,7 +27,7 @@ bool isTooLong(const platform::Result<platform::Json>& parsed) {
 }
 
 constexpr char kCredentialsMessage[] = "Error obtaining KZJ Tilvex settings file! Are your credentials valid?";
-constexpr int kRadarSitesDataType = 26;
+constexpr int kTilvexRadarSitesType = 26;
 
 std::optional<std::string> parameter(const std::shared_ptr<DataProviderConfiguration>& config, const char* key) {
     if (!config) return std::nullopt;
@@ -204,7 +204,7 @@ void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
 
 bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
     for (const auto& overlay : settings_.snapshot()->overlayArray) {
-        if (overlay && overlay->getDataType() == kRadarSitesDataType) return true;
+        if (overlay && overlay->getDataType() == kTilvexRadarSitesType) return true;
     }
     return false;
 }

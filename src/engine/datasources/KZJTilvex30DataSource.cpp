@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> stringAt(const platform::Json& object, const char* key) {
+std::optional<std::string> tilvexStringAt(const platform::Json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
@@ -23,7 +23,7 @@ std::string upper(std::string text) {
 
 bool isFuture(const platform::Json& validTime, const std::string& now) {
     if (!validTime.is_object()) return false;
-    auto stamp = stringAt(validTime, "t");
+    auto stamp = tilvexStringAt(validTime, "t");
     return stamp && upper(*stamp) > now;
 }
 
@@ -33,8 +33,8 @@ KZJTilvex30DataSource::KZJTilvex30DataSource(const platform::Json& dictionary, i
                                              platform::Date now)
     : culture_(std::move(culture)) {
     if (!dictionary.is_object()) return;
-    type_ = stringAt(dictionary, "e");
-    layerId_ = stringAt(dictionary, "n");
+    type_ = tilvexStringAt(dictionary, "e");
+    layerId_ = tilvexStringAt(dictionary, "n");
     auto observed = dictionary.find("v");
     if (observed != dictionary.end() && observed->is_array() && !observed->empty()) {
         takeObservedFrames(*observed, frameLimit);
@@ -77,7 +77,7 @@ void KZJTilvex30DataSource::takeBestForecastRun(const platform::Json& runs, int 
         platform::log("Searching algorithm for best future model run FAILED");
         return;
     }
-    timeStamp_ = stringAt(*best, "t");
+    timeStamp_ = tilvexStringAt(*best, "t");
     const auto& frames = (*best)["v"];
     for (std::size_t i = frames.size(); i-- > 0;) {
         if (!isFuture(frames[i], now)) continue;

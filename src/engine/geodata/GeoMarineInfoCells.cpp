@@ -20,7 +20,7 @@ using platform::ui::Rect;
 
 namespace {
 
-double dimension(const char* key) {
+double marineDimension(const char* key) {
     return CalloutsConstants::sharedCalloutsConstants().dimentionForKey(key);
 }
 
@@ -48,10 +48,10 @@ void GeoBuoyInfoCell::setViewContent() {
     setBackgroundColor(platform::ui::Color::clear());
     const auto* buoy = dynamic_cast<const GeoBuoyObject*>(geoObject().get());
     if (!buoy) return GeoObjectInfoCell::setViewContent();
-    const double m = dimension("GeoObjectInfoLabelMarginY"), x1 = dimension("GeoObjectFirstColMargin"),
-                 x2 = dimension("GeoObjectSecondColMargin"), w = dimension("kGeoObjectWideCellWidth"),
-                 w1 = dimension("GeoObjectFirstColumnWidth"), w2 = dimension("GeoObjectSecondColumnWidth"),
-                 h = dimension("GeoObjectCellLabelHeight");
+    const double m = marineDimension("GeoObjectInfoLabelMarginY"), x1 = marineDimension("GeoObjectFirstColMargin"),
+                 x2 = marineDimension("GeoObjectSecondColMargin"), w = marineDimension("kGeoObjectWideCellWidth"),
+                 w1 = marineDimension("GeoObjectFirstColumnWidth"), w2 = marineDimension("GeoObjectSecondColumnWidth"),
+                 h = marineDimension("GeoObjectCellLabelHeight");
     const auto texts = GeoCalloutFormat::buoyRows(*buoy, units_);
     const double h1 = fittedLabel(*this, {x1, m, w - 2 * x1, h}, texts.name, arialBold())->frame().height();
     const double h2 = fittedLabel(*this, {x1, m + h1, w - 2 * x1, h}, texts.time)->frame().height();
@@ -73,9 +73,9 @@ void GeoTideInfoCell::setViewContent() {
     setBackgroundColor(platform::ui::Color::clear());
     const auto* station = dynamic_cast<const GeoTideObject*>(geoObject().get());
     if (!station) return GeoObjectInfoCell::setViewContent();
-    const double my = dimension("GeoObjectMarginY"), x1 = dimension("GeoObjectFirstColMargin"),
-                 x2 = dimension("GeoObjectSecondColMargin"), x3 = dimension("GeoObjectThirdColMargin"),
-                 w = dimension("kGeoObjectWideCellWidth"), h = dimension("GeoObjectCellLabelHeight");
+    const double my = marineDimension("GeoObjectMarginY"), x1 = marineDimension("GeoObjectFirstColMargin"),
+                 x2 = marineDimension("GeoObjectSecondColMargin"), x3 = marineDimension("GeoObjectThirdColMargin"),
+                 w = marineDimension("kGeoObjectWideCellWidth"), h = marineDimension("GeoObjectCellLabelHeight");
     auto text = [](const char* key) { return KZJLocalization::localizedString(key); };
     const std::string title =
         station->name() + " - " +
@@ -109,8 +109,8 @@ std::optional<std::string> GeoTideInfoCell::headerForItemsCount(long) const {
 // ---- marine zones -----------------------------------------------------------------------
 
 void GeoMarineForecastInfoCell::setViewContent() {
-    const double w = dimension("kGeoObjectWideCellWidth"), hc = dimension("GeoObjectWideCellHeight"),
-                 mx = dimension("GeoObjectMarginX"), my = dimension("GeoObjectMarginY");
+    const double w = marineDimension("kGeoObjectWideCellWidth"), hc = marineDimension("GeoObjectWideCellHeight"),
+                 mx = marineDimension("GeoObjectMarginX"), my = marineDimension("GeoObjectMarginY");
     setBackgroundColor(platform::ui::Color::clear());
     setFrame({0, 0, w, hc});
     activityIndicator_ =

@@ -38,7 +38,7 @@ std::optional<std::int32_t> integer(const std::string& text) {
     return value;
 }
 
-double dimension(const char* key) {
+double incidentDimension(const char* key) {
     return CalloutsConstants::sharedCalloutsConstants().dimentionForKey(key);
 }
 
@@ -176,8 +176,10 @@ void GeoTrafficIncidentsInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    const double marginX = dimension("GeoObjectInfoLabelMarginX"), marginY = dimension("GeoObjectInfoLabelMarginY");
-    const double width = dimension("GeoObjectCellWidth"), labelHeight = dimension("GeoObjectCellLabelHeight");
+    const double marginX = incidentDimension("GeoObjectInfoLabelMarginX"),
+                 marginY = incidentDimension("GeoObjectInfoLabelMarginY");
+    const double width = incidentDimension("GeoObjectCellWidth"),
+                 labelHeight = incidentDimension("GeoObjectCellLabelHeight");
     const double labelWidth = width - 2 * marginX;
     setFrame({0, 0, width, labelHeight});
     setBackgroundColor(platform::ui::Color::clear());

@@ -10,20 +10,20 @@ namespace engine {
 
 namespace {
 // The single-precision factor the features' own distances use, widened.
-constexpr double kDegToRad = static_cast<double>(GeoObject::gDegToRad);
+constexpr double kArcDegToRad = static_cast<double>(GeoObject::gDegToRad);
 // Below this sine (ends within about 6 m of each other or of the antipode, given the
 // single-precision degree factor) the ends fix no single great circle.
 constexpr double kMinSine = 1e-6;
 }  // namespace
 
 CartesianPoint CartesianPoint::fromLatitudeLongitude(double latitude, double longitude) {
-    const double lat = latitude * kDegToRad;
-    const double lon = longitude * kDegToRad;
+    const double lat = latitude * kArcDegToRad;
+    const double lon = longitude * kArcDegToRad;
     return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
 platform::map::LocationCoordinate2D CartesianPoint::toPoint() const {
-    return {std::asin(std::clamp(z, -1.0, 1.0)) / kDegToRad, std::atan2(y, x) / kDegToRad};
+    return {std::asin(std::clamp(z, -1.0, 1.0)) / kArcDegToRad, std::atan2(y, x) / kArcDegToRad};
 }
 
 std::string CartesianPoint::description() const {
@@ -53,7 +53,7 @@ std::optional<GreatCircleArc> GreatCircleArc::withNumberOfSteps(const CartesianP
 GreatCircleArc GreatCircleArc::withAngularStep(const CartesianPoint& start, const CartesianPoint& end,
                                                double angularStepDegrees) {
     GreatCircleArc arc(start, end);
-    const double steps = arc.angularDistance_ / (angularStepDegrees * kDegToRad);
+    const double steps = arc.angularDistance_ / (angularStepDegrees * kArcDegToRad);
     // A step of zero, a negative or a not-a-number step asks for no interior points.
     arc.numberOfPoints_ = std::isfinite(steps) && steps >= 1 ? static_cast<int>(std::min(steps, 1e6)) + 1 : 2;
     arc.fillPoints();

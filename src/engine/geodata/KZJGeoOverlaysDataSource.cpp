@@ -22,7 +22,7 @@ constexpr std::int32_t kServerDecluttered[] = {1, 14, 20, 23};
 constexpr std::int32_t kServerDeclutteredOnZoom = 27;
 constexpr std::int32_t kLoadsOffline = 8;
 
-std::shared_ptr<KZJOverlay> overlayOf(const platform::Notification& note) {
+std::shared_ptr<KZJOverlay> overlayOfNotification(const platform::Notification& note) {
     if (auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object)) return *overlay;
     return nullptr;
 }
@@ -206,7 +206,7 @@ void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
 }
 
 void KZJGeoOverlaysDataSource::forceDataRefresh(const platform::Notification& notification) {
-    refreshGeoObjectsForOverlay(overlayOf(notification));
+    refreshGeoObjectsForOverlay(overlayOfNotification(notification));
 }
 
 }  // namespace engine

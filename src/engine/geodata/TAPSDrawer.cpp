@@ -20,7 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kImagePrefixes[] = {"turbcna", "smooth", "ridequality", "light", "moderate", "severe"};
+constexpr const char* kTapsImagePrefixes[] = {"turbcna", "smooth", "ridequality", "light", "moderate", "severe"};
 
 std::int32_t rideValueOf(const std::shared_ptr<GeoObject>& object) {
     const auto* report = dynamic_cast<const GeoTAPSObject*>(object.get());
@@ -31,8 +31,8 @@ std::int32_t rideValueOf(const std::shared_ptr<GeoObject>& object) {
 
 std::string TAPSDrawer::imageName(std::int32_t rideValue, bool zoomed) {
     const std::int32_t index = rideValue - GeoTAPSObject::kNoTurbulence;
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(kImagePrefixes))) return {};
-    return std::string(kImagePrefixes[index]) + (zoomed ? "2x" : "") + ".png";
+    if (index < 0 || index >= static_cast<std::int32_t>(std::size(kTapsImagePrefixes))) return {};
+    return std::string(kTapsImagePrefixes[index]) + (zoomed ? "2x" : "") + ".png";
 }
 
 GeoObjectList TAPSDrawer::drawingOrder(GeoObjectList reports) {
@@ -46,7 +46,7 @@ void TAPSDrawer::drawInContext(GeoDrawingContext& context, const platform::map::
     const GeoObjectList reports = drawingOrder(geoObjects());
     if (reports.empty()) return;
     const bool zoomed = geoMapZoomLevel(mapView) >= gZoomForConeDrawing;
-    std::shared_ptr<platform::ui::Image> images[std::size(kImagePrefixes)];
+    std::shared_ptr<platform::ui::Image> images[std::size(kTapsImagePrefixes)];
     for (std::size_t i = 0; i < std::size(images); ++i)
         images[i] =
             KZJImage::imageNamed(imageName(GeoTAPSObject::kNoTurbulence + static_cast<std::int32_t>(i), zoomed));

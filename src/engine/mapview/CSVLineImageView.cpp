@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-std::optional<double> parseNumber(const std::string& text) {
+std::optional<double> parseCsvNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -40,7 +40,7 @@ std::vector<platform::ui::Color> CSVLineImageView::colorsFromCSV(const std::stri
         std::istringstream fields(token);
         std::string field;
         while (std::getline(fields, field, ',')) {
-            const auto number = parseNumber(field);
+            const auto number = parseCsvNumber(field);
             if (!number) {
                 valid = false;
                 break;

@@ -24,7 +24,7 @@ namespace engine {
 
 namespace {
 
-std::optional<double> number(const nlohmann::json& info, const char* key) {
+std::optional<double> infoNumber(const nlohmann::json& info, const char* key) {
     const auto it = info.find(key);
     if (it == info.end() || !it->is_number()) return std::nullopt;
     return it->get<double>();
@@ -134,8 +134,8 @@ void MapViewController::updateStationLocation(const nlohmann::json& userInfo) {
         mapView_->removeAnnotation(kzjAnnotationStationLocation_);
         kzjAnnotationStationLocation_.reset();
     }
-    const double latitude = number(userInfo, "Latitude").value_or(0);
-    const double longitude = number(userInfo, "Longitude").value_or(0);
+    const double latitude = infoNumber(userInfo, "Latitude").value_or(0);
+    const double longitude = infoNumber(userInfo, "Longitude").value_or(0);
     if (latitude == 0 && longitude == 0) return;
     kzjAnnotationStationLocation_ = makeAnnotation(latitude, longitude);
     mapView_->addAnnotation(kzjAnnotationStationLocation_);
@@ -143,10 +143,10 @@ void MapViewController::updateStationLocation(const nlohmann::json& userInfo) {
 
 void MapViewController::centerOnLocationNotification(const nlohmann::json& userInfo) {
     if (!userInfo.is_object()) return;
-    const platform::map::LocationCoordinate2D centre{number(userInfo, "Latitude").value_or(0),
-                                                     number(userInfo, "Longitude").value_or(0)};
-    const auto northSouth = number(userInfo, "North-To-South In Miles");
-    const auto eastWest = number(userInfo, "East-To-West In Miles");
+    const platform::map::LocationCoordinate2D centre{infoNumber(userInfo, "Latitude").value_or(0),
+                                                     infoNumber(userInfo, "Longitude").value_or(0)};
+    const auto northSouth = infoNumber(userInfo, "North-To-South In Miles");
+    const auto eastWest = infoNumber(userInfo, "East-To-West In Miles");
     if (northSouth && eastWest) {
         const double dLat = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*northSouth)) * 1000.0;
         const double dLong = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*eastWest)) * 1000.0;

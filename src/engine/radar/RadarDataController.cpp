@@ -20,7 +20,7 @@ std::string stampOf(platform::Date date) {
     return KZJUtilTime::stringFromDateMaskTimeZone(date, kStampMask, platform::TimeZone::utc());
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+void radarReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -160,7 +160,7 @@ std::optional<std::string> RadarDataController::radarDataJSONForMetaDataObject(
         }
         if (scan->timestamp) {
             const std::string stamp = stampOf(*scan->timestamp);
-            if (stamp != newest) replaceAll(url, newest, stamp);
+            if (stamp != newest) radarReplaceAll(url, newest, stamp);
         }
         radarID = radarObject_ ? radarObject_->radarID : std::string();
         type = currentDataType_;

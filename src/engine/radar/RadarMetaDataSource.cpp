@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kStampMask = "yyyyMMddHHmmss";
+constexpr const char* kMetaStampMask = "yyyyMMddHHmmss";
 
 std::string_view skipBlanks(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -64,8 +64,8 @@ std::optional<std::vector<RadarMetaDataObject>> RadarMetaDataSource::parseMetaDa
         RadarMetaDataObject scan;
         scan.elevation = intValue(elevation->text());
         if (const auto* stamp = entry->child("Timestamp"))
-            scan.timestamp =
-                KZJUtilTime::stringToDateMaskTimeZoneName(std::string(skipBlanks(stamp->text())), kStampMask, "UTC");
+            scan.timestamp = KZJUtilTime::stringToDateMaskTimeZoneName(std::string(skipBlanks(stamp->text())),
+                                                                       kMetaStampMask, "UTC");
         if (const auto* reflectivity = entry->child("Reflectivity"))
             scan.reflectivityDataEnabled = boolValue(reflectivity->text());
         if (const auto* velocity = entry->child("Velocity")) scan.velocityDataEnabled = boolValue(velocity->text());
@@ -83,7 +83,7 @@ std::optional<std::vector<RadarMetaDataObject>> RadarMetaDataSource::metaDataFor
         return std::nullopt;
     }
     const std::string now =
-        KZJUtilTime::stringFromDateMaskTimeZone(platform::now(), kStampMask, platform::TimeZone::utc());
+        KZJUtilTime::stringFromDateMaskTimeZone(platform::now(), kMetaStampMask, platform::TimeZone::utc());
     const std::string requestUrl = appendingQuery(url, "metadata&t=" + now);
     auto reply = request(requestUrl);
     const long status = reply.ok() ? reply.value().status : 0;

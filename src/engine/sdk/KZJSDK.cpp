@@ -28,7 +28,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kCredentialsMessage =
+constexpr const char* kSdkCredentialsMessage =
     "Data is unavailable. Make sure you call setMemberID:mapID: with valid credentials!";
 constexpr const char* kAuthenticationMessage =
     "Authentication error. Make sure you call setMemberID:mapID: with valid credentials!";
@@ -345,7 +345,7 @@ void KZJSDK::dataProviderWasUpdatedForLayers() {
     auto built = std::make_shared<KZJLayerAdapterList>();
     for (const auto& layer : settings_.layersArray())
         if (layer && qualifies(*layer)) built->push_back(std::make_shared<KZJLayerAdapter>(layer, settings_));
-    if (layersList_ || built->empty()) return sendErrorWithDescription(kCredentialsMessage, kErrorDataUnavailable);
+    if (layersList_ || built->empty()) return sendErrorWithDescription(kSdkCredentialsMessage, kErrorDataUnavailable);
     layersList_ = std::move(built);
     returnLayersList();
     layersListWasRequested_ = false;
@@ -364,7 +364,7 @@ void KZJSDK::dataProviderWasUpdatedForOverlays() {
         }
     }
     if (overlaysList_ || categoriesList_ || qualifying.empty())
-        return sendErrorWithDescription(kCredentialsMessage, kErrorDataUnavailable);
+        return sendErrorWithDescription(kSdkCredentialsMessage, kErrorDataUnavailable);
     overlaysList_ = std::make_shared<KZJOverlayAdapterList>();
     categoriesList_ = std::make_shared<KZJCategoryAdapterList>();
     for (const auto& overlay : qualifying) {

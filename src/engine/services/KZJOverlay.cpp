@@ -17,7 +17,7 @@ constexpr std::int32_t kSelectionKeepsStateType = 25;
 // The weather-alert container that a category selection switches on.
 constexpr std::int32_t kCategoryContainerType = 10;
 
-std::string fixed6(double v) {
+std::string overlayFixed6(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", v);
     return text;
@@ -112,15 +112,15 @@ std::optional<std::string> KZJOverlay::parameter(const std::string& name) const 
 void KZJOverlay::setLocation(double latitude, double longitude, bool forceRefresh) {
     if (!hasLocation()) return;
     parameters_.change([&](auto& parameters) {
-        parameters[std::string(gOverlayParamLatitude)] = fixed6(latitude);
-        parameters[std::string(gOverlayParamLongitude)] = fixed6(longitude);
+        parameters[std::string(gOverlayParamLatitude)] = overlayFixed6(latitude);
+        parameters[std::string(gOverlayParamLongitude)] = overlayFixed6(longitude);
     });
     if (isActive() && forceRefresh) postForceRefresh();
 }
 
 void KZJOverlay::setRadius(float radius, bool forceRefresh) {
     if (!hasRadius()) return;
-    parameters_.change([&](auto& parameters) { parameters[std::string(gOverlayParamRadius)] = fixed6(radius); });
+    parameters_.change([&](auto& parameters) { parameters[std::string(gOverlayParamRadius)] = overlayFixed6(radius); });
     if (isActive() && forceRefresh) postForceRefresh();
 }
 

@@ -28,12 +28,12 @@
 namespace engine {
 namespace {
 
-std::string lowerCase(std::string text) {
+std::string utilLowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+std::string utilReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
@@ -217,9 +217,9 @@ std::string KZJUtil::formatedTemperature(int temperature) {
 }
 
 std::string KZJUtil::stringWithCorrectedPatternFormat(const std::string& pattern) {
-    auto result = replaceAll(pattern, "%s", "%@");
+    auto result = utilReplaceAll(pattern, "%s", "%@");
     for (unsigned i = 0; i <= 4; ++i)
-        result = replaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
+        result = utilReplaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
     return result;
 }
 
@@ -240,11 +240,11 @@ std::string KZJUtil::getDeviceId() {
 }
 
 std::string KZJUtil::getDeviceIdLowerCase() {
-    return lowerCase(getDeviceId());
+    return utilLowerCase(getDeviceId());
 }
 
 std::string KZJUtil::getDeviceModelLowerCase() {
-    return lowerCase(platform::Device::current().model());
+    return utilLowerCase(platform::Device::current().model());
 }
 
 std::string KZJUtil::deviceModelID() {
@@ -309,7 +309,7 @@ std::string KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(const platform::Ti
 
 std::string KZJUtil::buildStamp(const std::string& compileDate, const std::string& compileTime) {
     // The compiler pads a one-digit day with a blank ("Jan  2 2026"); the pattern wants one.
-    auto date = replaceAll(compileDate, "  ", " 0");
+    auto date = utilReplaceAll(compileDate, "  ", " 0");
     auto parsed = platform::DateFormatter("MMM dd yyyy HH:mm:ss", "en_US_POSIX", platform::TimeZone::utc())
                       .parse(date + " " + compileTime);
     if (!parsed) return {};
@@ -324,7 +324,7 @@ std::string KZJUtil::buildInfo() {
     if (changelist.is_number()) changelistText = changelist.dump();
     const bool hasChangelist = !changelist.is_null();
     auto pattern =
-        replaceAll(KZJLocalization::localizedString("version_info"), "%@", hasChangelist ? "%@.%@.%@" : "%@.%@");
+        utilReplaceAll(KZJLocalization::localizedString("version_info"), "%@", hasChangelist ? "%@.%@.%@" : "%@.%@");
     return KZJUtilString::stringWithFormat(
         pattern, {bundle.infoString("CFBundleVersion"), buildStamp(__DATE__, __TIME__), changelistText});
 }
@@ -348,7 +348,7 @@ std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double l
     request.timeoutSeconds = gTimeoutURLConnection;
     auto reply = platform::net::HttpClient::shared().sendSync(request);
     if (!reply || !reply->isSuccess()) return {};
-    auto text = replaceAll(reply->body, "\"", "");
+    auto text = utilReplaceAll(reply->body, "\"", "");
     return text.size() > 6 ? text.substr(6) : std::string();
 }
 

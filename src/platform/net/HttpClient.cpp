@@ -29,7 +29,7 @@ constexpr double kLongestTimeoutSeconds = 7 * 24 * 3600.0;
 constexpr long kMaxConnectionsPerHost = 6;
 constexpr const char* kAllowedProtocols = "http,https";
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool headerNameEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
@@ -134,7 +134,7 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     bool hasExpect = false;
     for (const auto& [name, value] : request.headers) {
         if (!isToken(name) || hasLineBreak(value)) return makeError(kErrorBadRequest, "A request header is not valid.");
-        hasExpect = hasExpect || equalsIgnoringCase(name, "Expect");
+        hasExpect = hasExpect || headerNameEquals(name, "Expect");
         // "Name;" is curl's way of sending a header with an empty value.
         auto line = value.empty() ? name + ";" : name + ": " + value;
         transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
@@ -274,7 +274,7 @@ std::string defaultUserAgent() {
 
 void Request::setHeader(std::string name, std::string value) {
     for (auto& header : headers) {
-        if (equalsIgnoringCase(header.first, name)) {
+        if (headerNameEquals(header.first, name)) {
             header.second = std::move(value);
             return;
         }
@@ -284,7 +284,7 @@ void Request::setHeader(std::string name, std::string value) {
 
 std::optional<std::string> Response::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (headerNameEquals(key, name)) return value;
     }
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedValue(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
@@ -35,16 +35,16 @@ CacheControl CacheControl::of(const Response& response) {
     std::string_view rest = *value;
     while (!rest.empty()) {
         auto comma = rest.find(',');
-        auto directive = trimmed(rest.substr(0, comma));
+        auto directive = trimmedValue(rest.substr(0, comma));
         rest = comma == rest.npos ? std::string_view{} : rest.substr(comma + 1);
         auto equals = directive.find('=');
-        auto name = lowered(trimmed(directive.substr(0, equals)));
+        auto name = lowered(trimmedValue(directive.substr(0, equals)));
         if (name == "no-store") {
             control.noStore = true;
         } else if (name == "no-cache") {
             control.noCache = true;
         } else if (name == "max-age" && equals != directive.npos) {
-            auto number = trimmed(directive.substr(equals + 1));
+            auto number = trimmedValue(directive.substr(equals + 1));
             if (!number.empty() && number.front() == '"' && number.size() >= 2)
                 number = number.substr(1, number.size() - 2);
             long long seconds = 0;

@@ -14,7 +14,7 @@ namespace platform::ui {
 
 namespace {
 
-constexpr double kSideMargin = 15;
+constexpr double kCellSideMargin = 15;
 
 /// The chevron, check mark or info circle the accessory type asks for, drawn in code.
 class AccessoryGlyph : public View {
@@ -258,7 +258,7 @@ Rect TableViewCell::contentFrame() const {
         if (indentWhileEditing_ && editingStyle_ != TableViewCellEditingStyle::None) left = kEditingControlWidth;
         if (showsReorderControl_) right = kEditingControlWidth;
     } else if (accessoryView_ || accessoryType_ != TableViewCellAccessoryType::None) {
-        right = accessoryView_ ? accessoryView_->frame().width() + kSideMargin : kAccessoryWidth;
+        right = accessoryView_ ? accessoryView_->frame().width() + kCellSideMargin : kAccessoryWidth;
     }
     double shift = 0;
     if (showingDeleteConfirmation_ && !editing_) shift = -kDeleteConfirmationWidth;
@@ -276,7 +276,7 @@ void TableViewCell::layoutSubviews() {
     if (accessoryView_) {
         const Size size = accessoryView_->frame().size;
         accessoryView_->setFrame(
-            {b.width() - kSideMargin - size.width, (b.height() - size.height) / 2, size.width, size.height});
+            {b.width() - kCellSideMargin - size.width, (b.height() - size.height) / 2, size.width, size.height});
         accessoryView_->setHidden(!accessoryShown);
     }
     if (accessoryGlyph_) {
@@ -286,17 +286,17 @@ void TableViewCell::layoutSubviews() {
 
     // The style's own subviews inside the content view.
     const Rect content = contentView_->bounds();
-    double x = kSideMargin + indentationLevel_ * indentationWidth_;
+    double x = kCellSideMargin + indentationLevel_ * indentationWidth_;
     if (imageView_ && imageView_->image()) {
         const Size size = imageView_->image()->size();
         const double w = std::min(size.width, content.height());
         imageView_->setFrame({x, (content.height() - std::min(size.height, content.height())) / 2, w,
                               std::min(size.height, content.height())});
-        x += w + kSideMargin;
+        x += w + kCellSideMargin;
     } else if (imageView_) {
         imageView_->setFrame({x, 0, 0, 0});
     }
-    const double width = std::max(0.0, content.width() - x - kSideMargin);
+    const double width = std::max(0.0, content.width() - x - kCellSideMargin);
     if (style_ == TableViewCellStyle::Subtitle && detailTextLabel_ && !detailTextLabel_->text().empty()) {
         const double top = (content.height() - 40) / 2;
         if (textLabel_) textLabel_->setFrame({x, top, width, 21});

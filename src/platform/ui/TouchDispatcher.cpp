@@ -17,7 +17,7 @@ bool isTerminal(State s) {
     return s == State::Ended || s == State::Cancelled || s == State::Failed;
 }
 
-double nowSeconds() {
+double touchNowSeconds() {
     return std::chrono::duration<double>(platform::RunLoop::main().now()).count();
 }
 
@@ -29,7 +29,7 @@ TouchDispatcher::~TouchDispatcher() {
 
 Event TouchDispatcher::makeEvent(const std::vector<Touch*>& changed) const {
     Event event;
-    event.timestamp = nowSeconds();
+    event.timestamp = touchNowSeconds();
     event.changed = changed;
     for (const auto& t : touches_) event.all.push_back(t.get());
     return event;
@@ -63,7 +63,7 @@ void TouchDispatcher::gatherParticipants(View* hit) {
 
 void TouchDispatcher::began(const std::vector<Point>& points) {
     if (points.empty()) return;
-    const double now = nowSeconds();
+    const double now = touchNowSeconds();
     const bool newSequence = touches_.empty();
     if (newSequence) {
         View* hit = window_.hitTest(points.front());
@@ -95,7 +95,7 @@ void TouchDispatcher::began(const std::vector<Point>& points) {
 
 void TouchDispatcher::moved(const std::vector<Point>& points) {
     if (touches_.empty()) return;
-    const double now = nowSeconds();
+    const double now = touchNowSeconds();
     std::vector<Touch*> changed;
     for (size_t i = 0; i < touches_.size() && i < points.size(); ++i) {
         Touch& t = *touches_[i];
@@ -110,7 +110,7 @@ void TouchDispatcher::moved(const std::vector<Point>& points) {
 
 void TouchDispatcher::ended() {
     if (touches_.empty()) return;
-    const double now = nowSeconds();
+    const double now = touchNowSeconds();
     std::vector<Touch*> changed;
     for (auto& t : touches_) {
         t->phase = TouchPhase::Ended;

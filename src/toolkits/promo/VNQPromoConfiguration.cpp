@@ -18,7 +18,7 @@ std::optional<std::string> text(const nlohmann::json& object, const char* group,
 }
 
 // A value written as text the way the platform prints it: true as "1", numbers plainly.
-std::string printed(const nlohmann::json& value) {
+std::string printedValue(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
     if (value.is_number()) return value.dump();
@@ -49,15 +49,16 @@ VNQPromoConfiguration::VNQPromoConfiguration(const std::string& key, const nlohm
       displayURL_(text(data, "details", "displayUrl")),
       promoTitle_(text(data, "details", "promoTitle")),
       originalEndpointURL_(text(data, "details", "endpointUrl")) {
-    const std::string open = printed(platform::json::at(platform::json::at(data, "details"), "openInNativeBrowser"));
+    const std::string open =
+        printedValue(platform::json::at(platform::json::at(data, "details"), "openInNativeBrowser"));
     openInNativeBrowser_ = open == "1" || open == "true";
     const auto& assets = platform::json::at(platform::json::at(data, "appearance"), "assetUrls");
     if (assets.is_object())
         for (const auto& [name, address] : assets.items())
             if (address.is_string()) assetURLs_[name] = address.get<std::string>();
     const auto& lifecycle = platform::json::at(data, "lifecycle");
-    const std::string end = printed(platform::json::at(lifecycle, "endDate"));
-    const std::string launch = printed(platform::json::at(lifecycle, "launchDate"));
+    const std::string end = printedValue(platform::json::at(lifecycle, "endDate"));
+    const std::string launch = printedValue(platform::json::at(lifecycle, "launchDate"));
     endDate_ = readDate(end, "yyyy-MM-dd'T'HH:mm:ss'Z'");
     launchDate_ = readDate(launch, "yyyy-MM-dd'T'HH:mm:ss'Z'");
     if (!endDate_ || !launchDate_) {

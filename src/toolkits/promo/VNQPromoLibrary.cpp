@@ -20,7 +20,7 @@ namespace promo {
 
 namespace {
 
-constexpr double kTimeoutSeconds = 10;
+constexpr double kLibraryTimeoutSeconds = 10;
 constexpr const char* kInvalidResponse = "Invalid response received from promotion configuration retrieval.";
 
 // The id kept under `key`, or `make()` stored there; answers whether it was made now.
@@ -119,7 +119,7 @@ void VNQPromoLibrary::fetchPromotionConfigurations(FetchCompletion completion) {
     request.setHeader("Content-Type", "application/json");
     request.setHeader("Accept", "application/json");
     request.setHeader("X-Public-Key", key);
-    request.timeoutSeconds = kTimeoutSeconds;
+    request.timeoutSeconds = kLibraryTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const bool logging = debug();
     platform::net::HttpClient::shared().send(

@@ -19,7 +19,7 @@ namespace promo {
 
 namespace {
 
-constexpr double kTimeoutSeconds = 10;
+constexpr double kPushTimeoutSeconds = 10;
 
 using platform::Error;
 using Json = nlohmann::json;
@@ -178,7 +178,7 @@ void VNQPushNotificationService::fetchPushNotificationPreferences(PreferencesDon
     request.setHeader("Content-Type", "application/json");
     request.setHeader("Accept", "application/json");
     request.setHeader("X-Public-Key", key);
-    request.timeoutSeconds = kTimeoutSeconds;
+    request.timeoutSeconds = kPushTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const bool logging = VNQDataStore::sharedStore().debug();
     platform::net::HttpClient::shared().send(

@@ -12,7 +12,7 @@ namespace promo {
 
 namespace {
 
-constexpr double kTimeoutSeconds = 10;
+constexpr double kStudioTimeoutSeconds = 10;
 
 platform::Error failure(std::string message, const std::string& method) {
     auto error = VNQDataStore::customErrorWithMessage(std::move(message));
@@ -49,7 +49,7 @@ void VNQStudioWebService::postWithData(const FormFields& fields, Completion comp
     request.body = VNQString::encodedStringFromDictionary(fields);
     request.setHeader("Content-Length", std::to_string(request.body.size()));
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    request.timeoutSeconds = kTimeoutSeconds;
+    request.timeoutSeconds = kStudioTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const std::string method = methodOf(fields);
     platform::net::HttpClient::shared().send(

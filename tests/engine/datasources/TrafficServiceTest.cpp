@@ -1,4 +1,5 @@
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -219,7 +220,7 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         server_.server.Get("/gateway", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             const auto action = request.get_param_value("Action");
             if (action == "Mobile.Device.Register") {
                 ++registrations_;
@@ -228,8 +229,9 @@ protected:
                 return;
             }
             ++authorizations_;
-            // Slow enough that concurrent callers arrive while one authorizes.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // The reply waits for the callers a test expects, so they all ask while one
+            // authorizes; the bound only ends a test whose callers never come.
+            callersChanged_.wait_for(lock, std::chrono::seconds(30), [this] { return callers_ >= expectedCallers_; });
             response.set_content(R"(<Inrix statusId="43" statusText="TokenExpired"><AuthResponse><AuthToken expiry=")" +
                                      expiry_ + R"(">tok-)" + std::to_string(authorizations_) +
                                      "</AuthToken><ServerPath>" + defaultPath_ + "</ServerPath><ServerPaths>" + paths_ +
@@ -254,6 +256,8 @@ protected:
 
     testing_support::LoopbackServer server_;
     std::mutex mutex_;
+    std::condition_variable callersChanged_;
+    int callers_ = 0, expectedCallers_ = 0;
     int registrations_ = 0, authorizations_ = 0;
     std::string expiry_, defaultPath_, paths_;
     engine::KZJSettings settings_;
@@ -280,8 +284,19 @@ TEST_F(ScriptedTrafficServiceTest, OneThreadAuthorizesWhileTheOthersWait) {
     expiry_ = iso(platform::now() + std::chrono::seconds(3600));
     std::vector<std::thread> threads;
     std::vector<std::string> tokens(6);
+    {
+        std::lock_guard lock(mutex_);
+        expectedCallers_ = static_cast<int>(tokens.size());
+    }
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        threads.emplace_back([&, i] { tokens[i] = provider_->inrixAuthorizationToken(); });
+        threads.emplace_back([&, i] {
+            {
+                std::lock_guard lock(mutex_);
+                ++callers_;
+            }
+            callersChanged_.notify_all();
+            tokens[i] = provider_->inrixAuthorizationToken();
+        });
     for (auto& thread : threads) thread.join();
     for (const auto& token : tokens) EXPECT_EQ(token, "tok-1");
     std::lock_guard lock(mutex_);

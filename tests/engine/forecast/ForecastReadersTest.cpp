@@ -17,13 +17,13 @@ using testing_support::readFile;
 
 using ForecastReadersTest = ForecastTest;
 
-std::string fixture(const char* name) {
+std::string forecastFixture(const char* name) {
     return readFile(fixturePath(std::string("engine/forecast/") + name));
 }
 
 TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservation) {
     engine::KZJDailyDataSource reader;
-    ASSERT_TRUE(reader.parseData(fixture("daily.xml")));
+    ASSERT_TRUE(reader.parseData(forecastFixture("daily.xml")));
     ASSERT_EQ(reader.count(), 5u) << "the Day elements outside DailyForecast are ignored";
     const auto& first = *reader.objectAtIndex(0);
     EXPECT_EQ(first.iconID, 66);
@@ -61,7 +61,7 @@ TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservati
     // Metric units read the Celsius phrases and write metric texts.
     setUnits(1, 1, 1, 1);
     engine::KZJDailyDataSource metric;
-    ASSERT_TRUE(metric.parseData(fixture("daily.xml")));
+    ASSERT_TRUE(metric.parseData(forecastFixture("daily.xml")));
     EXPECT_EQ(metric.objectAtIndex(0)->dayDesc, "Partly cloudy, high 12C");
     EXPECT_EQ(metric.currentForecast()->currentCondition.at("Temp"), "23°C");
     EXPECT_EQ(metric.currentForecast()->currentCondition.at("Wind Speed"), "16 km/h");
@@ -83,7 +83,7 @@ TEST_F(ForecastReadersTest, CalmWindAndMissingValues) {
 
 TEST_F(ForecastReadersTest, HourlyRecordsAppendAcrossDocuments) {
     engine::KZJHourlyDataSource reader;
-    const auto document = fixture("hourly.xml");
+    const auto document = forecastFixture("hourly.xml");
     ASSERT_TRUE(reader.parseData(document));
     ASSERT_EQ(reader.count(), 24u);
     const auto& fourth = *reader.objectAtIndex(3);
@@ -101,14 +101,14 @@ TEST_F(ForecastReadersTest, HourlyRecordsAppendAcrossDocuments) {
 
 TEST_F(ForecastReadersTest, TruncatedAndHostileDocumentsKeepWhatWasRead) {
     engine::KZJHourlyDataSource truncated;
-    const auto result = truncated.parseData(fixture("hourly_truncated.xml"));
+    const auto result = truncated.parseData(forecastFixture("hourly_truncated.xml"));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().domain, "platform.xml");
     EXPECT_GT(truncated.count(), 0u);
     EXPECT_LT(truncated.count(), 24u);
 
     engine::KZJHourlyDataSource hostile;
-    EXPECT_FALSE(hostile.parseData(fixture("hostile.xml"))) << "entity amplification is refused";
+    EXPECT_FALSE(hostile.parseData(forecastFixture("hostile.xml"))) << "entity amplification is refused";
     ASSERT_EQ(hostile.count(), 1u);
     const auto& hour = *hostile.objectAtIndex(0);
     EXPECT_EQ(hour.iconID, 2147483647);
@@ -126,7 +126,7 @@ TEST_F(ForecastReadersTest, TruncatedAndHostileDocumentsKeepWhatWasRead) {
 
 TEST_F(ForecastReadersTest, BuoysNeedTheirOwnElement) {
     engine::KZJBuoyDataSource reader;
-    EXPECT_FALSE(reader.parseData(fixture("buoys.xml"))) << "the unclosed Buoy makes the document malformed";
+    EXPECT_FALSE(reader.parseData(forecastFixture("buoys.xml"))) << "the unclosed Buoy makes the document malformed";
     ASSERT_EQ(reader.count(), 2u) << "a Buoy left open loses its record to the next one";
     const auto& boston = *reader.objectAtIndex(0);
     EXPECT_EQ(boston.buoyId, "44013");
@@ -139,7 +139,7 @@ TEST_F(ForecastReadersTest, BuoysNeedTheirOwnElement) {
 
 TEST_F(ForecastReadersTest, Alerts) {
     engine::KZJAlertDataSource reader;
-    ASSERT_TRUE(reader.parseData(fixture("alerts.xml")));
+    ASSERT_TRUE(reader.parseData(forecastFixture("alerts.xml")));
     ASSERT_EQ(reader.count(), 3u);
     EXPECT_EQ(reader.objectAtIndex(0)->alertMessage, "Heavy rain may cause flooding & rapid rises.");
     EXPECT_EQ(reader.objectAtIndex(0)->messageType(), 2);

@@ -23,7 +23,7 @@ namespace {
 
 using namespace engine;
 
-std::string fixture(const std::string& name) {
+std::string marineFixture(const std::string& name) {
     return testing_support::readFile(testing_support::fixturePath("engine/geodata/" + name));
 }
 
@@ -62,7 +62,7 @@ TEST_F(GeoMarineTest, BuoyReadingsFollowTheUsersUnits) {
     auto manager = managerFor(18);
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->mutex().name(), "Buoy Object Manager.mutex");
-    manager->parseData(fixture("buoys.gml"));
+    manager->parseData(marineFixture("buoys.gml"));
     auto buoys = objectsOf<GeoBuoyObject>(*manager);
     ASSERT_EQ(buoys.size(), 2u);
     const GeoBuoyObject& boston = *buoys[0];
@@ -105,7 +105,7 @@ TEST_F(GeoMarineTest, BuoyReadingsFollowTheUsersUnits) {
 TEST_F(GeoMarineTest, TidesComeInCompleteNumberedTriples) {
     auto manager = managerFor(20);
     ASSERT_TRUE(manager);
-    manager->parseData(fixture("tides.gml"));
+    manager->parseData(marineFixture("tides.gml"));
     auto stations = objectsOf<GeoTideObject>(*manager);
     ASSERT_EQ(stations.size(), 2u);
     const GeoTideObject& honolulu = *stations[0];
@@ -129,7 +129,7 @@ TEST_F(GeoMarineTest, MarineZonesReadTheirRingAndOutline) {
     auto coastal = managerFor(19, "Coastal");
     ASSERT_TRUE(coastal);
     EXPECT_EQ(coastal->mutex().name(), "Marine forecast object Manager.mutex");
-    coastal->parseData(fixture("marine_zones.gml"));
+    coastal->parseData(marineFixture("marine_zones.gml"));
     coastal->finalizeData();
     // Area families keep document order.
     std::vector<std::shared_ptr<GeoMarineForecastBaseObject>> zones;
@@ -246,7 +246,7 @@ TEST_F(GeoMarineTest, RadarSitesReadTypeAndState) {
     auto manager = managerFor(26);
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->mutex().name(), "Live Radar Object Manager.mutex");
-    manager->parseData(fixture("radar_sites.gml"));
+    manager->parseData(marineFixture("radar_sites.gml"));
     GeoObjectList sorted = manager->geoObjects();
     std::vector<std::shared_ptr<GeoRadarObject>> sites;
     for (const auto& object : sorted) sites.push_back(std::dynamic_pointer_cast<GeoRadarObject>(object));

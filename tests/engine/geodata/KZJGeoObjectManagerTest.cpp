@@ -29,14 +29,14 @@ namespace {
 
 using namespace engine;
 
-std::string fixture(const std::string& name) {
+std::string objectFixture(const std::string& name) {
     std::ifstream file(testing_support::fixturePath("engine/geodata/" + name), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
 }
 
-std::shared_ptr<KZJOverlay> overlayOfType(std::int32_t type) {
+std::shared_ptr<KZJOverlay> objectOverlayOfType(std::int32_t type) {
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(type);
     overlay->setName("Overlay " + std::to_string(type));
@@ -56,10 +56,10 @@ protected:
 };
 
 TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     EXPECT_EQ(manager->mutex().name(), "Storm Cell Manager.mutex");
     platform::LogCapture log;
-    manager->parseData(fixture("storm_cells.gml"));
+    manager->parseData(objectFixture("storm_cells.gml"));
 
     // Most severe first, newest first within a severity; the earthquake member and the
     // stray metadata element give nothing.
@@ -78,8 +78,8 @@ TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
 }
 
 TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
-    const std::string good = fixture("storm_cells.gml");
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
+    const std::string good = objectFixture("storm_cells.gml");
     manager->parseData(good);
     ASSERT_EQ(manager->geoObjects().size(), 4u);
 
@@ -151,7 +151,7 @@ TEST_F(GeoManagerTest, StormCellExclusionFollowsTheConfiguredStormCellOverlay) {
     configured.settings().publishSnapshot();
 
     // The manager's own overlay has rules of its own; the configured overlay's decide.
-    auto overlay = overlayOfType(2);
+    auto overlay = objectOverlayOfType(2);
     overlay->setExcludeOptions(optionsAroundNow(10));
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
 
@@ -185,7 +185,7 @@ TEST_F(GeoManagerTest, StormCellExclusionFallsBackToTheGlobalRules) {
     global->setEndDate(now + std::chrono::hours(24));
     configured.settings().publishSnapshot();
 
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     GeoStormCellObject cell;
     cell.setHeight(100);
     EXPECT_TRUE(manager->filterOutParsedObject(cell)) << "the global height of 100 feet";
@@ -194,8 +194,8 @@ TEST_F(GeoManagerTest, StormCellExclusionFallsBackToTheGlobalRules) {
 }
 
 TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
-    auto manager = KZJGeoObjectManager::create<GeoEarthquakeObjectManager>(overlayOfType(4));
-    manager->parseData(fixture("earthquakes.gml"));
+    auto manager = KZJGeoObjectManager::create<GeoEarthquakeObjectManager>(objectOverlayOfType(4));
+    manager->parseData(objectFixture("earthquakes.gml"));
     ASSERT_EQ(manager->geoObjects().size(), 2u);
     auto first = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[0]);
     auto second = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[1]);
@@ -286,7 +286,7 @@ TEST_F(GeoManagerTest, FamilyTable) {
             continue;
         }
         if (!family) continue;
-        auto overlay = overlayOfType(row.type);
+        auto overlay = objectOverlayOfType(row.type);
         if (row.dataType) {
             auto config = std::make_shared<DataProviderConfiguration>();
             config->parameters()["dataType"] = row.dataType;
@@ -310,7 +310,7 @@ TEST_F(GeoManagerTest, FamilyTable) {
         EXPECT_TRUE(family.dataType >= 1 && family.dataType <= 28 && family.dataType != 25) << family.dataType;
 
     // A watch box names no element, so its documents yield nothing.
-    auto boxes = geoFamilyForDataType(3)->create(overlayOfType(3));
+    auto boxes = geoFamilyForDataType(3)->create(objectOverlayOfType(3));
     boxes->parseData(
         "<collection><gml:featureMember><WATCH_BOX><gml:X>1</gml:X></WATCH_BOX>"
         "</gml:featureMember></collection>");
@@ -337,7 +337,7 @@ TEST_F(GeoManagerTest, IncompleteConfigurationGivesNoManager) {
                                return std::static_pointer_cast<KZJGeoObjectManager>(
                                    KZJGeoObjectManager::create<ConfiguredManager>(std::move(overlay)));
                            }};
-    auto overlay = overlayOfType(10);
+    auto overlay = objectOverlayOfType(10);
     platform::LogCapture log;
     EXPECT_EQ(createGeoObjectManager(family, overlay), nullptr);
     EXPECT_TRUE(
@@ -357,7 +357,7 @@ public:
 };
 
 TEST_F(GeoManagerTest, SortedInsertion) {
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     GeoObjectList list;
     for (int severity : {0, 8, 3, 8}) {
         auto cell = std::make_shared<GeoStormCellObject>();
@@ -391,7 +391,7 @@ private:
 
 TEST_F(GeoManagerTest, BlockedSortedInsertionMatchesOneList) {
     // Enough objects for the blocks to split many times; few keys, so ties are common.
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     GeoObjectList list;
     SortedGeoObjectBlocks blocks;
     std::uint32_t state = 12345;
@@ -410,12 +410,12 @@ TEST_F(GeoManagerTest, BlockedSortedInsertionMatchesOneList) {
 class GeoManagerLoadTest : public testing_support::MainLoopTest {};
 
 TEST_F(GeoManagerTest, HurricanesAreNeverDecluttered) {
-    auto overlay = overlayOfType(7);
+    auto overlay = objectOverlayOfType(7);
     overlay->setHasDecluttering(true);
     overlay->setIsTurnedON(KZJOverlay::kStateOn);
     auto manager = createGeoObjectManager(overlay);
     ASSERT_NE(manager, nullptr);
-    manager->parseData(fixture("hurricanes.gml"));
+    manager->parseData(objectFixture("hurricanes.gml"));
     const auto count = manager->geoObjects().size();
     ASSERT_GT(count, 0u);
     platform::LogCapture log;
@@ -432,10 +432,10 @@ TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
     const auto saved = bundle.resourcePath();
     const auto dir = std::filesystem::temp_directory_path() / ("shipped-gml-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "shipped_cells.gml", std::ios::binary) << fixture("storm_cells.gml");
+    std::ofstream(dir / "shipped_cells.gml", std::ios::binary) << objectFixture("storm_cells.gml");
     bundle.setResourcePath(dir);
 
-    auto overlay = overlayOfType(2);
+    auto overlay = objectOverlayOfType(2);
     overlay->setPollingFromFileName("shipped_cells");
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
     // The address is never asked: the shipped file stands in for it.
@@ -446,7 +446,7 @@ TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
     manager->refreshData();
     EXPECT_EQ(manager->geoObjects().size(), 4u) << "the shipped file is read once";
 
-    auto missing = overlayOfType(2);
+    auto missing = objectOverlayOfType(2);
     missing->setPollingFromFileName("not_shipped");
     auto without = KZJGeoObjectManager::create<GeoStormCellObjectManager>(missing);
     without->setSyncUrl("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/cells");
@@ -461,7 +461,7 @@ TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
 
 TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     testing_support::LoopbackServer server;
-    const std::string cells = fixture("storm_cells.gml");
+    const std::string cells = objectFixture("storm_cells.gml");
     server.server.Get("/cells",
                       [&](const httplib::Request&, httplib::Response& r) { r.set_content(cells, "application/xml"); });
     server.server.Get("/nocontent", [&](const httplib::Request&, httplib::Response& r) {
@@ -470,7 +470,7 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     });
     server.start();
 
-    auto overlay = overlayOfType(2);
+    auto overlay = objectOverlayOfType(2);
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
     std::vector<const void*> announced;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(

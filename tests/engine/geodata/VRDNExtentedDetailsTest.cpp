@@ -72,7 +72,7 @@ TEST(VRDNExtentedDetailsTest, CellIdIsOnePathSegment) {
 }
 
 /// Records the report and the thread it came on.
-struct Recorder : VRDNExtentedDetailsDelegate {
+struct DetailsRecorder : VRDNExtentedDetailsDelegate {
     int successes = 0, failures = 0;
     bool onMain = true;
     void successfullyLoadedDetails() override {
@@ -93,7 +93,7 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
         bool loaded;
     } cases[] = {{"QZ101", true}, {"KX999", false}};
     for (const auto& c : cases) {
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<DetailsRecorder>();
         auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder);
         platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
         ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; })) << c.id;

@@ -34,11 +34,12 @@ namespace {
 
 using namespace engine;
 
-std::string fixture(const std::string& name) {
+std::string weatherFixture(const std::string& name) {
     return testing_support::readFile(testing_support::fixturePath("engine/geodata/" + name));
 }
 
-std::shared_ptr<KZJOverlay> overlayOfType(std::int32_t type, std::optional<std::string> dataType = std::nullopt) {
+std::shared_ptr<KZJOverlay> weatherOverlayOfType(std::int32_t type,
+                                                 std::optional<std::string> dataType = std::nullopt) {
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(type);
     overlay->setName("Overlay " + std::to_string(type));
@@ -73,7 +74,7 @@ TEST(WeatherFamiliesTest, FamilyRows) {
         const auto* family = geoFamilyForDataType(c.dataType);
         ASSERT_NE(family, nullptr) << c.dataType;
         EXPECT_STREQ(family->managerClass, c.managerClass);
-        auto manager = family->create(overlayOfType(c.dataType, "Severe"));
+        auto manager = family->create(weatherOverlayOfType(c.dataType, "Severe"));
         EXPECT_EQ(manager->currentGeoType(), c.dataType);
         EXPECT_EQ(manager->mutex().name(), c.lockName);
     }
@@ -93,7 +94,7 @@ TEST(WeatherFamiliesTest, EarthquakeMagnitudeGivesIconSize) {
 
 TEST(WeatherFamiliesTest, StormCellSeverityOrder) {
     // Most severe first, newest first within a severity; a tie goes before its equals.
-    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlayOfType(2));
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(weatherOverlayOfType(2));
     GeoObjectList list;
     struct Cell {
         std::int32_t severity;
@@ -170,8 +171,8 @@ TEST(WeatherFamiliesTest, VRDNHeadingAndRanks) {
 TEST(WeatherFamiliesTest, VRDNCellsAreReadWithUtcValidTimes) {
     // The device is five hours behind UTC: "VT" is still read as the UTC clock time.
     testing_support::TimeZoneScope zone{"America/Chicago"};
-    auto manager = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
-    manager->parseData(fixture("vrdn_cells.gml"));
+    auto manager = KZJGeoObjectManager::create<GeoVRDNObjectManager>(weatherOverlayOfType(27));
+    manager->parseData(weatherFixture("vrdn_cells.gml"));
     ASSERT_EQ(manager->geoObjects().size(), 2u);
     // The feed has no order of its own.
     auto byId = [&](const std::string& id) {
@@ -232,8 +233,8 @@ TEST(WeatherFamiliesTest, HurricaneConeColourAndAlpha) {
 }
 
 TEST(WeatherFamiliesTest, HurricaneConeSidesPairWithinOneDocument) {
-    auto manager = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(overlayOfType(7));
-    manager->parseData(fixture("hurricanes.gml"));
+    auto manager = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(weatherOverlayOfType(7));
+    manager->parseData(weatherFixture("hurricanes.gml"));
     const auto& objects = manager->geoObjects();
     const auto cones = objectsOf<GeoHurricaneConeObject>(objects);
     ASSERT_EQ(cones.size(), 2u);
@@ -320,8 +321,8 @@ TEST(WeatherFamiliesTest, WarningStyleNamesAndKinds) {
             if (auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object))
                 styledClasses.push_back((*object)->className());
         });
-    auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Severe"));
-    manager->parseData(fixture("warnings.gml"));
+    auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
+    manager->parseData(weatherFixture("warnings.gml"));
     manager->finalizeData();
     EXPECT_EQ(styleNames, (std::vector<std::string>{"Tornado_Warning", "Tornado_(null)"}));
     EXPECT_EQ(styledClasses,
@@ -367,26 +368,27 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
         {"Marine", "GeoWatchesAndWarningsMarineObject"},     {"Other", "GeoWatchesAndWarningsOtherObject"},
     };
     for (const auto& c : cases) {
-        auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, c.dataType));
+        auto manager =
+            KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, c.dataType));
         auto object = manager->createParserObject();
         ASSERT_TRUE(object);
         EXPECT_STREQ(object->className(), c.className);
     }
     // A misconfigured overlay reads nothing and says why.
     platform::LogCapture log;
-    auto bad = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "severe"));
+    auto bad = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "severe"));
     EXPECT_EQ(bad->createParserObject(), nullptr);
     EXPECT_TRUE(log.contains("DataProvider config for WatchesAndWarnings overlay should have defined dataType param."));
     EXPECT_EQ(bad->mutex().name(), "Watches And Warnings object Manager.mutex") << "no \"(null)\" lock";
     // ... and gets no manager at all, so it is told once, not once per member on every load.
     platform::LogCapture refused;
-    EXPECT_EQ(createGeoObjectManager(overlayOfType(10, "severe")), nullptr);
+    EXPECT_EQ(createGeoObjectManager(weatherOverlayOfType(10, "severe")), nullptr);
     EXPECT_EQ(
         std::count_if(refused.lines().begin(), refused.lines().end(),
                       [](const std::string& line) { return line.find("should have defined dataType") != line.npos; }),
         1);
     // With categories the objects are of the base class.
-    auto categorized = overlayOfType(10);
+    auto categorized = weatherOverlayOfType(10);
     categorized->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>(
         std::vector<std::shared_ptr<KZJOverlayCategory>>{std::make_shared<KZJOverlayCategory>()}));
     auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(categorized);
@@ -394,7 +396,7 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
 }
 
 TEST(WeatherFamiliesTest, WarningOutlineCutsConnectingSegments) {
-    auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Flood"));
+    auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Flood"));
     GeoWatchesAndWarningsSevereObject warning;
     using C = platform::map::LocationCoordinate2D;
     // A, B, c, d, e, B, A: a ring that goes out to an island and comes back the same way.
@@ -417,7 +419,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
         return testing_support::readFile(
             testing_support::sourcePath(std::string("demo/tilesvc/features/") + layer + ".gml"));
     };
-    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(overlayOfType(7));
+    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(weatherOverlayOfType(7));
     hurricanes->parseData(demo("0112"));
     const auto& storm = hurricanes->geoObjects();
     EXPECT_EQ(objectsOf<GeoHurricanePositionObject>(storm).size(), 12u);
@@ -432,7 +434,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
         EXPECT_TRUE(delegate.getHurricaneDate(position->validTime(), formatter)) << position->validTime();
     }
 
-    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
+    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(weatherOverlayOfType(27));
     cells->parseData(demo("0163"));
     ASSERT_EQ(cells->geoObjects().size(), 120u);
     for (const auto& object : cells->geoObjects()) {
@@ -441,7 +443,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
         EXPECT_GT(cell->validTime(), 0);
     }
 
-    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Severe"));
+    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
     warnings->parseData(demo("0123"));
     ASSERT_EQ(warnings->geoObjects().size(), 24u);
     WnWDrawingStyle style;
@@ -462,15 +464,15 @@ TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
     // never crashes a reader.
     testing_support::TimeZoneScope utc{"UTC"};
     platform::LogCapture quiet;
-    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(overlayOfType(7));
-    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(overlayOfType(10, "Flood"));
-    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(overlayOfType(27));
+    auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(weatherOverlayOfType(7));
+    auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Flood"));
+    auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(weatherOverlayOfType(27));
     struct Case {
         KZJGeoObjectManager* manager;
         std::string document;
-    } cases[] = {{hurricanes.get(), fixture("hurricanes.gml")},
-                 {warnings.get(), fixture("warnings.gml")},
-                 {cells.get(), fixture("vrdn_cells.gml")}};
+    } cases[] = {{hurricanes.get(), weatherFixture("hurricanes.gml")},
+                 {warnings.get(), weatherFixture("warnings.gml")},
+                 {cells.get(), weatherFixture("vrdn_cells.gml")}};
     for (auto& c : cases) {
         c.manager->parseData(c.document);
         c.manager->finalizeData();

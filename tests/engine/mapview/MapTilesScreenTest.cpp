@@ -34,9 +34,9 @@ public:
 
 // The smallest drawer of a tiles data source: draws a tile when all its sublayer tiles are
 // cached, asks for them otherwise, and redisplays a tile when its download reports.
-class RadarOverlayView : public OverlayView, public engine::KZJTilesLoadingProtocol {
+class TileRecordingOverlayView : public OverlayView, public engine::KZJTilesLoadingProtocol {
 public:
-    RadarOverlayView(std::shared_ptr<Overlay> overlay, std::shared_ptr<engine::KZJTilesDataSource> source)
+    TileRecordingOverlayView(std::shared_ptr<Overlay> overlay, std::shared_ptr<engine::KZJTilesDataSource> source)
         : OverlayView(std::move(overlay)), source_(std::move(source)) {}
     bool canDrawMapRect(const MapRect& mapRect, ZoomScale zoomScale) override {
         KZJMapArea area{mapRect, static_cast<float>(zoomScale)};
@@ -73,9 +73,9 @@ private:
 class Delegate : public MapViewDelegate {
 public:
     std::shared_ptr<engine::KZJTilesDataSource> source;
-    std::shared_ptr<RadarOverlayView> view;
+    std::shared_ptr<TileRecordingOverlayView> view;
     std::shared_ptr<OverlayView> viewForOverlay(MapView&, const std::shared_ptr<Overlay>& overlay) override {
-        view = std::make_shared<RadarOverlayView>(overlay, source);
+        view = std::make_shared<TileRecordingOverlayView>(overlay, source);
         source->setDrawerDelegate(view);
         return view;
     }

@@ -160,7 +160,7 @@ TEST_F(RadarDataControllerTest, WithoutScansNothingIsRequested) {
 }
 
 // Records what a download reports.
-class Recorder : public engine::RadarDataDownloadProtocol {
+class DownloadRecorder : public engine::RadarDataDownloadProtocol {
 public:
     void downloadStarted(const RadarSite&) override { add("started"); }
     void downloadFinished(const RadarSite& site, std::shared_ptr<engine::RadarData> data) override {
@@ -205,7 +205,7 @@ TEST(RadarDownloadTest, DownloadsADemoSitesScanOverTheDemoService) {
     provider->base = service.baseUrl();
     provider->versions["radar_klsx"] = {"20260101120000"};
     auto controller = RadarDataController::create(radar_test::environmentFor(provider));
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<DownloadRecorder>();
 
     platform::OperationQueue queue("radar downloads", 1);
     auto download = std::make_shared<engine::KZJRadarDataDownloadOperation>(RadarSite{"radar_klsx", "KLSX"});

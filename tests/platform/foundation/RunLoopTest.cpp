@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,21 +95,26 @@ TEST(OperationQueueTest, SerialQueueRunsInOrderAndSkipsCancelled) {
     EXPECT_TRUE(skipped->isFinished());
 }
 
-TEST(OperationQueueTest, ConcurrencyNeverExceedsTheMaximum) {
+TEST(OperationQueueTest, ConcurrencyReachesButNeverExceedsTheMaximum) {
+    // Each operation holds until three run at once (or every one has started), so the queue
+    // must run three side by side however the threads are scheduled; the bound only ends a
+    // queue that never does.
+    constexpr int kOperations = 30;
     platform::OperationQueue queue("wide", 3);
-    std::atomic<int> running{0}, peak{0};
-    for (int i = 0; i < 30; ++i)
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0, started = 0, peak = 0;
+    for (int i = 0; i < kOperations; ++i)
         queue.addOperation([&] {
-            int now = ++running;
-            int p = peak.load();
-            while (now > p && !peak.compare_exchange_weak(p, now)) {
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::unique_lock lock(mutex);
+            ++started;
+            peak = std::max(peak, ++running);
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(30), [&] { return running >= 3 || started == kOperations; });
             --running;
         });
     queue.waitUntilAllOperationsAreFinished();
-    EXPECT_LE(peak.load(), 3);
-    EXPECT_GE(peak.load(), 2);
+    EXPECT_EQ(peak, 3);
 }
 
 TEST_F(RunLoopTest, NestedLoopsAreCountedAndANestedAdvanceIsNeverUndone) {

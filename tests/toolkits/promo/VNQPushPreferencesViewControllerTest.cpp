@@ -18,7 +18,7 @@ using promo::VNQPushPreferencesViewController;
 
 namespace {
 
-struct Host : promo::VNQPushPreferencesViewControllerDelegate {
+struct PreferencesHost : promo::VNQPushPreferencesViewControllerDelegate {
     int created = 0, closed = 0;
     std::map<std::string, bool> changed;
     void pushPreferencesViewCreated(VNQPushPreferencesViewController&) override { ++created; }
@@ -60,7 +60,7 @@ protected:
     }
 
     promo::VNQPushNotificationService::Tree tree_;
-    std::shared_ptr<Host> host_ = std::make_shared<Host>();
+    std::shared_ptr<PreferencesHost> host_ = std::make_shared<PreferencesHost>();
     std::shared_ptr<VNQPushPreferencesViewController> screen_;
     std::shared_ptr<platform::ui::Window> window_;
 };

@@ -14,7 +14,7 @@ namespace {
 using platform::ui::Color;
 using platform::ui::Rect;
 
-std::shared_ptr<platform::ui::Image> templateImage(const std::string& name) {
+std::shared_ptr<platform::ui::Image> menuTemplateImage(const std::string& name) {
     auto image = platform::ui::Image::named(name);
     return image ? image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
 }
@@ -37,10 +37,10 @@ NavigationMenuTableViewCell::NavigationMenuTableViewCell(std::string reuseIdenti
     selectionContainer_->addSubview(selectionFill_);
     selectionContainer_->setHidden(true);
 
-    favoriteOffImageGray_ = templateImage("fav_icon_gray_outline.png");
-    favoriteOnImageGray_ = templateImage("fav_icon_gray_fill.png");
-    favoriteOffImageWhite_ = templateImage("fav_icon_white_outline.png");
-    favoriteOnImageWhite_ = templateImage("fav_icon_white_fill.png");
+    favoriteOffImageGray_ = menuTemplateImage("fav_icon_gray_outline.png");
+    favoriteOnImageGray_ = menuTemplateImage("fav_icon_gray_fill.png");
+    favoriteOffImageWhite_ = menuTemplateImage("fav_icon_white_outline.png");
+    favoriteOnImageWhite_ = menuTemplateImage("fav_icon_white_fill.png");
 
     favoriteButton_ = platform::ui::Button::create();
     favoriteButton_->addTarget([this](platform::ui::Control&) { onFavoriteButtonClick(); },

@@ -32,7 +32,7 @@ using namespace platform::ui;
 
 namespace {
 
-std::string lowerCase(std::string text) {
+std::string feedLowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
@@ -43,7 +43,7 @@ std::string colourWord(const Article& article) {
     const auto& items = SettingsManager::sharedManager().subcategoryItems();
     auto it = items.find(*article.subcategoryID());
     if (it == items.end() || !it->second->color()) return {};
-    return lowerCase(*it->second->color());
+    return feedLowerCase(*it->second->color());
 }
 
 Color hex(const char* text) {

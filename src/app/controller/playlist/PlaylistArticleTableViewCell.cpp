@@ -12,7 +12,8 @@ namespace app {
 namespace {
 using platform::ui::Rect;
 
-std::shared_ptr<platform::ui::Image> templateImage(const char* name, std::optional<double> side = std::nullopt) {
+std::shared_ptr<platform::ui::Image> playlistTemplateImage(const char* name,
+                                                           std::optional<double> side = std::nullopt) {
     auto image = platform::ui::Image::named(name);
     if (image && side) image = image->scaledToSize({*side, *side});
     return image ? image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
@@ -22,9 +23,9 @@ std::shared_ptr<platform::ui::Image> templateImage(const char* name, std::option
 PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double height)
     : StandardArticleTableViewCell(width, height, kReuseIdentifier) {
     setBackgroundColor(platform::ui::Color::clear());
-    uncheckedButtonImage_ = templateImage("unchecked.png");
-    checkedButtonImage_ = templateImage("checked.png");
-    dragControlImage_ = templateImage("move_arrows.png", kDragIconSide);
+    uncheckedButtonImage_ = playlistTemplateImage("unchecked.png");
+    checkedButtonImage_ = playlistTemplateImage("checked.png");
+    dragControlImage_ = playlistTemplateImage("move_arrows.png", kDragIconSide);
     const auto tint = BaseViewController::currentMode()->playlistTableViewCellButtonTint();
 
     checkButtonView_ = std::make_shared<platform::ui::View>();

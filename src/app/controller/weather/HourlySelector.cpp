@@ -22,7 +22,7 @@ constexpr double kTrackEnd = 260;
 constexpr double kPointsPerHour = 10;
 constexpr double kSecondsPerLabel = 4 * 3600;
 
-std::string lowerCased(std::string text) {
+std::string hourLowerCased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
@@ -79,7 +79,7 @@ void HourlySelector::updateTime(platform::Date date) {
     const auto start = date::startOfDay(date);
     for (int i = 0; i < kLabelCount; ++i) {
         const auto instant = start + std::chrono::seconds(static_cast<long long>(i * kSecondsPerLabel));
-        timeLabels_[static_cast<std::size_t>(i)]->setText(lowerCased(formatter.format(instant)));
+        timeLabels_[static_cast<std::size_t>(i)]->setText(hourLowerCased(formatter.format(instant)));
     }
 }
 

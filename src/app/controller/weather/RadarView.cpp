@@ -53,7 +53,7 @@ double coveredTopBand() {
     return std::max(RadarView::kLegendHeight, RadarView::kLoopButtonMargin + RadarView::kLoopButtonHeight);
 }
 
-std::shared_ptr<platform::ui::Button> makeArrow(Rect frame, const char* image) {
+std::shared_ptr<platform::ui::Button> makeRadarArrow(Rect frame, const char* image) {
     auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom, frame);
     if (auto picture = platform::ui::Image::named(image))
         button->setImage(picture->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate));
@@ -99,13 +99,13 @@ void RadarView::build() {
     mapView_ = std::make_shared<View>(Rect(0, 0, w, h - 68));
     mapView_->setClipsToBounds(true);
     std::weak_ptr<RadarView> weak = self();
-    previousButton_ = makeArrow(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_left.png");
+    previousButton_ = makeRadarArrow(Rect(0, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_left.png");
     previousButton_->addTarget(
         [weak](platform::ui::Control&) {
             if (auto page = weak.lock()) page->previousClicked();
         },
         platform::ui::ControlEventTouchUpInside);
-    nextButton_ = makeArrow(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_right.png");
+    nextButton_ = makeRadarArrow(Rect(w - kArrowWidth, h - kMenuHeight, kArrowWidth, kMenuHeight), "arrow_right.png");
     nextButton_->addTarget(
         [weak](platform::ui::Control&) {
             if (auto page = weak.lock()) page->nextClicked();

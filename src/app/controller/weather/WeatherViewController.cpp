@@ -31,7 +31,7 @@ WeatherViewController::VideoScreenFactory& videoScreenFactory() {
     return factory;
 }
 
-bool internetReachable() {
+bool weatherInternetReachable() {
     return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
            platform::net::NotReachable;
 }
@@ -198,7 +198,7 @@ void WeatherViewController::conditionClicked() {
 
 void WeatherViewController::mapClicked() {
     if (selectedMenu_ == 1) return;
-    if (internetReachable()) {
+    if (weatherInternetReachable()) {
         selectedMenu_ = 1;
         resetContentView();
         if (radarView_)

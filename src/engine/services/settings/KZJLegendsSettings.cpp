@@ -18,7 +18,7 @@ bool isUnitTextKey(std::string_view name) {
     return name == "Text" || name == "MetricUnit" || name == "ImperialUnit" || name == "MarineUnit";
 }
 
-std::string localeOf(const platform::xml::XmlAttributes& attributes) {
+std::string legendLocaleOf(const platform::xml::XmlAttributes& attributes) {
     return std::string(attributes.value("locale").value_or(""));
 }
 
@@ -153,9 +153,9 @@ void KZJLegendsSettings::didStartElement(platform::xml::XmlParser&, std::string_
 
     if (!localeCollectionOpen_) return;
     if (inBoxLegendItemTag_ && name == "Title")
-        KZJLocaleHandler::setLocale(localeOf(attributes), "Title");
+        KZJLocaleHandler::setLocale(legendLocaleOf(attributes), "Title");
     else if (inCustomLineLegendItemTag_ && isUnitTextKey(name))
-        KZJLocaleHandler::setLocale(localeOf(attributes), std::string(name));
+        KZJLocaleHandler::setLocale(legendLocaleOf(attributes), std::string(name));
 }
 
 void KZJLegendsSettings::foundCharacters(platform::xml::XmlParser&, std::string_view text) {

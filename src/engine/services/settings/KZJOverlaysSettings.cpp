@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kUserDefaultsKey = "Overlays";
+constexpr const char* kOverlaysUserDefaultsKey = "Overlays";
 constexpr const char* kTitleKey = "OverlaysTitle";
 constexpr const char* kOverlayNameKey = "OverlayName";
 constexpr const char* kCategoryNameKey = "CategoryName";
@@ -104,11 +104,11 @@ std::vector<std::shared_ptr<KZJOverlay>> KZJOverlaysSettings::overlaysArray() co
 void KZJOverlaysSettings::saveToDefaults(platform::UserDefaults& defaults) {
     auto stored = nlohmann::json::object();
     for (const auto& overlay : overlaysArray()) stored[overlay->overlayKey()] = overlay->settingsToSave();
-    defaults.setObject(kUserDefaultsKey, std::move(stored));
+    defaults.setObject(kOverlaysUserDefaultsKey, std::move(stored));
 }
 
 void KZJOverlaysSettings::loadFromDefaults(platform::UserDefaults& defaults) {
-    const auto stored = defaults.dictionaryForKey(kUserDefaultsKey);
+    const auto stored = defaults.dictionaryForKey(kOverlaysUserDefaultsKey);
     if (!stored.is_object()) return;
     for (const auto& overlay : overlaysArray()) {
         auto entry = stored.find(overlay->overlayKey());

@@ -36,7 +36,7 @@ namespace engine {
 namespace {
 
 // The overlay type of the weather-alert category container.
-constexpr std::int32_t kCategoryContainerType = 10;
+constexpr std::int32_t kSettingsCategoryContainerType = 10;
 constexpr std::int32_t kSurveyTab = 16;
 constexpr double kMinimumOverlayPolling = 300;
 // The document-tree reader's name in the "XMLParsing" element.
@@ -66,7 +66,7 @@ std::optional<std::string> readBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool settingsEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -387,7 +387,7 @@ bool KZJSettings::areOverlaysAvailable() const {
 std::vector<std::string> KZJSettings::overlayAllNames() const {
     std::vector<std::string> names;
     for (const auto& overlay : overlayArray())
-        if (overlay->overlayID() != kCategoryContainerType && !overlay->isAdditional())
+        if (overlay->overlayID() != kSettingsCategoryContainerType && !overlay->isAdditional())
             names.push_back(overlay->name());
     return names;
 }
@@ -395,7 +395,7 @@ std::vector<std::string> KZJSettings::overlayAllNames() const {
 std::vector<std::string> KZJSettings::watchesAndWarningsAllNames() const {
     std::vector<std::string> names;
     for (const auto& overlay : overlayArray())
-        if (overlay->getDataType() == kCategoryContainerType) names.push_back(overlay->name());
+        if (overlay->getDataType() == kSettingsCategoryContainerType) names.push_back(overlay->name());
     return names;
 }
 
@@ -778,7 +778,7 @@ void KZJSettings::buildQuickPickList() {
     const auto overlays = overlayArray();
     for (const auto& overlay : overlays)
         if (overlay->inQuickPick()) quickPickList_.emplace_back(overlay);
-    if (auto container = overlayAtType(kCategoryContainerType); container && container->categories())
+    if (auto container = overlayAtType(kSettingsCategoryContainerType); container && container->categories())
         for (const auto& category : *container->categories())
             if (category->inQuickPick()) quickPickList_.emplace_back(category);
 }
@@ -880,11 +880,11 @@ void KZJSettings::handleOwnText(std::string_view text) {
     } else if (node == "WIFI" || node == "CELL")
         loopCounts_[std::string(node)] = text;
     else if (node == "TemperatureUnit")
-        temperatureUnit_ = equalsIgnoringCase(text, "F") ? 0 : 1;
+        temperatureUnit_ = settingsEqualsIgnoringCase(text, "F") ? 0 : 1;
     else if (node == "WindUnit")
-        windUnit_ = equalsIgnoringCase(text, "Mph") ? 0 : 1;
+        windUnit_ = settingsEqualsIgnoringCase(text, "Mph") ? 0 : 1;
     else if (node == "PressureUnit")
-        pressureUnit_ = equalsIgnoringCase(text, "Inches") ? 0 : 1;
+        pressureUnit_ = settingsEqualsIgnoringCase(text, "Inches") ? 0 : 1;
     else if (node == "ClientAdvertisingID") {
         // The tabs read so far take the new default ad unit too.
         if (currentTab_) applyAdDefaults(*currentTab_);

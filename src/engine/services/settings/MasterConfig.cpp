@@ -151,7 +151,7 @@ std::string tileOverlay(const char* id, const char* layerId) {
 
 // ---- Legends document -------------------------------------------------------------------
 
-std::string legend(const char* id, const char* order, const char* margins[4], const std::string& items) {
+std::string legendXml(const char* id, const char* order, const char* margins[4], const std::string& items) {
     std::string out = std::string("<LayerLegend id=\"") + id + "\">" +
                       element("BackgroundImageName", "map_legend.png") + element("LegendItemsOrder", order);
     const char* names[] = {"MarginTop", "MarginLeft", "MarginRight", "MarginBottom"};
@@ -443,21 +443,21 @@ std::string MasterConfig::getLegendsConfigString() {
     const auto textTitle = [](const char* text) { return title("Title", "TextType", texts(text)); };
 
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LegendsConfig>";
-    out += legend("PrecipRadar", "VerticalOrder", precipMargins, precipLines("Legend_precip_rain_line.png"));
-    out += legend("PrecipRadarOld", "VerticalOrder", precipMargins, precipLines("Legend_precip_rain_line OLD.png"));
-    out += legend("RoadWeather", "HorizontalOrder", roadWeatherMargins,
-                  box("kzjsdk_LegendWind", kBlack, "red=\"249\" green=\"255\" blue=\"0\"", "2", "1") +
-                      box("kzjsdk_LegendWet", kBlack, "red=\"63\" green=\"175\" blue=\"25\"", "2", "1") +
-                      box("kzjsdk_LegendFog", kBlack, "red=\"250\" green=\"178\" blue=\"48\"", "2", "1") +
-                      box("kzjsdk_LegendPonding", kBlack, "red=\"77\" green=\"129\" blue=\"255\"", "2", "1") +
-                      box("kzjsdk_LegendIce", kBlack, "red=\"240\" green=\"75\" blue=\"172\"", "2", "1") +
-                      box("kzjsdk_LegendSnow", kBlack, kWhite, "2", "1"));
-    out += legend("RoadTraffic", "HorizontalOrder", roadTrafficMargins,
-                  box("kzjsdk_LegendStopped", kWhite, kBlack, "0", "1") +
-                      box("kzjsdk_LegendSlow", kWhite, "red=\"255\" green=\"37\" blue=\"0\"", "0", "1") +
-                      box("kzjsdk_LegendMedium", kBlack, "red=\"255\" green=\"251\" blue=\"0\"", "0", "1") +
-                      box("kzjsdk_LegendFast", kWhite, "red=\"32\" green=\"138\" blue=\"33\"", "0", "1"));
-    out += legend(
+    out += legendXml("PrecipRadar", "VerticalOrder", precipMargins, precipLines("Legend_precip_rain_line.png"));
+    out += legendXml("PrecipRadarOld", "VerticalOrder", precipMargins, precipLines("Legend_precip_rain_line OLD.png"));
+    out += legendXml("RoadWeather", "HorizontalOrder", roadWeatherMargins,
+                     box("kzjsdk_LegendWind", kBlack, "red=\"249\" green=\"255\" blue=\"0\"", "2", "1") +
+                         box("kzjsdk_LegendWet", kBlack, "red=\"63\" green=\"175\" blue=\"25\"", "2", "1") +
+                         box("kzjsdk_LegendFog", kBlack, "red=\"250\" green=\"178\" blue=\"48\"", "2", "1") +
+                         box("kzjsdk_LegendPonding", kBlack, "red=\"77\" green=\"129\" blue=\"255\"", "2", "1") +
+                         box("kzjsdk_LegendIce", kBlack, "red=\"240\" green=\"75\" blue=\"172\"", "2", "1") +
+                         box("kzjsdk_LegendSnow", kBlack, kWhite, "2", "1"));
+    out += legendXml("RoadTraffic", "HorizontalOrder", roadTrafficMargins,
+                     box("kzjsdk_LegendStopped", kWhite, kBlack, "0", "1") +
+                         box("kzjsdk_LegendSlow", kWhite, "red=\"255\" green=\"37\" blue=\"0\"", "0", "1") +
+                         box("kzjsdk_LegendMedium", kBlack, "red=\"255\" green=\"251\" blue=\"0\"", "0", "1") +
+                         box("kzjsdk_LegendFast", kWhite, "red=\"32\" green=\"138\" blue=\"33\"", "0", "1"));
+    out += legendXml(
         "WindSpeed", "VerticalOrder", evenMargins,
         line("LegendWindSpeed_line.png",
              title("Title", "SpeedType", texts(nullptr, "kzjsdk_LegendKMH", "kzjsdk_LegendMPH", "kzjsdk_LegendKTS")),
@@ -465,20 +465,20 @@ std::string MasterConfig::getLegendsConfigString() {
                  unitMark("SpeedType", "0.5", "90", "55", "48") + unitMark("SpeedType", "0.74", "120", "75", "65") +
                  unitMark("SpeedType", "1", "150+", "95+", "83+"),
              "3", "2"));
-    out += legend(
+    out += legendXml(
         "Temperature", "VerticalOrder", evenMargins,
         line("LegendTemp_line.png", textTitle("kzjsdk_LegendTemp") + temperatureSubtitle,
              unitMark("TemperatureType", "0", "-40", "-40") + unitMark("TemperatureType", "0.28", "-15", "5") +
                  unitMark("TemperatureType", "0.49", "-1", "30") + unitMark("TemperatureType", "0.7", "23", "75") +
                  unitMark("TemperatureType", "1", "49+", "120+"),
              "3", "2"));
-    out += legend(
+    out += legendXml(
         "WaterTemperature", "VerticalOrder", evenMargins,
         line("LegendWater_line.png", textTitle("kzjsdk_LegendWater") + temperatureSubtitle,
              unitMark("TemperatureType", "0", "0", "30") + unitMark("TemperatureType", "0.2", "4", "40") +
                  unitMark("TemperatureType", "0.5", "16", "60") + unitMark("TemperatureType", "0.77", "26", "80") +
                  unitMark("TemperatureType", "1", "32", "90")));
-    out += legend(
+    out += legendXml(
         "SnowCover", "VerticalOrder", evenMargins,
         line("LegendSnow_line.png",
              textTitle("kzjsdk_LegendSnow") +
@@ -486,14 +486,15 @@ std::string MasterConfig::getLegendsConfigString() {
              unitMark("LengthType", "0", "2", "1") + unitMark("LengthType", "0.2", "7-15", "3-6") +
                  unitMark("LengthType", "0.38", "46", "18") + unitMark("LengthType", "0.63", "91-122", "36-48") +
                  unitMark("LengthType", "1", "152+", "60+")));
-    out += legend("WaveHeight", "VerticalOrder", evenMargins,
+    out +=
+        legendXml("WaveHeight", "VerticalOrder", evenMargins,
                   line("LegendWave_line.png",
                        textTitle("kzjsdk_LegendWave") +
                            title("SubTitle", "LengthType", texts(nullptr, "kzjsdk_LegendMeters", "kzjsdk_LegendFeet")),
                        unitMark("LengthType", "0", "0", "0") + unitMark("LengthType", "0.2", "3", "10") +
                            unitMark("LengthType", "0.5", "7.5", "25") + unitMark("LengthType", "0.77", "12", "40") +
                            unitMark("LengthType", "1", "15+", "50+")));
-    out += legend(
+    out += legendXml(
         "FireWeather", "VerticalOrder", evenMargins,
         line("LegendFireWeather_line.png",
              textTitle("kzjsdk_LegendFireRisk1") + title("SubTitle", "TextType", texts("kzjsdk_LegendFireRisk2")),

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-std::string fixed6(double value) {
+std::string delegateFixed6(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", value);
     return text;
@@ -68,10 +68,11 @@ std::string SettingsDelegate::getMasterConfigString() const {
                      "</Name><Polling units=\"sec\">60</Polling><ShowLegend>TRUE</ShowLegend>"
                      "<LayerLegendId>PrecipRadar</LayerLegendId><Transparency units=\"percent\">40</Transparency>"
                      "<SweepArmPosition Lat=\"" +
-                     fixed6(radar.locationLatitude()) + "\" Long=\"" + fixed6(radar.locationLongitude()) +
-                     "\"/><SweepArmLength unit=\"miles\">" + fixed6(radar.sweepRadiusMiles()) +
-                     "</SweepArmLength><SweepArmSpeed unit=\"seconds\">" + fixed6(radar.sweepSpeedSeconds()) +
-                     "</SweepArmSpeed><SweepArmStyle opaqueness=\"" + fixed6(radar.sweepOpacity()) + "\"/></Layer>";
+                     delegateFixed6(radar.locationLatitude()) + "\" Long=\"" +
+                     delegateFixed6(radar.locationLongitude()) + "\"/><SweepArmLength unit=\"miles\">" +
+                     delegateFixed6(radar.sweepRadiusMiles()) + "</SweepArmLength><SweepArmSpeed unit=\"seconds\">" +
+                     delegateFixed6(radar.sweepSpeedSeconds()) + "</SweepArmSpeed><SweepArmStyle opaqueness=\"" +
+                     delegateFixed6(radar.sweepOpacity()) + "\"/></Layer>";
     }
     return fillSlot(MasterConfig::getMasterConfigString(), fragments);
 }

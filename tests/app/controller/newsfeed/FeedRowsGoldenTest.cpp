@@ -11,7 +11,12 @@
 #include "platform/ui/Render.hpp"
 #include "support/Golden.hpp"
 
-using namespace platform::ui;
+// Named one by one: a using-directive would follow this file into its unity batch.
+using platform::ui::Image;
+using platform::ui::Rect;
+using platform::ui::renderViewToImage;
+using platform::ui::TableViewCell;
+using platform::ui::View;
 
 namespace {
 

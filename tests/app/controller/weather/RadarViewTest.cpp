@@ -28,7 +28,7 @@ namespace {
 
 using app_test::WeatherScreenTest;
 
-void press(platform::ui::Control& control) {
+void pressControl(platform::ui::Control& control) {
     control.sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
 }
 
@@ -122,7 +122,7 @@ TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
 
     // Another button chooses its own layer; the radar layer is no longer the active one.
     ASSERT_GE(page->menuViews().size(), 2u);
-    press(*page->menuViews()[1]);
+    pressControl(*page->menuViews()[1]);
     EXPECT_EQ(page->activeLayer(), page->menuViews()[1]->geoObject());
     EXPECT_TRUE(page->menuViews()[1]->geoObject()->isActive());
     EXPECT_FALSE(first.geoObject()->isActive());
@@ -208,7 +208,7 @@ TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
     // A layer without past frames has nothing to loop: no button.
     for (const auto& item : page->menuViews()) {
         if (item->geoObject() && !item->geoObject()->hasPast()) {
-            press(*item);
+            pressControl(*item);
             settle();
             EXPECT_TRUE(button.isHidden()) << item->titleLabel()->text();
             EXPECT_FALSE(page->isLooping());
@@ -287,7 +287,7 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     ASSERT_GT(menu.contentSize().width, menu.frame().width());
     EXPECT_FALSE(page->previousButton()->isEnabled());
     EXPECT_TRUE(page->nextButton()->isEnabled());
-    press(*page->nextButton());
+    pressControl(*page->nextButton());
     settle();
     EXPECT_GT(menu.contentOffset().x, 0);
     EXPECT_TRUE(page->previousButton()->isEnabled());
@@ -296,7 +296,7 @@ TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
     platform::NotificationCenter::defaultCenter().post(app::notifications::kLayersListUpdated);
     settle();
     EXPECT_EQ(menu.contentOffset().x, paged.x);
-    press(*page->previousButton());
+    pressControl(*page->previousButton());
     settle();
     EXPECT_EQ(menu.contentOffset().x, 0);
     EXPECT_FALSE(page->previousButton()->isEnabled());
@@ -314,21 +314,21 @@ TEST_F(RadarPageTest, TheMenuShowsItsTitlesWholeAndFillsAWideStrip) {
             if (std::fabs(button->frame().x() - left) < 0.5) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the strip starts inside a button, at " << left;
     };
-    press(*page->nextButton());
+    pressControl(*page->nextButton());
     settle();
     EXPECT_GT(menu.contentOffset().x, 0);
     EXPECT_TRUE(onAnEdge());
     for (int pages = 0; pages < 10 && page->nextButton()->isEnabled(); ++pages) {
-        press(*page->nextButton());
+        pressControl(*page->nextButton());
         settle();
         EXPECT_TRUE(onAnEdge());
     }
-    press(*page->previousButton());
+    pressControl(*page->previousButton());
     settle();
     EXPECT_TRUE(onAnEdge());
     // A chosen button out of view is brought wholly into it.
     const auto& last = page->menuViews().back();
-    press(*last);
+    pressControl(*last);
     settle();
     EXPECT_GE(last->frame().x(), menu.contentOffset().x - 0.5);
     EXPECT_LE(last->frame().maxX(), menu.contentOffset().x + menu.frame().width() + 0.5);
