@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -104,7 +105,14 @@ bool startDisplay() {
 // them once it has collected the future.
 void beginDisplay() {
     auto& s = state();
-    if (s.attempted || s.displayStarted.valid()) return;
+    if (s.attempted) return;
+    if (s.displayStarted.valid()) {
+        // The display is up but the start it asked the main loop for was dropped (a run loop
+        // reset between tests): ask again, or every later waiter would wait forever.
+        if (s.displayStarted.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            dispatchMain([] { start(); });
+        return;
+    }
     s.displayStarted = std::async(std::launch::async, [] {
         bool started = startDisplay();
         dispatchMain([] { start(); });

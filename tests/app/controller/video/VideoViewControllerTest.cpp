@@ -369,7 +369,12 @@ TEST_F(VideoViewControllerTest, GoldenControlsOverAPausedClip) {
     EXPECT_FALSE(screen->loadingVideo()->isAnimating());
     auto image = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(image);
-    EXPECT_TRUE(testing_support::matchesGolden(*image, "app/video_controls", 16, 0.01));
+    // Only the control bar is compared: the test clip's picture has a patch of snow that
+    // differs from frame to frame, and a seek lands on whichever frame decodes first.
+    const auto bounds = window_->bounds();
+    auto bar = image->cropped({0, bounds.height() - 120, bounds.width(), 120});
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(testing_support::matchesGolden(*bar, "app/video_controls", 16, 0.01));
 }
 
 TEST(VideoAdTagTest, EscapesTheUnitAndKeepsTheTemplate) {
