@@ -107,6 +107,15 @@ struct PageSignals {
         return TRUE;
     }
 
+    // A web process that ends (a crash, a lost display, memory pressure) finishes no load:
+    // without this the page stayed blank and its owner never said that it failed.
+    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+        auto* page = static_cast<WebPage*>(data);
+        page->loadFailed_ = true;
+        page->loadOutstanding_ = false;
+        if (page->callbacks_.didFailLoad) page->callbacks_.didFailLoad("the web process ended");
+    }
+
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
         auto* page = static_cast<WebPage*>(data);
@@ -162,6 +171,7 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
     gtk_container_add(GTK_CONTAINER(impl.window), GTK_WIDGET(impl.view));
     g_signal_connect(impl.view, "load-changed", G_CALLBACK(PageSignals::loadChanged), page.get());
     g_signal_connect(impl.view, "load-failed", G_CALLBACK(PageSignals::loadFailed), page.get());
+    g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(PageSignals::processTerminated), page.get());
     g_signal_connect(impl.view, "decide-policy", G_CALLBACK(PageSignals::decidePolicy), page.get());
     g_signal_connect(impl.view, "create", G_CALLBACK(PageSignals::create), page.get());
     g_signal_connect(impl.view, "size-allocate", G_CALLBACK(PageSignals::sizeAllocated), page.get());
@@ -221,6 +231,9 @@ void WebPage::reload() {
 
 void WebPage::stopLoading() {
     webkit_web_view_stop_loading(impl_->view);
+}
+void WebPage::endWebProcess() {
+    webkit_web_view_terminate_web_process(impl_->view);
 }
 bool WebPage::canGoBack() const {
     return webkit_web_view_can_go_back(impl_->view);

@@ -55,6 +55,9 @@ public:
     void goForward();
     void reload();
     void stopLoading();
+    /// Ends the page's web process as a crash or a lost display would; the page then reports
+    /// a failed load.
+    void endWebProcess();
     bool canGoBack() const;
     bool canGoForward() const;
     bool isLoading() const;

@@ -24,6 +24,8 @@ struct RecordingDelegate : platform::web::WebViewDelegate {
         return blockPrefix.empty() || request.url.rfind(blockPrefix, 0) != 0;
     }
     void webViewDidFinishLoad(WebView&) override { ++finished; }
+    void webViewDidFailLoad(WebView&, const std::string& description) override { failures.push_back(description); }
+    std::vector<std::string> failures;
 };
 
 class WebViewTest : public testing_support::MainLoopTest {
@@ -66,6 +68,19 @@ TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     EXPECT_EQ(evaluate("throw new Error('bad')"), std::nullopt);
     ASSERT_NE(view_->page()->snapshot(), nullptr);
     EXPECT_TRUE(platform::web::engine::displayName().has_value());
+}
+
+TEST_F(WebViewTest, APageWhoseWebProcessEndsReportsAFailedLoad) {
+    loadAndSettle("<html><body><p>Shown</p></body></html>");
+    ASSERT_TRUE(delegate_->failures.empty());
+    view_->page()->endWebProcess();
+    ASSERT_TRUE(runUntil([&] { return !delegate_->failures.empty(); }, 30)) << "the page stays blank and silent";
+    EXPECT_FALSE(view_->isBusy());
+    // The view loads again in a new web process.
+    const int finished = delegate_->finished;
+    view_->loadHTMLString("<html><body><p>Again</p></body></html>", "http://127.0.0.1/");
+    ASSERT_TRUE(runUntil([&] { return !view_->isBusy() && delegate_->finished > finished; }, 60));
+    EXPECT_EQ(view_->visibleText(), "Again");
 }
 
 TEST_F(WebViewTest, TheEngineTurnsWithTheMainLoopAndNoTimerPollsIt) {
