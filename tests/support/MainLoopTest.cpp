@@ -2,11 +2,34 @@
 #include "StationPaths.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+
+namespace {
+
+// Work a test left on the global queue (a settings load's default-location look-up, a
+// provider's reload) ends before the program does: at exit it would meet resources that
+// static destruction has already taken, and the sanitizer's report would deadlock with its
+// own leak check.
+class GlobalQueueDrain : public testing::Environment {
+public:
+    void TearDown() override {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (platform::OperationQueue::global().operationCount() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+};
+
+[[maybe_unused]] testing::Environment* const kGlobalQueueDrain =
+    testing::AddGlobalTestEnvironment(new GlobalQueueDrain);
+
+}  // namespace
 
 namespace testing_support {
 
