@@ -57,7 +57,10 @@ function(station_link_included_areas target source)
   endforeach()
   list(REMOVE_DUPLICATES used)
   if(NOT used)
-    message(FATAL_ERROR "${source} includes no header of an area")
+    # A benchmark that drives the app as a process of its own links no area; it still reads
+    # the build's paths.
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")
+    return()
   endif()
   target_link_libraries(${target} PRIVATE ${used})
 endfunction()
