@@ -141,6 +141,16 @@ void leaveArticles(Station& s) {
     Station::waitForPreparedPages();
 }
 
+// The shown article is drawn inside the timing; going back to the feed is not timed.
+void drawThenLeave(benchmark::State& state, Station& s, std::shared_ptr<app::ArticlePageViewController>& pager) {
+    auto frame = platform::ui::renderViewToImage(*s.window, 2);
+    benchmark::DoNotOptimize(frame.get());
+    state.PauseTiming();
+    pager.reset();
+    leaveArticles(s);
+    state.ResumeTiming();
+}
+
 void BM_FeedTapToArticlePage(benchmark::State& state) {
     auto& s = station();
     Station::waitForPreparedPages();
@@ -154,13 +164,7 @@ void BM_FeedTapToArticlePage(benchmark::State& state) {
             state.SkipWithError("the article body was never shown");
             break;
         }
-        auto frame = platform::ui::renderViewToImage(*s.window, 2);
-        benchmark::DoNotOptimize(frame.get());
-
-        state.PauseTiming();
-        pager.reset();
-        leaveArticles(s);
-        state.ResumeTiming();
+        drawThenLeave(state, s, pager);
     }
 }
 BENCHMARK(BM_FeedTapToArticlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -199,13 +203,7 @@ void BM_PagerSwipeToNextArticle(benchmark::State& state) {
             state.SkipWithError("the swipe never showed the next article");
             break;
         }
-        auto frame = platform::ui::renderViewToImage(*s.window, 2);
-        benchmark::DoNotOptimize(frame.get());
-
-        state.PauseTiming();
-        pager.reset();
-        leaveArticles(s);
-        state.ResumeTiming();
+        drawThenLeave(state, s, pager);
     }
 }
 BENCHMARK(BM_PagerSwipeToNextArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
