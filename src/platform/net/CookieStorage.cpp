@@ -77,8 +77,9 @@ std::optional<Cookie> parseLine(std::string_view line) {
 }  // namespace
 
 const std::shared_ptr<CookieStorage>& CookieStorage::shared() {
-    static const auto storage = std::make_shared<CookieStorage>();
-    return storage;
+    // Never destroyed, for the shared client's sake (see HttpClient::shared).
+    static const auto* storage = new std::shared_ptr<CookieStorage>(std::make_shared<CookieStorage>());
+    return *storage;
 }
 
 CookieStorage::CookieStorage() : impl_(std::make_unique<Impl>()) {

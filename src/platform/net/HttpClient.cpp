@@ -375,13 +375,15 @@ struct HttpClient::Impl {
 namespace {
 
 const std::shared_ptr<HttpClient>& sharedClient() {
-    // The main run loop and the shared cache are made first so that they outlive the client,
-    // whose transfer thread hands completions to the one and replies to the other.
-    static const std::shared_ptr<HttpClient> client = [] {
+    // Never destroyed, like the main run loop: engine workers still finishing a request at exit
+    // (their queues outlive main) would otherwise send through a client that static destruction
+    // has already freed.
+    static const auto* client = [] {
         platform::RunLoop::main();
-        return std::make_shared<HttpClient>(UrlCache::shared(), CookieStorage::shared());
+        return new std::shared_ptr<HttpClient>(
+            std::make_shared<HttpClient>(UrlCache::shared(), CookieStorage::shared()));
     }();
-    return client;
+    return *client;
 }
 
 }  // namespace

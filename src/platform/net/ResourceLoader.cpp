@@ -17,11 +17,10 @@ Request forNetwork(Request request) {
 }  // namespace
 
 ResourceLoader& ResourceLoader::shared() {
-    // The client is made first so that it outlives the loader.
+    // Never destroyed, like the client it sends through: workers may still load at exit.
     static ResourceLoader* loader = [] {
         auto& client = HttpClient::shared();
-        static ResourceLoader instance(client, client.urlCache());
-        return &instance;
+        return new ResourceLoader(client, client.urlCache());
     }();
     return *loader;
 }

@@ -67,9 +67,11 @@ std::filesystem::path UrlCache::cachesDirectory() {
 }
 
 std::shared_ptr<UrlCache> UrlCache::shared() {
-    static std::shared_ptr<UrlCache> cache =
-        std::make_shared<UrlCache>(kSharedMemoryCapacity, kSharedDiskCapacity, cachesDirectory() / "URLCache");
-    return cache;
+    // Never destroyed: the shared client, which is never destroyed either, stores replies in it
+    // until the process ends.
+    static const auto* cache = new std::shared_ptr<UrlCache>(
+        std::make_shared<UrlCache>(kSharedMemoryCapacity, kSharedDiskCapacity, cachesDirectory() / "URLCache"));
+    return *cache;
 }
 
 UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path directory)
