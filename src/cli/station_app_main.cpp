@@ -1,10 +1,29 @@
 // The station app's entry function: hands control to the app runner (the platform's
 // application loop) with the app's delegate.
+#include <malloc.h>
+
 #include "app/AppDelegate.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 
+namespace {
+
+// The allocator's defaults cost the app a third of its own memory. glibc gives every thread
+// that meets a locked arena an arena of its own, up to eight per core: the app's fifty
+// threads (the web engine's, the media framework's, the engine's queues) held 65 arenas whose
+// freed pages stayed resident. Two arenas serve them all (small blocks come from each
+// thread's cache without a lock). Pictures, tiles and screen surfaces are large blocks: with
+// a fixed threshold they are always mapped apart and handed back when freed, instead of the
+// threshold rising after the first freed one and later pictures fragmenting the arenas.
+void setAllocatorPolicy() {
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    setAllocatorPolicy();
     // The engine facades the app makes carry the engine's own map.
     engine::installKZJSDKMapView();
     return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(); });
