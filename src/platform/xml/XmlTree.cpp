@@ -1,7 +1,9 @@
 #include "platform/xml/XmlTree.hpp"
 
 #include <simdjson.h>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -47,12 +49,23 @@ bool isBlank(const char* text) {
     return true;
 }
 
-// UTF-16 and UTF-32 documents start with a byte-order mark or a zero byte; the tree reads
-// them converted, and only UTF-8 bytes are checked here.
-bool mayBeWideEncoding(std::string_view bytes) {
+// Whether the document is UTF-8 as far as its start says: no byte-order mark or zero byte of
+// a wider encoding, and no other encoding declared. Those documents are the event reader's.
+bool declaredUtf8(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xFE || bytes[0] == '\0' || bytes[1] == '\0'))
-        return true;
-    return false;
+        return false;
+    if (!bytes.starts_with("<?xml")) return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return true;
+    const std::size_t open = declaration.find_first_of("\"'", name);
+    if (open == std::string_view::npos) return false;
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return false;
+    std::string encoding(declaration.substr(open + 1, close - open - 1));
+    for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding == "utf-8" || encoding == "utf8";
 }
 
 // As a fragment, the parser keeps text beside the root as text instead of skipping it, so the
@@ -69,23 +82,24 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes) {
     fault_ = Fault::None;
     faultOffset_ = -1;
     faultText_.clear();
-    const bool utf8 = mayBeWideEncoding(bytes) || simdjson::validate_utf8(bytes.data(), bytes.size());
+    // The tree's parser takes a zero byte for the end of the text, where the event reader
+    // refuses it.
+    if (!declaredUtf8(bytes) || !simdjson::validate_utf8(bytes.data(), bytes.size()) ||
+        std::memchr(bytes.data(), '\0', bytes.size())) {
+        fault_ = Fault::NotUtf8;
+        faultText_ = "a document that is no UTF-8";
+        return fault_;
+    }
     pugi::xml_parse_result result;
     {
         TreeBudget budget(bytes.size() * (limits_.bytesPerDocumentByte + 1) + limits_.allowanceBytes);
-        result = document_.load_buffer(bytes.data(), bytes.size(), kOptions, pugi::encoding_auto);
+        result = document_.load_buffer(bytes.data(), bytes.size(), kOptions, pugi::encoding_utf8);
     }
     for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling())
         if (node.type() == pugi::node_element) {
             root_ = node;
             break;
         }
-    if (!utf8) {
-        fault_ = Fault::NotUtf8;
-        faultOffset_ = result ? -1 : static_cast<std::ptrdiff_t>(result.offset);
-        faultText_ = "bytes that are no UTF-8";
-        return fault_;
-    }
     if (!result) {
         fault_ = result.status == pugi::status_out_of_memory ? Fault::TooLarge : Fault::Malformed;
         faultOffset_ = result.offset;

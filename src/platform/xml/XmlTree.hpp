@@ -15,9 +15,9 @@ namespace platform::xml {
 /// reader's rules and refuses what it cannot read as that reader would: no external entity
 /// or DTD is ever loaded, and a document declaring anything in its document type (entities
 /// above all) is refused, since only the five predefined entities and character references
-/// are expanded; bytes that are not UTF-8 (in a document without a byte-order mark) are
-/// refused; one root element and no text beside it. Its callers give a refused document to
-/// the event-driven reader, so a document reads the same either way. The tree's memory is bounded:
+/// are expanded; a document that is not UTF-8 (bytes that are no UTF-8, a byte-order mark of
+/// a wider encoding, another encoding declared) is refused; one root element and no text beside it. Its callers give a
+/// refused document to the event-driven reader, so a document reads the same either way. The tree's memory is bounded:
 /// `bytesPerDocumentByte` for each byte of the document plus `allowanceBytes`; a document that needs more is refused
 /// rather than held.
 ///
@@ -29,7 +29,7 @@ public:
     enum class Fault {
         None,
         Malformed,  ///< not well-formed, truncated or empty
-        NotUtf8,    ///< bytes that are no UTF-8
+        NotUtf8,    ///< not UTF-8, or another encoding declared
         TooLarge,   ///< the tree would pass its memory bound
     };
     struct Limits {

@@ -88,6 +88,12 @@ TEST(XmlTreeTest, FaultsAndWhatIsDeliveredBeforeThem) {
         {"<r/>text", XmlTree::Fault::Malformed, {}},
         {"", XmlTree::Fault::Malformed, {}},
         {"<r>\xFF</r>", XmlTree::Fault::NotUtf8, {}},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xC3\xA9</r>", XmlTree::Fault::NotUtf8, {}},
+        {std::string("<\0r\0/\0>\0", 8), XmlTree::Fault::NotUtf8, {}},
+        {std::string("<r/>\0<x", 8), XmlTree::Fault::NotUtf8, {}},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><r>\xC3\xA9</r>",
+         XmlTree::Fault::None,
+         {"start r", "text \xC3\xA9", "end r"}},
         {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", XmlTree::Fault::Malformed, {}},
         {emptyTags, XmlTree::Fault::TooLarge, {}},
     };
