@@ -1,6 +1,6 @@
 // A year of hourly forecast records (8760 "Hour" elements, ~3.6 MB) read by the hourly
 // reader into records, against a bare expat pass over the same bytes that only visits the
-// attributes. Goal: at least half the bare pass's MB/s.
+// attributes. Goal: at most 1.5 times the bare pass.
 #include <cstdio>
 #include <string>
 

@@ -4,7 +4,7 @@
 # which (scripts/check-layers enforces it).
 station_area(platform_foundation src/platform/foundation
   PKG icu-uc icu-i18n libcrypto nlohmann_json)
-station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat)
+station_area(platform_xml src/platform/xml DEPS platform_foundation PKG expat pugixml simdjson)
 station_area(platform_net src/platform/net DEPS platform_foundation PKG libcurl)
 # Geocoding asks the configured geocoding service, or the bundled gazetteer without one.
 station_area(platform_location src/platform/location DEPS platform_foundation platform_net)
@@ -36,7 +36,7 @@ station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net
 station_area(platform_window src/platform/window DEPS platform_foundation platform_ui PKG sdl2 x11)
 # The weather-map engine; it never includes app headers.
 station_area(station_engine src/engine DEPS platform_foundation platform_xml platform_net platform_location platform_ui
-  platform_map platform_gl PKG icu-uc icu-i18n)
+  platform_map platform_gl PKG icu-uc icu-i18n simdjson)
 # The web-view and promotions toolkit (VNQ…): the stacked web view and its page bridge,
 # the toolkit's shared record and URL encoding.
 station_area(toolkit_promo src/toolkits/promo DEPS platform_foundation platform_net platform_ui platform_web)

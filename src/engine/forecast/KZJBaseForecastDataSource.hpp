@@ -11,9 +11,12 @@
 
 namespace engine {
 
-/// Reads forecast documents of the weather-data service with the engine's event-driven
-/// XML reader; the subclass's element callbacks make the records. A reader is used on one
-/// thread at a time.
+/// Reads forecast documents of the weather-data service: the document is parsed whole into a
+/// tree (a year of hourly records reads in a fraction of the event-driven reader's time) and
+/// handed to the subclass's element callbacks as the event-driven reader's events, which
+/// make the records; a document the tree refuses (malformed, truncated, another encoding,
+/// declared entities) goes to the event-driven reader itself. A reader is used on one thread
+/// at a time.
 class KZJBaseForecastDataSource : public platform::xml::XmlParserDelegate {
 public:
     /// Reads a document synchronously. The records are appended to those read before; a

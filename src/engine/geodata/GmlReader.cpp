@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/xml/XmlParser.hpp"
+#include "platform/xml/XmlTree.hpp"
 
 namespace engine {
 
@@ -88,8 +89,78 @@ GmlElement* GmlReader::newElement(std::string_view name, GmlElement* parent) {
     return element;
 }
 
+// Without recursion, since a member may nest as deep as its element cap.
+GmlElement* GmlReader::copyMember(pugi::xml_node member) {
+    used_ = 0;
+    GmlElement* top = startTreeElement(member, nullptr);
+    GmlElement* current = top;
+    pugi::xml_node node = member.first_child();
+    pugi::xml_node parentNode = member;
+    while (true) {
+        if (!node) {
+            current->finishText();
+            if (parentNode == member) break;
+            current = current->parent_;
+            node = parentNode.next_sibling();
+            parentNode = parentNode.parent();
+            continue;
+        }
+        switch (node.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                current->appendText(node.value());
+                node = node.next_sibling();
+                break;
+            case pugi::node_element:
+                if (used_ >= kMaxElementsPerFeature) return nullptr;
+                current = startTreeElement(node, current);
+                parentNode = node;
+                node = node.first_child();
+                break;
+            default:
+                node = node.next_sibling();
+                break;
+        }
+    }
+    return top;
+}
+
+GmlElement* GmlReader::startTreeElement(pugi::xml_node node, GmlElement* parent) {
+    GmlElement* element = newElement(node.name(), parent);
+    for (pugi::xml_attribute attribute : node.attributes())
+        element->attributes_.emplace_back(attribute.name(), attribute.value());
+    element->startText();
+    return element;
+}
+
 GmlReader::Outcome GmlReader::read(std::string_view bytes, const IsCollection& isCollection,
                                    const MemberHandler& onMember) {
+    platform::xml::XmlTree tree(platform::xml::XmlTree::Limits{kMaxTreeBytesPerDocumentByte, kTreeBytesAllowance});
+    // A broken or unusual document is read by the streaming reader, which hands over the
+    // members before a fault and never holds more than one.
+    if (tree.parse(bytes) != platform::xml::XmlTree::Fault::None) return readStreamed(bytes, isCollection, onMember);
+    const pugi::xml_node root = tree.root();
+    if (std::string_view(root.name()) == "html") return Outcome::HtmlPage;
+    if (!isCollection(root.name())) return Outcome::WrongRoot;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) != kFeatureMember) {
+            platform::log(operation_ + ": Unexpected XML tag " + child.name());
+            continue;
+        }
+        const GmlElement* member = copyMember(child);
+        if (!member) {
+            used_ = 0;
+            return Outcome::Malformed;
+        }
+        onMember(*member);
+    }
+    used_ = 0;
+    return Outcome::Read;
+}
+
+GmlReader::Outcome GmlReader::readStreamed(std::string_view bytes, const IsCollection& isCollection,
+                                           const MemberHandler& onMember) {
     GmlReaderEvents events(*this, isCollection, onMember);
     platform::xml::XmlParser parser(&events);
     auto result = parser.parse(bytes);

@@ -27,8 +27,12 @@ public:
     static constexpr int kMaxBins = 4096;
     static constexpr int kMaxRows = 3600;
 
-    /// Null for empty bytes, bad JSON or a refused scan.
+    /// Null for empty bytes, bad JSON or a refused scan. The bytes are read without building a
+    /// document (simdjson), with the general JSON reader's depth limit; a number too large
+    /// for 64 bits makes the JSON bad.
     static std::shared_ptr<RadarData> parseJSONData(std::string_view bytes);
+    /// The same from a document the general JSON reader built.
+    static std::shared_ptr<RadarData> parseJSONDocument(const nlohmann::json& document);
     /// (InitialBin + BinResolution x most bins) x cos(first radial's elevation), metres.
     static float calcRadarBeamLength(const nlohmann::json& document);
     /// Null without usable radials.

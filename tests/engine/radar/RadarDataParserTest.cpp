@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -131,6 +132,47 @@ TEST(RadarDataParserTest, TheDemoSitesScansAreWholeSweeps) {
         EXPECT_EQ(460.0f, data->textureImageData.width) << site;
         EXPECT_EQ(360.0f, data->textureImageData.height) << site;
         EXPECT_NEAR(232125.0 * std::cos(0.5 * M_PI / 180), data->beamLength, 1.0) << site;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Scans read from their bytes (without building a document) and from the general JSON
+// reader's document give the same picture: the demo sites' scans, the fuzzing seeds, the
+// refusal table's documents and documents that repeat keys or carry odd values.
+TEST(RadarDataParserTest, BytesAndDocumentReadTheSame) {
+    std::vector<std::string> documents;
+    for (const char* site : {"KILX", "KLSX", "KDVN"})
+        documents.push_back(testing_support::readFile(std::string(STATION_DEMO_DIR) + "/radar/" + site + ".json"));
+    documents.push_back(
+        testing_support::readFile(testing_support::sourcePath("fuzz/corpus/radar_scan_fuzz/small_scan.json")));
+    json twice = sweep(
+        90, [](int) { return 3; }, [](int k) { return k % 4; });
+    std::string repeated = twice.dump();
+    repeated.insert(1, "\"Latitude\": 1, \"Timestamp\": [1, 2.5, {\"a\": null}], \"Radials\": 7, ");
+    documents.push_back(repeated);
+    json odd = twice;
+    odd["Timestamp"] = 1.5e300;
+    odd["Radials"][3]["Bins"][1] = 2.0;
+    documents.push_back(odd.dump());
+    json unsignedPalette = twice;
+    unsignedPalette["Palette"][0] = 18446744073709551615u;
+    documents.push_back(unsignedPalette.dump());
+    platform::LogCapture log;
+    for (const std::string& bytes : documents) {
+        const auto fromBytes = RadarDataParser::parseJSONData(bytes);
+        const auto fromDocument = RadarDataParser::parseJSONDocument(json::parse(bytes));
+        ASSERT_EQ(!fromBytes, !fromDocument) << bytes.substr(0, 80);
+        if (!fromBytes) continue;
+        EXPECT_EQ(fromBytes->version, fromDocument->version);
+        EXPECT_EQ(fromBytes->centerPoint.latitude, fromDocument->centerPoint.latitude);
+        EXPECT_EQ(fromBytes->centerPoint.longitude, fromDocument->centerPoint.longitude);
+        EXPECT_EQ(fromBytes->beamLength, fromDocument->beamLength);
+        EXPECT_EQ(fromBytes->textureImageData.width, fromDocument->textureImageData.width);
+        EXPECT_EQ(fromBytes->textureImageData.height, fromDocument->textureImageData.height);
+        EXPECT_TRUE(fromBytes->textureImageData.imageData == fromDocument->textureImageData.imageData);
     }
 }
 

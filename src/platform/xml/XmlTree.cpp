@@ -1,0 +1,197 @@
+#include "platform/xml/XmlTree.hpp"
+
+#include <simdjson.h>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+namespace {
+
+// The bytes the tree being parsed on this thread may still take; null outside a parse.
+thread_local std::size_t* remainingTreeBytes = nullptr;
+
+void* allocateTreeBytes(std::size_t size) {
+    if (std::size_t* remaining = remainingTreeBytes) {
+        if (size > *remaining) return nullptr;  // the parser reports it as out of memory
+        *remaining -= size;
+    }
+    return std::malloc(size);
+}
+
+// The library's allocation functions are process-wide: they are set once, before the first
+// tree, and count only while a tree is being parsed on the calling thread.
+void installBoundedAllocation() {
+    static const bool installed = [] {
+        pugi::set_memory_management_functions(&allocateTreeBytes, &std::free);
+        return true;
+    }();
+    (void)installed;
+}
+
+class TreeBudget {
+public:
+    explicit TreeBudget(std::size_t bytes) : remaining_(bytes) { remainingTreeBytes = &remaining_; }
+    ~TreeBudget() { remainingTreeBytes = nullptr; }
+    TreeBudget(const TreeBudget&) = delete;
+    TreeBudget& operator=(const TreeBudget&) = delete;
+
+private:
+    std::size_t remaining_;
+};
+
+bool isBlank(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+    return true;
+}
+
+// Whether the document is UTF-8 as far as its start says: no byte-order mark or zero byte of
+// a wider encoding, and no other encoding declared. Those documents are the event reader's.
+bool declaredUtf8(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xFE || bytes[0] == '\0' || bytes[1] == '\0'))
+        return false;
+    if (!bytes.starts_with("<?xml")) return true;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return true;
+    const std::size_t open = declaration.find_first_of("\"'", name);
+    if (open == std::string_view::npos) return false;
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return false;
+    std::string encoding(declaration.substr(open + 1, close - open - 1));
+    for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding == "utf-8" || encoding == "utf8";
+}
+
+// As a fragment, the parser keeps text beside the root as text instead of skipping it, so the
+// check of the top level sees it.
+constexpr unsigned kOptions = pugi::parse_fragment | pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
+                              pugi::parse_wconv_attribute | pugi::parse_doctype;
+
+}  // namespace
+
+XmlTree::Fault XmlTree::parse(std::string_view bytes) {
+    installBoundedAllocation();
+    document_.reset();
+    root_ = {};
+    fault_ = Fault::None;
+    faultOffset_ = -1;
+    faultText_.clear();
+    // The tree's parser takes a zero byte for the end of the text, where the event reader
+    // refuses it.
+    if (!declaredUtf8(bytes) || !simdjson::validate_utf8(bytes.data(), bytes.size()) ||
+        std::memchr(bytes.data(), '\0', bytes.size())) {
+        fault_ = Fault::NotUtf8;
+        faultText_ = "a document that is no UTF-8";
+        return fault_;
+    }
+    pugi::xml_parse_result result;
+    {
+        TreeBudget budget(bytes.size() * (limits_.bytesPerDocumentByte + 1) + limits_.allowanceBytes);
+        result = document_.load_buffer(bytes.data(), bytes.size(), kOptions, pugi::encoding_utf8);
+    }
+    for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element) {
+            root_ = node;
+            break;
+        }
+    if (!result) {
+        fault_ = result.status == pugi::status_out_of_memory ? Fault::TooLarge : Fault::Malformed;
+        faultOffset_ = result.offset;
+        faultText_ = result.description();
+        return fault_;
+    }
+    return checkTopLevel();
+}
+
+// The tree's parser takes several root elements, or text beside the root, as a fragment;
+// a document has one root and nothing but white space beside it.
+XmlTree::Fault XmlTree::checkTopLevel() {
+    int elements = 0;
+    for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling()) {
+        const bool stray =
+            node.type() == pugi::node_element
+                ? ++elements > 1
+                : node.type() == pugi::node_cdata || (node.type() == pugi::node_pcdata && !isBlank(node.value()));
+        if (node.type() == pugi::node_doctype && std::string_view(node.value()).find('[') != std::string_view::npos) {
+            fault_ = Fault::Malformed;
+            faultText_ = "declarations in the document type";
+            return fault_;
+        }
+        if (stray) {
+            fault_ = Fault::Malformed;
+            faultOffset_ = node.offset_debug();
+            faultText_ = "content beside the root element";
+            return fault_;
+        }
+    }
+    if (elements == 0) {
+        fault_ = Fault::Malformed;
+        faultText_ = "no root element";
+    }
+    return fault_;
+}
+
+void XmlTree::deliver(XmlParser& parser, XmlParserDelegate& delegate) const {
+    if (!root_ || fault_ != Fault::None) return;
+    std::vector<const char*> attributes;
+    const auto start = [&](pugi::xml_node element) {
+        attributes.clear();
+        for (pugi::xml_attribute attribute : element.attributes()) {
+            attributes.push_back(attribute.name());
+            attributes.push_back(attribute.value());
+        }
+        attributes.push_back(nullptr);
+        delegate.didStartElement(parser, element.name(), XmlAttributes(attributes.data()));
+    };
+    parser.feed({}, false);
+    const auto live = [&] { return parser.status() == XmlParser::Status::Parsing; };
+    pugi::xml_node node = root_;
+    while (node && live()) {
+        bool descend = false;
+        switch (node.type()) {
+            case pugi::node_element:
+                start(node);
+                descend = true;
+                break;
+            case pugi::node_pcdata:
+                delegate.foundCharacters(parser, node.value());
+                break;
+            case pugi::node_cdata:
+                delegate.foundCDATA(parser, node.value());
+                break;
+            default:
+                break;
+        }
+        if (descend && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        // Up past every element whose children are all delivered, ending each.
+        while (node && live()) {
+            if (node.type() == pugi::node_element) delegate.didEndElement(parser, node.name());
+            if (node == root_) {
+                node = {};
+                break;
+            }
+            if (node.next_sibling()) {
+                node = node.next_sibling();
+                break;
+            }
+            node = node.parent();
+        }
+    }
+    parser.reset();
+}
+
+std::string XmlTree::faultDescription() const {
+    if (fault_ == Fault::None) return {};
+    return faultOffset_ < 0 ? faultText_ : faultText_ + " at byte " + std::to_string(faultOffset_);
+}
+
+}  // namespace platform::xml

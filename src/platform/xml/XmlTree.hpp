@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/xml/XmlParser.hpp"
+
+namespace platform::xml {
+
+/// A whole document parsed in place into a tree (pugixml), for the large documents where the
+/// event-driven reader's own cost is what a user waits for. It keeps the event-driven
+/// reader's rules and refuses what it cannot read as that reader would: no external entity
+/// or DTD is ever loaded, and a document declaring anything in its document type (entities
+/// above all) is refused, since only the five predefined entities and character references
+/// are expanded; a document that is not UTF-8 (bytes that are no UTF-8, a byte-order mark of
+/// a wider encoding, another encoding declared) is refused; one root element and no text beside it. Its callers give a
+/// refused document to the event-driven reader, so a document reads the same either way. The tree's memory is bounded:
+/// `bytesPerDocumentByte` for each byte of the document plus `allowanceBytes`; a document that needs more is refused
+/// rather than held.
+///
+/// Texts are kept as written, with line ends as "\n" and white space in attribute values as
+/// blanks, as the event-driven reader delivers them; white space alone between two tags is
+/// not kept (it would take a node of its own). A tree is read on one thread at a time.
+class XmlTree {
+public:
+    enum class Fault {
+        None,
+        Malformed,  ///< not well-formed, truncated or empty
+        NotUtf8,    ///< not UTF-8, or another encoding declared
+        TooLarge,   ///< the tree would pass its memory bound
+    };
+    struct Limits {
+        std::size_t bytesPerDocumentByte = 8;
+        std::size_t allowanceBytes = std::size_t{1} << 20;
+    };
+
+    XmlTree() = default;
+    explicit XmlTree(Limits limits) : limits_(limits) {}
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+    /// Reads `bytes` as a new document. A document with a fault is for the event-driven
+    /// reader, which reads the other encodings, expands declared entities within its limits,
+    /// keeps what came before a fault and holds only what its delegate keeps.
+    Fault parse(std::string_view bytes);
+
+    /// The root element of a document read without fault, else perhaps an empty node.
+    pugi::xml_node root() const { return root_; }
+    Fault fault() const { return fault_; }
+    /// What went wrong and where, for logs; empty without a fault.
+    std::string faultDescription() const;
+
+    /// Hands a tree read without fault to `delegate` as events, in the order the event-driven
+    /// reader delivers them: each text or CDATA section as one piece (nothing after a fault).
+    /// `parser` is what the callbacks receive; it is parsing while they run, so a delegate's
+    /// `abort()` stops the events, and idle again afterwards.
+    void deliver(XmlParser& parser, XmlParserDelegate& delegate) const;
+
+private:
+    Fault checkTopLevel();
+
+    Limits limits_;
+    pugi::xml_document document_;
+    pugi::xml_node root_;
+    Fault fault_ = Fault::None;
+    std::ptrdiff_t faultOffset_ = -1;
+    std::string faultText_;
+};
+
+}  // namespace platform::xml

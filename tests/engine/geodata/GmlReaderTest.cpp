@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/geodata/GmlReader.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+using testing_support::readFile;
+using testing_support::sourcePath;
+
+// A member as its reader handed it over: names, attributes, texts and read vertices, in
+// document order. The tree keeps no white space alone between tags.
+void describe(const GmlElement& element, std::string& out) {
+    out += "<" + element.name();
+    for (const auto* key : {"cs", "ts", "decimal", "gml:id", "srsName"})
+        if (auto value = element.attribute(key)) out += std::string(" ") + key + "=" + std::string(*value);
+    out += ">";
+    if (element.text().find_first_not_of(" \t\r\n") != std::string::npos) out += element.text();
+    if (const auto* vertices = element.vertices())
+        for (const GmlVertex& v : *vertices)
+            out += std::to_string(v.latitude) + "," + std::to_string(v.longitude) + ";";
+    for (const GmlElement& child : children(element)) describe(child, out);
+    out += "</>";
+}
+
+struct Reading {
+    GmlReader::Outcome outcome;
+    std::vector<std::string> members;
+};
+
+Reading readWith(bool tree, std::string_view bytes) {
+    GmlReader reader("test");
+    Reading reading;
+    const auto isCollection = [](std::string_view root) {
+        return root == "gml:collection" || root == "collection" || root == "Inrix";
+    };
+    const auto onMember = [&](const GmlElement& member) { describe(member, reading.members.emplace_back()); };
+    reading.outcome =
+        tree ? reader.read(bytes, isCollection, onMember) : reader.readStreamed(bytes, isCollection, onMember);
+    return reading;
+}
+
+// Every feature document the demo serves and the tests and fuzzing seed with, whole and cut
+// short, reads the same with the tree reader as with the streaming one.
+TEST(GmlReaderTest, TreeReadingMatchesStreamedReading) {
+    int documents = 0;
+    for (const char* folder : {"demo/tilesvc/features", "tests/fixtures/engine/geodata", "fuzz/corpus/gml_fuzz"}) {
+        if (!std::filesystem::exists(sourcePath(folder))) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath(folder))) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".gml" && extension != ".xml")) continue;
+            const std::string bytes = readFile(entry.path());
+            for (const std::size_t length : {bytes.size(), bytes.size() / 2}) {
+                const std::string_view document(bytes.data(), length);
+                const Reading streamed = readWith(false, document);
+                const Reading tree = readWith(true, document);
+                EXPECT_EQ(tree.outcome, streamed.outcome) << entry.path() << " at " << length;
+                if (streamed.outcome == GmlReader::Outcome::Read) {
+                    EXPECT_EQ(tree.members, streamed.members) << entry.path();
+                }
+            }
+            ++documents;
+        }
+    }
+    EXPECT_GT(documents, 20);
+}
+
+// The tree reader keeps the streaming reader's rules (one root, nothing beside it), leaves
+// what it cannot read alike to the streaming reader (bytes that are no UTF-8, declared
+// entities) and refuses a tree larger than its bound.
+TEST(GmlReaderTest, TreeReadingRefusals) {
+    const std::string member = "<gml:featureMember><A>1</A></gml:featureMember>";
+    std::string emptyTags = "<collection>" + member + "<gml:featureMember><F>";
+    while (emptyTags.size() < (1u << 20)) emptyTags += "<x/>";
+    emptyTags += "</F></gml:featureMember></collection>";
+    struct Case {
+        std::string document;
+        GmlReader::Outcome outcome;
+        std::size_t members;
+        std::string lastMemberHolds = {};
+    } cases[] = {
+        {"<collection>" + member + "</collection><collection/>", GmlReader::Outcome::Malformed, 1},
+        {"<collection>" + member + "</collection>text", GmlReader::Outcome::Malformed, 1},
+        {"<collection>" + member + "<gml:featureMember><A>\xC3\x28</A></gml:featureMember></collection>",
+         GmlReader::Outcome::Malformed, 1},
+        {"<!DOCTYPE collection [<!ENTITY big \"0123456789\">]><collection><gml:featureMember><A>&big;</A>"
+         "</gml:featureMember></collection>",
+         GmlReader::Outcome::Read, 1, "<A>0123456789</>"},
+        {emptyTags, GmlReader::Outcome::Malformed, 1},
+        {"<?xml version=\"1.0\"?>\n<!-- a feed -->\n<collection>\r\n" + member + "</collection>\n",
+         GmlReader::Outcome::Read, 1},
+    };
+    for (const auto& c : cases) {
+        const Reading tree = readWith(true, c.document);
+        EXPECT_EQ(tree.outcome, c.outcome) << c.document.substr(0, 80);
+        EXPECT_EQ(tree.members.size(), c.members) << c.document.substr(0, 80);
+        if (!tree.members.empty()) {
+            EXPECT_NE(tree.members.back().find(c.lastMemberHolds), std::string::npos) << tree.members.back();
+        }
+    }
+}
+
+}  // namespace
