@@ -1,27 +1,31 @@
 #include "engine/geodata/GeoAirmetObject.hpp"
 
 #include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
-void GeoAirmetObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    if (auto* airmet = dynamic_cast<GeoAirmetObject*>(&target)) {
-        // The kind is not copied: it follows the report type only when that is set.
-        airmet->reportType_ = reportType_;
-        airmet->subType_ = subType_;
-        airmet->startTime_ = startTime_;
-        airmet->endTime_ = endTime_;
-        airmet->discussion_ = discussion_;
-    }
+const GeoFieldTable<GeoAirmetObject>& GeoAirmetObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoAirmetObject>;
+    static const Rules rules{
+        Rules::special<&GeoAirmetObject::reportType_>("REPORT_TYPE",
+                                                      [](GeoAirmetObject& o, const GmlElement& child,
+                                                         GeoObjectParsingContext&) { o.setReportType(child.text()); }),
+        Rules::text<&GeoAirmetObject::subType_>("SUB_TYPE"),
+        Rules::text<&GeoAirmetObject::startTime_>("START_TIME"),
+        Rules::text<&GeoAirmetObject::endTime_>("END_TIME"),
+        Rules::text<&GeoAirmetObject::discussion_>("TEXT"),
+        Rules::special("gml:polygonProperty", [](GeoAirmetObject& o, const GmlElement& child,
+                                                 GeoObjectParsingContext&) { o.parsePolygonPropertiesTag(child); }),
+    };
+    return rules;
 }
 
 std::size_t GeoAirmetObject::size() const {
-    return KZJAreaObject::size() + reportType_.capacity() + subType_.capacity() + startTime_.capacity() +
-           endTime_.capacity() + discussion_.capacity();
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoAirmetObject::setReportType(std::string v) {
@@ -42,27 +46,15 @@ void GeoAirmetObject::parseXMLElement(const GmlElement& element, GeoObjectParsin
 }
 
 void GeoAirmetObject::parseHazardTag(const GmlElement& hazard) {
-    for (const GmlElement& child : children(hazard)) {
-        const std::string& name = child.name();
-        if (name == "REPORT_TYPE")
-            setReportType(child.text());
-        else if (name == "SUB_TYPE")
-            subType_ = child.text();
-        else if (name == "START_TIME")
-            startTime_ = child.text();
-        else if (name == "END_TIME")
-            endTime_ = child.text();
-        else if (name == "TEXT")
-            discussion_ = child.text();
-        else if (name == "gml:polygonProperty")
-            parsePolygonPropertiesTag(child);
-    }
+    // The hazard's rows read no dates.
+    GeoObjectParsingContext context(nullptr);
+    fieldRules().readChildren(*this, hazard, context);
 }
 
 bool GeoAirmetObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
-    return overlay && overlay->categoryIsSelected(airmetType_);
+    return overlay && overlay->categoryIsSelected(airmetType_.value());
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoAirmetObject::createCalloutViewCell() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -9,14 +10,14 @@ namespace engine {
 /// An AIRMET (geo type 13): an advisory area for turbulence, icing or low visibility. The
 /// overlay's categories are the kinds (0 turbulence, 1 icing, 2 visibility); an airmet shows
 /// only while its kind is selected. Its style key is the report type and sub-type.
-class GeoAirmetObject : public KZJAreaObject {
+class GeoAirmetObject : public GeoValue<GeoAirmetObject, KZJAreaObject> {
 public:
     static constexpr std::int32_t kOverlayType = 13;
 
     const char* className() const override { return "GeoAirmetObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoAirmetObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoAirmetObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Airmet object"; }
     std::int32_t type() const override { return kOverlayType; }
@@ -41,11 +42,13 @@ public:
     void setEndTime(std::string v) { endTime_ = std::move(v); }
     const std::string& discussion() const { return discussion_; }
     void setDiscussion(std::string v) { discussion_ = std::move(v); }
-    std::int32_t airmetType() const { return airmetType_; }
+    std::int32_t airmetType() const { return airmetType_.value(); }
 
 private:
     std::string reportType_, subType_, startTime_, endTime_, discussion_;
-    std::int32_t airmetType_ = -1;
+    // A copy keeps the report type but not the kind read from it, which only setting the
+    // report type gives.
+    Uncopied<std::int32_t> airmetType_{-1};
 };
 
 }  // namespace engine

@@ -6,43 +6,39 @@
 
 namespace engine {
 
-const std::vector<GeoBuoyObject::TextField>& GeoBuoyObject::textFields() {
-    static const std::vector<TextField> fields = {
-        {"ID", &GeoBuoyObject::buoyID_},
-        {"TYPE", &GeoBuoyObject::buoyType_},
-        {"NAME", &GeoBuoyObject::name_},
-        {"DATE", &GeoBuoyObject::date_},
-        {"TIME", &GeoBuoyObject::time_},
-        {"ELEVATION", &GeoBuoyObject::elevation_},
-        {"TEMP", &GeoBuoyObject::tempF_},
-        {"FEELSLIKE", &GeoBuoyObject::feelsLikeTempF_},
-        {"DEWPT", &GeoBuoyObject::dewPointTempF_},
-        {"HUMIDITY", &GeoBuoyObject::humidity_},
-        {"WIND_SPD", &GeoBuoyObject::windSpeed_},
-        {"WIND_DIR", &GeoBuoyObject::windDir_},
-        {"WIND_VAR", &GeoBuoyObject::windVar_},
-        {"GUST_SPD", &GeoBuoyObject::gustSpeed_},
-        {"PRESSURE", &GeoBuoyObject::pressure_},
-        {"VISIBILITY", &GeoBuoyObject::visibility_},
-        {"WATER_TEMP", &GeoBuoyObject::waterTempF_},
-        {"WAVE_HT", &GeoBuoyObject::waveHeight_},
-        {"WAVE_PD", &GeoBuoyObject::waveSpeed_},
+const GeoFieldTable<GeoBuoyObject>& GeoBuoyObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoBuoyObject>;
+    static const Rules rules{
+        Rules::text<&GeoBuoyObject::buoyID_>("ID"),
+        Rules::text<&GeoBuoyObject::buoyType_>("TYPE"),
+        Rules::text<&GeoBuoyObject::name_>("NAME"),
+        Rules::text<&GeoBuoyObject::date_>("DATE"),
+        Rules::text<&GeoBuoyObject::time_>("TIME"),
+        Rules::text<&GeoBuoyObject::elevation_>("ELEVATION"),
+        Rules::text<&GeoBuoyObject::tempF_>("TEMP"),
+        Rules::text<&GeoBuoyObject::feelsLikeTempF_>("FEELSLIKE"),
+        Rules::text<&GeoBuoyObject::dewPointTempF_>("DEWPT"),
+        Rules::text<&GeoBuoyObject::humidity_>("HUMIDITY"),
+        Rules::text<&GeoBuoyObject::windSpeed_>("WIND_SPD"),
+        Rules::text<&GeoBuoyObject::windDir_>("WIND_DIR"),
+        Rules::text<&GeoBuoyObject::windVar_>("WIND_VAR"),
+        Rules::text<&GeoBuoyObject::gustSpeed_>("GUST_SPD"),
+        Rules::text<&GeoBuoyObject::pressure_>("PRESSURE"),
+        Rules::text<&GeoBuoyObject::visibility_>("VISIBILITY"),
+        Rules::text<&GeoBuoyObject::waterTempF_>("WATER_TEMP"),
+        Rules::text<&GeoBuoyObject::waveHeight_>("WAVE_HT"),
+        Rules::text<&GeoBuoyObject::waveSpeed_>("WAVE_PD"),
+        Rules::number<&GeoBuoyObject::buoyStatus_>("STATUS"),
+        Rules::special("gml:pointProperty",
+                       [](GeoBuoyObject& buoy, const GmlElement& child, GeoObjectParsingContext& context) {
+                           parsePointPropertyTag(buoy, child, context);
+                       }),
     };
-    return fields;
-}
-
-void GeoBuoyObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* buoy = dynamic_cast<GeoBuoyObject*>(&target);
-    if (!buoy) return;
-    for (const auto& field : textFields()) buoy->*field.member = this->*field.member;
-    buoy->buoyStatus_ = buoyStatus_;
+    return rules;
 }
 
 std::size_t GeoBuoyObject::size() const {
-    std::size_t total = KZJGeoObject::size() + sizeof(buoyStatus_);
-    for (const auto& field : textFields()) total += (this->*field.member).capacity();
-    return total;
+    return KZJGeoObject::size() + sizeof(buoyStatus_) + fieldRules().heapBytes(*this);
 }
 
 void GeoBuoyObject::parsePointPropertyTag(KZJGeoObject& object, const GmlElement& property,
@@ -52,17 +48,7 @@ void GeoBuoyObject::parsePointPropertyTag(KZJGeoObject& object, const GmlElement
 }
 
 void GeoBuoyObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "gml:pointProperty") {
-            parsePointPropertyTag(*this, child, context);
-        } else if (name == "STATUS") {
-            buoyStatus_ = child.intValue();
-        } else {
-            for (const auto& field : textFields())
-                if (name == field.element) this->*field.member = child.text();
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage() const {

@@ -3,21 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace engine {
 
 /// A marine observing station (geo type 18) with its latest readings. Every reading is the
 /// document's text unchanged; "*" means the station reported no value.
-class GeoBuoyObject : public KZJGeoObject {
+class GeoBuoyObject : public GeoValue<GeoBuoyObject, KZJGeoObject> {
 public:
     /// The text a station sends for a reading it has not got.
     static constexpr const char* kMissing = "*";
 
     const char* className() const override { return "GeoBuoyObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoBuoyObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoBuoyObject>& fieldRules();
     std::string rootXMLTag() const override { return "BUOY"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Buoy Object"; }
@@ -53,13 +54,6 @@ public:
     const std::string& waveSpeed() const { return waveSpeed_; }
 
 private:
-    /// The element of "BUOY" that fills a text field.
-    struct TextField {
-        const char* element;
-        std::string GeoBuoyObject::*member;
-    };
-    static const std::vector<TextField>& textFields();
-
     std::string buoyID_;
     std::int32_t buoyStatus_ = 0;
     std::string buoyType_, name_, date_, time_, elevation_, tempF_, feelsLikeTempF_, dewPointTempF_, humidity_,

@@ -4,33 +4,34 @@
 #include <iterator>
 
 #include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
-void GeoCorvaneSIGMETObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    if (auto* sigmet = dynamic_cast<GeoCorvaneSIGMETObject*>(&target)) {
-        // The category is not copied: it follows the phenomenon only when that is set.
-        sigmet->activeAt_ = activeAt_;
-        sigmet->expireAt_ = expireAt_;
-        sigmet->discussion_ = discussion_;
-        sigmet->speed_ = speed_;
-        sigmet->direction_deg_ = direction_deg_;
-        sigmet->lowerLevel_ = lowerLevel_;
-        sigmet->upperLevel_ = upperLevel_;
-        sigmet->phenomenon_ = phenomenon_;
-    }
+const GeoFieldTable<GeoCorvaneSIGMETObject>& GeoCorvaneSIGMETObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoCorvaneSIGMETObject>;
+    static const Rules rules{
+        Rules::text<&GeoCorvaneSIGMETObject::activeAt_>("active_at"),
+        Rules::text<&GeoCorvaneSIGMETObject::expireAt_>("expire_at"),
+        Rules::text<&GeoCorvaneSIGMETObject::discussion_>("data"),
+        Rules::text<&GeoCorvaneSIGMETObject::speed_>("speed_kts"),
+        Rules::text<&GeoCorvaneSIGMETObject::direction_deg_>("direction_deg"),
+        Rules::text<&GeoCorvaneSIGMETObject::lowerLevel_>("lower_level"),
+        Rules::text<&GeoCorvaneSIGMETObject::upperLevel_>("upper_level"),
+        Rules::special<&GeoCorvaneSIGMETObject::phenomenon_>(
+            "phenomenon", [](GeoCorvaneSIGMETObject& o, const GmlElement& child,
+                             GeoObjectParsingContext&) { o.setPhenomenon(child.text()); }),
+        Rules::special("gml:polygonProperty", [](GeoCorvaneSIGMETObject& o, const GmlElement& child,
+                                                 GeoObjectParsingContext&) { o.parsePolygonPropertiesTag(child); }),
+    };
+    return rules;
 }
 
 std::size_t GeoCorvaneSIGMETObject::size() const {
-    std::size_t bytes = KZJAreaObject::size();
-    for (const std::string* s :
-         {&activeAt_, &expireAt_, &discussion_, &speed_, &direction_deg_, &lowerLevel_, &upperLevel_, &phenomenon_})
-        bytes += s->capacity();
-    return bytes;
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoCorvaneSIGMETObject::setPhenomenon(std::string v) {
@@ -46,27 +47,9 @@ void GeoCorvaneSIGMETObject::parseXMLElement(const GmlElement& element, GeoObjec
 }
 
 void GeoCorvaneSIGMETObject::parseSIGMETTag(const GmlElement& sigmet) {
-    for (const GmlElement& child : children(sigmet)) {
-        const std::string& name = child.name();
-        if (name == "active_at")
-            activeAt_ = child.text();
-        else if (name == "expire_at")
-            expireAt_ = child.text();
-        else if (name == "data")
-            discussion_ = child.text();
-        else if (name == "speed_kts")
-            speed_ = child.text();
-        else if (name == "direction_deg")
-            direction_deg_ = child.text();
-        else if (name == "lower_level")
-            lowerLevel_ = child.text();
-        else if (name == "upper_level")
-            upperLevel_ = child.text();
-        else if (name == "phenomenon")
-            setPhenomenon(child.text());
-        else if (name == "gml:polygonProperty")
-            parsePolygonPropertiesTag(child);
-    }
+    // The SIGMET's rows read no dates.
+    GeoObjectParsingContext context(nullptr);
+    fieldRules().readChildren(*this, sigmet, context);
 }
 
 void GeoCorvaneSIGMETObject::parsePolygonPropertiesTag(const GmlElement& property) {
@@ -81,7 +64,7 @@ void GeoCorvaneSIGMETObject::parsePolygonPropertiesTag(const GmlElement& propert
 bool GeoCorvaneSIGMETObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
-    return overlay && overlay->categoryIsSelected(sigmetType_);
+    return overlay && overlay->categoryIsSelected(sigmetType_.value());
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoCorvaneSIGMETObject::createCalloutViewCell() {

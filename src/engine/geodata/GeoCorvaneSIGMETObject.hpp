@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -9,16 +10,16 @@ namespace engine {
 /// A significant-weather advisory for aviation (geo type 15) read from "SIGMET" features.
 /// The overlay's categories are the phenomena (table of `setPhenomenon`); an advisory shows
 /// only while its phenomenon is selected, drawn with the style named by the phenomenon.
-class GeoCorvaneSIGMETObject : public KZJAreaObject {
+class GeoCorvaneSIGMETObject : public GeoValue<GeoCorvaneSIGMETObject, KZJAreaObject> {
 public:
     static constexpr std::int32_t kOverlayType = 15;
     /// The latitude limit of the advisories' vertices (the poles do not project).
     static constexpr float kMaxLatitude = 89.999f;
 
     const char* className() const override { return "GeoCorvaneSIGMETObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoCorvaneSIGMETObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoCorvaneSIGMETObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "CorvaneSIGMET object"; }
     std::int32_t type() const override { return kOverlayType; }
@@ -50,11 +51,13 @@ public:
     /// Keeps the text and sets the category: "CONV" 0, "DUST" 1, "ICING" 2, "SAND" 3,
     /// "WINDS" 4, "TURB" 5, "VIS" 6, "VA" 7, anything else -1.
     void setPhenomenon(std::string v);
-    std::int32_t sigmetType() const { return sigmetType_; }
+    std::int32_t sigmetType() const { return sigmetType_.value(); }
 
 private:
     std::string activeAt_, expireAt_, discussion_, speed_, direction_deg_, lowerLevel_, upperLevel_, phenomenon_;
-    std::int32_t sigmetType_ = -1;
+    // A copy keeps the phenomenon but not the category read from it, which only setting
+    // the phenomenon gives.
+    Uncopied<std::int32_t> sigmetType_{-1};
 };
 
 }  // namespace engine

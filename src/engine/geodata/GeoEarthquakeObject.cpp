@@ -13,39 +13,35 @@
 
 namespace engine {
 
-void GeoEarthquakeObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* quake = dynamic_cast<GeoEarthquakeObject*>(&target)) {
-        quake->region_ = region_;
-        quake->magnitude_ = magnitude_;
-        quake->date_ = date_;
-        quake->time_ = time_;
-        quake->dateIndex_ = dateIndex_;
-        quake->validDate_ = validDate_;
-    }
+const GeoFieldTable<GeoEarthquakeObject>& GeoEarthquakeObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoEarthquakeObject>;
+    // The valid date needs both the date and the time, in whichever order they come.
+    static const Rules rules{
+        Rules::text<&GeoEarthquakeObject::region_>("REGION"),
+        Rules::number<&GeoEarthquakeObject::magnitude_>("MAGNITUDE"),
+        Rules::special<&GeoEarthquakeObject::date_>(
+            "DATE",
+            [](GeoEarthquakeObject& quake, const GmlElement& child, GeoObjectParsingContext& context) {
+                quake.date_ = child.text();
+                updateValidDateInObject(quake, context.dateFormatter());
+            }),
+        Rules::special<&GeoEarthquakeObject::time_>(
+            "TIME",
+            [](GeoEarthquakeObject& quake, const GmlElement& child, GeoObjectParsingContext& context) {
+                quake.time_ = child.text();
+                updateValidDateInObject(quake, context.dateFormatter());
+            }),
+        Rules::number<&GeoEarthquakeObject::dateIndex_>("DATE_INDEX"),
+    };
+    return rules;
 }
 
 std::size_t GeoEarthquakeObject::size() const {
-    return KZJGeoObject::size() + region_.capacity() + date_.capacity() + time_.capacity();
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoEarthquakeObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "REGION") {
-            region_ = child.text();
-        } else if (name == "MAGNITUDE") {
-            magnitude_ = child.floatValue();
-        } else if (name == "DATE") {
-            date_ = child.text();
-            updateValidDateInObject(*this, context.dateFormatter());
-        } else if (name == "TIME") {
-            time_ = child.text();
-            updateValidDateInObject(*this, context.dateFormatter());
-        } else if (name == "DATE_INDEX") {
-            dateIndex_ = child.intValue();
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
     GeoLightningObject::parsePointProperties(*this, element, context);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace platform {
@@ -12,12 +13,12 @@ namespace engine {
 
 /// An earthquake (geo type 4). Quakes sort newest first; the icon's image follows the date
 /// class and its size the magnitude.
-class GeoEarthquakeObject : public KZJGeoObject {
+class GeoEarthquakeObject : public GeoValue<GeoEarthquakeObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoEarthquakeObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoEarthquakeObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoEarthquakeObject>& fieldRules();
     std::string rootXMLTag() const override { return "EARTHQUAKE"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Earthquake"; }

@@ -4,44 +4,41 @@
 #include <iterator>
 
 #include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlElement.hpp"
 
 namespace engine {
 
-std::span<const GeoTextField<GeoEnrouteHazardObject>> GeoEnrouteHazardObject::textFields() {
-    static constexpr GeoTextField<GeoEnrouteHazardObject> kFields[] = {
-        {"hazard_type", &GeoEnrouteHazardObject::hazardType_},
-        {"type", &GeoEnrouteHazardObject::hazardSubType_},
-        {"last_update_time", &GeoEnrouteHazardObject::lastUpdate_},
-        {"start_time", &GeoEnrouteHazardObject::startTime_},
-        {"end_time", &GeoEnrouteHazardObject::endTime_},
-        {"discussion", &GeoEnrouteHazardObject::discussion_},
-        {"intensity", &GeoEnrouteHazardObject::intensity_},
-        {"direction", &GeoEnrouteHazardObject::direction_},
-        {"speed", &GeoEnrouteHazardObject::speed_},
-        {"base_flight_level", &GeoEnrouteHazardObject::baseFlightLevel_},
-        {"top_flight_level", &GeoEnrouteHazardObject::topFlightLevel_},
-        {"coverage", &GeoEnrouteHazardObject::coverage_},
-        {"LABEL", &GeoEnrouteHazardObject::idLabel_},
-        {"signature", &GeoEnrouteHazardObject::signature_},
-        {"outlook", &GeoEnrouteHazardObject::outlook_},
-        {"turb_type", &GeoEnrouteHazardObject::turbulenceType_},
+const GeoFieldTable<GeoEnrouteHazardObject>& GeoEnrouteHazardObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoEnrouteHazardObject>;
+    static const Rules rules{
+        Rules::text<&GeoEnrouteHazardObject::hazardType_>("hazard_type"),
+        Rules::text<&GeoEnrouteHazardObject::hazardSubType_>("type"),
+        Rules::text<&GeoEnrouteHazardObject::lastUpdate_>("last_update_time"),
+        Rules::text<&GeoEnrouteHazardObject::startTime_>("start_time"),
+        Rules::text<&GeoEnrouteHazardObject::endTime_>("end_time"),
+        Rules::text<&GeoEnrouteHazardObject::discussion_>("discussion"),
+        Rules::text<&GeoEnrouteHazardObject::intensity_>("intensity"),
+        Rules::text<&GeoEnrouteHazardObject::direction_>("direction"),
+        Rules::text<&GeoEnrouteHazardObject::speed_>("speed"),
+        Rules::text<&GeoEnrouteHazardObject::baseFlightLevel_>("base_flight_level"),
+        Rules::text<&GeoEnrouteHazardObject::topFlightLevel_>("top_flight_level"),
+        Rules::text<&GeoEnrouteHazardObject::coverage_>("coverage"),
+        Rules::text<&GeoEnrouteHazardObject::idLabel_>("LABEL"),
+        Rules::text<&GeoEnrouteHazardObject::signature_>("signature"),
+        Rules::text<&GeoEnrouteHazardObject::outlook_>("outlook"),
+        Rules::text<&GeoEnrouteHazardObject::turbulenceType_>("turb_type"),
+        Rules::number<&GeoEnrouteHazardObject::turbulenceValue_>("turb_value"),
+        Rules::special("gml:polygonProperty",
+                       [](GeoEnrouteHazardObject& object, const GmlElement& child, GeoObjectParsingContext&) {
+                           object.parsePolygonPropertiesTag(child);
+                       }),
     };
-    return kFields;
-}
-
-void GeoEnrouteHazardObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    auto* hazard = dynamic_cast<GeoEnrouteHazardObject*>(&target);
-    if (!hazard) return;
-    copyTextFields(textFields(), *this, *hazard);
-    hazard->turbulenceValue_ = turbulenceValue_;
+    return rules;
 }
 
 std::size_t GeoEnrouteHazardObject::size() const {
-    std::size_t bytes = KZJAreaObject::size();
-    bytes += textFieldsCapacity(textFields(), *this);
-    return bytes;
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
 }
 
 std::string GeoEnrouteHazardObject::description() const {
@@ -55,7 +52,9 @@ void GeoEnrouteHazardObject::parseXMLElement(const GmlElement& element, GeoObjec
 }
 
 void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
-    readHazardTag(textFields(), *this, hazard, turbulenceValue_);
+    // The hazard's rows read no dates.
+    GeoObjectParsingContext context(nullptr);
+    fieldRules().readChildren(*this, hazard, context);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/geodata/GeoTextFields.hpp"
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -13,11 +13,9 @@ namespace engine {
 /// the en-route hazards overlay (geo type 12). Every "HAZARD" child of the feature element
 /// adds its fields and polygons to the one object; the hazard type is the key of its drawing
 /// style.
-class GeoEnrouteHazardObject : public KZJAreaObject {
+class GeoEnrouteHazardObject : public GeoValue<GeoEnrouteHazardObject, KZJAreaObject> {
 public:
     const char* className() const override { return "GeoEnrouteHazardObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoEnrouteHazardObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;
@@ -26,7 +24,11 @@ public:
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
 
+    /// Reads one "HAZARD" element: its fields, its turbulence value and its polygons (all
+    /// hazards of a feature add to one object).
     void parseHazardTag(const GmlElement& hazard);
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoEnrouteHazardObject>& fieldRules();
     void parsePolygonPropertiesTag(const GmlElement& property) { addAreaPointsFromProperty(property); }
 
     const std::string& hazardType() const { return hazardType_; }
@@ -65,19 +67,15 @@ public:
     void setTurbulenceValue(std::uint32_t v) { turbulenceValue_ = v; }
 
 private:
-    /// The text fields and the elements that set them.
-    static std::span<const GeoTextField<GeoEnrouteHazardObject>> textFields();
-
     std::string hazardType_, hazardSubType_, lastUpdate_, startTime_, endTime_, discussion_, intensity_, direction_,
         speed_, baseFlightLevel_, topFlightLevel_, coverage_, idLabel_, signature_, outlook_, turbulenceType_;
     std::uint32_t turbulenceValue_ = 0;
 };
 
 /// A SIGMET (geo type 11): an en-route hazard of its own overlay and label.
-class GeoSIGMETsObject : public GeoEnrouteHazardObject {
+class GeoSIGMETsObject : public GeoValue<GeoSIGMETsObject, GeoEnrouteHazardObject> {
 public:
     const char* className() const override { return "GeoSIGMETsObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoSIGMETsObject>(); }
     std::string uniqueObjectID() const override { return "SIGMET object"; }
     std::int32_t type() const override { return 11; }
 };

@@ -9,11 +9,9 @@ namespace engine {
 /// A way point of a flight route (geo type 8), drawn by the flight-route drawer. The class
 /// names no document element, so a flight-route document yields no positions: they exist
 /// only when made and filled through the accessors.
-class GeoFlightRoutePositionObject : public KZJGeoObject {
+class GeoFlightRoutePositionObject : public GeoValue<GeoFlightRoutePositionObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoFlightRoutePositionObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoFlightRoutePositionObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override {
         return KZJGeoObject::size() + fullName_.capacity() + pointType_.capacity() + label_.capacity();
     }

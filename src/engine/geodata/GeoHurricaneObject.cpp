@@ -28,86 +28,57 @@ const IconRow kIcons[] = {
     {{"Hurricane", "Typhoon", "Cyclone"}, "Hurricane.png", "red.png"},
 };
 
-std::size_t stringsSize(std::initializer_list<const std::string*> strings) {
-    std::size_t total = 0;
-    for (const auto* s : strings) total += s->capacity();
-    return total;
-}
-
 }  // namespace
 
 // ---- GeoHurricaneObject ----------------------------------------------------------------
 
-void GeoHurricaneObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* object = dynamic_cast<GeoHurricaneObject*>(&target)) {
-        object->stormName_ = stormName_;
-        object->stormID_ = stormID_;
-    }
+const GeoFieldTable<GeoHurricaneObject>& GeoHurricaneObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoHurricaneObject>;
+    static const Rules rules{
+        Rules::text<&GeoHurricaneObject::stormName_>("STORM_NAME"),
+        Rules::text<&GeoHurricaneObject::stormID_>("STORM_ID"),
+    };
+    return rules;
 }
 
 std::size_t GeoHurricaneObject::size() const {
-    return KZJGeoObject::size() + stringsSize({&stormName_, &stormID_});
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoHurricaneObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
-    for (const GmlElement& child : children(element)) {
-        if (child.name() == "STORM_NAME")
-            stormName_ = child.text();
-        else if (child.name() == "STORM_ID")
-            stormID_ = child.text();
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 // ---- GeoHurricanePositionObject --------------------------------------------------------
 
-void GeoHurricanePositionObject::copyToObject(GeoObject& target) const {
-    GeoHurricaneObject::copyToObject(target);
-    if (auto* p = dynamic_cast<GeoHurricanePositionObject*>(&target)) {
-        p->speed_ = speed_;
-        p->maxWind_ = maxWind_;
-        p->gusts_ = gusts_;
-        p->pressure_ = pressure_;
-        p->direction_ = direction_;
-        p->validTime_ = validTime_;
-        p->stormType_ = stormType_;
-        p->strength_ = strength_;
-        p->forecastTime_ = forecastTime_;
-        p->nodeType_ = nodeType_;
-    }
+const GeoFieldTable<GeoHurricanePositionObject>& GeoHurricanePositionObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoHurricanePositionObject>;
+    static const Rules rules{
+        Rules::number<&GeoHurricanePositionObject::speed_>("SPEED"),
+        Rules::number<&GeoHurricanePositionObject::maxWind_>("MAX_WINDS"),
+        Rules::number<&GeoHurricanePositionObject::gusts_>("GUSTS"),
+        Rules::number<&GeoHurricanePositionObject::pressure_>("PRESSURE"),
+        Rules::text<&GeoHurricanePositionObject::direction_>("DIRECTION"),
+        Rules::text<&GeoHurricanePositionObject::validTime_>("VALID_TIME"),
+        Rules::text<&GeoHurricanePositionObject::stormType_>("STORM_TYPE"),
+        Rules::text<&GeoHurricanePositionObject::strength_>("STRENGTH"),
+        // The same field under the name some feeds use; counted once, by the row above.
+        Rules::special("STORM_STRENGTH", [](GeoHurricanePositionObject& position, const GmlElement& child,
+                                            GeoObjectParsingContext&) { position.strength_ = child.text(); }),
+        Rules::text<&GeoHurricanePositionObject::forecastTime_>("FCST_TIME"),
+        Rules::text<&GeoHurricanePositionObject::nodeType_>("POS_TYPE"),
+    };
+    return rules;
 }
 
 std::size_t GeoHurricanePositionObject::size() const {
-    return GeoHurricaneObject::size() +
-           stringsSize({&direction_, &validTime_, &stormType_, &strength_, &forecastTime_, &nodeType_});
+    return GeoHurricaneObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoHurricanePositionObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     GeoHurricaneObject::parseXMLElement(element, context);
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "SPEED")
-            speed_ = child.intValue();
-        else if (name == "MAX_WINDS")
-            maxWind_ = child.intValue();
-        else if (name == "GUSTS")
-            gusts_ = child.intValue();
-        else if (name == "PRESSURE")
-            pressure_ = child.intValue();
-        else if (name == "DIRECTION")
-            direction_ = child.text();
-        else if (name == "VALID_TIME")
-            validTime_ = child.text();
-        else if (name == "STORM_TYPE")
-            stormType_ = child.text();
-        else if (name == "STRENGTH" || name == "STORM_STRENGTH")
-            strength_ = child.text();
-        else if (name == "FCST_TIME")
-            forecastTime_ = child.text();
-        else if (name == "POS_TYPE")
-            nodeType_ = child.text();
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::string GeoHurricanePositionObject::imageName() const {
@@ -137,12 +108,6 @@ std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLeg
 }
 
 // ---- GeoHurricaneTrackObject -----------------------------------------------------------
-
-void GeoHurricaneTrackObject::copyToObject(GeoObject& target) const {
-    GeoHurricaneObject::copyToObject(target);
-    if (auto* track = dynamic_cast<GeoHurricaneTrackObject*>(&target))
-        for (const auto& location : trackArray_) track->addLocation(location);
-}
 
 std::size_t GeoHurricaneTrackObject::size() const {
     return GeoHurricaneObject::size() + trackArray_.capacity() * sizeof(Coordinate);
@@ -182,11 +147,6 @@ bool GeoHurricaneTrackObject::isInRect(const platform::ui::Rect& rect, const pla
 }
 
 // ---- GeoHurricaneConeObject ------------------------------------------------------------
-
-void GeoHurricaneConeObject::copyToObject(GeoObject& target) const {
-    GeoHurricaneTrackObject::copyToObject(target);
-    if (auto* cone = dynamic_cast<GeoHurricaneConeObject*>(&target)) cone->rawColor_ = rawColor_;
-}
 
 std::size_t GeoHurricaneConeObject::size() const {
     return GeoHurricaneTrackObject::size() + (rawColor_ ? rawColor_->capacity() : 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Color.hpp"
@@ -11,14 +12,14 @@
 namespace engine {
 
 /// The base of the tropical-cyclone features (geo type 7): the storm's name and id.
-class GeoHurricaneObject : public KZJGeoObject {
+class GeoHurricaneObject : public GeoValue<GeoHurricaneObject, KZJGeoObject> {
 public:
     static constexpr std::int32_t kGeoType = 7;
 
     const char* className() const override { return "GeoHurricaneObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoHurricaneObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoHurricaneObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Hurricane Object"; }
     std::int32_t type() const override { return kGeoType; }
@@ -34,12 +35,12 @@ private:
 };
 
 /// A current or forecast position of a cyclone, drawn as an icon by its storm type.
-class GeoHurricanePositionObject : public GeoHurricaneObject {
+class GeoHurricanePositionObject : public GeoValue<GeoHurricanePositionObject, GeoHurricaneObject> {
 public:
     const char* className() const override { return "GeoHurricanePositionObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoHurricanePositionObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoHurricanePositionObject>& fieldRules();
     std::string rootXMLTag() const override { return "STORM_POSITION"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Hurricane Position"; }
@@ -84,13 +85,11 @@ private:
 };
 
 /// A cyclone's track line, with the bounds of its vertices.
-class GeoHurricaneTrackObject : public GeoHurricaneObject {
+class GeoHurricaneTrackObject : public GeoValue<GeoHurricaneTrackObject, GeoHurricaneObject> {
 public:
     using Coordinate = platform::map::LocationCoordinate2D;
 
     const char* className() const override { return "GeoHurricaneTrackObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoHurricaneTrackObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     std::string rootXMLTag() const override { return "STORM_TRACK"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
@@ -120,13 +119,11 @@ private:
 
 /// One side of a forecast cone as read, or the cone the manager joins from two sides: a
 /// polygon (inner ring first) and its colour.
-class GeoHurricaneConeObject : public GeoHurricaneTrackObject {
+class GeoHurricaneConeObject : public GeoValue<GeoHurricaneConeObject, GeoHurricaneTrackObject> {
 public:
     static constexpr double kConeAlpha = 0.6;
 
     const char* className() const override { return "GeoHurricaneConeObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoHurricaneConeObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     std::string rootXMLTag() const override { return "FORECAST_CONE"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
@@ -144,10 +141,9 @@ private:
 };
 
 /// A wind-band area of a cyclone; read from a STORM_TRACK element.
-class GeoHurricaneWindObject : public GeoHurricaneTrackObject {
+class GeoHurricaneWindObject : public GeoValue<GeoHurricaneWindObject, GeoHurricaneTrackObject> {
 public:
     const char* className() const override { return "GeoHurricaneWindObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoHurricaneWindObject>(); }
     std::string uniqueObjectID() const override { return "Hurricane Wind"; }
 };
 

@@ -6,10 +6,9 @@ namespace engine {
 
 /// A lightning bolt (geo type 1), read from "LIGHTNING" features whose position is a
 /// `gml:pointProperty` point.
-class GeoLightningObject : public KZJGeoObject {
+class GeoLightningObject : public GeoValue<GeoLightningObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoLightningObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoLightningObject>(); }
     std::string rootXMLTag() const override { return "LIGHTNING"; }
     std::int32_t type() const override { return 1; }
     std::string uniqueObjectID() const override { return "Lightning Bolt Object"; }

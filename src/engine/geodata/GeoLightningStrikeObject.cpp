@@ -4,14 +4,6 @@
 
 namespace engine {
 
-void GeoLightningStrikeObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* strike = dynamic_cast<GeoLightningStrikeObject*>(&target)) {
-        strike->setStrokeType(strokeType());
-        strike->setTimeCategory(timeCategory());
-    }
-}
-
 std::int32_t GeoLightningStrikeObject::strokeTypeForText(std::string_view text) {
     if (text == "Negative") return kNegative;
     if (text == "Positive") return kPositive;
@@ -20,18 +12,25 @@ std::int32_t GeoLightningStrikeObject::strokeTypeForText(std::string_view text) 
     return kUnknown;
 }
 
+const GeoFieldTable<GeoLightningStrikeObject>& GeoLightningStrikeObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoLightningStrikeObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special("gml:pointProperty", [](GeoLightningStrikeObject& strike, const GmlElement& child,
+                                               Context& context) { parsePointPropertyChain(strike, child, context); }),
+        Rules::special("STROKE_TYPE", [](GeoLightningStrikeObject& strike, const GmlElement& child,
+                                         Context&) { strike.setStrokeType(strokeTypeForText(child.text())); }),
+        Rules::special("TIME_CATEGORY",
+                       [](GeoLightningStrikeObject& strike, const GmlElement& child, Context&) {
+                           const std::int32_t category = child.intValue();
+                           strike.setTimeCategory(category >= 0 && category <= 2 ? category : -1);
+                       }),
+    };
+    return rules;
+}
+
 void GeoLightningStrikeObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "gml:pointProperty") {
-            parsePointPropertyChain(*this, child, context);
-        } else if (name == "STROKE_TYPE") {
-            setStrokeType(strokeTypeForText(child.text()));
-        } else if (name == "TIME_CATEGORY") {
-            const std::int32_t category = child.intValue();
-            setTimeCategory(category >= 0 && category <= 2 ? category : -1);
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <atomic>
-
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace engine {
@@ -9,15 +8,15 @@ namespace engine {
 /// A single lightning stroke (geo type 23) with its kind and age category, read from
 /// "Strike" features. Strikes have no callout and no icon of their own: the strike drawer
 /// picks their image from the two codes.
-class GeoLightningStrikeObject : public KZJGeoObject {
+class GeoLightningStrikeObject : public GeoValue<GeoLightningStrikeObject, KZJGeoObject> {
 public:
     enum StrokeType : std::int32_t { kNegative = 0, kPositive = 1, kCloud = 2, kAggregated = 3, kUnknown = -1 };
 
     const char* className() const override { return "GeoLightningStrikeObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoLightningStrikeObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::string rootXMLTag() const override { return "Strike"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoLightningStrikeObject>& fieldRules();
     std::string uniqueObjectID() const override { return "LightningStrike object"; }
     std::int32_t type() const override { return 23; }
     std::string title() const { return " "; }
@@ -33,8 +32,8 @@ public:
     static std::int32_t strokeTypeForText(std::string_view text);
 
 private:
-    std::atomic<std::int32_t> strokeType_{0};
-    std::atomic<std::int32_t> timeCategory_{0};
+    CopyableAtomic<std::int32_t> strokeType_{0};
+    CopyableAtomic<std::int32_t> timeCategory_{0};
 };
 
 }  // namespace engine

@@ -5,25 +5,45 @@
 
 namespace engine {
 
-void GeoMETARsObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* metar = dynamic_cast<GeoMETARsObject*>(&target)) {
-        metar->setValidTime(validTime_);
-        metar->setIcaoSiteId(icaoSiteId_);
-        metar->setWindDirDeg(windDirDeg_);
-        metar->setWindKnots(windKnots_);
-        metar->setGustsKnots(gustsKnots_);
-        metar->setVisibilityM(visibilityM_);
-        metar->setCeilingFt(ceilingFt_);
-        metar->setData(data_);
-        metar->setFlightRuleString(flightRuleString_);
-        metar->setFlightRule(flightRule_);
-    }
+const GeoFieldTable<GeoMETARsObject>& GeoMETARsObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoMETARsObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special<&GeoMETARsObject::validTime_>("valid_time",
+                                                     [](GeoMETARsObject& metar, const GmlElement& child, Context&) {
+                                                         metar.validTime_ = std::string(textBeforePlus(child.text()));
+                                                     }),
+        Rules::text<&GeoMETARsObject::icaoSiteId_>("icao_site_id"),
+        Rules::number<&GeoMETARsObject::windDirDeg_>("wind_dir_deg", "deg"),
+        Rules::special(
+            "wind_m_s",
+            [](GeoMETARsObject& metar, const GmlElement& child, Context&) {
+                metar.windKnots_ = knotsFromMetresPerSecondText(child.text());
+            },
+            "m/s"),
+        Rules::special(
+            "gusts_m_s",
+            [](GeoMETARsObject& metar, const GmlElement& child, Context&) {
+                metar.gustsKnots_ = knotsFromMetresPerSecondText(child.text());
+            },
+            "m/s"),
+        Rules::number<&GeoMETARsObject::visibilityM_>("visibility_m", "m"),
+        Rules::number<&GeoMETARsObject::ceilingFt_>("ceiling_ft", "ft"),
+        Rules::special<&GeoMETARsObject::flightRuleString_>(
+            "flight_rule",
+            [](GeoMETARsObject& metar, const GmlElement& child, Context&) {
+                metar.flightRuleString_ = child.text();
+                metar.parseFlightRule();
+            }),
+        Rules::text<&GeoMETARsObject::data_>("data"),
+        Rules::special("gml:pointProperty", [](GeoMETARsObject& metar, const GmlElement& child,
+                                               Context& context) { parsePointPropertyChain(metar, child, context); }),
+    };
+    return rules;
 }
 
 std::size_t GeoMETARsObject::size() const {
-    return KZJGeoObject::size() + validTime_.capacity() + icaoSiteId_.capacity() + data_.capacity() +
-           flightRuleString_.capacity();
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 std::int32_t GeoMETARsObject::knotsFromMetresPerSecondText(std::string_view text) {
@@ -42,31 +62,7 @@ void GeoMETARsObject::parseFlightRule() {
 }
 
 void GeoMETARsObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "valid_time") {
-            validTime_ = std::string(textBeforePlus(child.text()));
-        } else if (name == "icao_site_id") {
-            icaoSiteId_ = child.text();
-        } else if (name == "wind_dir_deg") {
-            windDirDeg_ = child.intValue();
-        } else if (name == "wind_m_s") {
-            windKnots_ = knotsFromMetresPerSecondText(child.text());
-        } else if (name == "gusts_m_s") {
-            gustsKnots_ = knotsFromMetresPerSecondText(child.text());
-        } else if (name == "visibility_m") {
-            visibilityM_ = child.floatValue();
-        } else if (name == "ceiling_ft") {
-            ceilingFt_ = child.intValue();
-        } else if (name == "flight_rule") {
-            flightRuleString_ = child.text();
-            parseFlightRule();
-        } else if (name == "data") {
-            data_ = child.text();
-        } else if (name == "gml:pointProperty") {
-            parsePointPropertyChain(*this, child, context);
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoMETARsObject::createCalloutViewCell() {

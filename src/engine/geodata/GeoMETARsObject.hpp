@@ -2,22 +2,23 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace engine {
 
 /// An airport's latest weather report (geo type 14), read from "METAR" features: wind,
 /// gusts, visibility, ceiling and the flight category that picks the airport's marker.
-class GeoMETARsObject : public KZJGeoObject {
+class GeoMETARsObject : public GeoValue<GeoMETARsObject, KZJGeoObject> {
 public:
     enum FlightRule : std::int32_t { kCAT1 = 0, kIFR = 1, kLIFR = 2, kMVFR = 3, kUnknown = 4, kVFR = 5 };
     /// Metres per second to knots, as the feed's speeds are converted.
     static constexpr float kKnotsPerMetrePerSecond = 1.9438444f;
 
     const char* className() const override { return "GeoMETARsObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoMETARsObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoMETARsObject>& fieldRules();
     std::string rootXMLTag() const override { return "METAR"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "METAR Object"; }

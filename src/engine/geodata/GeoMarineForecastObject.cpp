@@ -1,6 +1,7 @@
 #include "engine/geodata/GeoMarineForecastObject.hpp"
 
 #include "engine/geodata/GeoMarineInfoCells.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlCoordinates.hpp"
 #include "engine/geodata/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -23,63 +24,52 @@ const GmlElement* ringCoordinates(const GmlElement& property) {
 
 }  // namespace
 
-void GeoMarineForecastBaseObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    auto* zone = dynamic_cast<GeoMarineForecastBaseObject*>(&target);
-    if (!zone) return;
-    zone->name_ = name_;
-    zone->ugCode_ = ugCode_;
-    zone->setForecast(forecastText(), forecastExpireDateTime());
-    for (const auto& point : linePoints()) zone->linePoints().push_back(point);
+const GeoFieldTable<GeoMarineForecastBaseObject>& GeoMarineForecastBaseObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoMarineForecastBaseObject>;
+    static const Rules rules{
+        Rules::text<&GeoMarineForecastBaseObject::ugCode_>("UG_CODE"),
+        Rules::text<&GeoMarineForecastBaseObject::name_>("NAME"),
+        // The ring is not closed here: the zone's outline is built from it after the load.
+        Rules::special("gml:polygonProperty",
+                       [](GeoMarineForecastBaseObject& zone, const GmlElement& child, GeoObjectParsingContext&) {
+                           const GmlElement* coordinates = ringCoordinates(child);
+                           if (!coordinates) return;
+                           readGmlCoordinates(*coordinates, [&zone](double latitude, double longitude) {
+                               zone.addAreaPoint({latitude, longitude});
+                           });
+                       }),
+    };
+    return rules;
 }
 
 std::size_t GeoMarineForecastBaseObject::size() const {
-    std::lock_guard lock(forecastMutex_);
-    return KZJAreaObject::size() + name_.capacity() + ugCode_.capacity() + sizeof(platform::Date) +
-           (forecastText_ ? forecastText_->capacity() : 0);
+    const std::size_t forecastBytes =
+        forecast_.with([](const HeldForecast& held) { return held.text ? held.text->capacity() : 0; });
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this) + sizeof(platform::Date) + forecastBytes;
 }
 
-void GeoMarineForecastBaseObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext&) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "UG_CODE") {
-            ugCode_ = child.text();
-        } else if (name == "NAME") {
-            name_ = child.text();
-        } else if (name == "gml:polygonProperty") {
-            const GmlElement* coordinates = ringCoordinates(child);
-            if (!coordinates) continue;
-            readGmlCoordinates(*coordinates, [this](double latitude, double longitude) {
-                addAreaPoint({latitude, longitude});
-            });
-        }
-    }
+void GeoMarineForecastBaseObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::optional<platform::Date> GeoMarineForecastBaseObject::forecastExpireDateTime() const {
-    std::lock_guard lock(forecastMutex_);
-    return forecastExpireDateTime_;
+    return forecast_.with([](const HeldForecast& held) { return held.expiry; });
 }
 
 std::optional<std::string> GeoMarineForecastBaseObject::forecastText() const {
-    std::lock_guard lock(forecastMutex_);
-    return forecastText_;
+    return forecast_.with([](const HeldForecast& held) { return held.text; });
 }
 
 void GeoMarineForecastBaseObject::setForecast(std::optional<std::string> text, std::optional<platform::Date> expiry) {
-    std::lock_guard lock(forecastMutex_);
-    forecastText_ = std::move(text);
-    forecastExpireDateTime_ = expiry;
+    forecast_.set({std::move(text), expiry});
 }
 
 void GeoMarineForecastBaseObject::setForecastText(std::string text) {
-    std::lock_guard lock(forecastMutex_);
-    forecastText_ = std::move(text);
+    forecast_.update([&](HeldForecast& held) { held.text = std::move(text); });
 }
 
 bool GeoMarineForecastBaseObject::needsForecast(platform::Date now) const {
-    std::lock_guard lock(forecastMutex_);
-    return !forecastExpireDateTime_ || *forecastExpireDateTime_ <= now;
+    return forecast_.with([&](const HeldForecast& held) { return !held.expiry || *held.expiry <= now; });
 }
 
 std::optional<std::string> GeoMarineForecastBaseObject::forecastURL(const std::string& marineServiceURL) const {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 #include "platform/foundation/Date.hpp"
 
@@ -15,7 +15,7 @@ namespace engine {
 ///
 /// The forecast is written by the request on a background thread and read by the callout on
 /// the main thread, so it sits behind the zone's own lock.
-class GeoMarineForecastBaseObject : public KZJAreaObject {
+class GeoMarineForecastBaseObject : public GeoValue<GeoMarineForecastBaseObject, KZJAreaObject> {
 public:
     /// What the cell shows for a failed request.
     static constexpr const char* kReceiveErrorText = "Error during receive data";
@@ -23,9 +23,9 @@ public:
     static constexpr std::size_t kMaxReplyBytes = 1u << 20;
 
     const char* className() const override { return "GeoMarineForecastBaseObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoMarineForecastBaseObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoMarineForecastBaseObject>& fieldRules();
     std::string rootXMLTag() const override { return "MARINEZONE"; }
     /// Reads "UG_CODE", "NAME" and the ring under "gml:polygonProperty" (not closed here).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
@@ -71,27 +71,23 @@ public:
 private:
     std::string name_;
     std::string ugCode_;
-    mutable std::mutex forecastMutex_;
-    std::optional<platform::Date> forecastExpireDateTime_;
-    std::optional<std::string> forecastText_;
+    struct HeldForecast {
+        std::optional<std::string> text;
+        std::optional<platform::Date> expiry;
+    };
+    Guarded<HeldForecast> forecast_;
 };
 
 /// A coastal zone: drawn as its own group.
-class GeoMarineForecastCoastalObject : public GeoMarineForecastBaseObject {
+class GeoMarineForecastCoastalObject : public GeoValue<GeoMarineForecastCoastalObject, GeoMarineForecastBaseObject> {
 public:
     const char* className() const override { return "GeoMarineForecastCoastalObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override {
-        return std::make_shared<GeoMarineForecastCoastalObject>();
-    }
 };
 
 /// An offshore zone: drawn as its own group.
-class GeoMarineForecastOffshoreObject : public GeoMarineForecastBaseObject {
+class GeoMarineForecastOffshoreObject : public GeoValue<GeoMarineForecastOffshoreObject, GeoMarineForecastBaseObject> {
 public:
     const char* className() const override { return "GeoMarineForecastOffshoreObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override {
-        return std::make_shared<GeoMarineForecastOffshoreObject>();
-    }
 };
 
 }  // namespace engine

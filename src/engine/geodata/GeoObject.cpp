@@ -13,18 +13,6 @@
 
 namespace engine {
 
-std::shared_ptr<GeoObject> GeoObject::copy() const {
-    auto target = newInstance();
-    copyToObject(*target);
-    return target;
-}
-
-void GeoObject::copyToObject(GeoObject& target) const {
-    target.setGeoX(geoX());
-    target.setGeoY(geoY());
-    target.setZ(Z());
-}
-
 void GeoObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext&) {
     for (const GmlElement& child : children(element)) {
         if (child.name() == "gml:X")

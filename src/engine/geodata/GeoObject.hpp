@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/geodata/GeoValueFields.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {
@@ -39,18 +39,16 @@ public:
 
     GeoObject() = default;
     virtual ~GeoObject() = default;
-    GeoObject(const GeoObject&) = delete;
-    GeoObject& operator=(const GeoObject&) = delete;
+    GeoObject(const GeoObject&) = default;
+    GeoObject& operator=(const GeoObject&) = default;
 
     /// The class name, which keys the drawer of the class ("GeoEarthquakeObject").
     virtual const char* className() const { return "GeoObject"; }
     /// A new, empty object of the receiver's own class.
     virtual std::shared_ptr<GeoObject> newInstance() const { return std::make_shared<GeoObject>(); }
-    /// A new object of the receiver's class holding copies of its fields.
-    std::shared_ptr<GeoObject> copy() const;
-    /// Copies the fields into `target` (of the receiver's class or a subclass); subclasses
-    /// call their base first.
-    virtual void copyToObject(GeoObject& target) const;
+    /// A new object of the receiver's class holding copies of its fields: objects are
+    /// values, so a family adds a field without touching its copy (see `GeoValue`).
+    virtual std::shared_ptr<GeoObject> copy() const { return std::make_shared<GeoObject>(*this); }
     /// An estimate of the memory held by the object's strings and arrays.
     virtual std::size_t size() const { return 0; }
 
@@ -95,9 +93,19 @@ public:
     void setZ(std::uint32_t v) { Z_ = v; }
 
 private:
-    std::atomic<float> geoX_{0};
-    std::atomic<float> geoY_{0};
+    CopyableAtomic<float> geoX_{0};
+    CopyableAtomic<float> geoY_{0};
     std::uint32_t Z_ = 0;
+};
+
+/// The base of a feature class `Self` derived from `Base`: its empty instance and its
+/// member-wise copy are of `Self` itself.
+template <class Self, class Base>
+class GeoValue : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<Self>(); }
+    std::shared_ptr<GeoObject> copy() const override { return std::make_shared<Self>(static_cast<const Self&>(*this)); }
 };
 
 using GeoObjectList = std::vector<std::shared_ptr<GeoObject>>;

@@ -13,50 +13,40 @@
 
 namespace engine {
 
-std::span<const GeoTextField<GeoOceanTrackObject>> GeoOceanTrackObject::textFields() {
-    static constexpr GeoTextField<GeoOceanTrackObject> kFields[] = {
-        {"TrackID", &GeoOceanTrackObject::trackID_},
-        {"FeatureID", &GeoOceanTrackObject::featureID_},
-        {"StartTime", &GeoOceanTrackObject::startTime_},
-        {"EndTime", &GeoOceanTrackObject::endTime_},
-        {"ReferenceTime", &GeoOceanTrackObject::referenceTime_},
-        {"FlightLevels", &GeoOceanTrackObject::flightLevels_},
-        {"Direction", &GeoOceanTrackObject::direction_},
-        {"Data", &GeoOceanTrackObject::data_},
-        {"Type", &GeoOceanTrackObject::trackType_},
-        {"Waypoints", &GeoOceanTrackObject::waypoints_},
-        {"Remarks", &GeoOceanTrackObject::remarks_},
-        {"GroupRemarks", &GeoOceanTrackObject::groupRemarks_},
-        {"Misc", &GeoOceanTrackObject::misc_},
-        {"gml:LineString", &GeoOceanTrackObject::lineString_},
-        // Only copied: no element sets it.
-        {nullptr, &GeoOceanTrackObject::lineStringProperty_},
+const GeoFieldTable<GeoOceanTrackObject>& GeoOceanTrackObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoOceanTrackObject>;
+    static const Rules rules{
+        Rules::text<&GeoOceanTrackObject::trackID_>("TrackID"),
+        Rules::text<&GeoOceanTrackObject::featureID_>("FeatureID"),
+        Rules::text<&GeoOceanTrackObject::startTime_>("StartTime"),
+        Rules::text<&GeoOceanTrackObject::endTime_>("EndTime"),
+        Rules::text<&GeoOceanTrackObject::referenceTime_>("ReferenceTime"),
+        Rules::text<&GeoOceanTrackObject::flightLevels_>("FlightLevels"),
+        Rules::text<&GeoOceanTrackObject::direction_>("Direction"),
+        Rules::text<&GeoOceanTrackObject::data_>("Data"),
+        Rules::text<&GeoOceanTrackObject::trackType_>("Type"),
+        Rules::text<&GeoOceanTrackObject::waypoints_>("Waypoints"),
+        Rules::text<&GeoOceanTrackObject::remarks_>("Remarks"),
+        Rules::text<&GeoOceanTrackObject::groupRemarks_>("GroupRemarks"),
+        Rules::text<&GeoOceanTrackObject::misc_>("Misc"),
+        Rules::text<&GeoOceanTrackObject::lineString_>("gml:LineString"),
+        Rules::special("gml:lineStringProperty",
+                       [](GeoOceanTrackObject& track, const GmlElement& child, GeoObjectParsingContext&) {
+                           track.parseLineStringPropertiesTag(child);
+                       }),
     };
-    return kFields;
-}
-
-void GeoOceanTrackObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* track = dynamic_cast<GeoOceanTrackObject*>(&target);
-    if (!track) return;
-    copyTextFields(textFields(), *this, *track);
-    track->coordinates_ = coordinates_;
+    return rules;
 }
 
 std::size_t GeoOceanTrackObject::size() const {
-    std::size_t bytes = KZJGeoObject::size() + coordinates_.capacity() * sizeof(Coordinate);
-    bytes += textFieldsCapacity(textFields(), *this);
-    return bytes;
+    // `lineStringProperty` is set by no element: only its copies hold it.
+    return KZJGeoObject::size() + coordinates_.capacity() * sizeof(Coordinate) + fieldRules().heapBytes(*this) +
+           lineStringProperty_.capacity();
 }
 
 void GeoOceanTrackObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
-    for (const GmlElement& child : children(element)) {
-        if (std::string* field = textFieldForElement(textFields(), *this, child.name()))
-            *field = child.text();
-        else if (child.name() == "gml:lineStringProperty")
-            parseLineStringPropertiesTag(child);
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 void GeoOceanTrackObject::parseLineStringPropertiesTag(const GmlElement& property) {
@@ -124,7 +114,7 @@ std::shared_ptr<GeoOceanTrackObject> GeoOceanTrackObject::splitObject() {
 }
 
 std::optional<GeoOceanTrackObject::Coordinate> GeoOceanTrackObject::labelLocation() const {
-    if (labelLocation_) return labelLocation_;
+    if (labelLocation_.value()) return labelLocation_.value();
     auto km = [](const Coordinate& a, const Coordinate& b) {
         return platform::location::distanceBetween({a.latitude, a.longitude}, {b.latitude, b.longitude}) / 1000;
     };

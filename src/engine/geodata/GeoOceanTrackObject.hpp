@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geodata/GeoTextFields.hpp"
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/map/MapGeometry.hpp"
 
@@ -17,7 +17,7 @@ namespace engine {
 /// and remarks. A track that crosses the 180th meridian is split by the reader into two
 /// objects there (`splitObject`), so no segment jumps across the map. The overlay's
 /// categories are the object types (system and direction).
-class GeoOceanTrackObject : public KZJGeoObject {
+class GeoOceanTrackObject : public GeoValue<GeoOceanTrackObject, KZJGeoObject> {
 public:
     using Coordinate = platform::map::LocationCoordinate2D;
     static constexpr std::int32_t kOverlayType = 24;
@@ -29,9 +29,9 @@ public:
     static constexpr std::int32_t kUnknownType = 4;
 
     const char* className() const override { return "GeoOceanTrackObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoOceanTrackObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoOceanTrackObject>& fieldRules();
     std::string rootXMLTag() const override { return "Track"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Ocean Track"; }
@@ -58,7 +58,7 @@ public:
     std::int32_t objectType() const;
     /// "<system> <direction> <id>", e.g. "NAT West C".
     std::string title() const;
-    bool isObjectCrossEdge() const { return isObjectCrossEdge_; }
+    bool isObjectCrossEdge() const { return isObjectCrossEdge_.value(); }
     const std::vector<Coordinate>& coordinates() const { return coordinates_; }
     void setCoordinates(std::vector<Coordinate> v) { coordinates_ = std::move(v); }
 
@@ -92,13 +92,12 @@ public:
     const std::string& lineStringProperty() const { return lineStringProperty_; }
 
 private:
-    static std::span<const GeoTextField<GeoOceanTrackObject>> textFields();
-
     std::string trackID_, featureID_, startTime_, endTime_, referenceTime_, flightLevels_, direction_, data_,
         trackType_, waypoints_, remarks_, groupRemarks_, misc_, lineString_, lineStringProperty_;
     std::vector<Coordinate> coordinates_;
-    std::optional<Coordinate> labelLocation_;
-    bool isObjectCrossEdge_ = false;
+    // Both belong to the track as read: the part a split copies off finds its own.
+    Uncopied<std::optional<Coordinate>> labelLocation_;
+    Uncopied<bool> isObjectCrossEdge_{false};
 };
 
 }  // namespace engine

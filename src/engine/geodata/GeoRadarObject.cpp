@@ -32,26 +32,15 @@ private:
 GeoRadarObject::~GeoRadarObject() {
     // The last owner may let go on a load thread; views are taken off the map only on the
     // main thread.
-    if (!radarView_) return;
+    if (!radarView_.value()) return;
     if (platform::isMainThread()) {
         deleteView();
         return;
     }
-    platform::dispatchMain([view = std::move(radarView_), image = std::move(radarImageView_)] {
+    platform::dispatchMain([view = std::move(radarView_.value()), image = std::move(radarImageView_.value())] {
         image->stopAnimating();
         view->removeFromSuperview();
     });
-}
-
-void GeoRadarObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* radar = dynamic_cast<GeoRadarObject*>(&target);
-    if (!radar) return;
-    radar->overlay_ = overlay_;
-    radar->radarID_ = radarID_;
-    radar->radarSite_ = radarSite_;
-    radar->radarType_ = radarType_;
-    radar->radarState_ = radarState_;
 }
 
 int GeoRadarObject::compareToObject(const GeoObject& other) const {
@@ -62,8 +51,26 @@ int GeoRadarObject::compareToObject(const GeoObject& other) const {
     return 0;
 }
 
+const GeoFieldTable<GeoRadarObject>& GeoRadarObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoRadarObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special("gml:pointProperty",
+                       [](GeoRadarObject& radar, const GmlElement& child, Context& context) {
+                           GeoBuoyObject::parsePointPropertyTag(radar, child, context);
+                       }),
+        Rules::text<&GeoRadarObject::radarID_>("Id"),
+        Rules::text<&GeoRadarObject::radarSite_>("Site"),
+        Rules::special("Type", [](GeoRadarObject& radar, const GmlElement& child,
+                                  Context&) { radar.setRadarTypeFromStr(child.text()); }),
+        Rules::special("State", [](GeoRadarObject& radar, const GmlElement& child,
+                                   Context&) { radar.setRadarStateFromStr(child.text()); }),
+    };
+    return rules;
+}
+
 std::size_t GeoRadarObject::size() const {
-    return KZJGeoObject::size() + radarID_.capacity() + radarSite_.capacity();
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 std::int32_t GeoRadarObject::radarTypeFromStr(const std::string& text) {
@@ -96,56 +103,44 @@ std::shared_ptr<platform::ui::Image> GeoRadarObject::formatedImage() const {
 }
 
 void GeoRadarObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "gml:pointProperty")
-            GeoBuoyObject::parsePointPropertyTag(*this, child, context);
-        else if (name == "Id")
-            radarID_ = child.text();
-        else if (name == "Site")
-            radarSite_ = child.text();
-        else if (name == "Type")
-            setRadarTypeFromStr(child.text());
-        else if (name == "State")
-            setRadarStateFromStr(child.text());
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::shared_ptr<platform::ui::View> GeoRadarObject::getView() {
-    if (radarView_) return radarView_;
+    if (radarView_.value()) return radarView_.value();
     auto image = formatedImage();
     const platform::ui::Rect frame{{0, 0}, image ? image->size() : platform::ui::Size{}};
-    radarImageView_ = std::make_shared<platform::ui::ImageView>(image);
-    radarImageView_->setFrame(frame);
-    radarImageView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
-                                         platform::ui::AutoresizingFlexibleHeight);
-    radarView_ = std::make_shared<RadarSiteIconView>(
+    radarImageView_.value() = std::make_shared<platform::ui::ImageView>(image);
+    radarImageView_.value()->setFrame(frame);
+    radarImageView_.value()->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
+                                                 platform::ui::AutoresizingFlexibleHeight);
+    radarView_.value() = std::make_shared<RadarSiteIconView>(
         frame, KZJUtilString::stringWithFormat(KZJLocalization::localizedString("radar_site_accessibility_label"),
                                                {radarSite_}));
-    radarView_->setAutoresizingMask(
+    radarView_.value()->setAutoresizingMask(
         platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin |
         platform::ui::AutoresizingFlexibleTopMargin | platform::ui::AutoresizingFlexibleBottomMargin);
-    radarView_->addSubview(radarImageView_);
-    return radarView_;
+    radarView_.value()->addSubview(radarImageView_.value());
+    return radarView_.value();
 }
 
 void GeoRadarObject::deleteView() {
-    if (radarImageView_) radarImageView_->stopAnimating();
-    if (radarView_) radarView_->removeFromSuperview();
-    radarView_.reset();
-    radarImageView_.reset();
+    if (radarImageView_.value()) radarImageView_.value()->stopAnimating();
+    if (radarView_.value()) radarView_.value()->removeFromSuperview();
+    radarView_.value().reset();
+    radarImageView_.value().reset();
 }
 
 bool GeoRadarObject::isAnimating() const {
-    return radarImageView_ && radarImageView_->isAnimating();
+    return radarImageView_.value() && radarImageView_.value()->isAnimating();
 }
 
 void GeoRadarObject::setIconAnimation(bool animate) {
     getView();
-    const platform::ui::Size container = radarView_->bounds().size;
+    const platform::ui::Size container = radarView_.value()->bounds().size;
     if (!animate) {
-        radarImageView_->setFrame({{0, 0}, container});
-        radarImageView_->stopAnimating();
+        radarImageView_.value()->setFrame({{0, 0}, container});
+        radarImageView_.value()->stopAnimating();
         return;
     }
     std::vector<std::shared_ptr<platform::ui::Image>> frames;
@@ -156,10 +151,10 @@ void GeoRadarObject::setIconAnimation(bool animate) {
     }
     if (frames.empty()) return;
     const platform::ui::Size size = frames.back()->size();
-    radarImageView_->setFrame(
+    radarImageView_.value()->setFrame(
         {{std::round((container.width - size.width) / 2), std::round((container.height - size.height) / 2)}, size});
-    radarImageView_->setAnimationImages(std::move(frames));
-    radarImageView_->startAnimating();
+    radarImageView_.value()->setAnimationImages(std::move(frames));
+    radarImageView_.value()->startAnimating();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace platform::ui {
@@ -18,7 +19,7 @@ class KZJOverlay;
 /// operational site shows its sweep instead of opening a callout (see `RadarObjectsDrawer`).
 ///
 /// The views are made, changed and removed on the main thread only.
-class GeoRadarObject : public KZJGeoObject {
+class GeoRadarObject : public GeoValue<GeoRadarObject, KZJGeoObject> {
 public:
     enum RadarType : std::int32_t { kNexrad = 0, kTDWR = 1, kCanadian = 2, kOtherType = 3 };
     enum RadarState : std::int32_t { kOperational = 0, kOutOfService = 1, kUnknownState = 2 };
@@ -26,13 +27,15 @@ public:
     static constexpr int kAnimationFrameCount = 60;
 
     explicit GeoRadarObject(std::shared_ptr<KZJOverlay> overlay = nullptr) : overlay_(std::move(overlay)) {}
+    GeoRadarObject(const GeoRadarObject&) = default;
     ~GeoRadarObject() override;
 
     const char* className() const override { return "GeoRadarObject"; }
     std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoRadarObject>(overlay_); }
-    void copyToObject(GeoObject& target) const override;
     int compareToObject(const GeoObject& other) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoRadarObject>& fieldRules();
     std::string uniqueObjectID() const override { return "Live Radar Object"; }
     std::int32_t type() const override { return 26; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 33; }
@@ -56,8 +59,8 @@ public:
 
     /// The icon's container view, made on first use (main thread).
     std::shared_ptr<platform::ui::View> getView();
-    const std::shared_ptr<platform::ui::View>& radarView() const { return radarView_; }
-    const std::shared_ptr<platform::ui::ImageView>& radarImageView() const { return radarImageView_; }
+    const std::shared_ptr<platform::ui::View>& radarView() const { return radarView_.value(); }
+    const std::shared_ptr<platform::ui::ImageView>& radarImageView() const { return radarImageView_.value(); }
     /// Takes the icon off the map and drops its views (main thread).
     void deleteView();
     bool isAnimating() const;
@@ -70,8 +73,9 @@ private:
     std::string radarSite_;
     std::int32_t radarType_ = kNexrad;
     std::int32_t radarState_ = kOperational;
-    std::shared_ptr<platform::ui::View> radarView_;
-    std::shared_ptr<platform::ui::ImageView> radarImageView_;
+    // The views belong to the object shown on the map; a copy makes its own.
+    Uncopied<std::shared_ptr<platform::ui::View>> radarView_;
+    Uncopied<std::shared_ptr<platform::ui::ImageView>> radarImageView_;
 };
 
 }  // namespace engine

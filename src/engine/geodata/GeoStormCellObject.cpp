@@ -40,41 +40,40 @@ const SeverityRow* severityRow(std::int32_t code) {
 
 }  // namespace
 
-void GeoStormCellObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* cell = dynamic_cast<GeoStormCellObject*>(&target)) {
-        cell->validTime_ = validTime_;
-        cell->height_ = height_;
-        cell->direction_ = direction_;
-        cell->speed_ = speed_;
-        cell->severity_ = severity_;
-        cell->stormId_ = stormId_;
-    }
+const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoStormCellObject>;
+    static const Rules rules{
+        Rules::special("VALID_TIME",
+                       [](GeoStormCellObject& cell, const GmlElement& child, GeoObjectParsingContext& context) {
+                           // The offset after "+" is dropped: the time is taken in the formatter's zone.
+                           const std::string& text = child.text();
+                           cell.validTime_ = 0;
+                           if (auto date = context.parseDate(text.substr(0, text.find('+'))))
+                               cell.validTime_ = platform::secondsSince1970(*date);
+                       }),
+        Rules::number<&GeoStormCellObject::height_>("HEIGHT", "ft"),
+        Rules::special(
+            "DIRECTION",
+            [](GeoStormCellObject& cell, const GmlElement& child, GeoObjectParsingContext&) {
+                // The feed gives where the cell comes from; in 64 bits, so a hostile value near
+                // the integer limit cannot overflow.
+                cell.direction_ = static_cast<std::int32_t>((static_cast<std::int64_t>(child.intValue()) + 180) % 360);
+            },
+            "deg"),
+        Rules::number<&GeoStormCellObject::speed_>("SPEED", "mph"),
+        Rules::number<&GeoStormCellObject::severity_>("SEVERITY"),
+        Rules::text<&GeoStormCellObject::stormId_>("STORM_ID"),
+    };
+    return rules;
+}
+
+std::size_t GeoStormCellObject::size() const {
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoStormCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "VALID_TIME") {
-            // The offset after "+" is dropped: the time is taken in the formatter's zone.
-            const std::string& text = child.text();
-            validTime_ = 0;
-            if (auto date = context.parseDate(text.substr(0, text.find('+'))))
-                validTime_ = platform::secondsSince1970(*date);
-        } else if (name == "HEIGHT") {
-            height_ = child.floatValue();
-        } else if (name == "DIRECTION") {
-            // In 64 bits, so a hostile value near the integer limit cannot overflow.
-            direction_ = static_cast<std::int32_t>((static_cast<std::int64_t>(child.intValue()) + 180) % 360);
-        } else if (name == "SPEED") {
-            speed_ = child.floatValue();
-        } else if (name == "SEVERITY") {
-            severity_ = child.intValue();
-        } else if (name == "STORM_ID") {
-            stormId_ = child.text();
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::string GeoStormCellObject::description() const {

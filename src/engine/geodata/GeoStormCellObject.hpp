@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Color.hpp"
@@ -10,12 +11,12 @@ namespace engine {
 
 /// A thunderstorm cell (geo type 2): severity, height, motion and valid time. Cells sort
 /// most severe first, newest first within a severity.
-class GeoStormCellObject : public KZJGeoObject {
+class GeoStormCellObject : public GeoValue<GeoStormCellObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoStormCellObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoStormCellObject>(); }
-    void copyToObject(GeoObject& target) const override;
-    std::size_t size() const override { return KZJGeoObject::size() + stormId_.capacity(); }
+    std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoStormCellObject>& fieldRules();
     std::string rootXMLTag() const override { return "STORM_CELL"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;

@@ -4,51 +4,48 @@
 #include <iterator>
 
 #include "engine/geodata/GeoAviationInfoCells.hpp"
+#include "engine/geodata/GeoObjectParsingContext.hpp"
 #include "engine/geodata/GmlElement.hpp"
 
 namespace engine {
 
-std::span<const GeoTextField<GeoTAPSAreasObject>> GeoTAPSAreasObject::textFields() {
-    static constexpr GeoTextField<GeoTAPSAreasObject> kFields[] = {
-        {"hazard_type", &GeoTAPSAreasObject::hazardType_},
-        {"ISSUING_STATION", &GeoTAPSAreasObject::issuingStation_},
-        {"last_update_time", &GeoTAPSAreasObject::lastUpdate_},
-        {"start_time", &GeoTAPSAreasObject::startTime_},
-        {"end_time", &GeoTAPSAreasObject::endTime_},
-        {"discussion", &GeoTAPSAreasObject::discussion_},
-        {"REPORT_TYPE", &GeoTAPSAreasObject::reportType_},
-        {"direction", &GeoTAPSAreasObject::direction_},
-        {"speed", &GeoTAPSAreasObject::speed_},
-        {"base_flight_level", &GeoTAPSAreasObject::baseFlightLevel_},
-        {"top_flight_level", &GeoTAPSAreasObject::topFlightLevel_},
-        {"CROSSIDL", &GeoTAPSAreasObject::crossidl_},
-        {"LABEL", &GeoTAPSAreasObject::idLabel_},
-        {"signature", &GeoTAPSAreasObject::signature_},
-        {"outlook", &GeoTAPSAreasObject::outlook_},
-        {"turb_type", &GeoTAPSAreasObject::turbulenceType_},
-        {"location", &GeoTAPSAreasObject::location_},
-        {"sigmet", &GeoTAPSAreasObject::sigmet_},
-        {"hazard_id", &GeoTAPSAreasObject::hazardId_},
-        {"creation_time", &GeoTAPSAreasObject::creationTime_},
-        {"last_post", &GeoTAPSAreasObject::lastPost_},
-        {"first_post", &GeoTAPSAreasObject::firstPost_},
-        {"AREA", &GeoTAPSAreasObject::area_},
+const GeoFieldTable<GeoTAPSAreasObject>& GeoTAPSAreasObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTAPSAreasObject>;
+    static const Rules rules{
+        Rules::text<&GeoTAPSAreasObject::hazardType_>("hazard_type"),
+        Rules::text<&GeoTAPSAreasObject::issuingStation_>("ISSUING_STATION"),
+        Rules::text<&GeoTAPSAreasObject::lastUpdate_>("last_update_time"),
+        Rules::text<&GeoTAPSAreasObject::startTime_>("start_time"),
+        Rules::text<&GeoTAPSAreasObject::endTime_>("end_time"),
+        Rules::text<&GeoTAPSAreasObject::discussion_>("discussion"),
+        Rules::text<&GeoTAPSAreasObject::reportType_>("REPORT_TYPE"),
+        Rules::text<&GeoTAPSAreasObject::direction_>("direction"),
+        Rules::text<&GeoTAPSAreasObject::speed_>("speed"),
+        Rules::text<&GeoTAPSAreasObject::baseFlightLevel_>("base_flight_level"),
+        Rules::text<&GeoTAPSAreasObject::topFlightLevel_>("top_flight_level"),
+        Rules::text<&GeoTAPSAreasObject::crossidl_>("CROSSIDL"),
+        Rules::text<&GeoTAPSAreasObject::idLabel_>("LABEL"),
+        Rules::text<&GeoTAPSAreasObject::signature_>("signature"),
+        Rules::text<&GeoTAPSAreasObject::outlook_>("outlook"),
+        Rules::text<&GeoTAPSAreasObject::turbulenceType_>("turb_type"),
+        Rules::text<&GeoTAPSAreasObject::location_>("location"),
+        Rules::text<&GeoTAPSAreasObject::sigmet_>("sigmet"),
+        Rules::text<&GeoTAPSAreasObject::hazardId_>("hazard_id"),
+        Rules::text<&GeoTAPSAreasObject::creationTime_>("creation_time"),
+        Rules::text<&GeoTAPSAreasObject::lastPost_>("last_post"),
+        Rules::text<&GeoTAPSAreasObject::firstPost_>("first_post"),
+        Rules::text<&GeoTAPSAreasObject::area_>("AREA"),
+        Rules::number<&GeoTAPSAreasObject::turbulenceValue_>("turb_value"),
+        Rules::special("gml:polygonProperty",
+                       [](GeoTAPSAreasObject& object, const GmlElement& child, GeoObjectParsingContext&) {
+                           object.parsePolygonPropertiesTag(child);
+                       }),
     };
-    return kFields;
-}
-
-void GeoTAPSAreasObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    auto* area = dynamic_cast<GeoTAPSAreasObject*>(&target);
-    if (!area) return;
-    copyTextFields(textFields(), *this, *area);
-    area->turbulenceValue_ = turbulenceValue_;
+    return rules;
 }
 
 std::size_t GeoTAPSAreasObject::size() const {
-    std::size_t bytes = KZJAreaObject::size();
-    bytes += textFieldsCapacity(textFields(), *this);
-    return bytes;
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoTAPSAreasObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
@@ -58,7 +55,9 @@ void GeoTAPSAreasObject::parseXMLElement(const GmlElement& element, GeoObjectPar
 }
 
 void GeoTAPSAreasObject::parseHazardTag(const GmlElement& hazard) {
-    readHazardTag(textFields(), *this, hazard, turbulenceValue_);
+    // The hazard's rows read no dates.
+    GeoObjectParsingContext context(nullptr);
+    fieldRules().readChildren(*this, hazard, context);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoTAPSAreasObject::createCalloutViewCell() {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/geodata/GeoTextFields.hpp"
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -13,11 +13,9 @@ namespace engine {
 /// outlook and discussion, read from the "HAZARD" elements inside its feature element (all
 /// of them write into the one object). Every area is drawn with the "Turbulence Advisory"
 /// style.
-class GeoTAPSAreasObject : public KZJAreaObject {
+class GeoTAPSAreasObject : public GeoValue<GeoTAPSAreasObject, KZJAreaObject> {
 public:
     const char* className() const override { return "GeoTAPSAreasObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTAPSAreasObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS Advisory Area object"; }
@@ -25,7 +23,11 @@ public:
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::string styleKey() const { return "Turbulence Advisory"; }
 
+    /// Reads one "HAZARD" element: its fields, its turbulence value and its polygons (all
+    /// hazards of a feature add to one object).
     void parseHazardTag(const GmlElement& hazard);
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoTAPSAreasObject>& fieldRules();
     void parsePolygonPropertiesTag(const GmlElement& property) { addAreaPointsFromProperty(property); }
 
     const std::string& hazardType() const { return hazardType_; }
@@ -62,9 +64,6 @@ public:
     const std::string& area() const { return area_; }
 
 private:
-    /// The text fields and the elements that set them.
-    static std::span<const GeoTextField<GeoTAPSAreasObject>> textFields();
-
     std::string hazardType_, issuingStation_, lastUpdate_, startTime_, endTime_, discussion_, reportType_, direction_,
         speed_, baseFlightLevel_, topFlightLevel_, crossidl_, idLabel_, signature_, outlook_, turbulenceType_,
         location_, sigmet_, hazardId_, creationTime_, lastPost_, firstPost_, area_;

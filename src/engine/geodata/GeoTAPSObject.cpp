@@ -33,24 +33,38 @@ const RideValueRow* rideValueRow(std::int32_t code) {
 
 }  // namespace
 
-void GeoTAPSObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* report = dynamic_cast<GeoTAPSObject*>(&target)) {
-        report->setObservedTime(observedTime_);
-        report->setAircraftTypeID(aircraftTypeID_);
-        report->setWindDirectionDeg(windDirectionDeg_);
-        report->setWindSpeedNMi(windSpeedNMi_);
-        report->setFlightLevel(flightLevel_);
-        report->setTemperatureDegCel(temperatureDegCel_);
-        report->setEDR(EDR_);
-        report->setRMSG(RMSG_);
-        report->setRideValue(rideValue_);
-        report->setReportType(reportType_);
-    }
+const GeoFieldTable<GeoTAPSObject>& GeoTAPSObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTAPSObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::text<&GeoTAPSObject::aircraftTypeID_>("AircraftTypeID"),
+        Rules::text<&GeoTAPSObject::observedTime_>("ObservedTime"),
+        Rules::number<&GeoTAPSObject::flightLevel_>("FlightLevel"),
+        Rules::number<&GeoTAPSObject::windSpeedNMi_>("WindSpeed", "kt"),
+        Rules::number<&GeoTAPSObject::windDirectionDeg_>("WindDirection", "deg"),
+        Rules::number<&GeoTAPSObject::temperatureDegCel_>("Temperature", "C"),
+        Rules::number<&GeoTAPSObject::RMSG_>("RMSG"),
+        Rules::special<&GeoTAPSObject::EDR_>("EDR",
+                                             [](GeoTAPSObject& report, const GmlElement& child, Context&) {
+                                                 report.EDR_ = child.text().empty() ? "Not Reported" : child.text();
+                                             }),
+        Rules::special("RideValue", [](GeoTAPSObject& report, const GmlElement& child,
+                                       Context&) { report.rideValue_ = rideValueForText(child.text()); }),
+        Rules::special("ReportType",
+                       [](GeoTAPSObject& report, const GmlElement& child, Context&) {
+                           if (child.text() == "Averaged")
+                               report.reportType_ = kAveraged;
+                           else if (child.text() == "Once")
+                               report.reportType_ = kOnce;
+                       }),
+        Rules::special("gml:pointProperty", [](GeoTAPSObject& report, const GmlElement& child,
+                                               Context& context) { parsePointPropertyChain(report, child, context); }),
+    };
+    return rules;
 }
 
 std::size_t GeoTAPSObject::size() const {
-    return KZJGeoObject::size() + observedTime_.capacity() + aircraftTypeID_.capacity() + EDR_.capacity();
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 std::optional<std::string> GeoTAPSObject::getRideValueStringWithValue(std::int32_t code) {
@@ -70,35 +84,7 @@ std::optional<platform::ui::Color> GeoTAPSObject::colorForRideValue(std::int32_t
 }
 
 void GeoTAPSObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "AircraftTypeID") {
-            aircraftTypeID_ = child.text();
-        } else if (name == "ObservedTime") {
-            observedTime_ = child.text();
-        } else if (name == "FlightLevel") {
-            flightLevel_ = child.intValue();
-        } else if (name == "WindSpeed") {
-            windSpeedNMi_ = child.floatValue();
-        } else if (name == "WindDirection") {
-            windDirectionDeg_ = child.floatValue();
-        } else if (name == "Temperature") {
-            temperatureDegCel_ = child.floatValue();
-        } else if (name == "RMSG") {
-            RMSG_ = child.floatValue();
-        } else if (name == "EDR") {
-            EDR_ = child.text().empty() ? "Not Reported" : child.text();
-        } else if (name == "RideValue") {
-            rideValue_ = rideValueForText(child.text());
-        } else if (name == "ReportType") {
-            if (child.text() == "Averaged")
-                reportType_ = kAveraged;
-            else if (child.text() == "Once")
-                reportType_ = kOnce;
-        } else if (name == "gml:pointProperty") {
-            parsePointPropertyChain(*this, child, context);
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 bool GeoTAPSObject::isVisible() const {

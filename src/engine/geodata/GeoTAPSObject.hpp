@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/ui/Color.hpp"
 
@@ -12,7 +13,7 @@ namespace engine {
 /// features: position, flight level, aircraft type, wind, temperature, the EDR and RMSG
 /// measures and a ride value. The overlay's categories hide reports by report type (1 to 3)
 /// and by ride value (10 to 15).
-class GeoTAPSObject : public KZJGeoObject {
+class GeoTAPSObject : public GeoValue<GeoTAPSObject, KZJGeoObject> {
 public:
     enum RideValue : std::int32_t {
         kNoTurbulence = 10,
@@ -26,9 +27,9 @@ public:
     static constexpr std::int32_t kOverlayType = 21;
 
     const char* className() const override { return "GeoTAPSObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTAPSObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoTAPSObject>& fieldRules();
     std::string rootXMLTag() const override { return "TAPS"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS object"; }

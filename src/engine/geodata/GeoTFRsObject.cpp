@@ -11,24 +11,37 @@
 
 namespace engine {
 
-void GeoTFRsObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    if (auto* tfr = dynamic_cast<GeoTFRsObject*>(&target)) {
-        tfr->setReportType(reportType_);
-        tfr->location_ = location_;
-        tfr->tfrId_ = tfrId_;
-        tfr->startTime_ = startTime_;
-        tfr->altitude_ = altitude_;
-        tfr->radius_ = radius_;
-        // The circle's size goes with its radius, or a copy would shrink to the 2-point mark.
-        tfr->radiusInKms_ = radiusInKms_;
-        tfr->isPolygon_ = isPolygon_;
-    }
+const GeoFieldTable<GeoTFRsObject>& GeoTFRsObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTFRsObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special<&GeoTFRsObject::reportType_>("REPORT_TYPE", [](GeoTFRsObject& tfr, const GmlElement& child,
+                                                                      Context&) { tfr.setReportType(child.text()); }),
+        Rules::text<&GeoTFRsObject::location_>("LABEL"),
+        Rules::text<&GeoTFRsObject::tfrId_>("ID"),
+        Rules::text<&GeoTFRsObject::startTime_>("START_TIME"),
+        Rules::text<&GeoTFRsObject::altitude_>("ALTITUDE"),
+        Rules::special(
+            "RADIUS",
+            [](GeoTFRsObject& tfr, const GmlElement& child, Context&) {
+                tfr.radius_ = child.floatValue();
+                // A zero, negative or unreadable radius still marks the place with a small circle.
+                const float miles = tfr.radius_ > 0 ? tfr.radius_ : kDefaultRadiusNM;
+                tfr.radiusInKms_ = KZJUnitsConvertor::kilometersFromNauticalMiles(miles);
+            },
+            "NM"),
+        Rules::special("gml:pointProperty", [](GeoTFRsObject& tfr, const GmlElement& child,
+                                               Context& context) { parsePointPropertyChain(tfr, child, context); }),
+        Rules::special("gml:polygonProperty", [](GeoTFRsObject& tfr, const GmlElement& child,
+                                                 Context&) { tfr.addAreaPointsFromProperty(child); }),
+        Rules::special("SHAPE", [](GeoTFRsObject& tfr, const GmlElement& child,
+                                   Context&) { tfr.isPolygon_ = child.text() == "POLYGON"; }),
+    };
+    return rules;
 }
 
 std::size_t GeoTFRsObject::size() const {
-    return KZJAreaObject::size() + reportType_.capacity() + location_.capacity() + tfrId_.capacity() +
-           startTime_.capacity() + altitude_.capacity();
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoTFRsObject::setReportType(std::string v) {
@@ -50,31 +63,7 @@ void GeoTFRsObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
 }
 
 void GeoTFRsObject::parseTFRTag(const GmlElement& tfr, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(tfr)) {
-        const std::string& name = child.name();
-        if (name == "REPORT_TYPE") {
-            setReportType(child.text());
-        } else if (name == "LABEL") {
-            location_ = child.text();
-        } else if (name == "ID") {
-            tfrId_ = child.text();
-        } else if (name == "START_TIME") {
-            startTime_ = child.text();
-        } else if (name == "ALTITUDE") {
-            altitude_ = child.text();
-        } else if (name == "RADIUS") {
-            radius_ = child.floatValue();
-            // A zero, negative or unreadable radius still marks the place with a small circle.
-            const float miles = radius_ > 0 ? radius_ : kDefaultRadiusNM;
-            radiusInKms_ = KZJUnitsConvertor::kilometersFromNauticalMiles(miles);
-        } else if (name == "gml:pointProperty") {
-            parsePointPropertyChain(*this, child, context);
-        } else if (name == "gml:polygonProperty") {
-            addAreaPointsFromProperty(child);
-        } else if (name == "SHAPE") {
-            isPolygon_ = child.text() == "POLYGON";
-        }
-    }
+    fieldRules().readChildren(*this, tfr, context);
 }
 
 bool GeoTFRsObject::isVisible() const {

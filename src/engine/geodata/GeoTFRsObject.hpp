@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 
 namespace engine {
@@ -9,16 +10,16 @@ namespace engine {
 /// A temporary flight restriction (geo type 16): a polygon, or a circle around a point with
 /// a radius in nautical miles. The overlay's categories are the kinds (0 security kinds,
 /// 1 stadium, 2 other); a restriction shows only while its kind is selected.
-class GeoTFRsObject : public KZJAreaObject {
+class GeoTFRsObject : public GeoValue<GeoTFRsObject, KZJAreaObject> {
 public:
     static constexpr std::int32_t kOverlayType = 16;
     /// The radius in nautical miles of a circle whose own radius is missing or not positive.
     static constexpr float kDefaultRadiusNM = 3.0f;
 
     const char* className() const override { return "GeoTFRsObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTFRsObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoTFRsObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TFR object"; }
     std::int32_t type() const override { return kOverlayType; }

@@ -7,17 +7,21 @@
 
 namespace engine {
 
-void GeoTideObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* tide = dynamic_cast<GeoTideObject*>(&target);
-    if (!tide) return;
-    tide->siteId_ = siteId_;
-    tide->name_ = name_;
-    tide->tides_ = tides_;
+const GeoFieldTable<GeoTideObject>& GeoTideObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTideObject>;
+    static const Rules rules{
+        Rules::special("gml:pointProperty",
+                       [](GeoTideObject& tide, const GmlElement& child, GeoObjectParsingContext& context) {
+                           GeoBuoyObject::parsePointPropertyTag(tide, child, context);
+                       }),
+        Rules::text<&GeoTideObject::siteId_>("SITE_ID"),
+        Rules::text<&GeoTideObject::name_>("NAME"),
+    };
+    return rules;
 }
 
 std::size_t GeoTideObject::size() const {
-    std::size_t total = KZJGeoObject::size() + siteId_.capacity() + name_.capacity() + tides_.capacity() * sizeof(Tide);
+    std::size_t total = KZJGeoObject::size() + fieldRules().heapBytes(*this) + tides_.capacity() * sizeof(Tide);
     for (const auto& tide : tides_) total += tide.time.capacity() + tide.type.capacity() + tide.height.capacity();
     return total;
 }
@@ -29,12 +33,10 @@ void GeoTideObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
     for (const GmlElement& child : children(element)) {
         const std::string& name = child.name();
         const std::string suffix = "_" + std::to_string(completed);
-        if (name == "gml:pointProperty") {
-            GeoBuoyObject::parsePointPropertyTag(*this, child, context);
-        } else if (name == "SITE_ID") {
-            siteId_ = child.text();
-        } else if (name == "NAME") {
-            name_ = child.text();
+        // The numbered tides ("TIME_0", "TYPE_0", "HEIGHT_0", then "_1" ...) follow no row:
+        // a tide's number is the count of tides completed before it.
+        if (const auto* rule = fieldRules().find(name)) {
+            rule->read(*this, child, context);
         } else if (name == "TIME" + suffix) {
             open.time = child.text();
             ++stored;

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 
 namespace engine {
 
 /// A tide station (geo type 20) with its coming high and low tides, in document order.
-class GeoTideObject : public KZJGeoObject {
+class GeoTideObject : public GeoValue<GeoTideObject, KZJGeoObject> {
 public:
     /// One tide, its three texts as the document gives them: the time ("MMM dd, yyyy HH:mm
     /// zzz"), the kind (shown unchanged) and the height in feet.
@@ -20,9 +21,9 @@ public:
     };
 
     const char* className() const override { return "GeoTideObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTideObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoTideObject>& fieldRules();
     std::string rootXMLTag() const override { return "TIDE"; }
     /// Tides are read from TIME_n, TYPE_n and HEIGHT_n, n counting from 0; a tide counts once
     /// three of its elements were read, and an incomplete last one is dropped.

@@ -44,18 +44,6 @@ double incidentDimension(const char* key) {
 
 }  // namespace
 
-void GeoTrafficIncidentsObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* incident = dynamic_cast<GeoTrafficIncidentsObject*>(&target);
-    if (!incident) return;
-    incident->tiType_ = tiType_;
-    incident->tiDescription_ = tiDescription_;
-    incident->tiDirection_ = tiDirection_;
-    incident->tiReportedTime_ = tiReportedTime_;
-    incident->tiStartTime_ = tiStartTime_;
-    incident->tiEndTime_ = tiEndTime_;
-}
-
 std::size_t GeoTrafficIncidentsObject::size() const {
     std::size_t total = KZJGeoObject::size();
     for (const auto* text : {&tiDescription_, &tiDirection_, &tiReportedTime_, &tiStartTime_, &tiEndTime_})

@@ -12,7 +12,7 @@ namespace engine {
 
 /// A traffic incident (geo type 17) of the traffic service's incidents reply, drawn as its
 /// type's icon by the plain drawer.
-class GeoTrafficIncidentsObject : public KZJGeoObject {
+class GeoTrafficIncidentsObject : public GeoValue<GeoTrafficIncidentsObject, KZJGeoObject> {
 public:
     /// Incident type codes; other values are unknown types.
     enum : std::int32_t { kConstruction = 1, kEvent = 2, kFlow = 3, kIncident = 4 };
@@ -26,8 +26,6 @@ public:
     };
 
     const char* className() const override { return "GeoTrafficIncidentsObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTrafficIncidentsObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     std::string description() const override { return "Traffic Incidents"; }
     std::string uniqueObjectID() const override { return "Traffic Incidents"; }

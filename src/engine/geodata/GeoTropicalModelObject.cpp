@@ -4,39 +4,32 @@
 
 namespace engine {
 
-void GeoTropicalModelObject::copyToObject(GeoObject& target) const {
-    GeoHurricaneTrackObject::copyToObject(target);
-    auto* model = dynamic_cast<GeoTropicalModelObject*>(&target);
-    if (!model) return;
-    model->stormNumber_ = stormNumber_;
-    model->reportType_ = reportType_;
-    model->reportTypeID_ = reportTypeID_;
-    model->firstValid_ = firstValid_;
-    model->lastValid_ = lastValid_;
+const GeoFieldTable<GeoTropicalModelObject>& GeoTropicalModelObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTropicalModelObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::text<&GeoTropicalModelObject::stormNumber_>("storm_numb"),
+        Rules::special("storm_name", [](GeoTropicalModelObject& model, const GmlElement& child,
+                                        Context&) { model.setStormName(child.text()); }),
+        Rules::special<&GeoTropicalModelObject::reportType_>(
+            "report_typ",
+            [](GeoTropicalModelObject& model, const GmlElement& child, Context&) {
+                model.reportType_ = child.text();
+                model.reportTypeID_ = typeFromString(model.reportType_);
+            }),
+        Rules::text<&GeoTropicalModelObject::firstValid_>("first_vali"),
+        Rules::text<&GeoTropicalModelObject::lastValid_>("last_valid"),
+    };
+    return rules;
 }
 
 std::size_t GeoTropicalModelObject::size() const {
-    return GeoHurricaneTrackObject::size() + stormNumber_.capacity() + reportType_.capacity() + firstValid_.capacity() +
-           lastValid_.capacity() + sizeof(reportTypeID_);
+    return GeoHurricaneTrackObject::size() + fieldRules().heapBytes(*this) + sizeof(reportTypeID_);
 }
 
 void GeoTropicalModelObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     GeoHurricaneTrackObject::parseXMLElement(element, context);
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "storm_numb") {
-            stormNumber_ = child.text();
-        } else if (name == "storm_name") {
-            setStormName(child.text());
-        } else if (name == "report_typ") {
-            reportType_ = child.text();
-            reportTypeID_ = typeFromString(reportType_);
-        } else if (name == "first_vali") {
-            firstValid_ = child.text();
-        } else if (name == "last_valid") {
-            lastValid_ = child.text();
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::string GeoTropicalModelObject::description() const {

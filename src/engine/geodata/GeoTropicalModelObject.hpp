@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/GeoHurricaneObject.hpp"
 #include "platform/ui/Color.hpp"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 /// One forecast model's track of a tropical storm (geo type 28): the feature's line, the
 /// storm's name and number, and the model ("report_typ"), which gives the track its colour.
-class GeoTropicalModelObject : public GeoHurricaneTrackObject {
+class GeoTropicalModelObject : public GeoValue<GeoTropicalModelObject, GeoHurricaneTrackObject> {
 public:
     /// The models with a colour of their own; any other text is `kOtherModel`.
     enum ReportType : std::int32_t {
@@ -25,9 +26,9 @@ public:
     };
 
     const char* className() const override { return "GeoTropicalModelObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoTropicalModelObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoTropicalModelObject>& fieldRules();
     std::string rootXMLTag() const override { return "WxFeature"; }
     /// The track's line, then "storm_numb", "storm_name", "report_typ", "first_vali" and
     /// "last_valid" (a later element of a name wins).

@@ -45,42 +45,40 @@ std::int32_t GeoVRDNCellObject::headingFromFeedDirection(std::int32_t feedDirect
     return static_cast<std::int32_t>((static_cast<std::int64_t>(feedDirection) + 180) % 360);
 }
 
-void GeoVRDNCellObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    if (auto* cell = dynamic_cast<GeoVRDNCellObject*>(&target)) {
-        cell->setValidTime(validTime());
-        cell->setDirection(direction());
-        cell->setVrdnType(vrdnType());
-        cell->setSpeed(speed());
-        cell->setIcon(icon());
-        cell->site_ = site_;
-        cell->vrdnId_ = vrdnId_;
-    }
+const GeoFieldTable<GeoVRDNCellObject>& GeoVRDNCellObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoVRDNCellObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special("VT",
+                       [](GeoVRDNCellObject& cell, const GmlElement& child, Context& context) {
+                           // The manager's formatter reads the clock time as UTC, which it is.
+                           double seconds = 0;
+                           if (const auto* formatter = context.dateFormatter())
+                               if (auto date = formatter->parse(child.text()))
+                                   seconds = platform::secondsSince1970(*date);
+                           cell.setValidTime(seconds);
+                       }),
+        Rules::text<&GeoVRDNCellObject::site_>("SITE"),
+        Rules::special(
+            "DIR",
+            [](GeoVRDNCellObject& cell, const GmlElement& child, Context&) {
+                cell.setDirection(headingFromFeedDirection(child.intValue()));
+            },
+            "deg"),
+        Rules::number<&GeoVRDNCellObject::speed_>("SPD", "mph"),
+        Rules::number<&GeoVRDNCellObject::vrdnType_>("TYPE"),
+        Rules::text<&GeoVRDNCellObject::vrdnId_>("ID"),
+        Rules::number<&GeoVRDNCellObject::icon_>("ICON"),
+    };
+    return rules;
+}
+
+std::size_t GeoVRDNCellObject::size() const {
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoVRDNCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "VT") {
-            // The manager's formatter reads the clock time as UTC, which it is.
-            double seconds = 0;
-            if (const auto* formatter = context.dateFormatter())
-                if (auto date = formatter->parse(child.text())) seconds = platform::secondsSince1970(*date);
-            setValidTime(seconds);
-        } else if (name == "SITE") {
-            site_ = child.text();
-        } else if (name == "DIR") {
-            setDirection(headingFromFeedDirection(child.intValue()));
-        } else if (name == "SPD") {
-            setSpeed(child.floatValue());
-        } else if (name == "TYPE") {
-            setVrdnType(child.intValue());
-        } else if (name == "ID") {
-            vrdnId_ = child.text();
-        } else if (name == "ICON") {
-            setIcon(child.intValue());
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
     GeoLightningObject::parsePointProperties(*this, element, context);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJGeoObject.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Color.hpp"
@@ -13,14 +13,14 @@ namespace engine {
 /// time, the radar site that saw it and the id that names its details document.
 ///
 /// Filled on the manager's load thread and read on the main thread: the numbers are atomic.
-class GeoVRDNCellObject : public KZJGeoObject {
+class GeoVRDNCellObject : public GeoValue<GeoVRDNCellObject, KZJGeoObject> {
 public:
     static constexpr std::int32_t kGeoType = 27;
 
     const char* className() const override { return "GeoVRDNCellObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoVRDNCellObject>(); }
-    void copyToObject(GeoObject& target) const override;
-    std::size_t size() const override { return KZJGeoObject::size() + site_.capacity() + vrdnId_.capacity(); }
+    std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoVRDNCellObject>& fieldRules();
     std::string rootXMLTag() const override { return "VRDN"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;
@@ -67,13 +67,13 @@ public:
     static std::int32_t headingFromFeedDirection(std::int32_t feedDirection);
 
 private:
-    std::atomic<double> validTime_{0};
-    std::atomic<std::int32_t> direction_{0};
-    std::atomic<std::int32_t> vrdnType_{0};
-    std::atomic<float> speed_{0};
+    CopyableAtomic<double> validTime_{0};
+    CopyableAtomic<std::int32_t> direction_{0};
+    CopyableAtomic<std::int32_t> vrdnType_{0};
+    CopyableAtomic<float> speed_{0};
     std::string site_;
     std::string vrdnId_;
-    std::atomic<std::int32_t> icon_{0};
+    CopyableAtomic<std::int32_t> icon_{0};
 };
 
 }  // namespace engine

@@ -19,27 +19,36 @@ const GmlElement* polygonCoordinates(const GmlElement& property) {
     return e && e->name() == "gml:coordinates" ? e : nullptr;
 }
 
-std::size_t optionalSize(const std::optional<std::string>& s) {
-    return s ? s->capacity() : 0;
-}
-
 }  // namespace
 
-void GeoWatchesAndWarningsObject::copyToObject(GeoObject& target) const {
-    KZJAreaObject::copyToObject(target);
-    if (auto* w = dynamic_cast<GeoWatchesAndWarningsObject*>(&target)) {
-        w->warningType_ = warningType_;
-        w->warningSubType_ = warningSubType_;
-        w->action_ = action_;
-        w->description_ = description_;
-        w->activeAt_ = activeAt_;
-        w->linePoints() = linePoints();
-    }
+const GeoFieldTable<GeoWatchesAndWarningsObject>& GeoWatchesAndWarningsObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoWatchesAndWarningsObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::text<&GeoWatchesAndWarningsObject::action_>("Action"),
+        Rules::text<&GeoWatchesAndWarningsObject::warningType_>("TYPE"),
+        Rules::text<&GeoWatchesAndWarningsObject::warningSubType_>("SUB_TYPE"),
+        Rules::text<&GeoWatchesAndWarningsObject::description_>("DESC"),
+        Rules::special("ActiveAt",
+                       [](GeoWatchesAndWarningsObject& warning, const GmlElement& child, Context& context) {
+                           warning.activeAt_.reset();
+                           if (const auto* formatter = context.dateFormatter())
+                               warning.activeAt_ = formatter->parse(child.text());
+                       }),
+        Rules::special("gml:polygonProperty",
+                       [](GeoWatchesAndWarningsObject& warning, const GmlElement& child, Context&) {
+                           const GmlElement* coordinates = polygonCoordinates(child);
+                           if (!coordinates) return;
+                           readGmlCoordinates(*coordinates, [&warning](double latitude, double longitude) {
+                               warning.addAreaPoint({latitude, longitude});
+                           });
+                       }),
+    };
+    return rules;
 }
 
 std::size_t GeoWatchesAndWarningsObject::size() const {
-    return KZJAreaObject::size() + optionalSize(warningType_) + optionalSize(warningSubType_) + optionalSize(action_) +
-           optionalSize(description_) + (activeAt_ ? sizeof(platform::Date) : 0);
+    return KZJAreaObject::size() + fieldRules().heapBytes(*this) + (activeAt_ ? sizeof(platform::Date) : 0);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoWatchesAndWarningsObject::createCalloutViewCell() {
@@ -59,27 +68,7 @@ std::string GeoWatchesAndWarningsObject::styleKey() const {
 
 void GeoWatchesAndWarningsObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     if (element.name() != "WAYS") return;
-    for (const GmlElement& child : children(element)) {
-        const std::string& name = child.name();
-        if (name == "Action") {
-            action_ = child.text();
-        } else if (name == "TYPE") {
-            warningType_ = child.text();
-        } else if (name == "SUB_TYPE") {
-            warningSubType_ = child.text();
-        } else if (name == "DESC") {
-            description_ = child.text();
-        } else if (name == "ActiveAt") {
-            activeAt_.reset();
-            if (const auto* formatter = context.dateFormatter()) activeAt_ = formatter->parse(child.text());
-        } else if (name == "gml:polygonProperty") {
-            const GmlElement* coordinates = polygonCoordinates(child);
-            if (!coordinates) continue;
-            readGmlCoordinates(*coordinates, [this](double latitude, double longitude) {
-                addAreaPoint({latitude, longitude});
-            });
-        }
-    }
+    fieldRules().readChildren(*this, element, context);
     // The overlay view registers the kind's style with the drawer of this object's class.
     platform::Notification note{gAddStyleNameNotificationName, this};
     note.userInfo["styleName"] = styleKey();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/geodata/GeoFieldRules.hpp"
 #include "engine/geodata/KZJAreaObject.hpp"
 #include "platform/foundation/Date.hpp"
 
@@ -11,14 +12,14 @@ namespace engine {
 /// A weather watch or warning area (geo type 10): its kind ("TYPE", "SUB_TYPE"), action,
 /// text and start. Its style key is the kind and sub-kind joined by "_"; reading an object
 /// asks the overlay view for that style.
-class GeoWatchesAndWarningsObject : public KZJAreaObject {
+class GeoWatchesAndWarningsObject : public GeoValue<GeoWatchesAndWarningsObject, KZJAreaObject> {
 public:
     static constexpr std::int32_t kGeoType = 10;
 
     const char* className() const override { return "GeoWatchesAndWarningsObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoWatchesAndWarningsObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoWatchesAndWarningsObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Watches And Warnings object"; }
     std::int32_t type() const override { return kGeoType; }
@@ -51,12 +52,10 @@ private:
 /// The kinds an overlay without categories reads, chosen by its "dataType" parameter; each
 /// has its own drawing slot.
 #define ENGINE_WNW_KIND(Kind)                                                                     \
-    class GeoWatchesAndWarnings##Kind##Object : public GeoWatchesAndWarningsObject {              \
+    class GeoWatchesAndWarnings##Kind##Object                                                     \
+        : public GeoValue<GeoWatchesAndWarnings##Kind##Object, GeoWatchesAndWarningsObject> {     \
     public:                                                                                       \
         const char* className() const override { return "GeoWatchesAndWarnings" #Kind "Object"; } \
-        std::shared_ptr<GeoObject> newInstance() const override {                                 \
-            return std::make_shared<GeoWatchesAndWarnings##Kind##Object>();                       \
-        }                                                                                         \
     };
 ENGINE_WNW_KIND(Tropical)
 ENGINE_WNW_KIND(Severe)

@@ -8,16 +8,6 @@
 
 namespace engine {
 
-void KZJAreaObject::copyToObject(GeoObject& target) const {
-    KZJGeoObject::copyToObject(target);
-    auto* area = dynamic_cast<KZJAreaObject*>(&target);
-    if (!area) return;
-    for (const auto& point : areaPoints_) area->addAreaPoint(point);
-    const Coordinate topLeft = topLeft_.value_or(Coordinate{});
-    const Coordinate bottomRight = bottomRight_.value_or(Coordinate{});
-    area->setBoundRect(bottomRight.latitude, topLeft.latitude, topLeft.longitude, bottomRight.longitude);
-}
-
 std::size_t KZJAreaObject::size() const {
     return KZJGeoObject::size() + (areaPoints_.capacity() + linePoints_.capacity()) * sizeof(Coordinate);
 }

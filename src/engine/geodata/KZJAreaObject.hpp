@@ -13,15 +13,13 @@ class GmlElement;
 /// A polygon with a bounding box. The vertex lists may hold the separator point
 /// (`gWnWSeparationPointValue` as both latitude and longitude), which ends one part of the
 /// outline and begins the next.
-class KZJAreaObject : public KZJGeoObject {
+class KZJAreaObject : public GeoValue<KZJAreaObject, KZJGeoObject> {
 public:
     using Coordinate = platform::map::LocationCoordinate2D;
     static constexpr double gWnWSeparationPointValue = -1000.0;
     static constexpr std::uint32_t kAreaMinPixelDistance = 5;
 
     const char* className() const override { return "KZJAreaObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<KZJAreaObject>(); }
-    void copyToObject(GeoObject& target) const override;
     std::size_t size() const override;
     std::string uniqueObjectID() const override { return "Area object"; }
     bool isSingleGeoPoint() const override { return false; }

@@ -7,10 +7,9 @@ namespace engine {
 /// A point whose position may also be read from LATITUDE / LONGITUDE elements (negated when
 /// their text ends in "S" or "W"). `latitude` and `longitude` are double views of the
 /// single-precision `geoY` and `geoX`.
-class KZJGeoObject : public GeoObject {
+class KZJGeoObject : public GeoValue<KZJGeoObject, GeoObject> {
 public:
     const char* className() const override { return "KZJGeoObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<KZJGeoObject>(); }
     std::string uniqueObjectID() const override { return "KZJ Geo Object"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
 
@@ -21,19 +20,17 @@ public:
 };
 
 /// A pin: a point with its own label.
-class GeoPinObject : public KZJGeoObject {
+class GeoPinObject : public GeoValue<GeoPinObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoPinObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoPinObject>(); }
     std::string uniqueObjectID() const override { return "Pin Object"; }
 };
 
 /// A watch box of geo type 3. It names no document element, so a watch-box document yields
 /// no objects.
-class GeoWatchBoxObject : public KZJGeoObject {
+class GeoWatchBoxObject : public GeoValue<GeoWatchBoxObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoWatchBoxObject"; }
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoWatchBoxObject>(); }
     std::string uniqueObjectID() const override { return "Watch Box"; }
     std::int32_t type() const override { return 3; }
 };

@@ -73,9 +73,8 @@ TEST(GeoDeclutteringTest, LevelsByZoom) {
 }
 
 // A family of a smaller spacing, as the aviation families have.
-class NarrowObject : public KZJGeoObject {
+class NarrowObject : public GeoValue<NarrowObject, KZJGeoObject> {
 public:
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<NarrowObject>(); }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
 };
 
