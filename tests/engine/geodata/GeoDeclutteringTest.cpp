@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "engine/geodata/GeoDecluttering.hpp"
-#include "engine/geodata/KZJGeoObject.hpp"
+#include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace {

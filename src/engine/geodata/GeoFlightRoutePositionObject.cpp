@@ -1,3 +1,0 @@
-#include "engine/geodata/GeoFlightRoutePositionObject.hpp"
-
-namespace engine {}  // namespace engine
