@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include "engine/geodata/GeoDecluttering.hpp"
-#include "engine/geodata/GeoFamilyManagers.hpp"
-#include "engine/geodata/GmlElement.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
+#include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
-#include "engine/geodata/GeoAviationDrawingStyles.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoLightningStrikeObject.hpp"
-#include "engine/geodata/GeoMETARsObject.hpp"
-#include "engine/geodata/GeoOceanTrackObject.hpp"
-#include "engine/geodata/GeoParsingHelpers.hpp"
-#include "engine/geodata/GeoTAPSObject.hpp"
-#include "engine/geodata/GeoTFRsObject.hpp"
-#include "engine/geodata/GeoWindBarbsDrawer.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
-#include "engine/geodata/LightningStrikeDrawer.hpp"
+#include "engine/geodata/drawing/GeoAviationDrawingStyles.hpp"
+#include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
+#include "engine/geodata/drawing/LightningStrikeDrawer.hpp"
+#include "engine/geodata/families/GeoLightningStrikeObject.hpp"
+#include "engine/geodata/families/GeoMETARsObject.hpp"
+#include "engine/geodata/families/GeoOceanTrackObject.hpp"
+#include "engine/geodata/families/GeoTAPSObject.hpp"
+#include "engine/geodata/families/GeoTFRsObject.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+#include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
-#include "engine/geodata/GeoDecluttering.hpp"
-#include "engine/geodata/GeoDrawingStyle.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJOverlay.hpp"
 

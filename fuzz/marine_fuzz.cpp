@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
-#include "engine/geodata/GeoBuoyObject.hpp"
-#include "engine/geodata/GeoCalloutFormat.hpp"
-#include "engine/geodata/GeoMarineForecastObject.hpp"
-#include "engine/geodata/GeoMarineManagers.hpp"
-#include "engine/geodata/GeoTideObject.hpp"
+#include "engine/geodata/families/GeoBuoyObject.hpp"
+#include "engine/geodata/families/GeoCalloutFormat.hpp"
+#include "engine/geodata/families/GeoMarineForecastObject.hpp"
+#include "engine/geodata/families/GeoTideObject.hpp"
+#include "engine/geodata/managers/GeoMarineManagers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
-#include "engine/geodata/GeoAreasDrawer.hpp"
-#include "engine/geodata/GeoTrafficIncidentsObject.hpp"
-#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
+#include "engine/geodata/drawing/GeoAreasDrawer.hpp"
+#include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
+#include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
-#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
-#include "engine/geodata/VRDNExtentedDetails.hpp"
+#include "engine/geodata/families/VRDNExtentedDetails.hpp"
+#include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"

@@ -1,8 +1,8 @@
 #include "engine/mapview/KZJSDKMapViewController.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
-#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJUserLocationView.hpp"

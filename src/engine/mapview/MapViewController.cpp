@@ -5,8 +5,8 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
-#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJAnnotationGeoView.hpp"
 #include "engine/mapview/KZJAnnotationStationLocation.hpp"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/geodata/KZJGeoOverlayViewController.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/radar/KZJSweepingRadarManager.hpp"

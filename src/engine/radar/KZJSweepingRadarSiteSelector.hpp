@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/geodata/RadarSiteSelector.hpp"
+#include "engine/geodata/drawing/RadarSiteSelector.hpp"
 #include "engine/radar/KZJSweepingRadarManager.hpp"
 
 namespace engine {

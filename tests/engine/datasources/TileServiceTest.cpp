@@ -14,7 +14,7 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/radar/RadarMetaDataSource.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"

@@ -1,15 +1,15 @@
 // The area families' drawers: which lists they fill and which they stroke, by the mode their
 // style answers.
-#include "engine/geodata/GeoAreaFamilyDrawers.hpp"
+#include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
-#include "engine/geodata/GeoDrawingContext.hpp"
-#include "engine/geodata/GeoDrawingStyle.hpp"
-#include "engine/geodata/GeoMarineForecastObject.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/families/GeoMarineForecastObject.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 

@@ -1,14 +1,14 @@
-#include "engine/geodata/GeoAreasDrawer.hpp"
+#include "engine/geodata/drawing/GeoAreasDrawer.hpp"
 
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoDrawingContext.hpp"
-#include "engine/geodata/GeoDrawingStyle.hpp"
-#include "engine/geodata/GeoObjectInfoCell.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/Golden.hpp"

@@ -8,9 +8,9 @@
 #include <cairo.h>
 
 #include "StationPaths.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoAirmetObject.hpp"
-#include "engine/geodata/GeoCorvaneSIGMETObject.hpp"
-#include "engine/geodata/GeoOceanTrackObject.hpp"
-#include "engine/geodata/GeoTAPSObject.hpp"
-#include "engine/geodata/GeoTFRsObject.hpp"
-#include "engine/geodata/METARsDrawer.hpp"
+#include "engine/geodata/drawing/METARsDrawer.hpp"
+#include "engine/geodata/families/GeoAirmetObject.hpp"
+#include "engine/geodata/families/GeoCorvaneSIGMETObject.hpp"
+#include "engine/geodata/families/GeoOceanTrackObject.hpp"
+#include "engine/geodata/families/GeoTAPSObject.hpp"
+#include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "engine/geodata/GeoDecluttering.hpp"
-#include "engine/geodata/KZJGeoObject.hpp"
+#include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace {
@@ -73,9 +73,8 @@ TEST(GeoDeclutteringTest, LevelsByZoom) {
 }
 
 // A family of a smaller spacing, as the aviation families have.
-class NarrowObject : public KZJGeoObject {
+class NarrowObject : public GeoValue<NarrowObject, KZJGeoObject> {
 public:
-    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<NarrowObject>(); }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
 };
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoDrawingContext.hpp"
-#include "engine/geodata/GeoDrawingStyle.hpp"
-#include "engine/geodata/GeoStormCellObject.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/families/GeoStormCellObject.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 

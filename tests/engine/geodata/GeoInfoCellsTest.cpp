@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "engine/geodata/CalloutsConstants.hpp"
-#include "engine/geodata/GeoCalloutView.hpp"
-#include "engine/geodata/GeoEarthquakeObject.hpp"
-#include "engine/geodata/GeoHurricaneObject.hpp"
-#include "engine/geodata/GeoInfoCells.hpp"
-#include "engine/geodata/GeoStormCellObject.hpp"
-#include "engine/geodata/GeoVRDNCellObject.hpp"
+#include "engine/geodata/callouts/CalloutsConstants.hpp"
+#include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/families/GeoEarthquakeObject.hpp"
+#include "engine/geodata/families/GeoHurricaneObject.hpp"
+#include "engine/geodata/families/GeoInfoCells.hpp"
+#include "engine/geodata/families/GeoStormCellObject.hpp"
+#include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

@@ -1,17 +1,17 @@
 // The callout rows of buoys, tide stations and marine zones.
-#include "engine/geodata/GeoMarineInfoCells.hpp"
+#include "engine/geodata/families/GeoMarineInfoCells.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "engine/geodata/CalloutsConstants.hpp"
-#include "engine/geodata/GeoBuoyObject.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoMarineForecastObject.hpp"
-#include "engine/geodata/GeoTideObject.hpp"
-#include "engine/geodata/KZJCustomBackgroundButton.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/callouts/CalloutsConstants.hpp"
+#include "engine/geodata/callouts/KZJCustomBackgroundButton.hpp"
+#include "engine/geodata/families/GeoBuoyObject.hpp"
+#include "engine/geodata/families/GeoMarineForecastObject.hpp"
+#include "engine/geodata/families/GeoTideObject.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Label.hpp"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/geodata/GeoObjectParsingContext.hpp"
-#include "engine/geodata/GmlReader.hpp"
-#include "engine/geodata/KZJAreaObject.hpp"
-#include "engine/geodata/KZJGeoObject.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
 
 namespace {
 

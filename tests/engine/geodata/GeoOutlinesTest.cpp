@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoOutlines.hpp"
+#include "engine/geodata/managers/GeoOutlines.hpp"
 
 namespace {
 

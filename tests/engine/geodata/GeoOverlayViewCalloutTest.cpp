@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/geodata/GeoCalloutView.hpp"
-#include "engine/geodata/GeoEarthquakeObject.hpp"
-#include "engine/geodata/GeoObjectInfoCell.hpp"
-#include "engine/geodata/GeoObjectsDrawer.hpp"
-#include "engine/geodata/GeoTrafficIncidentsObject.hpp"
-#include "engine/geodata/KZJGeoObject.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
+#include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
+#include "engine/geodata/families/GeoEarthquakeObject.hpp"
+#include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"

@@ -1,8 +1,8 @@
 // Traffic incidents: the service's reply read into incidents, their order, texts and cells.
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoTrafficIncidentsObject.hpp"
-#include "engine/geodata/GeoTrafficIncidentsObjectManager.hpp"
+#include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
+#include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../EngineServicesFixture.hpp"
-#include "engine/geodata/GeoCalloutView.hpp"
-#include "engine/geodata/GeoVRDNCellObject.hpp"
-#include "engine/geodata/GeoVRDNExtendedInfoCell.hpp"
-#include "engine/geodata/VRDNExtentedDetails.hpp"
+#include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/families/GeoVRDNCellObject.hpp"
+#include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
+#include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"

@@ -7,8 +7,8 @@
 
 #include <cairo.h>
 
-#include "engine/geodata/GeoDrawingContext.hpp"
-#include "engine/geodata/GeoWindBarbsDrawer.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
 
 namespace {
 

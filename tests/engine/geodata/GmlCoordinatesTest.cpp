@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/geodata/GmlCoordinates.hpp"
-#include "engine/geodata/GmlReader.hpp"
+#include "engine/geodata/gml/GmlCoordinates.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/geodata/GreatCircleArc.hpp"
+#include "engine/geodata/objects/GreatCircleArc.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/geodata/GeoEarthquakeObject.hpp"
-#include "engine/geodata/GeoFamilyManagers.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoStormCellObject.hpp"
+#include "engine/geodata/families/GeoEarthquakeObject.hpp"
+#include "engine/geodata/families/GeoStormCellObject.hpp"
+#include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"

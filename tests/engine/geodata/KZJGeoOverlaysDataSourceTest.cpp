@@ -6,9 +6,9 @@
 #include <mutex>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
-#include "engine/geodata/GeoFamilyManagers.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
+#include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"

@@ -2,9 +2,9 @@
 // from the demo tile service, drawn, and explained by their callout rows.
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoMarineInfoCells.hpp"
-#include "engine/geodata/RadarObjectsDrawer.hpp"
+#include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
+#include "engine/geodata/families/GeoMarineInfoCells.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/GeoOverlayMapTest.hpp"

@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "engine/geodata/GeoDrawingContext.hpp"
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoRadarObject.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
-#include "engine/geodata/RadarObjectsDrawer.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
+#include "engine/geodata/families/GeoRadarObject.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/geodata/GeoDrawingStyle.hpp"
-#include "engine/geodata/GeoHurricaneObject.hpp"
-#include "engine/geodata/GeoVRDNCellObject.hpp"
-#include "engine/geodata/GeoWatchesAndWarningsObject.hpp"
-#include "engine/geodata/GeoWeatherFamilyManagers.hpp"
-#include "engine/geodata/KZJGeoOverlayView.hpp"
-#include "engine/geodata/StormCellsDrawer.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/drawing/StormCellsDrawer.hpp"
+#include "engine/geodata/families/GeoHurricaneObject.hpp"
+#include "engine/geodata/families/GeoVRDNCellObject.hpp"
+#include "engine/geodata/families/GeoWatchesAndWarningsObject.hpp"
+#include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Render.hpp"

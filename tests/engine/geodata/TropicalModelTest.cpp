@@ -1,11 +1,11 @@
 // Tropical model tracks: read, coloured by their model, and hit near their lines.
-#include "engine/geodata/TropicalModelDrawer.hpp"
+#include "engine/geodata/drawing/TropicalModelDrawer.hpp"
 
 #include <gtest/gtest.h>
 
-#include "engine/geodata/GeoFamilyTable.hpp"
-#include "engine/geodata/GeoTropicalModelObject.hpp"
-#include "engine/geodata/KZJGeoObjectManager.hpp"
+#include "engine/geodata/families/GeoTropicalModelObject.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Label.hpp"

@@ -2,7 +2,7 @@
 
 #include "../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
-#include "engine/geodata/VRDNExtentedDetails.hpp"
+#include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"

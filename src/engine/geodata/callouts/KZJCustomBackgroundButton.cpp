@@ -1,0 +1,34 @@
+#include "engine/geodata/callouts/KZJCustomBackgroundButton.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/KZJImage.hpp"
+
+namespace engine {
+
+KZJCustomBackgroundButton::KZJCustomBackgroundButton(platform::ui::Rect frame, const std::string& normalBackground,
+                                                     const std::string& pressedBackground)
+    : Button(frame) {
+    setupControlWithNormalBackground(normalBackground, pressedBackground);
+}
+
+std::shared_ptr<platform::ui::Image> KZJCustomBackgroundButton::stretchableBackground(const std::string& name) {
+    auto image = KZJImage::imageNamed(name);
+    if (!image) return nullptr;
+    const platform::ui::Size size = image->size();
+    const double left = std::min(10.0, size.width), top = std::round(size.height / 2);
+    // One column and one row between the caps stretch.
+    return image->stretchable({top, left, std::max(0.0, size.height - top - 1), std::max(0.0, size.width - left - 1)});
+}
+
+void KZJCustomBackgroundButton::setupControlWithNormalBackground(const std::string& normalBackground,
+                                                                 const std::string& pressedBackground) {
+    setBackgroundImage(stretchableBackground(normalBackground), platform::ui::ControlStateNormal);
+    auto pressed = stretchableBackground(pressedBackground);
+    setBackgroundImage(pressed, platform::ui::ControlStateHighlighted);
+    setBackgroundImage(pressed, platform::ui::ControlStateSelected);
+    setAdjustsImageWhenHighlighted(false);
+}
+
+}  // namespace engine

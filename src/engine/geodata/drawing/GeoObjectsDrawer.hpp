@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::map {
+class MapView;
+}
+namespace platform::ui {
+class View;
+}
+
+namespace engine {
+
+class GeoDrawingContext;
+class GeoDrawingStyle;
+class GeoObjectInfoCell;
+
+/// Holds the objects of one geo-object class that the geo overlay view shows, draws them and
+/// answers hit tests. By itself it draws point features as their icons, centred on their
+/// position; the family drawers replace drawing or hit-testing for their shapes and set their
+/// style when made. The object list is changed from load threads and read on the main thread,
+/// always under the drawer's lock; drawing holds it only while it takes the visible objects.
+class GeoObjectsDrawer {
+public:
+    /// The longitude beyond which a jump between consecutive polygon points is taken as a
+    /// crossing of the 180th meridian.
+    static constexpr double kMapEdgeLongitudeValue = 160.0;
+
+    GeoObjectsDrawer() = default;
+    explicit GeoObjectsDrawer(std::shared_ptr<GeoDrawingStyle> style) : style_(std::move(style)) {}
+    virtual ~GeoObjectsDrawer() = default;
+    GeoObjectsDrawer(const GeoObjectsDrawer&) = delete;
+    GeoObjectsDrawer& operator=(const GeoObjectsDrawer&) = delete;
+
+    void addGeoObject(std::shared_ptr<GeoObject> object);
+    void addGeoObjects(const GeoObjectList& objects);
+    void clearGeoObjects();
+    GeoObjectList geoObjects() const;
+
+    /// The objects whose position lies in the map view's bounds grown by a fifth of its size
+    /// on every side; none when there is none.
+    virtual std::optional<GeoObjectList> geoObjectsInMapView(const platform::map::MapView& mapView) const;
+    /// The callout cells of the objects in `rect` (map-view coordinates); none when no object
+    /// there has one.
+    virtual std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> objectsInRect(
+        const platform::ui::Rect& rect, const platform::map::MapView& mapView);
+    /// Draws the visible objects' icons into `context`, in the coordinates of `drawerView`.
+    virtual void drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
+                               const platform::ui::View& drawerView);
+
+    double mapEdgeLongitudeValue() const { return kMapEdgeLongitudeValue; }
+    const std::shared_ptr<GeoDrawingStyle>& style() const { return style_; }
+
+protected:
+    std::mutex& objectsMutex() const { return mutex_; }
+
+private:
+    GeoObjectList objectsInRectLocked(const platform::ui::Rect& rect, const platform::map::MapView& mapView) const;
+
+    mutable std::mutex mutex_;
+    GeoObjectList geoObjects_;
+    std::shared_ptr<GeoDrawingStyle> style_;
+};
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/geodata/families/GeoRadarObject.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLayer.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+std::shared_ptr<RadarObjectsDrawer> RadarObjectsDrawer::create() {
+    std::shared_ptr<RadarObjectsDrawer> drawer(new RadarObjectsDrawer());
+    drawer->observeGestures();
+    return drawer;
+}
+
+RadarObjectsDrawer::~RadarObjectsDrawer() {
+    observers_.clear();
+    if (selector_) selector_->removeListener(this);
+    if (hideIconsTimer_) hideIconsTimer_->invalidate();
+}
+
+template <typename Work>
+void RadarObjectsDrawer::onMain(Work&& work) {
+    std::weak_ptr<RadarObjectsDrawer> weak = weak_from_this();
+    platform::dispatchMain([weak, work = std::forward<Work>(work)]() mutable {
+        if (auto drawer = weak.lock()) work(*drawer);
+    });
+}
+
+void RadarObjectsDrawer::observeGestures() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<RadarObjectsDrawer> weak = weak_from_this();
+    auto on = [&](const char* name, void (*handler)(RadarObjectsDrawer&, const platform::Notification&)) {
+        observers_.push_back(center.addObserver(
+            name, nullptr,
+            [weak, handler](const platform::Notification& note) {
+                if (auto drawer = weak.lock()) handler(*drawer, note);
+            },
+            platform::NotificationCenter::Delivery::MainQueue));
+    };
+    on(gDoubleTapZoomInEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.hideVisibleObjects(); });
+    on(gTwoFingerTapZoomOutEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.hideVisibleObjects(); });
+    on(gOneFingerTapEndedNotification, [](RadarObjectsDrawer& d, const auto&) {
+        d.showVisibleObjects();
+        d.scheduleIconsToHide();
+    });
+    on(gPanBeganNotification, [](RadarObjectsDrawer& d, const auto&) {
+        if (!d.isPinch_) d.showVisibleObjects();
+    });
+    on(gPanEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.scheduleIconsToHide(); });
+    on(gPinchBeganNotification, [](RadarObjectsDrawer& d, const auto&) {
+        d.isPinch_ = true;
+        d.hideVisibleObjects();
+    });
+    on(gPinchEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.isPinch_ = false; });
+    on(gTileWasChanged, [](RadarObjectsDrawer& d, const auto&) { d.tileWasChanged(); });
+    on(gGeoDataManagerDidRefreshByOverlayNotification,
+       [](RadarObjectsDrawer& d, const platform::Notification& note) { d.geoObjectsWasRefreshed(note); });
+}
+
+void RadarObjectsDrawer::setRadarSiteSelector(std::shared_ptr<RadarSiteSelector> selector) {
+    if (selector_ == selector) return;
+    if (selector_) selector_->removeListener(this);
+    selector_ = std::move(selector);
+    if (selector_) selector_->addListener(shared_from_this());
+}
+
+std::string RadarObjectsDrawer::keyForObject(const GeoObject& object) {
+    char key[64];
+    std::snprintf(key, sizeof key, "%f, %f", static_cast<double>(object.geoX()), static_cast<double>(object.geoY()));
+    return key;
+}
+
+bool RadarObjectsDrawer::isActive(const GeoRadarObject& site) const {
+    if (!selector_) return false;
+    auto selected = selector_->selectedRadarID();
+    return selected && *selected == site.radarID();
+}
+
+std::shared_ptr<GeoRadarObject> RadarObjectsDrawer::radarObjectByID(const std::string& radarID) const {
+    for (const auto& object : geoObjects())
+        if (auto site = std::dynamic_pointer_cast<GeoRadarObject>(object); site && site->radarID() == radarID)
+            return site;
+    return nullptr;
+}
+
+std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> RadarObjectsDrawer::objectsInRect(
+    const platform::ui::Rect& rect, const platform::map::MapView& mapView) {
+    if (!selector_) return std::nullopt;
+    const platform::ui::Point centre{rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    std::shared_ptr<GeoRadarObject> nearest;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& object : geoObjects()) {
+        auto site = std::dynamic_pointer_cast<GeoRadarObject>(object);
+        if (!site || site->radarState() != GeoRadarObject::kOperational || !site->isInRect(rect, &mapView)) continue;
+        const platform::ui::Point p = mapView.convertCoordinateToPoint({site->geoY(), site->geoX()}, &mapView);
+        const double distance = std::hypot(p.x - centre.x, p.y - centre.y);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = site;
+        }
+    }
+    if (nearest) selector_->displayRadar(nearest->radarID(), nearest->radarSite(), {nearest->geoY(), nearest->geoX()});
+    return std::nullopt;
+}
+
+void RadarObjectsDrawer::drawInContext(GeoDrawingContext&, const platform::map::MapView& mapView,
+                                       const platform::ui::View& drawerView) {
+    // The drawer view is the geo overlay view that owns this drawer, drawn on the main
+    // thread; the site icons become its subviews (the renderer draws subviews after the
+    // view's own drawing, from a copy of the list).
+    auto view = std::const_pointer_cast<platform::ui::View>(drawerView.shared_from_this());
+    updateVisibleObjects(geoObjectsInMapView(mapView).value_or(GeoObjectList{}), *view);
+    for (const auto& [key, site] : visibleObjects_) {
+        auto icon = site->getView();
+        icon->setHidden(isActive(*site) && !site->isAnimating());
+        const platform::ui::Point p = mapView.convertCoordinateToPoint({site->geoY(), site->geoX()}, view.get());
+        const platform::ui::Size size = icon->frame().size;
+        icon->setFrame({{std::round(p.x - size.width / 2), std::round(p.y - size.height / 2)}, size});
+    }
+}
+
+void RadarObjectsDrawer::updateVisibleObjects(const GeoObjectList& sites, platform::ui::View& drawerView) {
+    std::map<std::string, std::shared_ptr<GeoRadarObject>> fresh;
+    for (const auto& object : sites)
+        if (auto site = std::dynamic_pointer_cast<GeoRadarObject>(object)) fresh.emplace(keyForObject(*site), site);
+    for (auto it = visibleObjects_.begin(); it != visibleObjects_.end();) {
+        if (fresh.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->deleteView();
+        it = visibleObjects_.erase(it);
+    }
+    for (auto& [key, site] : fresh) {
+        if (visibleObjects_.count(key)) continue;
+        auto icon = site->getView();
+        const bool animating = site->isAnimating();
+        if (animating && isActive(*site))
+            icon->setAlpha(1.0);
+        else if (!animating)
+            icon->setAlpha(visibleObjectsAlpha_);
+        drawerView.addSubview(icon);
+        visibleObjects_.emplace(key, site);
+    }
+}
+
+void RadarObjectsDrawer::showVisibleObjects() {
+    visibleObjectsAlpha_ = 1.0;
+    platform::ui::View::animate(kFadeDuration, [this] {
+        for (const auto& [key, site] : visibleObjects_) {
+            auto icon = site->getView();
+            icon->setAlpha(visibleObjectsAlpha_);
+            icon->setHidden(isActive(*site) && !site->isAnimating());
+        }
+    });
+}
+
+void RadarObjectsDrawer::obscureVisibleObjects() {
+    cancelIconsFromHiding();
+    visibleObjectsAlpha_ = kObscuredAlpha;
+    platform::ui::View::animate(kFadeDuration, [this] {
+        for (const auto& [key, site] : visibleObjects_)
+            if (!site->isAnimating()) site->getView()->setAlpha(visibleObjectsAlpha_);
+    });
+}
+
+void RadarObjectsDrawer::scheduleIconsToHide() {
+    cancelIconsFromHiding();
+    auto selected = selector_ ? selector_->selectedRadarID() : std::nullopt;
+    if (!selected || selected->empty()) return;
+    std::weak_ptr<RadarObjectsDrawer> weak = weak_from_this();
+    hideIconsTimer_ = platform::Timer::scheduled(kHideIconsDelay, false, [weak](platform::Timer&) {
+        if (auto drawer = weak.lock()) drawer->obscureVisibleObjects();
+    });
+}
+
+void RadarObjectsDrawer::cancelIconsFromHiding() {
+    if (hideIconsTimer_) hideIconsTimer_->invalidate();
+    hideIconsTimer_.reset();
+}
+
+void RadarObjectsDrawer::hideVisibleObjects() {
+    for (const auto& [key, site] : visibleObjects_) site->getView()->setHidden(true);
+}
+
+void RadarObjectsDrawer::geoObjectsWasRefreshed(const platform::Notification& note) {
+    const auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object);
+    if (!overlay || !*overlay || (*overlay)->getDataType() != kRadarSitesDataType) return;
+    for (const auto& [key, site] : visibleObjects_) site->deleteView();
+    visibleObjects_.clear();
+}
+
+void RadarObjectsDrawer::tileWasChanged() {
+    auto& settings = KZJSettings::sharedSettings();
+    auto layer = settings.mapLayerAtIndex(settings.activeLayer());
+    if (layer && layer->additionalOverlayAtType(kRadarSitesDataType)) visibleObjectsAlpha_ = 1.0;
+}
+
+void RadarObjectsDrawer::radarWillChange(const std::string& radarID) {
+    onMain([radarID](RadarObjectsDrawer& drawer) {
+        drawer.cancelIconsFromHiding();
+        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(true);
+        drawer.obscureVisibleObjects();
+    });
+}
+
+void RadarObjectsDrawer::radarDidChange() {
+    onMain([](RadarObjectsDrawer& drawer) {
+        auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
+        if (selected)
+            if (auto site = drawer.radarObjectByID(*selected)) site->setIconAnimation(false);
+        drawer.showVisibleObjects();
+        drawer.scheduleIconsToHide();
+    });
+}
+
+void RadarObjectsDrawer::radarChangeCanceled(const std::string& radarID) {
+    onMain([radarID](RadarObjectsDrawer& drawer) {
+        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(false);
+        drawer.showVisibleObjects();
+        drawer.scheduleIconsToHide();
+    });
+}
+
+void RadarObjectsDrawer::radarSettingsWillUpdate() {
+    onMain([](RadarObjectsDrawer& drawer) {
+        auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
+        if (!selected) return;
+        if (auto site = drawer.radarObjectByID(*selected)) {
+            auto icon = site->getView();
+            icon->setHidden(false);
+            icon->setAlpha(1.0);
+            site->setIconAnimation(true);
+        }
+    });
+}
+
+void RadarObjectsDrawer::radarSettingsDidUpdate() {
+    onMain([](RadarObjectsDrawer& drawer) {
+        auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
+        if (!selected) return;
+        if (auto site = drawer.radarObjectByID(*selected)) {
+            site->getView()->setHidden(true);
+            site->setIconAnimation(false);
+        }
+    });
+}
+
+}  // namespace engine

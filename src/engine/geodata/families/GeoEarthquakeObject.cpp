@@ -1,0 +1,93 @@
+#include "engine/geodata/families/GeoEarthquakeObject.hpp"
+
+#include <cmath>
+
+#include "engine/geodata/families/GeoInfoCells.hpp"
+#include "engine/geodata/families/GeoLightningObject.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+const GeoFieldTable<GeoEarthquakeObject>& GeoEarthquakeObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoEarthquakeObject>;
+    // The valid date needs both the date and the time, in whichever order they come.
+    static const Rules rules{
+        Rules::text<&GeoEarthquakeObject::region_>("REGION"),
+        Rules::number<&GeoEarthquakeObject::magnitude_>("MAGNITUDE"),
+        Rules::special<&GeoEarthquakeObject::date_>(
+            "DATE",
+            [](GeoEarthquakeObject& quake, const GmlElement& child, GeoObjectParsingContext& context) {
+                quake.date_ = child.text();
+                updateValidDateInObject(quake, context.dateFormatter());
+            }),
+        Rules::special<&GeoEarthquakeObject::time_>(
+            "TIME",
+            [](GeoEarthquakeObject& quake, const GmlElement& child, GeoObjectParsingContext& context) {
+                quake.time_ = child.text();
+                updateValidDateInObject(quake, context.dateFormatter());
+            }),
+        Rules::number<&GeoEarthquakeObject::dateIndex_>("DATE_INDEX"),
+    };
+    return rules;
+}
+
+std::size_t GeoEarthquakeObject::size() const {
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
+}
+
+void GeoEarthquakeObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    fieldRules().readChildren(*this, element, context);
+    GeoLightningObject::parsePointProperties(*this, element, context);
+}
+
+void GeoEarthquakeObject::updateValidDateInObject(GeoEarthquakeObject& target,
+                                                  const platform::DateFormatter* formatter) {
+    if (target.date_.empty() || target.time_.empty()) return;
+    target.validDate_ = 0;
+    if (!formatter) return;
+    if (auto date = formatter->parse(target.date_ + " " + target.time_))
+        target.validDate_ = platform::secondsSince1970(*date);
+}
+
+std::string GeoEarthquakeObject::imageName() const {
+    if (dateIndex_ >= 1 && dateIndex_ <= 4) return "earthquake_date" + std::to_string(dateIndex_) + ".png";
+    platform::log("Impossible dateIndex = " + std::to_string(dateIndex_));
+    return {};
+}
+
+double GeoEarthquakeObject::iconSide(float magnitude) {
+    return magnitude > 1 && magnitude < 8 ? std::ceil(4.0 * magnitude + 14.0) : 46.0;
+}
+
+std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage() const {
+    const std::string name = imageName();
+    if (name.empty()) return nullptr;
+    auto image = KZJImage::imageNamed(name);
+    if (!image) {
+        platform::log("could not scale Earthquake image for " + description());
+        return nullptr;
+    }
+    const double side = iconSide(magnitude_);
+    return image->scaledToSize({side, side});
+}
+
+std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend() const {
+    return legendForImage(KZJImage::imageNamed("Legend_EarthQuakes.png"));
+}
+
+int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
+    const auto* quake = asFamily<GeoEarthquakeObject>(other);
+    if (!quake) return KZJGeoObject::compareToObject(other);
+    return validDate_ < quake->validDate_ ? 1 : -1;
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoEarthquakesInfoCell>(shared_from_this());
+}
+
+}  // namespace engine

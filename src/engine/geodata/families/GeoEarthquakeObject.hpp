@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
+
+namespace platform {
+class DateFormatter;
+}
+
+namespace engine {
+
+/// An earthquake (geo type 4). Quakes sort newest first; the icon's image follows the date
+/// class and its size the magnitude.
+class GeoEarthquakeObject : public GeoValue<GeoEarthquakeObject, KZJGeoObject> {
+public:
+    const char* className() const override { return "GeoEarthquakeObject"; }
+    std::size_t size() const override;
+    /// The family's fields, by the element that sets each.
+    static const GeoFieldTable<GeoEarthquakeObject>& fieldRules();
+    std::string rootXMLTag() const override { return "EARTHQUAKE"; }
+    void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
+    std::string uniqueObjectID() const override { return "Earthquake"; }
+    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::int32_t type() const override { return 4; }
+    bool isCalloutSupported() const override { return true; }
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
+    int compareToObject(const GeoObject& other) const override;
+
+    const std::string& region() const { return region_; }
+    float magnitude() const { return magnitude_; }
+    void setMagnitude(float v) { magnitude_ = v; }
+    const std::string& date() const { return date_; }
+    const std::string& time() const { return time_; }
+    std::int32_t dateIndex() const { return dateIndex_; }
+    void setDateIndex(std::int32_t v) { dateIndex_ = v; }
+    double validDate() const { return validDate_; }
+    void setValidDate(double v) { validDate_ = v; }
+
+    /// "earthquake_date1.png" to "earthquake_date4.png" for date classes 1 to 4; empty
+    /// (logged) otherwise.
+    std::string imageName() const;
+    /// The icon side in points: ceil(4 x magnitude + 14) for magnitudes between 1 and 8
+    /// (both excluded), else 46.
+    static double iconSide(float magnitude);
+    /// Sets `target`'s valid date from its date and time texts when it has both.
+    static void updateValidDateInObject(GeoEarthquakeObject& target, const platform::DateFormatter* formatter);
+
+private:
+    std::string region_;
+    float magnitude_ = 0;
+    std::string date_;
+    std::string time_;
+    std::int32_t dateIndex_ = 0;
+    double validDate_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/geodata/families/GeoFlightRoutePositionObject.hpp"
+
+namespace engine {}  // namespace engine

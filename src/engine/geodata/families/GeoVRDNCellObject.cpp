@@ -1,0 +1,135 @@
+#include "engine/geodata/families/GeoVRDNCellObject.hpp"
+
+#include <cstdio>
+
+#include "engine/geodata/families/GeoLightningObject.hpp"
+#include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJLocalization.hpp"
+#include "engine/services/KZJUtil.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+namespace {
+
+struct RankRow {
+    const char* imageName;
+    platform::ui::Color (*color)();
+    const char* nameKey;
+};
+
+constexpr RankRow kRanks[] = {
+    {"non_svr_new.png", &KZJConstants::greenStormCellColor, "geo_callout_storm_strong"},
+    {"hail_new.png", &KZJConstants::blueStormCellColor, "geo_callout_storm_hail"},
+    {"hail_new.png", &KZJConstants::blueStormCellColor, "geo_callout_storm_severe_hail"},
+    {"meso_new.png", &KZJConstants::yellowStormCellColor, "geo_callout_storm_mesocyclone"},
+    {"tvs_new.png", &KZJConstants::redStormCellColor, "geo_callout_storm_tornadic_signature"},
+    {"tvs_debris.png", &KZJConstants::redStormCellColor, "geo_callout_storm_tornadic_debris"},
+};
+
+const RankRow* rankRow(std::int32_t icon) {
+    if (icon < 0 || icon >= static_cast<std::int32_t>(std::size(kRanks))) return nullptr;
+    return &kRanks[icon];
+}
+
+}  // namespace
+
+std::int32_t GeoVRDNCellObject::headingFromFeedDirection(std::int32_t feedDirection) {
+    // In 64 bits, so a hostile value near the integer limit cannot overflow; the remainder
+    // keeps the sign of the dividend.
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(feedDirection) + 180) % 360);
+}
+
+const GeoFieldTable<GeoVRDNCellObject>& GeoVRDNCellObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoVRDNCellObject>;
+    using Context = GeoObjectParsingContext;
+    static const Rules rules{
+        Rules::special("VT",
+                       [](GeoVRDNCellObject& cell, const GmlElement& child, Context& context) {
+                           // The manager's formatter reads the clock time as UTC, which it is.
+                           double seconds = 0;
+                           if (const auto* formatter = context.dateFormatter())
+                               if (auto date = formatter->parse(child.text()))
+                                   seconds = platform::secondsSince1970(*date);
+                           cell.setValidTime(seconds);
+                       }),
+        Rules::text<&GeoVRDNCellObject::site_>("SITE"),
+        Rules::special(
+            "DIR",
+            [](GeoVRDNCellObject& cell, const GmlElement& child, Context&) {
+                cell.setDirection(headingFromFeedDirection(child.intValue()));
+            },
+            "deg"),
+        Rules::number<&GeoVRDNCellObject::speed_>("SPD", "mph"),
+        Rules::number<&GeoVRDNCellObject::vrdnType_>("TYPE"),
+        Rules::text<&GeoVRDNCellObject::vrdnId_>("ID"),
+        Rules::number<&GeoVRDNCellObject::icon_>("ICON"),
+    };
+    return rules;
+}
+
+std::size_t GeoVRDNCellObject::size() const {
+    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
+}
+
+void GeoVRDNCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    fieldRules().readChildren(*this, element, context);
+    GeoLightningObject::parsePointProperties(*this, element, context);
+}
+
+std::string GeoVRDNCellObject::description() const {
+    return KZJGeoObject::description() + " " + site_ + ", date = " + std::to_string(validTime());
+}
+
+std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage() const {
+    const std::string name = imageName();
+    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+}
+
+std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() const {
+    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
+}
+
+std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell() {
+    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this());
+}
+
+std::string GeoVRDNCellObject::imageName() const {
+    if (const auto* row = rankRow(icon())) return row->imageName;
+    platform::log("Impossible icon = " + std::to_string(icon()));
+    return {};
+}
+
+platform::ui::Color GeoVRDNCellObject::severityColor() const {
+    if (const auto* row = rankRow(icon())) return row->color();
+    platform::log("Impossible icon = " + std::to_string(icon()) + ". Color is white.");
+    return platform::ui::Color::white();
+}
+
+std::string GeoVRDNCellObject::nameKey() const {
+    const auto* row = rankRow(icon());
+    return row ? row->nameKey : std::string();
+}
+
+std::string GeoVRDNCellObject::nameOfStorm() const {
+    if (const auto* row = rankRow(icon())) return KZJLocalization::localizedString(row->nameKey);
+    platform::log("Impossible type = " + std::to_string(icon()) + ". Name is empty.");
+    return {};
+}
+
+float GeoVRDNCellObject::pixelArrowLengthForMapSize(float mapSize) const {
+    const float v = speed();
+    return v > 0 ? v * 0.5f * KZJUtil::kmPerPixel(mapSize) : 0;
+}
+
+float GeoVRDNCellObject::pixelConeLengthForMapSize(float mapSize) const {
+    const float v = speed();
+    return v > 0 ? v * KZJUtil::kmPerPixel(mapSize) : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/geodata/gml/GmlElement.hpp"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace engine {
+
+/// Reads a GML feature document, handing over one `gml:featureMember` at a time. The root
+/// must be a collection; its children must be feature members (others are logged with
+/// "%s: Unexpected XML tag %@" and skipped).
+///
+/// `read` parses the whole document in place into a tree (pugixml), several times faster than
+/// the event-driven reader over the large coordinate lists and point collections the feeds
+/// send. The tree's memory is bounded (`kMaxTreeBytesPerDocumentByte`); a document the tree
+/// refuses (malformed, truncated, larger than that bound, not UTF-8, declarations in its
+/// document type) is read by `readStreamed`, the streaming reader with one member in memory
+/// at a time. Both hand over the same members.
+///
+/// A document is only good as a whole: members are handed over as they are read, so a caller
+/// that must keep its previous state for a truncated or malformed document collects them
+/// aside and uses them only when `read` answers `Outcome::Read`.
+class GmlReader {
+public:
+    /// Elements one feature may hold: a document nesting more inside one member is taken as
+    /// malformed rather than held in memory (features have tens of elements; their point
+    /// lists are text).
+    static constexpr std::size_t kMaxElementsPerFeature = 1u << 16;
+    /// The tree `read` builds may take this many bytes per byte of the document, plus
+    /// `kTreeBytesAllowance`: the densest feeds (point features of ten short elements) take
+    /// about six, so a document of nothing but empty tags is refused as malformed instead
+    /// of taking sixteen.
+    static constexpr std::size_t kMaxTreeBytesPerDocumentByte = 8;
+    static constexpr std::size_t kTreeBytesAllowance = 1u << 20;
+
+    enum class Outcome {
+        Read,       ///< a well-formed collection was read to its end
+        HtmlPage,   ///< the root is "html": an error page of the service (read no further)
+        WrongRoot,  ///< the root is neither "html" nor a collection
+        Malformed,  ///< not XML, truncated or malformed (members before the fault were handed over)
+    };
+    using IsCollection = std::function<bool(std::string_view rootName)>;
+    using MemberHandler = std::function<void(const GmlElement& featureMember)>;
+
+    /// `operation` names the reading operation in the log lines.
+    explicit GmlReader(std::string operation) : operation_(std::move(operation)) {}
+
+    Outcome read(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
+    Outcome readStreamed(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
+
+private:
+    friend struct GmlReaderEvents;
+    GmlElement* newElement(std::string_view name, GmlElement* parent);
+    /// One member of the tree as the streaming reader makes it; null when it holds more
+    /// elements than a feature may.
+    GmlElement* copyMember(pugi::xml_node member);
+    GmlElement* startTreeElement(pugi::xml_node node, GmlElement* parent);
+
+    std::string operation_;
+    /// Elements of the member being read; reused from one member to the next (a deque keeps
+    /// their addresses while it grows).
+    std::deque<GmlElement> pool_;
+    std::size_t used_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,386 @@
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
+#include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/objects/KZJAreaObject.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJUtilString.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/LogExcerpt.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace engine {
+
+namespace {
+
+/// How much of an unreadable document or a failed reply goes to the log: enough to see what
+/// came, never megabytes of someone else's page.
+constexpr std::size_t kLoggedBytes = 512;
+
+std::string loggedExcerpt(std::string_view data) {
+    return platform::logExcerpt(data, kLoggedBytes);
+}
+
+}  // namespace
+
+KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay) : overlay_(std::move(overlay)) {}
+
+KZJGeoObjectManager::~KZJGeoObjectManager() = default;
+
+void KZJGeoObjectManager::initWithOverlay() {
+    mutex_ = createMutexInstance();
+    if (auto format = geoObjectDateFormat())
+        dateFormatter_ = std::make_shared<const platform::DateFormatter>(*format, "en_US_POSIX");
+}
+
+std::optional<std::string> KZJGeoObjectManager::syncUrl() const {
+    std::lock_guard lock(syncUrlMutex_);
+    return syncUrl_;
+}
+
+void KZJGeoObjectManager::setSyncUrl(std::optional<std::string> url) {
+    std::lock_guard lock(syncUrlMutex_);
+    syncUrl_ = std::move(url);
+}
+
+std::string KZJGeoObjectManager::currentElementName() const {
+    std::lock_guard lock(currentElementMutex_);
+    return currentElementName_;
+}
+
+void KZJGeoObjectManager::setCurrentElementName(std::string_view name) {
+    std::lock_guard lock(currentElementMutex_);
+    currentElementName_.assign(name);
+}
+
+void KZJGeoObjectManager::reset() {
+    clearGeoObjects();
+}
+
+void KZJGeoObjectManager::refreshData() {
+    if (!syncUrl() || isCancelled()) return;
+    const bool fromFile = !overlay_->pollingFromFileName().empty();
+    if (fromFile) {
+        bool loaded = false;
+        {
+            std::lock_guard lock(*mutex_);
+            loaded = !objectsArray_.empty();
+        }
+        // The shipped file is read once.
+        if (loaded) {
+            refreshGeoOverlay();
+            return;
+        }
+    }
+    std::optional<std::string> data = getLocalStoredData();
+    if (!data && fromFile) {
+        platform::log("No data in local file found, skip polling");
+        return;
+    }
+    initData();
+    if (!data) data = getData();
+    if (data && !isCancelled()) parseData(*data);
+    finalizeData();
+    refreshGeoOverlay();
+}
+
+std::optional<std::string> KZJGeoObjectManager::getLocalStoredData() {
+    const std::string& name = overlay_->pollingFromFileName();
+    if (name.empty()) return std::nullopt;
+    auto path = platform::Bundle::main().pathForResource(name, "gml");
+    if (!path) return std::nullopt;
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    std::string text = std::move(bytes).str();
+    if (text.size() > kMaxDocumentBytes) return std::nullopt;
+    return text;
+}
+
+std::unique_ptr<GeoObjectParsingContext> KZJGeoObjectManager::createParsingContext() {
+    return std::make_unique<GeoObjectParsingContext>(dateFormatter_);
+}
+
+std::unique_ptr<KZJLock> KZJGeoObjectManager::createMutexInstance() {
+    auto object = createParserObject();
+    return std::make_unique<KZJLock>((object ? object->uniqueObjectID() : std::string("(null)")) + " Manager.mutex");
+}
+
+bool KZJGeoObjectManager::isCollectionXMLElement(std::string_view name) const {
+    return name == "gml:collection" || name == "collection" || name == "Inrix";
+}
+
+void KZJGeoObjectManager::parseGeoObject(GeoObject& object, const GmlElement& element,
+                                         GeoObjectParsingContext& context) {
+    object.parseXMLElement(element, context);
+}
+
+void KZJGeoObjectManager::addGeoObject(std::shared_ptr<GeoObject> object) {
+    std::lock_guard lock(*mutex_);
+    insertGeoObject(std::move(object), objectsArray_, 0, static_cast<std::ptrdiff_t>(objectsArray_.size()) - 1);
+}
+
+namespace {
+
+const GeoObject& objectAt(const GeoObjectList& array, std::size_t index) {
+    return *array[index];
+}
+const GeoObject& objectAt(const SortedGeoObjectBlocks& blocks, std::size_t index) {
+    return blocks[index];
+}
+void insertAt(GeoObjectList& array, std::size_t index, std::shared_ptr<GeoObject> object) {
+    array.insert(array.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
+}
+void insertAt(SortedGeoObjectBlocks& blocks, std::size_t index, std::shared_ptr<GeoObject> object) {
+    blocks.insert(index, std::move(object));
+}
+
+template <typename Sequence>
+void insertSorted(std::shared_ptr<GeoObject> object, Sequence& array, std::ptrdiff_t start, std::ptrdiff_t end) {
+    if (!object) return;
+    // The halving, as a loop: a long run of one answer cannot grow the stack.
+    while (start <= end) {
+        const std::ptrdiff_t mid = start + (end - start) / 2;
+        const GeoObject& probe = objectAt(array, static_cast<std::size_t>(mid));
+        const int order = object->compareToObject(probe);
+        if (order == 1) {
+            start = mid + 1;
+        } else if (order == -1) {
+            end = mid - 1;
+        } else if (order == 0) {
+            start = mid;
+            break;
+        } else {
+            platform::log("insertGeoObject failed: Unknown comparison result " + std::to_string(order) + " of object " +
+                          object->description() + " to object " + probe.description());
+            return;
+        }
+    }
+    insertAt(array, static_cast<std::size_t>(start), std::move(object));
+}
+
+}  // namespace
+
+GeoObject& SortedGeoObjectBlocks::operator[](std::size_t index) const {
+    if (index >= size_) return *blocks_.back().back();  // out of range: callers stay below size()
+    const auto block =
+        static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+    return *blocks_[block][index - starts_[block]];
+}
+
+void SortedGeoObjectBlocks::insert(std::size_t index, std::shared_ptr<GeoObject> object) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back().reserve(kMaxBlock);
+        starts_.push_back(0);
+    }
+    // The block holding the index, or whose end it is (the earlier one, where it is the end
+    // of one block and the start of the next); past the end, the last block's end.
+    const std::size_t b =
+        index == 0
+            ? 0
+            : static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+    GeoObjectList& block = blocks_[b];
+    const std::size_t at = std::min(index - starts_[b], block.size());
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
+    ++size_;
+    for (std::size_t later = b + 1; later < starts_.size(); ++later) ++starts_[later];
+    if (block.size() > kMaxBlock) {
+        // Split in halves so the next insertions on either side stay cheap.
+        GeoObjectList upper(std::make_move_iterator(block.begin() + kMaxBlock / 2),
+                            std::make_move_iterator(block.end()));
+        block.resize(kMaxBlock / 2);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(upper));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, starts_[b] + kMaxBlock / 2);
+    }
+}
+
+GeoObjectList SortedGeoObjectBlocks::take() {
+    GeoObjectList all;
+    all.reserve(size_);
+    for (auto& block : blocks_)
+        for (auto& object : block) all.push_back(std::move(object));
+    blocks_.clear();
+    starts_.clear();
+    size_ = 0;
+    return all;
+}
+
+void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array, std::ptrdiff_t start,
+                                          std::ptrdiff_t end) {
+    insertSorted(std::move(object), array, start, end);
+}
+
+void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks,
+                                          std::ptrdiff_t start, std::ptrdiff_t end) {
+    insertSorted(std::move(object), blocks, start, end);
+}
+
+void KZJGeoObjectManager::clearGeoObjects() {
+    std::lock_guard lock(*mutex_);
+    objectsArray_.clear();
+}
+
+void KZJGeoObjectManager::updateGeoObjects(GeoObjectList objects) {
+    std::lock_guard lock(*mutex_);
+    objectsArray_ = std::move(objects);
+}
+
+bool KZJGeoObjectManager::isEmpty() {
+    std::lock_guard lock(*mutex_);
+    return objectsArray_.empty() && !decluttering_;
+}
+
+void KZJGeoObjectManager::declutterGeoObjects() {
+    if (!overlay_->isActive() || !overlay_->hasDecluttering()) return;
+    std::lock_guard lock(*mutex_);
+    if (objectsArray_.empty() || currentGeoType() == 7) {
+        platform::log(
+            "Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't support "
+            "decluttering. Current type is " +
+            overlay_->name() + "!");
+        return;
+    }
+    auto decluttering = std::make_shared<GeoDecluttering>();
+    decluttering->setGeoObjects(std::move(objectsArray_));
+    decluttering->declutter();
+    decluttering->setGeoObjects({});
+    decluttering_ = std::move(decluttering);
+    objectsArray_ = GeoObjectList();
+}
+
+std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigned zoom) {
+    if (!decluttering_) return std::nullopt;
+    return decluttering_->getGeoObjectsForZLevel(zoom);
+}
+
+void KZJGeoObjectManager::refreshGeoOverlay() {
+    declutterGeoObjects();
+    platform::Notification note{gGeoDataManagerDidRefreshByOverlayNotification, this};
+    note.object = overlay_;
+    platform::NotificationCenter::defaultCenter().post(note);
+}
+
+std::optional<std::string> KZJGeoObjectManager::getData() {
+    auto url = syncUrl();
+    if (!url) return std::nullopt;
+    platform::net::Request request;
+    request.url = *url;
+    request.timeoutSeconds = kDownloadTimeoutSeconds;
+    request.maxBodyBytes = kMaxDocumentBytes;
+    request.cancelled = cancelled_;
+    if (auto delegate = KZJConnectionManager::sharedConnectionManager().dataRequestDelegate())
+        request = delegate->addCookieToRequest(std::move(request));
+    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (reply.ok() && reply.value().status == 200) return std::move(reply).value().body;
+    if (isCancelled()) return std::nullopt;
+    const long status = reply.ok() ? reply.value().status : 0;
+    const std::string error = reply.ok() ? "(none)" : reply.error().description;
+    const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
+    const std::string address = KZJUtilString::addressForLog(*url);
+    platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
+                  " error Description=" + error + " data=" + body);
+    return std::nullopt;
+}
+
+void KZJGeoObjectManager::logIncorrectFormat(std::string_view data) const {
+    platform::log(std::string(managerName()) + ": Incorrect GML data file format\n" + loggedExcerpt(data));
+}
+
+void KZJGeoObjectManager::parseData(std::string_view data) {
+    if (data.empty()) return;
+    SortedGeoObjectBlocks objects;
+    auto context = createParsingContext();
+    GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
+    const auto outcome = reader.read(
+        data, [this](std::string_view root) { return isCollectionXMLElement(root); },
+        [&](const GmlElement& member) {
+            const GmlElement* first = member.firstChild();
+            if (!first) return;
+            setCurrentElementName(first->name());
+            auto object = createParserObject();
+            if (!object) return;
+            const std::string tag = object->rootXMLTag();
+            if (tag.empty()) return;
+            const GmlElement* feature = member.child(tag);
+            if (!feature) return;
+            parseGeoObject(*object, *feature, *context);
+            didParseMember(object, objects);
+            if (filterOutParsedObject(*object)) return;
+            insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
+        });
+    didParseDocument(objects, outcome == GmlReader::Outcome::Read);
+    switch (outcome) {
+        case GmlReader::Outcome::Read:
+            updateGeoObjects(objects.take());
+            break;
+        case GmlReader::Outcome::HtmlPage:
+            platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
+            break;
+        case GmlReader::Outcome::WrongRoot:
+        case GmlReader::Outcome::Malformed:
+            logIncorrectFormat(data);
+            break;
+    }
+}
+
+// ---- KZJAreaObjectManager --------------------------------------------------------------
+
+void KZJAreaObjectManager::parseData(std::string_view data) {
+    if (data.empty()) return;
+    GeoObjectList objects;
+    auto context = createParsingContext();
+    GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
+    const auto outcome = reader.read(
+        data, [this](std::string_view root) { return isCollectionXMLElement(root); },
+        [&](const GmlElement& member) {
+            const GmlElement* first = member.firstChild();
+            if (!first) return;
+            setCurrentElementName(first->name());
+            auto object = createParserObject();
+            if (!object) return;
+            parseGeoObject(*object, *first, *context);
+            objects.push_back(std::move(object));
+        });
+    if (outcome != GmlReader::Outcome::Read) {
+        logIncorrectFormat(data);
+        return;
+    }
+    updateGeoObjects(objects);
+    fresh_ = std::move(objects);
+}
+
+void KZJAreaObjectManager::finalizeData() {
+    KZJGeoObjectManager::finalizeData();
+    // Only the objects of this load: after a failed load the kept objects are already
+    // finalized and may be drawing on the main thread, so their outlines stay untouched.
+    GeoObjectList objects = std::move(fresh_);
+    fresh_.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) finalizeAreaObject(*objects[i], i);
+}
+
+void KZJAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t) {
+    auto* area = dynamic_cast<KZJAreaObject*>(&object);
+    if (!area) return;
+    double minLatitude = 360, maxLatitude = -360, minLongitude = 360, maxLongitude = -360;
+    for (const auto& point : area->areaPoints()) {
+        if (point.latitude <= minLatitude) minLatitude = point.latitude;
+        if (point.latitude >= maxLatitude) maxLatitude = point.latitude;
+        if (point.longitude <= minLongitude) minLongitude = point.longitude;
+        if (point.longitude >= maxLongitude) maxLongitude = point.longitude;
+    }
+    area->setBoundRect(minLatitude, maxLatitude, minLongitude, maxLongitude);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/geodata/objects/GeoValueFields.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::map {
+class MapView;
+}
+namespace platform::ui {
+class Image;
+class ImageView;
+class View;
+}  // namespace platform::ui
+
+namespace engine {
+
+class GeoObjectInfoCell;
+class GeoObjectParsingContext;
+class GmlElement;
+
+/// The base of every geographic feature drawn over the map: a point (longitude `geoX`,
+/// latitude `geoY`, single precision) with a declutter level `Z`, and the operations that
+/// the managers, the decluttering, the drawers and the callout ask of every family.
+///
+/// Objects are made and parsed on a load thread, then published under their manager's lock
+/// and read on the main thread; after publication only `Z` changes (by the decluttering,
+/// before the objects are handed out). The position is atomic.
+class GeoObject : public std::enable_shared_from_this<GeoObject> {
+public:
+    static constexpr float gDegToRad = 0.017453292f;
+    static constexpr float gEarthRadius = 6371.009f;
+    static constexpr std::uint32_t kDefaultMinPixelDistance = 24;
+
+    GeoObject() = default;
+    virtual ~GeoObject() = default;
+    GeoObject(const GeoObject&) = default;
+    GeoObject& operator=(const GeoObject&) = default;
+
+    /// The class name, which keys the drawer of the class ("GeoEarthquakeObject").
+    virtual const char* className() const { return "GeoObject"; }
+    /// A new, empty object of the receiver's own class.
+    virtual std::shared_ptr<GeoObject> newInstance() const { return std::make_shared<GeoObject>(); }
+    /// A new object of the receiver's class holding copies of its fields: objects are
+    /// values, so a family adds a field without touching its copy (see `GeoValue`).
+    virtual std::shared_ptr<GeoObject> copy() const { return std::make_shared<GeoObject>(*this); }
+    /// An estimate of the memory held by the object's strings and arrays.
+    virtual std::size_t size() const { return 0; }
+
+    /// The element name of one feature of the family inside a `gml:featureMember`; empty
+    /// when the family names none (such a family reads no objects from a point document).
+    virtual std::string rootXMLTag() const { return {}; }
+    /// Reads the feature's element: here its "gml:X" and "gml:Y" children.
+    virtual void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context);
+
+    virtual std::string description() const;
+    virtual std::string uniqueObjectID() const { return "Geo Object"; }
+    virtual std::shared_ptr<platform::ui::Image> formatedImage() const { return nullptr; }
+    /// The geo type: the overlay id of the family.
+    virtual std::int32_t type() const { return 0; }
+    virtual std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() { return nullptr; }
+    virtual std::shared_ptr<platform::ui::View> createCalloutLegend() const { return nullptr; }
+    virtual bool isCalloutSupported() const { return false; }
+    /// The order of the managers' sorted insert: 1 = the receiver goes after `other`,
+    /// -1 = before, 0 = no order.
+    virtual int compareToObject(const GeoObject& other) const;
+    /// Great-circle distance in kilometres (spherical law of cosines).
+    float distanceToObject(const GeoObject& other) const;
+    /// The distance in pixels at the larger of the two objects' levels.
+    std::int32_t pixelDistanceToObject(const GeoObject& other) const;
+    /// `km` in pixels at a zoom level, as `pixelDistanceToObject` counts them.
+    static std::int32_t pixelsAtLevel(float km, std::uint32_t level);
+    virtual std::uint32_t minPixelDistanceBetweenObjects() const { return kDefaultMinPixelDistance; }
+    bool isAtSameLocationAs(const GeoObject& other) const;
+    static std::shared_ptr<platform::ui::ImageView> legendForImage(std::shared_ptr<platform::ui::Image> image);
+    bool containedInArray(const std::vector<std::shared_ptr<GeoObject>>* objects) const;
+    virtual bool isSingleGeoPoint() const { return true; }
+    /// Whether the object's point, converted by the map view into its own coordinates, lies
+    /// in `rect`. Main thread (the map view converts).
+    virtual bool isInRect(const platform::ui::Rect& rect, const platform::map::MapView* mapView) const;
+    virtual bool isVisible() const { return true; }
+
+    float geoX() const { return geoX_.load(); }
+    void setGeoX(float v) { geoX_.store(v); }
+    float geoY() const { return geoY_.load(); }
+    void setGeoY(float v) { geoY_.store(v); }
+    std::uint32_t Z() const { return Z_; }
+    void setZ(std::uint32_t v) { Z_ = v; }
+
+private:
+    CopyableAtomic<float> geoX_{0};
+    CopyableAtomic<float> geoY_{0};
+    std::uint32_t Z_ = 0;
+};
+
+/// The base of a feature class `Self` derived from `Base`: its empty instance and its
+/// member-wise copy are of `Self` itself.
+template <class Self, class Base>
+class GeoValue : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<Self>(); }
+    std::shared_ptr<GeoObject> copy() const override { return std::make_shared<Self>(static_cast<const Self&>(*this)); }
+};
+
+using GeoObjectList = std::vector<std::shared_ptr<GeoObject>>;
+
+/// `other` as an object of `Family` (or of a family derived from it), or null. A sorted load
+/// compares every new object with a dozen others: an object of exactly that family is
+/// recognised without the general cast.
+template <typename Family>
+const Family* asFamily(const GeoObject& other) {
+    if (typeid(other) == typeid(Family)) return static_cast<const Family*>(&other);
+    return dynamic_cast<const Family*>(&other);
+}
+
+}  // namespace engine

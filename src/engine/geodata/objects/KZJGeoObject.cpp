@@ -1,0 +1,26 @@
+#include "engine/geodata/objects/KZJGeoObject.hpp"
+
+#include "engine/geodata/gml/GmlElement.hpp"
+
+namespace engine {
+
+namespace {
+
+double signedDegrees(const std::string& text, char negativeSuffix) {
+    double value = GmlElement::leadingFloat(text);
+    return !text.empty() && text.back() == negativeSuffix ? -value : value;
+}
+
+}  // namespace
+
+void KZJGeoObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    GeoObject::parseXMLElement(element, context);
+    for (const GmlElement& child : children(element)) {
+        if (child.name() == "LATITUDE")
+            setLatitude(signedDegrees(child.text(), 'S'));
+        else if (child.name() == "LONGITUDE")
+            setLongitude(signedDegrees(child.text(), 'W'));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/geodata/objects/GeoObject.hpp"
+
+namespace engine {
+
+/// A point whose position may also be read from LATITUDE / LONGITUDE elements (negated when
+/// their text ends in "S" or "W"). `latitude` and `longitude` are double views of the
+/// single-precision `geoY` and `geoX`.
+class KZJGeoObject : public GeoValue<KZJGeoObject, GeoObject> {
+public:
+    const char* className() const override { return "KZJGeoObject"; }
+    std::string uniqueObjectID() const override { return "KZJ Geo Object"; }
+    void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
+
+    double latitude() const { return geoY(); }
+    void setLatitude(double v) { setGeoY(static_cast<float>(v)); }
+    double longitude() const { return geoX(); }
+    void setLongitude(double v) { setGeoX(static_cast<float>(v)); }
+};
+
+/// A pin: a point with its own label.
+class GeoPinObject : public GeoValue<GeoPinObject, KZJGeoObject> {
+public:
+    const char* className() const override { return "GeoPinObject"; }
+    std::string uniqueObjectID() const override { return "Pin Object"; }
+};
+
+/// A watch box of geo type 3. It names no document element, so a watch-box document yields
+/// no objects.
+class GeoWatchBoxObject : public GeoValue<GeoWatchBoxObject, KZJGeoObject> {
+public:
+    const char* className() const override { return "GeoWatchBoxObject"; }
+    std::string uniqueObjectID() const override { return "Watch Box"; }
+    std::int32_t type() const override { return 3; }
+};
+
+}  // namespace engine

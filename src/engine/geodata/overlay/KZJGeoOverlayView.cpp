@@ -1,0 +1,481 @@
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
+#include "engine/geodata/drawing/GeoAreasDrawer.hpp"
+#include "engine/geodata/drawing/GeoAviationAreaDrawers.hpp"
+#include "engine/geodata/drawing/GeoAviationDrawingStyles.hpp"
+#include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
+#include "engine/geodata/drawing/GeoTrackDrawers.hpp"
+#include "engine/geodata/drawing/GeoWeatherDrawingStyles.hpp"
+#include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
+#include "engine/geodata/drawing/LightningStrikeDrawer.hpp"
+#include "engine/geodata/drawing/METARsDrawer.hpp"
+#include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
+#include "engine/geodata/drawing/StormCellsDrawer.hpp"
+#include "engine/geodata/drawing/TAPSDrawer.hpp"
+#include "engine/geodata/drawing/TropicalModelDrawer.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJImage.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<GeoObjectsDrawer> iconDrawer() {
+    return std::make_shared<GeoObjectsDrawer>();
+}
+
+template <typename Drawer>
+std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
+    return std::make_shared<Drawer>();
+}
+
+template <typename Drawer, typename Style>
+std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
+    return std::make_shared<Drawer>(std::make_shared<Style>());
+}
+
+constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
+                                             "GeoHurricaneTrackObject", "GeoHurricaneWindObject"};
+
+/// The last touch point of a gesture's user information.
+std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) {
+    if (!userInfo.is_object()) return std::nullopt;
+    auto it = userInfo.find(gTapPositionKey);
+    if (it == userInfo.end() || !it->is_array() || it->empty()) return std::nullopt;
+    const auto& last = it->back();
+    if (!last.is_array() || last.size() < 2 || !last[0].is_number() || !last[1].is_number()) return std::nullopt;
+    return platform::ui::Point{last[0].get<double>(), last[1].get<double>()};
+}
+
+std::string classOf(const platform::Notification& note) {
+    if (auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object); object && *object)
+        return (*object)->className();
+    return {};
+}
+
+}  // namespace
+
+const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable() {
+    // The shape drawers of the other families join here as they are built; a class without
+    // a drawer is neither drawn nor hit.
+    static const std::vector<DrawerRow> table = {
+        {"GeoEarthquakeObject", &iconDrawer},
+        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
+        {"GeoTrafficIncidentsObject", &iconDrawer},
+        {"GeoBuoyObject", &iconDrawer},
+        {"GeoHurricanePositionObject", &iconDrawer},
+        {"GeoHurricaneConeObject", &makeHurricaneConesDrawer},
+        {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
+        {"GeoHurricaneWindObject", &makeHurricaneWindsDrawer},
+        {"GeoStormCellObject", &StormCellsDrawer::create},
+        {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
+        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawer, SIGMETsDrawingStyle>},
+        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawer, EnrouteHazardDrawingStyle>},
+        {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
+        {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
+        {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
+        {"GeoTFRsObject", &familyDrawer<TFRsDrawer>},
+        {"GeoTideObject", &iconDrawer},
+        {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
+        {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
+        {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
+        {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
+        {"GeoLightningObject", &iconDrawer},
+        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
+        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
+        {"GeoWatchesAndWarningsObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsTropicalObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsSevereObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsFloodObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsWinterObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
+        {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
+        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
+        {"GeoTropicalModelObject", &TropicalModelDrawer::create},
+    };
+    return table;
+}
+
+std::shared_ptr<KZJGeoOverlayView> KZJGeoOverlayView::create(platform::ui::Rect frame) {
+    std::shared_ptr<KZJGeoOverlayView> view(new KZJGeoOverlayView(frame));
+    view->setupGeoOverlayView();
+    return view;
+}
+
+KZJGeoOverlayView::KZJGeoOverlayView(platform::ui::Rect frame) : View(frame) {}
+
+KZJGeoOverlayView::~KZJGeoOverlayView() {
+    observers_.clear();
+    if (calloutView_) calloutView_->removeFromSuperview();
+    if (calloutArrow_) calloutArrow_->removeFromSuperview();
+}
+
+void KZJGeoOverlayView::setupGeoOverlayView() {
+    setBackgroundColor(platform::ui::Color{});
+    for (const auto& row : drawerTable()) sortedGeoDrawers_.push_back({row.objectClass, nullptr});
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<View> weak = shared_from_this();
+    observers_.push_back(center.addObserver(
+        gRedrawGeoObjectsNotificationName, nullptr,
+        [weak](const platform::Notification&) {
+            if (auto view = weak.lock()) view->setNeedsDisplay();
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
+    // Style requests come from the load threads; the styles guard their tables.
+    observers_.push_back(
+        center.addObserver(gAddStyleNameNotificationName, nullptr, [this](const platform::Notification& note) {
+            auto drawer = getGeoDrawerForKey(classOf(note));
+            if (drawer && drawer->style() && note.userInfo.contains("styleName") &&
+                note.userInfo["styleName"].is_string())
+                drawer->style()->addStyleName(note.userInfo["styleName"].get<std::string>());
+        }));
+    observers_.push_back(
+        center.addObserver(gReloadStylesNotificationName, nullptr, [this](const platform::Notification& note) {
+            auto drawer = getGeoDrawerForKey(classOf(note));
+            if (drawer && drawer->style()) drawer->style()->reloadStyles();
+        }));
+    // The gestures are posted by the map's gesture handling on the main thread.
+    using Handler = void (KZJGeoOverlayView::*)(const nlohmann::json&);
+    const std::pair<const char*, Handler> gestures[] = {
+        {gDoubleTapZoomInEndedNotification, &KZJGeoOverlayView::onUserZoomedIn},
+        {gTwoFingerTapZoomOutEndedNotification, &KZJGeoOverlayView::onUserZoomedOut},
+        {gOneFingerTapEndedNotification, &KZJGeoOverlayView::onUserTapped},
+        {gPanMovedNotification, &KZJGeoOverlayView::onPanAndZoom},
+        {gPinchChangedNotification, &KZJGeoOverlayView::onPanAndZoom},
+        {gPinchBeganNotification, &KZJGeoOverlayView::onUserPinchZoom},
+    };
+    std::weak_ptr<KZJGeoOverlayView> self = std::static_pointer_cast<KZJGeoOverlayView>(shared_from_this());
+    for (const auto& [name, gestureHandler] : gestures)
+        observers_.push_back(
+            center.addObserver(name, nullptr, [self, handler = gestureHandler](const platform::Notification& note) {
+                auto view = self.lock();
+                if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(note.userInfo);
+            }));
+    // Closing may be asked from any thread; the callout lives on the main thread.
+    observers_.push_back(
+        center.addObserver(gCloseCalloutNotificationName, nullptr, [self](const platform::Notification&) {
+            if (platform::isMainThread()) {
+                if (auto view = self.lock()) view->closeCalloutView();
+                return;
+            }
+            platform::dispatchMain([self] {
+                if (auto view = self.lock()) view->closeCalloutView();
+            });
+        }));
+    observers_.push_back(center.addObserver(
+        gOrientationWasChangedBroadcastNotification, nullptr,
+        [self](const platform::Notification&) {
+            if (auto view = self.lock()) view->orientationWasChanged();
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
+}
+
+std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::getGeoDrawerForKey(const std::string& objectClass) {
+    std::lock_guard lock(drawersMutex_);
+    const auto& table = drawerTable();
+    for (std::size_t i = 0; i < sortedGeoDrawers_.size(); ++i) {
+        auto& entry = sortedGeoDrawers_[i];
+        if (entry.key != objectClass) continue;
+        if (!entry.drawer && table[i].make) entry.drawer = table[i].make();
+        return entry.drawer;
+    }
+    return nullptr;
+}
+
+bool KZJGeoOverlayView::isHurricaneClass(const std::string& objectClass) {
+    return std::find(std::begin(kHurricaneClasses), std::end(kHurricaneClasses), objectClass) !=
+           std::end(kHurricaneClasses);
+}
+
+void KZJGeoOverlayView::clearObjectsOfClass(const std::string& objectClass) {
+    if (isHurricaneClass(objectClass)) {
+        for (const char* name : kHurricaneClasses)
+            if (auto drawer = getGeoDrawerForKey(name)) drawer->clearGeoObjects();
+        return;
+    }
+    if (auto drawer = getGeoDrawerForKey(objectClass)) drawer->clearGeoObjects();
+}
+
+void KZJGeoOverlayView::addVisibleObjects(const GeoObjectList& objects) {
+    if (objects.empty() || !objects.back()) return;
+    const std::string last = objects.back()->className();
+    if (isHurricaneClass(last)) {
+        for (const auto& object : objects)
+            if (object && object->isVisible())
+                if (auto drawer = getGeoDrawerForKey(object->className())) drawer->addGeoObject(object);
+        return;
+    }
+    auto drawer = getGeoDrawerForKey(last);
+    if (!drawer) return;
+    GeoObjectList visible;
+    for (const auto& object : objects)
+        if (object && object->isVisible()) visible.push_back(object);
+    drawer->addGeoObjects(visible);
+}
+
+void KZJGeoOverlayView::setClearFlag() {
+    clearFlag_ = true;
+    setNeedsDisplay();
+}
+
+void KZJGeoOverlayView::updateFrame() {
+    auto* parent = superview();
+    if (!parent) return;
+    const auto size = frame().size;
+    const auto outer = parent->frame().size;
+    setFrame({std::round((outer.width - size.width) / 2), std::round((outer.height - size.height) / 2), size.width,
+              size.height});
+}
+
+void KZJGeoOverlayView::drawRect(_cairo* cr, platform::ui::Rect) {
+    updateFrame();
+    if (clearFlag_) {
+        clearFlag_ = false;
+        return;
+    }
+    auto map = mapView_.lock();
+    if (!map) return;
+    std::vector<std::shared_ptr<GeoObjectsDrawer>> drawers;
+    {
+        std::lock_guard lock(drawersMutex_);
+        for (auto it = sortedGeoDrawers_.rbegin(); it != sortedGeoDrawers_.rend(); ++it)
+            if (it->drawer) drawers.push_back(it->drawer);
+    }
+    GeoDrawingContext context(cr);
+    for (const auto& drawer : drawers) drawer->drawInContext(context, *map, *this);
+}
+
+bool KZJGeoOverlayView::distanceToolIsOn() const {
+    return settings_ && settings_->distanceToolIsON();
+}
+
+bool KZJGeoOverlayView::mapIsOnScreen() const {
+    auto map = mapView_.lock();
+    return map && map->window();
+}
+
+KZJGeoOverlayView::CellSections KZJGeoOverlayView::hitTestCells(platform::ui::Point point) {
+    CellSections sections;
+    auto map = mapView_.lock();
+    if (!map) return sections;
+    const double half = kTapSquareSide / 2;
+    const platform::ui::Rect square{point.x - half, point.y - half, kTapSquareSide, kTapSquareSide};
+    std::vector<std::shared_ptr<GeoObjectsDrawer>> drawers;
+    {
+        std::lock_guard lock(drawersMutex_);
+        for (const auto& entry : sortedGeoDrawers_)
+            if (entry.drawer) drawers.push_back(entry.drawer);
+    }
+    for (const auto& drawer : drawers)
+        if (auto cells = drawer->objectsInRect(square, *map); cells && !cells->empty())
+            sections.push_back(std::move(*cells));
+    return sections;
+}
+
+bool KZJGeoOverlayView::tapOnTopOfCallout(const nlohmann::json& userInfo) const {
+    if (!calloutView_ || !userInfo.is_object()) return false;
+    auto it = userInfo.find(gTapPositionKey);
+    if (it == userInfo.end() || !it->is_array()) return false;
+    const platform::ui::Rect frame = calloutView_->frame();
+    for (const auto& point : *it)
+        if (point.is_array() && point.size() >= 2 && point[0].is_number() && point[1].is_number() &&
+            frame.contains({point[0].get<double>(), point[1].get<double>()}))
+            return true;
+    return false;
+}
+
+void KZJGeoOverlayView::onUserTapped(const nlohmann::json& userInfo) {
+    if (distanceToolIsOn() || isHidden()) return;
+    const auto point = lastTapPoint(userInfo);
+    if (!point) return;
+    if (calloutView_ && calloutView_->frame().contains(*point)) return;
+    const CellSections sections = hitTestCells(*point);
+    if (sections.empty()) {
+        closeCalloutView();
+        return;
+    }
+    closeCalloutView();
+    openCallout(sections, *point, true);
+}
+
+void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::Point point, bool post) {
+    auto map = mapView_.lock();
+    if (!map) return;
+    std::shared_ptr<platform::ui::View> callout;
+    if (settings_ && settings_->appSettings()) {
+        std::vector<std::vector<std::shared_ptr<platform::ui::View>>> views;
+        for (const auto& section : sections) views.emplace_back(section.begin(), section.end());
+        callout = settings_->appSettings()->newCalloutViewForMapView(*map, views);
+    }
+    if (!callout) callout = GeoCalloutView::create(*map, sections);
+    calloutView_ = callout;
+    calloutArrow_ = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("VRDN_Callout_arrow.png"));
+    updateCalloutToPosition(point);
+    const unsigned margins =
+        platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin;
+    calloutView_->setAutoresizingMask(margins);
+    calloutArrow_->setAutoresizingMask(margins);
+    map->addSubview(calloutView_);
+    map->addSubview(calloutArrow_);
+    if (post) platform::NotificationCenter::defaultCenter().post(gCalloutWasOpenedNotificationName);
+    tapLocation_ = map->convertPointToCoordinate(point);
+    auto* engineCallout = dynamic_cast<GeoCalloutView*>(calloutView_.get());
+    // One drawer's cells (or a rebuilt callout) are refitted to the map.
+    if (engineCallout && (sections.size() == 1 || !post)) engineCallout->updateFrameWithMapView(*map);
+}
+
+double KZJGeoOverlayView::calloutTopInset() const {
+    if (!settings_) return reservedTopInset_;
+    auto layer = settings_->mapLayerAtIndex(settings_->activeLayer());
+    if (layer && (layer->isShowLoop() || layer->additionalOverlayAtType(kRadarSitesDataType)))
+        return std::max(55.0, reservedTopInset_);
+    return reservedTopInset_;
+}
+
+void KZJGeoOverlayView::updateCalloutToPosition(platform::ui::Point point) {
+    auto map = mapView_.lock();
+    if (!map || !calloutView_ || !calloutArrow_) return;
+    const platform::ui::Point c = map->center();
+    const platform::ui::Rect f = map->frame();
+    const double H = calloutView_->frame().height(), Wc = calloutView_->frame().width();
+    const double Wa = calloutArrow_->frame().width();
+    const double q = H / 4, u = Wc + Wa + 12;
+    const bool leftSide = point.x > c.x;
+    const bool lowerHalf = point.y > c.y;
+    const double top = lowerHalf ? point.y - 3 * q : point.y - q;
+    const double bottom = lowerHalf ? point.y + q : point.y + 3 * q;
+    const double farEnd = leftSide ? point.x - u : point.x + u;
+    const double inset = calloutTopInset();
+    const platform::ui::Rect free{f.x(), f.y() + inset, f.width(), f.height() - (f.y() + inset)};
+
+    double X = point.x, Y = point.y;
+    if (!(free.contains(platform::ui::Point{point.x, top}) && free.contains(platform::ui::Point{farEnd, bottom}))) {
+        platform::ui::Point n = c;
+        if (!free.contains(platform::ui::Point{point.x, top})) {
+            const double d = f.y() + inset - top;
+            if (d > 0) n.y -= d, Y = point.y + d;
+        } else {
+            const double d = bottom - f.height();
+            if (d > 0) n.y += d, Y = point.y - d;
+        }
+        if (leftSide && farEnd < 0) {
+            const double d = -farEnd;
+            n.x -= d, X = point.x + d;
+        } else if (!leftSide && farEnd > f.width()) {
+            const double d = farEnd - f.width();
+            n.x += d, X = point.x - d;
+        }
+        moveMapToCenter(n);
+    }
+    calloutView_->setCenter({leftSide ? X - Wc / 2 - 24 : X + Wc / 2 + 24, lowerHalf ? Y - q : Y + q});
+    calloutArrow_->setCenter({leftSide ? X - 25 + Wa / 2 : X + 25 - Wa / 2, Y});
+    calloutArrow_->setTransform(leftSide ? platform::ui::AffineTransform::rotation(std::numbers::pi)
+                                         : platform::ui::AffineTransform::identity());
+}
+
+void KZJGeoOverlayView::moveMapToCenter(platform::ui::Point point) {
+    auto map = mapView_.lock();
+    if (!map) return;
+    platform::map::LocationCoordinate2D place = map->convertPointToCoordinate(point);
+    const unsigned zoom = GeoAreasDrawer::zoomLevelOfMap(*map);
+    const auto current = map->centerCoordinate();
+    if (!GeoAreasDrawer::canMoveMapToLongitude(place.longitude, zoom)) place.longitude = current.longitude;
+    if (!GeoAreasDrawer::canMoveMapToLatitude(place.latitude, zoom)) place.latitude = current.latitude;
+    map->setCenterCoordinate(place, true);
+}
+
+void KZJGeoOverlayView::removeCalloutViews() {
+    if (calloutArrow_) {
+        calloutArrow_->setHidden(true);
+        calloutArrow_->removeFromSuperview();
+        calloutArrow_.reset();
+    }
+    if (calloutView_) {
+        calloutView_->setHidden(true);
+        calloutView_->removeFromSuperview();
+        calloutView_.reset();
+    }
+}
+
+void KZJGeoOverlayView::closeCalloutView() {
+    tapLocation_ = {kNoTap, kNoTap};
+    const bool wasOpen = calloutView_ != nullptr;
+    removeCalloutViews();
+    if (wasOpen) platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName);
+}
+
+void KZJGeoOverlayView::onUserZoomedInOrZoomedOut() {
+    auto map = mapView_.lock();
+    const auto* settings = dynamic_cast<const KZJMapSettingsProtocol*>(map.get());
+    const bool zoomEnabled = settings ? settings->mapZoomEnabled() : map && map->isZoomEnabled();
+    if (zoomEnabled) setClearFlag();
+}
+
+void KZJGeoOverlayView::onUserZoomedIn(const nlohmann::json& userInfo) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+    onUserZoomedInOrZoomedOut();
+    closeCalloutView();
+}
+
+void KZJGeoOverlayView::onUserZoomedOut(const nlohmann::json& userInfo) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+    auto map = mapView_.lock();
+    if (map && GeoAreasDrawer::zoomLevelOfMap(*map) > 3) onUserZoomedInOrZoomedOut();
+    closeCalloutView();
+}
+
+void KZJGeoOverlayView::onUserPinchZoom(const nlohmann::json& userInfo) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+    setClearFlag();
+    closeCalloutView();
+}
+
+void KZJGeoOverlayView::onPanAndZoom(const nlohmann::json& userInfo) {
+    if (tapOnTopOfCallout(userInfo)) return;
+    closeCalloutView();
+}
+
+void KZJGeoOverlayView::orientationWasChanged() {
+    auto map = mapView_.lock();
+    if (!map) return;
+    const bool valid = std::fabs(tapLocation_.latitude) <= 90 && std::fabs(tapLocation_.longitude) <= 180;
+    if (valid) updateCalloutToPosition(map->convertCoordinateToPoint(tapLocation_));
+    if (calloutView_) updateGeoCalloutFrame();
+}
+
+void KZJGeoOverlayView::updateGeoCalloutFrame() {
+    auto map = mapView_.lock();
+    if (!map) return;
+    const platform::ui::Point point = map->convertCoordinateToPoint(tapLocation_);
+    removeCalloutViews();
+    const CellSections sections = hitTestCells(point);
+    // The features may be gone since the tap (a reload); then the callout closes.
+    if (sections.empty()) {
+        closeCalloutView();
+        platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName);
+        return;
+    }
+    openCallout(sections, point, false);
+}
+
+}  // namespace engine

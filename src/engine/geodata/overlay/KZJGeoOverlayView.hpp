@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/MapGeometry.hpp"
+#include "platform/ui/View.hpp"
+
+namespace platform::map {
+class MapView;
+}
+namespace platform::ui {
+class ImageView;
+}
+
+namespace engine {
+
+class GeoObjectInfoCell;
+class GeoObjectsDrawer;
+class KZJSettings;
+
+/// A geo-object class name and its drawer, made on first need.
+struct KeyDrawer {
+    std::string key;
+    std::shared_ptr<GeoObjectsDrawer> drawer;
+};
+
+/// The transparent view over the map in which the geo features are drawn: one drawer per
+/// geo-object class, in a fixed order that is the drawing order (the first lies on top) and
+/// the order of hit-testing. The overlay controller hands it each family's objects
+/// (`clearObjectsOfClass`, `addVisibleObjects`, on any thread: the drawers guard their lists);
+/// it redraws on "redrawGeoObjectsNotificationName", on the main thread, and passes the
+/// managers' style notifications to the drawers' styles.
+///
+/// A tap (the map's gesture notifications, in map-view points) asks every drawer, top first,
+/// for the info cells of its objects in the 24-point square around the tap and opens a
+/// callout of them on the map with an arrow towards the tap, panning the map when the callout
+/// would not fit. Pans, pinches and tap zooms outside the callout close it, as does
+/// "closeCalloutNotificationName". Taps, gestures and callouts run on the main thread; only
+/// the map that is on screen (in a window) answers the gesture notifications, since every
+/// engine map hears them.
+class KZJGeoOverlayView : public platform::ui::View {
+public:
+    /// The drawer factory of a class; classes whose drawer is not built have none.
+    using DrawerFactory = std::shared_ptr<GeoObjectsDrawer> (*)();
+    struct DrawerRow {
+        const char* objectClass;
+        DrawerFactory make;
+    };
+    /// The classes in drawing order (position 1 first).
+    static const std::vector<DrawerRow>& drawerTable();
+
+    static std::shared_ptr<KZJGeoOverlayView> create(platform::ui::Rect frame = {});
+    ~KZJGeoOverlayView() override;
+
+    /// The map is held weakly: the map holds this view among its subviews.
+    std::shared_ptr<platform::map::MapView> mapView() const { return mapView_.lock(); }
+    void setMapView(const std::shared_ptr<platform::map::MapView>& map) { mapView_ = map; }
+
+    /// The drawer of a class, made when first asked; null for a class without one.
+    std::shared_ptr<GeoObjectsDrawer> getGeoDrawerForKey(const std::string& objectClass);
+    /// Empties the drawer of the class (the four hurricane classes together).
+    void clearObjectsOfClass(const std::string& objectClass);
+    /// Adds the visible objects of one family to their class's drawer.
+    void addVisibleObjects(const GeoObjectList& objects);
+    void setClearFlag();
+    /// The engine settings asked for the distance tool, the active layer and the callout
+    /// factory; not owned, they outlive the view. None: no top inset, the engine's callout.
+    void setSettings(KZJSettings* settings) { settings_ = settings; }
+    /// The band along the map's top edge that the host covers with its own controls: callouts
+    /// keep below it (and below the engine's own band for looped layers).
+    void setReservedTopInset(double points) { reservedTopInset_ = points; }
+    double reservedTopInset() const { return reservedTopInset_; }
+
+    using CellSections = std::vector<std::vector<std::shared_ptr<GeoObjectInfoCell>>>;
+    /// The side of the square around a tap in which features are hit.
+    static constexpr double kTapSquareSide = 24;
+    /// The info cells of the features around `point` (map-view points), one list per drawer
+    /// that answered, top drawer first.
+    CellSections hitTestCells(platform::ui::Point point);
+
+    // Gesture handlers (the notifications' user information holds "tapPositionKey").
+    void onUserTapped(const nlohmann::json& userInfo);
+    void onUserZoomedIn(const nlohmann::json& userInfo);
+    void onUserZoomedOut(const nlohmann::json& userInfo);
+    void onUserPinchZoom(const nlohmann::json& userInfo);
+    void onPanAndZoom(const nlohmann::json& userInfo);
+    void orientationWasChanged();
+    /// Whether a touch point of the user information lies inside the open callout.
+    bool tapOnTopOfCallout(const nlohmann::json& userInfo) const;
+    void closeCalloutView();
+
+    /// Places the callout and its arrow beside `point`, panning when it would not fit.
+    void updateCalloutToPosition(platform::ui::Point point);
+    /// Centres the map on `point` as far as the move limits of its zoom level allow.
+    void moveMapToCenter(platform::ui::Point point);
+    /// Rebuilds the callout for the stored tap (after a rotation).
+    void updateGeoCalloutFrame();
+    /// Keeps the size and centres the view in its superview.
+    void updateFrame();
+
+    const std::shared_ptr<platform::ui::View>& calloutView() const { return calloutView_; }
+    const std::shared_ptr<platform::ui::ImageView>& calloutArrow() const { return calloutArrow_; }
+    /// The place of the tap that opened the callout; the largest float in both fields when
+    /// none is open.
+    platform::map::LocationCoordinate2D tapLocation() const { return tapLocation_; }
+    bool clearFlag() const { return clearFlag_; }
+
+    void drawRect(_cairo* cr, platform::ui::Rect rect) override;
+
+private:
+    explicit KZJGeoOverlayView(platform::ui::Rect frame);
+    void setupGeoOverlayView();
+    static bool isHurricaneClass(const std::string& objectClass);
+    static constexpr double kNoTap = 3.4028234663852886e38;
+    bool distanceToolIsOn() const;
+    bool mapIsOnScreen() const;
+    void onUserZoomedInOrZoomedOut();
+    /// Opens a callout for the sections at `point` (none: closes); `post` tells whether the
+    /// opening is announced.
+    void openCallout(const CellSections& sections, platform::ui::Point point, bool post);
+    void removeCalloutViews();
+    double calloutTopInset() const;
+
+    KZJSettings* settings_ = nullptr;
+    double reservedTopInset_ = 0;
+    std::shared_ptr<platform::ui::View> calloutView_;
+    std::shared_ptr<platform::ui::ImageView> calloutArrow_;
+    platform::map::LocationCoordinate2D tapLocation_{kNoTap, kNoTap};
+    std::weak_ptr<platform::map::MapView> mapView_;
+    std::mutex drawersMutex_;
+    std::vector<KeyDrawer> sortedGeoDrawers_;
+    bool clearFlag_ = false;
+    std::vector<platform::ObserverToken> observers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
+
+#include <algorithm>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
+
+namespace engine {
+
+namespace {
+
+// Their server thins them out for the view asked for, so they are loaded again when the
+// map has moved (27 only after a zoom change).
+constexpr std::int32_t kServerDecluttered[] = {1, 14, 20, 23};
+constexpr std::int32_t kServerDeclutteredOnZoom = 27;
+constexpr std::int32_t kLoadsOffline = 8;
+
+std::shared_ptr<KZJOverlay> overlayOfNotification(const platform::Notification& note) {
+    if (auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object)) return *overlay;
+    return nullptr;
+}
+
+}  // namespace
+
+KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::defaults() {
+    Environment environment;
+    environment.isConnectionEnabled = [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); };
+    environment.isOfflineMode = [] { return KZJConnectionManager::sharedConnectionManager().isOfflineMode(); };
+    environment.providerForType = [](int type) { return KZJDataProvider::providerForType(type); };
+    environment.createManager = [](const std::shared_ptr<KZJOverlay>& overlay) {
+        return createGeoObjectManager(overlay);
+    };
+    return environment;
+}
+
+KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : environment_(std::move(environment)) {
+    recentMapZoomLevel_ = mapZoomLevel();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(gUpdateGeoDataSourceNotification, nullptr,
+                                            [this](const platform::Notification&) { updateDataSource(); }));
+    observers_.push_back(center.addObserver(gDataProviderWasUpdated, nullptr,
+                                            [this](const platform::Notification&) { dataProviderWasUpdated(); }));
+    observers_.push_back(center.addObserver(gMapViewNotificationNameWasRefreshed, nullptr,
+                                            [this](const platform::Notification&) { mapViewWasRefreshed(); }));
+    observers_.push_back(center.addObserver(gGeoObjectForceRefresh, nullptr,
+                                            [this](const platform::Notification& note) { forceDataRefresh(note); }));
+}
+
+KZJGeoOverlaysDataSource::~KZJGeoOverlaysDataSource() {
+    observers_.clear();
+    // A load waiting on a slow feature server would hold the engine's teardown (and the
+    // app's quit) for its whole time-out; its download ends instead.
+    {
+        std::lock_guard lock(managersMutex_);
+        for (const auto& [key, manager] : geoObjectManagers_) manager->cancelLoads();
+    }
+    geoOperations_.cancelAllOperations();
+    geoOperations_.waitUntilAllOperationsAreFinished();
+}
+
+void KZJGeoOverlaysDataSource::setMapSettings(std::weak_ptr<KZJMapSettingsProtocol> map) {
+    {
+        std::lock_guard lock(mapMutex_);
+        map_ = std::move(map);
+    }
+    recentMapZoomLevel_ = mapZoomLevel();
+}
+
+int KZJGeoOverlaysDataSource::mapZoomLevel() {
+    // The map answers on the main thread only; load threads take what it said last.
+    if (platform::isMainThread()) {
+        std::shared_ptr<KZJMapSettingsProtocol> map;
+        {
+            std::lock_guard lock(mapMutex_);
+            map = map_.lock();
+        }
+        if (map) zoomLevel_ = map->mapZoomLevel();
+    }
+    return zoomLevel_;
+}
+
+void KZJGeoOverlaysDataSource::addOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
+    if (!overlay) return;
+    std::lock_guard lock(mutex_);
+    activeOverlays_.push_back(overlay);
+    refreshGeoObjectsForOverlay(overlay);
+}
+
+void KZJGeoOverlaysDataSource::removeOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
+    std::lock_guard lock(mutex_);
+    std::erase(activeOverlays_, overlay);
+}
+
+bool KZJGeoOverlaysDataSource::containsActiveOverlay(const std::shared_ptr<KZJOverlay>& overlay) const {
+    std::lock_guard lock(mutex_);
+    return std::find(activeOverlays_.begin(), activeOverlays_.end(), overlay) != activeOverlays_.end();
+}
+
+std::vector<std::shared_ptr<KZJOverlay>> KZJGeoOverlaysDataSource::activeOverlays() const {
+    std::lock_guard lock(mutex_);
+    return activeOverlays_;
+}
+
+std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::objectManagerForOverlay(
+    const std::shared_ptr<KZJOverlay>& overlay) {
+    if (!overlay) return nullptr;
+    // Keyed by the overlay's identity, not its name: two overlays that share a name (a
+    // configuration may repeat one) must not share a manager and its objects.
+    const std::string key = overlay->name() + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(overlay.get()));
+    std::lock_guard lock(managersMutex_);
+    if (auto it = geoObjectManagers_.find(key); it != geoObjectManagers_.end()) return it->second;
+    auto manager = createObjectManagerForOverlay(overlay);
+    if (manager) geoObjectManagers_.emplace(key, manager);
+    return manager;
+}
+
+std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::createObjectManagerForOverlay(
+    const std::shared_ptr<KZJOverlay>& overlay) {
+    auto manager = environment_.createManager ? environment_.createManager(overlay) : nullptr;
+    // A family whose configuration is incomplete has logged what it misses.
+    const std::int32_t type = overlay->getDataType();
+    if (!manager && type != kWindAnimationDataType && !geoFamilyForDataType(type))
+        platform::log("Unknown geo data type " + std::to_string(type));
+    return manager;
+}
+
+std::optional<GeoObjectList> KZJGeoOverlaysDataSource::objectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay,
+                                                                         int zoom) {
+    auto manager = objectManagerForOverlay(overlay);
+    if (!manager) return std::nullopt;
+    if (overlay->hasDecluttering()) return manager->getGeoObjectsForZLevel(static_cast<unsigned>(std::max(zoom, 0)));
+    return manager->geoObjects();
+}
+
+void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
+    if (!overlay) return;
+    const bool offline = environment_.isOfflineMode && environment_.isOfflineMode();
+    const bool enabled = environment_.isConnectionEnabled && environment_.isConnectionEnabled();
+    if (!enabled && !offline) return;
+    if (offline && !supportsOfflineModeForDataType(overlay->getDataType())) return;
+    auto manager = objectManagerForOverlay(overlay);
+    if (!manager || manager->isBusy()) return;
+    geoOperations_.addOperation(
+        std::make_shared<KZJLoadGeoObjectOperation>(manager, mapZoomLevel(), environment_.providerForType));
+}
+
+bool KZJGeoOverlaysDataSource::supportsOfflineModeForDataType(std::int32_t type) {
+    return type == kLoadsOffline;
+}
+
+bool KZJGeoOverlaysDataSource::serverSupportsDeclutteringForDataType(std::int32_t type) {
+    if (std::find(std::begin(kServerDecluttered), std::end(kServerDecluttered), type) != std::end(kServerDecluttered))
+        return true;
+    return type == kServerDeclutteredOnZoom && hasZoomChanged();
+}
+
+bool KZJGeoOverlaysDataSource::hasZoomChanged() {
+    const int zoom = mapZoomLevel();
+    if (zoom == recentMapZoomLevel_) return false;
+    recentMapZoomLevel_ = zoom;
+    return true;
+}
+
+void KZJGeoOverlaysDataSource::updateDataSource() {
+    KZJDataProvider::sharedDataProvider().reloadAllData();
+}
+
+void KZJGeoOverlaysDataSource::dataProviderWasUpdated() {
+    bool queued = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (activeOverlays_.empty()) return;
+        for (const auto& overlay : activeOverlays_) {
+            const auto config = overlay->dataProviderConfig();
+            auto provider = config && environment_.providerForType
+                                ? environment_.providerForType(config->dataProviderType())
+                                : nullptr;
+            const auto layer = overlay->tilvexID();
+            if (!provider || !provider->isReady() || !layer) continue;
+            const auto versions = provider->versionsForLayer(*layer);
+            const std::string newest = versions.empty() ? std::string() : versions.back();
+            if (overlay->timestamp() != newest) {
+                refreshGeoObjectsForOverlay(overlay);
+                queued = true;
+            }
+        }
+    }
+    if (queued) platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+}
+
+void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
+    {
+        std::lock_guard lock(mutex_);
+        if (activeOverlays_.empty()) return;
+        for (const auto& overlay : activeOverlays_)
+            if (serverSupportsDeclutteringForDataType(overlay->getDataType())) refreshGeoObjectsForOverlay(overlay);
+    }
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+}
+
+void KZJGeoOverlaysDataSource::forceDataRefresh(const platform::Notification& notification) {
+    refreshGeoObjectsForOverlay(overlayOfNotification(notification));
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geodata/managers/KZJLoadGeoObjectOperation.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+
+namespace engine {
+
+class KZJGeoObjectManager;
+class KZJMapSettingsProtocol;
+class KZJOverlay;
+
+/// The register of the geo overlays that are switched on and of the manager that loads each
+/// of them (one per overlay, made on first need from the overlay's data type by the family
+/// table, kept for the data source's life). It queues the managers' loads (one queued or
+/// running per manager), decides what to load again when the tile service publishes new
+/// versions or the map was refreshed, and answers the objects of an overlay for a zoom level.
+///
+/// `addOverlay`, `removeOverlay`, `dataProviderWasUpdated` and `mapViewWasRefreshed` hold the
+/// data source's lock; the managers' table has a lock of its own, as it is reached from the
+/// main thread and from load threads alike.
+class KZJGeoOverlaysDataSource {
+public:
+    /// What the data source reads of the engine; `defaults()` uses the engine's singletons.
+    struct Environment {
+        std::function<bool()> isConnectionEnabled;
+        std::function<bool()> isOfflineMode;
+        KZJLoadGeoObjectOperation::ProviderForType providerForType;
+        /// The manager of an overlay; null when its data type has no family.
+        std::function<std::shared_ptr<KZJGeoObjectManager>(const std::shared_ptr<KZJOverlay>&)> createManager;
+        static Environment defaults();
+    };
+
+    explicit KZJGeoOverlaysDataSource(Environment environment = Environment::defaults());
+    ~KZJGeoOverlaysDataSource();
+    KZJGeoOverlaysDataSource(const KZJGeoOverlaysDataSource&) = delete;
+    KZJGeoOverlaysDataSource& operator=(const KZJGeoOverlaysDataSource&) = delete;
+
+    /// The map whose zoom level the loads and the declutter levels follow; read on the main
+    /// thread and remembered for the load threads.
+    void setMapSettings(std::weak_ptr<KZJMapSettingsProtocol> map);
+    int mapZoomLevel();
+
+    void addOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+    void removeOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+    bool containsActiveOverlay(const std::shared_ptr<KZJOverlay>& overlay) const;
+    std::vector<std::shared_ptr<KZJOverlay>> activeOverlays() const;
+
+    std::shared_ptr<KZJGeoObjectManager> objectManagerForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+    std::shared_ptr<KZJGeoObjectManager> createObjectManagerForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+    /// The overlay's objects at `zoom`: its declutter levels up to the zoom when it has
+    /// decluttering, else all its objects; none without a manager (or a declutter result).
+    /// Call it holding the manager's lock.
+    std::optional<GeoObjectList> objectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay, int zoom);
+    void refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+
+    static bool supportsOfflineModeForDataType(std::int32_t type);
+    bool serverSupportsDeclutteringForDataType(std::int32_t type);
+    bool hasZoomChanged();
+
+    void updateDataSource();
+    void dataProviderWasUpdated();
+    void mapViewWasRefreshed();
+    void forceDataRefresh(const platform::Notification& notification);
+
+    /// Waits for the queued loads (tests and shutdown).
+    void waitUntilAllLoadsAreFinished() { geoOperations_.waitUntilAllOperationsAreFinished(); }
+
+private:
+    Environment environment_;
+    mutable std::recursive_mutex mutex_;  // the data source's own lock
+    std::vector<std::shared_ptr<KZJOverlay>> activeOverlays_;
+    std::mutex managersMutex_;
+    std::map<std::string, std::shared_ptr<KZJGeoObjectManager>> geoObjectManagers_;
+    platform::OperationQueue geoOperations_{"geo overlay loads", 4};
+    std::mutex mapMutex_;
+    std::weak_ptr<KZJMapSettingsProtocol> map_;
+    std::atomic<int> zoomLevel_{0};
+    std::atomic<int> recentMapZoomLevel_{0};
+    std::vector<platform::ObserverToken> observers_;
+};
+
+}  // namespace engine
