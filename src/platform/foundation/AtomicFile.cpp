@@ -48,6 +48,17 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool isAtomicWriteTemporary(std::string_view fileName) {
+    const auto marker = fileName.rfind(".tmp-");
+    if (marker == std::string_view::npos || marker == 0) return false;
+    const auto numbers = fileName.substr(marker + 5);
+    const auto dash = numbers.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == numbers.size()) return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (i != dash && (numbers[i] < '0' || numbers[i] > '9')) return false;
+    return true;
+}
+
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                  const AtomicWriteOptions& options) {
     std::error_code ec;

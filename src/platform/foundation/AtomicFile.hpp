@@ -31,4 +31,9 @@ struct AtomicWriteOptions {
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                  const AtomicWriteOptions& options = {});
 
+/// Whether a file name is one of `writeFileAtomically`'s temporary files ("<name>.tmp-<pid>-<n>"),
+/// which only a process that died while writing leaves behind: the owner of a folder removes
+/// them when it scans it.
+bool isAtomicWriteTemporary(std::string_view fileName);
+
 }  // namespace platform

@@ -114,7 +114,7 @@ void UrlCache::scanDisk() {
             auto size = item.file_size(itemError);
             auto time = item.last_write_time(itemError);
             if (!itemError) found.emplace_back(time, name.substr(0, 40), static_cast<std::size_t>(size));
-        } else if (name.find(".tmp.") != std::string::npos) {
+        } else if (isAtomicWriteTemporary(name)) {
             std::filesystem::remove(item.path(), ec);  // a write cut short by a crash
         }
     }

@@ -73,6 +73,18 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesThePreviousFileIntact) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A folder's owner removes what a write cut short by a crash left, and nothing else.
+TEST(AtomicFileNames, TemporaryFilesAreRecognisedByTheirWholeSuffix) {
+    struct Row {
+        const char* name;
+        bool temporary;
+    };
+    for (const Row& row : {Row{"prefs.json.tmp-4242-0", true}, Row{"0123abcd.tmp-1-17", true}, Row{"prefs.json", false},
+                           Row{".tmp-1-2", false}, Row{"a.tmp-1-", false}, Row{"a.tmp--2", false},
+                           Row{"a.tmp-12-3x", false}, Row{"a.tmp.12-3", false}})
+        EXPECT_EQ(platform::isAtomicWriteTemporary(row.name), row.temporary) << row.name;
+}
+
 TEST_F(AtomicFileTest, FolderAndPermissionRules) {
     const auto nested = folder_ / "missing" / "token";
     EXPECT_FALSE(platform::writeFileAtomically(nested, "abc")) << "a missing folder fails unless asked for";
