@@ -15,10 +15,15 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
-ConnectionDelegate::ConnectionDelegate(const KZJSettings* settings) : settings_(settings) {}
+ConnectionDelegate::ConnectionDelegate(const KZJSettings* settings, KZJCache* cache)
+    : settings_(settings), cache_(cache) {}
 
 const KZJSettings& ConnectionDelegate::settings() const {
     return settings_ ? *settings_ : KZJSettings::sharedSettings();
+}
+
+KZJCache& ConnectionDelegate::cache() const {
+    return cache_ ? *cache_ : KZJCache::sharedCache();
 }
 
 std::string ConnectionDelegate::baseURL() {
@@ -54,11 +59,11 @@ int ConnectionDelegate::downloadTileDataTryCount() {
 }
 
 std::optional<std::string> ConnectionDelegate::savedTilesData() {
-    return KZJCache::sharedCache().loadDataFromFile(gTileMapsFile);
+    return cache().loadDataFromFile(gTileMapsFile);
 }
 
 void ConnectionDelegate::setSavedTilesData(const std::string& data) {
-    KZJCache::sharedCache().saveDataToFile(data, gTileMapsFile);
+    cache().saveDataToFile(data, gTileMapsFile);
 }
 
 }  // namespace engine

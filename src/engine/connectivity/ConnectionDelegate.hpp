@@ -4,14 +4,16 @@
 
 namespace engine {
 
+class KZJCache;
 class KZJSettings;
 
 /// The engine's default request constructor: addresses from the configuration, the saved
 /// tiles map in the tile cache's data folder, tries per tile by tile-service version.
 class ConnectionDelegate : public ConnectionManagerRequestConstructor {
 public:
-    /// Reads `settings` (the shared settings when none is given), which must outlive it.
-    explicit ConnectionDelegate(const KZJSettings* settings = nullptr);
+    /// Reads `settings` and keeps the tiles map in `cache` (the shared ones when none is
+    /// given), which must outlive it.
+    explicit ConnectionDelegate(const KZJSettings* settings = nullptr, KZJCache* cache = nullptr);
 
     std::string makeRequestForTokenString() override;
     std::string makeRequestForFeaturesString(const std::string& token) override;
@@ -32,7 +34,9 @@ public:
 
 private:
     const KZJSettings& settings() const;
+    KZJCache& cache() const;
     const KZJSettings* settings_;
+    KZJCache* cache_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -87,7 +88,7 @@ public:
         if (!path || response.status != 200 || !isWellFormedTileImage(response.body)) return false;
         std::error_code error;
         if (!fs::is_directory(path->parent_path(), error)) return false;
-        return writeFileAtomically(*path, response.body);
+        return platform::writeFileAtomically(*path, response.body).ok();
     }
 
     void removeCachedResponse(const std::string& key) override {
@@ -113,32 +114,6 @@ private:
 };
 
 }  // namespace
-
-bool writeFileAtomically(const fs::path& path, std::string_view data) {
-    static std::atomic<unsigned long> counter{0};
-    fs::path temporary = path;
-    temporary += ".tmp-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
-                 std::to_string(counter++);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
 
 KZJCache& KZJCache::sharedCache() {
     static KZJCache* cache = [] {
@@ -261,7 +236,7 @@ bool KZJCache::setTileWithName(std::string_view name, const KZJTilePosition& pos
     if (!path || !isWellFormedTileImage(data)) return false;
     std::error_code error;
     if (!fs::is_directory(path->parent_path(), error)) return false;
-    return writeFileAtomically(*path, data);
+    return platform::writeFileAtomically(*path, data).ok();
 }
 
 void KZJCache::createFolderForLayer(std::string_view name) {
@@ -301,7 +276,7 @@ bool KZJCache::saveDataToFile(std::string_view data, std::string_view fileName) 
     auto path = dataFilePath(fileName);
     if (!path) return false;
     createDirectory(dataRoot_);
-    return writeFileAtomically(*path, data);
+    return platform::writeFileAtomically(*path, data).ok();
 }
 
 std::optional<std::string> KZJCache::loadDataFromFile(std::string_view fileName) const {
@@ -328,7 +303,7 @@ bool KZJCache::saveData(std::string_view data, const fs::path& path) {
         std::lock_guard lock(folderMutex_);
         createDirectory(path.parent_path());
     }
-    return writeFileAtomically(path, data);
+    return platform::writeFileAtomically(path, data).ok();
 }
 
 bool KZJCache::isValidTileFileName(std::string_view fileName) {

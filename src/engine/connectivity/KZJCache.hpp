@@ -153,8 +153,4 @@ private:
     platform::ObserverToken transparencyObserver_;
 };
 
-/// Writes a whole file through a temporary sibling and a rename, so that readers see the
-/// old contents or the new ones, never a part.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view data);
-
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -14,27 +15,31 @@
 namespace engine {
 
 KZJDataProvider& KZJDataProvider::sharedDataProvider() {
-    static auto* registry = new KZJDataProvider();  // lives for the whole process
-    return *registry;
+    return KZJEngineContext::shared()->dataProvider();
 }
 
-KZJDataProvider::KZJDataProvider() {
+KZJDataProvider::KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache)
+    : settings_(settings), connection_(connection), cache_(cache) {
     // The reload sends synchronous requests; the reachability report arrives on the main
     // run loop, which must not wait for the network.
     connectionRestored_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gConnectionWasRestoredNotification, nullptr, [this](const platform::Notification&) {
-            platform::OperationQueue::global().addOperation([this] { reloadAllData(); });
-        });
+        gConnectionWasRestoredNotification, &connection_,
+        [this](const platform::Notification&) { reloadQueue_.addOperation([this] { reloadAllData(); }); });
+}
+
+KZJDataProvider::~KZJDataProvider() {
+    connectionRestored_.reset();
+    reloadQueue_.cancelAllOperations();
+    reloadQueue_.waitUntilAllOperationsAreFinished();
 }
 
 std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider() {
     std::lock_guard lock(mutex_);
     if (!tilvex30DataProvider_) {
-        tilvex30DataProvider_ = std::make_shared<KZJTilvex30DataProvider>(
-            KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager());
-        // Feature requests cover the region of the map the shared tile cache serves.
-        tilvex30DataProvider_->setMapRegionQuery([]() -> std::optional<KZJTilvex30DataProvider::MapRegion> {
-            auto map = KZJCache::sharedCache().mapView();
+        tilvex30DataProvider_ = std::make_shared<KZJTilvex30DataProvider>(settings_, connection_);
+        // Feature requests cover the region of the map this context's tile cache serves.
+        tilvex30DataProvider_->setMapRegionQuery([this]() -> std::optional<KZJTilvex30DataProvider::MapRegion> {
+            auto map = cache_.mapView();
             if (!map) return std::nullopt;
             const auto region = map->mapViewRegion();
             return KZJTilvex30DataProvider::MapRegion{region.center.latitude, region.center.longitude,
@@ -48,24 +53,36 @@ std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider()
 std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixDataProvider() {
     std::lock_guard lock(mutex_);
     if (!inrixDataProvider_)
-        inrixDataProvider_ =
-            std::make_shared<KZJInrixDataProvider>(KZJSettings::sharedSettings(), platform::UserDefaults::standard());
+        inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
     return inrixDataProvider_;
 }
 
 std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerForType(int type) {
-    auto& registry = sharedDataProvider();
-    std::lock_guard lock(registry.mutex_);
-    if (type == kTrafficService) return registry.inrixDataProvider();
-    if (type == kTileService) return registry.tilvex30DataProvider();
-    return nullptr;
+    return sharedDataProvider().providerOfType(type);
 }
 
 std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersList() {
-    auto& registry = sharedDataProvider();
-    std::lock_guard lock(registry.mutex_);
-    if (registry.dataProvidersList_.empty()) registry.dataProvidersList_ = registry.getDataProvidersListForInstance();
-    return registry.dataProvidersList_;
+    return sharedDataProvider().dataProvidersList();
+}
+
+std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerOfType(int type) {
+    std::lock_guard lock(mutex_);
+    if (type == kTrafficService) return inrixDataProvider();
+    if (type == kTileService) return tilvex30DataProvider();
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::dataProvidersList() {
+    std::lock_guard lock(mutex_);
+    if (dataProvidersList_.empty()) dataProvidersList_ = getDataProvidersListForInstance();
+    return dataProvidersList_;
+}
+
+bool KZJDataProvider::isOwnProvider(const void* sender) {
+    std::lock_guard lock(mutex_);
+    if (!sender) return false;
+    return sender == static_cast<const void*>(tilvex30DataProvider_.get()) ||
+           sender == static_cast<const void*>(inrixDataProvider_.get());
 }
 
 std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersListForInstance() {

@@ -6,26 +6,48 @@
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 
 namespace engine {
 
+class KZJCache;
+class KZJConnectionManager;
 class KZJInrixDataProvider;
+class KZJSettings;
 class KZJTilvex30DataProvider;
 
 /// The registry through which every part of the engine reaches the data providers, by the
 /// provider type of a layer's or overlay's configuration: 1 the tile service, 2 the traffic
-/// service. Providers are created on first use and live for the whole process. When the
-/// connection manager announces that the network is back, the registry reloads every
-/// provider on a worker thread.
+/// service. Each engine context owns one registry over its own settings, connection manager
+/// and tile cache; providers are created on first use and live as long as their registry.
+/// When that connection manager announces that the network is back, the registry reloads
+/// every provider on its own worker.
 class KZJDataProvider : public KZJDataProviderProtocol {
 public:
     enum : int { kTileService = 1, kTrafficService = 2 };
 
+    /// The registry of the process-wide engine context (`KZJEngineContext::shared`).
     static KZJDataProvider& sharedDataProvider();
-    /// The provider of that type, or null for any other type (nothing is created then).
+    /// `providerOfType` of the shared registry.
     static std::shared_ptr<KZJDataProviderProtocol> providerForType(int type);
-    /// Every provider, the tile service first.
+    /// `dataProvidersList` of the shared registry.
     static std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersList();
+
+    /// A registry over these parts, which must outlive it.
+    KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache);
+    /// Waits for a reload still running on its worker.
+    ~KZJDataProvider() override;
+    KZJDataProvider(const KZJDataProvider&) = delete;
+    KZJDataProvider& operator=(const KZJDataProvider&) = delete;
+
+    /// The provider of that type, or null for any other type (nothing is created then).
+    std::shared_ptr<KZJDataProviderProtocol> providerOfType(int type);
+    /// Every provider, the tile service first.
+    std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList();
+    /// Whether a notification's sender is one of this registry's providers (none is made):
+    /// providers announce through the process's notification centre, and a facade listens
+    /// only to its own.
+    bool isOwnProvider(const void* sender);
 
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider();
     std::shared_ptr<KZJInrixDataProvider> inrixDataProvider();
@@ -48,14 +70,18 @@ public:
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 
 private:
-    KZJDataProvider();
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersListForInstance();
 
+    KZJSettings& settings_;
+    KZJConnectionManager& connection_;
+    KZJCache& cache_;
     std::recursive_mutex mutex_;
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider_;
     std::shared_ptr<KZJInrixDataProvider> inrixDataProvider_;
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList_;
     platform::ObserverToken connectionRestored_;
+    /// Last, so it is drained before the providers it reloads go.
+    platform::OperationQueue reloadQueue_{"engine provider reloads", 1};
 };
 
 }  // namespace engine

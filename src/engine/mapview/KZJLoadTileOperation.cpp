@@ -5,6 +5,7 @@
 #include "engine/connectivity/ConnectionManagerRequestConstructor.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
@@ -25,9 +26,13 @@ std::string orNull(const std::optional<std::string>& text) {
 
 }  // namespace
 
+KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forContext(
+    const std::shared_ptr<KZJEngineContext>& context) {
+    return {&context->cache(), context->connectionManager().dataRequestDelegate(), &context->http(), context};
+}
+
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::defaults() {
-    return {&KZJCache::sharedCache(), KZJConnectionManager::sharedConnectionManager().dataRequestDelegate(),
-            &platform::net::HttpClient::shared()};
+    return forContext(KZJEngineContext::shared());
 }
 
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,

@@ -20,6 +20,7 @@ namespace engine {
 
 class ConnectionManagerRequestConstructor;
 class KZJCache;
+class KZJEngineContext;
 
 /// One sublayer's tile of a request: the version, the tile URL and the position to store under.
 struct KZJTileDownload {
@@ -36,11 +37,15 @@ using KZJTileDownloadList = std::map<std::string, KZJTileDownload>;
 /// refuses (not a complete image) fails that tile without further attempts.
 class KZJLoadTileOperation : public platform::Operation {
 public:
-    /// Where tiles go and how they are fetched; `defaults()` reads the engine's singletons.
+    /// Where tiles go and how they are fetched: an engine context's tile cache, request
+    /// hooks and HTTP client (`forContext`, which also keeps the context alive while an
+    /// operation holds the environment); `defaults()` is the shared context's.
     struct Environment {
         KZJCache* cache = nullptr;
         std::shared_ptr<ConnectionManagerRequestConstructor> hooks;
         platform::net::HttpClient* http = nullptr;
+        std::shared_ptr<const KZJEngineContext> context;
+        static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
         static Environment defaults();
     };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
@@ -43,13 +44,25 @@ void postOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
 
 std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame, KZJSettings& settings,
                                                std::optional<KZJTilesDataSource::Environment> tiles) {
-    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(tiles)));
+    TilesEnvironmentMaker maker;
+    if (tiles)
+        maker = [tiles = std::move(*tiles)] { return tiles; };
+    else
+        maker = [] { return KZJTilesDataSource::Environment::defaults(); };
+    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker)));
     map->internalInit();
     return map;
 }
 
-KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings,
-                       std::optional<KZJTilesDataSource::Environment> tiles)
+std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame,
+                                               const std::shared_ptr<KZJEngineContext>& context) {
+    std::shared_ptr<KZJMapView> map(new KZJMapView(
+        frame, context->settings(), [context] { return KZJTilesDataSource::Environment::forContext(context); }));
+    map->internalInit();
+    return map;
+}
+
+KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles)
     : MapView(frame), settings_(settings), tilesEnvironment_(std::move(tiles)) {}
 
 KZJMapView::~KZJMapView() {
@@ -300,8 +313,7 @@ std::shared_ptr<KZJTilesOverlayView> KZJMapView::makeTilesOverlayView(
     auto tiles = std::dynamic_pointer_cast<KZJTilesOverlay>(overlay);
     if (!tiles) return nullptr;
     auto self = std::static_pointer_cast<KZJMapView>(shared_from_this());
-    tilesOverlayView_ = KZJTilesOverlayView::create(
-        tiles, self, tilesEnvironment_ ? *tilesEnvironment_ : KZJTilesDataSource::Environment::defaults());
+    tilesOverlayView_ = KZJTilesOverlayView::create(tiles, self, tilesEnvironment_());
     return tilesOverlayView_;
 }
 

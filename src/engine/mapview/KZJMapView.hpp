@@ -31,6 +31,10 @@ public:
     /// (default: the engine's singletons).
     static std::shared_ptr<KZJMapView> create(platform::ui::Rect frame, KZJSettings& settings,
                                               std::optional<KZJTilesDataSource::Environment> tiles = std::nullopt);
+    /// A map over the context's settings whose tile overlays read through the context's
+    /// parts; the map keeps the context alive.
+    static std::shared_ptr<KZJMapView> create(platform::ui::Rect frame,
+                                              const std::shared_ptr<KZJEngineContext>& context);
     ~KZJMapView() override;
 
     KZJSettings& settings() const { return settings_; }
@@ -120,12 +124,14 @@ public:
     static std::string unitFilename(const std::string& name, int windUnit, int temperatureUnit);
 
 private:
-    KZJMapView(platform::ui::Rect frame, KZJSettings& settings, std::optional<KZJTilesDataSource::Environment> tiles);
+    using TilesEnvironmentMaker = std::function<KZJTilesDataSource::Environment()>;
+    KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles);
     void internalInit();
     void playLoop(bool on);
 
     KZJSettings& settings_;
-    std::optional<KZJTilesDataSource::Environment> tilesEnvironment_;
+    /// Asked when a tile overlay view is made: by then the account's request hooks are set.
+    TilesEnvironmentMaker tilesEnvironment_;
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;

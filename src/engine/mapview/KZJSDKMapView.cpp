@@ -23,13 +23,13 @@ void setKZJSDKMapViewFactory(KZJSDKMapViewFactory factory) {
     factorySlot() = std::move(factory);
 }
 
-std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView() {
+std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView(const std::shared_ptr<KZJEngineContext>& context) {
     KZJSDKMapViewFactory factory;
     {
         std::lock_guard lock(factoryMutex());
         factory = factorySlot();
     }
-    return factory ? factory() : nullptr;
+    return factory ? factory(context) : nullptr;
 }
 
 }  // namespace engine

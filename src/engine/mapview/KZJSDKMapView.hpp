@@ -21,6 +21,7 @@ class OverlayView;
 
 namespace engine {
 
+class KZJEngineContext;
 class MapLegendConfig;
 
 /// A map region: centre and spans, in degrees.
@@ -140,14 +141,14 @@ public:
     virtual void setCalloutTopInset(double points) { (void)points; }
 };
 
-/// Makes the map view of a new facade. The program installs it at start-up
-/// (`installKZJSDKMapView`); until one is installed a facade has no map and its map
-/// operations do nothing, so tests of other parts run without maps.
-using KZJSDKMapViewFactory = std::function<std::shared_ptr<KZJSDKMapView>()>;
+/// Makes the map view of a new facade over the facade's engine context. The program
+/// installs it at start-up (`installKZJSDKMapView`); until one is installed a facade has no
+/// map and its map operations do nothing, so tests of other parts run without maps.
+using KZJSDKMapViewFactory = std::function<std::shared_ptr<KZJSDKMapView>(const std::shared_ptr<KZJEngineContext>&)>;
 void setKZJSDKMapViewFactory(KZJSDKMapViewFactory factory);
-std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView();
-/// Installs the engine's own map (`KZJSDKMapViewController` over the shared settings and
-/// tile cache) as the facades' map.
+std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView(const std::shared_ptr<KZJEngineContext>& context);
+/// Installs the engine's own map (`KZJSDKMapViewController` over the facade's context) as
+/// the facades' map.
 void installKZJSDKMapView();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJSDKMapViewController.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/CustomLegend.hpp"
@@ -13,8 +14,8 @@
 namespace engine {
 
 void installKZJSDKMapView() {
-    setKZJSDKMapViewFactory([]() -> std::shared_ptr<KZJSDKMapView> {
-        return KZJSDKMapViewController::create({}, KZJSettings::sharedSettings());
+    setKZJSDKMapViewFactory([](const std::shared_ptr<KZJEngineContext>& context) -> std::shared_ptr<KZJSDKMapView> {
+        return KZJSDKMapViewController::create({}, context);
     });
 }
 
@@ -24,7 +25,17 @@ std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(platfor
                                                                          KZJCache* cache) {
     if (!map) map = KZJMapView::create(frame, settings);
     std::shared_ptr<KZJSDKMapViewController> controller(new KZJSDKMapViewController(std::move(map)));
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings);
+    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings,
+                            KZJGeoOverlaysDataSource::Environment::defaults());
+    return controller;
+}
+
+std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(
+    platform::ui::Rect frame, const std::shared_ptr<KZJEngineContext>& context) {
+    std::shared_ptr<KZJSDKMapViewController> controller(
+        new KZJSDKMapViewController(KZJMapView::create(frame, context)));
+    controller->viewDidLoad(context->cache(), context->settings(),
+                            KZJGeoOverlaysDataSource::Environment::forContext(context));
     return controller;
 }
 

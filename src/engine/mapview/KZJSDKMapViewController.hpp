@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<KZJSDKMapViewController> create(platform::ui::Rect frame, KZJSettings& settings,
                                                            std::shared_ptr<KZJMapView> map = nullptr,
                                                            KZJCache* cache = nullptr);
+    /// The facade's map of an engine context.
+    static std::shared_ptr<KZJSDKMapViewController> create(platform::ui::Rect frame,
+                                                           const std::shared_ptr<KZJEngineContext>& context);
     ~KZJSDKMapViewController() override;
 
     std::shared_ptr<KZJMapViewDelegate> delegate() const { return delegate_.lock(); }

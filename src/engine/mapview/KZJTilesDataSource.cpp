@@ -8,6 +8,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/TilePng.hpp"
@@ -108,15 +109,22 @@ nlohmann::json downloadListToJson(const KZJTileDownloadList& list) {
 
 }  // namespace
 
-KZJTilesDataSource::Environment KZJTilesDataSource::Environment::defaults() {
+KZJTilesDataSource::Environment KZJTilesDataSource::Environment::forContext(
+    const std::shared_ptr<KZJEngineContext>& context) {
     Environment environment;
-    environment.cache = &KZJCache::sharedCache();
-    environment.providerForType = [](int type) { return KZJDataProvider::providerForType(type); };
-    if (auto tilvex = KZJSettings::sharedSettings().tilvexSettings()) {
+    environment.cache = &context->cache();
+    // The registry is the context's; the download environment keeps the context alive.
+    KZJDataProvider* registry = &context->dataProvider();
+    environment.providerForType = [registry](int type) { return registry->providerOfType(type); };
+    if (auto tilvex = context->settings().tilvexSettings()) {
         environment.concurrentTileLoads = tilvex->concurrentTileLoads();
     }
-    environment.download = KZJLoadTileOperation::Environment::defaults();
+    environment.download = KZJLoadTileOperation::Environment::forContext(context);
     return environment;
+}
+
+KZJTilesDataSource::Environment KZJTilesDataSource::Environment::defaults() {
+    return forContext(KZJEngineContext::shared());
 }
 
 std::shared_ptr<KZJTilesDataSource> KZJTilesDataSource::create(std::shared_ptr<KZJMultiLayer> layer,

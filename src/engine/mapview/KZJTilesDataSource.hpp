@@ -41,13 +41,15 @@ class KZJMultiLayer;
 /// told once when both have ended, and a failed over-zoom download closes its waiting tile.
 class KZJTilesDataSource : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJTilesDataSource> {
 public:
-    /// The engine parts a data source uses; `defaults()` reads the engine's singletons.
+    /// The engine parts a data source uses: an engine context's (`forContext`, read when the
+    /// source is made); `defaults()` is the shared context's.
     struct Environment {
         KZJCache* cache = nullptr;
         std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)> providerForType;
         /// "ConcurrentTileLoads"; below 1 means 15.
         int concurrentTileLoads = 0;
         KZJLoadTileOperation::Environment download;
+        static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
         static Environment defaults();
     };
 

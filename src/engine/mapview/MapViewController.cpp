@@ -5,6 +5,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
@@ -42,7 +43,16 @@ std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect 
                                                              std::shared_ptr<KZJMapView> map, KZJCache* cache) {
     if (!map) map = KZJMapView::create(frame, settings);
     std::shared_ptr<MapViewController> controller(new MapViewController(std::move(map)));
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings);
+    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings,
+                            KZJGeoOverlaysDataSource::Environment::defaults());
+    return controller;
+}
+
+std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame,
+                                                             const std::shared_ptr<KZJEngineContext>& context) {
+    std::shared_ptr<MapViewController> controller(new MapViewController(KZJMapView::create(frame, context)));
+    controller->viewDidLoad(context->cache(), context->settings(),
+                            KZJGeoOverlaysDataSource::Environment::forContext(context));
     return controller;
 }
 
@@ -53,14 +63,15 @@ MapViewController::~MapViewController() {
     if (kzjAnnotationStationLocation_) mapView_->removeAnnotation(kzjAnnotationStationLocation_);
 }
 
-void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings) {
+void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJGeoOverlaysDataSource::Environment geo) {
     cache_ = &cache;
+    isConnectionEnabled_ = geo.isConnectionEnabled;
     mapView_->setDelegate(weak_from_this());
     cache.set_mapView(mapView_);
     mapView_->registerComponents();
     // The geo features are drawn in a view as large as the map; the carrier annotation's view
     // shows it, so it moves with the map's content while the user pans.
-    geoOverlayViewController_ = std::make_shared<KZJGeoOverlayViewController>(settings);
+    geoOverlayViewController_ = std::make_shared<KZJGeoOverlayViewController>(settings, std::move(geo));
     auto geoView = geoOverlayViewController_->geoOverlayView();
     geoView->setFrame(mapView_->bounds());
     geoView->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
@@ -171,7 +182,7 @@ void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) 
 }
 
 void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
-    if (KZJConnectionManager::sharedConnectionManager().isEnabled()) {
+    if (isConnectionEnabled_ && isConnectionEnabled_()) {
         mapView_->refresh();
         // Kept after it fired: the next delayed refresh waits for the next region change.
         if (timer_ == 0) {

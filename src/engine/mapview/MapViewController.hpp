@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapViewDelegate.hpp"
@@ -17,6 +18,7 @@ class KZJAnnotation;
 class KZJAnnotationGeoView;
 class KZJAnnotationStationLocation;
 class KZJCache;
+class KZJEngineContext;
 class KZJGeoOverlayViewController;
 class KZJMapAccessory;
 class KZJMapView;
@@ -38,6 +40,9 @@ public:
     static std::shared_ptr<MapViewController> create(platform::ui::Rect frame, KZJSettings& settings,
                                                      std::shared_ptr<KZJMapView> map = nullptr,
                                                      KZJCache* cache = nullptr);
+    /// The map of an engine context: its settings, tile cache, providers and connection.
+    static std::shared_ptr<MapViewController> create(platform::ui::Rect frame,
+                                                     const std::shared_ptr<KZJEngineContext>& context);
     ~MapViewController() override;
 
     const std::shared_ptr<KZJMapView>& mapView() const { return mapView_; }
@@ -82,14 +87,16 @@ public:
 
 protected:
     explicit MapViewController(std::shared_ptr<KZJMapView> map) : mapView_(std::move(map)) {}
-    /// Wires the map; subclasses made through their own factory call it once.
-    void viewDidLoad(KZJCache& cache, KZJSettings& settings);
+    /// Wires the map; subclasses made through their own factory call it once. The geo
+    /// overlays read the engine through `geo`.
+    void viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJGeoOverlaysDataSource::Environment geo);
 
 private:
     std::shared_ptr<KZJAnnotation> makeAnnotation(double latitude, double longitude) const;
 
     std::shared_ptr<KZJMapView> mapView_;
     KZJCache* cache_ = nullptr;  // the cache the map is registered with; outlives the controller
+    std::function<bool()> isConnectionEnabled_;
     std::shared_ptr<KZJGeoOverlayViewController> geoOverlayViewController_;
     platform::TimerId timer_ = 0;
     std::vector<std::shared_ptr<KZJMapAccessory>> accessories_;

@@ -7,6 +7,7 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJDataService.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
@@ -59,15 +60,17 @@ void KZJSDK::installLocationServices() {
          }});
 }
 
-std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate) {
+std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
+                                       std::shared_ptr<KZJEngineContext> context) {
     installLocationServices();
-    std::shared_ptr<KZJSDK> sdk(new KZJSDK(KZJSettings::sharedSettings(), std::move(delegate)));
+    if (!context) context = KZJEngineContext::shared();
+    std::shared_ptr<KZJSDK> sdk(new KZJSDK(std::move(context), std::move(delegate)));
     sdk->start(frame);
     return sdk;
 }
 
-KZJSDK::KZJSDK(KZJSettings& settings, std::weak_ptr<KZJSDKDelegate> delegate)
-    : settings_(settings), delegate_(std::move(delegate)) {}
+KZJSDK::KZJSDK(std::shared_ptr<KZJEngineContext> context, std::weak_ptr<KZJSDKDelegate> delegate)
+    : context_(std::move(context)), settings_(context_->settings()), delegate_(std::move(delegate)) {}
 
 KZJSDK::~KZJSDK() = default;
 
@@ -75,7 +78,7 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
     settings_.setActiveLayer(-1);
     // Every engine map gets its sweeping radar (and the arm and range rings).
     KZJSweepingRadarAccessory::registerWithMapViews();
-    mapView_ = makeKZJSDKMapView();
+    mapView_ = makeKZJSDKMapView(context_);
     if (mapView_) {
         if (auto view = mapView_->view()) view->setFrame(frame);
         mapView_->setMapType(kKZJMapTypeHybrid);
@@ -83,7 +86,7 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
     setDelegate(delegate_);
     setupGestureRecognizers();
     observeEngine();
-    KZJConnectionManager::sharedConnectionManager().enable();
+    context_->connectionManager().enable();
     settings_.setAppSettings(std::make_shared<SettingsDelegate>());
 }
 
@@ -96,11 +99,14 @@ void KZJSDK::observeEngine() {
     auto& center = platform::NotificationCenter::defaultCenter();
     const std::weak_ptr<KZJSDK> weak = weak_from_this();
     // The provider announces new data on its loading thread; the lists are built from the
-    // engine's live settings, which the main thread owns, and delivered there.
+    // engine's live settings, which the main thread owns, and delivered there. Another
+    // context's provider says nothing about this facade's lists.
     dataProviderObserver_ = center.addObserver(
         std::string(gDataProviderWasUpdated), nullptr,
-        [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) self->dataProviderWasUpdated();
+        [weak](const platform::Notification& notification) {
+            auto self = weak.lock();
+            if (self && self->context_->dataProvider().isOwnProvider(notification.sender))
+                self->dataProviderWasUpdated();
         },
         platform::NotificationCenter::Delivery::MainQueue);
     timesObserver_ = center.addObserver(
@@ -114,7 +120,9 @@ void KZJSDK::observeEngine() {
     serverErrorObserver_ = center.addObserver(
         std::string(gTilvexServerError), nullptr, [weak](const platform::Notification& notification) {
             const auto* text = std::any_cast<std::string>(&notification.object);
-            if (auto self = weak.lock()) self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer);
+            auto self = weak.lock();
+            if (self && self->context_->dataProvider().isOwnProvider(notification.sender))
+                self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer);
         });
     vendorErrorObserver_ = center.addObserver(
         std::string(gInvalidInrixVendorErrorNotification), nullptr, [weak](const platform::Notification&) {
@@ -205,9 +213,10 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
     }
     settings_.setWorldBound(kWorldBound);
     inrixDataSource_ = KZJInrixRouteDataSource::initWithDelegate(
-        std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()));
-    auto& connection = KZJConnectionManager::sharedConnectionManager();
-    connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>());
+        std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()),
+        context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService));
+    auto& connection = context_->connectionManager();
+    connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(&settings_, &context_->cache()));
     connection.enable();
     // Workers see the account and the reloaded lists from here on.
     settings_.publishSnapshot();
@@ -282,7 +291,7 @@ void KZJSDK::requestForLayersList() {
     if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
     if (layersList_) return returnLayersList();
     layersListWasRequested_ = true;
-    KZJDataProvider::sharedDataProvider().reloadAllData();
+    context_->dataProvider().reloadAllData();
 }
 
 void KZJSDK::requestForOverlaysList() {
@@ -291,7 +300,7 @@ void KZJSDK::requestForOverlaysList() {
     // Overlays and categories come from one pass: asking for both in a row reloads once.
     const bool reloadPending = overlaysListWasRequested_ || categoriesListWasRequested_;
     overlaysListWasRequested_ = true;
-    if (!reloadPending) KZJDataProvider::sharedDataProvider().reloadAllData();
+    if (!reloadPending) context_->dataProvider().reloadAllData();
 }
 
 void KZJSDK::requestForCategoriesList() {
@@ -299,7 +308,7 @@ void KZJSDK::requestForCategoriesList() {
     if (categoriesList_) return returnCategoriesList();
     const bool reloadPending = overlaysListWasRequested_ || categoriesListWasRequested_;
     categoriesListWasRequested_ = true;
-    if (!reloadPending) KZJDataProvider::sharedDataProvider().reloadAllData();
+    if (!reloadPending) context_->dataProvider().reloadAllData();
 }
 
 void KZJSDK::returnLayersList() {
@@ -332,7 +341,7 @@ void KZJSDK::dataProviderWasUpdated() {
 }
 
 void KZJSDK::dataProviderWasUpdatedForLayers() {
-    const auto providers = KZJDataProvider::getDataProvidersList();
+    const auto providers = context_->dataProvider().dataProvidersList();
     auto qualifies = [&](const KZJMultiLayer& layer) {
         for (const auto& sublayer : layer.layers()) {
             bool supported = false;
@@ -352,7 +361,7 @@ void KZJSDK::dataProviderWasUpdatedForLayers() {
 }
 
 void KZJSDK::dataProviderWasUpdatedForOverlays() {
-    const auto providers = KZJDataProvider::getDataProvidersList();
+    const auto providers = context_->dataProvider().dataProvidersList();
     std::vector<std::shared_ptr<KZJOverlay>> qualifying;
     for (const auto& overlay : settings_.overlayArray()) {
         if (!overlay) continue;

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class KZJEngineContext;
 class KZJOverlay;
 class KZJSettings;
 
@@ -21,8 +22,10 @@ class KZJSettings;
 /// sets the tile-service account with `setMemberID` (which loads the engine's
 /// configuration), asks for the lists of layers, overlays and overlay categories (they
 /// arrive later through the delegate as adapters) and drives the map through the facade.
-/// All facades share the one engine settings object, so a layer chosen through one is the
-/// active layer of every other.
+/// A facade works over one engine context (settings, connection manager, tile cache, data
+/// providers): facades made over one context share its settings, so a layer chosen through
+/// one is the active layer of the other; facades over two contexts are configured apart.
+/// A facade hears only its own context's providers.
 ///
 /// Main thread only. The tile-service provider announces new data on its own thread; the
 /// facade builds and delivers the lists on the main thread, and every delegate call arrives
@@ -42,8 +45,10 @@ public:
     /// map-view library has installed its factory) with the frame and the hybrid map type,
     /// installs the map's gestures, starts the connection manager (a synchronous
     /// reachability check) and installs a fresh built-in settings delegate. The delegate is
-    /// not owned: the host keeps it alive as long as the facade.
-    static std::shared_ptr<KZJSDK> create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate);
+    /// not owned: the host keeps it alive as long as the facade. The facade works over
+    /// `context` (null: the process-wide one, `KZJEngineContext::shared`) and keeps it alive.
+    static std::shared_ptr<KZJSDK> create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
+                                          std::shared_ptr<KZJEngineContext> context = nullptr);
     /// Gives the saved-locations store its look-ups: the weather-data service, the connection
     /// manager's state and the station skin's default locations. Done by `create`.
     static void installLocationServices();
@@ -52,6 +57,7 @@ public:
     KZJSDK& operator=(const KZJSDK&) = delete;
 
     std::shared_ptr<KZJSDKDelegate> delegate() const { return delegate_.lock(); }
+    const std::shared_ptr<KZJEngineContext>& context() const { return context_; }
     void setDelegate(std::weak_ptr<KZJSDKDelegate> delegate);
 
     /// Stores the account, loads the whole configuration (again, on a second call), copies
@@ -123,7 +129,7 @@ public:
     void dataProviderWasUpdated();
 
 private:
-    KZJSDK(KZJSettings& settings, std::weak_ptr<KZJSDKDelegate> delegate);
+    KZJSDK(std::shared_ptr<KZJEngineContext> context, std::weak_ptr<KZJSDKDelegate> delegate);
     void start(const platform::ui::Rect& frame);
     void observeEngine();
     void setupGestureRecognizers();
@@ -138,6 +144,7 @@ private:
     void sendErrorWithDescription(const std::string& description, long code);
     void missingDelegateError(const std::string& method);
 
+    std::shared_ptr<KZJEngineContext> context_;
     KZJSettings& settings_;
     std::weak_ptr<KZJSDKDelegate> delegate_;
     std::shared_ptr<KZJSDKMapView> mapView_;

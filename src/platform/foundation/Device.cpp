@@ -10,6 +10,7 @@
 
 #include <unicode/locid.h>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
@@ -66,20 +67,10 @@ std::string readMachineId(const std::filesystem::path& file) {
 }
 
 void writeMachineId(const std::filesystem::path& file, const std::string& id) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << '\n';
-        if (!out) {
-            log("The machine id could not be saved.");
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) log("The machine id could not be saved.");
+    AtomicWriteOptions options;
+    options.durable = true;
+    options.createFolder = true;
+    if (!writeFileAtomically(file, id + "\n", options)) log("The machine id could not be saved.");
 }
 
 }  // namespace

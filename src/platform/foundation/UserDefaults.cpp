@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Base64.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Json.hpp"
@@ -197,25 +198,13 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::writeLocked() {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        // Compact on purpose: indentation grows with the square of the nesting depth.
-        out << values_.dump();
-        out.flush();
-        if (!out) {
-            log("User defaults could not be written.");
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
+    // Compact on purpose: indentation grows with the square of the nesting depth. Durable:
+    // the stored preferences hold the user's favourites and playlist.
+    AtomicWriteOptions options;
+    options.durable = true;
+    options.createFolder = true;
+    if (!writeFileAtomically(file_, values_.dump(), options)) {
         log("User defaults could not be written.");
-        std::filesystem::remove(temp, ec);
         return false;
     }
     dirty_ = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
@@ -77,19 +78,13 @@ std::filesystem::path writeWav(const SpeechSynthesizer::Synthesis& synthesis, st
     putLE(header, 16, 2);
     header += "data";
     putLE(header, dataBytes, 4);
-    auto temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        out.write(reinterpret_cast<const char*>(synthesis.samples.data()), dataBytes);
-        if (!out) {
-            log("Speech: the utterance could not be written to the data folder");
-            return {};
-        }
+    std::string bytes = std::move(header);
+    bytes.append(reinterpret_cast<const char*>(synthesis.samples.data()), dataBytes);
+    if (!writeFileAtomically(path, bytes)) {
+        log("Speech: the utterance could not be written to the data folder");
+        return {};
     }
-    std::filesystem::rename(temporary, path, ec);
-    return ec ? std::filesystem::path() : path;
+    return path;
 }
 }  // namespace
 

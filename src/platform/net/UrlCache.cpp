@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -113,7 +114,7 @@ void UrlCache::scanDisk() {
             auto size = item.file_size(itemError);
             auto time = item.last_write_time(itemError);
             if (!itemError) found.emplace_back(time, name.substr(0, 40), static_cast<std::size_t>(size));
-        } else if (name.find(".tmp.") != std::string::npos) {
+        } else if (isAtomicWriteTemporary(name)) {
             std::filesystem::remove(item.path(), ec);  // a write cut short by a crash
         }
     }
@@ -255,25 +256,10 @@ bool UrlCache::writeDisk(const std::string& key, const std::string& url, const C
     };
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
-    static std::atomic<unsigned> counter{0};
-    auto temporary =
-        directory_ / (key + ".tmp." + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.write(entry.response.body.data(), static_cast<std::streamsize>(entry.response.body.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            platform::log("URL cache: could not write an entry to disk");
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, fileFor(key), ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        platform::log("URL cache: could not move an entry into place");
+    std::string bytes = meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    bytes += entry.response.body;
+    if (!writeFileAtomically(fileFor(key), bytes)) {
+        platform::log("URL cache: could not write an entry to disk");
         return false;
     }
     auto size = std::filesystem::file_size(fileFor(key), ec);

@@ -1,11 +1,10 @@
 #include "platform/push/DeviceToken.hpp"
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace platform::push {
@@ -54,18 +53,12 @@ std::string randomBytes() {
 }
 
 bool store(const std::filesystem::path& file, const std::string& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    auto temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << toHex(bytes) << '\n';
-        if (!out) return false;
-    }
-    ::chmod(temporary.c_str(), S_IRUSR | S_IWUSR);
-    std::filesystem::rename(temporary, file, error);
-    return !error;
+    // Owner-only from the first byte: the token identifies the device to the push service.
+    platform::AtomicWriteOptions options;
+    options.durable = true;
+    options.createFolder = true;
+    options.permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    return platform::writeFileAtomically(file, toHex(bytes) + "\n", options).ok();
 }
 
 }  // namespace

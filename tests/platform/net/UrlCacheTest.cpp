@@ -98,6 +98,8 @@ TEST_F(UrlCacheTest, DiskLayerSurvivesANewCacheAndNamesFilesByDigest) {
     auto request = get("max-age=600");
     ASSERT_TRUE(fetch(*client_, request));
     client_.reset();
+    // What a write cut short by a crash leaves goes when the folder is next opened.
+    std::ofstream(cacheDir_ / (std::string(40, 'a') + ".cache.tmp-12345-0")) << "partial";
 
     UrlCache reopened(1u << 20, 1u << 20, cacheDir_);
     auto entry = reopened.cachedResponse(request.url);

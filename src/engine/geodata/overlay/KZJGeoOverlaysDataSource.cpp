@@ -4,6 +4,7 @@
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -29,15 +30,21 @@ std::shared_ptr<KZJOverlay> overlayOfNotification(const platform::Notification& 
 
 }  // namespace
 
-KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::defaults() {
+KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::forContext(
+    const std::shared_ptr<KZJEngineContext>& context) {
     Environment environment;
-    environment.isConnectionEnabled = [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); };
-    environment.isOfflineMode = [] { return KZJConnectionManager::sharedConnectionManager().isOfflineMode(); };
-    environment.providerForType = [](int type) { return KZJDataProvider::providerForType(type); };
+    environment.isConnectionEnabled = [context] { return context->connectionManager().isEnabled(); };
+    environment.isOfflineMode = [context] { return context->connectionManager().isOfflineMode(); };
+    environment.providerForType = [context](int type) { return context->dataProvider().providerOfType(type); };
+    environment.reloadAllData = [context] { context->dataProvider().reloadAllData(); };
     environment.createManager = [](const std::shared_ptr<KZJOverlay>& overlay) {
         return createGeoObjectManager(overlay);
     };
     return environment;
+}
+
+KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::defaults() {
+    return forContext(KZJEngineContext::shared());
 }
 
 KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : environment_(std::move(environment)) {
@@ -169,7 +176,7 @@ bool KZJGeoOverlaysDataSource::hasZoomChanged() {
 }
 
 void KZJGeoOverlaysDataSource::updateDataSource() {
-    KZJDataProvider::sharedDataProvider().reloadAllData();
+    if (environment_.reloadAllData) environment_.reloadAllData();
 }
 
 void KZJGeoOverlaysDataSource::dataProviderWasUpdated() {

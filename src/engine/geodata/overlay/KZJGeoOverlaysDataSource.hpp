@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class KZJEngineContext;
 class KZJGeoObjectManager;
 class KZJMapSettingsProtocol;
 class KZJOverlay;
@@ -32,13 +33,17 @@ class KZJOverlay;
 /// main thread and from load threads alike.
 class KZJGeoOverlaysDataSource {
 public:
-    /// What the data source reads of the engine; `defaults()` uses the engine's singletons.
+    /// What the data source reads of the engine: an engine context's (`forContext`, which
+    /// the functions keep alive); `defaults()` is the shared context's.
     struct Environment {
         std::function<bool()> isConnectionEnabled;
         std::function<bool()> isOfflineMode;
         KZJLoadGeoObjectOperation::ProviderForType providerForType;
+        /// Reloads every provider ("UpdateGeoDataSource"); none: nothing is reloaded.
+        std::function<void()> reloadAllData;
         /// The manager of an overlay; null when its data type has no family.
         std::function<std::shared_ptr<KZJGeoObjectManager>(const std::shared_ptr<KZJOverlay>&)> createManager;
+        static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
         static Environment defaults();
     };
 

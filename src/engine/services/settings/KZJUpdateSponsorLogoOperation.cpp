@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/ResourceLoader.hpp"
@@ -20,20 +21,9 @@ bool isWebAddress(const std::string& url) {
 // Writes the bytes next to the file and renames them over it, so a reader sees the old
 // logo or the new one, never a part.
 bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const auto temporary = path.string() + ".download";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
+    platform::AtomicWriteOptions options;
+    options.createFolder = true;
+    return platform::writeFileAtomically(path, bytes, options).ok();
 }
 
 }  // namespace

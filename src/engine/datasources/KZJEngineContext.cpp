@@ -1,0 +1,50 @@
+#include "engine/datasources/KZJEngineContext.hpp"
+
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/net/HttpClient.hpp"
+
+namespace engine {
+
+std::shared_ptr<KZJEngineContext> KZJEngineContext::create(Options options) {
+    return std::shared_ptr<KZJEngineContext>(new KZJEngineContext(options));
+}
+
+const std::shared_ptr<KZJEngineContext>& KZJEngineContext::shared() {
+    // Leaked on purpose: a provider's reload or a tile download may still run on a worker
+    // while the process exits, and must not meet a registry whose destructor has run.
+    static auto* context = new std::shared_ptr<KZJEngineContext>(
+        new KZJEngineContext(KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager(),
+                             KZJCache::sharedCache(), platform::net::HttpClient::shared()));
+    return *context;
+}
+
+KZJEngineContext::KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
+                                   platform::net::HttpClient& http)
+    : settings_(&settings),
+      connection_(&connection),
+      cache_(&cache),
+      http_(&http),
+      dataProvider_(std::make_unique<KZJDataProvider>(settings, connection, cache)) {}
+
+KZJEngineContext::KZJEngineContext(const Options& options)
+    : ownedSettings_(std::make_unique<KZJSettings>()),
+      ownedConnection_(std::make_unique<KZJConnectionManager>(*ownedSettings_)),
+      ownedCache_(
+          std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,
+                                     options.dataRoot.empty() ? KZJConstants::cacheDataPath() : options.dataRoot)),
+      settings_(ownedSettings_.get()),
+      connection_(ownedConnection_.get()),
+      cache_(ownedCache_.get()),
+      http_(options.http ? options.http : &platform::net::HttpClient::shared()),
+      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_)) {
+    if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
+    cache_->setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings_));
+}
+
+KZJEngineContext::~KZJEngineContext() = default;
+
+}  // namespace engine

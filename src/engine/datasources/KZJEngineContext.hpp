@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace platform::net {
+class HttpClient;
+}
+
+namespace engine {
+
+class KZJCache;
+class KZJConnectionManager;
+class KZJDataProvider;
+class KZJSettings;
+
+/// Everything one engine facade works with: its settings, connection manager, tile cache and
+/// data-provider registry, plus the HTTP client its tiles are fetched with. The facade is
+/// made with a context and hands it down to the map, the sources and the operations it
+/// makes, so two facades with two contexts are configured, loaded and cached apart. Two
+/// facades may also share one context on purpose: then a layer chosen through one is the
+/// active layer of the other.
+///
+/// The HTTP client is the process's one network stack (shared like a thread pool); each
+/// context holds its own reference to it so a test can hand in another.
+///
+/// Made and destroyed on the main thread; its parts are destroyed in the reverse order of
+/// their dependencies (registry, cache, connection manager, settings), each waiting for its
+/// own workers.
+class KZJEngineContext {
+public:
+    struct Options {
+        /// Folders of the tile cache's tiles and data files; empty: the engine's cache
+        /// folders in the app's temporary directory.
+        std::filesystem::path tilesRoot;
+        std::filesystem::path dataRoot;
+        /// The engine's preferences folder (override documents); empty: the default one.
+        std::filesystem::path preferencesPath;
+        /// Null: the process's client.
+        platform::net::HttpClient* http = nullptr;
+    };
+
+    /// A context owning new parts.
+    static std::shared_ptr<KZJEngineContext> create(Options options);
+    /// The process-wide context the runner assembles the app's engines over: the parts the
+    /// `shared…()` accessors reach (`KZJSettings::sharedSettings`, the shared connection
+    /// manager and tile cache) and the shared provider registry. Made on first use, never
+    /// destroyed, since engine workers may still run while the process exits.
+    static const std::shared_ptr<KZJEngineContext>& shared();
+
+    ~KZJEngineContext();
+    KZJEngineContext(const KZJEngineContext&) = delete;
+    KZJEngineContext& operator=(const KZJEngineContext&) = delete;
+
+    KZJSettings& settings() const { return *settings_; }
+    KZJConnectionManager& connectionManager() const { return *connection_; }
+    KZJCache& cache() const { return *cache_; }
+    KZJDataProvider& dataProvider() const { return *dataProvider_; }
+    platform::net::HttpClient& http() const { return *http_; }
+
+private:
+    KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
+                     platform::net::HttpClient& http);
+    explicit KZJEngineContext(const Options& options);
+
+    // Declared in dependency order, so they are destroyed in the reverse one; empty in the
+    // shared context, whose parts are the process's.
+    std::unique_ptr<KZJSettings> ownedSettings_;
+    std::unique_ptr<KZJConnectionManager> ownedConnection_;
+    std::unique_ptr<KZJCache> ownedCache_;
+    KZJSettings* settings_;
+    KZJConnectionManager* connection_;
+    KZJCache* cache_;
+    platform::net::HttpClient* http_;
+    std::unique_ptr<KZJDataProvider> dataProvider_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/foundation/Result.hpp"
+
+namespace platform {
+
+inline constexpr const char* kAtomicFileErrorDomain = "platform.file";
+
+struct AtomicWriteOptions {
+    /// The bytes and the rename reach the disk before the call returns (fsync of the file
+    /// and of its folder). For user data, such as the stored preferences that hold the
+    /// favourites and the playlist, which a power cut right after saving must not take;
+    /// caches and downloads that can be fetched again skip the cost.
+    bool durable = false;
+    /// The new file's permissions, set before any byte is written (owner-only for secrets);
+    /// none: the process's default.
+    std::optional<std::filesystem::perms> permissions;
+    /// Creates the parent folder first; without it a missing folder fails the write (a tile
+    /// whose layer folder was removed meanwhile must not bring it back).
+    bool createFolder = false;
+};
+
+/// Writes a whole file through a temporary sibling and a rename, so a reader sees the old
+/// contents or the new ones, never a part, and a failed write (a full disk, a folder that
+/// cannot be written) leaves the old file as it was and no temporary file behind. Safe to call from several threads for
+/// one path: each write has its own temporary file and the last rename wins.
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                 const AtomicWriteOptions& options = {});
+
+/// Whether a file name is one of `writeFileAtomically`'s temporary files ("<name>.tmp-<pid>-<n>"),
+/// which only a process that died while writing leaves behind: the owner of a folder removes
+/// them when it scans it.
+bool isAtomicWriteTemporary(std::string_view fileName);
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJSDK.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+
+namespace {
+
+using namespace engine;
+
+class ListDelegate : public KZJSDKDelegate {
+public:
+    std::shared_ptr<KZJLayerAdapterList> layers;
+    std::vector<platform::Error> errors;
+
+    bool answers(std::string_view selector) const override { return selector == "mapSDK:layersList:"; }
+    void mapSDKError(KZJSDK&, const platform::Error& error) override { errors.push_back(error); }
+    void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override { layers = list; }
+};
+
+std::vector<std::string> names(const KZJLayerAdapterList& list) {
+    std::vector<std::string> out;
+    for (const auto& adapter : list) out.push_back(adapter->getName().value_or(""));
+    return out;
+}
+
+/// The weather and the traffic engine, each over an engine context of its own with its own
+/// tile-cache folders, against the demo's services on loopback.
+class TwoEnginesTest : public engine_test::EngineServicesTest {
+protected:
+    void SetUp() override {
+        EngineServicesTest::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("two-engines-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        weatherContext_ = KZJEngineContext::create({root_ / "weather" / "tiles", root_ / "weather" / "data", {}, {}});
+        trafficContext_ = KZJEngineContext::create({root_ / "traffic" / "tiles", root_ / "traffic" / "data", {}, {}});
+        installKZJSDKMapView();
+    }
+    void TearDown() override {
+        weather_.reset();
+        traffic_.reset();
+        setKZJSDKMapViewFactory(nullptr);
+        for (const auto& context : {weatherContext_, trafficContext_})
+            context->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        weatherContext_.reset();
+        trafficContext_.reset();
+        std::filesystem::remove_all(root_);
+        EngineServicesTest::TearDown();
+    }
+
+    void makeEngines() {
+        weather_ = KZJSDK::create({0, 0, 375, 667}, weatherDelegate_, weatherContext_);
+        traffic_ = KZJSDK::create({0, 0, 375, 667}, trafficDelegate_, trafficContext_);
+        weather_->setMemberID("member", "0001");
+        traffic_->setMemberID("member", "0001");
+    }
+
+    std::filesystem::path root_;
+    std::shared_ptr<KZJEngineContext> weatherContext_, trafficContext_;
+    std::shared_ptr<ListDelegate> weatherDelegate_ = std::make_shared<ListDelegate>();
+    std::shared_ptr<ListDelegate> trafficDelegate_ = std::make_shared<ListDelegate>();
+    std::shared_ptr<KZJSDK> weather_, traffic_;
+};
+
+TEST_F(TwoEnginesTest, EachEngineAnswersFromItsOwnSettingsDocument) {
+    makeEngines();
+    ASSERT_EQ(weather_->context(), weatherContext_);
+    ASSERT_GT(weatherContext_->settings().layersArray().size(), 1u);
+
+    // The traffic engine's station document keeps one base layer under a name of its own;
+    // the weather engine keeps every layer of the built-in documents.
+    auto& trafficSettings = trafficContext_->settings();
+    const auto definition = trafficSettings.layerDefinitionIDforIndex(0);
+    ASSERT_FALSE(definition.empty());
+    ASSERT_TRUE(trafficSettings.parseConfig("<Configuration><RasterLayers><Layer><LayerDefinitionId>" + definition +
+                                                "</LayerDefinitionId><Name>Traffic base</Name></Layer>"
+                                                "</RasterLayers></Configuration>",
+                                            false));
+    trafficSettings.publishSnapshot();
+
+    weather_->requestForLayersList();
+    traffic_->requestForLayersList();
+    ASSERT_TRUE(runUntil([&] { return weatherDelegate_->layers && trafficDelegate_->layers; }));
+    EXPECT_TRUE(weatherDelegate_->errors.empty());
+    EXPECT_TRUE(trafficDelegate_->errors.empty());
+
+    EXPECT_EQ(names(*trafficDelegate_->layers), std::vector<std::string>{"Traffic base"});
+    const auto weatherNames = names(*weatherDelegate_->layers);
+    EXPECT_GT(weatherNames.size(), 1u);
+    EXPECT_EQ(std::count(weatherNames.begin(), weatherNames.end(), "Traffic base"), 0);
+
+    // A layer chosen through one engine is not the other's.
+    weather_->selectActiveLayer(weatherDelegate_->layers->back());
+    EXPECT_EQ(weatherContext_->settings().activeLayer(), weatherDelegate_->layers->back()->index());
+    EXPECT_EQ(trafficSettings.activeLayer(), -1);
+}
+
+TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {
+    makeEngines();
+    // Each facade's map is the one its own tile cache serves, so feature requests follow the
+    // right map; the shared context's cache serves neither.
+    const auto weatherMap = weatherContext_->cache().mapView();
+    const auto trafficMap = trafficContext_->cache().mapView();
+    ASSERT_TRUE(weatherMap);
+    ASSERT_TRUE(trafficMap);
+    EXPECT_NE(weatherMap, trafficMap);
+    EXPECT_NE(KZJEngineContext::shared()->cache().mapView(), weatherMap);
+    EXPECT_NE(KZJEngineContext::shared()->cache().mapView(), trafficMap);
+
+    const auto weatherProvider = weatherContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);
+    const auto trafficProvider = trafficContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);
+    EXPECT_NE(weatherProvider, trafficProvider);
+    EXPECT_TRUE(weatherContext_->dataProvider().isOwnProvider(weatherProvider.get()));
+    EXPECT_FALSE(weatherContext_->dataProvider().isOwnProvider(trafficProvider.get()));
+    EXPECT_EQ(weatherContext_->cache().cachePath(), root_ / "weather" / "tiles");
+    EXPECT_EQ(trafficContext_->cache().cachePath(), root_ / "traffic" / "tiles");
+}
+
+}  // namespace
