@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/geodata/KZJGeoOverlaysDataSource.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapViewDelegate.hpp"

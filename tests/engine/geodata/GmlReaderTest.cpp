@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geodata/GmlReader.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
