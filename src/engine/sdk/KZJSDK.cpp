@@ -83,7 +83,9 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
     setDelegate(delegate_);
     setupGestureRecognizers();
     observeEngine();
-    KZJConnectionManager::sharedConnectionManager().enable();
+    // The probe may wait 5 s and its alert for the user: the facade is made on the main
+    // thread, which never waits on the network.
+    KZJConnectionManager::sharedConnectionManager().enableAsynchronously(true);
     settings_.setAppSettings(std::make_shared<SettingsDelegate>());
 }
 
@@ -208,7 +210,7 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
         std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()));
     auto& connection = KZJConnectionManager::sharedConnectionManager();
     connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>());
-    connection.enable();
+    connection.enableAsynchronously(true);
     // Workers see the account and the reloaded lists from here on.
     settings_.publishSnapshot();
 }
