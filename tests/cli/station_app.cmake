@@ -98,3 +98,10 @@ station_app_script_test(station_app_video_tour ${CMAKE_SOURCE_DIR}/demo/scripts/
 # A device with a compass at the current position: the traffic screen's marker shows the
 # compass ring with its cone turned to the device's heading.
 station_app_script_test(station_app_compass ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/compass.txt compass 180)
+
+# A quit while the weather map's feature documents download from a server that holds them:
+# the run ends with status 0 and without a sanitizer report.
+add_test(NAME station_app_quit_during_slow_features
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/quit_during_slow_features.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_quit_during_slow_features)
+set_tests_properties(station_app_quit_during_slow_features PROPERTIES TIMEOUT 360)

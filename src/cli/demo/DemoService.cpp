@@ -184,6 +184,7 @@ bool DemoService::start(int port) {
     // kernel's retry. Listening again on the bound socket only enlarges the queue.
     if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
     loopEnded_ = false;
+    stopping_ = false;
     thread_ = std::thread([this] {
         server_->listen_after_bind();
         loopEnded_ = true;
@@ -196,6 +197,7 @@ void DemoService::stop() {
         // A stop before the listening loop has begun would be lost and the join would
         // never return, so wait for the loop first.
         while (!server_->is_running() && !loopEnded_) std::this_thread::yield();
+        stopping_ = true;
         server_->stop();
         thread_.join();
     }

@@ -37,6 +37,9 @@ public:
     void stop();
 
     int port() const { return port_; }
+    /// Set once `stop` has begun: a handler that holds its reply gives up then, since the
+    /// stop waits for every handler to return.
+    bool isStopping() const { return stopping_; }
     /// "http://127.0.0.1:PORT"
     std::string baseUrl() const;
     const std::filesystem::path& root() const { return root_; }
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     std::atomic<bool> loopEnded_{false};
+    std::atomic<bool> stopping_{false};
     int port_ = 0;
     int listenSocket_ = -1;
 };

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <httplib.h>
@@ -20,6 +21,7 @@
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
 
 namespace demo {
 namespace {
@@ -208,6 +210,18 @@ std::string lookOf(const std::string& layer) {
     return {};
 }
 
+/// Waits `delay` before a feature document is answered, or until the service stops: a
+/// stopping service must not wait for a held reply.
+void holdFeatureReply(DemoService& service, std::chrono::milliseconds delay, const std::string& layer) {
+    if (delay <= std::chrono::milliseconds(0)) return;
+    const bool forever = delay == DemoTileService::kForever;
+    const std::string held = forever ? std::string("until the service stops") : std::to_string(delay.count()) + " ms";
+    platform::log("Demo tile service: feature document " + layer + " held back " + held);
+    const auto start = std::chrono::steady_clock::now();
+    while (!service.isStopping() && (forever || std::chrono::steady_clock::now() - start < delay))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 }  // namespace
 
 const char* const DemoTileService::kLayers[4] = {"radar", "satellite", "temperature", "wind"};
@@ -241,6 +255,10 @@ std::string DemoTileService::domain(const DemoService& service) {
 }
 
 void DemoTileService::install(DemoService& service, Clock now) {
+    installWithFeatureDelay(service, std::chrono::milliseconds(0), std::move(now));
+}
+
+void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay, Clock now) {
     if (!now) now = [] { return std::chrono::system_clock::now(); };
     DemoRadarService::install(service);
     auto& server = service.server();
@@ -280,8 +298,9 @@ void DemoTileService::install(DemoService& service, Clock now) {
     // layer (an overlay's layer id with a document in tilesvc/features/) answers its GML
     // document for any tile: the engine asks for the zero tile of the newest frame.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [owner, clock = now](const httplib::Request& request, httplib::Response& response) {
+               [owner, delay, clock = now](const httplib::Request& request, httplib::Response& response) {
                    if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
+                       holdFeatureReply(*owner, delay, request.matches[1].str());
                        std::ifstream file(*features, std::ios::binary);
                        std::ostringstream bytes;
                        bytes << file.rdbuf();

@@ -29,6 +29,11 @@ public:
     /// Installs the routes; call before the service starts. Frames lie around `now` (the
     /// system clock without one), so a test pins what the service shows.
     static void install(DemoService& service, Clock now = {});
+    /// Installs the routes with the feature layers' GML documents answered `delay` late (a
+    /// slow feature server, to try what the app does meanwhile); `kForever` holds them until
+    /// the service stops. Tiles and the two documents are answered at once.
+    static void installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay, Clock now = {});
+    static constexpr std::chrono::milliseconds kForever = std::chrono::milliseconds::max();
     /// The tile-service domain of a started service ("http://127.0.0.1:PORT/tilesvc").
     static std::string domain(const DemoService& service);
     /// One tile's PNG bytes.

@@ -102,7 +102,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
         demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
-        demo::DemoTileService::install(*demoService);
+        demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);
         demo::DemoMediaService::install(*demoService);

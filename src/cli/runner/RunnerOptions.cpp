@@ -42,6 +42,16 @@ std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::st
     return std::pair{text.substr(0, equals), std::move(value).value()};
 }
 
+std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& text) {
+    if (text == "never") return std::chrono::milliseconds::max();
+    double seconds = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > 86400)
+        return std::nullopt;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
 std::filesystem::path defaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::filesystem::path(xdg) / "station-news";
@@ -54,7 +64,8 @@ std::filesystem::path defaultDataDirectory() {
 
 std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
-           "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n";
+           "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
+           "                   [--feature-delay SECONDS|never]\n";
 }
 
 std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -74,7 +85,7 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             continue;
         }
         static const char* const withValue[] = {"--base-url", "--station",     "--data-dir", "--screen",
-                                                "--script",   "--launch-push", "--set"};
+                                                "--script",   "--launch-push", "--set",      "--feature-delay"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return "unknown option '" + arg + "'";
         }
@@ -104,6 +115,10 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             auto setting = parseSetting(*text);
             if (!setting) return "--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true";
             options.settings.push_back(std::move(*setting));
+        } else if (arg == "--feature-delay") {
+            auto delay = parseFeatureDelay(*text);
+            if (!delay) return "--feature-delay expects seconds or never, e.g. 8";
+            options.featureDelay = *delay;
         }
     }
     return options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,7 +23,12 @@ struct RunnerOptions {
     std::vector<std::pair<std::string, nlohmann::json>> settings;  // --set, in order
     bool window = false;
     bool help = false;
+    /// The in-process demo's feature documents answered this late (--feature-delay SECONDS|never).
+    std::chrono::milliseconds featureDelay{0};
 };
+
+/// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.
+std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& text);
 
 /// The options in `args` (without the program name), or the reason they are wrong.
 std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);

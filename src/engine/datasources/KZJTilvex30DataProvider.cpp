@@ -74,6 +74,7 @@ KZJTilvex30DataProvider::~KZJTilvex30DataProvider() {
     *alive_ = false;
     resignActive_.reset();
     becomeActive_.reset();
+    connectionOn_.reset();
     updateQueue_.cancelAllOperations();
     updateQueue_.waitUntilAllOperationsAreFinished();
     if (platform::isMainThread()) invalidatePollingTimer();
@@ -85,6 +86,12 @@ void KZJTilvex30DataProvider::start() {
                                        [this](const platform::Notification&) { applicationWillResignActive(); });
     becomeActive_ = center.addObserver(kApplicationDidBecomeActiveNotification, nullptr,
                                        [this](const platform::Notification&) { applicationDidBecomeActive(); });
+    // The connection manager's start-up check runs beside the facade's creation: a fetch
+    // made before it succeeded was not sent, so the documents are asked for again then.
+    connectionOn_ =
+        center.addObserver(std::string(gConnectionManagerIsON), nullptr, [this](const platform::Notification&) {
+            if (settingsWaitForConnection_.exchange(false)) updateSettingsJSONInBackground();
+        });
     updateSettingsJSONInBackground();
 }
 
@@ -122,6 +129,7 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     bool off = !data && data.error().domain == KZJConnectionManager::kErrorDomain &&
                data.error().code == KZJConnectionManager::kErrorConnectionOff;
     bool failed = !data && !off;
+    if (off && type == kSettingsJSON) settingsWaitForConnection_ = true;
     if (failed) {
         platform::log("\n" + data.error().description);
         if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage);

@@ -103,6 +103,8 @@ private:
     KZJConnectionManager& connection_;
     mutable std::recursive_mutex mutex_;
     std::atomic<bool> isReady_{false};
+    /// The settings document was not asked for while the connection manager was off.
+    std::atomic<bool> settingsWaitForConnection_{false};
     std::map<std::string, std::shared_ptr<const KZJTilvex30DataSource>> dataSources_;
     std::vector<platform::Json> layersSettingsJSON_;
     std::vector<platform::Json> layersCapabilityJSON_;
@@ -115,6 +117,7 @@ private:
     platform::OperationQueue updateQueue_{"KZJTilvex30DataProvider updates", 1};
     platform::ObserverToken resignActive_;
     platform::ObserverToken becomeActive_;
+    platform::ObserverToken connectionOn_;
 };
 
 inline constexpr char kApplicationWillResignActiveNotification[] = "UIApplicationWillResignActiveNotification";

@@ -86,7 +86,9 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
     setDelegate(delegate_);
     setupGestureRecognizers();
     observeEngine();
-    context_->connectionManager().enable();
+    // The probe may wait 5 s and its alert for the user: the facade is made on the main
+    // thread, which never waits on the network.
+    context_->connectionManager().enableAsynchronously(true);
     settings_.setAppSettings(std::make_shared<SettingsDelegate>());
 }
 
@@ -217,7 +219,7 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
         context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService));
     auto& connection = context_->connectionManager();
     connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(&settings_, &context_->cache()));
-    connection.enable();
+    connection.enableAsynchronously(true);
     // Workers see the account and the reloaded lists from here on.
     settings_.publishSnapshot();
 }

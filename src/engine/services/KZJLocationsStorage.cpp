@@ -429,10 +429,6 @@ void KZJLocationsStorage::finishDefaultLocations(const DefaultLocationReplies& r
     post(gUpdateLocationBar);
 }
 
-bool KZJLocationsStorage::lookUpAndParse(const std::string& query) {
-    return parseLocationData(requestLocationID(query));
-}
-
 KZJLocationsStorage::DefaultLocationReplies KZJLocationsStorage::fetchDefaultLocations() {
     DefaultLocationReplies replies;
     const auto services = locationServices();
@@ -707,22 +703,41 @@ void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, dou
     platform::location::Geocoder::shared()->reverseGeocodeLocation(
         requested,
         [weak, requested](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error>) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!placemarks.empty()) {
-                const auto& placemark = placemarks.back();
-                if (!self->parseLocationData(self->locationDataAtPlacemark(placemark))) {
-                    self->lookUpAndParse(fixed6(placemark.coordinate.latitude) + "," +
-                                         fixed6(placemark.coordinate.longitude));
-                }
-            } else {
-                self->lookUpAndParse(fixed6(requested.latitude) + "," + fixed6(requested.longitude));
-            }
-            if (self->justParsedLocation_.is_object() && !self->justParsedLocation_.empty())
-                post(gGeocoderFoundNewLocationNotification, self->justParsedLocation_);
-            else
-                post(gGeocoderFoundNewLocationNotification);
+            if (weak.expired()) return;
+            // The geocoder answers on the main thread; the look-ups wait on the location
+            // service (and on the user, through the network alert), so they run on a worker
+            // and their replies are read where the store lives.
+            std::optional<platform::location::Placemark> placemark;
+            if (!placemarks.empty()) placemark = placemarks.back();
+            platform::OperationQueue::global().addOperation([weak, requested, placemark] {
+                auto replies = fetchReverseGeocodedLocation(requested, placemark);
+                platform::dispatchMain([weak, replies = std::move(replies)] {
+                    if (auto self = weak.lock()) self->finishReverseGeocodedLocation(replies);
+                });
+            });
         });
+}
+
+std::vector<std::optional<std::string>> KZJLocationsStorage::fetchReverseGeocodedLocation(
+    const Coordinate& requested, const std::optional<platform::location::Placemark>& placemark) {
+    std::vector<std::optional<std::string>> replies;
+    if (placemark) {
+        replies.push_back(requestLocationID(locationQueryForPlacemark(*placemark)));
+        if (namesACity(replies.back())) return replies;
+        replies.push_back(
+            requestLocationID(fixed6(placemark->coordinate.latitude) + "," + fixed6(placemark->coordinate.longitude)));
+    } else {
+        replies.push_back(requestLocationID(fixed6(requested.latitude) + "," + fixed6(requested.longitude)));
+    }
+    return replies;
+}
+
+void KZJLocationsStorage::finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies) {
+    for (const auto& reply : replies) parseLocationData(reply);
+    if (justParsedLocation_.is_object() && !justParsedLocation_.empty())
+        post(gGeocoderFoundNewLocationNotification, justParsedLocation_);
+    else
+        post(gGeocoderFoundNewLocationNotification);
 }
 
 void KZJLocationsStorage::addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification) {
@@ -775,11 +790,20 @@ void KZJLocationsStorage::updateGPSLocationFoundGPSCoordinates(const platform::N
 bool KZJLocationsStorage::parseLocationData(const std::optional<std::string>& bytes) {
     if (!bytes) return false;
     std::lock_guard lock(mutex_);
+    return readCities(*bytes, justParsedLocation_);
+}
+
+bool KZJLocationsStorage::namesACity(const std::optional<std::string>& bytes) {
+    nlohmann::json scratch = nlohmann::json::object();
+    return bytes && readCities(*bytes, scratch);
+}
+
+bool KZJLocationsStorage::readCities(const std::string& bytes, nlohmann::json& lastCity) {
     bool found = false;
-    CityReader reader(justParsedLocation_, found);
+    CityReader reader(lastCity, found);
     KZJXMLParser parser(&reader);
     // A truncated reply keeps the cities read before the fault.
-    (void)parser.parse(*bytes);
+    (void)parser.parse(bytes);
     return found;
 }
 

@@ -165,7 +165,14 @@ private:
     void addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification);
     void updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification);
     void startReverseGeocoderAfterConnectionBecameON();
-    bool lookUpAndParse(const std::string& query);
+    /// The location service's replies for a reverse-geocoded position, in the order they
+    /// are read: the placemark's own query, then its coordinate when that named no City
+    /// (any thread).
+    static std::vector<std::optional<std::string>> fetchReverseGeocodedLocation(
+        const platform::location::Coordinate& requested, const std::optional<platform::location::Placemark>& placemark);
+    void finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies);
+    static bool namesACity(const std::optional<std::string>& bytes);
+    static bool readCities(const std::string& bytes, nlohmann::json& lastCity);
     /// The location service's replies for the skin's default location and its further
     /// ones (nothing where a look-up failed).
     struct DefaultLocationReplies {

@@ -6,14 +6,12 @@
 
 namespace platform {
 namespace {
-std::string digestHex(const EVP_MD* md, std::string_view bytes) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+std::string finalHex(EVP_MD_CTX* ctx) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), out, &length) != 1)
-        return {};
+    if (EVP_DigestFinal_ex(ctx, out, &length) != 1) return {};
     static constexpr char hex[] = "0123456789abcdef";
     std::string text;
     text.reserve(length * 2);
@@ -23,7 +21,33 @@ std::string digestHex(const EVP_MD* md, std::string_view bytes) {
     }
     return text;
 }
+
+std::string digestHex(const EVP_MD* md, std::string_view bytes) {
+    DigestContext ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1)
+        return {};
+    return finalHex(ctx.get());
+}
 }  // namespace
+
+struct Md5Stream::Impl {
+    DigestContext ctx{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) == 1;
+};
+
+Md5Stream::Md5Stream() : impl_(std::make_unique<Impl>()) {}
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::update(std::string_view bytes) {
+    if (impl_->ok) impl_->ok = EVP_DigestUpdate(impl_->ctx.get(), bytes.data(), bytes.size()) == 1;
+}
+
+std::string Md5Stream::hex() {
+    if (!impl_->ok) return {};
+    impl_->ok = false;  // a context is final once read
+    return finalHex(impl_->ctx.get());
+}
 
 std::string md5Hex(std::string_view bytes) {
     return digestHex(EVP_md5(), bytes);

@@ -9,9 +9,10 @@ using runner::parseRunnerOptions;
 using runner::RunnerOptions;
 
 TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
-    auto parsed = parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir",
-                                      "/tmp/d", "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json",
-                                      "--set", "a=true", "--set", "b={\"x\": [1]}", "--window"});
+    auto parsed =
+        parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir", "/tmp/d",
+                            "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json", "--set", "a=true",
+                            "--set", "b={\"x\": [1]}", "--window", "--feature-delay", "8"});
     ASSERT_TRUE(std::holds_alternative<RunnerOptions>(parsed));
     const auto& o = std::get<RunnerOptions>(parsed);
     EXPECT_EQ(o.baseUrl, "http://127.0.0.1:9000");
@@ -27,12 +28,16 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(o.settings[0].second, true);
     EXPECT_EQ(o.settings[1].second, (nlohmann::json{{"x", {1}}}));
     EXPECT_TRUE(o.window);
+    EXPECT_EQ(o.featureDelay, std::chrono::seconds(8));
+    EXPECT_EQ(std::get<RunnerOptions>(parseRunnerOptions({"--feature-delay", "never"})).featureDelay,
+              std::chrono::milliseconds::max());
 
     auto defaults = std::get<RunnerOptions>(parseRunnerOptions({}));
     EXPECT_EQ(defaults.width, 375);
     EXPECT_EQ(defaults.height, 667);
     EXPECT_EQ(defaults.scale, 2);
     EXPECT_FALSE(defaults.script);
+    EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -46,6 +51,9 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--set", "=true"},
         {"--set", "key={broken"},
         {"--base-url", "file:///etc/passwd"},
+        {"--feature-delay", "-1"},
+        {"--feature-delay", "soon"},
+        {"--feature-delay", "1e9"},
     };
     for (const auto& args : cases) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parseRunnerOptions(args))) << args[0];

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -213,6 +216,54 @@ TEST_F(NetworkAlertTest, MainThreadReachesTheManagerWhileAStartUpAlertIsUp) {
     EXPECT_TRUE(runUntil([&] { return !answers.shown().empty(); }));
     EXPECT_TRUE(reached);
     EXPECT_EQ(exitStatus_, 0);
+}
+
+// The start-up check the engine's facade asks for, made on the main thread: a weather service
+// that keeps its answer (until the test lets it go, or for 30 s) leaves the main loop's timers
+// firing, and the manager comes on, announced on the main thread, once the service answers.
+TEST_F(NetworkAlertTest, TheStartUpCheckWaitsOffTheMainThread) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool released = false;
+    testing_support::LoopbackServer held;
+    held.server.Get("/held", [&](const httplib::Request&, httplib::Response& response) {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        response.set_content("up", "text/plain");
+    });
+    held.start();
+    auto manager = makeManager(held.baseUrl() + "/held");
+    bool announcedOnMain = false;
+    auto on = platform::NotificationCenter::defaultCenter().addObserver(
+        gConnectionManagerIsON, nullptr,
+        [&](const platform::Notification&) { announcedOnMain = platform::isMainThread(); });
+    AlertAnswers answers({"Quit"});  // would answer an alert, were one shown
+
+    manager->enableAsynchronously(true);
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex);
+        return arrived > 0;
+    }));
+    int fired = 0;
+    for (int i = 0; i < 3; ++i) {
+        platform::dispatchAfter(0.25, [&] { ++fired; });
+        advance(0.5);
+    }
+    EXPECT_EQ(fired, 3) << "the main loop stood still while the probe waited";
+    EXPECT_FALSE(manager->isEnabled());
+
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(runUntil([&] { return announcedOnMain; }));
+    EXPECT_TRUE(manager->isEnabled());
+    EXPECT_TRUE(answers.shown().empty());
+    held.stop();
 }
 
 TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +191,61 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
     EXPECT_TRUE(answers.shown().empty()) << "a refused reply took the network alert";
     EXPECT_FALSE(exitStatus);
     ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
+    server.stop();
+}
+
+// The geocoder answers on the main thread; the location service's look-up of the place it
+// found must not hold that thread. A service that keeps its reply until the test lets it go
+// (or for 30 s) leaves the main loop's timers firing meanwhile, and the place arrives once
+// the service answers.
+TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool released = false;
+    testing_support::LoopbackServer server;
+    server.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        response.set_content(R"(<Cities><City Id="USIL9999" Name="Heldville" StateAbbr="IL"/></Cities>)", "text/xml");
+    });
+    server.start();
+    ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+        "<Configuration><ServicesURL>" + server.baseUrl() +
+            "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
+        false));
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    std::optional<nlohmann::json> found;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gGeocoderFoundNewLocationNotification, nullptr, [&](const platform::Notification& notification) {
+            const auto* place = std::any_cast<nlohmann::json>(&notification.object);
+            found = place ? *place : nlohmann::json();
+        });
+
+    store->startReverseGeocoderForCoordinate(39.80, -89.64);
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex);
+        return arrived > 0;
+    }));
+    int fired = 0;
+    for (int i = 0; i < 3; ++i) {
+        platform::dispatchAfter(0.25, [&] { ++fired; });
+        advance(0.5);
+    }
+    EXPECT_EQ(fired, 3) << "the main loop stood still while the look-up waited";
+    EXPECT_FALSE(found) << "the look-up held the main thread until the service answered";
+
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(runUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->value("Name", ""), "Heldville");
+    ASSERT_TRUE(runUntil([] { return platform::OperationQueue::global().operationCount() == 0; }));
     server.stop();
 }
 

@@ -195,6 +195,13 @@ TEST(DigestTest, KnownValues) {
     EXPECT_EQ(base64Encode("Ma"), "TWE=");
     EXPECT_EQ(base64Decode("TWE="), "Ma");
     EXPECT_FALSE(base64Decode("T#E="));
+
+    // Given in pieces, the digest is the whole text's; once read, it is given only once.
+    Md5Stream pieces;
+    for (const char* piece : {"The quick brown ", "", "fox jumps over the lazy dog"}) pieces.update(piece);
+    EXPECT_EQ(pieces.hex(), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(pieces.hex(), "");
+    EXPECT_EQ(Md5Stream().hex(), md5Hex(""));
 }
 
 TEST(BundleTest, InfoOverridesResourcesAndLocalization) {

@@ -58,14 +58,6 @@ KZJSettings::SectionClass boundSectionClass(const char* name) {
 
 const char* const kLegendsSectionName = "KZJLegendsSettings";
 
-std::optional<std::string> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 bool settingsEqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -140,7 +132,7 @@ void KZJSettings::load() {
     if (hasOverrideConfigXML()) {
         // The path holds the shared key, so it stays out of the log.
         platform::log("load Loading override config");
-        if (!parseConfig(readBytes(*overrideConfigXMLPath()), true)) loadConfig(kStationConfig);
+        if (!parseConfigFile(*overrideConfigXMLPath(), true)) loadConfig(kStationConfig);
     }
     auto& defaults = platform::UserDefaults::standard();
     loadFromDefaults(defaults);
@@ -170,7 +162,7 @@ bool KZJSettings::loadConfig(int type) {
         path = stationConfigXMLPath();
     else if (fileName)
         path = platform::Bundle::main().pathForResource(fileName, "xml");
-    if (path) return parseConfig(readBytes(*path), false);
+    if (path) return parseConfigFile(*path, false);
 
     if (appSettings_ && appSettings_->answers("configForType:")) {
         auto bytes = appSettings_->configForType(type);
@@ -190,12 +182,60 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
     }
     if (saveMD5Digest) overrideConfigXMLMD5Digest_ = platform::md5Hex(*bytes);
     KZJXMLParser parser(this);
+    beginDocument();
+    return endDocument(parser, parser.parse(*bytes).ok());
+}
+
+bool KZJSettings::parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        platform::log("Warning: parseConfig unable to process config xml");
+        return false;
+    }
+    platform::Md5Stream digest;
+    KZJXMLParser parser(this);
+    beginDocument();
+    std::string piece(kConfigPieceBytes, '\0');
+    std::size_t total = 0;
+    bool wellFormed = true;
+    for (bool last = false; !last && (wellFormed || saveMD5Digest);) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto count = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) {
+            platform::log("Warning: parseConfig could not read the whole config xml; values read before are kept");
+            abandonDocument();
+            return false;
+        }
+        total += count;
+        if (total > kMaxConfigBytes) {
+            platform::log("WARNING: configuration document is larger than " + std::to_string(kMaxConfigBytes) +
+                          " bytes: it is read no further; values read before are kept");
+            abandonDocument();
+            return false;
+        }
+        last = in.eof();
+        const std::string_view bytes(piece.data(), count);
+        // The digest names the file, well-formed or not: it is read to its end.
+        if (saveMD5Digest) digest.update(bytes);
+        if (wellFormed) wellFormed = parser.feed(bytes, last);
+    }
+    if (saveMD5Digest) overrideConfigXMLMD5Digest_ = digest.hex();
+    return endDocument(parser, wellFormed);
+}
+
+void KZJSettings::beginDocument() {
     isProcessingXML_ = true;
     shouldClearOverlays_ = true;
-    const bool wellFormed = parser.parse(*bytes).ok();
-    if (wellFormed) flushText(parser);
+}
+
+void KZJSettings::abandonDocument() {
     isProcessingXML_ = false;
     resetReadingState();
+}
+
+bool KZJSettings::endDocument(platform::xml::XmlParser& parser, bool wellFormed) {
+    if (wellFormed) flushText(parser);
+    abandonDocument();
     if (!wellFormed) {
         std::ostringstream line;
         line << "WARNING: configuration document is not well-formed (line " << parser.lineNumber() << ", column "

@@ -82,6 +82,14 @@ public:
     /// Parses one document. False (with a log line) for no bytes and for a document that is
     /// not well-formed; what was read before the fault stays.
     bool parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest);
+    /// Parses the document in a file, read in pieces so that only what the sections keep
+    /// costs memory. A file past `kMaxConfigBytes` is read no further: false, with a log
+    /// line, and what was read before stays, as for a document that is not well-formed.
+    bool parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest);
+    /// A station's configuration is a few hundred kilobytes; a file this size is no
+    /// configuration to read on.
+    static constexpr std::size_t kMaxConfigBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kConfigPieceBytes = std::size_t{1} << 20;
 
     const std::shared_ptr<ApplicationSettingsDelegate>& appSettings() const { return appSettings_; }
     void setAppSettings(std::shared_ptr<ApplicationSettingsDelegate> v) { appSettings_ = std::move(v); }
@@ -358,6 +366,10 @@ private:
         return std::dynamic_pointer_cast<T>(subSettings(className));
     }
     void flushText(platform::xml::XmlParser& parser);
+    void beginDocument();
+    bool endDocument(platform::xml::XmlParser& parser, bool wellFormed);
+    /// Ends a document read only in part: nothing half-read stays pending.
+    void abandonDocument();
     void handleText(platform::xml::XmlParser& parser, std::string_view text);
     void handleOwnText(std::string_view text);
     void resetOwnFieldAtStart(std::string_view name);

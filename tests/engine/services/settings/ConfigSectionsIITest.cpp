@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
@@ -156,6 +160,55 @@ TEST_F(ConfigSectionsIITest, AConfigurationOfAQuarterMillionOverlaysKeepsTheFirs
     EXPECT_EQ(overlays.front()->name(), "Quakes 0");
     EXPECT_EQ(overlays.back()->name(), "Quakes 499");
     EXPECT_TRUE(log.contains("The configuration lists more than 500 overlays: the rest are left out"));
+}
+
+// The station's configuration file is read in pieces: a file of a hundred thousand overlays
+// costs the 500 kept rather than its size, and one past the size cap is read no further, with
+// what was read before kept. The streamed digest of an override document is the file's.
+TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMemory) {
+    struct Case {
+        int overlays;
+        bool readWhole;
+    };
+    for (const Case& c : {Case{100'000, true}, Case{400'000, false}}) {
+        const auto folder = tempDir_ / ("station-" + std::to_string(c.overlays));
+        std::filesystem::create_directories(folder);
+        const auto file = folder / "app_config.xml";
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << "<C><Overlays>";
+            for (int i = 0; i < c.overlays; ++i)
+                out << "<Overlay><OverlayID>4</OverlayID><Name>Quakes " << i
+                    << "</Name><Parameter name=\"radius\">50.0</Parameter></Overlay>";
+            out << "</Overlays></C>";
+        }
+        const auto size = static_cast<long long>(std::filesystem::file_size(file));
+        ASSERT_EQ(size > static_cast<long long>(KZJSettings::kMaxConfigBytes), !c.readWhole);
+        platform::Bundle::main().setResourcePath(folder);
+        platform::LogCapture log;
+        KZJSettings settings;
+        long long grown = 0;
+        bool loaded = false;
+        {
+            testing_support::ResidentPeak peak;
+            loaded = settings.loadConfig(KZJSettings::kStationConfig);
+            grown = peak.growth();
+        }
+        std::printf("a %lld MB configuration of %d overlays: resident grew %lld MB\n", size >> 20, c.overlays,
+                    grown >> 20);
+        EXPECT_EQ(loaded, c.readWhole) << c.overlays;
+        // Read whole, the larger file alone would take more than this.
+        EXPECT_LT(grown, 32LL << 20) << c.overlays;
+        const auto overlays = settings.overlayArray();
+        ASSERT_EQ(overlays.size(), KZJOverlaysSettings::kMaxOverlays) << c.overlays;
+        EXPECT_EQ(overlays.front()->name(), "Quakes 0");
+        EXPECT_EQ(overlays.back()->name(), "Quakes 499");
+        EXPECT_EQ(log.contains("configuration document is larger than"), !c.readWhole) << c.overlays;
+        if (c.readWhole) {
+            ASSERT_TRUE(settings.parseConfigFile(file, true));
+            EXPECT_EQ(settings.overrideConfigXMLMD5Digest(), platform::md5Hex(testing_support::readFile(file)));
+        }
+    }
 }
 
 TEST_F(ConfigSectionsIITest, RasterLayersMultiLayersAndBasemaps) {
