@@ -54,9 +54,11 @@ std::shared_ptr<KZJOverlay> weatherOverlayOfType(std::int32_t type,
 template <typename T>
 std::vector<std::shared_ptr<T>> objectsOf(const GeoObjectList& objects) {
     std::vector<std::shared_ptr<T>> found;
-    for (const auto& object : objects)
-        if (auto typed = std::dynamic_pointer_cast<T>(object); typed && typeid(*object) == typeid(T))
+    for (const auto& object : objects) {
+        const auto& exact = *object;
+        if (auto typed = std::dynamic_pointer_cast<T>(object); typed && typeid(exact) == typeid(T))
             found.push_back(typed);
+    }
     return found;
 }
 
