@@ -154,7 +154,11 @@ bool KZJConnectionManager::isConnectionAvailable() {
 void KZJConnectionManager::fastConnectionCheckingSucceeded() {
     isEnabled_ = true;
     setIsOfflineMode(false);
-    platform::dispatchMain([] { platform::NotificationCenter::defaultCenter().post(gConnectionManagerIsON); });
+    // Named as its sender: each engine context has a manager of its own, and what waits for
+    // the network waits for its own.
+    platform::dispatchMain([sender = static_cast<const void*>(this)] {
+        platform::NotificationCenter::defaultCenter().post(platform::Notification{gConnectionManagerIsON, sender});
+    });
 }
 
 void KZJConnectionManager::goOffline() {

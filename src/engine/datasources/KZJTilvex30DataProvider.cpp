@@ -89,7 +89,7 @@ void KZJTilvex30DataProvider::start() {
     // The connection manager's start-up check runs beside the facade's creation: a fetch
     // made before it succeeded was not sent, so the documents are asked for again then.
     connectionOn_ =
-        center.addObserver(std::string(gConnectionManagerIsON), nullptr, [this](const platform::Notification&) {
+        center.addObserver(std::string(gConnectionManagerIsON), &connection_, [this](const platform::Notification&) {
             if (settingsWaitForConnection_.exchange(false)) updateSettingsJSONInBackground();
         });
     updateSettingsJSONInBackground();

@@ -57,7 +57,8 @@ void KZJSDK::installLocationServices() {
          [] {
              const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
              return std::make_pair(record.zipCode, record.additionalLocations);
-         }});
+         },
+         &KZJConnectionManager::sharedConnectionManager()});
 }
 
 std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,

@@ -397,7 +397,7 @@ void KZJLocationsStorage::addDefaultLocationToList() {
     }
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
     defaultLocationConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gConnectionManagerIsON, nullptr, [weak](const platform::Notification&) {
+        gConnectionManagerIsON, locationServices().connection, [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->addDefaultLocationToListAfterConnectionBecameON();
         });
 }
@@ -655,7 +655,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const platfo
             startReverseGeocoderForCoordinate(latitude, longitude);
         } else {
             geocoderConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-                gConnectionManagerIsON, nullptr, [weak](const platform::Notification&) {
+                gConnectionManagerIsON, locationServices().connection, [weak](const platform::Notification&) {
                     if (auto self = weak.lock()) self->startReverseGeocoderAfterConnectionBecameON();
                 });
         }

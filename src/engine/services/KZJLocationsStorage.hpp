@@ -30,6 +30,9 @@ struct KZJLocationServices {
     std::function<std::optional<std::string>(const std::string& query)> requestLocationID;
     std::function<bool()> isNetworkOn;
     std::function<std::pair<std::optional<std::string>, std::vector<std::string>>()> stationDefaultLocations;
+    /// Identity of the connection manager whose "on" notification lets waiting look-ups
+    /// start (the one `isNetworkOn` asks); another manager coming on says nothing about it.
+    const void* connection = nullptr;
 };
 
 /// The engine's weather locations: the saved locations (each the attributes of a "City"
