@@ -15,7 +15,7 @@ using platform::xml::XmlTree;
 
 // Every event as one line, consecutive texts merged; text that is only white space is left
 // out, since the tree keeps none between two tags.
-class Recorder : public platform::xml::XmlParserDelegate {
+class EventRecorder : public platform::xml::XmlParserDelegate {
 public:
     std::vector<std::string> events;
     std::string text;
@@ -51,7 +51,7 @@ TEST(XmlTreeTest, DeliversTheEventReadersEvents) {
             const auto extension = entry.path().extension();
             if (extension != ".xml" && extension != ".gml") continue;
             const std::string bytes = testing_support::readFile(entry.path());
-            Recorder streamed, fromTree;
+            EventRecorder streamed, fromTree;
             XmlParser parser(&streamed);
             const bool streamedWell = parser.parse(bytes).ok();
             streamed.flush();
@@ -100,7 +100,7 @@ TEST(XmlTreeTest, FaultsAndWhatIsDeliveredBeforeThem) {
     for (const auto& c : cases) {
         XmlTree tree(XmlTree::Limits{8, 64 * 1024});
         EXPECT_EQ(tree.parse(c.document), c.fault) << c.document.substr(0, 40);
-        Recorder recorder;
+        EventRecorder recorder;
         XmlParser parser;
         tree.deliver(parser, recorder);
         recorder.flush();
