@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/CopyableValues.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/services/DataProviderConfiguration.hpp"
@@ -28,55 +30,9 @@ class MapLegendConfig;
 
 namespace detail {
 
-/// An atomic that copies by value, so an overlay can still be copied (the settings
-/// snapshot clones the overlays).
-template <typename T>
-struct CopyableAtomic : std::atomic<T> {
-    using std::atomic<T>::operator=;
-    CopyableAtomic(T value = T()) : std::atomic<T>(value) {}
-    CopyableAtomic(const CopyableAtomic& other) : std::atomic<T>(other.load()) {}
-    CopyableAtomic& operator=(const CopyableAtomic& other) {
-        this->store(other.load());
-        return *this;
-    }
-};
-
-/// A value read and written under its own lock; copies take the source's lock.
-template <typename T>
-class Locked {
-public:
-    Locked() = default;
-    Locked(const Locked& other) : value_(other.get()) {}
-    Locked& operator=(const Locked& other) {
-        if (this != &other) set(other.get());
-        return *this;
-    }
-    T get() const {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
-    void set(T value) {
-        std::lock_guard lock(mutex_);
-        value_ = std::move(value);
-    }
-    template <typename Read>
-    auto read(Read&& read) const {
-        std::lock_guard lock(mutex_);
-        return read(value_);
-    }
-    template <typename Change>
-    void change(Change&& change) {
-        std::lock_guard lock(mutex_);
-        change(value_);
-    }
-    /// The value itself, for the configuration reader (before any other thread sees it).
-    T& unguarded() { return value_; }
-    const T& unguarded() const { return value_; }
-
-private:
-    mutable std::mutex mutex_;
-    T value_{};
-};
+// An overlay still copies as a value (the settings snapshot clones the overlays).
+using platform::CopyableAtomic;
+using platform::Locked;
 
 }  // namespace detail
 

@@ -44,7 +44,7 @@ const GeoFieldTable<GeoMarineForecastBaseObject>& GeoMarineForecastBaseObject::f
 
 std::size_t GeoMarineForecastBaseObject::size() const {
     const std::size_t forecastBytes =
-        forecast_.with([](const HeldForecast& held) { return held.text ? held.text->capacity() : 0; });
+        forecast_.read([](const HeldForecast& held) { return held.text ? held.text->capacity() : 0; });
     return KZJAreaObject::size() + fieldRules().heapBytes(*this) + sizeof(platform::Date) + forecastBytes;
 }
 
@@ -53,11 +53,11 @@ void GeoMarineForecastBaseObject::parseXMLElement(const GmlElement& element, Geo
 }
 
 std::optional<platform::Date> GeoMarineForecastBaseObject::forecastExpireDateTime() const {
-    return forecast_.with([](const HeldForecast& held) { return held.expiry; });
+    return forecast_.read([](const HeldForecast& held) { return held.expiry; });
 }
 
 std::optional<std::string> GeoMarineForecastBaseObject::forecastText() const {
-    return forecast_.with([](const HeldForecast& held) { return held.text; });
+    return forecast_.read([](const HeldForecast& held) { return held.text; });
 }
 
 void GeoMarineForecastBaseObject::setForecast(std::optional<std::string> text, std::optional<platform::Date> expiry) {
@@ -65,11 +65,11 @@ void GeoMarineForecastBaseObject::setForecast(std::optional<std::string> text, s
 }
 
 void GeoMarineForecastBaseObject::setForecastText(std::string text) {
-    forecast_.update([&](HeldForecast& held) { held.text = std::move(text); });
+    forecast_.change([&](HeldForecast& held) { held.text = std::move(text); });
 }
 
 bool GeoMarineForecastBaseObject::needsForecast(platform::Date now) const {
-    return forecast_.with([&](const HeldForecast& held) { return !held.expiry || *held.expiry <= now; });
+    return forecast_.read([&](const HeldForecast& held) { return !held.expiry || *held.expiry <= now; });
 }
 
 std::optional<std::string> GeoMarineForecastBaseObject::forecastURL(const std::string& marineServiceURL) const {

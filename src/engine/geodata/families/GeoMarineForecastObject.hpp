@@ -75,7 +75,7 @@ private:
         std::optional<std::string> text;
         std::optional<platform::Date> expiry;
     };
-    Guarded<HeldForecast> forecast_;
+    platform::Locked<HeldForecast> forecast_;
 };
 
 /// A coastal zone: drawn as its own group.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+// Members shared between a worker that writes them and the main thread that reads them, in
+// objects that must still copy as values (settings snapshots, feature objects).
+
+/// An atomic that copies by value: a copy takes what it holds at that moment.
+template <typename T>
+struct CopyableAtomic : std::atomic<T> {
+    using std::atomic<T>::operator=;
+    CopyableAtomic(T value = T()) : std::atomic<T>(value) {}
+    CopyableAtomic(const CopyableAtomic& other) : std::atomic<T>(other.load()) {}
+    CopyableAtomic& operator=(const CopyableAtomic& other) {
+        this->store(other.load());
+        return *this;
+    }
+};
+
+/// A value read and written under its own lock; copies take the source's lock.
+template <typename T>
+class Locked {
+public:
+    Locked() = default;
+    Locked(const Locked& other) : value_(other.get()) {}
+    Locked& operator=(const Locked& other) {
+        if (this != &other) set(other.get());
+        return *this;
+    }
+    T get() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    void set(T value) {
+        std::lock_guard lock(mutex_);
+        value_ = std::move(value);
+    }
+    /// Runs `read` on the value under the lock.
+    template <typename Read>
+    auto read(Read&& read) const {
+        std::lock_guard lock(mutex_);
+        return read(value_);
+    }
+    /// Runs `change` on the value under the lock.
+    template <typename Change>
+    void change(Change&& change) {
+        std::lock_guard lock(mutex_);
+        change(value_);
+    }
+    /// The value itself, for a reader that fills it before any other thread sees it.
+    T& unguarded() { return value_; }
+    const T& unguarded() const { return value_; }
+
+private:
+    mutable std::mutex mutex_;
+    T value_{};
+};
+
+}  // namespace platform
