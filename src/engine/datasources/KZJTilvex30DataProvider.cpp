@@ -12,6 +12,7 @@
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
 namespace engine {
@@ -132,7 +133,7 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     if (off && type == kSettingsJSON) settingsWaitForConnection_ = true;
     if (failed) {
         platform::log("\n" + data.error().description);
-        if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage);
+        if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage, data.error());
     } else if (data) {
         parseJSONData(data.value(), type);
     }
@@ -150,10 +151,10 @@ void KZJTilvex30DataProvider::parseJSONData(const std::string& data, int type) {
     }
 }
 
-void KZJTilvex30DataProvider::reportError(const std::string& message) const {
+void KZJTilvex30DataProvider::reportError(const std::string& message, const platform::Error& cause) const {
     platform::Notification notification{gTilvexServerError, this};
     notification.object = message;
-    notification.userInfo = {{"message", message}};
+    notification.userInfo = {{"message", message}, {platform::kUnderlyingErrorKey, platform::errorToJson(cause)}};
     platform::NotificationCenter::defaultCenter().post(notification);
 }
 
@@ -196,10 +197,10 @@ void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
         platform::log("settings.json lists more than " + std::to_string(kMaxListEntries) +
                       " entries: the layers read before are kept");
     } else if (!document.is_object()) {
-        KZJUtil::logJsonError(
-            parsed ? platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}} : parsed.error(), data,
-            "settings.json");
-        reportError(kCredentialsMessage);
+        const auto cause =
+            parsed ? platform::Error{"engine.json", 1, "settings.json is not a JSON object", {}} : parsed.error();
+        KZJUtil::logJsonError(cause, data, "settings.json");
+        reportError(kCredentialsMessage, cause);
     } else if (!document.contains("layers") || !document["layers"].is_array()) {
         logMissingLayers(document, "settings.json");
     } else {

@@ -23,6 +23,7 @@
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Touch.hpp"
 
 namespace engine {
@@ -124,8 +125,14 @@ void KZJSDK::observeEngine() {
         std::string(gTilvexServerError), nullptr, [weak](const platform::Notification& notification) {
             const auto* text = std::any_cast<std::string>(&notification.object);
             auto self = weak.lock();
-            if (self && self->context_->dataProvider().isOwnProvider(notification.sender))
-                self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer);
+            if (!self || !self->context_->dataProvider().isOwnProvider(notification.sender)) return;
+            // The provider's text is what the host shows; the refusal or parse failure
+            // behind it travels along for the host's log and its tests.
+            platform::Json userInfo = platform::Json::object();
+            if (auto cause = notification.userInfo.find(platform::kUnderlyingErrorKey);
+                cause != notification.userInfo.end())
+                userInfo[platform::kUnderlyingErrorKey] = *cause;
+            self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer, std::move(userInfo));
         });
     vendorErrorObserver_ = center.addObserver(
         std::string(gInvalidInrixVendorErrorNotification), nullptr, [weak](const platform::Notification&) {
@@ -564,8 +571,8 @@ double KZJSDK::degreesToRadians(double degrees) {
 // ---------------------------------------------------------------------------------------
 // Errors
 
-void KZJSDK::sendErrorWithDescription(const std::string& description, long code) {
-    platform::Error error{kKZJSDKErrorDomain, code, description, {}};
+void KZJSDK::sendErrorWithDescription(const std::string& description, long code, platform::Json userInfo) {
+    platform::Error error{kKZJSDKErrorDomain, code, description, std::move(userInfo)};
     const std::weak_ptr<KZJSDK> weak = weak_from_this();
     // Errors reach the delegate later, on the main thread, whichever thread raised them.
     platform::dispatchMain([weak, error] {

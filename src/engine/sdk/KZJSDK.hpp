@@ -141,7 +141,10 @@ private:
     void returnCategoriesList();
     void handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& overlay);
     void updateTimesOnUI(const platform::Json& times);
-    void sendErrorWithDescription(const std::string& description, long code);
+    /// Reports error `code` with `description` to the delegate on the main thread;
+    /// `userInfo` carries what caused it (an underlying error) when the facade knows.
+    void sendErrorWithDescription(const std::string& description, long code,
+                                  platform::Json userInfo = platform::Json::object());
     void missingDelegateError(const std::string& method);
 
     std::shared_ptr<KZJEngineContext> context_;

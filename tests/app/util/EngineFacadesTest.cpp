@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Json.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -34,6 +40,50 @@ TEST_F(EngineFacadesTest, SetUpDeliversTheListsOnceIntoTheStore) {
     store().setupKZJ();
     EXPECT_EQ(store().kzjSDKweather(), weather);
     EXPECT_EQ(store().kzjSDKtraffic(), traffic);
+}
+
+// A tile service that refuses the account or answers garbage: the weather engine's error
+// reaches the settings store with the engine's text and code, and with the failure behind it.
+TEST_F(EngineFacadesTest, ATileServiceFailureReachesTheStoreWithWhatCausedIt) {
+    struct Case {
+        int status;
+        const char* body;
+        const char* causeDomain;
+        long causeCode;  // 0: any code of the domain
+    };
+    const Case cases[] = {
+        {401, "", engine::KZJConnectionManager::kStatusErrorDomain, 401},
+        {200, "<html>not a settings document</html>", platform::json::kErrorDomain, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        testing_support::LoopbackServer tiles;
+        tiles.server.Get(R"(.*/settings\.json)", [&](const httplib::Request&, httplib::Response& response) {
+            response.status = c.status;
+            response.set_content(c.body, "application/json");
+        });
+        // No capability document either, so no empty layer list reports an error of its own.
+        tiles.server.Get(R"(.*/capability\.json)",
+                         [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+        tiles.start();
+        platform::Bundle::main().setInfoOverride("EngineTileServiceDomain", tiles.baseUrl() + "/tilesvc");
+        store().setupKZJ();
+        ASSERT_TRUE(runUntil([&] { return store().weatherMapError().has_value(); }));
+        const platform::Error error = *store().weatherMapError();
+        EXPECT_EQ(error.domain, engine::kKZJSDKErrorDomain);
+        EXPECT_EQ(error.code, engine::KZJSDK::kErrorServer);
+        EXPECT_EQ(error.description, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");
+        const auto cause = platform::underlyingError(error);
+        ASSERT_TRUE(cause.has_value());
+        EXPECT_EQ(cause->domain, c.causeDomain);
+        if (c.causeCode) {
+            EXPECT_EQ(cause->code, c.causeCode);
+        }
+        EXPECT_FALSE(cause->description.empty());
+        // The next case starts from a store without engines.
+        restartStore();
+        tiles.stop();
+    }
 }
 
 }  // namespace
