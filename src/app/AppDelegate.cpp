@@ -272,7 +272,7 @@ void AppDelegate::showSponsorImage() {
     platform::net::HttpClient::shared().send(request, [weak, url = request.url](platform::net::Reply reply) {
         std::shared_ptr<platform::ui::Image> image;
         // Shown full-screen at most: decoded no larger than the screen.
-        if (reply && reply->isSuccess()) image = platform::ui::Image::fromDataForDisplay(reply->body);
+        if (reply && reply->isSuccess()) image = platform::ui::Image::fromDataForDisplay(reply->body).valueOr(nullptr);
         // A picture that does not decode must not be answered again from the URL cache.
         if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(url);
         auto self = weak.lock();

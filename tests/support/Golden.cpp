@@ -36,7 +36,7 @@ double differingFraction(const platform::ui::Image& image, const platform::ui::I
         image.writePng(golden);
         return ::testing::AssertionSuccess() << "golden rewritten";
     }
-    auto expected = platform::ui::Image::fromFile(golden);
+    auto expected = platform::ui::Image::fromFile(golden).valueOr(nullptr);
     if (!expected) return ::testing::AssertionFailure() << "no golden " << golden;
     const auto actualPath =
         std::filesystem::current_path() / (std::filesystem::path(name).filename().string() + ".actual.png");

@@ -24,7 +24,7 @@ inline ::testing::AssertionResult matchesGoldenFile(const platform::ui::Image& i
         image.writePng(golden);
         return ::testing::AssertionSuccess() << "golden rewritten";
     }
-    auto expected = platform::ui::Image::fromFile(golden);
+    auto expected = platform::ui::Image::fromFile(golden).valueOr(nullptr);
     if (!expected) return ::testing::AssertionFailure() << "no golden " << golden;
     const auto actualPath = std::filesystem::current_path() / (golden.stem().string() + ".actual.png");
     if (expected->pixelWidth() != image.pixelWidth() || expected->pixelHeight() != image.pixelHeight()) {

@@ -32,9 +32,7 @@ platform::Result<std::shared_ptr<platform::ui::Image>> ImageLoader::decode(const
                                                                            platform::ui::Size shownPixels) {
     auto reply = platform::net::ResourceLoader::requireSuccess(response);
     if (!reply) return reply.error();
-    platform::Error error;
-    if (auto image = platform::ui::Image::fromDataForDisplay(response.body, shownPixels, &error)) return image;
-    return error;
+    return platform::ui::Image::fromDataForDisplay(response.body, shownPixels);
 }
 
 std::shared_ptr<platform::ui::Image> ImageLoader::cached(const std::string& url, platform::ui::Size shownPixels) {

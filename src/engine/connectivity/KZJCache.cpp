@@ -428,7 +428,7 @@ namespace engine {
 std::shared_ptr<platform::ui::Image> KZJCache::tileImageWithName(std::string_view name, const KZJTilePosition& position,
                                                                  const std::optional<std::string>& version) const {
     auto bytes = tileWithName(name, position, version);
-    return bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+    return bytes ? platform::ui::Image::fromData(*bytes).valueOr(nullptr) : nullptr;
 }
 
 void KZJCache::set_mapView(std::weak_ptr<KZJMapSettingsProtocol> mapView) {

@@ -17,7 +17,7 @@ void KZJSkinImageURL::loadImage() {
             image = nullptr;
             return;
         }
-        image = platform::ui::Image::fromData(reply.value().body);
+        image = platform::ui::Image::fromData(reply.value().body).valueOr(nullptr);
     } catch (const std::exception& error) {
         // The earlier image stays.
         platform::log(std::string("[KZJSkinImageURL loadImage] Handled exception. Exception description - ") +

@@ -137,7 +137,7 @@ void KZJSkinManager::didStartElement(platform::xml::XmlParser&, std::string_view
 void KZJSkinManager::rememberNodeName(std::string_view name, const XmlAttributes& attributes) {
     if (name == "Logo") {
         if (auto path = KZJSettings::sharedSettings().stationLogoImagePath())
-            logo_.image = platform::ui::Image::fromFile(*path);
+            logo_.image = platform::ui::Image::fromFile(*path).valueOr(nullptr);
         logo_.size = size(attributes);
         return;
     }

@@ -339,13 +339,13 @@ bool KZJTilesDataSource::isImageForTileWithPosition(const KZJTilePosition& posit
 std::shared_ptr<platform::ui::Image> KZJTilesDataSource::imageForTileWithPosition(
     const KZJTilePosition& position) const {
     auto bytes = cache().tileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex));
-    return bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+    return bytes ? platform::ui::Image::fromData(*bytes).valueOr(nullptr) : nullptr;
 }
 
 std::shared_ptr<platform::ui::Image> KZJTilesDataSource::imageForLayer(const KZJLayer& sublayer,
                                                                        const KZJTilePosition& position) const {
     auto bytes = cache().tileWithName(sublayer.cacheName(), position, getVersionForLayer(sublayer, position.loopIndex));
-    return bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+    return bytes ? platform::ui::Image::fromData(*bytes).valueOr(nullptr) : nullptr;
 }
 
 bool KZJTilesDataSource::isAllImagesForTileWithPosition(const KZJTilePosition& position) const {

@@ -15,7 +15,7 @@ std::shared_ptr<platform::ui::Image> loadFromStationFolders(const std::string& f
     const auto name = hasType ? fileName.substr(0, dot) : fileName;
     const auto type = hasType ? fileName.substr(dot + 1) : std::string();
     const auto path = KZJSettings::sharedSettings().doFindResourcePathForFileName(name, type);
-    return path ? platform::ui::Image::fromFile(*path) : nullptr;
+    return path ? platform::ui::Image::fromFile(*path).valueOr(nullptr) : nullptr;
 }
 
 }  // namespace

@@ -82,17 +82,17 @@ void BannerView::loadRequest(const AdRequest& request) {
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
             if (reply && reply->status == 404) {
-                self->finish(makeError(kErrorNoFill, "No ad for this unit."), std::nullopt, nullptr);
+                self->fail(makeError(kErrorNoFill, "No ad for this unit."));
                 return;
             }
             if (!reply || !reply->isSuccess()) {
-                self->finish(makeError(kErrorNetwork, statusText(reply)), std::nullopt, nullptr);
+                self->fail(makeError(kErrorNetwork, statusText(reply)));
                 return;
             }
             const auto& response = reply.value();
             auto creative = parseCreative(response.body, response.url.empty() ? documentURL : response.url);
             if (!creative) {
-                self->finish(creative.error(), std::nullopt, nullptr);
+                self->fail(creative.error());
                 return;
             }
             self->fetchImage(generation, std::move(*creative));
@@ -108,40 +108,39 @@ void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
             if (!self || generation != self->generation_) return;
             self->transfer_ = 0;
             if (!reply || !reply->isSuccess()) {
-                self->finish(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(reply)),
-                             std::nullopt, nullptr);
+                self->fail(makeError(kErrorBadImage, "The ad picture could not be fetched: " + statusText(reply)));
                 return;
             }
-            platform::Error decodeError;
             const double scale = platform::ui::Screen::main().scale();
             const platform::ui::Size shown{self->bounds().width() * scale, self->bounds().height() * scale};
-            auto image = platform::ui::Image::fromDataForDisplay(reply->body, shown, &decodeError);
+            auto image = platform::ui::Image::fromDataForDisplay(reply->body, shown).valueOr(nullptr);
             if (!image) {
-                self->finish(makeError(kErrorBadImage, "The ad picture could not be decoded."), std::nullopt, nullptr);
+                self->fail(makeError(kErrorBadImage, "The ad picture could not be decoded."));
                 return;
             }
-            self->finish(std::nullopt, creative, std::move(image));
+            self->finish(creative, std::move(image));
         });
 }
 
 void BannerView::failSoon(std::uint64_t generation, platform::Error error) {
     platform::dispatchMain([weak = weakSelf(), generation, error = std::move(error)] {
         if (auto self = weak.lock(); self && generation == self->generation_) {
-            self->finish(error, std::nullopt, nullptr);
+            self->fail(error);
         }
     });
 }
 
-void BannerView::finish(std::optional<platform::Error> error, std::optional<BannerCreative> creative,
-                        std::shared_ptr<platform::ui::Image> image) {
+void BannerView::fail(const platform::Error& error) {
     loading_ = false;
     // The delegate may release or reload this banner; keep it alive for the call.
     auto keepAlive = shared_from_this();
+    if (auto delegate = delegate_.lock()) delegate->adViewDidFailToReceiveAd(*this, error);
+}
+
+void BannerView::finish(BannerCreative creative, std::shared_ptr<platform::ui::Image> image) {
+    loading_ = false;
+    auto keepAlive = shared_from_this();
     auto delegate = delegate_.lock();
-    if (error) {
-        if (delegate) delegate->adViewDidFailToReceiveAd(*this, *error);
-        return;
-    }
     creative_ = std::move(creative);
     creativeImage_ = std::move(image);
     setNeedsDisplay();

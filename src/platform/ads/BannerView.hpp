@@ -75,8 +75,9 @@ public:
 
 private:
     void fetchImage(std::uint64_t generation, BannerCreative creative);
-    void finish(std::optional<platform::Error> error, std::optional<BannerCreative> creative,
-                std::shared_ptr<platform::ui::Image> image);
+    /// The load's two ends: the creative shown, or the delegate told why there is none.
+    void finish(BannerCreative creative, std::shared_ptr<platform::ui::Image> image);
+    void fail(const platform::Error& error);
     void failSoon(std::uint64_t generation, platform::Error error);
     void cancelTransfer();
     std::weak_ptr<BannerView> weakSelf();

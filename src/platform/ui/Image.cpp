@@ -26,9 +26,13 @@ namespace {
 
 constexpr const char* kDomain = "platform.ui.Image";
 
-std::shared_ptr<Image> fail(platform::Error* error, long code, const std::string& text) {
-    if (error) *error = platform::Error{kDomain, code, text};
-    return nullptr;
+platform::Error imageError(long code, std::string text) {
+    return platform::Error{kDomain, code, std::move(text)};
+}
+
+/// Why a decoder gave no surface: it names the fault in its own words.
+platform::Error undecodable(std::string why) {
+    return imageError(2, std::move(why));
 }
 
 bool acceptableSize(long long w, long long h) {
@@ -99,19 +103,17 @@ void premultiply(unsigned char* data, int width, int height, int stride) {
     }
 }
 
-cairo_surface_t* decodePng(std::string_view bytes, const DecodeTarget& target, int& fullWidth, std::string& why) {
+platform::Result<cairo_surface_t*> decodePng(std::string_view bytes, const DecodeTarget& target, int& fullWidth) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        why = std::string("PNG header unreadable: ") + image.message;
-        return nullptr;
+        return undecodable(std::string("PNG header unreadable: ") + image.message);
     }
     fullWidth = static_cast<int>(image.width);
     if (!acceptableHeader(image.width, image.height, target) || !withinBudget(image.width, image.height, target)) {
         png_image_free(&image);
-        why = "image too large";
-        return nullptr;
+        return undecodable("image too large");
     }
     // Cairo's ARGB32 is a native-endian 32-bit word: B, G, R, A in memory on little-endian machines.
     image.format = PNG_FORMAT_BGRA;
@@ -120,17 +122,16 @@ cairo_surface_t* decodePng(std::string_view bytes, const DecodeTarget& target, i
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         png_image_free(&image);
         cairo_surface_destroy(surface);
-        why = "out of memory";
-        return nullptr;
+        return undecodable("out of memory");
     }
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     if (!png_image_finish_read(&image, nullptr, data, stride, nullptr) || PNG_IMAGE_FAILED(image)) {
-        why = std::string("PNG data unreadable: ") + image.message;
+        auto error = undecodable(std::string("PNG data unreadable: ") + image.message);
         png_image_free(&image);
         cairo_surface_destroy(surface);
-        return nullptr;
+        return error;
     }
     premultiply(data, static_cast<int>(image.width), static_cast<int>(image.height), stride);
     cairo_surface_mark_dirty(surface);
@@ -277,24 +278,21 @@ std::shared_ptr<Image> Image::copyWith(cairo_surface_t* surface) const {
 namespace {
 
 /// The picture's surface as `target` allows; `fullWidth` is its width before any scaling.
-cairo_surface_t* decode(std::string_view bytes, const DecodeTarget& target, int& fullWidth, platform::Error* error) {
+platform::Result<cairo_surface_t*> decode(std::string_view bytes, const DecodeTarget& target, int& fullWidth) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::string why;
-    cairo_surface_t* surface = nullptr;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) {
-        surface = decodePng(bytes, target, fullWidth, why);
-    } else if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-               static_cast<unsigned char>(bytes[1]) == 0xD8) {
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0)
+        return decodePng(bytes, target, fullWidth);
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8) {
+        // The JPEG decoder leaves by longjmp on a fault, past any destructor: it writes its
+        // reason into a plain buffer.
         char message[JMSG_LENGTH_MAX + 64] = {};
-        surface = decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), target, fullWidth,
-                             message, sizeof message);
-        why = message;
-    } else {
-        fail(error, 1, "not a PNG or JPEG document");
-        return nullptr;
+        cairo_surface_t* surface = decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                              target, fullWidth, message, sizeof message);
+        if (!surface) return undecodable(message);
+        return surface;
     }
-    if (!surface) fail(error, 2, why);
-    return surface;
+    return imageError(1, "not a PNG or JPEG document");
 }
 
 cairo_surface_t* resampled(cairo_surface_t* source, int width, int height) {
@@ -312,21 +310,23 @@ cairo_surface_t* resampled(cairo_surface_t* source, int width, int height) {
 
 }  // namespace
 
-std::shared_ptr<Image> Image::fromData(std::string_view bytes, double scale, platform::Error* error) {
+platform::Result<std::shared_ptr<Image>> Image::fromData(std::string_view bytes, double scale) {
     int fullWidth = 0;
-    cairo_surface_t* surface = decode(bytes, DecodeTarget{}, fullWidth, error);
-    return surface ? adopt(surface, scale) : nullptr;
+    auto surface = decode(bytes, DecodeTarget{}, fullWidth);
+    if (!surface) return surface.error();
+    return adopt(*surface, scale);
 }
 
-std::shared_ptr<Image> Image::fromDataForDisplay(std::string_view bytes, Size shownPixels, platform::Error* error) {
+platform::Result<std::shared_ptr<Image>> Image::fromDataForDisplay(std::string_view bytes, Size shownPixels) {
     if (shownPixels.width <= 0 || shownPixels.height <= 0) {
         const auto& screen = Screen::main();
         shownPixels = {screen.bounds().width() * screen.scale(), screen.bounds().height() * screen.scale()};
     }
     const DecodeTarget target{std::max(1.0, shownPixels.width), std::max(1.0, shownPixels.height), kMaxShownPixels};
     int fullWidth = 0;  // for the scale that keeps the picture's size in points
-    cairo_surface_t* surface = decode(bytes, target, fullWidth, error);
-    if (!surface) return nullptr;
+    auto decoded = decode(bytes, target, fullWidth);
+    if (!decoded) return decoded.error();
+    cairo_surface_t* surface = *decoded;
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const double f = target.factor(width, height);
@@ -339,12 +339,12 @@ std::shared_ptr<Image> Image::fromDataForDisplay(std::string_view bytes, Size sh
     return adopt(surface, double(cairo_image_surface_get_width(surface)) / fullWidth);
 }
 
-std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path, platform::Error* error) {
+platform::Result<std::shared_ptr<Image>> Image::fromFile(const std::filesystem::path& path) {
     auto bytes = readWholeFile(path);
-    if (!bytes) return fail(error, 3, "file unreadable");
+    if (!bytes) return imageError(3, "file unreadable");
     const std::string stem = path.stem().string();
     double scale = stem.size() > 3 && stem.ends_with("@3x") ? 3 : stem.ends_with("@2x") ? 2 : 1;
-    return fromData(*bytes, scale, error);
+    return fromData(*bytes, scale);
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name) {
@@ -366,7 +366,7 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
     for (const auto& variant : variants) {
         for (const auto& t : types) {
             if (auto path = findResource(variant, t)) {
-                image = fromFile(*path);
+                image = fromFile(*path).valueOr(nullptr);
                 if (image) break;
             }
         }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -42,8 +42,8 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     static void clearNamedCache();
     /// Decodes a PNG or JPEG document. Truncated or malformed documents, and ones too big,
-    /// give nothing and set `error` when given.
-    static std::shared_ptr<Image> fromData(std::string_view bytes, double scale = 1, platform::Error* error = nullptr);
+    /// give an error saying which.
+    static platform::Result<std::shared_ptr<Image>> fromData(std::string_view bytes, double scale = 1);
     /// Most pixels a picture decoded for showing may take, after any scaling while decoding.
     static constexpr long long kMaxShownPixels = 4096LL * 4096;
     /// Decodes a downloaded picture no larger than needed to cover `shownPixels` (device
@@ -52,10 +52,9 @@ public:
     /// in points (a reduced picture has a scale below 1), so layouts that read it do not change. Pictures
     /// that would take more than `kMaxShownPixels` are refused, as are documents `fromData`
     /// refuses.
-    static std::shared_ptr<Image> fromDataForDisplay(std::string_view bytes, Size shownPixels = {},
-                                                     platform::Error* error = nullptr);
+    static platform::Result<std::shared_ptr<Image>> fromDataForDisplay(std::string_view bytes, Size shownPixels = {});
     /// A file; a name ending in "@2x" (before the extension) gives scale 2.
-    static std::shared_ptr<Image> fromFile(const std::filesystem::path& path, platform::Error* error = nullptr);
+    static platform::Result<std::shared_ptr<Image>> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);
     /// An image of `size` points at `scale`, drawn by `draw` in point coordinates.
     static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(_cairo*)>& draw);

@@ -37,7 +37,8 @@ const Triangles& triangles() {
         const Color grey = Color::rgba(0.5, 0.5, 0.5, 1);
         auto image = [&](double rotation, const Color& color) {
             return platform::ui::Image::fromData(VNQDisclosureSwitch::switchWithWidth(t.side, t.side, rotation, color),
-                                                 scale);
+                                                 scale)
+                .valueOr(nullptr);
         };
         t.closed = image(0, grey);
         t.open = image(90, grey);

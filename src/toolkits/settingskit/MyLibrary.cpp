@@ -20,7 +20,7 @@ std::shared_ptr<platform::ui::Image> myLibraryImageNamed(const std::string& name
     for (const auto& variant : {base + "@2x", base}) {
         if (variant != base && platform::ui::Screen::main().scale() < 2) continue;
         if (auto path = bundle.pathForResource(variant, type)) {
-            if (auto image = platform::ui::Image::fromFile(*path)) return image;
+            if (auto image = platform::ui::Image::fromFile(*path).valueOr(nullptr)) return image;
         }
     }
     return nullptr;

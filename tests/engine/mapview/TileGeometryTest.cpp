@@ -113,7 +113,7 @@ TEST(TileHashTest, KeysDropTheFrameAndHighZoomBits) {
 }
 
 TEST(TileImageClippingTest, PartsOfAnImageRowsFromTheTop) {
-    auto image = platform::ui::Image::fromData(tile_test::quadrantPng());
+    auto image = platform::ui::Image::fromData(tile_test::quadrantPng()).valueOr(nullptr);
     ASSERT_TRUE(image);
     // Divider 2: (1, 0) is the north-east quadrant, (0, 1) the south-west one.
     auto ne = engine::KZJTileImageClipping::newPartOfImage(*image, 1, 0, 2);

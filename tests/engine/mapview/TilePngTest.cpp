@@ -38,7 +38,7 @@ TEST(TilePngTest, EveryPremultipliedPixelComesBackUnchanged) {
 
     const std::string png = encodeTilePng(*image);
     ASSERT_FALSE(png.empty());
-    auto decoded = platform::ui::Image::fromData(png);
+    auto decoded = platform::ui::Image::fromData(png).valueOr(nullptr);
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->pixelWidth(), 256);
     ASSERT_EQ(decoded->pixelHeight(), 256);

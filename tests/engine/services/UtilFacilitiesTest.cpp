@@ -70,7 +70,7 @@ TEST_F(UtilFacilitiesTest, ScreenImageIsAJpegOfTheKeyWindow) {
     auto jpeg = KZJUtilUI::getScreenImage();
     ASSERT_GT(jpeg.size(), 4u);
     EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
-    auto image = platform::ui::Image::fromData(jpeg);
+    auto image = platform::ui::Image::fromData(jpeg).valueOr(nullptr);
     ASSERT_TRUE(image);
     const double scale = platform::ui::Screen::main().scale();
     EXPECT_EQ(image->pixelWidth(), static_cast<int>(bounds.width() * scale));

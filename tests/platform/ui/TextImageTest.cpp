@@ -114,7 +114,7 @@ TEST_F(TextImageTest, LabelsWrapTruncateAndShrink) {
 
 TEST_F(TextImageTest, DecodesPngAndJpegIntoPremultipliedPixels) {
     auto translucent = Image::fromColor(Color::rgba(1, 0, 0, 0.5), {4, 3});
-    auto png = Image::fromData(translucent->pngData());
+    auto png = Image::fromData(translucent->pngData()).valueOr(nullptr);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->pixelWidth(), 4);
     EXPECT_EQ(png->pixelHeight(), 3);
@@ -122,7 +122,7 @@ TEST_F(TextImageTest, DecodesPngAndJpegIntoPremultipliedPixels) {
     EXPECT_NEAR(c.r, 1, 0.02);
     EXPECT_NEAR(c.a, 0.5, 0.01);
 
-    auto jpeg = Image::fromData(encodeJpeg(16, 8, 0, 0, 255));
+    auto jpeg = Image::fromData(encodeJpeg(16, 8, 0, 0, 255)).valueOr(nullptr);
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->size(), (Size{16, 8}));
     Color j = jpeg->pixel(3, 3);
@@ -152,9 +152,10 @@ TEST_F(TextImageTest, RefusesTruncatedMalformedAndOversizedDocuments) {
         {"huge png", hugePng},
     };
     for (const auto& c : cases) {
-        platform::Error error;
-        EXPECT_FALSE(Image::fromData(c.bytes, 1, &error)) << c.what;
-        EXPECT_FALSE(error.description.empty()) << c.what;
+        auto image = Image::fromData(c.bytes, 1);
+        ASSERT_FALSE(image) << c.what;
+        EXPECT_EQ(image.error().domain, "platform.ui.Image") << c.what;
+        EXPECT_FALSE(image.error().description.empty()) << c.what;
     }
 }
 
@@ -191,9 +192,9 @@ TEST_F(TextImageTest, PicturesForDisplayAreDecodedNoLargerThanShown) {
     const std::string huge = encodeGreyJpeg(16384, 8192);
     EXPECT_FALSE(Image::fromData(huge)) << "full size stays refused";
 
-    platform::Error error;
-    auto image = Image::fromDataForDisplay(huge, {640, 480}, &error);
-    ASSERT_TRUE(image) << error.description;
+    auto decoded = Image::fromDataForDisplay(huge, {640, 480});
+    ASSERT_TRUE(decoded) << decoded.error().description;
+    const auto& image = *decoded;
     // Just enough to cover 640 x 480 at the picture's own proportions.
     EXPECT_EQ(image->pixelWidth(), 960);
     EXPECT_EQ(image->pixelHeight(), 480);
@@ -202,22 +203,22 @@ TEST_F(TextImageTest, PicturesForDisplayAreDecodedNoLargerThanShown) {
     EXPECT_NEAR(image->pixel(480, 240).r, 128.0 / 255, 0.02);
 
     // No shown size: the screen bounds it.
-    auto screenSized = Image::fromDataForDisplay(huge);
+    auto screenSized = Image::fromDataForDisplay(huge).valueOr(nullptr);
     ASSERT_TRUE(screenSized);
     const auto& screen = Screen::main();
     EXPECT_LE(screenSized->pixelHeight(), std::ceil(screen.bounds().height() * screen.scale()));
 
     // A picture smaller than shown is kept as it is.
-    auto small = Image::fromDataForDisplay(encodeJpeg(64, 32, 10, 200, 30), {640, 480});
+    auto small = Image::fromDataForDisplay(encodeJpeg(64, 32, 10, 200, 30), {640, 480}).valueOr(nullptr);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->pixelWidth(), 64);
     EXPECT_EQ(small->scale(), 1);
 
     // A PNG cannot be scaled while decoding: one over the budget is refused before decoding.
     const std::string bigPng = Image::fromColor(Color::red(), {4097, 4097})->pngData();
-    error = {};
-    EXPECT_FALSE(Image::fromDataForDisplay(bigPng, {10, 10}, &error));
-    EXPECT_EQ(error.description, "image too large");
+    auto refused = Image::fromDataForDisplay(bigPng, {10, 10});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description, "image too large");
 }
 
 /// A progressive JPEG of any size in little memory: one DC scan in which every block's
@@ -259,10 +260,9 @@ std::string craftProgressiveJpeg(int width, int height, int components) {
 
 TEST_F(TextImageTest, AProgressiveJpegsFullSizeCoefficientsCountAgainstTheBudget) {
     // A small picture of the same kind decodes: the crafted documents are sound JPEG.
-    platform::Error error;
-    auto small = Image::fromDataForDisplay(craftProgressiveJpeg(64, 48, 3), {640, 480}, &error);
-    ASSERT_TRUE(small) << error.description;
-    EXPECT_EQ(small->pixelWidth(), 64);
+    auto small = Image::fromDataForDisplay(craftProgressiveJpeg(64, 48, 3), {640, 480});
+    ASSERT_TRUE(small) << small.error().description;
+    EXPECT_EQ((*small)->pixelWidth(), 64);
 
     struct Case {
         int side, components;
@@ -272,15 +272,14 @@ TEST_F(TextImageTest, AProgressiveJpegsFullSizeCoefficientsCountAgainstTheBudget
         ASSERT_LT(document.size(), 2u << 20);
         // libjpeg fills its coefficient buffer as it reads, so the peak is what counts.
         testing_support::ResidentPeak peak;
-        error = {};
-        auto image = Image::fromDataForDisplay(document, {640, 480}, &error);
+        auto image = Image::fromDataForDisplay(document, {640, 480});
         const long long grown = peak.growth();
         std::printf("progressive %dx%d, %d components: resident grew %lld MB\n", c.side, c.side, c.components,
                     grown >> 20);
         RecordProperty("resident_growth_mb_" + std::to_string(c.side) + "_" + std::to_string(c.components),
                        std::to_string(grown >> 20));
-        EXPECT_FALSE(image) << c.side;
-        EXPECT_EQ(error.description, "image too large") << c.side;
+        ASSERT_FALSE(image) << c.side;
+        EXPECT_EQ(image.error().description, "image too large") << c.side;
         EXPECT_LT(grown, 300LL << 20) << c.side;
     }
 }

@@ -100,10 +100,12 @@ TEST_F(PushPreferencesScreenTest, SectionsExpandCollapseAndSwitchesReportWhatCha
 }
 
 TEST(DisclosureSwitch, TrianglesPointRightOrDown) {
-    auto right = platform::ui::Image::fromData(
-        promo::VNQDisclosureSwitch::switchWithWidth(12, 12, 0, platform::ui::Color::rgba(0.5, 0.5, 0.5, 1)));
-    auto down = platform::ui::Image::fromData(
-        promo::VNQDisclosureSwitch::switchWithWidth(12, 12, 90, platform::ui::Color::rgba(0.5, 0.5, 0.5, 1)));
+    auto right = platform::ui::Image::fromData(promo::VNQDisclosureSwitch::switchWithWidth(
+                                                   12, 12, 0, platform::ui::Color::rgba(0.5, 0.5, 0.5, 1)))
+                     .valueOr(nullptr);
+    auto down = platform::ui::Image::fromData(promo::VNQDisclosureSwitch::switchWithWidth(
+                                                  12, 12, 90, platform::ui::Color::rgba(0.5, 0.5, 0.5, 1)))
+                    .valueOr(nullptr);
     ASSERT_TRUE(right && down);
     EXPECT_GT(right->pixel(1, 6).a, 0.5) << "filled at the left middle";
     EXPECT_LT(right->pixel(11, 1).a, 0.5);

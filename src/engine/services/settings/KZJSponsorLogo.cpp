@@ -186,7 +186,7 @@ std::shared_ptr<platform::ui::Image> KZJSponsorLogo::getSponsorLogoImage() const
         orientation == 3 || orientation == 4 ? sponsorLogoPathForLandscape() : sponsorLogoPathForPortrait();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    return platform::ui::Image::fromFile(path);
+    return platform::ui::Image::fromFile(path).valueOr(nullptr);
 }
 
 }  // namespace engine

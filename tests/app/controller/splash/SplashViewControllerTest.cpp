@@ -71,7 +71,7 @@ TEST_F(SplashViewControllerTest, ProgressBarIsAddedOnceAndRemoved) {
 TEST_F(SplashViewControllerTest, GoldenSplashWithSponsorAndBarMidSweep) {
     auto splash = std::make_shared<SplashViewController>();
     splash->view();
-    auto sponsor = Image::fromFile(testing_support::fixturePath("app/sponsor.png"));
+    auto sponsor = Image::fromFile(testing_support::fixturePath("app/sponsor.png")).valueOr(nullptr);
     ASSERT_TRUE(sponsor);
     splash->sponsorAdImageView()->setImage(sponsor);
     splash->setupAnimatedProgressBar();
