@@ -228,8 +228,8 @@ void AppDelegate::getProviderInfo() {
     providerLoaded_ = false;
     auto weak = weakSelf();
     APIManager::sharedManager().getProvider(SettingsManager::sharedManager().providerName(),
-                                            [weak](ProviderPtr, APIManager::Error error) {
-                                                if (auto self = weak.lock()) self->onStationAnswer(error.has_value());
+                                            [weak](platform::Result<ProviderPtr> station) {
+                                                if (auto self = weak.lock()) self->onStationAnswer(!station);
                                             });
 }
 
@@ -283,10 +283,10 @@ void AppDelegate::showSponsorImage() {
 void AppDelegate::getNavigationInfo() {
     auto weak = weakSelf();
     APIManager::sharedManager().getNavigationForProvider(
-        SettingsManager::sharedManager().providerName(), [weak](APIManager::Error error) {
+        SettingsManager::sharedManager().providerName(), [weak](platform::Result<void> loaded) {
             auto self = weak.lock();
             if (!self) return;
-            if (error) {
+            if (!loaded) {
                 platform::dispatchMain([weak] {
                     if (auto again = weak.lock()) again->showConnectionErrorAlert();
                 });

@@ -49,16 +49,18 @@ protected:
 
 TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
     await([&](bool& done) {
-        api_->getProvider("", [&](auto provider, auto error) {
-            ASSERT_TRUE(provider) << error->description;
+        api_->getProvider("", [&](auto answer) {
+            ASSERT_TRUE(answer) << answer.error().description;
+            const auto& provider = *answer;
+            ASSERT_TRUE(provider);
             EXPECT_EQ(provider->name(), "QZX News 7");
             EXPECT_EQ(provider->weatherAdConfiguration()->configID(), "101");
             done = true;
         });
     });
     await([&](bool& done) {
-        api_->getNavigationForProvider("", [&](auto error) {
-            EXPECT_FALSE(error);
+        api_->getNavigationForProvider("", [&](auto loaded) {
+            EXPECT_TRUE(loaded);
             done = true;
         });
     });
@@ -75,8 +77,10 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
         for (int page = 0;; ++page) {
             std::size_t count = 0;
             await([&](bool& done) {
-                api_->getNavigationArticlesForNavigationID(navigationID, page, [&](auto articles, auto error) {
-                    ASSERT_TRUE(articles) << navigationID << "/" << page << " " << error->description;
+                api_->getNavigationArticlesForNavigationID(navigationID, page, [&](auto answer) {
+                    ASSERT_TRUE(answer) << navigationID << "/" << page << " " << answer.error().description;
+                    const auto& articles = *answer;
+                    ASSERT_TRUE(articles) << navigationID << "/" << page;
                     count = articles->size();
                     for (const auto& a : *articles) {
                         EXPECT_TRUE(a->updatedDate() && a->hasImage()) << *a->articleID();
@@ -94,21 +98,25 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
     EXPECT_TRUE(store().getArticleWithArticleID("2002", "42")->isAlert());
 
     await([&](bool& done) {
-        api_->getSearchResultsForSearchString("council", [&](auto articles, auto) {
-            EXPECT_GE(articles->size(), 2u);
+        api_->getSearchResultsForSearchString("council", [&](auto articles) {
+            ASSERT_TRUE(articles && *articles);
+            EXPECT_GE((*articles)->size(), 2u);
             done = true;
         });
     });
     await([&](bool& done) {
-        api_->getNewsTeamForNavigationID("9", [&](auto members, auto) {
-            EXPECT_EQ(members->size(), 5u);
+        api_->getNewsTeamForNavigationID("9", [&](auto members) {
+            ASSERT_TRUE(members && *members);
+            EXPECT_EQ((*members)->size(), 5u);
             done = true;
         });
     });
     await([&](bool& done) {
-        api_->getAppDiscoveryWithCompletion([&](auto items, auto) {
-            ASSERT_EQ(items->size(), 3u);
-            EXPECT_EQ(items->front()->appID(), "100000001");
+        api_->getAppDiscoveryWithCompletion([&](auto answer) {
+            ASSERT_TRUE(answer && *answer);
+            const auto& items = **answer;
+            ASSERT_EQ(items.size(), 3u);
+            EXPECT_EQ(items.front()->appID(), "100000001");
             done = true;
         });
     });

@@ -29,15 +29,11 @@ constexpr const char* kNewsTeamPath = "/news/news_team/{navigation_id}";
 constexpr const char* kSearchPath = "/news/search/{provider}/{search_string}";
 constexpr const char* kAppDiscoveryPath = "/news/app_discovery/{station}/ios";
 
-APIManager::Error errorOf(const platform::Result<nlohmann::json>& reply) {
-    if (reply) return std::nullopt;
-    return reply.error();
-}
-
-/// Keeps a result from the caller when there is an error.
+/// The records built from a reply, or the reply's error.
 template <typename T>
-T unlessError(T value, const APIManager::Error& error) {
-    return error ? T{} : std::move(value);
+platform::Result<T> unlessError(T value, const platform::Result<nlohmann::json>& reply) {
+    if (!reply) return reply.error();
+    return value;
 }
 
 template <typename Record, typename Build>
@@ -130,7 +126,6 @@ void APIManager::getProvider(const std::string&, ProviderCompletion completion) 
     asyncRequestWithAPIPath(apiPathForProvider(kProviderPath, callLetters),
                             [completion = std::move(completion), callLetters](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 auto& settings = SettingsManager::sharedManager();
                                 ProviderPtr provider = settings.provider();
                                 if (provider && !provider->name()) {
@@ -139,28 +134,32 @@ void APIManager::getProvider(const std::string&, ProviderCompletion completion) 
                                 }
                                 // A saved station stands in for a failed request only for the station asked for.
                                 if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
-                                if (!error && json) {
+                                if (json) {
                                     provider = Provider::providerWithData(*json);
                                     settings.setProvider(provider);
                                 }
                                 if (!completion) return;
-                                if (provider)
-                                    completion(provider, std::nullopt);
+                                // A saved station answers for a failed request.
+                                if (provider || reply)
+                                    completion(provider);
                                 else
-                                    completion(nullptr, error);
+                                    completion(reply.error());
                             });
 }
 
-void APIManager::getNavigationForProvider(const std::string&, ErrorCompletion completion) {
+void APIManager::getNavigationForProvider(const std::string&, DoneCompletion completion) {
     asyncRequestWithAPIPath(
         apiPathForProvider(kNavigationPath, SettingsManager::sharedManager().providerName()),
         [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            const Error error = errorOf(reply);
             if (json && json->is_array())
                 for (const auto& element : *json)
                     SettingsManager::sharedManager().addNavigationItem(NavigationItem::navigationItemWithData(element));
-            if (completion) completion(error);
+            if (!completion) return;
+            if (reply)
+                completion(platform::Result<void>());
+            else
+                completion(reply.error());
         });
 }
 
@@ -168,13 +167,12 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
     asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, SettingsManager::sharedManager().providerName()),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 NavigationItemPtr entry;
                                 if (json && json->is_object() && !json->empty()) {
                                     entry = NavigationItem::navigationItemWithData(*json);
                                     SettingsManager::sharedManager().addEmbeddedRecords(*entry);
                                 }
-                                if (completion) completion(unlessError(entry, error), error);
+                                if (completion) completion(unlessError(std::move(entry), reply));
                             });
 }
 
@@ -185,7 +183,6 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
     asyncRequestWithAPIPath(apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
                             [completion = std::move(completion), navigationID](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 std::optional<std::vector<ArticlePtr>> articles;
                                 if (json && json->is_array()) {
                                     articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
@@ -201,7 +198,7 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
                                         if (auto it = items->find(navigationID); it != items->end())
                                             it->second->setArticleIDs(ids);
                                 }
-                                if (completion) completion(unlessError(articles, error), error);
+                                if (completion) completion(unlessError(std::move(articles), reply));
                             });
 }
 
@@ -211,7 +208,6 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
         apiPathForSubcategoryIDAndOffset(kSubcategoryPath, subcategoryID, offset),
         [completion = std::move(completion), subcategoryID](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            const Error error = errorOf(reply);
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
@@ -227,7 +223,7 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
                     return article;
                 });
             }
-            if (completion) completion(unlessError(articles, error), error);
+            if (completion) completion(unlessError(std::move(articles), reply));
         });
 }
 
@@ -236,13 +232,12 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
     asyncRequestWithAPIPath(apiPathForArticleIDAndSubcategoryID(kArticlePath, articleID, subcategoryID),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 ArticlePtr article;
                                 if (json && json->is_object()) {
                                     article = Article::articleWithData(*json);
                                     SettingsManager::sharedManager().addArticle(article);
                                 }
-                                if (completion) completion(unlessError(article, error), error);
+                                if (completion) completion(unlessError(std::move(article), reply));
                             });
 }
 
@@ -251,7 +246,6 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
         apiPathForProviderAndSearchString(kSearchPath, SettingsManager::sharedManager().providerName(), searchString),
         [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            const Error error = errorOf(reply);
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
@@ -264,7 +258,7 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
                     return article;
                 });
             }
-            if (completion) completion(unlessError(articles, error), error);
+            if (completion) completion(unlessError(std::move(articles), reply));
         });
 }
 
@@ -274,11 +268,10 @@ void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, New
     asyncRequestWithAPIPath(apiPathForNavigationID(kNewsTeamPath, navigationID),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 std::optional<std::vector<NewsTeamMemberPtr>> members;
                                 if (json && json->is_array())
                                     members = buildEach<NewsTeamMember>(*json, NewsTeamMember::newsTeamMemberWithData);
-                                if (completion) completion(unlessError(members, error), error);
+                                if (completion) completion(unlessError(std::move(members), reply));
                             });
 }
 
@@ -286,12 +279,11 @@ void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion
     asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, SettingsManager::sharedManager().providerName()),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                const Error error = errorOf(reply);
                                 std::optional<std::vector<AppDiscoveryItemPtr>> items;
                                 if (json && json->is_array())
                                     items =
                                         buildEach<AppDiscoveryItem>(*json, AppDiscoveryItem::appDiscoveryItemWithData);
-                                if (completion) completion(unlessError(items, error), error);
+                                if (completion) completion(unlessError(std::move(items), reply));
                             });
 }
 
@@ -300,13 +292,12 @@ void APIManager::getAppDataForAppID(const std::string& appID, AppDataCompletion 
                "lookup?id=" + platform::net::escapeUnreserved(appID);
     asyncRequestWithURLPath(url, [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
         const nlohmann::json* json = reply ? &reply.value() : nullptr;
-        const Error error = errorOf(reply);
         std::optional<nlohmann::json> record;
         if (json && json->is_object()) {
             const auto& results = platform::json::at(*json, "results");
             if (results.is_array() && !results.empty()) record = results.front();
         }
-        if (completion) completion(unlessError(record, error), error);
+        if (completion) completion(unlessError(std::move(record), reply));
     });
 }
 
@@ -321,19 +312,18 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
     std::weak_ptr<APIManager> weak = weak_from_this();
     asyncRequestWithAPIPath(path, [weak, latitude, longitude](platform::Result<nlohmann::json> reply) {
         const nlohmann::json* json = reply ? &reply.value() : nullptr;
-        const Error error = errorOf(reply);
         auto self = weak.lock();
         if (!self) return;
         // A reply that is not an object carries no weather: it fails like any other.
-        if (error || !json || !json->is_object()) {
+        if (!json || !json->is_object()) {
             self->isDownloadingWeather_ = false;
             return;
         }
         SettingsManager::sharedManager().getLocationfromLat(
             latitude, longitude,
-            [weak, latitude, longitude, weather = *json](std::optional<std::string> place,
-                                                         std::optional<platform::Error>) {
-                if (auto self = weak.lock()) self->storeWeather(latitude, longitude, weather, place);
+            [weak, latitude, longitude, weather = *json](platform::Result<std::optional<std::string>> place) {
+                if (auto self = weak.lock())
+                    self->storeWeather(latitude, longitude, weather, place.valueOr(std::nullopt));
             });
     });
 }
@@ -368,15 +358,15 @@ void APIManager::getWeatherDataForLocation(const std::string& place) {
         return;
     std::weak_ptr<APIManager> weak = weak_from_this();
     platform::location::Geocoder::shared()->geocodeAddressString(
-        place, [weak](std::vector<platform::location::Placemark> places, std::optional<platform::Error> error) {
+        place, [weak](platform::Result<std::vector<platform::location::Placemark>> places) {
             auto self = weak.lock();
             if (!self) return;
-            if (error) {
+            if (!places) {
                 platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
                 return;
             }
-            if (places.empty()) return;
-            const auto& coordinate = places.back().coordinate;
+            if (places->empty()) return;
+            const auto& coordinate = places->back().coordinate;
             self->isDownloadingWeather_ = false;
             self->getWeatherDataForLat(static_cast<float>(coordinate.latitude),
                                        static_cast<float>(coordinate.longitude));

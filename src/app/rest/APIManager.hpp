@@ -15,26 +15,28 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "app/model/Provider.hpp"
 #include "app/rest/ObjectManager.hpp"
-#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace app {
 
 /// The client of the station's news web service. Every request is a GET under the settings
 /// store's `webServiceBaseURL` (read afresh each time); replies are checked, parsed into
 /// records, registered in the settings store, and handed to the completion on the main
-/// thread. A completion gets a result only when there is no error; a missing completion
+/// thread. A completion gets the records or the request's error; a missing completion
 /// is allowed (the reply is still parsed and registered). Main thread only.
 class APIManager : public ObjectManager, public std::enable_shared_from_this<APIManager> {
 public:
-    using Error = std::optional<platform::Error>;
-    using ProviderCompletion = std::function<void(ProviderPtr, Error)>;
-    using ErrorCompletion = std::function<void(Error)>;
-    using NavigationItemCompletion = std::function<void(NavigationItemPtr, Error)>;
-    using ArticlesCompletion = std::function<void(std::optional<std::vector<ArticlePtr>>, Error)>;
-    using ArticleCompletion = std::function<void(ArticlePtr, Error)>;
-    using NewsTeamCompletion = std::function<void(std::optional<std::vector<NewsTeamMemberPtr>>, Error)>;
-    using AppDiscoveryCompletion = std::function<void(std::optional<std::vector<AppDiscoveryItemPtr>>, Error)>;
-    using AppDataCompletion = std::function<void(std::optional<nlohmann::json>, Error)>;
+    /// A list the service answered; absent when its reply was not a list.
+    template <typename Record>
+    using List = std::optional<std::vector<Record>>;
+    using ProviderCompletion = std::function<void(platform::Result<ProviderPtr>)>;
+    using DoneCompletion = std::function<void(platform::Result<void>)>;
+    using NavigationItemCompletion = std::function<void(platform::Result<NavigationItemPtr>)>;
+    using ArticlesCompletion = std::function<void(platform::Result<List<ArticlePtr>>)>;
+    using ArticleCompletion = std::function<void(platform::Result<ArticlePtr>)>;
+    using NewsTeamCompletion = std::function<void(platform::Result<List<NewsTeamMemberPtr>>)>;
+    using AppDiscoveryCompletion = std::function<void(platform::Result<List<AppDiscoveryItemPtr>>)>;
+    using AppDataCompletion = std::function<void(platform::Result<std::optional<nlohmann::json>>)>;
 
     static APIManager& sharedManager();
     /// Loads the cached weather into the settings store. Own it through a shared_ptr
@@ -46,7 +48,7 @@ public:
     /// The station record for the store's call letters (`name` is not used). A failed
     /// request answers the station saved by an earlier run for the same call letters.
     void getProvider(const std::string& name, ProviderCompletion completion);
-    void getNavigationForProvider(const std::string& name, ErrorCompletion completion);
+    void getNavigationForProvider(const std::string& name, DoneCompletion completion);
     /// The entry whose `content` is the address of the forecast video.
     void getWeatherForecastForProvider(const std::string& name, NavigationItemCompletion completion);
     /// Registers the page's articles and stores their ids on the navigation item.

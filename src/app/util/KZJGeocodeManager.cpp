@@ -45,22 +45,23 @@ KZJGeocodeManager::KZJGeocodeManager(std::shared_ptr<KZJGeocodeManagerDelegate> 
 
 void KZJGeocodeManager::performForwardGeocode(const std::string& text) {
     if (text.empty()) {
-        handleForwardGeocodeFailed(std::nullopt);
+        handleForwardGeocodeFailed(
+            {platform::location::kGeocoderErrorDomain, platform::location::kGeocodeBadInput, "No address to look up."});
         return;
     }
     std::weak_ptr<KZJGeocodeManager> weak = weak_from_this();
-    geocoder_->geocodeAddressString(
-        text, [weak](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error> error) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (error)
-                self->handleForwardGeocodeFailed(error);
-            else
-                self->handleForwardGeocodeGotPlacemarks(placemarks);
-        });
+    geocoder_->geocodeAddressString(text,
+                                    [weak](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
+                                        auto self = weak.lock();
+                                        if (!self) return;
+                                        if (!placemarks)
+                                            self->handleForwardGeocodeFailed(placemarks.error());
+                                        else
+                                            self->handleForwardGeocodeGotPlacemarks(*placemarks);
+                                    });
 }
 
-void KZJGeocodeManager::handleForwardGeocodeFailed(const std::optional<platform::Error>& error) {
+void KZJGeocodeManager::handleForwardGeocodeFailed(const platform::Error& error) {
     if (delegate_) delegate_->forwardGeocodeFailed(error);
 }
 
@@ -68,7 +69,8 @@ void KZJGeocodeManager::handleForwardGeocodeGotPlacemarks(
     const std::vector<platform::location::Placemark>& placemarks) {
     // The geocoder never answers no place without an error; should it, that is a failure.
     if (placemarks.empty()) {
-        handleForwardGeocodeFailed(std::nullopt);
+        handleForwardGeocodeFailed({platform::location::kGeocoderErrorDomain, platform::location::kGeocodeFoundNoResult,
+                                    "No place matches the address."});
         return;
     }
     const auto& place = placemarks.front();

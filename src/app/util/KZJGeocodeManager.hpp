@@ -18,8 +18,9 @@ public:
     virtual ~KZJGeocodeManagerDelegate() = default;
     virtual void forwardGeocodeSucceeded(const std::string& address,
                                          const platform::location::Coordinate& location) = 0;
-    /// `error` is none when there was nothing to look up.
-    virtual void forwardGeocodeFailed(const std::optional<platform::Error>& error) = 0;
+    /// The geocoder's error; an empty text is `kGeocodeBadInput` and an answer without a
+    /// place `kGeocodeFoundNoResult` (domain `kGeocoderErrorDomain`).
+    virtual void forwardGeocodeFailed(const platform::Error& error) = 0;
 };
 
 /// Turns a typed place (address, city, postal code) into a short address text and a
@@ -30,10 +31,10 @@ class KZJGeocodeManager : public std::enable_shared_from_this<KZJGeocodeManager>
 public:
     static std::shared_ptr<KZJGeocodeManager> create(std::shared_ptr<KZJGeocodeManagerDelegate> delegate);
 
-    /// An empty text fails at once (no error, no look-up); otherwise the geocoder's answer
-    /// reaches the delegate.
+    /// An empty text fails at once (no look-up); otherwise the geocoder's answer reaches the
+    /// delegate.
     void performForwardGeocode(const std::string& text);
-    void handleForwardGeocodeFailed(const std::optional<platform::Error>& error);
+    void handleForwardGeocodeFailed(const platform::Error& error);
     void handleForwardGeocodeGotPlacemarks(const std::vector<platform::location::Placemark>& placemarks);
 
     /// "" for none; the text, followed by one blank when `appendSpace` is set.

@@ -95,10 +95,10 @@ void SettingsManager::geocodeStationTown(const Provider& provider) {
     auto town = provider.city().textOr("(null)") + ", " + provider.state().textOr("(null)");
     std::weak_ptr<SettingsManager> weak = weak_from_this();
     platform::location::Geocoder::shared()->geocodeAddressString(
-        town, [weak](std::vector<platform::location::Placemark> places, std::optional<platform::Error> error) {
+        town, [weak](platform::Result<std::vector<platform::location::Placemark>> places) {
             auto self = weak.lock();
-            if (!self || error || places.empty()) return;
-            self->setCurrentCoordinate(places.back().coordinate);
+            if (!self || !places || places->empty()) return;
+            self->setCurrentCoordinate(places->back().coordinate);
         });
 }
 
@@ -508,14 +508,14 @@ void SettingsManager::setCurrentLocation(std::optional<std::string> location) {
 
 void SettingsManager::getLocationfromLat(float latitude, float longitude, LocationHandler handler) {
     platform::location::Geocoder::shared()->reverseGeocodeLocation(
-        {latitude, longitude}, [handler = std::move(handler)](std::vector<platform::location::Placemark> places,
-                                                              std::optional<platform::Error> error) {
+        {latitude, longitude},
+        [handler = std::move(handler)](platform::Result<std::vector<platform::location::Placemark>> places) {
             if (!handler) return;
-            if (error) return handler(std::nullopt, std::move(error));
-            if (places.empty()) return handler(std::nullopt, std::nullopt);
-            auto address = places.front().addressDictionary();
+            if (!places) return handler(places.error());
+            if (places->empty()) return handler(std::optional<std::string>());
+            auto address = places->front().addressDictionary();
             auto field = [&](const char* key) { return platform::json::stringOr(address, key, "(null)"); };
-            handler(field("City") + ", " + field("State"), std::nullopt);
+            handler(std::optional<std::string>(field("City") + ", " + field("State")));
         });
 }
 

@@ -22,6 +22,7 @@
 #include "engine/sdk/KZJSDK.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/location/Coordinate.hpp"
 
 namespace platform {
@@ -86,7 +87,9 @@ class SettingsManager : public Catalogue,
                         public std::enable_shared_from_this<SettingsManager>,
                         public engine::KZJSDKDelegate {
 public:
-    using LocationHandler = std::function<void(std::optional<std::string>, std::optional<platform::Error>)>;
+    /// The place's "City, State", none when the position is near no known place, or the
+    /// geocoder's error.
+    using LocationHandler = std::function<void(platform::Result<std::optional<std::string>>)>;
 
     static SettingsManager& sharedManager();
     /// Drops the process's store; the next `sharedManager` builds a fresh one from user

@@ -701,14 +701,13 @@ void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, dou
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
     const Coordinate requested{latitude, longitude};
     platform::location::Geocoder::shared()->reverseGeocodeLocation(
-        requested,
-        [weak, requested](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error>) {
+        requested, [weak, requested](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
             if (weak.expired()) return;
             // The geocoder answers on the main thread; the look-ups wait on the location
             // service (and on the user, through the network alert), so they run on a worker
             // and their replies are read where the store lives.
             std::optional<platform::location::Placemark> placemark;
-            if (!placemarks.empty()) placemark = placemarks.back();
+            if (placemarks && !placemarks->empty()) placemark = placemarks->back();
             platform::OperationQueue::global().addOperation([weak, requested, placemark] {
                 auto replies = fetchReverseGeocodedLocation(requested, placemark);
                 platform::dispatchMain([weak, replies = std::move(replies)] {

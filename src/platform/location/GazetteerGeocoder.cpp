@@ -198,9 +198,9 @@ void GazetteerGeocoder::geocodeAddressString(const std::string& address, Complet
     platform::dispatchMain([found = std::move(found), completion = std::move(completion)]() mutable {
         if (!completion) return;
         if (found.empty())
-            completion({}, noResult());
+            completion(noResult());
         else
-            completion(std::move(found), std::nullopt);
+            completion(std::move(found));
     });
 }
 
@@ -210,11 +210,11 @@ void GazetteerGeocoder::reverseGeocodeLocation(const Coordinate& coordinate, Com
     platform::dispatchMain([place, valid, completion = std::move(completion)] {
         if (!completion) return;
         if (!valid)
-            completion({}, platform::Error{kGeocoderErrorDomain, kGeocodeBadInput, "The coordinate is not valid."});
+            completion(platform::Error{kGeocoderErrorDomain, kGeocodeBadInput, "The coordinate is not valid."});
         else if (place)
-            completion({*place}, std::nullopt);
+            completion(std::vector<Placemark>{*place});
         else
-            completion({}, std::nullopt);
+            completion(std::vector<Placemark>{});
     });
 }
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/location/Coordinate.hpp"
 
 namespace platform::location {
@@ -42,7 +42,7 @@ enum GeocoderErrorCode : long {
 /// far from every known place answers no places and no error.
 class Geocoder {
 public:
-    using Completion = std::function<void(std::vector<Placemark>, std::optional<platform::Error>)>;
+    using Completion = std::function<void(platform::Result<std::vector<Placemark>>)>;
 
     virtual ~Geocoder() = default;
 

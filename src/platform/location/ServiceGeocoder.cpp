@@ -74,7 +74,7 @@ ServiceGeocoder::ServiceGeocoder(std::string baseURL) : baseURL_(std::move(baseU
 void ServiceGeocoder::geocodeAddressString(const std::string& address, Completion completion) {
     if (address.find_first_not_of(" \t\r\n") == std::string::npos) {
         platform::dispatchMain([completion = std::move(completion)] {
-            completion({}, geocoderError(kGeocodeBadInput, "No address to look up."));
+            completion(geocoderError(kGeocodeBadInput, "No address to look up."));
         });
         return;
     }
@@ -84,7 +84,7 @@ void ServiceGeocoder::geocodeAddressString(const std::string& address, Completio
 void ServiceGeocoder::reverseGeocodeLocation(const Coordinate& coordinate, Completion completion) {
     if (!isValid(coordinate)) {
         platform::dispatchMain([completion = std::move(completion)] {
-            completion({}, geocoderError(kGeocodeBadInput, "The position is not on the earth."));
+            completion(geocoderError(kGeocodeBadInput, "The position is not on the earth."));
         });
         return;
     }
@@ -104,23 +104,23 @@ void ServiceGeocoder::ask(std::string url, bool forward, Completion completion) 
     platform::net::HttpClient::shared().send(
         std::move(request), [forward, completion = std::move(completion)](platform::net::Reply reply) {
             if (!reply) {
-                completion({}, reply.error());
+                completion(reply.error());
                 return;
             }
             if (!reply->isSuccess()) {
-                completion({}, geocoderError(kGeocodeFoundNoResult, "The geocoding service answered no place."));
+                completion(geocoderError(kGeocodeFoundNoResult, "The geocoding service answered no place."));
                 return;
             }
             auto places = parseGeocoderReply(reply->body);
             if (!places) {
-                completion({}, places.error());
+                completion(places.error());
                 return;
             }
             if (forward && places->empty()) {
-                completion({}, geocoderError(kGeocodeFoundNoResult, "No place matches the address."));
+                completion(geocoderError(kGeocodeFoundNoResult, "No place matches the address."));
                 return;
             }
-            completion(std::move(*places), std::nullopt);
+            completion(std::move(*places));
         });
 }
 

@@ -81,29 +81,26 @@ TEST_F(APIManagerTest, EveryOperationRequestsItsPathWithValuesKeptInOneSegment) 
         std::string target;
     };
     const Case cases[] = {
-        {[](APIManager& a, bool& d) { a.getProvider("ignored", [&](auto, auto) { d = true; }); },
-         "/ws/v2/news/provider/QZX"},
+        {[](APIManager& a, bool& d) { a.getProvider("ignored", [&](auto) { d = true; }); }, "/ws/v2/news/provider/QZX"},
         {[](APIManager& a, bool& d) { a.getNavigationForProvider("x", [&](auto) { d = true; }); },
          "/ws/v2/news/navigation/QZX"},
-        {[](APIManager& a, bool& d) { a.getWeatherForecastForProvider("x", [&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getWeatherForecastForProvider("x", [&](auto) { d = true; }); },
          "/ws/v2/news/weather_forecast/QZX"},
-        {[](APIManager& a, bool& d) {
-             a.getNavigationArticlesForNavigationID("12", 20, [&](auto, auto) { d = true; });
-         },
+        {[](APIManager& a, bool& d) { a.getNavigationArticlesForNavigationID("12", 20, [&](auto) { d = true; }); },
          "/ws/v2/news/navigation_articles/12/20"},
-        {[](APIManager& a, bool& d) { a.getArticlesForSubcategoryID("7", 40, [&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getArticlesForSubcategoryID("7", 40, [&](auto) { d = true; }); },
          "/ws/v2/news/sub_category/7/40"},
-        {[](APIManager& a, bool& d) { a.getArticleForArticleID("a/../b", "5", [&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getArticleForArticleID("a/../b", "5", [&](auto) { d = true; }); },
          "/ws/v2/news/article/a%2F..%2Fb/5"},
-        {[](APIManager& a, bool& d) { a.getNewsTeamForNavigationID("..", [&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getNewsTeamForNavigationID("..", [&](auto) { d = true; }); },
          "/ws/v2/news/news_team/%2E%2E"},
         {[](APIManager& a, bool& d) {
-             a.getSearchResultsForSearchString("snow day & more/less", [&](auto, auto) { d = true; });
+             a.getSearchResultsForSearchString("snow day & more/less", [&](auto) { d = true; });
          },
          "/ws/v2/news/search/QZX/snow%20day%20%26%20more%2Fless"},
-        {[](APIManager& a, bool& d) { a.getAppDiscoveryWithCompletion([&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getAppDiscoveryWithCompletion([&](auto) { d = true; }); },
          "/ws/v2/news/app_discovery/QZX/ios"},
-        {[](APIManager& a, bool& d) { a.getAppDataForAppID("12&x=1", [&](auto, auto) { d = true; }); },
+        {[](APIManager& a, bool& d) { a.getAppDataForAppID("12&x=1", [&](auto) { d = true; }); },
          "/store/lookup?id=12%26x%3D1"},
     };
     for (const auto& c : cases) {
@@ -164,9 +161,9 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
     waitFor(done);
     EXPECT_EQ(fragment, json(42));
     done = false;
-    api_->getNavigationArticlesForNavigationID("3", 0, [&](auto articles, auto error) {
-        EXPECT_FALSE(articles);
-        EXPECT_FALSE(error);
+    api_->getNavigationArticlesForNavigationID("3", 0, [&](auto articles) {
+        ASSERT_TRUE(articles) << "a reply that is no list is not a failure";
+        EXPECT_FALSE(*articles);
         done = true;
     });
     waitFor(done);
@@ -176,8 +173,8 @@ TEST_F(APIManagerTest, NoServerReadsAsStatusZero) {
     pointAt("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
     std::optional<platform::Error> error;
     bool done = false;
-    api_->getNavigationForProvider("x", [&](auto e) {
-        error = e;
+    api_->getNavigationForProvider("x", [&](platform::Result<void> loaded) {
+        if (!loaded) error = loaded.error();
         done = true;
     });
     waitFor(done);
@@ -199,8 +196,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     serve("/ws/v2/news/search/QZX/fair", {200, R"([{"article_id":"4","sub_category_id":"120"}, [1]])"});
 
     bool done = false;
-    api_->getNavigationForProvider("QZX", [&](auto error) {
-        EXPECT_FALSE(error);
+    api_->getNavigationForProvider("QZX", [&](platform::Result<void> loaded) {
+        EXPECT_TRUE(loaded);
         done = true;
     });
     waitFor(done);
@@ -208,8 +205,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
 
     std::optional<std::vector<app::ArticlePtr>> page;
     done = false;
-    api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles, auto) {
-        page = articles;
+    api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles) {
+        page = articles.valueOr(std::nullopt);
         done = true;
     });
     waitFor(done);
@@ -219,8 +216,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     EXPECT_EQ(store().navigationItems()->at("12")->articleIDs(), (std::vector<std::string>{"1", "2"}));
 
     done = false;
-    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles, auto) {
-        page = articles;
+    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles) {
+        page = articles.valueOr(std::nullopt);
         done = true;
     });
     waitFor(done);
@@ -228,8 +225,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     EXPECT_EQ(page->front()->subcategoryID(), "130") << "then the requested one";
 
     done = false;
-    api_->getSearchResultsForSearchString("fair", [&](auto articles, auto) {
-        page = articles;
+    api_->getSearchResultsForSearchString("fair", [&](auto articles) {
+        page = articles.valueOr(std::nullopt);
         done = true;
     });
     waitFor(done);
@@ -245,8 +242,8 @@ TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused)
                     {"article_id":-42,"sub_category_id":"120"}])"});
     std::optional<std::vector<app::ArticlePtr>> page;
     bool done = false;
-    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles, auto) {
-        page = articles;
+    api_->getArticlesForSubcategoryID("130", 0, [&](auto articles) {
+        page = articles.valueOr(std::nullopt);
         done = true;
     });
     waitFor(done);
@@ -256,7 +253,7 @@ TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused)
     EXPECT_EQ(ids, (std::vector<std::optional<std::string>>{"12345678901234567890", std::nullopt, "-42"}));
 
     done = false;
-    api_->getArticleForArticleID(*ids.front(), "120", [&](auto, auto) { done = true; });
+    api_->getArticleForArticleID(*ids.front(), "120", [&](auto) { done = true; });
     waitFor(done);
     EXPECT_EQ(targets().back(), "/ws/v2/news/article/12345678901234567890/120");
 }
@@ -275,9 +272,11 @@ TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory
     long long grown = 0;
     {
         testing_support::ResidentPeak peak;
-        api_->getArticlesForSubcategoryID("130", 0, [&](auto result, auto error) {
-            articles = result;
-            failure = error;
+        api_->getArticlesForSubcategoryID("130", 0, [&](auto result) {
+            if (result)
+                articles = *result;
+            else
+                failure = result.error();
             done = true;
         });
         waitFor(done);
@@ -300,9 +299,11 @@ TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) 
         std::optional<std::vector<app::ArticlePtr>> page;
         std::optional<platform::Error> error;
         bool done = false;
-        api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles, auto e) {
-            page = articles;
-            error = e;
+        api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles) {
+            if (articles)
+                page = *articles;
+            else
+                error = articles.error();
             done = true;
         });
         waitFor(done);
@@ -330,8 +331,11 @@ TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
         bool done = false;
-        api_->getProvider("", [&](auto provider, auto error) {
-            result = {provider, error};
+        api_->getProvider("", [&](platform::Result<app::ProviderPtr> provider) {
+            if (provider)
+                result.first = *provider;
+            else
+                result.second = provider.error();
             done = true;
         });
         EXPECT_TRUE(runUntil([&] { return done; }));
@@ -364,8 +368,11 @@ TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
         bool done = false;
-        api_->getProvider("", [&](auto provider, auto error) {
-            result = {provider, error};
+        api_->getProvider("", [&](platform::Result<app::ProviderPtr> provider) {
+            if (provider)
+                result.first = *provider;
+            else
+                result.second = provider.error();
             done = true;
         });
         EXPECT_TRUE(runUntil([&] { return done; }));
@@ -475,9 +482,9 @@ TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {
     for (const auto& c : cases) {
         serve("/store/lookup", {200, c.body});
         bool done = false;
-        api_->getAppDataForAppID("55", [&](auto record, auto error) {
-            EXPECT_EQ(record, c.record) << c.body;
-            EXPECT_FALSE(error);
+        api_->getAppDataForAppID("55", [&](auto record) {
+            ASSERT_TRUE(record) << c.body;
+            EXPECT_EQ(*record, c.record) << c.body;
             done = true;
         });
         waitFor(done);

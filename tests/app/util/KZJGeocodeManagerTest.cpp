@@ -18,7 +18,7 @@ struct Recorder : app::KZJGeocodeManagerDelegate {
         ++calls;
         address = text;
     }
-    void forwardGeocodeFailed(const std::optional<platform::Error>& failure) override {
+    void forwardGeocodeFailed(const platform::Error& failure) override {
         ++calls;
         error = failure;
     }
@@ -61,11 +61,20 @@ TEST_F(KZJGeocodeManagerTest, FailuresAndPlacesWithoutParts) {
     auto manager = app::KZJGeocodeManager::create(recorder);
     manager->performForwardGeocode("");
     EXPECT_EQ(recorder->calls, 1) << "an empty text fails at once";
-    EXPECT_FALSE(recorder->error);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->code, platform::location::kGeocodeBadInput);
 
     manager->performForwardGeocode("Nowhere, ZZ");
     ASSERT_TRUE(runUntil([&] { return recorder->calls == 2; }));
-    EXPECT_TRUE(recorder->error);
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->domain, platform::location::kGeocoderErrorDomain);
+    EXPECT_EQ(recorder->error->code, platform::location::kGeocodeFoundNoResult);
+    EXPECT_FALSE(recorder->error->description.empty());
+
+    recorder->error.reset();
+    manager->handleForwardGeocodeGotPlacemarks({});
+    ASSERT_TRUE(recorder->error) << "an answer without a place is a failure";
+    EXPECT_EQ(recorder->error->code, platform::location::kGeocodeFoundNoResult);
 
     Placemark noState;
     noState.city = "Springfield";

@@ -178,7 +178,7 @@ TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
     EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01) << "an unknown town changes nothing";
 
     std::optional<std::string> place;
-    store().getLocationfromLat(39.78f, -89.65f, [&](auto text, auto) { place = text; });
+    store().getLocationfromLat(39.78f, -89.65f, [&](auto text) { place = text.valueOr(std::nullopt); });
     ASSERT_TRUE(runUntil([&] { return place.has_value(); }));
     EXPECT_EQ(place, "Springfield, IL");
 }

@@ -48,28 +48,28 @@ TEST_F(GazetteerGeocoderTest, ReverseSearchAndDeliveryOnTheMainLoop) {
     int calls = 0;
     std::vector<Placemark> places;
     std::optional<platform::Error> error;
-    geocoder.reverseGeocodeLocation({39.78, -89.65}, [&](auto p, auto e) {
+    auto record = [&](platform::Result<std::vector<Placemark>> answer) {
         ++calls;
-        places = p;
-        error = e;
-    });
+        places = answer.valueOr({});
+        error.reset();
+        if (!answer) error = answer.error();
+    };
+    geocoder.reverseGeocodeLocation({39.78, -89.65}, record);
     EXPECT_EQ(calls, 0) << "never during the call";
     loop().drain();
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].addressDictionary()["City"], "Springfield");
     EXPECT_EQ(places[0].addressDictionary()["State"], "IL");
 
-    geocoder.geocodeAddressString("Atlantis", [&](auto p, auto e) {
-        places = p;
-        error = e;
-    });
+    geocoder.geocodeAddressString("Atlantis", record);
     loop().drain();
     EXPECT_TRUE(places.empty());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, kGeocodeFoundNoResult);
 
-    geocoder.reverseGeocodeLocation({120, 0}, [&](auto, auto e) { error = e; });
+    geocoder.reverseGeocodeLocation({120, 0}, record);
     loop().drain();
+    ASSERT_TRUE(error);
     EXPECT_EQ(error->code, kGeocodeBadInput);
 }
 

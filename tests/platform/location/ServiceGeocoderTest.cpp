@@ -31,8 +31,12 @@ protected:
     Answer forward(const std::string& text) {
         Answer answer;
         ServiceGeocoder(demo::DemoGeocoderService::serviceURL(service_))
-            .geocodeAddressString(text, [&](std::vector<Placemark> places, std::optional<platform::Error> error) {
-                answer = {true, std::move(places), std::move(error)};
+            .geocodeAddressString(text, [&](platform::Result<std::vector<Placemark>> places) {
+                answer.arrived = true;
+                if (places)
+                    answer.places = std::move(*places);
+                else
+                    answer.error = places.error();
             });
         EXPECT_FALSE(answer.arrived) << "never during the call";
         EXPECT_TRUE(runUntil([&] { return answer.arrived; }));
@@ -68,8 +72,11 @@ TEST_F(ServiceGeocoderTest, ForwardAnswersPlacesAndTheStreetTyped) {
 TEST_F(ServiceGeocoderTest, ReverseAnswersTheNearestPlaceOrNone) {
     ServiceGeocoder geocoder(demo::DemoGeocoderService::serviceURL(service_));
     std::vector<std::pair<std::vector<Placemark>, std::optional<platform::Error>>> answers;
-    auto record = [&](std::vector<Placemark> places, std::optional<platform::Error> error) {
-        answers.emplace_back(std::move(places), std::move(error));
+    auto record = [&](platform::Result<std::vector<Placemark>> places) {
+        if (places)
+            answers.emplace_back(std::move(*places), std::nullopt);
+        else
+            answers.emplace_back(std::vector<Placemark>{}, places.error());
     };
     geocoder.reverseGeocodeLocation({39.80, -89.64}, record);
     geocoder.reverseGeocodeLocation({0, 0}, record);
@@ -83,8 +90,8 @@ TEST_F(ServiceGeocoderTest, AFailingServiceIsAnError) {
     ServiceGeocoder geocoder(service_.baseUrl() + "/nothing-here");
     std::optional<platform::Error> error;
     bool arrived = false;
-    geocoder.geocodeAddressString("Springfield", [&](std::vector<Placemark>, std::optional<platform::Error> e) {
-        error = std::move(e);
+    geocoder.geocodeAddressString("Springfield", [&](platform::Result<std::vector<Placemark>> places) {
+        if (!places) error = places.error();
         arrived = true;
     });
     ASSERT_TRUE(runUntil([&] { return arrived; }));

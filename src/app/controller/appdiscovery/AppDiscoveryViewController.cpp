@@ -100,11 +100,12 @@ void AppDiscoveryViewController::getAppList() {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     auto& api = APIManager::sharedManager();
     api.getAppDiscoveryWithCompletion(
-        [weak, generation](std::optional<std::vector<AppDiscoveryItemPtr>> items, APIManager::Error error) {
+        [weak, generation](platform::Result<APIManager::List<AppDiscoveryItemPtr>> answer) {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
             platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-            if (error || !items || items->empty()) {
+            const auto items = answer.valueOr(std::nullopt);
+            if (!items || items->empty()) {
                 self->updateTable();
                 return;
             }
@@ -112,10 +113,11 @@ void AppDiscoveryViewController::getAppList() {
                 const auto item = (*items)[position];
                 APIManager::sharedManager().getAppDataForAppID(
                     item->appID().value_or(""),
-                    [weak, generation, item, position](std::optional<nlohmann::json> record, APIManager::Error error) {
+                    [weak, generation, item, position](platform::Result<std::optional<nlohmann::json>> answer) {
                         auto self = weak.lock();
                         // No reply: the app is left out. An answer of an earlier visit too.
-                        if (!self || error || generation != self->requestGeneration_) return;
+                        if (!self || !answer || generation != self->requestGeneration_) return;
+                        const auto& record = *answer;
                         if (!record || !record->is_object()) {
                             self->updateTable();
                             return;

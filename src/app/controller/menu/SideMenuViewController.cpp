@@ -560,12 +560,12 @@ void SideMenuViewController::onSearchSubmit(const std::string& text) {
         first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     std::weak_ptr<SideMenuViewController> weak = std::static_pointer_cast<SideMenuViewController>(shared_from_this());
     APIManager::sharedManager().getSearchResultsForSearchString(
-        trimmed, [weak](std::optional<std::vector<ArticlePtr>> reply, APIManager::Error error) {
+        trimmed, [weak](platform::Result<APIManager::List<ArticlePtr>> reply) {
             auto self = weak.lock();
             if (!self) return;
-            std::vector<ArticlePtr> articles = reply.value_or(std::vector<ArticlePtr>{});
+            std::vector<ArticlePtr> articles = reply.valueOr(std::nullopt).value_or(std::vector<ArticlePtr>{});
             std::erase(articles, nullptr);
-            if (!error && !articles.empty()) {
+            if (!articles.empty()) {
                 self->showNoSearchResultsMessage(false, std::nullopt);
                 std::stable_sort(articles.begin(), articles.end(), [](const ArticlePtr& a, const ArticlePtr& b) {
                     return a->updatedDate().value_or(platform::Date{}) > b->updatedDate().value_or(platform::Date{});
@@ -576,7 +576,7 @@ void SideMenuViewController::onSearchSubmit(const std::string& text) {
                 return;
             }
             self->showNoSearchResultsMessage(
-                true, string::localizedOrEmpty(error ? "error_search_query" : "message_no_search_results"));
+                true, string::localizedOrEmpty(!reply ? "error_search_query" : "message_no_search_results"));
             self->searchResultsTableView_->setHidden(true);
         });
 }

@@ -345,11 +345,11 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
     std::weak_ptr<NewsFeedViewController> weak = self();
     APIManager::sharedManager().getNavigationArticlesForNavigationID(
         item->navigationID().value_or(""), chain->offset,
-        [weak, chain, item, continuing](std::optional<std::vector<ArticlePtr>> articles, APIManager::Error error) {
-            chain->record(articles, static_cast<bool>(error));
+        [weak, chain, item, continuing](platform::Result<APIManager::List<ArticlePtr>> articles) {
+            chain->record(articles);
             auto s = weak.lock();
             if (!s) return;
-            if (error && item->subcategoryItems() && !item->subcategoryItems()->empty()) {
+            if (!articles && item->subcategoryItems() && !item->subcategoryItems()->empty()) {
                 // An older chain stays quiet: the newest one speaks for the screen.
                 if (chain->id == s->latestChain_) {
                     s->showAlertWithTitle(kErrorTitle, kErrorMessage);
@@ -376,8 +376,8 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
     std::weak_ptr<NewsFeedViewController> weak = self();
     APIManager::sharedManager().getArticlesForSubcategoryID(
         item->subcategoryID().value_or(""), chain->offset,
-        [weak, chain](std::optional<std::vector<ArticlePtr>> articles, APIManager::Error error) {
-            chain->record(articles, static_cast<bool>(error));
+        [weak, chain](platform::Result<APIManager::List<ArticlePtr>> articles) {
+            chain->record(articles);
             auto s = weak.lock();
             if (!s) return;
             ++chain->numSectionArticlesRetrieved;
@@ -393,10 +393,10 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
         });
 }
 
-void NewsFeedViewController::Chain::record(const std::optional<std::vector<ArticlePtr>>& articles, bool failed) {
-    requestFailed = requestFailed || failed || !articles;
-    if (!articles) return;
-    for (const auto& article : *articles)
+void NewsFeedViewController::Chain::record(const platform::Result<APIManager::List<ArticlePtr>>& articles) {
+    requestFailed = requestFailed || !articles || !*articles;
+    if (!articles || !*articles) return;
+    for (const auto& article : **articles)
         if (article && article->articleID()) fetchedIDs.insert(*article->articleID());
 }
 
@@ -538,11 +538,12 @@ void NewsFeedViewController::getArticleWithArticleID(const std::string& articleI
     auto progress = alertView_;
     std::weak_ptr<NewsFeedViewController> weak = self();
     APIManager::sharedManager().getArticleForArticleID(
-        articleID, subcategoryID, [weak, progress](ArticlePtr article, APIManager::Error error) {
+        articleID, subcategoryID, [weak, progress](platform::Result<ArticlePtr> answer) {
             auto s = weak.lock();
             if (!s) return;
             s->setNetworkActivity(false);
-            if (error || !article) {
+            const ArticlePtr article = answer.valueOr(nullptr);
+            if (!article) {
                 if (progress->isVisible()) progress->dismissWithClickedButtonIndex(0, false);
                 s->alertView_ =
                     AlertView::create("", kUnavailableMessage, std::weak_ptr<AlertViewDelegate>(s), "OK", {});

@@ -18,6 +18,7 @@
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/rest/APIManager.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/NativeAd.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -146,7 +147,7 @@ private:
         /// Ids of the articles the chain's requests returned, and whether one failed.
         std::set<std::string> fetchedIDs;
         bool requestFailed = false;
-        void record(const std::optional<std::vector<ArticlePtr>>& articles, bool failed);
+        void record(const platform::Result<APIManager::List<ArticlePtr>>& articles);
     };
     using ChainPtr = std::shared_ptr<Chain>;
 

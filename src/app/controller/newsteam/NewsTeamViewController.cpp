@@ -135,13 +135,12 @@ void NewsTeamViewController::onCenterPanelShowComplete() {
     const unsigned generation = ++requestGeneration_;
     std::weak_ptr<NewsTeamViewController> weak = self();
     APIManager::sharedManager().getNewsTeamForNavigationID(
-        navigationID_,
-        [weak, generation](std::optional<std::vector<NewsTeamMemberPtr>> members, APIManager::Error error) {
+        navigationID_, [weak, generation](platform::Result<APIManager::List<NewsTeamMemberPtr>> members) {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
             setNetworkActivity(false);
-            if (error || !members) return;
-            self->showMembers(std::move(*members));
+            if (!members || !*members) return;
+            self->showMembers(std::move(**members));
         });
 }
 

@@ -540,8 +540,8 @@ void TrafficViewController::locationManagerDidUpdateLocations(
     SettingsManager::sharedManager().setCurrentCoordinate(location.coordinate);
     SettingsManager::sharedManager().getLocationfromLat(
         static_cast<float>(location.coordinate.latitude), static_cast<float>(location.coordinate.longitude),
-        [](std::optional<std::string> place, std::optional<platform::Error> error) {
-            if (!error && place) SettingsManager::sharedManager().setCurrentLocation(place);
+        [](platform::Result<std::optional<std::string>> place) {
+            if (place && *place) SettingsManager::sharedManager().setCurrentLocation(*place);
         });
 }
 

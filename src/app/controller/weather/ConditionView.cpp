@@ -337,15 +337,15 @@ void ConditionView::changeLocation(const std::string& place) {
     geocoder_ = platform::location::Geocoder::shared();
     std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
     geocoder_->geocodeAddressString(
-        place, [weak](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error> error) {
+        place, [weak](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
             auto panel = weak.lock();
             if (!panel) return;
-            if (error) {
+            if (!placemarks) {
                 platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
                 return;
             }
-            if (placemarks.empty()) return;
-            const auto coordinate = placemarks.back().coordinate;
+            if (placemarks->empty()) return;
+            const auto coordinate = placemarks->back().coordinate;
             panel->isDownloading_ = true;
             // A newer request restarts the wait, so an older timer never ends the newer one.
             panel->cancelLocationTimeout();

@@ -77,18 +77,19 @@ void WeatherViewController::viewDidLoad() {
 
 void WeatherViewController::requestForecastVideo() {
     std::weak_ptr<WeatherViewController> weak = self();
-    APIManager::sharedManager().getWeatherForecastForProvider(SettingsManager::sharedManager().providerName(),
-                                                              [weak](NavigationItemPtr item, APIManager::Error error) {
-                                                                  auto screen = weak.lock();
-                                                                  if (!screen) return;
-                                                                  if (!error && item) {
-                                                                      auto article = std::make_shared<Article>();
-                                                                      article->setVideoURL(item->content());
-                                                                      article->setNavigationID(item->navigationID());
-                                                                      screen->weatherForecastArticle_ = article;
-                                                                  }
-                                                                  screen->addWatchButton();
-                                                              });
+    APIManager::sharedManager().getWeatherForecastForProvider(
+        SettingsManager::sharedManager().providerName(), [weak](platform::Result<NavigationItemPtr> answer) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            const NavigationItemPtr item = answer.valueOr(nullptr);
+            if (item) {
+                auto article = std::make_shared<Article>();
+                article->setVideoURL(item->content());
+                article->setNavigationID(item->navigationID());
+                screen->weatherForecastArticle_ = article;
+            }
+            screen->addWatchButton();
+        });
 }
 
 void WeatherViewController::addWatchButton() {
@@ -278,11 +279,10 @@ void WeatherViewController::locationManagerDidUpdateLocations(
     reverseGeocoder_ = platform::location::Geocoder::shared();
     std::weak_ptr<WeatherViewController> weak = self();
     reverseGeocoder_->reverseGeocodeLocation(
-        location.coordinate,
-        [weak](std::vector<platform::location::Placemark> placemarks, std::optional<platform::Error> error) {
+        location.coordinate, [weak](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
             auto screen = weak.lock();
-            if (!screen || error || placemarks.empty()) return;
-            const auto& zip = placemarks.front().postalCode;
+            if (!screen || !placemarks || placemarks->empty()) return;
+            const auto& zip = placemarks->front().postalCode;
             // An absent postal code is the station's place, as a nil one is.
             screen->downloadWeatherData(zip.empty() ? std::nullopt : std::optional<std::string>(zip));
         });

@@ -44,7 +44,7 @@ protected:
     void loadStation() {
         auto api = std::make_shared<app::APIManager>();
         bool provider = false, navigation = false;
-        api->getProvider("", [&](auto, auto) { provider = true; });
+        api->getProvider("", [&](auto) { provider = true; });
         ASSERT_TRUE(runUntil([&] { return provider; }));
         api->getNavigationForProvider("", [&](auto) { navigation = true; });
         ASSERT_TRUE(runUntil([&] { return navigation; }));
