@@ -85,7 +85,7 @@ void AdManager::nativeAdDidFetch(platform::ads::NativeAd& ad) {
     if (auto delegate = delegate_.lock()) delegate->adIsAvailable(*this);
 }
 
-void AdManager::nativeAdDidFail(platform::ads::NativeAd& ad, long, const std::string&) {
+void AdManager::nativeAdDidFail(platform::ads::NativeAd& ad, const platform::Error&) {
     {
         std::lock_guard lock(mutex_);
         std::erase_if(adsFetching_, [&](const auto& a) { return a.get() == &ad; });

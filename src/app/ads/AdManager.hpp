@@ -47,7 +47,7 @@ public:
     std::size_t adsFetchingCount() const;
 
     void nativeAdDidFetch(platform::ads::NativeAd& ad) override;
-    void nativeAdDidFail(platform::ads::NativeAd& ad, long errorCode, const std::string& description) override;
+    void nativeAdDidFail(platform::ads::NativeAd& ad, const platform::Error& error) override;
 
 private:
     explicit AdManager(std::string adSpaceName) : adSpaceName_(std::move(adSpaceName)) {}

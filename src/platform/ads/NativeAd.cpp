@@ -81,32 +81,21 @@ void NativeAd::fetch() {
         } else if (response.status < 200 || response.status >= 300) {
             self->finish(makeError(kErrorNetwork, "The ad server answered with an error."));
         } else {
-            platform::Error error;
-            if (self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++, &error)) {
-                self->finish(std::nullopt);
-            } else {
-                // A reply that does not parse must not be answered again from the URL cache.
-                platform::net::HttpClient::shared().urlCache()->removeCachedResponse(documentURL);
-                self->finish(error);
-            }
+            auto loaded = self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++);
+            // A reply that does not parse must not be answered again from the URL cache.
+            if (!loaded) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(documentURL);
+            self->finish(std::move(loaded));
         }
     });
 }
 
-bool NativeAd::loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick,
-                         platform::Error* error) {
-    auto fail = [&](const char* why) {
-        if (error) *error = makeError(kErrorBadResponse, why);
-        return false;
-    };
+platform::Result<void> NativeAd::loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick) {
+    auto fail = [](const char* why) { return makeError(kErrorBadResponse, why); };
     auto document = platform::json::parse(body);
     if (!document) return fail("The ad reply is not JSON.");
     const auto& ads = platform::json::at(*document, "ads");
     if (!ads.is_array()) return fail("The ad reply holds no list of ads.");
-    if (ads.empty()) {
-        if (error) *error = makeError(kErrorNoFill, "The ad server has no ad for this space.");
-        return false;
-    }
+    if (ads.empty()) return makeError(kErrorNoFill, "The ad server has no ad for this space.");
     const auto& entry = ads[pick % ads.size()];
     const auto& assets = platform::json::at(entry, "assets");
     if (!entry.is_object() || !assets.is_array()) return fail("The ad has no assets.");
@@ -129,18 +118,18 @@ bool NativeAd::loadReply(std::string_view body, std::string_view documentURL, st
     if (!(ttl > 0)) ttl = kDefaultTimeToLive;
     expiresAt_ = platform::RunLoop::main().now() + platform::seconds(ttl);
     ready_ = true;
-    return true;
+    return {};
 }
 
-void NativeAd::finish(std::optional<platform::Error> error) {
+void NativeAd::finish(platform::Result<void> fetched) {
     fetching_ = false;
-    ready_ = !error;
+    ready_ = fetched.ok();
     auto delegate = delegate_.lock();
     if (!delegate) return;
-    if (error)
-        delegate->nativeAdDidFail(*this, error->code, error->description);
-    else
+    if (fetched)
         delegate->nativeAdDidFetch(*this);
+    else
+        delegate->nativeAdDidFail(*this, fetched.error());
 }
 
 void NativeAd::setTrackingView(const std::shared_ptr<platform::ui::View>& view) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.hpp"
-#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::ui {
 class GestureRecognizer;
@@ -25,10 +25,9 @@ class NativeAdDelegate {
 public:
     virtual ~NativeAdDelegate() = default;
     virtual void nativeAdDidFetch(NativeAd& ad) { (void)ad; }
-    virtual void nativeAdDidFail(NativeAd& ad, long errorCode, const std::string& description) {
+    virtual void nativeAdDidFail(NativeAd& ad, const platform::Error& error) {
         (void)ad;
-        (void)errorCode;
-        (void)description;
+        (void)error;
     }
 };
 
@@ -79,13 +78,12 @@ public:
 
     /// Reads an ad-server reply fetched from `documentURL` and takes the entry at `pick`
     /// (modulo the number of ads). Relative picture addresses ("sec..." assets) resolve
-    /// against the document's address. False, with `error` set, for a document that holds
-    /// no usable ad.
-    bool loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick, platform::Error* error);
+    /// against the document's address. An error for a document that holds no usable ad.
+    platform::Result<void> loadReply(std::string_view body, std::string_view documentURL, std::uint64_t pick);
 
 private:
     explicit NativeAd(std::string adSpaceName);
-    void finish(std::optional<platform::Error> error);
+    void finish(platform::Result<void> fetched);
 
     std::string adSpaceName_;
     std::weak_ptr<NativeAdDelegate> delegate_;

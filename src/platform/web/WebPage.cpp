@@ -100,8 +100,14 @@ struct PageSignals {
                                                     WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
         if (cancelled || interrupted) return FALSE;
         page->loadFailed_ = true;
-        if (page->callbacks_.didFailLoad)
-            page->callbacks_.didFailLoad(error && error->message ? error->message : "load failed");
+        if (page->callbacks_.didFailLoad) {
+            platform::Error failure{kWebErrorDomain, kErrorLoadFailed, "load failed"};
+            if (error) {
+                if (error->message) failure.description = error->message;
+                failure.userInfo = {{"engineDomain", g_quark_to_string(error->domain)}, {"engineCode", error->code}};
+            }
+            page->callbacks_.didFailLoad(failure);
+        }
         // Handled: the engine's own error page would show the user its raw message (a host
         // name that did not resolve); the page's owner says what went wrong in plain words.
         return TRUE;
@@ -113,7 +119,8 @@ struct PageSignals {
         auto* page = static_cast<WebPage*>(data);
         page->loadFailed_ = true;
         page->loadOutstanding_ = false;
-        if (page->callbacks_.didFailLoad) page->callbacks_.didFailLoad("the web process ended");
+        if (page->callbacks_.didFailLoad)
+            page->callbacks_.didFailLoad({kWebErrorDomain, kErrorProcessEnded, "the web process ended"});
     }
 
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

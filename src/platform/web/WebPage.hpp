@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.hpp"
+
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::web {
@@ -21,6 +23,12 @@ struct NavigationRequest {
     bool newWindow = false;
 };
 
+/// Domain of a page's load failures: `kErrorLoadFailed` (the engine's own domain and code
+/// in the user information, "engineDomain" and "engineCode") or `kErrorProcessEnded`.
+inline constexpr const char* kWebErrorDomain = "platform.web";
+inline constexpr long kErrorLoadFailed = 1;
+inline constexpr long kErrorProcessEnded = 2;
+
 /// What a page reports while it loads. All calls come on the main thread.
 struct WebPageCallbacks {
     /// Answers whether the request may load (true: load). Unset: everything loads.
@@ -28,7 +36,7 @@ struct WebPageCallbacks {
     std::function<void()> didStartLoad;
     /// A load ends with exactly one of these two.
     std::function<void()> didFinishLoad;
-    std::function<void(const std::string& description)> didFailLoad;
+    std::function<void(const platform::Error& error)> didFailLoad;
     /// The page's content or size changed and a fresh snapshot is available.
     std::function<void()> didUpdateSnapshot;
 };

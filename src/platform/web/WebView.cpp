@@ -47,8 +47,8 @@ void WebView::attach(std::shared_ptr<WebPage> page) {
     callbacks.didFinishLoad = [this] {
         if (auto d = delegate()) d->webViewDidFinishLoad(*this);
     };
-    callbacks.didFailLoad = [this](const std::string& description) {
-        if (auto d = delegate()) d->webViewDidFailLoad(*this, description);
+    callbacks.didFailLoad = [this](const platform::Error& error) {
+        if (auto d = delegate()) d->webViewDidFailLoad(*this, error);
     };
     callbacks.didUpdateSnapshot = [this] { setNeedsDisplay(); };
     page_->setCallbacks(std::move(callbacks));

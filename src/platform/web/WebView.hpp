@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Error.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/web/WebPage.hpp"
 
@@ -21,7 +22,7 @@ public:
     /// A main-frame load started.
     virtual void webViewDidStartLoad(WebView&) {}
     virtual void webViewDidFinishLoad(WebView&) {}
-    virtual void webViewDidFailLoad(WebView&, const std::string& /*description*/) {}
+    virtual void webViewDidFailLoad(WebView&, const platform::Error& /*error*/) {}
 };
 
 /// A view showing one web page: what the page draws is composited into the view tree from

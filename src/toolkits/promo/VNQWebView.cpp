@@ -358,11 +358,9 @@ void VNQWebView::webViewDidFinishLoad(WebView& window) {
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
 
-void VNQWebView::webViewDidFailLoad(WebView&, const std::string& description) {
+void VNQWebView::webViewDidFailLoad(WebView&, const platform::Error& error) {
     isLoading_ = false;
-    if (auto d = delegate())
-        d->webViewDidFailLoadWithError(*this,
-                                       platform::Error{"platform.web", 0, description, nlohmann::json::object()});
+    if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, error);
 }
 
 }  // namespace promo

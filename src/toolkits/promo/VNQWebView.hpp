@@ -70,7 +70,7 @@ public:
     bool webViewShouldStartLoad(platform::web::WebView& window, const platform::web::NavigationRequest&) override;
     void webViewDidStartLoad(platform::web::WebView&) override;
     void webViewDidFinishLoad(platform::web::WebView& window) override;
-    void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+    void webViewDidFailLoad(platform::web::WebView&, const platform::Error& error) override;
 
 private:
     struct Window {

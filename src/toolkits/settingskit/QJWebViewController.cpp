@@ -79,7 +79,7 @@ void QJWebViewController::webViewDidFinishLoad(platform::web::WebView& webView) 
     toolBar_->setIdle();
 }
 
-void QJWebViewController::webViewDidFailLoad(platform::web::WebView&, const std::string&) {
+void QJWebViewController::webViewDidFailLoad(platform::web::WebView&, const platform::Error&) {
     toolBar_->setIdle();
 }
 

@@ -32,7 +32,7 @@ public:
 
     void webViewDidStartLoad(platform::web::WebView&) override;
     void webViewDidFinishLoad(platform::web::WebView&) override;
-    void webViewDidFailLoad(platform::web::WebView&, const std::string& description) override;
+    void webViewDidFailLoad(platform::web::WebView&, const platform::Error& error) override;
 
     /// The zoom at which a page of `contentWidth` CSS pixels (as the page reports it) fills
     /// `viewWidth` points: 1 for a width that is missing or not a positive number, never

@@ -24,8 +24,8 @@ struct RecordingDelegate : platform::web::WebViewDelegate {
         return blockPrefix.empty() || request.url.rfind(blockPrefix, 0) != 0;
     }
     void webViewDidFinishLoad(WebView&) override { ++finished; }
-    void webViewDidFailLoad(WebView&, const std::string& description) override { failures.push_back(description); }
-    std::vector<std::string> failures;
+    void webViewDidFailLoad(WebView&, const platform::Error& error) override { failures.push_back(error); }
+    std::vector<platform::Error> failures;
 };
 
 class WebViewTest : public testing_support::MainLoopTest {
@@ -75,6 +75,8 @@ TEST_F(WebViewTest, APageWhoseWebProcessEndsReportsAFailedLoad) {
     ASSERT_TRUE(delegate_->failures.empty());
     view_->page()->endWebProcess();
     ASSERT_TRUE(runUntil([&] { return !delegate_->failures.empty(); }, 30)) << "the page stays blank and silent";
+    EXPECT_EQ(delegate_->failures.front().domain, platform::web::kWebErrorDomain);
+    EXPECT_EQ(delegate_->failures.front().code, platform::web::kErrorProcessEnded);
     EXPECT_FALSE(view_->isBusy());
     // The view loads again in a new web process.
     const int finished = delegate_->finished;

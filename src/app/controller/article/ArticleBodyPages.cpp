@@ -90,7 +90,7 @@ void ArticleBodyPages::prepare() {
                                          }
                                      });
     };
-    callbacks.didFailLoad = [this, raw](const std::string&) { drop(raw); };
+    callbacks.didFailLoad = [this, raw](const platform::Error&) { drop(raw); };
     page->setCallbacks(std::move(callbacks));
     auto mode = BaseViewController::currentMode();
     pages_.push_back({page, currentKey(), false});

@@ -72,7 +72,8 @@ protected:
         EXPECT_TRUE(
             ad->loadReply(R"({"ads":[{"id":"n1","assets":[{"name":"headline","value":"Fresh bread every morning"},
             {"name":"summary","value":"Corner Bakery, open from 6 am"}]}]})",
-                          "http://127.0.0.1/ads/native/k.json", 0, nullptr));
+                          "http://127.0.0.1/ads/native/k.json", 0)
+                .ok());
         native->renderAd(ad);
         place(native, 81);
         return renderViewToImage(*column, 1);
