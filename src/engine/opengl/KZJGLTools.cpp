@@ -13,6 +13,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -23,16 +24,13 @@ const char* kindOf(unsigned type) {
     return type == GL_VERTEX_SHADER ? "vertex" : "fragment";
 }
 
-bool readText(const std::filesystem::path& path, std::string& text, std::string& error) {
+platform::Result<std::string> readText(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "The file \"" + path.filename().string() + "\" couldn't be opened.";
-        return false;
-    }
+    if (!file)
+        return platform::Error{"engine.gl", 1, "The file \"" + path.filename().string() + "\" couldn't be opened.", {}};
     std::ostringstream out;
     out << file.rdbuf();
-    text = out.str();
-    return true;
+    return out.str();
 }
 
 }  // namespace
@@ -42,13 +40,13 @@ std::filesystem::path KZJGLTools::shaderPath(const std::string& name, const std:
 }
 
 unsigned KZJGLTools::compileShaderFromPath(const std::filesystem::path& path, unsigned type) {
-    std::string source, error;
-    if (!readText(path, source, error)) {
-        platform::log(std::string("Error loading ") + kindOf(type) + " shader content: " + error);
+    const auto source = readText(path);
+    if (!source) {
+        platform::log(std::string("Error loading ") + kindOf(type) + " shader content: " + source.error().description);
         return 0;
     }
     const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
+    const char* text = source->c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint compiled = 0;

@@ -117,15 +117,16 @@ TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
 class ConfiguredStormCells {
 public:
     ConfiguredStormCells() {
-        settings_.parseConfig(
+        EXPECT_TRUE(settings_.parseConfig(
             "<Configuration><Overlays><Overlay><OverlayID>2</OverlayID><Name>Storms</Name></Overlay>"
             "<GlobalStormCellsOptions><LessOrEqual>100</LessOrEqual></GlobalStormCellsOptions></Overlays>"
             "</Configuration>",
-            false);
+            false));
         settings_.publishSnapshot();
     }
     ~ConfiguredStormCells() {
-        settings_.parseConfig("<Configuration><Overlays><GlobalStormCellsOptions/></Overlays></Configuration>", false);
+        EXPECT_TRUE(settings_.parseConfig(
+            "<Configuration><Overlays><GlobalStormCellsOptions/></Overlays></Configuration>", false));
         settings_.publishSnapshot();
     }
     KZJSettings& settings() { return settings_; }

@@ -37,18 +37,25 @@ TEST(VRDNExtentedDetailsTest, ErrorRootsAndBrokenDocumentsFail) {
         const char* name;
         std::string data;
         const char* logged;
+        long code;
     } cases[] = {
         {"error root", "<Error code=\"404\">no such cell</Error>",
-         "Root element <Error> has not matched (expected <StormCells>)"},
-        {"html page", "<html><body>Not found</body></html>", "Root element <html> has not matched"},
-        {"not xml", "Service unavailable", "Root is nil for tag=StormCells"},
-        {"truncated", "<StormCells><StormCell hs=\"7\"", "Root is nil for tag=StormCells"},
-        {"empty", "", nullptr},
+         "Root element <Error> has not matched (expected <StormCells>)", VRDNExtentedDetails::kErrorWrongRoot},
+        {"html page", "<html><body>Not found</body></html>", "Root element <html> has not matched",
+         VRDNExtentedDetails::kErrorWrongRoot},
+        {"not xml", "Service unavailable", "Root is nil for tag=StormCells", VRDNExtentedDetails::kErrorMalformed},
+        {"truncated", "<StormCells><StormCell hs=\"7\"", "Root is nil for tag=StormCells",
+         VRDNExtentedDetails::kErrorMalformed},
+        {"empty", "", nullptr, VRDNExtentedDetails::kErrorNoData},
     };
     for (const auto& c : cases) {
         platform::LogCapture log;
         VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
-        EXPECT_FALSE(details.parseData(c.data)) << c.name;
+        const auto parsed = details.parseData(c.data);
+        ASSERT_FALSE(parsed) << c.name;
+        EXPECT_EQ(parsed.error().domain, VRDNExtentedDetails::kErrorDomain) << c.name;
+        EXPECT_EQ(parsed.error().code, c.code) << c.name;
+        EXPECT_FALSE(parsed.error().description.empty()) << c.name;
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << c.name;
         }
@@ -74,13 +81,15 @@ TEST(VRDNExtentedDetailsTest, CellIdIsOnePathSegment) {
 /// Records the report and the thread it came on.
 struct DetailsRecorder : VRDNExtentedDetailsDelegate {
     int successes = 0, failures = 0;
+    std::optional<platform::Error> error;
     bool onMain = true;
     void successfullyLoadedDetails() override {
         ++successes;
         onMain = onMain && platform::isMainThread();
     }
-    void failedToLoadDetails() override {
+    void failedToLoadDetails(const platform::Error& failure) override {
         ++failures;
+        error = failure;
         onMain = onMain && platform::isMainThread();
     }
 };
@@ -98,6 +107,7 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
         platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
         ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; })) << c.id;
         EXPECT_EQ(recorder->successes, c.loaded ? 1 : 0) << c.id;
+        EXPECT_EQ(recorder->error.has_value(), !c.loaded) << c.id;
         EXPECT_TRUE(recorder->onMain);
         if (c.loaded) {
             // The demo's document for the id, value for value.

@@ -99,8 +99,8 @@ public:
     void successfullyLoadedDetails() override {
         if (auto cell = cell_.lock()) cell->successfullyLoadedDetails();
     }
-    void failedToLoadDetails() override {
-        if (auto cell = cell_.lock()) cell->failedToLoadDetails();
+    void failedToLoadDetails(const platform::Error& error) override {
+        if (auto cell = cell_.lock()) cell->failedToLoadDetails(error);
     }
 
 private:
@@ -112,7 +112,7 @@ class DetailsReport : public VRDNExtentedDetailsDelegate {
 public:
     explicit DetailsReport(std::shared_ptr<GeoVRDNExtendedInfoCell> cell) : cell_(std::move(cell)) {}
     void successfullyLoadedDetails() override { cell_->successfullyLoadedDetails(); }
-    void failedToLoadDetails() override { cell_->failedToLoadDetails(); }
+    void failedToLoadDetails(const platform::Error& error) override { cell_->failedToLoadDetails(error); }
 
 private:
     std::shared_ptr<GeoVRDNExtendedInfoCell> cell_;
@@ -291,7 +291,7 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::legendForExtentedCell() const {
     return legendView_;
 }
 
-void GeoVRDNExtendedInfoCell::failedToLoadDetails() {
+void GeoVRDNExtendedInfoCell::failedToLoadDetails(const platform::Error&) {
     auto message = label(bounds(), "No details available", Font::systemFont(14), platform::ui::TextAlignment::Center);
     addSubview(message);
     activityIndicator_->stopAnimating();

@@ -65,7 +65,7 @@ public:
     void fitToCallout(platform::ui::Size size) override;
 
     void successfullyLoadedDetails();
-    void failedToLoadDetails();
+    void failedToLoadDetails(const platform::Error& error);
 
     /// The row view of a tag; null before the pages exist.
     std::shared_ptr<platform::ui::View> itemView(long tag) const;

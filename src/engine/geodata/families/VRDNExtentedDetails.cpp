@@ -94,34 +94,42 @@ void VRDNExtentedDetails::setAttribute(std::string_view name, std::string_view v
         if (name == f.name) this->*f.field = GmlElement::leadingFloat(value);
 }
 
-bool VRDNExtentedDetails::parseData(std::string_view data) {
-    if (data.empty()) return false;
+platform::Result<void> VRDNExtentedDetails::parseData(std::string_view data) {
+    if (data.empty()) return platform::Error{kErrorDomain, kErrorNoData, "The storm cell details document is empty."};
     DetailsReader reader;
     platform::xml::XmlParser parser(&reader);
     const auto result = parser.parse(data);
     if (!result.ok() || !reader.rootName) {
         platform::log(std::string("Root is nil for tag=") + kRootName);
-        return false;
+        return platform::Error{kErrorDomain, kErrorMalformed,
+                               result.ok()
+                                   ? "The storm cell details document has no root element."
+                                   : "The storm cell details document is malformed: " + result.error().description};
     }
     if (*reader.rootName != kRootName) {
-        platform::log("Root element <" + *reader.rootName + "> has not matched (expected <" + kRootName + ">)");
-        return false;
+        const std::string text =
+            "Root element <" + *reader.rootName + "> has not matched (expected <" + kRootName + ">)";
+        platform::log(text);
+        return platform::Error{kErrorDomain, kErrorWrongRoot, text};
     }
     for (const auto& [name, value] : reader.attributes) setAttribute(name, value);
-    return true;
+    return {};
 }
 
 void VRDNExtentedDetails::loadDetails() {
     const std::string url = detailsURL(serviceURL_, vrdnId_);
     std::optional<std::string> body;
+    platform::Result<void> loaded;
     if (url.empty()) {
         platform::log("Failed retrieving strom cell details: the cell has no id");
+        loaded = platform::Error{kErrorDomain, kErrorNoCell, "The storm cell has no id."};
     } else {
         platform::net::Request request;
         request.url = url;
         auto reply = platform::net::HttpClient::shared().sendSync(request);
         if (!reply.ok()) {
             platform::log("Failed retrieving " + url + " strom cell details: " + reply.error().description);
+            loaded = reply.error();
         } else {
             // The status is not looked at: an error page fails as a document.
             body = std::move(reply).value().body;
@@ -129,15 +137,15 @@ void VRDNExtentedDetails::loadDetails() {
                           " bytes of XML data");
         }
     }
-    const bool loaded = body && parseData(*body);
+    if (body) loaded = parseData(*body);
     auto delegate = std::move(delegate_);
     if (!delegate) return;
     // The values are complete before the report is queued; the cell reads them on the main thread.
-    platform::dispatchMain([delegate, loaded, keep = weak_from_this().lock()] {
+    platform::dispatchMain([delegate, loaded = std::move(loaded), keep = weak_from_this().lock()] {
         if (loaded)
             delegate->successfullyLoadedDetails();
         else
-            delegate->failedToLoadDetails();
+            delegate->failedToLoadDetails(loaded.error());
     });
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Result.hpp"
+
 namespace engine {
 
 /// Told on the main thread whether a storm cell's details document could be read.
@@ -13,7 +15,9 @@ class VRDNExtentedDetailsDelegate {
 public:
     virtual ~VRDNExtentedDetailsDelegate() = default;
     virtual void successfullyLoadedDetails() = 0;
-    virtual void failedToLoadDetails() = 0;
+    /// Why the document could not be had: the request's error, or one of
+    /// `VRDNExtentedDetails`' own (domain `kErrorDomain`).
+    virtual void failedToLoadDetails(const platform::Error& error) = 0;
 };
 
 /// The details document of one storm cell of the storm-cell feed ("stormcells.xml" of the
@@ -25,6 +29,8 @@ public:
     /// The name of the document's root element.
     static constexpr const char* kRootName = "StormCells";
     static constexpr const char* kDocumentName = "stormcells.xml";
+    static constexpr const char* kErrorDomain = "engine.stormcells";
+    enum ErrorCode : long { kErrorNoCell = 1, kErrorNoData = 2, kErrorMalformed = 3, kErrorWrongRoot = 4 };
 
     /// `serviceURL`: the storm-cell service's address (the engine settings' when not given;
     /// read here, on the main thread, not by the load).
@@ -36,9 +42,9 @@ public:
     static std::string detailsURL(const std::string& serviceURL, const std::string& vrdnId);
     /// Fetches and reads the document, then queues the report to the main thread.
     void loadDetails();
-    /// Reads a document into the values: false for no data, a malformed document or another
+    /// Reads a document into the values: an error for no data, a malformed document or another
     /// root (each logged). The values come from the attributes of the root's first child.
-    bool parseData(std::string_view data);
+    platform::Result<void> parseData(std::string_view data);
 
     const std::string& vrdnId() const { return vrdnId_; }
 

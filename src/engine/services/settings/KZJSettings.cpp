@@ -127,12 +127,13 @@ KZJSettings::~KZJSettings() = default;
 // Loading
 
 void KZJSettings::load() {
-    for (int type : {kLegendsConfig, kMapLayersConfig, kMasterConfig, kStationConfig}) loadConfig(type);
+    // Each reader logs its own failure; a missing document leaves its sections as they were.
+    for (int type : {kLegendsConfig, kMapLayersConfig, kMasterConfig, kStationConfig}) loadConfig(type).ok();
     activeLayerID_ = defaultLayerID_;
     if (hasOverrideConfigXML()) {
         // The path holds the shared key, so it stays out of the log.
         platform::log("load Loading override config");
-        if (!parseConfigFile(*overrideConfigXMLPath(), true)) loadConfig(kStationConfig);
+        if (!parseConfigFile(*overrideConfigXMLPath(), true)) loadConfig(kStationConfig).ok();
     }
     auto& defaults = platform::UserDefaults::standard();
     loadFromDefaults(defaults);
@@ -155,7 +156,7 @@ void KZJSettings::publishSnapshot() {
     snapshot_ = std::move(fresh);
 }
 
-bool KZJSettings::loadConfig(int type) {
+platform::Result<void> KZJSettings::loadConfig(int type) {
     const char* fileName = documentFileName(type);
     std::optional<std::filesystem::path> path;
     if (type == kStationConfig)
@@ -167,18 +168,18 @@ bool KZJSettings::loadConfig(int type) {
     if (appSettings_ && appSettings_->answers("configForType:")) {
         auto bytes = appSettings_->configForType(type);
         // No built-in document of this type (the station's): nothing to load, nothing to say.
-        if (!bytes) return false;
+        if (!bytes) return platform::Error{kConfigErrorDomain, kConfigMissing, "No built-in document of this type."};
         return parseConfig(bytes, false);
     }
-    platform::log(std::string("loadConfig WARNING: failed to find ") + (fileName ? fileName : "?") +
-                  ".xml in app bundle!");
-    return false;
+    const std::string missing = std::string("failed to find ") + (fileName ? fileName : "?") + ".xml in app bundle!";
+    platform::log("loadConfig WARNING: " + missing);
+    return platform::Error{kConfigErrorDomain, kConfigMissing, missing};
 }
 
-bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest) {
+platform::Result<void> KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest) {
     if (!bytes) {
         platform::log("Warning: parseConfig unable to process config xml");
-        return false;
+        return platform::Error{kConfigErrorDomain, kConfigMissing, "No configuration document."};
     }
     if (saveMD5Digest) overrideConfigXMLMD5Digest_ = platform::md5Hex(*bytes);
     KZJXMLParser parser(this);
@@ -186,11 +187,11 @@ bool KZJSettings::parseConfig(const std::optional<std::string>& bytes, bool save
     return endDocument(parser, parser.parse(*bytes).ok());
 }
 
-bool KZJSettings::parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest) {
+platform::Result<void> KZJSettings::parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         platform::log("Warning: parseConfig unable to process config xml");
-        return false;
+        return platform::Error{kConfigErrorDomain, kConfigUnreadable, "The configuration file could not be opened."};
     }
     platform::Md5Stream digest;
     KZJXMLParser parser(this);
@@ -204,14 +205,16 @@ bool KZJSettings::parseConfigFile(const std::filesystem::path& path, bool saveMD
         if (in.bad()) {
             platform::log("Warning: parseConfig could not read the whole config xml; values read before are kept");
             abandonDocument();
-            return false;
+            return platform::Error{kConfigErrorDomain, kConfigUnreadable, "The configuration file could not be read."};
         }
         total += count;
         if (total > kMaxConfigBytes) {
             platform::log("WARNING: configuration document is larger than " + std::to_string(kMaxConfigBytes) +
                           " bytes: it is read no further; values read before are kept");
             abandonDocument();
-            return false;
+            return platform::Error{
+                kConfigErrorDomain, kConfigTooLarge,
+                "The configuration document is larger than " + std::to_string(kMaxConfigBytes) + " bytes."};
         }
         last = in.eof();
         const std::string_view bytes(piece.data(), count);
@@ -233,16 +236,16 @@ void KZJSettings::abandonDocument() {
     resetReadingState();
 }
 
-bool KZJSettings::endDocument(platform::xml::XmlParser& parser, bool wellFormed) {
+platform::Result<void> KZJSettings::endDocument(platform::xml::XmlParser& parser, bool wellFormed) {
     if (wellFormed) flushText(parser);
     abandonDocument();
-    if (!wellFormed) {
-        std::ostringstream line;
-        line << "WARNING: configuration document is not well-formed (line " << parser.lineNumber() << ", column "
-             << parser.columnNumber() << "); values read before the fault are kept";
-        platform::log(line.str());
-    }
-    return wellFormed;
+    if (wellFormed) return {};
+    std::ostringstream where;
+    where << "line " << parser.lineNumber() << ", column " << parser.columnNumber();
+    platform::log("WARNING: configuration document is not well-formed (" + where.str() +
+                  "); values read before the fault are kept");
+    return platform::Error{kConfigErrorDomain, kConfigMalformed,
+                           "The configuration document is not well-formed (" + where.str() + ")."};
 }
 
 void KZJSettings::resetReadingState() {

@@ -21,6 +21,7 @@
 #include "engine/services/settings/KZJTab.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::ui {
 class AlertView;
@@ -78,14 +79,19 @@ public:
     // Loading.
     /// Loads every document, restores the stored choices and publishes a new snapshot.
     void load();
-    bool loadConfig(int type);
-    /// Parses one document. False (with a log line) for no bytes and for a document that is
-    /// not well-formed; what was read before the fault stays.
-    bool parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest);
+    /// Domain of the configuration readers' errors, and their codes.
+    static constexpr const char* kConfigErrorDomain = "engine.config";
+    enum ConfigError : long { kConfigMissing = 1, kConfigUnreadable = 2, kConfigTooLarge = 3, kConfigMalformed = 4 };
+    /// Reads the document of `type` from the bundle, or from the settings delegate when the
+    /// bundle has none; `kConfigMissing` when neither has it.
+    platform::Result<void> loadConfig(int type);
+    /// Parses one document. An error (with a log line) for no bytes and for a document that
+    /// is not well-formed; what was read before the fault stays.
+    platform::Result<void> parseConfig(const std::optional<std::string>& bytes, bool saveMD5Digest);
     /// Parses the document in a file, read in pieces so that only what the sections keep
-    /// costs memory. A file past `kMaxConfigBytes` is read no further: false, with a log
-    /// line, and what was read before stays, as for a document that is not well-formed.
-    bool parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest);
+    /// costs memory. A file past `kMaxConfigBytes` is read no further: `kConfigTooLarge`, with
+    /// a log line, and what was read before stays, as for a document that is not well-formed.
+    platform::Result<void> parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest);
     /// A station's configuration is a few hundred kilobytes; a file this size is no
     /// configuration to read on.
     static constexpr std::size_t kMaxConfigBytes = std::size_t{16} << 20;
@@ -367,7 +373,7 @@ private:
     }
     void flushText(platform::xml::XmlParser& parser);
     void beginDocument();
-    bool endDocument(platform::xml::XmlParser& parser, bool wellFormed);
+    platform::Result<void> endDocument(platform::xml::XmlParser& parser, bool wellFormed);
     /// Ends a document read only in part: nothing half-read stays pending.
     void abandonDocument();
     void handleText(platform::xml::XmlParser& parser, std::string_view text);

@@ -124,10 +124,16 @@ TEST_F(ConfigLoadTest, OverrideDocumentWinsAndAMalformedOneFallsBackToTheStation
 
 TEST_F(ConfigLoadTest, MalformedDocumentIsAFailureAndKeepsWhatWasRead) {
     platform::LogCapture log;
-    EXPECT_FALSE(settings_.parseConfig(std::string("<C><SiteCode>S1</SiteCode><MemberID>m</C>"), false));
+    const auto malformed = settings_.parseConfig(std::string("<C><SiteCode>S1</SiteCode><MemberID>m</C>"), false);
+    ASSERT_FALSE(malformed);
+    EXPECT_EQ(malformed.error().domain, KZJSettings::kConfigErrorDomain);
+    EXPECT_EQ(malformed.error().code, KZJSettings::kConfigMalformed);
+    EXPECT_NE(malformed.error().description.find("line 1, column"), std::string::npos) << malformed.error().description;
     EXPECT_EQ(settings_.siteCode(), "S1");
     EXPECT_TRUE(log.contains("not well-formed"));
-    EXPECT_FALSE(settings_.parseConfig(std::nullopt, false));
+    const auto none = settings_.parseConfig(std::nullopt, false);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().code, KZJSettings::kConfigMissing);
     EXPECT_TRUE(settings_.parseConfig(std::string("<C><SiteCode>S2</SiteCode></C>"), false));
     EXPECT_EQ(settings_.siteCode(), "S2");
 }

@@ -33,7 +33,7 @@ using testing_support::readFile;
 class ConfigSectionsIITest : public Config2Fixture {
 protected:
     bool read(KZJSettings& settings, const std::string& fixture) {
-        return settings.parseConfig(readFile(fixturePath("engine/config2/" + fixture)), false);
+        return settings.parseConfig(readFile(fixturePath("engine/config2/" + fixture)), false).ok();
     }
 };
 
@@ -188,7 +188,7 @@ TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMem
         platform::LogCapture log;
         KZJSettings settings;
         long long grown = 0;
-        bool loaded = false;
+        platform::Result<void> loaded;
         {
             testing_support::ResidentPeak peak;
             loaded = settings.loadConfig(KZJSettings::kStationConfig);
@@ -196,7 +196,10 @@ TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMem
         }
         std::printf("a %lld MB configuration of %d overlays: resident grew %lld MB\n", size >> 20, c.overlays,
                     grown >> 20);
-        EXPECT_EQ(loaded, c.readWhole) << c.overlays;
+        EXPECT_EQ(loaded.ok(), c.readWhole) << c.overlays;
+        if (!loaded) {
+            EXPECT_EQ(loaded.error().code, KZJSettings::kConfigTooLarge) << c.overlays;
+        }
         // Read whole, the larger file alone would take more than this.
         EXPECT_LT(grown, 32LL << 20) << c.overlays;
         const auto overlays = settings.overlayArray();

@@ -29,7 +29,7 @@ TEST(TilvexSettingsTest, DefaultsUntilTheSectionAppearsAndCultureFromTheLocale) 
     UErrorCode status = U_ZERO_ERROR;
     uloc_setDefault("fr_CA", &status);
     ASSERT_TRUE(U_SUCCESS(status));
-    const bool parsed = settings.parseConfig(std::string("<C><Tilvex><Domain>d</Domain></Tilvex></C>"), false);
+    const bool parsed = settings.parseConfig(std::string("<C><Tilvex><Domain>d</Domain></Tilvex></C>"), false).ok();
     uloc_setDefault(previous.c_str(), &status);
     ASSERT_TRUE(parsed);
     auto tilvex = settings.tilvexSettings();
