@@ -227,11 +227,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
 int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseRunnerOptions(args);
-    if (auto* reason = std::get_if<std::string>(&parsed)) {
-        std::cerr << "station-app: " << *reason << '\n' << runnerUsage();
+    if (!parsed) {
+        std::cerr << "station-app: " << parsed.error().description << '\n' << runnerUsage();
         return 2;
     }
-    const auto& options = std::get<RunnerOptions>(parsed);
+    const auto& options = *parsed;
     if (options.help) {
         std::cout << runnerUsage();
         return 0;

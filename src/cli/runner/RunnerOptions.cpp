@@ -68,7 +68,10 @@ std::string runnerUsage() {
            "                   [--feature-delay SECONDS|never]\n";
 }
 
-std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args) {
+platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
+    auto refuse = [](std::string reason) {
+        return platform::Error{kRunnerErrorDomain, kErrorBadOption, std::move(reason)};
+    };
     RunnerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto& arg = args[i];
@@ -87,23 +90,23 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
         static const char* const withValue[] = {"--base-url", "--station",     "--data-dir", "--screen",
                                                 "--script",   "--launch-push", "--set",      "--feature-delay"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
-            return "unknown option '" + arg + "'";
+            return refuse("unknown option '" + arg + "'");
         }
         auto text = value();
-        if (!text) return "option " + arg + " needs a value";
+        if (!text) return refuse("option " + arg + " needs a value");
         if (arg == "--base-url") {
             if (text->rfind("http://", 0) != 0 && text->rfind("https://", 0) != 0) {
-                return "--base-url must be an http or https URL";
+                return refuse("--base-url must be an http or https URL");
             }
             options.baseUrl = *text;
         } else if (arg == "--station") {
-            if (text->empty()) return "--station needs call letters";
+            if (text->empty()) return refuse("--station needs call letters");
             options.station = *text;
         } else if (arg == "--data-dir") {
             options.dataDir = *text;
         } else if (arg == "--screen") {
             auto screen = parseScreenSpec(*text);
-            if (!screen) return "--screen expects WxH@S, e.g. 375x667@2";
+            if (!screen) return refuse("--screen expects WxH@S, e.g. 375x667@2");
             options.width = screen->first.first;
             options.height = screen->first.second;
             options.scale = screen->second;
@@ -113,11 +116,12 @@ std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<st
             options.launchPush = *text;
         } else if (arg == "--set") {
             auto setting = parseSetting(*text);
-            if (!setting) return "--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true";
+            if (!setting)
+                return refuse("--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true");
             options.settings.push_back(std::move(*setting));
         } else if (arg == "--feature-delay") {
             auto delay = parseFeatureDelay(*text);
-            if (!delay) return "--feature-delay expects seconds or never, e.g. 8";
+            if (!delay) return refuse("--feature-delay expects seconds or never, e.g. 8");
             options.featureDelay = *delay;
         }
     }

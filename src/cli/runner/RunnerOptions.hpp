@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/foundation/Result.hpp"
 
 namespace runner {
 
@@ -30,8 +31,13 @@ struct RunnerOptions {
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.
 std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& text);
 
-/// The options in `args` (without the program name), or the reason they are wrong.
-std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);
+/// Domain of the runner's own errors; a refused command line has code `kErrorBadOption`.
+inline constexpr const char* kRunnerErrorDomain = "runner";
+inline constexpr long kErrorBadOption = 1;
+
+/// The options in `args` (without the program name), or an error whose description says
+/// what is wrong with them.
+platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args);
 
 /// "WxH@S" (the "@S" part may be left out: scale 1); none when malformed or not positive.
 std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(const std::string& text);

@@ -30,11 +30,10 @@ protected:
 
     int runWith(const std::vector<std::string>& args, const std::string& script) {
         auto parsed = runner::parseRunnerOptions(args);
-        EXPECT_TRUE(std::holds_alternative<runner::RunnerOptions>(parsed));
+        EXPECT_TRUE(parsed);
         std::istringstream in(script);
         app_ = std::make_shared<TinyAppDelegate>();
-        return runner::runApp(std::get<runner::RunnerOptions>(parsed), [this] { return app_; },
-                              {in, out_, err_, false});
+        return runner::runApp(parsed.valueOr({}), [this] { return app_; }, {in, out_, err_, false});
     }
 
     std::shared_ptr<TinyAppDelegate> app_;
@@ -80,12 +79,11 @@ TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScrip
     // inside the alert's loop from the start.
     auto parsed = runner::parseRunnerOptions(
         {"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9", "--script", "-"});
-    ASSERT_TRUE(std::holds_alternative<runner::RunnerOptions>(parsed));
+    ASSERT_TRUE(parsed);
     std::istringstream in("wait 5\ndump\nalert-button Retry\nwait-for \"Answered Retry\" 1\n");
     app_ = std::make_shared<TinyAppDelegate>();
     app_->asksAtLaunch = true;
-    const int status =
-        runner::runApp(std::get<runner::RunnerOptions>(parsed), [this] { return app_; }, {in, out_, err_, false});
+    const int status = runner::runApp(*parsed, [this] { return app_; }, {in, out_, err_, false});
     EXPECT_EQ(status, 0) << err_.str();
     EXPECT_NE(out_.str().find("Network error"), std::string::npos) << "the dump shows the alert:\n" << out_.str();
     EXPECT_EQ(app_->label->text(), "Answered Retry");

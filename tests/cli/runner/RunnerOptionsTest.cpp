@@ -13,8 +13,8 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
         parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir", "/tmp/d",
                             "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json", "--set", "a=true",
                             "--set", "b={\"x\": [1]}", "--window", "--feature-delay", "8"});
-    ASSERT_TRUE(std::holds_alternative<RunnerOptions>(parsed));
-    const auto& o = std::get<RunnerOptions>(parsed);
+    ASSERT_TRUE(parsed) << parsed.error().description;
+    const auto& o = *parsed;
     EXPECT_EQ(o.baseUrl, "http://127.0.0.1:9000");
     EXPECT_EQ(o.station, "WXYZ");
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -29,10 +29,9 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(o.settings[1].second, (nlohmann::json{{"x", {1}}}));
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.featureDelay, std::chrono::seconds(8));
-    EXPECT_EQ(std::get<RunnerOptions>(parseRunnerOptions({"--feature-delay", "never"})).featureDelay,
-              std::chrono::milliseconds::max());
+    EXPECT_EQ(parseRunnerOptions({"--feature-delay", "never"})->featureDelay, std::chrono::milliseconds::max());
 
-    auto defaults = std::get<RunnerOptions>(parseRunnerOptions({}));
+    auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
     EXPECT_EQ(defaults.height, 667);
     EXPECT_EQ(defaults.scale, 2);
@@ -56,7 +55,11 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--feature-delay", "1e9"},
     };
     for (const auto& args : cases) {
-        EXPECT_TRUE(std::holds_alternative<std::string>(parseRunnerOptions(args))) << args[0];
+        auto parsed = parseRunnerOptions(args);
+        ASSERT_FALSE(parsed) << args[0];
+        EXPECT_EQ(parsed.error().domain, runner::kRunnerErrorDomain) << args[0];
+        EXPECT_EQ(parsed.error().code, runner::kErrorBadOption) << args[0];
+        EXPECT_FALSE(parsed.error().description.empty()) << args[0];
     }
 }
 
