@@ -147,7 +147,6 @@ public:
     const Info& justParsedLocation() const { return justParsedLocation_; }
     void setJustParsedLocation(Info v) { justParsedLocation_ = std::move(v); }
     const std::optional<platform::Error>& lastError() const { return lastError_; }
-    void setLastError(std::optional<platform::Error> v) { lastError_ = std::move(v); }
 
     // LocationManagerDelegate.
     void locationManagerDidUpdateLocations(platform::location::LocationManager& manager,

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""scripts/check-error-style on small planted trees: each retired error style is refused, the
+one style passes, a listed place passes until it is converted (then its stale line fails),
+and the real checkout passes."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def plant(root, files, baseline=None):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+    if baseline is not None:
+        os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
+        with open(os.path.join(root, "scripts", "error-style-baseline.txt"), "w") as f:
+            f.write(baseline)
+
+
+def run(script, root, *extra):
+    result = subprocess.run([sys.executable, script, *extra, root], capture_output=True, text=True)
+    return result.returncode, result.stdout
+
+
+def main():
+    source = sys.argv[1]
+    script = os.path.join(source, "scripts", "check-error-style")
+    failures = []
+
+    def expect(name, files, code, needles, baseline=None):
+        root = tempfile.mkdtemp(prefix="check-error-style-")
+        try:
+            plant(root, files, baseline)
+            got, out = run(script, root)
+            missing = [n for n in needles if n not in out]
+            if got != code or missing:
+                failures.append(f"{name}: exit {got}, missing {missing}, output:\n{out}")
+        finally:
+            shutil.rmtree(root)
+
+    # The one style, and look-alikes that are no error style: locals, state, comments.
+    sound = {
+        "src/platform/net/Fetch.hpp": """#pragma once
+platform::Result<std::string> fetch(const std::string& url);
+void fetchAsync(const std::string& url, std::function<void(platform::Result<std::string>)> completion);
+class FetchDelegate {
+    virtual void fetchDidFail(Fetch& fetch, const platform::Error& error) = 0;
+};
+""",
+        "src/engine/services/Store.cpp": """// Once a std::variant<T, std::string> and a bool f(std::string& error).
+void Store::remember() {
+    std::optional<platform::Error> lastError;
+    platform::Error* kept = &errors_.back();
+    const std::optional<platform::Error>& lastError() const { return lastError_; }
+}
+""",
+    }
+    expect("the one style", sound, 0, [])
+
+    # Each retired style, one planted line each (one-line and wrapped signatures).
+    planted = [
+        ("value and error side by side",
+         "using Completion = std::function<void(std::vector<Placemark>, std::optional<platform::Error>)>;\n",
+         "src/app/Planted.hpp:1: optional-error-pair:"),
+        ("an alias for a maybe-error", "using Error = std::optional<platform::Error>;\n",
+         "src/app/Planted.hpp:1: optional-error-pair:"),
+        ("an error out-parameter",
+         "static std::shared_ptr<Image> fromData(std::string_view bytes, platform::Error* error = nullptr);\n",
+         "src/app/Planted.hpp:1: error-out-parameter:"),
+        ("a wrapped error out-parameter",
+         "bool loadReply(std::string_view body,\n              Error* error);\n",
+         "src/app/Planted.hpp:2: error-out-parameter:"),
+        ("a text as the error alternative",
+         "std::variant<RunnerOptions, std::string> parseRunnerOptions(const std::vector<std::string>& args);\n",
+         "src/app/Planted.hpp:1: variant-string-error:"),
+        ("a flag and a text out",
+         "bool readText(const std::filesystem::path& path, std::string& text, std::string& error);\n",
+         "src/app/Planted.hpp:1: bool-string-error:"),
+    ]
+    for name, line, needle in planted:
+        expect(name, dict(sound, **{"src/app/Planted.hpp": line}), 1, [needle])
+
+    # A listed place passes; once converted, its stale line fails so the list only shrinks.
+    old = "bool readText(const std::filesystem::path& path, std::string& text, std::string& error) {\n"
+    listed = "bool-string-error\tsrc/engine/opengl/Tools.cpp\t" + old.strip() + "\n"
+    expect("a listed place", dict(sound, **{"src/engine/opengl/Tools.cpp": old}), 0, [], listed)
+    expect("a listed place converted", dict(sound, **{"src/engine/opengl/Tools.cpp": "\n"}), 1,
+           ["is listed but no longer there"], listed)
+    expect("a second one beside a listed place",
+           dict(sound, **{"src/engine/opengl/Tools.cpp": old + old}), 1,
+           ["src/engine/opengl/Tools.cpp:2: bool-string-error:"], listed)
+
+    code, out = run(script, source)
+    if code != 0:
+        failures.append(f"the checkout itself: exit {code}, output:\n{out}")
+
+    for failure in failures:
+        print("FAILED", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
