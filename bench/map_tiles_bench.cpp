@@ -30,9 +30,9 @@ const std::string kVersion = "20261212120000";
 
 class Waiter : public engine::KZJTilesLoadingProtocol {
 public:
-    void loadingDidSucceed(const nlohmann::json&) override { bump(); }
-    void loadingDidFail(const nlohmann::json&) override { bump(); }
-    void loadingDidCancel(const nlohmann::json&) override { bump(); }
+    void loadingDidSucceed(const engine::TileRequest&) override { bump(); }
+    void loadingDidFail(const engine::TileRequest&) override { bump(); }
+    void loadingDidCancel(const engine::TileRequest&) override { bump(); }
     void waitFor(int n) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return count_ >= n; });
@@ -77,7 +77,8 @@ struct Fixture {
         env.cache = &cache;
         env.providerForType = [p = provider](int) { return p; };
         env.concurrentTileLoads = 12;
-        env.download = {&cache, std::make_shared<engine::ConnectionDelegate>(), &platform::net::HttpClient::shared()};
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(
+            cache, platform::net::HttpClient::shared(), std::make_shared<engine::ConnectionDelegate>());
         return engine::KZJTilesDataSource::create(layer(), env);
     }
     demo::DemoService service;
@@ -186,7 +187,8 @@ void BM_VisibleMapColdCache(benchmark::State& state) {
         source->setDrawerDelegate(waiter);
         state.ResumeTiming();
         for (int x = 7; x < 11; ++x) {
-            for (int y = 18; y < 21; ++y) source->loadImagesForTileWithPosition({x, y, 5, 0}, {{"x", x}, {"y", y}});
+            for (int y = 18; y < 21; ++y)
+                source->loadImagesForTileWithPosition(engine::TileRequest::forTile({x, y, 5, 0}));
         }
         waiter->waitFor(12);
         state.PauseTiming();

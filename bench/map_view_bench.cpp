@@ -57,7 +57,8 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         engine::KZJTilesDataSource::Environment env;
         env.cache = &cache;
         env.providerForType = [provider](int) { return provider; };
-        env.download = {&cache, std::make_shared<testing_support::TryHooks>(1), &platform::net::HttpClient::shared()};
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(
+            cache, platform::net::HttpClient::shared(), std::make_shared<testing_support::TryHooks>(1));
         engine::KZJSettings settings;
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings.createSubSettingsObjectForClassName("KZJLayersSettings"));

@@ -1,15 +1,8 @@
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 
-#include <algorithm>
-
-#include "engine/connectivity/ConnectionManagerRequestConstructor.hpp"
-#include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/connectivity/TileLoader.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/services/KZJConstants.hpp"
-#include "engine/services/KZJUtilString.hpp"
-#include "platform/foundation/Log.hpp"
-#include "platform/net/HttpClient.hpp"
 
 namespace engine {
 namespace {
@@ -20,15 +13,18 @@ platform::OperationQueue& callbackQueue() {
     return *queue;
 }
 
-std::string orNull(const std::optional<std::string>& text) {
-    return text ? *text : "(null)";
-}
-
 }  // namespace
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forContext(
     const std::shared_ptr<KZJEngineContext>& context) {
-    return {&context->cache(), context->connectionManager().dataRequestDelegate(), &context->http(), context};
+    auto loader = std::make_shared<const TileLoader>(context->cache(), context->http(),
+                                                     context->connectionManager().dataRequestDelegate());
+    return {std::move(loader), context};
+}
+
+KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forParts(
+    KZJCache& cache, platform::net::HttpClient& http, std::shared_ptr<ConnectionManagerRequestConstructor> hooks) {
+    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr};
 }
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::defaults() {
@@ -36,7 +32,7 @@ KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::defaults() 
 }
 
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
-                                           std::shared_ptr<KZJTilesLoadingProtocol> delegate, nlohmann::json object,
+                                           std::shared_ptr<KZJTilesLoadingProtocol> delegate, TileRequest object,
                                            Environment environment)
     : requestData_(std::move(requestData)),
       delegate_(std::move(delegate)),
@@ -63,49 +59,12 @@ void KZJLoadTileOperation::main() {
     if (isCancelled()) return;
     bool allDone = true;
     for (const auto& [folder, entry] : requestData_) {
-        if (!loadEntry(folder, entry)) allDone = false;
+        // Every entry is tried, whatever the others did: tiles that arrive stay in the cache.
+        const bool loaded =
+            environment_.loader && environment_.loader->loadTile(folder, entry.position, entry.version, entry.url);
+        if (!loaded) allDone = false;
     }
     notify(allDone && !isCancelled() ? Outcome::Success : Outcome::Failure);
-}
-
-bool KZJLoadTileOperation::loadEntry(const std::string& folder, const KZJTileDownload& entry) {
-    KZJCache& cache = *environment_.cache;
-    const std::string url = KZJUtilString::addressForLog(orNull(entry.url));
-    auto cancelledLine = [&] {
-        platform::log("TILE LOADER FAILED: Cancelled updating tile for LOD: " + std::to_string(entry.position.Z) +
-                      ", URL: " + url);
-    };
-    if (cache.isTileWithName(folder, entry.position, entry.version)) return true;
-    if (!entry.url || !entry.version || folder.empty()) {
-        platform::log("TILE LOADER FAILED: no url = " + url + " or version = " + orNull(entry.version));
-        cancelledLine();
-        return false;
-    }
-    const int tries = std::max(1, environment_.hooks ? environment_.hooks->downloadTileDataTryCount() : 0);
-    platform::net::Reply reply = platform::Error{};
-    auto succeeded = [&reply] { return reply.ok() && reply->status == kHTTPResponseCodeOK; };
-    int attempts = 0;
-    while (attempts < tries) {
-        ++attempts;
-        platform::net::Request request;
-        request.url = *entry.url;
-        request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
-        request.timeoutSeconds = gTimeoutURLConnection;
-        if (environment_.hooks) request = environment_.hooks->addCookieToRequest(std::move(request));
-        reply = environment_.http->sendSync(request);
-        if (succeeded()) break;
-        platform::log("TILE LOADER: Can't load tile from " + url +
-                      ". Response Code=" + std::to_string(reply.ok() ? reply->status : 0) +
-                      " error Description=" + (reply.ok() ? std::string("(null)") : reply.error().description));
-    }
-    if (attempts > 1) {
-        platform::log("TILE LOADER: performed " + std::to_string(attempts) + " attempts of loading URL: " + url);
-    }
-    // A body the cache refuses (an error page, a truncated image) is a failed download: it
-    // is not kept, and this request is over.
-    if (succeeded() && cache.setTileWithName(folder, entry.position, entry.version, reply->body)) return true;
-    cancelledLine();
-    return false;
 }
 
 void KZJLoadTileOperation::notify(Outcome outcome) {

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "engine/mapview/TileRequest.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
@@ -21,42 +18,36 @@ namespace engine {
 class ConnectionManagerRequestConstructor;
 class KZJCache;
 class KZJEngineContext;
+class TileLoader;
 
-/// One sublayer's tile of a request: the version, the tile URL and the position to store under.
-struct KZJTileDownload {
-    std::optional<std::string> version;
-    std::optional<std::string> url;
-    KZJTilePosition position;
-};
-/// Sublayer cache folder name -> its tile.
-using KZJTileDownloadList = std::map<std::string, KZJTileDownload>;
-
-/// Downloads the tiles of one request into the tile cache (blocking, on a worker of the
-/// request stack) and then tells its delegate, once, whether all of them are there. Each
-/// tile is tried up to the request hooks' attempt count, 20 s each. A body the cache
-/// refuses (not a complete image) fails that tile without further attempts.
+/// Has the tiles of one request loaded into the tile cache (blocking, on a worker of the
+/// request stack) and then tells its delegate, once, whether all of them are there. The
+/// tile loader does the loading: the cache first, the attempts, the checks and the log
+/// lines.
 class KZJLoadTileOperation : public platform::Operation {
 public:
-    /// Where tiles go and how they are fetched: an engine context's tile cache, request
+    /// How tiles are loaded: the tile loader over an engine context's tile cache, request
     /// hooks and HTTP client (`forContext`, which also keeps the context alive while an
-    /// operation holds the environment); `defaults()` is the shared context's.
+    /// operation holds the environment); `defaults()` is the shared context's. Without a
+    /// loader every tile fails.
     struct Environment {
-        KZJCache* cache = nullptr;
-        std::shared_ptr<ConnectionManagerRequestConstructor> hooks;
-        platform::net::HttpClient* http = nullptr;
+        std::shared_ptr<const TileLoader> loader;
         std::shared_ptr<const KZJEngineContext> context;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
+        /// A loader over parts the caller keeps alive (tests and benchmarks).
+        static Environment forParts(KZJCache& cache, platform::net::HttpClient& http,
+                                    std::shared_ptr<ConnectionManagerRequestConstructor> hooks);
         static Environment defaults();
     };
 
     KZJLoadTileOperation(KZJTileDownloadList requestData, std::shared_ptr<KZJTilesLoadingProtocol> delegate,
-                         nlohmann::json object, Environment environment = Environment::defaults());
+                         TileRequest object, Environment environment = Environment::defaults());
 
     /// Marks the operation cancelled; one that has not started reports `loadingDidCancel`
     /// now (on a background thread) and will not run.
     void cancel() override;
 
-    const nlohmann::json& object() const { return object_; }
+    const TileRequest& object() const { return object_; }
     /// Whether one of the operation's tiles is at that position (all four fields).
     bool isContainTilePosition(const KZJTilePosition& position) const;
 
@@ -68,13 +59,12 @@ protected:
 
 private:
     enum class Outcome { Success, Failure, Cancel };
-    bool loadEntry(const std::string& folder, const KZJTileDownload& entry);
     /// Reports on a background thread; only the first outcome of the operation is told.
     void notify(Outcome outcome);
 
     KZJTileDownloadList requestData_;
     std::shared_ptr<KZJTilesLoadingProtocol> delegate_;
-    nlohmann::json object_;
+    TileRequest object_;
     Environment environment_;
     std::atomic<bool> reported_{false};
 };

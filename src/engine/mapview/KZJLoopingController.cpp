@@ -227,7 +227,7 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
         return;
     }
     for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
-    for (const auto& p : missing) holder->startDownloadImageWithPosition(p, p.toDictionary());
+    for (const auto& p : missing) holder->startDownloadImageWithPosition(TileRequest::forTile(p));
     answerScreenshotQuery();
 }
 
@@ -265,20 +265,19 @@ void KZJLoopingController::redrawTilesView() {
         view->setImage(holder->dataSource()->imageForTileWithPosition(view->position()), alpha);
 }
 
-void KZJLoopingController::loadingDidSucceed(const nlohmann::json& request) {
+void KZJLoopingController::loadingDidSucceed(const TileRequest& request) {
     reported(request, true);
 }
-void KZJLoopingController::loadingDidFail(const nlohmann::json& request) {
+void KZJLoopingController::loadingDidFail(const TileRequest& request) {
     reported(request, false);
 }
-void KZJLoopingController::loadingDidCancel(const nlohmann::json& request) {
+void KZJLoopingController::loadingDidCancel(const TileRequest& request) {
     reported(request, false);
 }
 
-void KZJLoopingController::reported(const nlohmann::json& request, bool succeeded) {
-    auto position = KZJTilesDataSource::positionFromDictionary(request);
-    if (!position || !request.contains(kTileLoopIndexKey)) return;  // a map area: the overlay view's request
-    onMain([p = *position, succeeded](KZJLoopingController& self) {
+void KZJLoopingController::reported(const TileRequest& request, bool succeeded) {
+    if (request.mapArea) return;  // the overlay view's draw request
+    onMain([p = request.position, succeeded](KZJLoopingController& self) {
         if (self.pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
         auto holder = self.holder_.lock();
         if (succeeded && holder && self.currentLayer_->layers().size() > 1 &&

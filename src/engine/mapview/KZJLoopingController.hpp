@@ -53,9 +53,9 @@ public:
     bool checkImages(std::uint32_t loopIndex) const;
     void redrawTilesView();
 
-    void loadingDidSucceed(const nlohmann::json& request) override;
-    void loadingDidFail(const nlohmann::json& request) override;
-    void loadingDidCancel(const nlohmann::json& request) override;
+    void loadingDidSucceed(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidCancel(const TileRequest& request) override;
 
     /// Stops the steps and removes every tile view.
     void cleanUp();
@@ -70,7 +70,7 @@ private:
     using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::uint32_t>;
     KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer, const std::shared_ptr<KZJTilesOverlayView>& holder);
     void scheduleNextStep();
-    void reported(const nlohmann::json& request, bool succeeded);
+    void reported(const TileRequest& request, bool succeeded);
     void finishWaiting();
     void showFrame(std::uint32_t loopIndex);
     /// When the map asked for a screenshot: clears the question and posts "gDidUpdateTiles".

@@ -33,6 +33,8 @@ struct KZJMapArea {
     KZJTilePosition getBottomRightTilePosition() const;
     /// The tile of an area that is one tile of a draw request, row counted from the south.
     KZJTilePosition positionInTheWorld() const;
+
+    friend bool operator==(const KZJMapArea&, const KZJMapArea&) = default;
 };
 
 inline constexpr char kMapRectOriginXKey[] = "mapRect.origin.x";

@@ -1,7 +1,5 @@
 #include "engine/mapview/KZJTileHash.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 std::uint64_t KZJTileHash::keyForTileWithPosition(const KZJTilePosition& position) {
@@ -12,10 +10,12 @@ std::uint64_t KZJTileHash::keyForTileWithPosition(const KZJTilePosition& positio
 }
 
 void KZJTileHash::addTileWithPosition(const KZJTilePosition& position) {
-    addObject(true, position);
+    const auto key = keyForTileWithPosition(position);
+    std::lock_guard lock(mutex_);
+    hash_[key] = std::nullopt;
 }
 
-void KZJTileHash::addObject(nlohmann::json object, const KZJTilePosition& position) {
+void KZJTileHash::addObject(TileRequest object, const KZJTilePosition& position) {
     const auto key = keyForTileWithPosition(position);
     std::lock_guard lock(mutex_);
     hash_[key] = std::move(object);
@@ -27,15 +27,14 @@ bool KZJTileHash::checkTileWithPosition(const KZJTilePosition& position) const {
     return hash_.count(key) > 0;
 }
 
-std::optional<nlohmann::json> KZJTileHash::getObjectWithPosition(const KZJTilePosition& position) const {
+std::optional<TileRequest> KZJTileHash::getObjectWithPosition(const KZJTilePosition& position) const {
     return objectForKey(keyForTileWithPosition(position));
 }
 
-std::optional<nlohmann::json> KZJTileHash::objectForKey(std::uint64_t key) const {
+std::optional<TileRequest> KZJTileHash::objectForKey(std::uint64_t key) const {
     std::lock_guard lock(mutex_);
     auto it = hash_.find(key);
-    if (it == hash_.end()) return std::nullopt;
-    return it->second;
+    return it == hash_.end() ? std::nullopt : it->second;
 }
 
 std::vector<std::uint64_t> KZJTileHash::allKeys() const {

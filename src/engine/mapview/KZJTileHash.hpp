@@ -6,25 +6,28 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/mapview/TileRequest.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 
 namespace engine {
 
-/// A thread-safe set or map of tiles keyed by position, the frame left out: one key stands
-/// for the tile in every frame. Callers that need a test and an action as one step hold
-/// `mutex()` around them (it is recursive, so the hash's own calls nest inside).
+/// A thread-safe set of tiles, or map of tiles to the requests that asked for them, keyed
+/// by position with the frame left out: one key stands for the tile in every frame. Callers
+/// that need a test and an action as one step hold `mutex()` around them (it is recursive,
+/// so the hash's own calls nest inside).
 class KZJTileHash {
 public:
     /// (Z << 56) | ((X & 0x0FFFFFFF) << 28) | (Y & 0x0FFFFFFF), Z's lowest 8 bits.
     static std::uint64_t keyForTileWithPosition(const KZJTilePosition& position);
+    /// The key of the tile a request asks for.
+    static std::uint64_t keyForRequest(const TileRequest& request) { return keyForTileWithPosition(request.position); }
 
     void addTileWithPosition(const KZJTilePosition& position);
-    void addObject(nlohmann::json object, const KZJTilePosition& position);
+    void addObject(TileRequest object, const KZJTilePosition& position);
     bool checkTileWithPosition(const KZJTilePosition& position) const;
-    std::optional<nlohmann::json> getObjectWithPosition(const KZJTilePosition& position) const;
-    std::optional<nlohmann::json> objectForKey(std::uint64_t key) const;
+    /// The request stored for the tile; none when absent or a plain member.
+    std::optional<TileRequest> getObjectWithPosition(const KZJTilePosition& position) const;
+    std::optional<TileRequest> objectForKey(std::uint64_t key) const;
     std::vector<std::uint64_t> allKeys() const;
     void removeTileWithPosition(const KZJTilePosition& position);
     std::size_t count() const;
@@ -34,7 +37,8 @@ public:
 
 private:
     mutable std::recursive_mutex mutex_;
-    std::unordered_map<std::uint64_t, nlohmann::json> hash_;
+    // A plain member (a tile in the set) holds no request.
+    std::unordered_map<std::uint64_t, std::optional<TileRequest>> hash_;
 };
 
 }  // namespace engine

@@ -3,13 +3,11 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/TilePng.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -29,23 +27,23 @@ enum Outcome { kSucceed, kFail, kCancel };
 class RequestJoin : public KZJTilesLoadingProtocol {
 public:
     RequestJoin(std::weak_ptr<KZJTilesLoadingProtocol> target, int parts) : target_(std::move(target)), left_(parts) {}
-    void loadingDidSucceed(const nlohmann::json& request) override { part(kSucceed, request); }
-    void loadingDidFail(const nlohmann::json& request) override { part(kFail, request); }
-    void loadingDidCancel(const nlohmann::json& request) override { part(kCancel, request); }
+    void loadingDidSucceed(const TileRequest& request) override { part(kSucceed, request); }
+    void loadingDidFail(const TileRequest& request) override { part(kFail, request); }
+    void loadingDidCancel(const TileRequest& request) override { part(kCancel, request); }
 
 private:
-    void part(Outcome outcome, const nlohmann::json& request) {
-        nlohmann::json told;
+    void part(Outcome outcome, const TileRequest& request) {
+        TileRequest told;
         Outcome worst;
         {
             std::lock_guard lock(mutex_);
             if (left_ == 0) return;
-            if (outcome > worst_ || told_.is_null()) {
+            if (outcome > worst_ || !told_) {
                 worst_ = std::max(worst_, outcome);
                 told_ = request;
             }
             if (--left_ > 0) return;
-            told = told_;
+            told = *told_;
             worst = worst_;
         }
         auto target = target_.lock();
@@ -59,7 +57,7 @@ private:
     std::mutex mutex_;
     int left_;
     Outcome worst_ = kSucceed;
-    nlohmann::json told_;
+    std::optional<TileRequest> told_;
 };
 
 }  // namespace
@@ -70,19 +68,15 @@ class KZJTilesDataSource::OverZoomRequest : public KZJTilesLoadingProtocol {
 public:
     OverZoomRequest(std::shared_ptr<KZJTilesDataSource> dataSource, std::shared_ptr<RequestState> state)
         : dataSource_(std::move(dataSource)), state_(std::move(state)) {}
-    void loadingDidSucceed(const nlohmann::json& request) override {
-        if (!positionFromDictionary(request)) {
-            loadingDidFail(request);
-            return;
-        }
+    void loadingDidSucceed(const TileRequest& request) override {
         dataSource_->loadingDidSucceed(request);
         dataSource_->answer(state_, kSucceed, state_->request);
     }
-    void loadingDidFail(const nlohmann::json& request) override {
+    void loadingDidFail(const TileRequest& request) override {
         dataSource_->loadingDidFail(request);
         dataSource_->answer(state_, kFail, request);
     }
-    void loadingDidCancel(const nlohmann::json& request) override {
+    void loadingDidCancel(const TileRequest& request) override {
         dataSource_->loadingDidCancel(request);
         dataSource_->answer(state_, kCancel, request);
     }
@@ -97,14 +91,6 @@ namespace {
 bool hasProvider(const KZJLayer& layer) {
     const auto& config = layer.dataProviderConfig();
     return config && config->dataProviderType() != DataProviderConfiguration::kNoProvider;
-}
-
-nlohmann::json downloadListToJson(const KZJTileDownloadList& list) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [folder, entry] : list) {
-        out[folder] = nlohmann::json::array({*entry.version, *entry.url, entry.position.toDictionary()});
-    }
-    return out;
 }
 
 }  // namespace
@@ -397,14 +383,8 @@ void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& po
 
 // MARK: - Requests
 
-std::optional<KZJTilePosition> KZJTilesDataSource::positionFromDictionary(const nlohmann::json& request) {
-    if (!request.is_object()) return std::nullopt;
-    if (request.contains(kMapRectOriginXKey)) return KZJMapArea::initFromDictionary(request).positionInTheWorld();
-    if (request.contains(kTilePositionXKey)) return KZJTilePosition::initFromDictionary(request);
-    return std::nullopt;
-}
-
-void KZJTilesDataSource::loadImagesForTileWithPosition(const KZJTilePosition& position, const nlohmann::json& request) {
+void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& request) {
+    const KZJTilePosition& position = request.position;
     KZJTileDownloadList direct, clipping;
     bool providerMissing = false;
     bool waits = false;
@@ -456,9 +436,9 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const KZJTilePosition& po
         std::lock_guard lock(childTilesWaitingForUpdate_.mutex());
         if (clipping.empty()) {
             childTilesWaitingForUpdate_.removeTileWithPosition(position);
-            childStates_.erase(KZJTileHash::keyForTileWithPosition(position));
+            childStates_.erase(KZJTileHash::keyForRequest(request));
         } else {
-            childStates_[KZJTileHash::keyForTileWithPosition(position)] = state;
+            childStates_[KZJTileHash::keyForRequest(request)] = state;
         }
     }
     if (waits && clipping.empty()) parentTilesAreLoadedNow_.removeTileWithPosition(position);
@@ -468,8 +448,8 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const KZJTilePosition& po
             std::make_shared<KZJLoadTileOperation>(std::move(direct), directDelegate, request, environment_.download));
     }
     if (!clipping.empty()) {
-        nlohmann::json overZoom = request;
-        overZoom[kClippingArrayKey] = downloadListToJson(clipping);
+        TileRequest overZoom = request;
+        overZoom.clipping = clipping;
         auto delegate = std::make_shared<OverZoomRequest>(shared_from_this(), state);
         requests_->addOperation(std::make_shared<KZJLoadTileOperation>(std::move(clipping), std::move(delegate),
                                                                        std::move(overZoom), environment_.download));
@@ -482,13 +462,11 @@ std::vector<KZJTilePosition> KZJTilesDataSource::getTileChildPositionsFor(const 
     std::lock_guard lock(childTilesWaitingForUpdate_.mutex());
     for (auto key : childTilesWaitingForUpdate_.allKeys()) {
         auto stored = childTilesWaitingForUpdate_.objectForKey(key);
-        if (!stored || !stored->is_object()) continue;
-        auto child = positionFromDictionary(*stored);
-        if (!child) continue;
-        KZJTilePosition up = *child;
+        if (!stored) continue;
+        KZJTilePosition up = stored->position;
         up.updateToZoom(parent.Z);
         up.loopIndex = parent.loopIndex;
-        if (up == parent) children.push_back(*child);
+        if (up == parent) children.push_back(stored->position);
     }
     return children;
 }
@@ -501,11 +479,11 @@ void KZJTilesDataSource::performClippingTile(const KZJTilePosition& parent, cons
         clipping.clipImageForLayer(sublayer, version, parent, child);
 }
 
-void KZJTilesDataSource::removeParentTileFromHash(const nlohmann::json& request) {
-    if (auto position = positionFromDictionary(request)) parentTilesAreLoadedNow_.removeTileWithPosition(*position);
+void KZJTilesDataSource::removeParentTileFromHash(const TileRequest& request) {
+    parentTilesAreLoadedNow_.removeTileWithPosition(request.position);
 }
 
-void KZJTilesDataSource::report(const Reporter& reporter, const nlohmann::json& request, int outcome) {
+void KZJTilesDataSource::report(const Reporter& reporter, const TileRequest& request, int outcome) {
     auto target = reporter ? *reporter : drawerDelegate();
     if (!target) return;
     if (outcome == kSucceed) target->loadingDidSucceed(request);
@@ -513,25 +491,23 @@ void KZJTilesDataSource::report(const Reporter& reporter, const nlohmann::json& 
     if (outcome == kCancel) target->loadingDidCancel(request);
 }
 
-void KZJTilesDataSource::answer(const std::shared_ptr<RequestState>& state, int outcome, const nlohmann::json& told) {
+void KZJTilesDataSource::answer(const std::shared_ptr<RequestState>& state, int outcome, const TileRequest& told) {
     if (!state || state->answered.exchange(true)) return;
     report(state->reporter, told, outcome);
 }
 
-void KZJTilesDataSource::loadingDidSucceed(const nlohmann::json& request) {
-    const auto child = positionFromDictionary(request);
-    auto list = request.find(kClippingArrayKey);
-    if (!child || list == request.end() || !list->is_object()) {
+void KZJTilesDataSource::loadingDidSucceed(const TileRequest& request) {
+    if (request.clipping.empty()) {
         loadingDidFail(request);
         return;
     }
     std::vector<KZJTilePosition> parents;
     for (const auto& sublayer : currentLayer_->layers()) {
         if (!sublayer) continue;
-        auto entry = list->find(sublayer->cacheName());
-        if (entry == list->end() || !entry->is_array() || entry->size() != 3 || !(*entry)[0].is_string()) continue;
-        const KZJTilePosition parent = KZJTilePosition::initFromDictionary((*entry)[2]);
-        performClippingTile(parent, *sublayer, (*entry)[0].get<std::string>());
+        auto entry = request.clipping.find(sublayer->cacheName());
+        if (entry == request.clipping.end() || !entry->second.version) continue;
+        const KZJTilePosition parent = entry->second.position;
+        performClippingTile(parent, *sublayer, *entry->second.version);
         if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
     }
     // Every sublayer is cut before any child is told, so one download serves them all.
@@ -554,30 +530,28 @@ void KZJTilesDataSource::loadingDidSucceed(const nlohmann::json& request) {
     removeParentTileFromHash(request);
 }
 
-void KZJTilesDataSource::loadingDidFail(const nlohmann::json& request) {
+void KZJTilesDataSource::loadingDidFail(const TileRequest& request) {
     overZoomEnded(request, false);
 }
 
-void KZJTilesDataSource::loadingDidCancel(const nlohmann::json& request) {
+void KZJTilesDataSource::loadingDidCancel(const TileRequest& request) {
     overZoomEnded(request, true);
 }
 
-void KZJTilesDataSource::overZoomEnded(const nlohmann::json& request, bool cancelled) {
+void KZJTilesDataSource::overZoomEnded(const TileRequest& request, bool cancelled) {
     removeParentTileFromHash(request);
     // The waiting tile of this request is answered now, so a later cut of the same parent
     // does not answer it a second time; a newer request for the same tile keeps waiting.
     std::shared_ptr<RequestState> state;
-    if (auto child = positionFromDictionary(request)) {
-        nlohmann::json plain = request;
-        plain.erase(kClippingArrayKey);
+    {
         std::lock_guard waiting(childTilesWaitingForUpdate_.mutex());
-        auto stored = childTilesWaitingForUpdate_.getObjectWithPosition(*child);
-        if (stored && *stored == plain) {
-            if (auto it = childStates_.find(KZJTileHash::keyForTileWithPosition(*child)); it != childStates_.end()) {
+        auto stored = childTilesWaitingForUpdate_.getObjectWithPosition(request.position);
+        if (stored && *stored == request.withoutClipping()) {
+            if (auto it = childStates_.find(KZJTileHash::keyForRequest(request)); it != childStates_.end()) {
                 state = it->second;
                 childStates_.erase(it);
             }
-            childTilesWaitingForUpdate_.removeTileWithPosition(*child);
+            childTilesWaitingForUpdate_.removeTileWithPosition(request.position);
         }
     }
     answer(state, cancelled ? kCancel : kFail, request);

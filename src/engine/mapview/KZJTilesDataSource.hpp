@@ -11,12 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJOperationStack.hpp"
 #include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "engine/mapview/TileRequest.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
@@ -87,17 +86,16 @@ public:
     void mergeTilesForTileWithPosition(const KZJTilePosition& position);
 
     // Requests and over-zoom.
-    void loadImagesForTileWithPosition(const KZJTilePosition& position, const nlohmann::json& request);
-    /// The tile a request dictionary names: a map area's tile (frame 0) or a position.
-    static std::optional<KZJTilePosition> positionFromDictionary(const nlohmann::json& request);
+    /// Queues the downloads the request's tile (its position, frame included) needs.
+    void loadImagesForTileWithPosition(const TileRequest& request);
     std::vector<KZJTilePosition> getTileChildPositionsFor(const KZJTilePosition& parent) const;
     void performClippingTile(const KZJTilePosition& parent, const KZJLayer& sublayer, const std::string& version);
-    void removeParentTileFromHash(const nlohmann::json& request);
+    void removeParentTileFromHash(const TileRequest& request);
 
     // Over-zoom downloads report here.
-    void loadingDidSucceed(const nlohmann::json& request) override;
-    void loadingDidFail(const nlohmann::json& request) override;
-    void loadingDidCancel(const nlohmann::json& request) override;
+    void loadingDidSucceed(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidCancel(const TileRequest& request) override;
 
     std::shared_ptr<KZJTilesLoadingProtocol> drawerDelegate() const;
     void setDrawerDelegate(std::weak_ptr<KZJTilesLoadingProtocol> delegate);
@@ -117,7 +115,7 @@ private:
     /// One over-zoomed request, answered once: by the first cut of its parent or by the end
     /// of its own parent download, whichever comes first.
     struct RequestState {
-        nlohmann::json request;
+        TileRequest request;
         Reporter reporter;
         std::atomic<bool> answered{false};
     };
@@ -126,9 +124,9 @@ private:
     KZJTilesDataSource(std::shared_ptr<KZJMultiLayer> layer, Environment environment);
     void start();
     std::vector<std::shared_ptr<KZJLayer>> providedSublayers() const;
-    void overZoomEnded(const nlohmann::json& request, bool cancelled);
-    void report(const Reporter& reporter, const nlohmann::json& request, int outcome);
-    void answer(const std::shared_ptr<RequestState>& state, int outcome, const nlohmann::json& told);
+    void overZoomEnded(const TileRequest& request, bool cancelled);
+    void report(const Reporter& reporter, const TileRequest& request, int outcome);
+    void answer(const std::shared_ptr<RequestState>& state, int outcome, const TileRequest& told);
 
     Environment environment_;
     std::shared_ptr<KZJOperationStack> requests_;

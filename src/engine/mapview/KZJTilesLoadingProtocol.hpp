@@ -1,20 +1,17 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/mapview/TileRequest.hpp"
 
 namespace engine {
 
-/// Outcome of a tile request, told with the request dictionary its drawer made. Callbacks
-/// arrive on background threads; the optional ones do nothing by default.
+/// Outcome of a tile request, told with the request its drawer made. Callbacks arrive on
+/// background threads; the optional ones do nothing by default.
 class KZJTilesLoadingProtocol {
 public:
     virtual ~KZJTilesLoadingProtocol() = default;
-    virtual void loadingDidSucceed(const nlohmann::json& request) = 0;
-    virtual void loadingDidFail(const nlohmann::json&) {}
-    virtual void loadingDidCancel(const nlohmann::json&) {}
+    virtual void loadingDidSucceed(const TileRequest& request) = 0;
+    virtual void loadingDidFail(const TileRequest&) {}
+    virtual void loadingDidCancel(const TileRequest&) {}
 };
-
-/// The key under which an over-zoom download carries its clipping list in the request.
-inline constexpr char kClippingArrayKey[] = "kClippingArrayKey";
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -98,7 +99,7 @@ bool KZJTilesOverlayView::canDrawMapRect(const MapRect& mapRect, ZoomScale zoomS
     position = currentFrame(position);
     if (isVisible(mapRect)) {
         if (dataSource_->isAllImagesForTileWithPosition(position)) return true;
-        startDownloadImageWithPosition(position, area.toDictionary());
+        startDownloadImageWithPosition(TileRequest::forMapArea(area, position));
         return false;
     }
     theHashOfOffscreenSkippedTiles_.addTileWithPosition(position);
@@ -235,27 +236,30 @@ void KZJTilesOverlayView::stopLoopAnimation() {
     refresh();
 }
 
-void KZJTilesOverlayView::startDownloadImageWithPosition(const KZJTilePosition& position,
-                                                         const nlohmann::json& request) {
-    dataSource_->loadImagesForTileWithPosition(position, request);
+void KZJTilesOverlayView::startDownloadImageWithPosition(const TileRequest& request) {
+    dataSource_->loadImagesForTileWithPosition(request);
 }
 
-void KZJTilesOverlayView::loadingDidSucceed(const nlohmann::json& request) {
-    const auto area = KZJMapArea::initFromDictionary(request);
+// Only the map's draw requests are this view's: the looping controller's bare tiles are
+// redrawn by their tile views.
+void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
+    if (!request.mapArea) return;
+    const auto& area = *request.mapArea;
     if (platform::map::mapRectIsNull(area.mapRect)) return;
     if (area.mapRect.size.width == 0 && area.mapRect.size.height == 0) return;
     setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
 }
 
-void KZJTilesOverlayView::loadingDidFail(const nlohmann::json& request) {
+void KZJTilesOverlayView::loadingDidFail(const TileRequest& request) {
     unfinished(request);
 }
-void KZJTilesOverlayView::loadingDidCancel(const nlohmann::json& request) {
+void KZJTilesOverlayView::loadingDidCancel(const TileRequest& request) {
     unfinished(request);
 }
 
-void KZJTilesOverlayView::unfinished(const nlohmann::json& request) {
-    const auto area = KZJMapArea::initFromDictionary(request);
+void KZJTilesOverlayView::unfinished(const TileRequest& request) {
+    if (!request.mapArea) return;
+    const auto& area = *request.mapArea;
     if (platform::map::mapRectIsNull(area.mapRect) || area.mapRect.size.width == 0) return;
     theHashOfOffscreenSkippedTiles_.addTileWithPosition(currentFrame(area.positionInTheWorld()));
 }

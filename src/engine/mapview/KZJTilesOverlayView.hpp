@@ -59,7 +59,7 @@ public:
     /// The visible rect and whole zoom level of the map (points); marks tiles asked for while
     /// off screen for redrawing, or, while looping, lays the loop's tile views.
     void updateVisibleArea(KZJMapArea area);
-    void startDownloadImageWithPosition(const KZJTilePosition& position, const nlohmann::json& request);
+    void startDownloadImageWithPosition(const TileRequest& request);
     void enableScreenshotMode();
     void disableScreenshotMode();
     /// The tile cut out of the nearest lower zoom level whose composite tile is cached; null
@@ -78,16 +78,16 @@ public:
     platform::ui::Rect viewRectForMapRect(const platform::map::MapRect& rect) const;
 
     // Download reports (any thread).
-    void loadingDidSucceed(const nlohmann::json& request) override;
-    void loadingDidFail(const nlohmann::json& request) override;
-    void loadingDidCancel(const nlohmann::json& request) override;
+    void loadingDidSucceed(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidCancel(const TileRequest& request) override;
 
 private:
     KZJTilesOverlayView(const std::shared_ptr<KZJTilesOverlay>& overlay, const std::shared_ptr<KZJMapView>& mapView);
     void observe();
     KZJTilePosition currentFrame(KZJTilePosition position) const;
     bool isVisible(const platform::map::MapRect& rect) const;
-    void unfinished(const nlohmann::json& request);
+    void unfinished(const TileRequest& request);
     void becomeDrawer();
     template <class Visit>
     void forEachTile(const KZJMapArea& area, Visit visit) const;

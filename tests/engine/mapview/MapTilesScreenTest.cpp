@@ -42,7 +42,7 @@ public:
         KZJMapArea area{mapRect, static_cast<float>(zoomScale)};
         const KZJTilePosition position = newest(area.positionInTheWorld());
         if (source_->isAllImagesForTileWithPosition(position)) return true;
-        source_->loadImagesForTileWithPosition(position, area.toDictionary());
+        source_->loadImagesForTileWithPosition(engine::TileRequest::forMapArea(area, position));
         return false;
     }
     void drawMapRect(const MapRect& mapRect, ZoomScale zoomScale, cairo_t* cr) override {
@@ -56,9 +56,8 @@ public:
             }
         }
     }
-    void loadingDidSucceed(const nlohmann::json& request) override {
-        const auto area = KZJMapArea::initFromDictionary(request);
-        setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
+    void loadingDidSucceed(const engine::TileRequest& request) override {
+        if (request.mapArea) setNeedsDisplayInMapRect(request.mapArea->mapRect, request.mapArea->zoomScale);
     }
 
 private:
@@ -97,7 +96,8 @@ protected:
         engine::KZJTilesDataSource::Environment env;
         env.cache = cache_.get();
         env.providerForType = [provider](int) { return provider; };
-        env.download = {cache_.get(), std::make_shared<tile_test::TryHooks>(1), &platform::net::HttpClient::shared()};
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
+                                                                           std::make_shared<tile_test::TryHooks>(1));
         delegate_->source = engine::KZJTilesDataSource::create(
             tile_test::multiLayer({tile_test::sublayer("radar"), tile_test::sublayer("temperature", 30)}), env);
     }

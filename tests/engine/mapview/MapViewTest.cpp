@@ -58,7 +58,8 @@ protected:
         engine::KZJTilesDataSource::Environment env;
         env.cache = cache_.get();
         env.providerForType = [provider](int) { return provider; };
-        env.download = {cache_.get(), std::make_shared<tile_test::TryHooks>(1), &platform::net::HttpClient::shared()};
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
+                                                                           std::make_shared<tile_test::TryHooks>(1));
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto radar = tile_test::multiLayer({tile_test::sublayer("top", 50), tile_test::sublayer("bottom")});

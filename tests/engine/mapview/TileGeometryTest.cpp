@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <thread>
+#include <unordered_set>
 
 #include "TileTestSupport.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/MercatorConverter.hpp"
+#include "engine/mapview/TileRequest.hpp"
 #include "engine/mapview/UserLocation.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/ui/Image.hpp"
@@ -15,6 +17,7 @@
 using engine::KZJMapArea;
 using engine::KZJTileHash;
 using engine::KZJTilePosition;
+using engine::TileRequest;
 
 namespace {
 
@@ -103,13 +106,76 @@ TEST(TileHashTest, KeysDropTheFrameAndHighZoomBits) {
     KZJTileHash hash;
     hash.removeTileWithPosition({1, 1, 1, 0});  // absent: nothing happens
     hash.addTileWithPosition({1, 1, 1, 0});
-    hash.addObject({{"a", 1}}, {2, 2, 2, 0});
+    const auto request = TileRequest::forTile({2, 2, 2, 5});
+    hash.addObject(request, request.position);
     EXPECT_TRUE(hash.checkTileWithPosition({1, 1, 1, 9}));
-    EXPECT_EQ(hash.getObjectWithPosition({2, 2, 2, 0})->at("a"), 1);
+    EXPECT_FALSE(hash.getObjectWithPosition({1, 1, 1, 0})) << "a plain member holds no request";
+    EXPECT_EQ(hash.getObjectWithPosition({2, 2, 2, 0}), request) << "any frame finds the tile's request";
+    EXPECT_EQ(hash.objectForKey(KZJTileHash::keyForRequest(request)), request);
     EXPECT_FALSE(hash.getObjectWithPosition({3, 3, 3, 0}));
     EXPECT_EQ(hash.count(), 2u);
     hash.clear();
     EXPECT_EQ(hash.allKeys().size(), 0u);
+}
+
+// Requests that differ in any field are different requests (the drawer finds its own by
+// equality), and equal ones hash alike, whichever way they were made.
+TEST(TileRequestTest, EqualityAndHashCoverEveryField) {
+    const engine::KZJMapArea area{{{256, 512}, {256, 256}}, 3};
+    const auto base = TileRequest::forMapArea(area, {1, 2, 3, 4});
+    auto withClipping = base;
+    withClipping.clipping["radar"] = {"20261213", "http://127.0.0.1/t.png", {0, 1, 2, 4}};
+    auto otherVersion = withClipping;
+    otherVersion.clipping["radar"].version = "20261214";
+    auto otherUrl = withClipping;
+    otherUrl.clipping["radar"].url = std::nullopt;
+    auto otherParent = withClipping;
+    otherParent.clipping["radar"].position.loopIndex = 5;
+    auto otherFolder = withClipping;
+    otherFolder.clipping = {{"satellite", withClipping.clipping["radar"]}};
+    struct Case {
+        const char* name;
+        TileRequest other;
+    };
+    const Case differing[] = {
+        {"bare tile", TileRequest::forTile({1, 2, 3, 4})},
+        {"column", TileRequest::forMapArea(area, {9, 2, 3, 4})},
+        {"row", TileRequest::forMapArea(area, {1, 9, 3, 4})},
+        {"zoom", TileRequest::forMapArea(area, {1, 2, 9, 4})},
+        {"frame", TileRequest::forMapArea(area, {1, 2, 3, 9})},
+        {"rect", TileRequest::forMapArea({{{256, 768}, {256, 256}}, 3}, {1, 2, 3, 4})},
+        {"zoom scale", TileRequest::forMapArea({area.mapRect, 3.5f}, {1, 2, 3, 4})},
+        {"clipping", withClipping},
+        {"clipping version", otherVersion},
+        {"clipping url", otherUrl},
+        {"clipping parent", otherParent},
+        {"clipping folder", otherFolder},
+    };
+    const std::hash<TileRequest> hash;
+    for (const auto& c : differing) {
+        EXPECT_NE(base, c.other) << c.name;
+        EXPECT_NE(hash(base), hash(c.other)) << c.name;
+        for (const auto& d : differing) {
+            if (&c == &d) continue;
+            EXPECT_NE(c.other, d.other) << c.name << " / " << d.name;
+        }
+    }
+    struct Same {
+        const char* name;
+        TileRequest a, b;
+    };
+    const Same equal[] = {
+        {"copy", base, TileRequest(base)},
+        {"without clipping", base, withClipping.withoutClipping()},
+        {"zero and negative zero", TileRequest::forMapArea({area.mapRect, 0.0f}, {1, 2, 3, 4}),
+         TileRequest::forMapArea({area.mapRect, -0.0f}, {1, 2, 3, 4})},
+    };
+    for (const auto& c : equal) {
+        EXPECT_EQ(c.a, c.b) << c.name;
+        EXPECT_EQ(hash(c.a), hash(c.b)) << c.name;
+    }
+    std::unordered_set<TileRequest> set{base, withClipping, base, withClipping.withoutClipping()};
+    EXPECT_EQ(set.size(), 2u);
 }
 
 TEST(TileImageClippingTest, PartsOfAnImageRowsFromTheTop) {

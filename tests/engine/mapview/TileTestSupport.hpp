@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
@@ -40,11 +38,11 @@ class Recorder : public engine::KZJTilesLoadingProtocol {
 public:
     struct Event {
         std::string kind;
-        nlohmann::json request;
+        engine::TileRequest request;
     };
-    void loadingDidSucceed(const nlohmann::json& r) override { add("succeed", r); }
-    void loadingDidFail(const nlohmann::json& r) override { add("fail", r); }
-    void loadingDidCancel(const nlohmann::json& r) override { add("cancel", r); }
+    void loadingDidSucceed(const engine::TileRequest& r) override { add("succeed", r); }
+    void loadingDidFail(const engine::TileRequest& r) override { add("fail", r); }
+    void loadingDidCancel(const engine::TileRequest& r) override { add("cancel", r); }
 
     bool waitFor(std::size_t count, double seconds = 10) {
         std::unique_lock lock(mutex_);
@@ -56,7 +54,7 @@ public:
     }
 
 private:
-    void add(const char* kind, const nlohmann::json& r) {
+    void add(const char* kind, const engine::TileRequest& r) {
         std::lock_guard lock(mutex_);
         events_.push_back({kind, r});
         changed_.notify_all();

@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using engine::KZJTilePosition;
 using engine::KZJTilesDataSource;
+using engine::TileRequest;
 using tile_test::Recorder;
 using tile_test::TableProvider;
 
@@ -38,8 +39,8 @@ protected:
         env.cache = cache_.get();
         env.providerForType = [provider = provider_](int) { return provider; };
         env.concurrentTileLoads = 4;
-        env.download = {cache_.get(), std::make_shared<tile_test::TryHooks>(tries),
-                        &platform::net::HttpClient::shared()};
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(
+            *cache_, platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(tries));
         return env;
     }
     std::shared_ptr<KZJTilesDataSource> make(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
@@ -104,9 +105,8 @@ TEST_F(TilesDataSourceTest, OverZoomCutsTheChildOutOfAQuadrantColouredParent) {
     // Children of parent (75, 50, 10): rows count from the south, so (300, 203) is in the
     // parent's north-west corner and (303, 200) in its south-east one.
     const KZJTilePosition northWest{300, 203, 12, 3}, southEast{303, 200, 12, 3};
-    const nlohmann::json first{{"tile", "nw"}}, second{{"tile", "se"}};
-    source->loadImagesForTileWithPosition(northWest, northWest.toDictionary());
-    source->loadImagesForTileWithPosition(southEast, southEast.toDictionary());
+    source->loadImagesForTileWithPosition(TileRequest::forTile(northWest));
+    source->loadImagesForTileWithPosition(TileRequest::forTile(southEast));
     ASSERT_TRUE(recorder_->waitFor(2));
     source->waitUntilRequestsFinished();
     for (const auto& event : recorder_->events()) EXPECT_EQ(event.kind, "succeed");
@@ -130,19 +130,20 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
 
     // One direct and one over-zoom download for the same request: told once.
     const KZJTilePosition tile{300, 200, 12, 0};
-    source->loadImagesForTileWithPosition(tile, tile.toDictionary());
+    source->loadImagesForTileWithPosition(TileRequest::forTile(tile));
     ASSERT_TRUE(recorder_->waitFor(1));
     source->waitUntilRequestsFinished();
     EXPECT_TRUE(source->isAllImagesForTileWithPosition(tile));
 
     // A frame no sublayer has a version for queues nothing: it fails at once.
     const KZJTilePosition none{300, 200, 12, 5};
-    source->loadImagesForTileWithPosition(none, none.toDictionary());
+    source->loadImagesForTileWithPosition(TileRequest::forTile(none));
     ASSERT_TRUE(recorder_->waitFor(2));
 
     // A provider that is not ready fails the request once, on the spot.
     provider_->ready = false;
-    source->loadImagesForTileWithPosition({1, 1, 3, 0}, {{"n", 3}});
+    const auto drawn = TileRequest::forMapArea({{{0, 0}, {256, 256}}, 3}, {1, 1, 3, 0});
+    source->loadImagesForTileWithPosition(drawn);
     ASSERT_TRUE(recorder_->waitFor(3));
     source->waitUntilRequestsFinished();
     auto events = recorder_->events();
@@ -150,7 +151,7 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     EXPECT_EQ(events[0].kind, "succeed");
     EXPECT_EQ(events[1].kind, "fail");
     EXPECT_EQ(events[2].kind, "fail");
-    EXPECT_EQ(events[2].request, (nlohmann::json{{"n", 3}}));
+    EXPECT_EQ(events[2].request, drawn);
     EXPECT_EQ(server_.requests, 2);
 }
 
@@ -160,12 +161,14 @@ TEST_F(TilesDataSourceTest, AFailedOverZoomClosesItsWaitingTile) {
     provider_->maxZoom = {{"A", 10}};
     auto source = make({tile_test::sublayer("A")});
     const KZJTilePosition tile{300, 200, 12, 0};
-    source->loadImagesForTileWithPosition(tile, tile.toDictionary());
+    source->loadImagesForTileWithPosition(TileRequest::forTile(tile));
     ASSERT_TRUE(recorder_->waitFor(1));
     source->waitUntilRequestsFinished();
     auto events = recorder_->events();
     EXPECT_EQ(events[0].kind, "fail");
-    EXPECT_TRUE(events[0].request.contains(engine::kClippingArrayKey));
+    ASSERT_EQ(events[0].request.clipping.count("A"), 1u);
+    EXPECT_EQ(events[0].request.clipping.at("A").position, (KZJTilePosition{75, 50, 10, 0}));
+    EXPECT_EQ(events[0].request.withoutClipping(), TileRequest::forTile(tile));
     EXPECT_EQ(source->childTilesWaitingForUpdate().count(), 0u);
     EXPECT_EQ(source->parentTilesAreLoadedNow().count(), 0u);
 }
@@ -221,9 +224,9 @@ class LoadTileOperationTest : public TilesDataSourceTest {
 protected:
     std::shared_ptr<engine::KZJLoadTileOperation> operation(int tries, engine::KZJTileDownloadList list) {
         return std::make_shared<engine::KZJLoadTileOperation>(
-            std::move(list), recorder_, nlohmann::json{{"id", 1}},
-            engine::KZJLoadTileOperation::Environment{cache_.get(), std::make_shared<tile_test::TryHooks>(tries),
-                                                      &platform::net::HttpClient::shared()});
+            std::move(list), recorder_, TileRequest::forTile({1, 1, 2, 0}),
+            engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
+                                                                std::make_shared<tile_test::TryHooks>(tries)));
     }
     engine::KZJTileDownloadList one(std::optional<std::string> version = "1") {
         cache_->createFolderForLayer("A");

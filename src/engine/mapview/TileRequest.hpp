@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/mapview/KZJMapArea.hpp"
+#include "engine/services/KZJTilePosition.hpp"
+
+namespace engine {
+
+/// One sublayer's tile of a download: the version, the tile URL and the position to store under.
+struct KZJTileDownload {
+    std::optional<std::string> version;
+    std::optional<std::string> url;
+    KZJTilePosition position;
+
+    friend bool operator==(const KZJTileDownload&, const KZJTileDownload&) = default;
+};
+/// Sublayer cache folder name -> its tile.
+using KZJTileDownloadList = std::map<std::string, KZJTileDownload>;
+
+/// A request for one tile of one frame, as it travels from the drawer that asks (the
+/// overlay view for one draw request of the map, the looping controller for one tile of a
+/// frame) through the data source and the downloads, and back to the drawer in its
+/// outcome. The drawer gets back the value it made, so it can tell its own requests apart
+/// and find what to redraw.
+struct TileRequest {
+    /// The tile asked for, frame included.
+    KZJTilePosition position;
+    /// The map's draw request that asked for the tile; none for a bare tile of a frame.
+    std::optional<KZJMapArea> mapArea;
+    /// Set by the data source on an over-zoom download: each sublayer's parent tile that is
+    /// fetched to cut this tile out of.
+    KZJTileDownloadList clipping;
+
+    /// A draw request of the map for the tile at `position` (its frame chosen by the drawer).
+    static TileRequest forMapArea(const KZJMapArea& area, const KZJTilePosition& position) {
+        return {position, area, {}};
+    }
+    static TileRequest forTile(const KZJTilePosition& position) { return {position, std::nullopt, {}}; }
+
+    /// The request as its drawer made it, without the data source's over-zoom list.
+    TileRequest withoutClipping() const { return {position, mapArea, {}}; }
+
+    friend bool operator==(const TileRequest&, const TileRequest&) = default;
+};
+
+}  // namespace engine
+
+template <>
+struct std::hash<engine::KZJTilePosition> {
+    std::size_t operator()(const engine::KZJTilePosition& position) const noexcept;
+};
+
+template <>
+struct std::hash<engine::TileRequest> {
+    std::size_t operator()(const engine::TileRequest& request) const noexcept;
+};
