@@ -17,10 +17,7 @@ public:
     /// Incidents one reply may hold: a larger reply is read up to this many.
     static constexpr std::size_t kMaxIncidents = 20000;
 
-    std::int32_t currentGeoType() const override { return 17; }
-    std::shared_ptr<GeoObject> createParserObject() override;
     void parseData(std::string_view data) override;
-    const char* managerName() const override { return "GeoTrafficIncidentsObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;

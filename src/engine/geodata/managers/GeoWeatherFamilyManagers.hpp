@@ -14,7 +14,6 @@ class GeoHurricaneConeObject;
 /// side by itself. Not decluttered.
 class GeoHurricaneObjectManager : public KZJGeoObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 7; }
     std::shared_ptr<GeoObject> createParserObject() override;
     std::unique_ptr<KZJLock> createMutexInstance() override;
     bool filterOutParsedObject(const GeoObject& object) override;
@@ -23,7 +22,6 @@ public:
     /// A pair that closes the document gives its cone too. Sides pair within one document
     /// only: a side left alone at its end is dropped, not joined with the next download's.
     void didParseDocument(SortedGeoObjectBlocks& objects, bool whole) override;
-    const char* managerName() const override { return "GeoHurricaneObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;
@@ -44,13 +42,10 @@ private:
 /// drawing is built after the read.
 class GeoWatchesAndWarningsObjectManager : public KZJAreaObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 10; }
-    std::optional<std::string> geoObjectDateFormat() const override { return "MM/dd/yyyy h:mm:ss a"; }
     /// Null (logged) when an overlay without categories names no known kind: such an overlay
     /// is misconfigured and reads nothing.
     std::shared_ptr<GeoObject> createParserObject() override;
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
-    const char* managerName() const override { return "GeoWatchesAndWarningsObjectManager"; }
     /// Such an overlay gets no manager at all (`createGeoObjectManager`), so it is told once
     /// instead of once per feature member on every load.
     std::optional<std::string> configurationError() const override;
@@ -65,11 +60,7 @@ protected:
 /// clock times ("yyyyMMddHHmmss").
 class GeoVRDNObjectManager : public KZJGeoObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 27; }
-    std::optional<std::string> geoObjectDateFormat() const override { return "yyyyMMddHHmmss"; }
     std::unique_ptr<GeoObjectParsingContext> createParsingContext() override;
-    std::shared_ptr<GeoObject> createParserObject() override;
-    const char* managerName() const override { return "GeoVRDNObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;
