@@ -40,7 +40,7 @@ using GeoAirmetObjectManager = GeoStyledAreaObjectManager;
 using GeoCorvaneSIGMETObjectManager = GeoStyledAreaObjectManager;
 using GeoTAPSAreasObjectManager = GeoStyledAreaObjectManager;
 
-/// Ocean tracks (data type 24). A track that crosses the 180th meridian enters the list as
+/// Ocean tracks. A track that crosses the 180th meridian enters the list as
 /// its two parts, the part read first ahead; tracks are never filtered.
 class GeoOceanTrackObjectManager : public KZJGeoObjectManager {
 public:

@@ -11,9 +11,8 @@
 namespace engine {
 
 std::shared_ptr<const KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
-    constexpr std::int32_t kStormCellsOverlayType = 2;
     auto settings = KZJSettings::sharedSettings().snapshot();
-    if (auto configured = settings->overlayAtType(kStormCellsOverlayType); configured && configured->excludeOptions())
+    if (auto configured = settings->overlayAtType(currentGeoType()); configured && configured->excludeOptions())
         return configured->excludeOptions();
     return settings->globalStormCellOptions;
 }

@@ -14,15 +14,15 @@ class KZJOverlayExcludeOptions;
 using GeoLightningObjectManager = KZJGeoObjectManager;
 using GeoWatchBoxObjectManager = KZJGeoObjectManager;
 
-/// Storm cells (data type 2), with the exclusion rules of the configured storm-cell overlay.
+/// Storm cells, with the exclusion rules of the configured storm-cell overlay.
 class GeoStormCellObjectManager : public KZJGeoObjectManager {
 public:
     /// Leaves out a cell of severity 0 within the rules' period whose height is at most the
     /// rules' height.
     bool filterOutParsedObject(const GeoObject& object) override;
-    /// The exclusion rules of the configured overlay of type 2, else the engine's global
-    /// storm-cell rules, both as the settings' latest snapshot has them: the filter runs on
-    /// the load thread, which never reads the live settings.
+    /// The exclusion rules of the configured overlay of the family's type, else the engine's
+    /// global storm-cell rules, both as the settings' latest snapshot has them: the filter
+    /// runs on the load thread, which never reads the live settings.
     virtual std::shared_ptr<const KZJOverlayExcludeOptions> excludeOptions() const;
 
 protected:
@@ -30,7 +30,7 @@ protected:
     using KZJGeoObjectManager::KZJGeoObjectManager;
 };
 
-/// Earthquakes (data type 4).
+/// Earthquakes.
 class GeoEarthquakeObjectManager : public KZJGeoObjectManager {
 public:
     /// Sets the quake's valid date from its date and time texts, read with this manager's

@@ -12,7 +12,7 @@ using GeoBuoyObjectManager = KZJGeoObjectManager;
 using GeoTideObjectManager = KZJGeoObjectManager;
 using GeoTropicalModelManager = KZJGeoObjectManager;
 
-/// Marine forecast zones (data type 19): coastal or offshore by the overlay's "dataType"
+/// Marine forecast zones: coastal or offshore by the overlay's "dataType"
 /// parameter; each zone gets its outline list after parsing.
 class GeoMarineForecastObjectManager : public KZJAreaObjectManager {
 public:
@@ -31,7 +31,7 @@ protected:
     using KZJAreaObjectManager::KZJAreaObjectManager;
 };
 
-/// Radar sites (data type 26): each site is made with the overlay.
+/// Radar sites: each site is made with the overlay.
 class GeoRadarsObjectManager : public KZJGeoObjectManager {
 public:
     std::shared_ptr<GeoObject> createParserObject() override;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// Traffic incidents (data type 17) from the traffic service's incidents reply: a root of
+/// Traffic incidents from the traffic service's incidents reply: a root of
 /// any name whose first child element holds the "Incident" elements. Every incident
 /// compares equal, so the halving insert puts each at (count - 1) / 2 of the list so far.
 /// A well-formed reply replaces the incidents wholesale (an empty container, or a root

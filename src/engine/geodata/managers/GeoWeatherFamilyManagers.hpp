@@ -8,7 +8,7 @@ namespace engine {
 
 class GeoHurricaneConeObject;
 
-/// Tropical cyclones (data type 7): positions, tracks, wind bands and forecast cones, told
+/// Tropical cyclones: positions, tracks, wind bands and forecast cones, told
 /// apart by the element that opens each feature member. A cone arrives as two sides (two
 /// "FORECAST_CONE" members in a row); the manager joins each pair into one cone and keeps no
 /// side by itself. Not decluttered.
@@ -37,7 +37,7 @@ private:
     std::shared_ptr<GeoHurricaneConeObject> rightConeSide_;
 };
 
-/// Watches and warnings (data type 10). An overlay with categories reads plain objects; one
+/// Watches and warnings. An overlay with categories reads plain objects; one
 /// without reads the kind its "dataType" parameter names. Each object's outline for line
 /// drawing is built after the read.
 class GeoWatchesAndWarningsObjectManager : public KZJAreaObjectManager {
@@ -56,7 +56,7 @@ protected:
     using KZJAreaObjectManager::KZJAreaObjectManager;
 };
 
-/// Storm cells of the vendor's storm-cell feed (data type 27). Their valid times are UTC
+/// Storm cells of the vendor's storm-cell feed. Their valid times are UTC
 /// clock times ("yyyyMMddHHmmss").
 class GeoVRDNObjectManager : public KZJGeoObjectManager {
 public:
