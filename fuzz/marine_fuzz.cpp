@@ -10,7 +10,8 @@
 #include "engine/geodata/families/GeoCalloutFormat.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoTideObject.hpp"
-#include "engine/geodata/managers/GeoMarineManagers.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace {
@@ -28,16 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     total += zone.forecastText().value_or("").size();
     total += engine::GeoMarineForecastBaseObject::parseDate(std::string(bytes.substr(0, 64))).has_value();
 
-    auto buoys =
-        engine::KZJGeoObjectManager::create<engine::GeoBuoyObjectManager>(std::make_shared<engine::KZJOverlay>());
+    auto buoys = engine::geoFamilyForDataType(18)->create(std::make_shared<engine::KZJOverlay>());
     buoys->parseData(bytes);
     for (const auto& object : buoys->geoObjects()) {
         const auto rows =
             engine::GeoCalloutFormat::buoyRows(static_cast<engine::GeoBuoyObject&>(*object), engine::GeoCalloutUnits{});
         for (const auto& [left, right] : rows.rows) total += left.size() + right.size();
     }
-    auto tides =
-        engine::KZJGeoObjectManager::create<engine::GeoTideObjectManager>(std::make_shared<engine::KZJOverlay>());
+    auto tides = engine::geoFamilyForDataType(20)->create(std::make_shared<engine::KZJOverlay>());
     tides->parseData(bytes);
     for (const auto& object : tides->geoObjects())
         for (const auto& tide : static_cast<engine::GeoTideObject&>(*object).tides())

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -236,79 +239,63 @@ TEST(KZJLockTest, ARenamedLockKeepsItsHolder) {
     lock.unlockFrom("test");
 }
 
-// The whole family table; a row whose family is not built yet is passed over, so each
-// family is checked from the day its row joins `kGeoFamilies`.
-TEST_F(GeoManagerTest, FamilyTable) {
-    struct Row {
-        std::int32_t type;
-        const char* manager;     // null: the data type has no family
-        const char* objectId;    // names the manager's lock
-        const char* element;     // the point families' root tag ("" for none, null for area families)
-        const char* dateFormat;  // null: none
-        const char* dataType;    // the configuration's "dataType" parameter the family needs
-    } rows[] = {
-        {0, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {1, "GeoLightningObjectManager", "Lightning Bolt Object", "LIGHTNING", nullptr, nullptr},
-        {2, "GeoStormCellObjectManager", "Storm Cell", "STORM_CELL", "yyyy-MM-dd HH:mm:ss", nullptr},
-        {3, "GeoWatchBoxObjectManager", "Watch Box", "", nullptr, nullptr},
-        {4, "GeoEarthquakeObjectManager", "Earthquake", "EARTHQUAKE", "MMM dd, yyyy HH:mm:ss V", nullptr},
-        {5, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {6, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {7, "GeoHurricaneObjectManager", "Hurricane Object", nullptr, nullptr, nullptr},
-        {8, "GeoFlightRoutePositionObjectManager", "Flight Route Position Object", "", nullptr, nullptr},
-        {9, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {10, "GeoWatchesAndWarningsObjectManager", "Watches And Warnings object", nullptr, "MM/dd/yyyy h:mm:ss a",
-         "Severe"},
-        {11, "GeoSIGMETsObjectManager", "SIGMET object", nullptr, nullptr, nullptr},
-        {12, "GeoEnrouteHazardObjectManager", "Enroute Hazard object", nullptr, nullptr, nullptr},
-        {13, "GeoAirmetObjectManager", "Airmet object", nullptr, nullptr, nullptr},
-        {14, "GeoMETARsObjectManager", "METAR Object", "METAR", nullptr, nullptr},
-        {15, "GeoCorvaneSIGMETObjectManager", "CorvaneSIGMET object", nullptr, nullptr, nullptr},
-        {16, "GeoTFRsObjectManager", "TFR object", nullptr, nullptr, nullptr},
-        {17, "GeoTrafficIncidentsObjectManager", "Traffic Incidents", "Incident", nullptr, nullptr},
-        {18, "GeoBuoyObjectManager", "Buoy Object", "BUOY", nullptr, nullptr},
-        {19, "GeoMarineForecastObjectManager", "Marine forecast object", nullptr, "MM/dd/yyyy h:mm:ss a", "Coastal"},
-        {20, "GeoTideObjectManager", "Tide Object", "TIDE", nullptr, nullptr},
-        {21, "GeoTAPSObjectManager", "TAPS object", "TAPS", nullptr, nullptr},
-        {22, "GeoTAPSAreasObjectManager", "TAPS Advisory Area object", nullptr, nullptr, nullptr},
-        {23, "GeoLightningStrikeObjectManager", "LightningStrike object", "Strike", nullptr, nullptr},
-        {24, "GeoOceanTrackObjectManager", "Ocean Track", "Track", nullptr, nullptr},
-        {25, nullptr, nullptr, nullptr, nullptr, nullptr},
-        {26, "GeoRadarsObjectManager", "Live Radar Object", "Radar", nullptr, nullptr},
-        {27, "GeoVRDNObjectManager", "VRDN Cell", "VRDN", "yyyyMMddHHmmss", nullptr},
-        {28, "GeoTropicalModelManager", "Tropical Model", "WxFeature", nullptr, nullptr},
-        {29, nullptr, nullptr, nullptr, nullptr, nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        const GeoFamily* family = geoFamilyForDataType(row.type);
-        if (!row.manager) {
-            EXPECT_EQ(family, nullptr);
-            continue;
-        }
-        if (!family) continue;
-        auto overlay = objectOverlayOfType(row.type);
-        if (row.dataType) {
+// Every family's descriptor is what its manager and the geo overlay view answer: data type,
+// manager name, date format, parser object (which names the lock and the element), drawers.
+TEST_F(GeoManagerTest, EveryFamilyIsWhatItsDescriptorSays) {
+    // The configuration's "dataType" parameter a family needs before it reads anything.
+    const std::map<std::int32_t, std::string> needs = {{10, "Severe"}, {19, "Coastal"}};
+    auto view = KZJGeoOverlayView::create();
+    std::set<int> positions;
+    std::set<std::int32_t> dataTypes;
+    for (const auto& family : geoFamilies()) {
+        SCOPED_TRACE(family.managerClass);
+        EXPECT_TRUE(dataTypes.insert(family.dataType).second);
+        EXPECT_EQ(geoFamilyForDataType(family.dataType), &family);
+        auto overlay = objectOverlayOfType(family.dataType);
+        if (auto need = needs.find(family.dataType); need != needs.end()) {
             auto config = std::make_shared<DataProviderConfiguration>();
-            config->parameters()["dataType"] = row.dataType;
+            config->parameters()["dataType"] = need->second;
             overlay->setDataProviderConfig(config);
         }
         auto manager = createGeoObjectManager(overlay);
         ASSERT_NE(manager, nullptr);
-        EXPECT_STREQ(family->managerClass, row.manager);
-        EXPECT_STREQ(manager->managerName(), row.manager);
-        EXPECT_EQ(manager->currentGeoType(), row.type);
-        EXPECT_EQ(manager->mutex().name(), std::string(row.objectId) + " Manager.mutex");
+        EXPECT_EQ(manager->family(), &family);
+        EXPECT_STREQ(manager->managerName(), family.managerClass);
+        EXPECT_EQ(manager->currentGeoType(), family.dataType);
         EXPECT_EQ(manager->geoObjectDateFormat(),
-                  row.dateFormat ? std::optional<std::string>(row.dateFormat) : std::optional<std::string>());
-        if (row.element) {
-            EXPECT_EQ(manager->createParserObject()->rootXMLTag(), row.element);
+                  family.dateFormat ? std::optional<std::string>(family.dateFormat) : std::nullopt);
+        if (family.managerType) {
+            const KZJGeoObjectManager& made = *manager;
+            EXPECT_TRUE(typeid(made) == *family.managerType);
+            EXPECT_EQ(geoFamilyForManager(*family.managerType), &family);
+        }
+        if (auto object = manager->createParserObject()) {
+            EXPECT_EQ(manager->mutex().name(), object->uniqueObjectID() + " Manager.mutex");
+            if (family.newObject) {
+                EXPECT_EQ(object->rootXMLTag(), family.element());
+            }
+            EXPECT_EQ(object->type(), family.dataType);
+            // A family that draws reads objects of a class it draws.
+            if (!family.classes.empty()) {
+                EXPECT_NE(view->getGeoDrawerForClass(object->classType()), nullptr);
+            }
+        }
+        for (const auto& drawn : family.classes) {
+            EXPECT_TRUE(positions.insert(drawn.drawingPosition).second) << drawn.className();
+            EXPECT_NE(view->getGeoDrawerForClass(*drawn.objectClass), nullptr) << drawn.className();
+            EXPECT_EQ(view->getGeoDrawerForKey(drawn.className()), view->getGeoDrawerForClass(*drawn.objectClass));
+        }
+        if (family.fields) {
+            for (const auto& field : family.fields()) EXPECT_FALSE(field.element.empty());
         }
     }
-    // The families built with the core are in the table.
-    for (std::int32_t type : {1, 2, 3, 4}) EXPECT_NE(geoFamilyForDataType(type), nullptr) << type;
-    for (const auto& family : geoFamilies())
-        EXPECT_TRUE(family.dataType >= 1 && family.dataType <= 28 && family.dataType != 25) << family.dataType;
+    // One drawing slot per drawn class, 1 to 33 without a gap.
+    EXPECT_EQ(positions.size(), 33u);
+    EXPECT_EQ(*positions.begin(), 1);
+    EXPECT_EQ(*positions.rbegin(), 33);
+    // Data types 5, 6 and 9, the wind animation (25) and anything outside 1 to 28 have none.
+    for (std::int32_t type : {0, 5, 6, 9, kWindAnimationDataType, 29}) EXPECT_EQ(geoFamilyForDataType(type), nullptr);
+    EXPECT_EQ(dataTypes.size(), 24u);
 
     // A watch box names no element, so its documents yield nothing.
     auto boxes = geoFamilyForDataType(3)->create(objectOverlayOfType(3));
@@ -334,9 +321,11 @@ protected:
 };
 
 TEST_F(GeoManagerTest, IncompleteConfigurationGivesNoManager) {
-    const GeoFamily family{10, "GeoWatchesAndWarningsObjectManager", [](std::shared_ptr<KZJOverlay> overlay) {
+    const GeoFamily family{.dataType = 10,
+                           .managerClass = "GeoWatchesAndWarningsObjectManager",
+                           .makeManager = [](const GeoFamily& self, std::shared_ptr<KZJOverlay> overlay) {
                                return std::static_pointer_cast<KZJGeoObjectManager>(
-                                   KZJGeoObjectManager::create<ConfiguredManager>(std::move(overlay)));
+                                   KZJGeoObjectManager::create<ConfiguredManager>(&self, std::move(overlay)));
                            }};
     auto overlay = objectOverlayOfType(10);
     platform::LogCapture log;

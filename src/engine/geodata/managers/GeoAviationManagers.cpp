@@ -1,15 +1,6 @@
 #include "engine/geodata/managers/GeoAviationManagers.hpp"
 
-#include "engine/geodata/families/GeoAirmetObject.hpp"
-#include "engine/geodata/families/GeoCorvaneSIGMETObject.hpp"
-#include "engine/geodata/families/GeoEnrouteHazardObject.hpp"
-#include "engine/geodata/families/GeoFlightRoutePositionObject.hpp"
-#include "engine/geodata/families/GeoLightningStrikeObject.hpp"
-#include "engine/geodata/families/GeoMETARsObject.hpp"
 #include "engine/geodata/families/GeoOceanTrackObject.hpp"
-#include "engine/geodata/families/GeoTAPSAreasObject.hpp"
-#include "engine/geodata/families/GeoTAPSObject.hpp"
-#include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
@@ -33,78 +24,13 @@ void GeoStyledAreaObjectManager::parseGeoObject(GeoObject& object, const GmlElem
     platform::NotificationCenter::defaultCenter().post(note);
 }
 
+std::string GeoStyledAreaObjectManager::styleKeyForObject(const GeoObject& object) const {
+    return family() && family()->styleKey ? family()->styleKey(object) : std::string();
+}
+
 void GeoStyledAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t index) {
     KZJAreaObjectManager::finalizeAreaObject(object, index);
     platform::NotificationCenter::defaultCenter().post(styleNotification(gReloadStylesNotificationName, object));
-}
-
-std::shared_ptr<GeoObject> GeoFlightRoutePositionObjectManager::createParserObject() {
-    return std::make_shared<GeoFlightRoutePositionObject>();
-}
-
-std::shared_ptr<GeoObject> GeoSIGMETsObjectManager::createParserObject() {
-    return std::make_shared<GeoSIGMETsObject>();
-}
-
-std::shared_ptr<GeoObject> GeoEnrouteHazardObjectManager::createParserObject() {
-    return std::make_shared<GeoEnrouteHazardObject>();
-}
-
-std::shared_ptr<GeoObject> GeoAirmetObjectManager::createParserObject() {
-    return std::make_shared<GeoAirmetObject>();
-}
-
-std::shared_ptr<GeoObject> GeoMETARsObjectManager::createParserObject() {
-    return std::make_shared<GeoMETARsObject>();
-}
-
-std::shared_ptr<GeoObject> GeoCorvaneSIGMETObjectManager::createParserObject() {
-    return std::make_shared<GeoCorvaneSIGMETObject>();
-}
-
-std::shared_ptr<GeoObject> GeoTFRsObjectManager::createParserObject() {
-    return std::make_shared<GeoTFRsObject>();
-}
-
-std::shared_ptr<GeoObject> GeoTAPSObjectManager::createParserObject() {
-    return std::make_shared<GeoTAPSObject>();
-}
-
-std::shared_ptr<GeoObject> GeoTAPSAreasObjectManager::createParserObject() {
-    return std::make_shared<GeoTAPSAreasObject>();
-}
-
-std::shared_ptr<GeoObject> GeoLightningStrikeObjectManager::createParserObject() {
-    return std::make_shared<GeoLightningStrikeObject>();
-}
-
-std::shared_ptr<GeoObject> GeoOceanTrackObjectManager::createParserObject() {
-    return std::make_shared<GeoOceanTrackObject>();
-}
-
-std::string GeoSIGMETsObjectManager::styleKeyForObject(const GeoObject& object) const {
-    const auto* sigmet = dynamic_cast<const GeoSIGMETsObject*>(&object);
-    return sigmet ? sigmet->hazardType() : std::string();
-}
-
-std::string GeoEnrouteHazardObjectManager::styleKeyForObject(const GeoObject& object) const {
-    const auto* hazard = dynamic_cast<const GeoEnrouteHazardObject*>(&object);
-    return hazard ? hazard->hazardType() : std::string();
-}
-
-std::string GeoAirmetObjectManager::styleKeyForObject(const GeoObject& object) const {
-    const auto* airmet = dynamic_cast<const GeoAirmetObject*>(&object);
-    return airmet ? airmet->styleKey() : std::string();
-}
-
-std::string GeoCorvaneSIGMETObjectManager::styleKeyForObject(const GeoObject& object) const {
-    const auto* sigmet = dynamic_cast<const GeoCorvaneSIGMETObject*>(&object);
-    return sigmet ? sigmet->styleKey() : std::string();
-}
-
-std::string GeoTAPSAreasObjectManager::styleKeyForObject(const GeoObject& object) const {
-    const auto* area = dynamic_cast<const GeoTAPSAreasObject*>(&object);
-    return area ? area->styleKey() : std::string();
 }
 
 void GeoOceanTrackObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array,

@@ -1,7 +1,6 @@
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
-#include "engine/geodata/families/GeoLightningObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
@@ -11,18 +10,9 @@
 
 namespace engine {
 
-std::shared_ptr<GeoObject> GeoLightningObjectManager::createParserObject() {
-    return std::make_shared<GeoLightningObject>();
-}
-
-std::shared_ptr<GeoObject> GeoStormCellObjectManager::createParserObject() {
-    return std::make_shared<GeoStormCellObject>();
-}
-
 std::shared_ptr<const KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
-    constexpr std::int32_t kStormCellsOverlayType = 2;
     auto settings = KZJSettings::sharedSettings().snapshot();
-    if (auto configured = settings->overlayAtType(kStormCellsOverlayType); configured && configured->excludeOptions())
+    if (auto configured = settings->overlayAtType(currentGeoType()); configured && configured->excludeOptions())
         return configured->excludeOptions();
     return settings->globalStormCellOptions;
 }
@@ -32,14 +22,6 @@ bool GeoStormCellObjectManager::filterOutParsedObject(const GeoObject& object) {
     auto options = excludeOptions();
     if (!cell || !options) return false;
     return options->excludesCell(cell->severity(), cell->height(), platform::now());
-}
-
-std::shared_ptr<GeoObject> GeoWatchBoxObjectManager::createParserObject() {
-    return std::make_shared<GeoWatchBoxObject>();
-}
-
-std::shared_ptr<GeoObject> GeoEarthquakeObjectManager::createParserObject() {
-    return std::make_shared<GeoEarthquakeObject>();
 }
 
 void GeoEarthquakeObjectManager::updateValidDateInObject(GeoEarthquakeObject& object) const {

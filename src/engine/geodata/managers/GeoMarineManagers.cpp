@@ -1,19 +1,12 @@
 #include "engine/geodata/managers/GeoMarineManagers.hpp"
 
-#include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
-#include "engine/geodata/families/GeoTideObject.hpp"
-#include "engine/geodata/families/GeoTropicalModelObject.hpp"
 #include "engine/geodata/managers/GeoOutlines.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace engine {
-
-std::shared_ptr<GeoObject> GeoBuoyObjectManager::createParserObject() {
-    return std::make_shared<GeoBuoyObject>();
-}
 
 std::string GeoMarineForecastObjectManager::zoneKind(const KZJOverlay& overlay) {
     auto config = overlay.dataProviderConfig();
@@ -22,14 +15,14 @@ std::string GeoMarineForecastObjectManager::zoneKind(const KZJOverlay& overlay) 
 }
 
 std::shared_ptr<KZJGeoObjectManager> GeoMarineForecastObjectManager::createForOverlay(
-    std::shared_ptr<KZJOverlay> overlay) {
+    const GeoFamily& family, std::shared_ptr<KZJOverlay> overlay) {
     // A configuration fault, not a programming error: the overlay stays empty and the
     // engine goes on.
     if (!overlay || zoneKind(*overlay).empty()) {
         platform::log("DataProvider config for MarineForecast overlay should have defined dataType param.");
         return nullptr;
     }
-    return create<GeoMarineForecastObjectManager>(std::move(overlay));
+    return create<GeoMarineForecastObjectManager>(&family, std::move(overlay));
 }
 
 std::shared_ptr<GeoObject> GeoMarineForecastObjectManager::createParserObject() {
@@ -44,16 +37,8 @@ void GeoMarineForecastObjectManager::finalizeAreaObject(GeoObject& object, std::
     zone->linePoints() = GeoOutlines::marineForecast(zone->areaPoints());
 }
 
-std::shared_ptr<GeoObject> GeoTideObjectManager::createParserObject() {
-    return std::make_shared<GeoTideObject>();
-}
-
 std::shared_ptr<GeoObject> GeoRadarsObjectManager::createParserObject() {
     return std::make_shared<GeoRadarObject>(overlay());
-}
-
-std::shared_ptr<GeoObject> GeoTropicalModelManager::createParserObject() {
-    return std::make_shared<GeoTropicalModelObject>();
 }
 
 }  // namespace engine

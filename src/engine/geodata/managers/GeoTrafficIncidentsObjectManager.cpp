@@ -91,10 +91,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<GeoObject> GeoTrafficIncidentsObjectManager::createParserObject() {
-    return std::make_shared<GeoTrafficIncidentsObject>();
-}
-
 void GeoTrafficIncidentsObjectManager::parseData(std::string_view data) {
     if (data.empty()) return;
     GeoObjectList objects;
@@ -107,8 +103,8 @@ void GeoTrafficIncidentsObjectManager::parseData(std::string_view data) {
     IncidentsReader reader;
     reader.onIncident = [&](const IncidentsReader::Record& record) {
         if (++count > kMaxIncidents) return;
-        auto object = createParserObject();
-        static_cast<GeoTrafficIncidentsObject&>(*object).readRecord(record);
+        auto object = std::make_shared<GeoTrafficIncidentsObject>();
+        object->readRecord(record);
         if (filterOutParsedObject(*object)) return;
         insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
     };

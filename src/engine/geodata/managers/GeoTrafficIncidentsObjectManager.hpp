@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// Traffic incidents (data type 17) from the traffic service's incidents reply: a root of
+/// Traffic incidents from the traffic service's incidents reply: a root of
 /// any name whose first child element holds the "Incident" elements. Every incident
 /// compares equal, so the halving insert puts each at (count - 1) / 2 of the list so far.
 /// A well-formed reply replaces the incidents wholesale (an empty container, or a root
@@ -17,10 +17,7 @@ public:
     /// Incidents one reply may hold: a larger reply is read up to this many.
     static constexpr std::size_t kMaxIncidents = 20000;
 
-    std::int32_t currentGeoType() const override { return 17; }
-    std::shared_ptr<GeoObject> createParserObject() override;
     void parseData(std::string_view data) override;
-    const char* managerName() const override { return "GeoTrafficIncidentsObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;

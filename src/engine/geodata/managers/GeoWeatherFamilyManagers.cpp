@@ -148,8 +148,4 @@ std::unique_ptr<GeoObjectParsingContext> GeoVRDNObjectManager::createParsingCont
         *geoObjectDateFormat(), "en_US_POSIX", platform::TimeZone::utc()));
 }
 
-std::shared_ptr<GeoObject> GeoVRDNObjectManager::createParserObject() {
-    return std::make_shared<GeoVRDNCellObject>();
-}
-
 }  // namespace engine

@@ -8,13 +8,12 @@ namespace engine {
 
 class GeoHurricaneConeObject;
 
-/// Tropical cyclones (data type 7): positions, tracks, wind bands and forecast cones, told
+/// Tropical cyclones: positions, tracks, wind bands and forecast cones, told
 /// apart by the element that opens each feature member. A cone arrives as two sides (two
 /// "FORECAST_CONE" members in a row); the manager joins each pair into one cone and keeps no
 /// side by itself. Not decluttered.
 class GeoHurricaneObjectManager : public KZJGeoObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 7; }
     std::shared_ptr<GeoObject> createParserObject() override;
     std::unique_ptr<KZJLock> createMutexInstance() override;
     bool filterOutParsedObject(const GeoObject& object) override;
@@ -23,7 +22,6 @@ public:
     /// A pair that closes the document gives its cone too. Sides pair within one document
     /// only: a side left alone at its end is dropped, not joined with the next download's.
     void didParseDocument(SortedGeoObjectBlocks& objects, bool whole) override;
-    const char* managerName() const override { return "GeoHurricaneObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;
@@ -39,18 +37,15 @@ private:
     std::shared_ptr<GeoHurricaneConeObject> rightConeSide_;
 };
 
-/// Watches and warnings (data type 10). An overlay with categories reads plain objects; one
+/// Watches and warnings. An overlay with categories reads plain objects; one
 /// without reads the kind its "dataType" parameter names. Each object's outline for line
 /// drawing is built after the read.
 class GeoWatchesAndWarningsObjectManager : public KZJAreaObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 10; }
-    std::optional<std::string> geoObjectDateFormat() const override { return "MM/dd/yyyy h:mm:ss a"; }
     /// Null (logged) when an overlay without categories names no known kind: such an overlay
     /// is misconfigured and reads nothing.
     std::shared_ptr<GeoObject> createParserObject() override;
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
-    const char* managerName() const override { return "GeoWatchesAndWarningsObjectManager"; }
     /// Such an overlay gets no manager at all (`createGeoObjectManager`), so it is told once
     /// instead of once per feature member on every load.
     std::optional<std::string> configurationError() const override;
@@ -61,15 +56,11 @@ protected:
     using KZJAreaObjectManager::KZJAreaObjectManager;
 };
 
-/// Storm cells of the vendor's storm-cell feed (data type 27). Their valid times are UTC
+/// Storm cells of the vendor's storm-cell feed. Their valid times are UTC
 /// clock times ("yyyyMMddHHmmss").
 class GeoVRDNObjectManager : public KZJGeoObjectManager {
 public:
-    std::int32_t currentGeoType() const override { return 27; }
-    std::optional<std::string> geoObjectDateFormat() const override { return "yyyyMMddHHmmss"; }
     std::unique_ptr<GeoObjectParsingContext> createParsingContext() override;
-    std::shared_ptr<GeoObject> createParserObject() override;
-    const char* managerName() const override { return "GeoVRDNObjectManager"; }
 
 protected:
     friend class KZJGeoObjectManager;

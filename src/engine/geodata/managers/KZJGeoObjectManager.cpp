@@ -44,6 +44,23 @@ void KZJGeoObjectManager::initWithOverlay() {
         dateFormatter_ = std::make_shared<const platform::DateFormatter>(*format, "en_US_POSIX");
 }
 
+std::int32_t KZJGeoObjectManager::currentGeoType() const {
+    return family_ ? family_->dataType : 0;
+}
+
+std::optional<std::string> KZJGeoObjectManager::geoObjectDateFormat() const {
+    if (!family_ || !family_->dateFormat) return std::nullopt;
+    return family_->dateFormat;
+}
+
+std::shared_ptr<GeoObject> KZJGeoObjectManager::createParserObject() {
+    return family_ && family_->newObject ? family_->newObject() : nullptr;
+}
+
+const char* KZJGeoObjectManager::managerName() const {
+    return family_ ? family_->managerClass : "KZJGeoObjectManager";
+}
+
 std::optional<std::string> KZJGeoObjectManager::syncUrl() const {
     std::lock_guard lock(syncUrlMutex_);
     return syncUrl_;
@@ -245,7 +262,7 @@ bool KZJGeoObjectManager::isEmpty() {
 void KZJGeoObjectManager::declutterGeoObjects() {
     if (!overlay_->isActive() || !overlay_->hasDecluttering()) return;
     std::lock_guard lock(*mutex_);
-    if (objectsArray_.empty() || currentGeoType() == 7) {
+    if (objectsArray_.empty() || (family_ && !family_->declutters)) {
         platform::log(
             "Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't support "
             "decluttering. Current type is " +

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 
@@ -21,6 +23,7 @@ namespace engine {
 class GeoDecluttering;
 class GeoObjectParsingContext;
 class GmlElement;
+class KZJAreaObjectManager;
 class KZJOverlay;
 
 /// The objects of a document being read, kept in `compareToObject` order as blocks of a few
@@ -50,16 +53,29 @@ private:
 /// (object: the overlay, sender: the manager). A failed download or a document that is not a
 /// whole, well-formed collection leaves the previous objects in place.
 ///
-/// Family managers override the hooks; make them with `create<Family>(overlay)`.
+/// A family's data type, name, date format and parser object come from its `GeoFamily`;
+/// family managers with behaviour of their own override the hooks. Make them with
+/// `create<Manager>(overlay)` or through their family (`GeoFamily::create`).
 class KZJGeoObjectManager : public std::enable_shared_from_this<KZJGeoObjectManager> {
 public:
     /// The download's limits: a feature document larger than this, or slower, is a failure.
     static constexpr double kDownloadTimeoutSeconds = 30;
     static constexpr std::size_t kMaxDocumentBytes = 32u << 20;
 
+    /// A manager of a class of its own, of the family that names that class (none for a
+    /// class no family names: such a manager answers the base's values).
     template <typename Manager>
     static std::shared_ptr<Manager> create(std::shared_ptr<KZJOverlay> overlay) {
+        // The base readers serve many families: which one is for the family to say.
+        static_assert(!std::is_same_v<Manager, KZJGeoObjectManager> && !std::is_same_v<Manager, KZJAreaObjectManager>,
+                      "make a family read by a base manager through its family (GeoFamily::create)");
+        return create<Manager>(geoFamilyForManager(typeid(Manager)), std::move(overlay));
+    }
+    /// A manager of `family` (null: of none).
+    template <typename Manager>
+    static std::shared_ptr<Manager> create(const GeoFamily* family, std::shared_ptr<KZJOverlay> overlay) {
         std::shared_ptr<Manager> manager(new Manager(std::move(overlay)));
+        manager->family_ = family;
         manager->initWithOverlay();
         return manager;
     }
@@ -90,10 +106,13 @@ public:
     virtual void reset();
     virtual void refreshData();
     virtual std::optional<std::string> getLocalStoredData();
-    virtual std::int32_t currentGeoType() const { return 0; }
-    virtual std::optional<std::string> geoObjectDateFormat() const { return std::nullopt; }
+    /// The family's data type; 0 without a family.
+    std::int32_t currentGeoType() const;
+    /// The family's date format; none without one.
+    std::optional<std::string> geoObjectDateFormat() const;
     virtual std::unique_ptr<GeoObjectParsingContext> createParsingContext();
-    virtual std::shared_ptr<GeoObject> createParserObject() { return nullptr; }
+    /// A new, empty object of the family's class; null when the family names none.
+    virtual std::shared_ptr<GeoObject> createParserObject();
     virtual std::unique_ptr<KZJLock> createMutexInstance();
     virtual bool isCollectionXMLElement(std::string_view name) const;
     virtual void parseGeoObject(GeoObject& object, const GmlElement& element, GeoObjectParsingContext& context);
@@ -127,8 +146,10 @@ public:
     virtual void parseData(std::string_view data);
     virtual void finalizeData() {}
 
-    /// The manager's name in log lines.
-    virtual const char* managerName() const { return "KZJGeoObjectManager"; }
+    /// The manager's name in log lines: its family's manager class.
+    const char* managerName() const;
+    /// The family the manager reads; null for a manager made without one.
+    const GeoFamily* family() const { return family_; }
     /// What the overlay's configuration lacks for this family (for example a warnings
     /// overlay without categories and without a known "dataType" parameter); none when it
     /// is complete. A manager that answers one is not used (see `createGeoObjectManager`).
@@ -145,6 +166,7 @@ protected:
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
 
 private:
+    const GeoFamily* family_ = nullptr;
     mutable std::mutex currentElementMutex_;
     std::string currentElementName_;
     std::shared_ptr<KZJOverlay> overlay_;
@@ -166,9 +188,9 @@ public:
     void finalizeData() override;
     /// Sets the object's bounding box from its vertices (separators included).
     virtual void finalizeAreaObject(GeoObject& object, std::size_t index);
-    const char* managerName() const override { return "KZJAreaObjectManager"; }
 
 protected:
+    friend class KZJGeoObjectManager;
     using KZJGeoObjectManager::KZJGeoObjectManager;
 
 private:

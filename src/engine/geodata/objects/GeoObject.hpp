@@ -42,8 +42,10 @@ public:
     GeoObject(const GeoObject&) = default;
     GeoObject& operator=(const GeoObject&) = default;
 
-    /// The class name, which keys the drawer of the class ("GeoEarthquakeObject").
+    /// The class name ("GeoEarthquakeObject").
     virtual const char* className() const { return "GeoObject"; }
+    /// The object's own class, which keys the drawer of the class.
+    const std::type_info& classType() const { return typeid(*this); }
     /// A new, empty object of the receiver's own class.
     virtual std::shared_ptr<GeoObject> newInstance() const { return std::make_shared<GeoObject>(); }
     /// A new object of the receiver's class holding copies of its fields: objects are

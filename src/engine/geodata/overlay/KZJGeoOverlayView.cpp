@@ -10,21 +10,9 @@
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
-#include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/drawing/GeoAreasDrawer.hpp"
-#include "engine/geodata/drawing/GeoAviationAreaDrawers.hpp"
-#include "engine/geodata/drawing/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
-#include "engine/geodata/drawing/GeoTrackDrawers.hpp"
-#include "engine/geodata/drawing/GeoWeatherDrawingStyles.hpp"
-#include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
-#include "engine/geodata/drawing/LightningStrikeDrawer.hpp"
-#include "engine/geodata/drawing/METARsDrawer.hpp"
-#include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
-#include "engine/geodata/drawing/StormCellsDrawer.hpp"
-#include "engine/geodata/drawing/TAPSDrawer.hpp"
-#include "engine/geodata/drawing/TropicalModelDrawer.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
@@ -40,23 +28,6 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<GeoObjectsDrawer> iconDrawer() {
-    return std::make_shared<GeoObjectsDrawer>();
-}
-
-template <typename Drawer>
-std::shared_ptr<GeoObjectsDrawer> familyDrawer() {
-    return std::make_shared<Drawer>();
-}
-
-template <typename Drawer, typename Style>
-std::shared_ptr<GeoObjectsDrawer> styledAreasDrawer() {
-    return std::make_shared<Drawer>(std::make_shared<Style>());
-}
-
-constexpr const char* kHurricaneClasses[] = {"GeoHurricanePositionObject", "GeoHurricaneConeObject",
-                                             "GeoHurricaneTrackObject", "GeoHurricaneWindObject"};
-
 /// The last touch point of a gesture's user information.
 std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) {
     if (!userInfo.is_object()) return std::nullopt;
@@ -67,58 +38,18 @@ std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) 
     return platform::ui::Point{last[0].get<double>(), last[1].get<double>()};
 }
 
-std::string classOf(const platform::Notification& note) {
-    if (auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object); object && *object)
-        return (*object)->className();
-    return {};
+/// The geo object a style notification carries; null without one.
+const GeoObject* objectOf(const platform::Notification& note) {
+    const auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object);
+    return object ? object->get() : nullptr;
 }
 
 }  // namespace
 
-const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable() {
-    // The shape drawers of the other families join here as they are built; a class without
-    // a drawer is neither drawn nor hit.
-    static const std::vector<DrawerRow> table = {
-        {"GeoEarthquakeObject", &iconDrawer},
-        {"GeoRadarObject", [] { return std::shared_ptr<GeoObjectsDrawer>(RadarObjectsDrawer::create()); }},
-        {"GeoTrafficIncidentsObject", &iconDrawer},
-        {"GeoBuoyObject", &iconDrawer},
-        {"GeoHurricanePositionObject", &iconDrawer},
-        {"GeoHurricaneConeObject", &makeHurricaneConesDrawer},
-        {"GeoHurricaneTrackObject", &HurricaneTracksDrawer::create},
-        {"GeoHurricaneWindObject", &makeHurricaneWindsDrawer},
-        {"GeoStormCellObject", &StormCellsDrawer::create},
-        {"GeoFlightRoutePositionObject", &familyDrawer<FlightRouteDrawer>},
-        {"GeoSIGMETsObject", &styledAreasDrawer<SIGMETsDrawer, SIGMETsDrawingStyle>},
-        {"GeoEnrouteHazardObject", &styledAreasDrawer<EnrouteHazardDrawer, EnrouteHazardDrawingStyle>},
-        {"GeoAirmetObject", &familyDrawer<AirmetsDrawer>},
-        {"GeoMETARsObject", &familyDrawer<METARsDrawer>},
-        {"GeoCorvaneSIGMETObject", &familyDrawer<CorvaneSIGMETDrawer>},
-        {"GeoTFRsObject", &familyDrawer<TFRsDrawer>},
-        {"GeoTideObject", &iconDrawer},
-        {"GeoTAPSObject", &familyDrawer<TAPSDrawer>},
-        {"GeoLightningStrikeObject", &familyDrawer<LightningStrikeDrawer>},
-        {"GeoOceanTrackObject", &familyDrawer<OceanTrackDrawer>},
-        {"GeoVRDNCellObject", &VRDNCellsDrawer::create},
-        {"GeoLightningObject", &iconDrawer},
-        {"GeoMarineForecastCoastalObject", &MarineForecastDrawer::create},
-        {"GeoMarineForecastOffshoreObject", &MarineForecastDrawer::create},
-        {"GeoWatchesAndWarningsObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsTropicalObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsSevereObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsFloodObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsWinterObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsMarineObject", &makeWnWObjectsDrawer},
-        {"GeoWatchesAndWarningsOtherObject", &makeWnWObjectsDrawer},
-        {"GeoTAPSAreasObject", &styledAreasDrawer<TAPSAreasDrawer, TAPSAreasDrawingStyle>},
-        {"GeoTropicalModelObject", &TropicalModelDrawer::create},
-    };
-    return table;
-}
-
-std::shared_ptr<KZJGeoOverlayView> KZJGeoOverlayView::create(platform::ui::Rect frame) {
+std::shared_ptr<KZJGeoOverlayView> KZJGeoOverlayView::create(platform::ui::Rect frame,
+                                                             std::span<const GeoFamily> families) {
     std::shared_ptr<KZJGeoOverlayView> view(new KZJGeoOverlayView(frame));
-    view->setupGeoOverlayView();
+    view->setupGeoOverlayView(families);
     return view;
 }
 
@@ -130,9 +61,14 @@ KZJGeoOverlayView::~KZJGeoOverlayView() {
     if (calloutArrow_) calloutArrow_->removeFromSuperview();
 }
 
-void KZJGeoOverlayView::setupGeoOverlayView() {
+void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families) {
     setBackgroundColor(platform::ui::Color{});
-    for (const auto& row : drawerTable()) sortedGeoDrawers_.push_back({row.objectClass, nullptr});
+    for (const auto& family : families)
+        for (const auto& row : family.classes)
+            sortedGeoDrawers_.push_back({std::type_index(*row.objectClass), &row, &family, nullptr});
+    std::stable_sort(sortedGeoDrawers_.begin(), sortedGeoDrawers_.end(), [](const KeyDrawer& a, const KeyDrawer& b) {
+        return a.row->drawingPosition < b.row->drawingPosition;
+    });
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<View> weak = shared_from_this();
     observers_.push_back(center.addObserver(
@@ -144,14 +80,16 @@ void KZJGeoOverlayView::setupGeoOverlayView() {
     // Style requests come from the load threads; the styles guard their tables.
     observers_.push_back(
         center.addObserver(gAddStyleNameNotificationName, nullptr, [this](const platform::Notification& note) {
-            auto drawer = getGeoDrawerForKey(classOf(note));
+            const auto* object = objectOf(note);
+            auto drawer = object ? drawerOf(*object) : nullptr;
             if (drawer && drawer->style() && note.userInfo.contains("styleName") &&
                 note.userInfo["styleName"].is_string())
                 drawer->style()->addStyleName(note.userInfo["styleName"].get<std::string>());
         }));
     observers_.push_back(
         center.addObserver(gReloadStylesNotificationName, nullptr, [this](const platform::Notification& note) {
-            auto drawer = getGeoDrawerForKey(classOf(note));
+            const auto* object = objectOf(note);
+            auto drawer = object ? drawerOf(*object) : nullptr;
             if (drawer && drawer->style()) drawer->style()->reloadStyles();
         }));
     // The gestures are posted by the map's gesture handling on the main thread.
@@ -190,42 +128,87 @@ void KZJGeoOverlayView::setupGeoOverlayView() {
         platform::NotificationCenter::Delivery::MainQueue));
 }
 
-std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::getGeoDrawerForKey(const std::string& objectClass) {
-    std::lock_guard lock(drawersMutex_);
-    const auto& table = drawerTable();
-    for (std::size_t i = 0; i < sortedGeoDrawers_.size(); ++i) {
-        auto& entry = sortedGeoDrawers_[i];
-        if (entry.key != objectClass) continue;
-        if (!entry.drawer && table[i].make) entry.drawer = table[i].make();
-        return entry.drawer;
-    }
+KeyDrawer* KZJGeoOverlayView::slotOf(const std::type_info& objectClass) {
+    const std::type_index key(objectClass);
+    for (auto& slot : sortedGeoDrawers_)
+        if (slot.key == key) return &slot;
     return nullptr;
 }
 
-bool KZJGeoOverlayView::isHurricaneClass(const std::string& objectClass) {
-    return std::find(std::begin(kHurricaneClasses), std::end(kHurricaneClasses), objectClass) !=
-           std::end(kHurricaneClasses);
+std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::drawerOfSlot(KeyDrawer& slot) {
+    if (!slot.drawer && slot.row->makeDrawer) slot.drawer = slot.row->makeDrawer();
+    return slot.drawer;
+}
+
+KeyDrawer* KZJGeoOverlayView::slotOf(const GeoObject& object) {
+    if (auto* slot = slotOf(object.classType())) return slot;
+    // A class no family names (a subclass, a stand-in) is drawn in the slot of the class it
+    // names itself.
+    const auto* named = classNamed(object.className());
+    return named ? slotOf(*named) : nullptr;
+}
+
+const std::type_info* KZJGeoOverlayView::classNamed(const std::string& objectClass) const {
+    for (const auto& slot : sortedGeoDrawers_)
+        if (objectClass == slot.row->className()) return slot.row->objectClass;
+    return nullptr;
+}
+
+std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::getGeoDrawerForClass(const std::type_info& objectClass) {
+    std::lock_guard lock(drawersMutex_);
+    auto* slot = slotOf(objectClass);
+    return slot ? drawerOfSlot(*slot) : nullptr;
+}
+
+std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::drawerOf(const GeoObject& object) {
+    std::lock_guard lock(drawersMutex_);
+    auto* slot = slotOf(object);
+    return slot ? drawerOfSlot(*slot) : nullptr;
+}
+
+std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::getGeoDrawerForKey(const std::string& objectClass) {
+    const auto* type = classNamed(objectClass);
+    return type ? getGeoDrawerForClass(*type) : nullptr;
+}
+
+void KZJGeoOverlayView::clearObjectsOfClass(const std::type_info& objectClass) {
+    std::vector<std::shared_ptr<GeoObjectsDrawer>> drawers;
+    {
+        std::lock_guard lock(drawersMutex_);
+        auto* slot = slotOf(objectClass);
+        if (!slot) return;
+        if (!slot->family->clearsClassesTogether) {
+            drawers.push_back(drawerOfSlot(*slot));
+        } else {
+            for (auto& other : sortedGeoDrawers_)
+                if (other.family == slot->family) drawers.push_back(drawerOfSlot(other));
+        }
+    }
+    for (const auto& drawer : drawers)
+        if (drawer) drawer->clearGeoObjects();
 }
 
 void KZJGeoOverlayView::clearObjectsOfClass(const std::string& objectClass) {
-    if (isHurricaneClass(objectClass)) {
-        for (const char* name : kHurricaneClasses)
-            if (auto drawer = getGeoDrawerForKey(name)) drawer->clearGeoObjects();
-        return;
-    }
-    if (auto drawer = getGeoDrawerForKey(objectClass)) drawer->clearGeoObjects();
+    if (const auto* type = classNamed(objectClass)) clearObjectsOfClass(*type);
 }
 
 void KZJGeoOverlayView::addVisibleObjects(const GeoObjectList& objects) {
     if (objects.empty() || !objects.back()) return;
-    const std::string last = objects.back()->className();
-    if (isHurricaneClass(last)) {
+    const GeoObject& last = *objects.back();
+    bool severalClasses = false;
+    {
+        std::lock_guard lock(drawersMutex_);
+        const auto* slot = slotOf(last);
+        severalClasses = slot && slot->family->clearsClassesTogether;
+    }
+    // One overlay of such a family holds objects of several classes, each drawn by its own.
+    if (severalClasses) {
         for (const auto& object : objects)
             if (object && object->isVisible())
-                if (auto drawer = getGeoDrawerForKey(object->className())) drawer->addGeoObject(object);
+                if (auto drawer = drawerOf(*object)) drawer->addGeoObject(object);
         return;
     }
-    auto drawer = getGeoDrawerForKey(last);
+    auto drawer = drawerOf(last);
     if (!drawer) return;
     GeoObjectList visible;
     for (const auto& object : objects)

@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapGeometry.hpp"
@@ -25,15 +29,18 @@ class GeoObjectInfoCell;
 class GeoObjectsDrawer;
 class KZJSettings;
 
-/// A geo-object class name and its drawer, made on first need.
+/// A geo-object class, the family row that draws it, and its drawer, made on first need.
 struct KeyDrawer {
-    std::string key;
+    std::type_index key;
+    const GeoFamilyClass* row;
+    const GeoFamily* family;
     std::shared_ptr<GeoObjectsDrawer> drawer;
 };
 
 /// The transparent view over the map in which the geo features are drawn: one drawer per
 /// geo-object class, in a fixed order that is the drawing order (the first lies on top) and
-/// the order of hit-testing. The overlay controller hands it each family's objects
+/// the order of hit-testing; the families' descriptors (`geoFamilies`) give the classes,
+/// their order and their drawers. The overlay controller hands it each family's objects
 /// (`clearObjectsOfClass`, `addVisibleObjects`, on any thread: the drawers guard their lists);
 /// it redraws on "redrawGeoObjectsNotificationName", on the main thread, and passes the
 /// managers' style notifications to the drawers' styles.
@@ -47,25 +54,28 @@ struct KeyDrawer {
 /// engine map hears them.
 class KZJGeoOverlayView : public platform::ui::View {
 public:
-    /// The drawer factory of a class; classes whose drawer is not built have none.
-    using DrawerFactory = std::shared_ptr<GeoObjectsDrawer> (*)();
-    struct DrawerRow {
-        const char* objectClass;
-        DrawerFactory make;
-    };
-    /// The classes in drawing order (position 1 first).
-    static const std::vector<DrawerRow>& drawerTable();
-
-    static std::shared_ptr<KZJGeoOverlayView> create(platform::ui::Rect frame = {});
+    /// A view drawing the object classes of `families` (every family by default).
+    static std::shared_ptr<KZJGeoOverlayView> create(platform::ui::Rect frame = {},
+                                                     std::span<const GeoFamily> families = geoFamilies());
     ~KZJGeoOverlayView() override;
 
     /// The map is held weakly: the map holds this view among its subviews.
     std::shared_ptr<platform::map::MapView> mapView() const { return mapView_.lock(); }
     void setMapView(const std::shared_ptr<platform::map::MapView>& map) { mapView_ = map; }
 
-    /// The drawer of a class, made when first asked; null for a class without one.
+    /// The drawer of an object class, made when first asked; null for a class no family
+    /// draws.
+    std::shared_ptr<GeoObjectsDrawer> getGeoDrawerForClass(const std::type_info& objectClass);
+    template <class Object>
+    std::shared_ptr<GeoObjectsDrawer> getGeoDrawerFor() {
+        return getGeoDrawerForClass(typeid(Object));
+    }
+    /// The same, by the class's name (`GeoObject::className`).
     std::shared_ptr<GeoObjectsDrawer> getGeoDrawerForKey(const std::string& objectClass);
-    /// Empties the drawer of the class (the four hurricane classes together).
+    /// Empties the drawer of the class, or of every class of its family when the family
+    /// draws several classes for one overlay (the four hurricane classes).
+    void clearObjectsOfClass(const std::type_info& objectClass);
+    /// The same, by the class's name.
     void clearObjectsOfClass(const std::string& objectClass);
     /// Adds the visible objects of one family to their class's drawer.
     void addVisibleObjects(const GeoObjectList& objects);
@@ -116,8 +126,14 @@ public:
 
 private:
     explicit KZJGeoOverlayView(platform::ui::Rect frame);
-    void setupGeoOverlayView();
-    static bool isHurricaneClass(const std::string& objectClass);
+    void setupGeoOverlayView(std::span<const GeoFamily> families);
+    /// The slot of a class; null for a class no family draws. Hold `drawersMutex_`.
+    KeyDrawer* slotOf(const std::type_info& objectClass);
+    KeyDrawer* slotOf(const GeoObject& object);
+    /// The drawer of an object's class, made when first needed.
+    std::shared_ptr<GeoObjectsDrawer> drawerOf(const GeoObject& object);
+    const std::type_info* classNamed(const std::string& objectClass) const;
+    std::shared_ptr<GeoObjectsDrawer> drawerOfSlot(KeyDrawer& slot);
     static constexpr double kNoTap = 3.4028234663852886e38;
     bool distanceToolIsOn() const;
     bool mapIsOnScreen() const;

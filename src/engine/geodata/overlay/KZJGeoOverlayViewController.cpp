@@ -1,6 +1,7 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
+#include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
@@ -100,7 +101,7 @@ void KZJGeoOverlayViewController::setRadarSiteSelector(std::shared_ptr<RadarSite
 
 void KZJGeoOverlayViewController::attachRadarSiteSelector() {
     if (!radarSiteSelector_) return;
-    auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(geoOverlayView()->getGeoDrawerForKey("GeoRadarObject"));
+    auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(geoOverlayView()->getGeoDrawerFor<GeoRadarObject>());
     if (drawer) drawer->setRadarSiteSelector(radarSiteSelector_);
 }
 
@@ -153,7 +154,7 @@ void KZJGeoOverlayViewController::updateGeoViewForOverlay(const std::shared_ptr<
 void KZJGeoOverlayViewController::clearClassOfManager(const std::shared_ptr<KZJOverlay>& overlay) {
     auto manager = dataSource_->objectManagerForOverlay(overlay);
     if (!manager) return;
-    if (auto object = manager->createParserObject()) geoOverlayView()->clearObjectsOfClass(object->className());
+    if (auto object = manager->createParserObject()) geoOverlayView()->clearObjectsOfClass(object->classType());
 }
 
 void KZJGeoOverlayViewController::addObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
@@ -167,10 +168,10 @@ void KZJGeoOverlayViewController::addObjectsForOverlay(const std::shared_ptr<KZJ
     }
     auto view = geoOverlayView();
     if (!objects.empty()) {
-        view->clearObjectsOfClass(objects.back()->className());
+        view->clearObjectsOfClass(objects.back()->classType());
         view->addVisibleObjects(objects);
     } else if (auto object = manager->createParserObject()) {
-        view->clearObjectsOfClass(object->className());
+        view->clearObjectsOfClass(object->classType());
     }
 }
 
@@ -185,7 +186,7 @@ void KZJGeoOverlayViewController::removeObjectsForOverlay(const std::shared_ptr<
         // With nothing at this zoom the family's class still names the drawer: the view may
         // hold objects handed over at another zoom.
         if (!objects.empty())
-            geoOverlayView()->clearObjectsOfClass(objects.back()->className());
+            geoOverlayView()->clearObjectsOfClass(objects.back()->classType());
         else
             clearClassOfManager(overlay);
     }
