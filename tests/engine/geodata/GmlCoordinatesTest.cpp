@@ -187,6 +187,28 @@ TEST(GmlCoordinatesTest, ListsReadAsTheyArriveMatchTheirWholeText) {
               (std::vector<std::pair<float, float>>{{2.5f, 1.5f}, {4, 3}}));
 }
 
+TEST(GmlCoordinatesTest, LongListsWithOddPlacesMatchTheirWholeText) {
+    // Long runs of plain tuples are read in blocks; whatever is odd in them, wherever it falls
+    // in a block, reads as the whole text does.
+    const std::string odd[] = {",,",  "  ", ",7,8 ", "1e5,",   "\n",     "123456789012345678.5,", "+2,", "x,",
+                               ",5 ", "-,", "9 ",    "1.5.5,", "  1,2 ", "0.123456789,"};
+    std::string plain;
+    for (int i = 0; i < 400; ++i)
+        plain += std::to_string(-100 + i % 57) + "." + std::to_string(100000 + i * 7919 % 900000) + "," +
+                 std::to_string(i % 89) + "." + std::to_string(i % 7) + " ";
+    for (std::size_t at = 0; at < plain.size(); at += 61) {
+        const std::string& insert = odd[at / 61 % std::size(odd)];
+        const std::string text = plain.substr(0, at) + insert + plain.substr(at);
+        const auto expected = verticesOfText(text);
+        EXPECT_EQ(readVertices(text, R"(cs=",")"), expected) << "at " << at;
+        // In three pieces, the cut somewhere in the long run behind the odd place.
+        const std::size_t cut = std::min(text.size() - 1, at + 150 + at % 64);
+        const std::string pieces =
+            text.substr(0, cut) + "&#" + std::to_string(int(text[cut])) + ";" + text.substr(cut + 1);
+        EXPECT_EQ(readVertices(pieces, R"(cs=",")"), expected) << "at " << at << ", cut " << cut;
+    }
+}
+
 TEST(GmlCoordinatesTest, NumberCutAtTheEdgeOfTheReadersPieces) {
     // The XML reader hands expat a megabyte at a time: a list longer than that is cut
     // inside a number wherever the edge falls.

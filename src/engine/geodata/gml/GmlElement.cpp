@@ -164,6 +164,19 @@ const char* readShortValue(const char* p, const char* end, bool& read, float& nu
 }
 #endif
 
+#if defined(__SSE2__)
+// The bytes of the 64 at `p` that equal `c`, one bit each from the lowest.
+inline std::uint64_t matches64(const char* p, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        bits |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) << (16 * i);
+    }
+    return bits;
+}
+#endif
+
 // The leading number of the value [p, valueEnd), as `leadingFloat` reads it. The bytes up to
 // `readableEnd` may be read: the byte at `valueEnd`, when there is one, is a separator and
 // ends any number.
@@ -256,6 +269,7 @@ void GmlElement::appendText(std::string_view text) {
     }
     const char* p = text.data();
     const char* const end = p + text.size();
+    if (carry_.empty()) p = readPlainTuples(p, end);
     while (p != end) {
         const char* separator = nullptr;
         bool read = false;
@@ -279,6 +293,53 @@ void GmlElement::appendText(std::string_view text) {
         }
         p = separator + 1;
     }
+}
+
+// The bulk of a list: plain tuples ("-99.123456,31.5 ") read in blocks of 64 bytes whose
+// separators are all found first, so no value's reading waits for the search that finds the
+// next one (in `appendText`'s loop each value's end is where the next search starts). Stops
+// where anything else begins (another layout of a value, a missing or extra value, a doubled
+// separator, the last bytes of the text), which `appendText` then reads value by value with
+// the same results.
+const char* GmlElement::readPlainTuples(const char* p, const char* const end) {
+#if defined(__SSE2__)
+    // Values are read sixteen bytes at a time from their start, so the last block stops
+    // short of the text's end.
+    constexpr std::ptrdiff_t kBlock = 64, kReadAhead = 16;
+    const char* valueStart = p;
+    float longitude = longitude_;
+    std::uint8_t value = value_;
+    if (value > 1) return p;
+    for (const char* block = p; end - block >= kBlock + kReadAhead; block += kBlock) {
+        const std::uint64_t commas = matches64(block, kGmlValueSeparator[0]);
+        std::uint64_t separators = commas | matches64(block, kGmlTupleSeparator[0]);
+        for (; separators; separators &= separators - 1) {
+            const int at = std::countr_zero(separators);
+            const bool tupleEnds = ((commas >> at) & 1) == 0;
+            // A tuple of exactly two values: a value separator after the first, a tuple
+            // separator after the second.
+            if (tupleEnds != (value == 1)) goto done;
+            bool read = false;
+            float number = 0;
+            if (readShortValue(valueStart, end, read, number) != block + at || !read) goto done;
+            if (value == 0) {
+                longitude = number;
+                value = 1;
+            } else {
+                vertices_.push_back({number, longitude});
+                value = 0;
+            }
+            valueStart = block + at + 1;
+        }
+    }
+done:
+    value_ = value;
+    longitude_ = longitude;
+    return valueStart;
+#else
+    (void)end;
+    return p;
+#endif
 }
 
 void GmlElement::finishText() {
