@@ -10,7 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+class UserDefaults;
+}
 
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
@@ -19,77 +23,29 @@
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/model/UIMode.hpp"
-#include "engine/sdk/KZJSDK.hpp"
+#include "app/util/EngineHost.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/SettingsKeys.hpp"
+#include "app/util/UserPreferences.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
-#include "platform/foundation/Result.hpp"
 #include "platform/location/Coordinate.hpp"
-
-namespace platform {
-class UserDefaults;
-}
 
 namespace app {
 
-/// The app's user-defaults keys.
-namespace keys {
-inline constexpr const char* kUserHasViewedTutorial = "com.morlun.morlunnews.UserHasViewedTutorial";
-inline constexpr const char* kHasViewedTutorialPlaylist = "com.morlun.morlunnews.HasViewedTutorialPlaylist";
-inline constexpr const char* kAppUIMode = "com.morlun.morlunnews.AppUIMode";
-inline constexpr const char* kProvider = "com.morlun.morlunnews.Provider";
-/// The call letters the stored station record was fetched for.
-inline constexpr const char* kProviderCallLetters = "com.morlun.morlunnews.ProviderCallLetters";
-inline constexpr const char* kCurrentCoordinateLatitude = "com.morlun.morlunnews.CurrentCoordinateLatitude";
-inline constexpr const char* kCurrentCoordinateLongitude = "com.morlun.morlunnews.CurrentCoordinateLongitude";
-inline constexpr const char* kCurrentLocation = "com.morlun.morlunnews.CurrentLocation";
-inline constexpr const char* kFilteredSubcategoryIDs = "com.morlun.morlunnews.FilteredSubcategoryIDs";
-inline constexpr const char* kArticleDetailFontSize = "com.morlun.morlunnews.ArticleDetailFontSize";
-inline constexpr const char* kPlaylistArray = "com.morlun.morlunnews.PlaylistArray";
-inline constexpr const char* kPlaylistDictionary = "com.morlun.morlunnews.PlaylistDictionary";
-inline constexpr const char* kPlaylistPlaysVideos = "com.morlun.morlunnews.PlaylistPlaysVideos";
-inline constexpr const char* kSchoolClosingAlertActive = "com.morlun.morlunnews.SchoolClosingAlertActive";
-inline constexpr const char* kWeatherAlertActive = "com.morlun.morlunnews.WeatherAlertActive";
-inline constexpr const char* kBreakingNewsAlertActive = "com.morlun.morlunnews.BreakingNewsAlertActive";
-inline constexpr const char* kDismissedArticleIDs = "com.morlun.morlunnews.DismissedArticleIDs";
-inline constexpr const char* kDeviceToken = "com.morlun.morlunnews.DeviceToken";
-inline constexpr const char* kPushNotificationDictionary = "com.morlun.morlunnews.PushNotificationDictionary";
-inline constexpr const char* kDefaultStation = "com.morlun.morlunnews.DefaultStation";
-inline constexpr const char* kWeatherForecast = "com.morlun.morlunnews.WeatherForecast";
-inline constexpr const char* kWeatherHourly = "com.morlun.morlunnews.WeatherHourly";
-inline constexpr const char* kWeatherCondition = "com.morlun.morlunnews.WeatherCondition";
-inline constexpr const char* kWeatherLocation = "com.morlun.morlunnews.WeatherLocation";
-}  // namespace keys
-
-/// Information-dictionary keys of the hosts the news service runs on (scheme, host and
-/// port; the service's path is appended) and of the app-store lookup service.
-namespace info {
-inline constexpr const char* kQueryProviderName = "QueryProviderName";
-inline constexpr const char* kNewsServiceProductionURL = "NewsServiceProductionURL";
-inline constexpr const char* kNewsServiceReviewURL = "NewsServiceReviewURL";
-inline constexpr const char* kNewsServiceDevelopmentURL = "NewsServiceDevelopmentURL";
-inline constexpr const char* kAppStoreLookupURL = "AppStoreLookupURL";
-inline constexpr const char* kAnalyticsTrackingID = "AnalyticsTrackingID";
-/// The station's account of the weather vendor's tile service.
-inline constexpr const char* kEngineTileServiceMemberID = "EngineTileServiceMemberID";
-}  // namespace info
-
-inline constexpr const char* kUIModeRegular = "AppUIModeRegular";
-inline constexpr const char* kUIModeNight = "AppUIModeNight";
-
-/// The app's one store of shared state: the station catalogue of this run (filled by the
-/// web-service client and the record builders, read by every screen), the user's choices
-/// persisted in user defaults, transient flags the screens share, the web-service
-/// environment, the weather location and the two weather-map engines with the lists they
-/// deliver. The process's store is the records' catalogue (`Catalogue::current`), and it
-/// registers the records a reply embeds (sub-categories, ad configurations) when it is given
-/// the record that carries them. Main thread only.
-class SettingsManager : public Catalogue,
-                        public std::enable_shared_from_this<SettingsManager>,
-                        public engine::KZJSDKDelegate {
+/// The app's one store of shared state, as the screens reach it: the station of this run and
+/// the web-service environment, the flags the screens share, and a part for each other job
+/// (the records' catalogue, the user's preferences, the playlist, the weather cache and the
+/// host of the two weather-map engines). Callers use a part directly or the store's own
+/// member functions, which hand over to the part. The process's store is the records'
+/// catalogue (`Catalogue::current`), and it registers the records a reply embeds
+/// (sub-categories, ad configurations) when it is given the record that carries them. Main
+/// thread only.
+class SettingsManager : public Catalogue, public std::enable_shared_from_this<SettingsManager> {
 public:
-    /// The place's "City, State", none when the position is near no known place, or the
-    /// geocoder's error.
-    using LocationHandler = std::function<void(platform::Result<std::optional<std::string>>)>;
+    using LocationHandler = WeatherCache::LocationHandler;
 
     static SettingsManager& sharedManager();
     /// Drops the process's store; the next `sharedManager` builds a fresh one from user
@@ -121,92 +77,110 @@ public:
     /// Empties the catalogue for a restart; user choices stay.
     void reset();
 
-    // Catalogue registration. A navigation item brings its embedded sub-categories and ad
-    // configurations along, a sub-category its ad configuration.
-    void addNavigationItem(const NavigationItemPtr& item);
-    /// Registers only what a record embeds (an entry that is not a menu entry itself, a
-    /// station record that is not the station of this run).
-    void addEmbeddedRecords(const NavigationItem& item);
-    void addEmbeddedRecords(const Provider& provider);
-    void addSubcategoryItem(const SubcategoryItemPtr& item);
-    void addAdConfiguration(const AdConfigurationPtr& configuration);
-    void addArticle(const ArticlePtr& article);
+    // The parts, for callers that need one job only.
+    RecordCatalogue& catalogue() { return catalogue_; }
+    const RecordCatalogue& catalogue() const { return catalogue_; }
+    UserPreferences& preferences() { return preferences_; }
+    const UserPreferences& preferences() const { return preferences_; }
+    PlaylistStore& playlist() { return playlist_; }
+    const PlaylistStore& playlist() const { return playlist_; }
+    WeatherCache& weather() { return weather_; }
+    const WeatherCache& weather() const { return weather_; }
+    EngineHost& engines() { return *engines_; }
+    const EngineHost& engines() const { return *engines_; }
 
-    // Catalogue queries (nothing before the first registration).
-    const std::optional<NavigationItems>& navigationItems() const override { return navigationItems_; }
-    const std::optional<std::vector<NavigationItemPtr>>& navigationItemsArray() const { return navigationItemsArray_; }
-    const SubcategoryItems& subcategoryItems() const override { return subcategoryItems_; }
-    const std::optional<AdConfigurations>& adConfigurations() const override { return adConfigurations_; }
-    const std::optional<Articles>& articles() const override { return articles_; }
-    const SubcategoryItemPtr& breakNewsSubcategoryItem() const { return breakNews_; }
-    void setBreakNewsSubcategoryItem(SubcategoryItemPtr item) { breakNews_ = std::move(item); }
-    const SubcategoryItemPtr& weatherAlertsSubcategoryItem() const { return weatherAlerts_; }
-    void setWeatherAlertsSubcategoryItem(SubcategoryItemPtr item) { weatherAlerts_ = std::move(item); }
-    const SubcategoryItemPtr& schoolClosingsSubcategoryItem() const { return schoolClosings_; }
-    void setSchoolClosingsSubcategoryItem(SubcategoryItemPtr item) { schoolClosings_ = std::move(item); }
+    // Catalogue registration (`RecordCatalogue`).
+    void addNavigationItem(const NavigationItemPtr& item) { catalogue_.addNavigationItem(item); }
+    void addEmbeddedRecords(const NavigationItem& item) { catalogue_.addEmbeddedRecords(item); }
+    void addEmbeddedRecords(const Provider& provider) { catalogue_.addEmbeddedRecords(provider); }
+    void addSubcategoryItem(const SubcategoryItemPtr& item) { catalogue_.addSubcategoryItem(item); }
+    void addAdConfiguration(const AdConfigurationPtr& configuration) { catalogue_.addAdConfiguration(configuration); }
+    void addArticle(const ArticlePtr& article) { catalogue_.addArticle(article); }
+
+    // Catalogue queries.
+    const std::optional<NavigationItems>& navigationItems() const override { return catalogue_.navigationItems(); }
+    const std::optional<std::vector<NavigationItemPtr>>& navigationItemsArray() const {
+        return catalogue_.navigationItemsArray();
+    }
+    const SubcategoryItems& subcategoryItems() const override { return catalogue_.subcategoryItems(); }
+    const std::optional<AdConfigurations>& adConfigurations() const override { return catalogue_.adConfigurations(); }
+    const std::optional<Articles>& articles() const override { return catalogue_.articles(); }
+    const SubcategoryItemPtr& breakNewsSubcategoryItem() const { return catalogue_.breakNewsSubcategoryItem(); }
+    void setBreakNewsSubcategoryItem(SubcategoryItemPtr item) {
+        catalogue_.setBreakNewsSubcategoryItem(std::move(item));
+    }
+    const SubcategoryItemPtr& weatherAlertsSubcategoryItem() const { return catalogue_.weatherAlertsSubcategoryItem(); }
+    void setWeatherAlertsSubcategoryItem(SubcategoryItemPtr item) {
+        catalogue_.setWeatherAlertsSubcategoryItem(std::move(item));
+    }
+    const SubcategoryItemPtr& schoolClosingsSubcategoryItem() const {
+        return catalogue_.schoolClosingsSubcategoryItem();
+    }
+    void setSchoolClosingsSubcategoryItem(SubcategoryItemPtr item) {
+        catalogue_.setSchoolClosingsSubcategoryItem(std::move(item));
+    }
     ArticlePtr getArticleWithArticleID(const std::optional<std::string>& articleID,
-                                       const std::optional<std::string>& subcategoryID) const;
-    /// The held articles of each sub-category in turn, in each one's article order; nothing
-    /// when no article is held.
-    std::optional<Articles> articlesForSubcategoryItems(const std::vector<SubcategoryItemPtr>& items) const;
-    /// The articles of every item's sub-categories (ids the catalogue lacks are skipped).
-    std::optional<Articles> articlesForNavigationItems(const NavigationItems& items) const;
+                                       const std::optional<std::string>& subcategoryID) const {
+        return catalogue_.getArticleWithArticleID(articleID, subcategoryID);
+    }
+    std::optional<Articles> articlesForSubcategoryItems(const std::vector<SubcategoryItemPtr>& items) const {
+        return catalogue_.articlesForSubcategoryItems(items);
+    }
+    std::optional<Articles> articlesForNavigationItems(const NavigationItems& items) const {
+        return catalogue_.articlesForNavigationItems(items);
+    }
 
-    // Favourite sub-categories (id -> "1"); nothing while none was ever stored or added.
-    const std::optional<Favorites>& filteredSubcategoryIDs() override;
-    void addFilteredSubcategoryID(const std::string& subcategoryID) override;
-    void removeFilteredSubcategoryID(const std::string& subcategoryID) override;
-    void resetFilteredSubcategories();
-    void syncFilteredSubcategoryIDs();
+    // Favourite sub-categories (`UserPreferences`).
+    const std::optional<Favorites>& filteredSubcategoryIDs() override { return preferences_.filteredSubcategoryIDs(); }
+    void addFilteredSubcategoryID(const std::string& id) override { preferences_.addFilteredSubcategoryID(id); }
+    void removeFilteredSubcategoryID(const std::string& id) override { preferences_.removeFilteredSubcategoryID(id); }
+    void resetFilteredSubcategories() { preferences_.resetFilteredSubcategories(); }
+    void syncFilteredSubcategoryIDs() { preferences_.syncFilteredSubcategoryIDs(); }
 
-    // Alert rows.
-    bool breakingNewsAlertsActive() const;
-    void setBreakingNewsAlertsActive(bool active);
-    bool weatherAlertsActive() const;
-    void setWeatherAlertsActive(bool active);
-    bool schoolClosingAlertsActive() const;
-    void setSchoolClosingAlertsActive(bool active);
-    std::set<std::string> dismissedArticleIDs() const;
-    void setDissmissedArticleIDs(const std::set<std::string>& ids);
-    void addDismissedArticleID(const std::string& articleID);
-    bool dimissedArticleIDsContainsArticleID(const std::string& articleID) const;
+    // Alert rows (`UserPreferences`).
+    bool breakingNewsAlertsActive() const { return preferences_.breakingNewsAlertsActive(); }
+    void setBreakingNewsAlertsActive(bool active) { preferences_.setBreakingNewsAlertsActive(active); }
+    bool weatherAlertsActive() const { return preferences_.weatherAlertsActive(); }
+    void setWeatherAlertsActive(bool active) { preferences_.setWeatherAlertsActive(active); }
+    bool schoolClosingAlertsActive() const { return preferences_.schoolClosingAlertsActive(); }
+    void setSchoolClosingAlertsActive(bool active) { preferences_.setSchoolClosingAlertsActive(active); }
+    std::set<std::string> dismissedArticleIDs() const { return preferences_.dismissedArticleIDs(); }
+    void setDissmissedArticleIDs(const std::set<std::string>& ids) { preferences_.setDissmissedArticleIDs(ids); }
+    void addDismissedArticleID(const std::string& articleID) { preferences_.addDismissedArticleID(articleID); }
+    bool dimissedArticleIDsContainsArticleID(const std::string& articleID) const {
+        return preferences_.dimissedArticleIDsContainsArticleID(articleID);
+    }
 
-    // Playlist. Entries are {"article_id", "subcategory_id", "date_added", "is_checked"}.
-    /// The stored entries whose articles are held in this run, in stored order. Entries of
-    /// articles not fetched yet stay stored for a later read.
-    nlohmann::json playlistArray() const;
-    /// Replaces the playlist with `entries`; stored entries hidden from `playlistArray`
-    /// (their articles are not fetched yet) are kept after them.
-    void setPlaylistArray(const nlohmann::json& entries);
-    void addItemToPlaylistWithArticle(const ArticlePtr& article, platform::Date dateAdded);
-    void removePlaylistItemWithArticle(const ArticlePtr& article);
-    bool userPlaylistContainsArticle(const ArticlePtr& article) const;
-    /// Playlist key ("subcategory-article") -> entry, of the entries `playlistArray` shows.
-    nlohmann::json playlistDictionary() const;
+    // Playlist (`PlaylistStore`; its two choices are preferences).
+    nlohmann::json playlistArray() const { return playlist_.playlistArray(); }
+    void setPlaylistArray(const nlohmann::json& entries) { playlist_.setPlaylistArray(entries); }
+    void addItemToPlaylistWithArticle(const ArticlePtr& article, platform::Date dateAdded) {
+        playlist_.addItemToPlaylistWithArticle(article, dateAdded);
+    }
+    void removePlaylistItemWithArticle(const ArticlePtr& article) { playlist_.removePlaylistItemWithArticle(article); }
+    bool userPlaylistContainsArticle(const ArticlePtr& article) const {
+        return playlist_.userPlaylistContainsArticle(article);
+    }
+    nlohmann::json playlistDictionary() const { return playlist_.playlistDictionary(); }
     static std::string playlistKey(const std::optional<std::string>& subcategoryID,
-                                   const std::optional<std::string>& articleID);
-    bool playlistPlaysVideos() const;
-    void setPlaylistPlaysVideos(bool plays);
-    bool userHasViewedPlaylistTutorial() const;
-    void setUserHasViewedPlaylistTutorial(bool viewed);
+                                   const std::optional<std::string>& articleID) {
+        return PlaylistStore::playlistKey(subcategoryID, articleID);
+    }
+    bool playlistPlaysVideos() const { return preferences_.playlistPlaysVideos(); }
+    void setPlaylistPlaysVideos(bool plays) { preferences_.setPlaylistPlaysVideos(plays); }
+    bool userHasViewedPlaylistTutorial() const { return preferences_.userHasViewedPlaylistTutorial(); }
+    void setUserHasViewedPlaylistTutorial(bool viewed) { preferences_.setUserHasViewedPlaylistTutorial(viewed); }
 
-    // Other preferences.
-    /// The stored theme mode type ("AppUIModeRegular" or "AppUIModeNight"); the first read
-    /// of a fresh installation stores the regular mode and announces it.
-    const std::string& uiModeType();
-    /// Holds and stores the mode type and posts the mode-change notification with
-    /// {"uiMode": type}. Other texts are ignored.
-    void setUiModeType(const std::string& type);
-    /// The theme record of the stored mode type (see `uiModeType`).
-    UIModePtr uiMode();
-    /// `setUiModeType` with the record's type; none is ignored.
-    void setUiMode(const UIModePtr& mode);
-    float articleDetailFontSize();
-    /// Clamped to 11...19 points.
-    void setArticleDetailFontSize(float size);
-    bool userHasViewedTutorial() const;
-    void setUserHasViewedTutorial(bool viewed);
-    std::string analyticsTrackingID() const;
+    // Other preferences (`UserPreferences`).
+    const std::string& uiModeType() { return preferences_.uiModeType(); }
+    void setUiModeType(const std::string& type) { preferences_.setUiModeType(type); }
+    UIModePtr uiMode() { return preferences_.uiMode(); }
+    void setUiMode(const UIModePtr& mode) { preferences_.setUiMode(mode); }
+    float articleDetailFontSize() { return preferences_.articleDetailFontSize(); }
+    void setArticleDetailFontSize(float size) { preferences_.setArticleDetailFontSize(size); }
+    bool userHasViewedTutorial() const { return preferences_.userHasViewedTutorial(); }
+    void setUserHasViewedTutorial(bool viewed) { preferences_.setUserHasViewedTutorial(viewed); }
+    std::string analyticsTrackingID() const { return preferences_.analyticsTrackingID(); }
     bool isAnalyticsEnabled() const { return !analyticsTrackingID().empty(); }
 
     // Transient flags.
@@ -225,61 +199,36 @@ public:
     bool articleFromPush() const { return articleFromPush_; }
     void setArticleFromPush(bool v) { articleFromPush_ = v; }
 
-    // Weather data (written by the weather request, read by the weather screens).
-    const nlohmann::json& weatherForecast() const { return weatherForecast_; }
-    void setWeatherForecast(nlohmann::json v) { weatherForecast_ = std::move(v); }
-    const nlohmann::json& weatherCondition() const { return weatherCondition_; }
-    void setWeatherCondition(nlohmann::json v) { weatherCondition_ = std::move(v); }
-    const nlohmann::json& weatherHourlyForecast() const { return weatherHourlyForecast_; }
-    void setWeatherHourlyForecast(nlohmann::json v) { weatherHourlyForecast_ = std::move(v); }
+    // Weather data and location (`WeatherCache`).
+    const nlohmann::json& weatherForecast() const { return weather_.weatherForecast(); }
+    void setWeatherForecast(nlohmann::json v) { weather_.setWeatherForecast(std::move(v)); }
+    const nlohmann::json& weatherCondition() const { return weather_.weatherCondition(); }
+    void setWeatherCondition(nlohmann::json v) { weather_.setWeatherCondition(std::move(v)); }
+    const nlohmann::json& weatherHourlyForecast() const { return weather_.weatherHourlyForecast(); }
+    void setWeatherHourlyForecast(nlohmann::json v) { weather_.setWeatherHourlyForecast(std::move(v)); }
+    platform::location::Coordinate currentCoordinate() const { return weather_.currentCoordinate(); }
+    void setCurrentCoordinate(std::optional<platform::location::Coordinate> coordinate) {
+        weather_.setCurrentCoordinate(coordinate);
+    }
+    std::optional<std::string> currentLocation() const { return weather_.currentLocation(); }
+    void setCurrentLocation(std::optional<std::string> location) { weather_.setCurrentLocation(std::move(location)); }
+    void getLocationfromLat(float latitude, float longitude, LocationHandler handler) {
+        WeatherCache::getLocationfromLat(latitude, longitude, std::move(handler));
+    }
 
-    // Weather location.
-    /// The held coordinate, else the stored one (0, 0 when none is stored).
-    platform::location::Coordinate currentCoordinate() const;
-    void setCurrentCoordinate(std::optional<platform::location::Coordinate> coordinate);
-    std::optional<std::string> currentLocation() const;
-    void setCurrentLocation(std::optional<std::string> location);
-    /// Reverse-geocodes into "City, State". The handler runs on the main thread with the
-    /// text, or with the geocoder's error, or with neither when no place was found.
-    void getLocationfromLat(float latitude, float longitude, LocationHandler handler);
-
-    // Weather-map engines (the weather screen's radar page and the traffic screen).
-    /// The map id of the app's tile-service account.
-    static constexpr const char* kEngineMapID = "0001";
-    /// Creates both engines (traffic first) unless both exist, then asks the weather engine
-    /// for its layers and the traffic engine for its layers, overlays and categories.
-    void setupKZJ();
-    /// Drops both engines and their lists; their load threads end and are joined once the
-    /// last holder lets go. At quit, before static destruction.
-    void releaseEngines();
-    const std::shared_ptr<engine::KZJSDK>& kzjSDKweather() const { return kzjSDKweather_; }
-    const std::shared_ptr<engine::KZJSDK>& kzjSDKtraffic() const { return kzjSDKtraffic_; }
-    /// The last lists either engine delivered.
-    const engine::KZJLayerAdapterList& layersArray() const { return layersArray_; }
-    /// The weather engine's last error (main thread; a layer list with weather layers,
-    /// which may arrive on another thread, outweighs it).
-    const std::optional<platform::Error>& weatherMapError() const { return weatherMapError_; }
-    const engine::KZJOverlayAdapterList& overlaysArray() const { return overlaysArray_; }
-    const engine::KZJCategoryAdapterList& categoriesArray() const { return categoriesArray_; }
-
-    // The engines' delegate: lists replace the held ones, the weather engine's errors are
-    // kept for the radar page (with `kWeatherMapError`), the traffic engine's dropped; the map's
-    // user-location updates go to the traffic screen as an app notification.
-    bool answers(std::string_view selector) const override;
-    void mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) override;
-    void mapSDKLayersList(engine::KZJSDK& sdk, const std::shared_ptr<engine::KZJLayerAdapterList>& list) override;
-    void mapSDKLayerTime(engine::KZJSDK& sdk, const std::string& time) override;
-    void mapSDKOverlaysList(engine::KZJSDK& sdk, const std::shared_ptr<engine::KZJOverlayAdapterList>& list) override;
-    void mapSDKCategoriesList(engine::KZJSDK& sdk,
-                              const std::shared_ptr<engine::KZJCategoryAdapterList>& list) override;
-    void mapViewDidUpdateUserLocation(platform::ui::View& mapView, double latitude, double longitude) override;
+    // Weather-map engines (`EngineHost`).
+    static constexpr const char* kEngineMapID = EngineHost::kEngineMapID;
+    void setupKZJ() { engines_->setupKZJ(); }
+    void releaseEngines() { engines_->releaseEngines(); }
+    const std::shared_ptr<engine::KZJSDK>& kzjSDKweather() const { return engines_->kzjSDKweather(); }
+    const std::shared_ptr<engine::KZJSDK>& kzjSDKtraffic() const { return engines_->kzjSDKtraffic(); }
+    const engine::KZJLayerAdapterList& layersArray() const { return engines_->layersArray(); }
+    const std::optional<platform::Error>& weatherMapError() const { return engines_->weatherMapError(); }
+    const engine::KZJOverlayAdapterList& overlaysArray() const { return engines_->overlaysArray(); }
+    const engine::KZJCategoryAdapterList& categoriesArray() const { return engines_->categoriesArray(); }
 
 private:
     platform::UserDefaults& defaults() const;
-    nlohmann::json storedPlaylist() const;
-    void storePlaylist(nlohmann::json entries);
-    bool isHeld(const nlohmann::json& entry) const;
-    void loadFavoritesIfNeeded();
     void geocodeStationTown(const Provider& provider);
 
     std::string providerName_;
@@ -287,19 +236,11 @@ private:
     std::int32_t environmentType_ = 0;
     std::string webServiceBaseURL_;
 
-    std::optional<NavigationItems> navigationItems_;
-    std::optional<std::vector<NavigationItemPtr>> navigationItemsArray_;
-    SubcategoryItems subcategoryItems_;
-    std::optional<AdConfigurations> adConfigurations_;
-    std::optional<Articles> articles_;
-    /// The held articles by sub-category id and article id, so a feed's assembly finds its
-    /// articles without scanning every held article for each id.
-    std::map<std::pair<std::string, std::string>, ArticlePtr> articleIndex_;
-    SubcategoryItemPtr breakNews_, weatherAlerts_, schoolClosings_;
-
-    std::optional<std::map<std::string, std::string>> favorites_;
-    std::optional<std::string> uiModeType_;
-    std::optional<float> articleDetailFontSize_;
+    RecordCatalogue catalogue_;
+    UserPreferences preferences_{this};
+    PlaylistStore playlist_{catalogue_};
+    WeatherCache weather_;
+    std::shared_ptr<EngineHost> engines_ = std::make_shared<EngineHost>(this);
 
     bool newsFeedNeedsRefresh_ = false;
     bool articleDetailPresentedFromSearchResults_ = false;
@@ -308,16 +249,6 @@ private:
     SubcategoryItemPtr currentlySelectedSubcategoryItem_;
     bool openedFromPush_ = false;
     bool articleFromPush_ = false;
-
-    nlohmann::json weatherForecast_, weatherCondition_, weatherHourlyForecast_;
-    std::optional<platform::location::Coordinate> currentCoordinate_;
-    std::optional<std::string> currentLocation_;
-
-    std::shared_ptr<engine::KZJSDK> kzjSDKweather_, kzjSDKtraffic_;
-    engine::KZJLayerAdapterList layersArray_;
-    engine::KZJOverlayAdapterList overlaysArray_;
-    engine::KZJCategoryAdapterList categoriesArray_;
-    std::optional<platform::Error> weatherMapError_;
 };
 
 }  // namespace app

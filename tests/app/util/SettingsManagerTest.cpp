@@ -1,4 +1,10 @@
+#include "StationPaths.hpp"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/AppTest.hpp"
 #include "app/util/AppNotifications.hpp"
@@ -181,6 +187,47 @@ TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
     store().getLocationfromLat(39.78f, -89.65f, [&](auto text) { place = text.valueOr(std::nullopt); });
     ASSERT_TRUE(runUntil([&] { return place.has_value(); }));
     EXPECT_EQ(place, "Springfield, IL");
+}
+
+// A user-defaults file as the store has always written it (every key the store keeps but the
+// station record, which has a test of its own): whichever part of the store now reads a key,
+// a user's choices and playlist come back as they were, and a write keeps the file's shape.
+TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
+    std::filesystem::copy_file(STATION_FIXTURE_DIR "/app/user-defaults-stored.json",
+                               platform::UserDefaults::standardPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::UserDefaults::standard().reload();
+    app::SettingsManager::resetSharedManager();
+
+    const auto& preferences = store().preferences();
+    EXPECT_EQ(store().uiModeType(), app::kUIModeNight);
+    EXPECT_FLOAT_EQ(store().articleDetailFontSize(), 17);
+    EXPECT_EQ(store().filteredSubcategoryIDs(), (std::map<std::string, std::string>{{"12", "1"}, {"8", "1"}}));
+    EXPECT_EQ(preferences.dismissedArticleIDs(), (std::set<std::string>{"70", "71"}));
+    EXPECT_TRUE(preferences.breakingNewsAlertsActive());
+    EXPECT_TRUE(preferences.weatherAlertsActive());
+    EXPECT_FALSE(preferences.schoolClosingAlertsActive());
+    EXPECT_TRUE(preferences.userHasViewedTutorial());
+    EXPECT_TRUE(preferences.userHasViewedPlaylistTutorial());
+    EXPECT_TRUE(preferences.playlistPlaysVideos());
+    EXPECT_DOUBLE_EQ(store().weather().currentCoordinate().latitude, 41.59);
+    EXPECT_DOUBLE_EQ(store().weather().currentCoordinate().longitude, -93.62);
+    EXPECT_EQ(store().weather().currentLocation(), "Des Moines, IA");
+
+    // The playlist shows the entries whose articles this run holds, in stored order.
+    EXPECT_TRUE(store().playlist().playlistArray().empty());
+    for (const auto& x : {article("1", "8"), article("2", "8")}) store().addArticle(x);
+    EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(store().playlist().playlistArray()[0]["date_added"], (json{{"$date", 1770000000}}));
+
+    // A reorder is written in the same shape, the entry not fetched yet kept after the others.
+    store().setPlaylistArray(json::array({store().playlistArray()[1], store().playlistArray()[0]}));
+    restartStore();
+    const auto stored = defaults().arrayForKey(app::keys::kPlaylistArray);
+    EXPECT_EQ(playlistIDs(stored), (std::vector<std::string>{"1", "2", "5"}));
+    const auto index = defaults().dictionaryForKey(app::keys::kPlaylistDictionary);
+    EXPECT_EQ(index.size(), 3u);
+    EXPECT_EQ(index["9-5"], stored[2]);
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ PlaylistViewController::~PlaylistViewController() {
         playlistTableView_->setDelegate({});
     }
     if (bannerAdView()) bannerAdView()->setDelegate({});
-    if (adsManager_) adsManager_->destroy();
 }
 
 std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
@@ -93,14 +92,13 @@ void PlaylistViewController::viewDidLoad() {
     createFooterToolbar();
     createOverlayView();
     createLoadingOverlayView();
+    clipWithAds_ =
+        std::make_shared<ClipWithAdsPlayer>(overlayAdContainer_, std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
 
     auto add = [this](const char* name, platform::NotificationCenter::Callback callback) {
         observers_.push_back(notifications::observe(name, std::move(callback)));
     };
-    add(notifications::kAppDidBecomeActive, [this](const auto&) {
-        if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
-        if (adPaused_ && adsManager_) adsManager_->resume();
-    });
+    add(notifications::kAppDidBecomeActive, [this](const auto&) { clipWithAds_->reattach(); });
     add(notifications::kTableViewCellMove, [this](const platform::Notification& notice) {
         const auto* recognizer = std::any_cast<std::shared_ptr<platform::ui::GestureRecognizer>>(&notice.object);
         longPressGestureRecognized(recognizer ? recognizer->get() : nullptr);
@@ -252,10 +250,11 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     analytics::sendScreenView("Playlist");
     viewWillDisappear_ = false;
     onScreen_ = true;
-    if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
+    clipWithAds_->reattach();
     auto provider = SettingsManager::sharedManager().provider();
     adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
     if (!adConfiguration_ && provider) adConfiguration_ = provider->adConfiguration();
+    clipWithAds_->setAdConfiguration(adConfiguration_);
     createFootBannerAd(adConfiguration_, std::weak_ptr<platform::ads::BannerViewDelegate>(self()),
                        kFooterToolbarHeight);
     showOverlay(false, nullptr);
@@ -316,7 +315,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     setPlayPauseButtonState(0);
     showOverlay(false, nullptr);
     dropAdsIfPlaying();
-    if (adsLoader_) adsLoader_->setDelegate({});
+    clipWithAds_->detach();
 }
 
 // Loading the list and the look ---------------------------------------------------------
@@ -396,7 +395,7 @@ void PlaylistViewController::updateEditButton() {
     // A paused item leaves the list reachable: the edit button closes its card first.
     if (!editButton_) return;
     const bool idle = !overlayView_ || overlayView_->isHidden() ||
-                      (playbackState_ == 0 && !adIsPlaying_ && loadingOverlay_ && loadingOverlay_->isHidden());
+                      (playbackState_ == 0 && !adIsPlaying() && loadingOverlay_ && loadingOverlay_->isHidden());
     editButton_->setEnabled(idle && itemCount() > 0);
 }
 
@@ -409,10 +408,9 @@ void PlaylistViewController::stopClip() {
 }
 
 void PlaylistViewController::dropAdsIfPlaying() {
-    if (adsLoader_ && adsManager_) {
-        adsLoader_.reset();
-        unloadAdsManager();
-    }
+    if (!clipWithAds_ || !clipWithAds_->adsManager()) return;
+    clipWithAds_->stopAd();
+    overlayAdContainer_->setHidden(true);
 }
 
 void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&,
@@ -427,7 +425,7 @@ void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 }
 
 void PlaylistViewController::onPlayPauseButtonClick() {
-    if (itemCount() == 0 || adIsPlaying_) return;
+    if (itemCount() == 0 || adIsPlaying()) return;
     if (playbackState_ != 0)
         pausePlayback();
     else
@@ -497,8 +495,7 @@ void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
         loadingOverlay_->setAlpha(1);
         loadingOverlay_->setHidden(false);
         loadingActivityIndicator_->startAnimating();
-        createAdsLoader();
-        requestAdsIsPre(true);
+        clipWithAds_->start();
         return;
     }
     playVideo(article->videoURL());
@@ -685,7 +682,7 @@ void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&,
 void PlaylistViewController::onMovieFinishedPlaying() {
     if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
     if (SettingsManager::sharedManager().playlistPlaysVideos() && adConfiguration_) {
-        requestAdsIsPre(false);
+        clipWithAds_->clipFinished();
         return;
     }
     if (nextOrPreviousClicked_ && !viewWillDisappear_) {
@@ -711,96 +708,43 @@ void PlaylistViewController::onVideoViewControllerDismissed() {
 
 // Video ads ----------------------------------------------------------------------------
 
-void PlaylistViewController::createAdsLoader() {
-    if (!adsLoader_) adsLoader_ = std::make_shared<media::AdsLoader>(video::videoAdsSettings());
-    adsLoader_->setDelegate(self());
-    getPrePostUnit();
+std::shared_ptr<media::AdsLoader> PlaylistViewController::adsLoader() const {
+    return clipWithAds_ ? clipWithAds_->adsLoader() : nullptr;
 }
 
-void PlaylistViewController::getPrePostUnit() {
-    if (!adConfiguration_) return;
-    if (auto unit = video::adUnit(adConfiguration_->preRoll())) preRollUnit_ = unit;
-    if (auto unit = video::adUnit(adConfiguration_->postRoll())) postRollUnit_ = unit;
+void PlaylistViewController::adGone() {
+    overlayAdContainer_->setHidden(true);
+    playPauseButton_->setEnabled(true);
 }
 
-void PlaylistViewController::requestAdsIsPre(bool pre) {
-    if (!adsLoader_) createAdsLoader();
-    currentAdIsPreRoll_ = pre;
-    const auto& unit = pre ? preRollUnit_ : postRollUnit_;
-    adDisplayContainer_ = std::make_shared<media::AdDisplayContainer>(overlayAdContainer_);
-    adsLoader_->requestAds({video::adTagURL(unit.value_or(""), video::adCorrelator()), adDisplayContainer_});
-}
-
-void PlaylistViewController::adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) {
-    unloadAdsManager();
-    adsManager_ = manager;
-    adsManager_->setDelegate(self());
-    adsManager_->initialize();
+void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
     if (overlayVideoPlayer_) overlayAdContainer_->setFrame(overlayVideoPlayer_->frame());
 }
 
-void PlaylistViewController::failedWithErrorData(media::AdsLoader&, const platform::Error&) {
-    if (currentAdIsPreRoll_) {
-        playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
-        return;
-    }
-    if (overlayBackgroundClicked_) return;
-    if (nextOrPreviousClicked_)
-        nextOrPreviousClicked_ = false;
-    else
-        incrementCurrentlySelectedItemAndContinue();
+void PlaylistViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {
+    playPauseButton_->setEnabled(false);
+    loadingOverlay_->setHidden(true);
+    overlayAdContainer_->setHidden(false);
+    overlayContentView_->bringSubviewToFront(overlayAdContainer_.get());
 }
 
-void PlaylistViewController::didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) {
-    switch (event.type) {
-        case media::AdEventType::Loaded:
-            manager.start();
-            playPauseButton_->setEnabled(false);
-            loadingOverlay_->setHidden(true);
-            adIsPlaying_ = true;
-            overlayAdContainer_->setHidden(false);
-            overlayContentView_->bringSubviewToFront(overlayAdContainer_.get());
-            break;
-        case media::AdEventType::AllAdsCompleted:
-            unloadAdsManager();
-            if (currentAdIsPreRoll_) {
-                playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
-                playPauseButton_->setEnabled(true);
-            } else {
-                playPauseButton_->setEnabled(true);
-                incrementCurrentlySelectedItemAndContinue();
-            }
-            break;
-        case media::AdEventType::Pause:
-            adPaused_ = true;
-            break;
-        case media::AdEventType::Resume:
-        case media::AdEventType::Started:
-            adPaused_ = false;
-            break;
-        default:
-            break;
-    }
+void PlaylistViewController::clipWithAdsPlayerPlayClip(ClipWithAdsPlayer&, RollEnd) {
+    adGone();
+    playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
 }
 
-void PlaylistViewController::didReceiveAdError(media::AdsManager&, const platform::Error&) {
-    unloadAdsManager();
-    playPauseButton_->setEnabled(true);
-    if (currentAdIsPreRoll_) {
-        playVideo(currentArticle_ ? currentArticle_->videoURL() : std::nullopt);
-        return;
+void PlaylistViewController::clipWithAdsPlayerDidFinish(ClipWithAdsPlayer&, RollEnd postRoll) {
+    adGone();
+    if (postRoll == RollEnd::NoAd) {
+        // No post-roll came: a pending next or previous, or an outside tap, already decided.
+        if (overlayBackgroundClicked_) return;
+        if (nextOrPreviousClicked_) {
+            nextOrPreviousClicked_ = false;
+            return;
+        }
     }
     // The clip has been seen: a failing post-roll moves on rather than playing it again.
     incrementCurrentlySelectedItemAndContinue();
-}
-
-void PlaylistViewController::unloadAdsManager() {
-    if (adsManager_) {
-        adsManager_->destroy();
-        adsManager_.reset();
-    }
-    overlayAdContainer_->setHidden(true);
-    adIsPlaying_ = false;
 }
 
 // Editing ------------------------------------------------------------------------------

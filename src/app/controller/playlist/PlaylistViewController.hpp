@@ -12,12 +12,12 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
+#include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
-#include "platform/media/VideoAds.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -33,8 +33,7 @@ class PlaylistViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
                                public platform::ui::TableViewDelegate,
                                public platform::media::SpeechSynthesizerDelegate,
-                               public platform::media::AdsLoaderDelegate,
-                               public platform::media::AdsManagerDelegate,
+                               public ClipWithAdsPlayerDelegate,
                                public platform::ads::BannerViewDelegate,
                                public PlaylistArticleTableViewCellDelegate {
 public:
@@ -125,10 +124,10 @@ public:
                                     const platform::media::SpeechUtterancePtr&) override;
     void didCancelSpeechUtterance(platform::media::SpeechSynthesizer&,
                                   const platform::media::SpeechUtterancePtr&) override;
-    void adsLoaded(platform::media::AdsLoader&, const std::shared_ptr<platform::media::AdsManager>& manager) override;
-    void failedWithErrorData(platform::media::AdsLoader&, const platform::Error&) override;
-    void didReceiveAdEvent(platform::media::AdsManager& manager, const platform::media::AdEvent& event) override;
-    void didReceiveAdError(platform::media::AdsManager&, const platform::Error&) override;
+    void clipWithAdsPlayerPlayClip(ClipWithAdsPlayer& player, RollEnd preRoll) override;
+    void clipWithAdsPlayerDidFinish(ClipWithAdsPlayer& player, RollEnd postRoll) override;
+    void clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer& player) override;
+    void clipWithAdsPlayerAdStarted(ClipWithAdsPlayer& player) override;
 
     void adViewDidReceiveAd(platform::ads::BannerView&) override { showBannerAd(true); }
     void adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) override { showBannerAd(false); }
@@ -158,7 +157,7 @@ public:
     const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
     const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
     const std::map<std::string, std::string>& checkedArticles() const { return checkedArticles_; }
-    const std::shared_ptr<platform::media::AdsLoader>& adsLoader() const { return adsLoader_; }
+    std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
 
 private:
     std::shared_ptr<PlaylistViewController> self();
@@ -180,10 +179,9 @@ private:
     void endRun();
     void scheduleResume();
     void cancelResume();
-    void createAdsLoader();
-    void getPrePostUnit();
-    void requestAdsIsPre(bool pre);
-    void unloadAdsManager();
+    bool adIsPlaying() const { return clipWithAds_ && clipWithAds_->isAdPlaying(); }
+    /// After an ad, or instead of one: the ad's place is empty again and play/pause answers.
+    void adGone();
     void onMovieFinishedPlaying();
     void onMoviePlaybackStateChanged();
     void onVideoViewControllerDismissed();
@@ -218,13 +216,7 @@ private:
     std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer_;
     std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
     std::vector<platform::ObserverToken> clipObservers_;
-    std::optional<std::string> preRollUnit_, postRollUnit_;
-    std::shared_ptr<platform::media::AdsLoader> adsLoader_;
-    std::shared_ptr<platform::media::AdsManager> adsManager_;
-    std::shared_ptr<platform::media::AdDisplayContainer> adDisplayContainer_;
-    bool currentAdIsPreRoll_ = false;
-    bool adIsPlaying_ = false;
-    bool adPaused_ = false;
+    std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
     platform::TimerId resumeTimer_ = 0;
 
     std::shared_ptr<platform::ui::View> overlayView_, overlayBackgroundView_, overlayContentView_;

@@ -26,7 +26,6 @@ void setExperienceActive(bool active) {
 
 VideoViewController::~VideoViewController() {
     if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
-    if (adsManager_) adsManager_->destroy();
 }
 
 std::shared_ptr<VideoViewController> VideoViewController::self() {
@@ -40,8 +39,7 @@ void VideoViewController::viewDidLoad() {
         return;
     }
     appDidBecomeActiveObserver_ = notifications::observe(notifications::kAppDidBecomeActive, [this](const auto&) {
-        if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
-        if (adPaused_ && adsManager_) adsManager_->resume();
+        if (clipPlayer_) clipPlayer_->reattach();
     });
     adConfiguration_ = article_->adConfiguration();
     videoURL_ = video::videoURLFromText(article_->videoURL());
@@ -67,6 +65,9 @@ void VideoViewController::viewDidLoad() {
     moviePlayerContainer_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
                                                platform::ui::AutoresizingFlexibleHeight);
     moviePlayerContainer_->setBackgroundColor(platform::ui::Color::black());
+    // The ads play in the movie's own container, framed apart while they run.
+    clipPlayer_ =
+        std::make_shared<ClipWithAdsPlayer>(moviePlayerContainer_, std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
     root->addSubview(moviePlayerContainer_);
     root->addSubview(loadingVideo_);
     root->addSubview(toolbar_);
@@ -87,8 +88,8 @@ void VideoViewController::viewWillAppear(bool animated) {
         playVideo(videoURL_);
         return;
     }
-    createAdsLoader();
-    requestAds(true);
+    clipPlayer_->setAdConfiguration(adConfiguration_);
+    clipPlayer_->start();
 }
 
 void VideoViewController::viewWillDisappear(bool animated) {
@@ -99,12 +100,9 @@ void VideoViewController::viewWillDisappear(bool animated) {
         appDidBecomeActiveObserver_.reset();
         if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
         timeoutCheck_ = 0;
-        if (adsLoader_ && adsManager_) {
-            adsLoader_.reset();
-            unloadAdsManager();
-        }
+        if (clipPlayer_) clipPlayer_->stopAd();
     }
-    if (adsLoader_) adsLoader_->setDelegate({});
+    if (clipPlayer_) clipPlayer_->detach();
 }
 
 unsigned VideoViewController::supportedInterfaceOrientations() const {
@@ -112,111 +110,44 @@ unsigned VideoViewController::supportedInterfaceOrientations() const {
            platform::ui::InterfaceOrientationMaskLandscapeRight;
 }
 
-void VideoViewController::createAdsLoader() {
-    adsLoader_ = std::make_shared<media::AdsLoader>(video::videoAdsSettings());
-    adsLoader_->setDelegate(self());
-    getPrePostUnit();
-}
-
-void VideoViewController::getPrePostUnit() {
-    if (!adConfiguration_) return;
-    dfpPreRollUnitID_ = video::adUnit(adConfiguration_->preRoll());
-    dfpPostRollUnitID_ = video::adUnit(adConfiguration_->postRoll());
-}
-
 void VideoViewController::requestAds(bool preRoll) {
-    if (!adsLoader_) return;  // no ad configuration: the post-roll request goes nowhere
-    const auto& unit = preRoll ? dfpPreRollUnitID_ : dfpPostRollUnitID_;
-    currentAdIsPreRoll_ = preRoll;
-    if (!unit) {
-        // A roll without a unit is skipped, as if its ad had failed to load.
-        if (preRoll) {
-            playVideo(videoURL_);
-        } else {
-            videoFullscreen_ = false;
-            closeView();
-        }
-        return;
-    }
-    adDisplayContainer_ = std::make_shared<media::AdDisplayContainer>(moviePlayerContainer_);
-    adsLoader_->requestAds({video::adTagURL(*unit, video::adCorrelator()), adDisplayContainer_});
+    if (clipPlayer_) clipPlayer_->requestAds(preRoll);
 }
 
-void VideoViewController::adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) {
-    if (closing_) return;
-    unloadAdsManager();
-    adsManager_ = manager;
-    adsManager_->setDelegate(self());
-    adsManager_->initialize();
+std::shared_ptr<media::AdsLoader> VideoViewController::adsLoader() const {
+    return clipPlayer_ ? clipPlayer_->adsLoader() : nullptr;
+}
+
+std::shared_ptr<media::AdsManager> VideoViewController::adsManager() const {
+    return clipPlayer_ ? clipPlayer_->adsManager() : nullptr;
+}
+
+void VideoViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
     moviePlayerContainer_->setFrame(adDisplayContainerFrame());
 }
 
-void VideoViewController::failedWithErrorData(media::AdsLoader&, const platform::Error&) {
-    if (closing_) return;
-    if (currentAdIsPreRoll_) {
-        playVideo(videoURL_);
-        startSpinner();
-    } else {
-        videoFullscreen_ = false;
-        closeView();
-    }
+void VideoViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {
+    stopSpinner();
 }
 
-void VideoViewController::didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) {
-    switch (event.type) {
-        case AdEventType::AllAdsCompleted: {
-            const bool wasPreRoll = currentAdIsPreRoll_;
-            analytics::sendEvent(wasPreRoll ? "Pre-Roll" : "Post-Roll", "COMPLETE",
-                                 article_ ? article_->articleTitle().value_or("") : "",
-                                 moviePlayerContainer_->hasPlayer() ? moviePlayerContainer_->player().duration() : 0.0);
-            setExperienceActive(false);
-            unloadAdsManager();
-            if (wasPreRoll) {
-                playVideo(videoURL_);
-                startSpinner();
-            } else {
-                videoFullscreen_ = false;
-                closeView();
-            }
-            break;
-        }
-        case AdEventType::Loaded:
-            manager.start();
-            stopSpinner();
-            break;
-        case AdEventType::Pause:
-            adPaused_ = true;
-            break;
-        case AdEventType::Resume:
-            adPaused_ = false;
-            break;
-        case AdEventType::Started:
-            setExperienceActive(true);
-            adPaused_ = false;
-            break;
-        default:
-            break;
-    }
+void VideoViewController::clipWithAdsPlayerAdEvent(ClipWithAdsPlayer& player, const media::AdEvent& event) {
+    if (event.type == AdEventType::Started) setExperienceActive(true);
+    if (event.type != AdEventType::AllAdsCompleted) return;
+    analytics::sendEvent(player.currentAdIsPreRoll() ? "Pre-Roll" : "Post-Roll", "COMPLETE",
+                         article_ ? article_->articleTitle().value_or("") : "",
+                         moviePlayerContainer_->hasPlayer() ? moviePlayerContainer_->player().duration() : 0.0);
+    setExperienceActive(false);
 }
 
-void VideoViewController::didReceiveAdError(media::AdsManager&, const platform::Error&) {
-    // The failed ad's view would cover the movie: it goes before the movie plays.
-    unloadAdsManager();
-    if (currentAdIsPreRoll_) {
-        playVideo(videoURL_);
-        startSpinner();
-    } else {
-        // After the post-roll the clip has been seen: the screen closes rather than
-        // playing the clip from the start again.
-        videoFullscreen_ = false;
-        closeView();
-    }
+void VideoViewController::clipWithAdsPlayerPlayClip(ClipWithAdsPlayer&, RollEnd) {
+    // Playing starts the spinner itself; a clip without an address shows its alert instead,
+    // with no spinner turning behind it.
+    playVideo(videoURL_);
 }
 
-void VideoViewController::unloadAdsManager() {
-    if (!adsManager_) return;
-    adsManager_->destroy();
-    adsManager_.reset();
+void VideoViewController::clipWithAdsPlayerDidFinish(ClipWithAdsPlayer&, RollEnd) {
+    videoFullscreen_ = false;
+    closeView();
 }
 
 void VideoViewController::observePlayer() {
@@ -336,12 +267,11 @@ void VideoViewController::closeView() {
     cancelTimeoutCheck_ = true;
     if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
     timeoutCheck_ = 0;
+    // An ad answer arriving while the screen goes would start what nobody is there to see.
+    if (clipPlayer_) clipPlayer_->detach();
     auto done = [weak = std::weak_ptr(self())] {
         notifications::postVideoViewControllerDismissed();
-        if (auto screen = weak.lock()) {
-            screen->adsLoader_.reset();
-            screen->unloadAdsManager();
-        }
+        if (auto screen = weak.lock(); screen && screen->clipPlayer_) screen->clipPlayer_->cancel();
     };
     if (presentingViewController())
         dismissViewController(true, done);
@@ -381,7 +311,7 @@ Rect VideoViewController::adDisplayContainerFrame() const {
 
 void VideoViewController::viewWillTransitionToSize(platform::ui::Size size) {
     BaseViewController::viewWillTransitionToSize(size);
-    if (adDisplayContainer_ && adsManager_) {
+    if (clipPlayer_ && clipPlayer_->adDisplayContainer() && clipPlayer_->adsManager()) {
         const bool portrait = size.width < size.height;
         moviePlayerContainer_->setFrame(portrait ? adDisplayContainerFrame()
                                                  : Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight});

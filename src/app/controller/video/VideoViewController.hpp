@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
 #include "app/model/Article.hpp"
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/media/VideoAds.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/NavigationBar.hpp"
 
@@ -18,9 +18,7 @@ namespace app {
 /// The full-screen modal player: one clip or live stream of an article, framed by a
 /// pre-roll and a post-roll video ad when the article has an ad configuration. Posts the
 /// video-dismissed notification once it has been closed. Main thread only.
-class VideoViewController : public BaseViewController,
-                            public platform::media::AdsLoaderDelegate,
-                            public platform::media::AdsManagerDelegate {
+class VideoViewController : public BaseViewController, public ClipWithAdsPlayerDelegate {
 public:
     /// Seconds after `playVideo` by which the player must report "playthrough OK".
     static constexpr double kLoadTimeoutSeconds = 15.0;
@@ -55,33 +53,30 @@ public:
     /// Lays the player out for the new size (the size-transition callback).
     void viewWillTransitionToSize(platform::ui::Size size) override;
 
-    // The video-ads service's callbacks.
-    void adsLoaded(platform::media::AdsLoader& loader,
-                   const std::shared_ptr<platform::media::AdsManager>& manager) override;
-    void failedWithErrorData(platform::media::AdsLoader& loader, const platform::Error& error) override;
-    void didReceiveAdEvent(platform::media::AdsManager& manager, const platform::media::AdEvent& event) override;
-    void didReceiveAdError(platform::media::AdsManager& manager, const platform::Error& error) override;
+    // The clip's ads.
+    void clipWithAdsPlayerPlayClip(ClipWithAdsPlayer& player, RollEnd preRoll) override;
+    void clipWithAdsPlayerDidFinish(ClipWithAdsPlayer& player, RollEnd postRoll) override;
+    void clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer& player) override;
+    void clipWithAdsPlayerAdStarted(ClipWithAdsPlayer& player) override;
+    void clipWithAdsPlayerAdEvent(ClipWithAdsPlayer& player, const platform::media::AdEvent& event) override;
 
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
 
     const std::shared_ptr<VideoPlayer>& moviePlayerContainer() const { return moviePlayerContainer_; }
-    const std::shared_ptr<platform::media::AdsLoader>& adsLoader() const { return adsLoader_; }
-    const std::shared_ptr<platform::media::AdsManager>& adsManager() const { return adsManager_; }
+    const std::shared_ptr<ClipWithAdsPlayer>& clipPlayer() const { return clipPlayer_; }
+    std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
+    std::shared_ptr<platform::media::AdsManager> adsManager() const;
     const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
     const std::shared_ptr<platform::ui::BarButtonItem>& doneButton() const { return doneButton_; }
     const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadingVideo() const { return loadingVideo_; }
     const std::optional<std::string>& videoURL() const { return videoURL_; }
     bool isAlertShowing() const { return isAlertShowing_; }
-    bool currentAdIsPreRoll() const { return currentAdIsPreRoll_; }
     bool isClosing() const { return closing_; }
     bool isVideoPaused() const { return isVideoPaused_; }
     bool videoFullscreen() const { return videoFullscreen_; }
 
 private:
     std::shared_ptr<VideoViewController> self();
-    void createAdsLoader();
-    void getPrePostUnit();
-    void unloadAdsManager();
     void observePlayer();
     void onMoviePlaybackStateChanged();
     void onMovieFinishedPlaying(const platform::Notification& notification);
@@ -98,9 +93,6 @@ private:
     bool dontShowAd_ = false;
     AdConfigurationPtr adConfiguration_;
     std::optional<std::string> videoURL_;
-    std::optional<std::string> dfpPreRollUnitID_, dfpPostRollUnitID_;
-    bool currentAdIsPreRoll_ = false;
-    bool adPaused_ = false;
     bool isVideoPaused_ = false;
     bool videoFullscreen_ = false;
     bool intendToDismissFullscreen_ = false;
@@ -109,9 +101,7 @@ private:
     bool closing_ = false;
     std::shared_ptr<platform::ui::AlertView> alertView_;
     std::shared_ptr<VideoPlayer> moviePlayerContainer_;
-    std::shared_ptr<platform::media::AdDisplayContainer> adDisplayContainer_;
-    std::shared_ptr<platform::media::AdsLoader> adsLoader_;
-    std::shared_ptr<platform::media::AdsManager> adsManager_;
+    std::shared_ptr<ClipWithAdsPlayer> clipPlayer_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> loadingVideo_;
     std::shared_ptr<platform::ui::Toolbar> toolbar_;
     std::shared_ptr<platform::ui::BarButtonItem> doneButton_;

@@ -1,6 +1,7 @@
-// The settings store's part that owns the two weather-map engines.
+#include "app/util/EngineHost.hpp"
+
 #include "app/util/AppNotifications.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/util/SettingsKeys.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"
@@ -14,7 +15,7 @@ constexpr std::size_t kOverlaysCapacity = 10;
 
 }  // namespace
 
-void SettingsManager::setupKZJ() {
+void EngineHost::setupKZJ() {
     if (kzjSDKtraffic_ && kzjSDKweather_) return;
     const auto screen = platform::ui::Screen::main().bounds().size;
     const platform::ui::Rect frame(0, 0, screen.width, screen.height);
@@ -40,7 +41,7 @@ void SettingsManager::setupKZJ() {
     kzjSDKtraffic_->requestForCategoriesList();
 }
 
-void SettingsManager::releaseEngines() {
+void EngineHost::releaseEngines() {
     layersArray_.clear();
     overlaysArray_.clear();
     categoriesArray_.clear();
@@ -49,39 +50,38 @@ void SettingsManager::releaseEngines() {
     kzjSDKtraffic_.reset();
 }
 
-bool SettingsManager::answers(std::string_view selector) const {
+bool EngineHost::answers(std::string_view selector) const {
     return selector == "mapSDK:layersList:" || selector == "mapSDK:overlaysList:" ||
            selector == "mapSDK:categoriesList:" || selector == "mapSDK:layerTime:" ||
            selector == "mapView:didUpdateUserLocation:";
 }
 
-void SettingsManager::mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) {
+void EngineHost::mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) {
     // Without a word the user would only see the weather layers vanish from the radar menu.
     if (&sdk != kzjSDKweather_.get()) return;
     weatherMapError_ = error;
-    platform::NotificationCenter::defaultCenter().post(notifications::kWeatherMapError, this);
+    platform::NotificationCenter::defaultCenter().post(notifications::kWeatherMapError, sender_);
 }
 
-void SettingsManager::mapSDKLayersList(engine::KZJSDK&, const std::shared_ptr<engine::KZJLayerAdapterList>& list) {
+void EngineHost::mapSDKLayersList(engine::KZJSDK&, const std::shared_ptr<engine::KZJLayerAdapterList>& list) {
     if (!list) return;
     layersArray_.assign(list->begin(), list->end());
-    platform::NotificationCenter::defaultCenter().post(notifications::kLayersListUpdated, this);
+    platform::NotificationCenter::defaultCenter().post(notifications::kLayersListUpdated, sender_);
 }
 
-void SettingsManager::mapSDKLayerTime(engine::KZJSDK&, const std::string&) {}
+void EngineHost::mapSDKLayerTime(engine::KZJSDK&, const std::string&) {}
 
-void SettingsManager::mapSDKOverlaysList(engine::KZJSDK&, const std::shared_ptr<engine::KZJOverlayAdapterList>& list) {
+void EngineHost::mapSDKOverlaysList(engine::KZJSDK&, const std::shared_ptr<engine::KZJOverlayAdapterList>& list) {
     if (list) overlaysArray_.assign(list->begin(), list->end());
 }
 
-void SettingsManager::mapSDKCategoriesList(engine::KZJSDK&,
-                                           const std::shared_ptr<engine::KZJCategoryAdapterList>& list) {
+void EngineHost::mapSDKCategoriesList(engine::KZJSDK&, const std::shared_ptr<engine::KZJCategoryAdapterList>& list) {
     if (list) categoriesArray_.assign(list->begin(), list->end());
 }
 
-void SettingsManager::mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) {
+void EngineHost::mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) {
     platform::NotificationCenter::defaultCenter().post(
-        notifications::kDidUpdateUserLocation, this,
+        notifications::kDidUpdateUserLocation, sender_,
         {{"userLocation", {{"latitude", latitude}, {"longitude", longitude}}}});
 }
 
