@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "platform/foundation/Error.hpp"
 
 namespace platform::ui {
 class ActivityIndicatorView;
