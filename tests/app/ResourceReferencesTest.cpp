@@ -37,6 +37,7 @@ TEST_F(ResourceReferencesTest, EveryLocalizationKeyTheAppLooksUpIsInItsTable) {
                                                               "localizedOrEmpty|string::localizedOrEmpty"))
             keys[key].insert(source.path);
         // The side menu's fixed rows take their titles' keys as a second argument.
+        if (source.text.find("fixedRow(") == std::string::npos) continue;  // the matcher is slow
         for (std::sregex_iterator it(source.text.begin(), source.text.end(), fixedRow), end; it != end; ++it)
             keys[(*it)[1]].insert(source.path);
     }

@@ -17,8 +17,8 @@ std::vector<SourceFile> sourcesUnder(const std::string& area);
 /// The string literals written in `code`, without their quotes.
 std::vector<std::string> literalsIn(const std::string& code);
 
-/// The names handed as first argument to any of the calls `functions` (a regular-expression
-/// alternation of function names, "Image::named|imageNamed"): the literals the argument
+/// The names handed as first argument to any of the calls `functions` (function names
+/// separated by "|", "Image::named|imageNamed"; a qualified name matches only written whole): the literals the argument
 /// holds, or, for a plain variable, the literals of its last assignment before the call
 /// ("auto key = wide ? "a" : "b";"). Arguments of any other form give nothing.
 std::vector<std::string> namesPassedTo(const SourceFile& source, const std::string& functions);

@@ -65,7 +65,6 @@ private:
     std::shared_ptr<ui::Label> elapsed_, remaining_;
     std::uint64_t hideTimer_ = 0;
     std::uint64_t refreshTimer_ = 0;
-    bool seeking_ = false;
 };
 
 /// "m:ss" (or "h:mm:ss"); a remaining time gets a leading "-".

@@ -312,7 +312,9 @@ TEST_F(TileServiceTest, NestedLayerEntriesAreRefusedAndTheLastGoodLayersStay) {
 }
 
 TEST_F(TileServiceTest, AnUnreadableHugeDocumentAddsOnlyABoundedEscapedExcerptToTheLog) {
-    constexpr std::size_t kSize = 60u << 20;
+    // Far past what any excerpt shows and past the shared memory cache; larger documents take
+    // the same path and only cost the sanitized run time.
+    constexpr std::size_t kSize = 8u << 20;
     struct Case {
         std::string start;
         char filler;
