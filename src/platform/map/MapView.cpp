@@ -355,6 +355,7 @@ void MapView::updateTiles() {
     // A map no window shows (a second engine map, a screen not on display) draws nothing.
     if (bounds().isEmpty() || !(zoomScale_ > 0) || !window()) return;
     const TileRange range = visibleTiles();
+    shownTiles_ = range;
     auto visit = [&](TileLayer& layer) {
         if (layer.overlay && !layer.view) return;
         for (int x = range.minX; x <= range.maxX; ++x) {
@@ -588,10 +589,11 @@ void MapView::didMoveToWindow() {
         scheduleTileUpdate();
         return;
     }
-    if (bounds().isEmpty() || !(zoomScale_ > 0)) return;
-    const TileRange range = visibleTiles();
-    evictTiles(base_, range, 0);
-    for (auto& layer : overlayLayers_) evictTiles(layer, range, 0);
+    // The tiles it showed are those of its last update: out of a window its screen's scale,
+    // and so the tiles' zoom level, is no longer known.
+    if (!shownTiles_) return;
+    evictTiles(base_, *shownTiles_, 0);
+    for (auto& layer : overlayLayers_) evictTiles(layer, *shownTiles_, 0);
 }
 
 void MapView::layoutSubviews() {

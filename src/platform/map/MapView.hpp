@@ -193,6 +193,7 @@ private:
     bool updateScheduled_ = false;
     bool loading_ = false;
     std::uint64_t useCounter_ = 0;
+    std::optional<TileRange> shownTiles_;  // the range of the last tile update
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The map's own tile workers: drawing runs here, compositing on the main thread.
     std::unique_ptr<OperationQueue> tileQueue_;

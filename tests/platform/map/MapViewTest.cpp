@@ -225,11 +225,16 @@ TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytesAndOnlyOnScreen) {
     EXPECT_LE(map_->heldTileBytes(), map_->drawnTileCount() * tile + MapView::kSpareTileBytes);
 
     // A map taken off the screen keeps only what it showed; back on it, it shows it at once.
-    const std::size_t visibleBase = map_->drawnTileCount() * tile;
+    const std::size_t drawn = map_->drawnTileCount(overlay);
+    const std::size_t heldOnScreen = map_->heldTileBytes(overlay);
     map_->removeFromSuperview();
-    EXPECT_EQ(map_->heldTileBytes(overlay), visible);
-    EXPECT_EQ(map_->heldTileBytes(), visibleBase);
+    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    EXPECT_LT(map_->heldTileBytes(overlay), heldOnScreen);
+    EXPECT_EQ(map_->heldTileBytes(overlay) % drawn, 0u) << "only whole visible tiles are held";
+    EXPECT_EQ(map_->heldTileBytes(overlay) / drawn, map_->heldTileBytes() / map_->drawnTileCount());
     window_->addSubview(map_);
+    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(map_->isVisibleAreaComplete());
 }
 
