@@ -355,6 +355,7 @@ void MapView::updateTiles() {
     // A map no window shows (a second engine map, a screen not on display) draws nothing.
     if (bounds().isEmpty() || !(zoomScale_ > 0) || !window()) return;
     const TileRange range = visibleTiles();
+    shownTiles_ = range;
     auto visit = [&](TileLayer& layer) {
         if (layer.overlay && !layer.view) return;
         for (int x = range.minX; x <= range.maxX; ++x) {
@@ -366,7 +367,7 @@ void MapView::updateTiles() {
                     requestTile(layer, x, y, range.z, entry);
             }
         }
-        evictTiles(layer, range);
+        evictTiles(layer, range, kSpareTileBytes);
     };
     visit(base_);
     for (auto& layer : overlayLayers_) visit(layer);
@@ -429,7 +430,7 @@ std::size_t MapView::tileBytes(const TileEntry& entry) {
 
 // Tiles out of sight are kept so that zooming back and forth finds them, up to a number of
 // bytes, not of tiles: a tile of a screen at twice the scale takes four times the memory.
-void MapView::evictTiles(TileLayer& layer, const TileRange& range) {
+void MapView::evictTiles(TileLayer& layer, const TileRange& range, std::size_t spareBytes) {
     auto visible = [&](std::uint64_t key) {
         const int z = static_cast<int>(key >> 56);
         const int x = static_cast<int>((key >> 28) & 0xFFFFFFF);
@@ -450,7 +451,7 @@ void MapView::evictTiles(TileLayer& layer, const TileRange& range) {
     for (const auto& spare : spares) {
         kept += spare.bytes;
         // Out of sight, a tile without a picture keeps nothing worth keeping.
-        if (!spare.bytes || kept > kSpareTileBytes) layer.tiles.erase(spare.key);
+        if (!spare.bytes || kept > spareBytes) layer.tiles.erase(spare.key);
     }
 }
 
@@ -579,9 +580,20 @@ void MapView::drawRect(_cairo* cr, ui::Rect) {
     }
 }
 
+// A map taken off the screen (a screen left for another) keeps only what it showed: its
+// spare tiles are for zooming back and forth while it is seen, and a screen kept for later
+// would otherwise hold them as long as the app runs.
 void MapView::didMoveToWindow() {
     ui::View::didMoveToWindow();
-    if (window()) scheduleTileUpdate();
+    if (window()) {
+        scheduleTileUpdate();
+        return;
+    }
+    // The tiles it showed are those of its last update: out of a window its screen's scale,
+    // and so the tiles' zoom level, is no longer known.
+    if (!shownTiles_) return;
+    evictTiles(base_, *shownTiles_, 0);
+    for (auto& layer : overlayLayers_) evictTiles(layer, *shownTiles_, 0);
 }
 
 void MapView::layoutSubviews() {

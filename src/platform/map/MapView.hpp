@@ -115,7 +115,8 @@ public:
     std::size_t drawnTileCount(const std::shared_ptr<Overlay>& overlay = nullptr) const;
     /// Bytes of the drawn tiles held, visible or kept for later (null: the base map's).
     std::size_t heldTileBytes(const std::shared_ptr<Overlay>& overlay = nullptr) const;
-    /// Bytes of drawn tiles kept beyond the visible ones, per layer.
+    /// Bytes of drawn tiles kept beyond the visible ones, per layer, while the map is on
+    /// screen; off the screen it keeps only the visible ones.
     static constexpr std::size_t kSpareTileBytes = 24u << 20;
 
     // The map's own recognizers (hosts attach targets or wait on them).
@@ -162,7 +163,7 @@ private:
     void tileFinished(const OverlayView* view, std::uint64_t key, std::uint64_t generation,
                       std::shared_ptr<ui::Image> image);
     void applyInvalidations();
-    void evictTiles(TileLayer& layer, const TileRange& range);
+    void evictTiles(TileLayer& layer, const TileRange& range, std::size_t spareBytes);
     void updateLoadingState();
     TileLayer* layerFor(const OverlayView* view);
     void drawLayer(_cairo* cr, TileLayer& layer, const TileRange& range, double alpha);
@@ -192,6 +193,7 @@ private:
     bool updateScheduled_ = false;
     bool loading_ = false;
     std::uint64_t useCounter_ = 0;
+    std::optional<TileRange> shownTiles_;  // the range of the last tile update
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The map's own tile workers: drawing runs here, compositing on the main thread.
     std::unique_ptr<OperationQueue> tileQueue_;

@@ -32,6 +32,11 @@ void WebView::adoptPage(std::shared_ptr<WebPage> page) {
     setNeedsDisplay();
 }
 
+void WebView::releasePage() {
+    page_.reset();
+    setNeedsDisplay();
+}
+
 void WebView::attach(std::shared_ptr<WebPage> page) {
     page_ = std::move(page);
     if (!page_) return;

@@ -64,6 +64,9 @@ public:
     /// Shows `page`, a page made and loaded before this view needed one, instead of making a
     /// page of its own: from now on it reports to this view's delegate and takes its size.
     void adoptPage(std::shared_ptr<WebPage> page);
+    /// Ends the page and gives back what it holds (its document, its drawing buffers shared
+    /// with the engine's process); the view is blank until the next load makes a new page.
+    void releasePage();
 
     void layoutSubviews() override;
     void drawRect(_cairo* cr, ui::Rect rect) override;

@@ -251,6 +251,12 @@ void VNQWebView::loadURL(const std::string& url) {
     if (auto active = activeWindow()) active->loadURL(url);
 }
 
+void VNQWebView::releasePages() {
+    while (windows_.size() > 1) closeActiveWebView();
+    if (!windows_.empty()) windows_.front().view->releasePage();
+    isLoading_ = false;
+}
+
 void VNQWebView::reload() {
     if (auto active = activeWindow()) active->reload();
 }

@@ -40,6 +40,9 @@ public:
     /// only stores it (the first window loads it when it is made).
     void loadURL(const std::string& url);
     void reload();
+    /// Closes the windows stacked on the first and ends the first one's page, for a screen
+    /// that is put away; the next `loadURL` loads the address into a new page.
+    void releasePages();
     /// Back in the active window's history, else closes the top window of a stack.
     void goBack();
     void goForward();

@@ -207,8 +207,9 @@ TEST_F(MapViewTest, FillsTheVisibleAreaWithBaseMapAndOverlayTiles) {
 }
 
 // Tiles out of sight are kept up to a number of bytes, the most recently seen first, so a
-// screen at a larger scale (larger tiles) does not keep more memory.
-TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytes) {
+// screen at a larger scale (larger tiles) does not keep more memory; a map off the screen
+// keeps none of them.
+TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytesAndOnlyOnScreen) {
     auto overlay = std::make_shared<SolidOverlay>();
     map_->addOverlay(overlay);
     const double scale = platform::ui::Screen::main().scale();
@@ -222,6 +223,19 @@ TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytes) {
     EXPECT_LE(map_->heldTileBytes(overlay), visible + MapView::kSpareTileBytes);
     EXPECT_GT(map_->heldTileBytes(overlay), visible) << "tiles out of sight are kept for zooming back";
     EXPECT_LE(map_->heldTileBytes(), map_->drawnTileCount() * tile + MapView::kSpareTileBytes);
+
+    // A map taken off the screen keeps only what it showed; back on it, it shows it at once.
+    const std::size_t drawn = map_->drawnTileCount(overlay);
+    const std::size_t heldOnScreen = map_->heldTileBytes(overlay);
+    map_->removeFromSuperview();
+    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    EXPECT_LT(map_->heldTileBytes(overlay), heldOnScreen);
+    EXPECT_EQ(map_->heldTileBytes(overlay) % drawn, 0u) << "only whole visible tiles are held";
+    EXPECT_EQ(map_->heldTileBytes(overlay) / drawn, map_->heldTileBytes() / map_->drawnTileCount());
+    window_->addSubview(map_);
+    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(map_->isVisibleAreaComplete());
 }
 
 TEST_F(MapViewTest, AnOverlayThatCannotDrawIsAskedAgainOnlyAfterARedisplay) {

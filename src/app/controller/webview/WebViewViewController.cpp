@@ -140,6 +140,14 @@ void WebViewViewController::viewWillDisappear(bool animated) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
 }
 
+// Every appearance loads the address from the start, so a browser put away keeps no page: a
+// page kept behind the other screens held its document and its screen-sized drawing buffers
+// for as long as the app ran.
+void WebViewViewController::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (webView_) webView_->releasePages();
+}
+
 void WebViewViewController::updateAdBannerFrame() {
     placeBanner({platform::ui::Screen::main().bounds().width(), view()->bounds().height()});
 }

@@ -40,6 +40,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void updateUI() override;
     /// The navigation bar's place is known only when the screen is laid out.
     void viewWillLayoutSubviews() override;

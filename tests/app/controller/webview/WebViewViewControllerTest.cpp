@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<platform::ui::Window> window_;
 };
 
-TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
+TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarClosesAndKeepsNoPageWhileAway) {
     testing_support::LoopbackServer loopback;
     auto& server = loopback.server;
     server.Get("/first.html", [](const httplib::Request&, httplib::Response& res) {
@@ -104,9 +104,16 @@ TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarAndClosesAgain) {
     EXPECT_TRUE(sheet->applicationActivities[0]->canPerformWithActivityItems(sheet->items));
     platform::ui::SystemIntents::shared().dismissShareSheet();
 
+    auto navigation = screen->navigationController()->shared_from_this();
     screen->backAction();
     advance(1);
     EXPECT_EQ(root_->presentedViewController(), nullptr) << "the left button closes a presented browser";
+    // Put away, the browser keeps no page; shown again, it loads its address anew.
+    ASSERT_EQ(web.windows().size(), 1u);
+    EXPECT_EQ(web.activeWindow()->page(), nullptr);
+    root_->presentViewController(navigation, false);
+    advance(1);
+    EXPECT_TRUE(showing(*screen, "First demo page"));
 }
 
 TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden) {
