@@ -17,6 +17,7 @@ namespace engine {
 class KZJEngineContext;
 class KZJOverlay;
 class KZJSettings;
+struct KZJLoopTimes;
 
 /// The public face of the weather-map engine. The host makes one facade per embedded map,
 /// sets the tile-service account with `setMemberID` (which loads the engine's
@@ -140,7 +141,7 @@ private:
     void returnOverlaysList();
     void returnCategoriesList();
     void handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& overlay);
-    void updateTimesOnUI(const platform::Json& times);
+    void updateTimesOnUI(const KZJLoopTimes& times);
     void sendErrorWithDescription(const std::string& description, long code);
     void missingDelegateError(const std::string& method);
 

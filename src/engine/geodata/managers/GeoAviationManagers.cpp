@@ -17,10 +17,9 @@ namespace engine {
 
 namespace {
 
-platform::Notification styleNotification(const char* name, GeoObject& object) {
-    platform::Notification note{name, &object};
-    note.object = object.shared_from_this();
-    return note;
+void postStyleChange(const platform::NotificationKind<GeoStyleChange>& kind, GeoObject& object, std::string styleName) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &object,
+                               GeoStyleChange{object.className(), std::move(styleName)});
 }
 
 }  // namespace
@@ -28,14 +27,12 @@ platform::Notification styleNotification(const char* name, GeoObject& object) {
 void GeoStyledAreaObjectManager::parseGeoObject(GeoObject& object, const GmlElement& element,
                                                 GeoObjectParsingContext& context) {
     KZJAreaObjectManager::parseGeoObject(object, element, context);
-    auto note = styleNotification(gAddStyleNameNotificationName, object);
-    note.userInfo["styleName"] = styleKeyForObject(object);
-    platform::NotificationCenter::defaultCenter().post(note);
+    postStyleChange(gAddStyleNameNotificationName, object, styleKeyForObject(object));
 }
 
 void GeoStyledAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t index) {
     KZJAreaObjectManager::finalizeAreaObject(object, index);
-    platform::NotificationCenter::defaultCenter().post(styleNotification(gReloadStylesNotificationName, object));
+    postStyleChange(gReloadStylesNotificationName, object, {});
 }
 
 std::shared_ptr<GeoObject> GeoFlightRoutePositionObjectManager::createParserObject() {

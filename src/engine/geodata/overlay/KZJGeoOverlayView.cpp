@@ -67,12 +67,6 @@ std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) 
     return platform::ui::Point{last[0].get<double>(), last[1].get<double>()};
 }
 
-std::string classOf(const platform::Notification& note) {
-    if (auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object); object && *object)
-        return (*object)->className();
-    return {};
-}
-
 }  // namespace
 
 const std::vector<KZJGeoOverlayView::DrawerRow>& KZJGeoOverlayView::drawerTable() {
@@ -142,18 +136,18 @@ void KZJGeoOverlayView::setupGeoOverlayView() {
         },
         platform::NotificationCenter::Delivery::MainQueue));
     // Style requests come from the load threads; the styles guard their tables.
-    observers_.push_back(
-        center.addObserver(gAddStyleNameNotificationName, nullptr, [this](const platform::Notification& note) {
-            auto drawer = getGeoDrawerForKey(classOf(note));
-            if (drawer && drawer->style() && note.userInfo.contains("styleName") &&
-                note.userInfo["styleName"].is_string())
-                drawer->style()->addStyleName(note.userInfo["styleName"].get<std::string>());
-        }));
-    observers_.push_back(
-        center.addObserver(gReloadStylesNotificationName, nullptr, [this](const platform::Notification& note) {
-            auto drawer = getGeoDrawerForKey(classOf(note));
-            if (drawer && drawer->style()) drawer->style()->reloadStyles();
-        }));
+    observers_.push_back(platform::observeNotification(center, gAddStyleNameNotificationName, nullptr,
+                                                       [this](const GeoStyleChange& change) {
+                                                           auto drawer = getGeoDrawerForKey(change.objectClass);
+                                                           if (drawer && drawer->style())
+                                                               drawer->style()->addStyleName(change.styleName);
+                                                       }));
+    observers_.push_back(platform::observeNotification(center, gReloadStylesNotificationName, nullptr,
+                                                       [this](const GeoStyleChange& change) {
+                                                           auto drawer = getGeoDrawerForKey(change.objectClass);
+                                                           if (drawer && drawer->style())
+                                                               drawer->style()->reloadStyles();
+                                                       }));
     // The gestures are posted by the map's gesture handling on the main thread.
     using Handler = void (KZJGeoOverlayView::*)(const nlohmann::json&);
     const std::pair<const char*, Handler> gestures[] = {
