@@ -80,9 +80,7 @@ void SettingsManager::mapSDKCategoriesList(engine::KZJSDK&,
 }
 
 void SettingsManager::mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) {
-    platform::NotificationCenter::defaultCenter().post(
-        notifications::kDidUpdateUserLocation, this,
-        {{"userLocation", {{"latitude", latitude}, {"longitude", longitude}}}});
+    notifications::postDidUpdateUserLocation(this, {latitude, longitude});
 }
 
 }  // namespace app

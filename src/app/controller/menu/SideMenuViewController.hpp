@@ -68,7 +68,7 @@ public:
     static platform::Notification sideMenuSizeUpdateNotificationForMode(std::int32_t mode);
     void showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType);
     void deselectAllTableRows();
-    void onMenuItemFavoriteButtonClicked(const platform::Notification& notification);
+    void onMenuItemFavoriteButtonClicked(const NavigationMenuTableViewCell::FavoriteButtonClick& click);
     /// Empties the search field and the results.
     void clearSearchResults();
     /// Asks the news service for articles matching `text` (trimmed of spaces and tabs).

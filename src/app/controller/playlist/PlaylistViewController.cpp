@@ -101,10 +101,10 @@ void PlaylistViewController::viewDidLoad() {
         if (adsLoader_ && !adsLoader_->hasDelegate()) adsLoader_->setDelegate(self());
         if (adPaused_ && adsManager_) adsManager_->resume();
     });
-    add(notifications::kTableViewCellMove, [this](const platform::Notification& notice) {
-        const auto* recognizer = std::any_cast<std::shared_ptr<platform::ui::GestureRecognizer>>(&notice.object);
-        longPressGestureRecognized(recognizer ? recognizer->get() : nullptr);
-    });
+    observers_.push_back(notifications::observe(
+        notifications::kTableViewCellMove, [this](const std::shared_ptr<platform::ui::GestureRecognizer>& recognizer) {
+            longPressGestureRecognized(recognizer.get());
+        }));
     add(notifications::kTableViewCellChecked,
         [this](const auto& notice) { tableViewCellCheckedStatusChanged(notice); });
     add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });
