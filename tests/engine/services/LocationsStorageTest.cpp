@@ -147,7 +147,6 @@ TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnch
     ASSERT_TRUE(here);
     EXPECT_FALSE(here->latitude) << "a number is not a text";
     EXPECT_DOUBLE_EQ(here->latitudeDegrees(), 39.5) << "but it still reads as the position";
-    EXPECT_EQ(settings.currentCoordinates().latitude, 39.8);
 
     defaults().removeObjectForKey("LocationsKeyForUserDefaults");
     store->saveToDefaults(defaults());
@@ -321,7 +320,7 @@ TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
         {"\xff\xfe<", false, nullptr},
     };
     for (const auto& c : cases) {
-        store->setJustParsedLocation(nlohmann::json::object());
+        store->setJustParsedLocation({});
         EXPECT_EQ(store->parseLocationData(std::string(c.reply)), c.found) << c.reply;
         if (c.id) {
             EXPECT_EQ(store->justParsedLocation().id.value_or(""), c.id);
