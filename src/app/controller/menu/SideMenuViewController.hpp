@@ -10,6 +10,7 @@
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/menu/MenuType.hpp"
+#include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/model/Article.hpp"
