@@ -75,12 +75,12 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         window->addSubview(map);
         window->makeKeyAndVisible();
         map->setRegion({{36.0, -91.3}, {9, 9}});
-        platform::NotificationCenter::defaultCenter().post(engine::gTileWasChanged);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, nullptr,
+                                   false);
         loop.drain();
         settings.setIsLoopingPlay(true);
-        platform::Notification on{engine::gSwitchLoopNotificationName};
-        on.object = true;
-        platform::NotificationCenter::defaultCenter().post(on);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                                   nullptr, true);
         auto looping = map->tilesOverlayView()->loopingController();
 
         // One pass through the loop downloads every frame.

@@ -399,9 +399,10 @@ TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowThe
     EXPECT_EQ(delegate_->menuViewController()->leftFixedWidth(), platform::ui::Screen::main().bounds().width());
 
     std::vector<std::string> posted;
-    auto token = app::notifications::observe(
-        app::notifications::kSideMenuFavoriteButtonClicked,
-        [&](const platform::Notification& n) { posted.push_back(app::notifications::textValue(n, "isFavorite")); });
+    auto token = app::notifications::observe(app::notifications::kSideMenuFavoriteButtonClicked,
+                                             [&](const app::NavigationMenuTableViewCell::FavoriteButtonClick& click) {
+                                                 posted.push_back(click.isFavorite ? "1" : "0");
+                                             });
     app::NavigationMenuTableViewCell row;
     row.setMenuItem(menu->navigationMenuItems()[3]);
     row.onFavoriteButtonClick();

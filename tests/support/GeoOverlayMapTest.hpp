@@ -88,9 +88,7 @@ protected:
     /// Switches the overlay on or off as the facade does, and waits until its objects are in.
     void switchOverlay(const std::shared_ptr<engine::KZJOverlay>& o, bool on) {
         o->setIsTurnedON(on ? engine::KZJOverlay::kStateOn : engine::KZJOverlay::kStateOff);
-        platform::Notification note{engine::gUpdateOverlay};
-        note.object = o;
-        platform::NotificationCenter::defaultCenter().post(note);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateOverlay, nullptr, o);
         runUntil([] { return false; }, 0.05);
         controller_->dataSource()->waitUntilAllLoadsAreFinished();
         runUntil([] { return false; }, 0.05);

@@ -19,14 +19,6 @@ std::string printed(const char* format, auto value) {
     return buffer;
 }
 
-void postObject(const char* name, const void* sender, std::any object) {
-    platform::Notification notification;
-    notification.name = name;
-    notification.sender = sender;
-    notification.object = std::move(object);
-    center().post(notification);
-}
-
 }  // namespace
 
 void postUIModeChanged(const void* sender, const std::string& modeType) {
@@ -57,8 +49,8 @@ void postRestartApp(const void* sender, const std::string& station) {
     center().post(kRestartApp, sender, {{kKeyStation, station}});
 }
 
-void postDidUpdateUserLocation(const void* sender, std::any userLocation) {
-    postObject(kDidUpdateUserLocation, sender, std::move(userLocation));
+void postDidUpdateUserLocation(const void* sender, platform::location::Coordinate userLocation) {
+    platform::postNotification(center(), kDidUpdateUserLocation, sender, userLocation);
 }
 
 void postHourlyForecastSelected(int index) {
@@ -69,10 +61,6 @@ void postWeatherDataDownloaded() {
     center().post(kWeatherDataDownloaded);
 }
 
-void postSideMenuFavoriteButtonClicked(const void* sender, bool isFavorite) {
-    center().post(kSideMenuFavoriteButtonClicked, sender, {{kKeyIsFavorite, printed("%d", isFavorite ? 1 : 0)}});
-}
-
 void postTableViewCellChecked(const void* sender, bool isChecked, const std::string& articleID,
                               const std::string& subcategoryID) {
     center().post(kTableViewCellChecked, sender,
@@ -81,12 +69,18 @@ void postTableViewCellChecked(const void* sender, bool isChecked, const std::str
                    {kKeySubcategoryID, subcategoryID}});
 }
 
-void postTableViewCellMove(const void* sender, std::any gestureRecognizer) {
-    postObject(kTableViewCellMove, sender, std::move(gestureRecognizer));
+void postTableViewCellMove(const void* sender, std::shared_ptr<platform::ui::GestureRecognizer> gestureRecognizer) {
+    platform::postNotification(center(), kTableViewCellMove, sender, std::move(gestureRecognizer));
 }
 
 void postVideoViewControllerDismissed() {
     center().post(kVideoViewControllerDismissed);
+}
+
+void checkObserverOnMainThread(const char* name) {
+    if constexpr (platform::kChecksMainThread)
+        if (!platform::isMainThread())
+            platform::failOffMainThread((std::string("observer of \"") + name + "\"").c_str());
 }
 
 platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback) {

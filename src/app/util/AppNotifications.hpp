@@ -1,10 +1,19 @@
 #pragma once
 
-#include <any>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
+#include "platform/location/Coordinate.hpp"
+
+namespace platform::ui {
+class GestureRecognizer;
+}
 
 /// Names of the notifications the app's parts exchange through the default centre.
 namespace app::notifications {
@@ -16,33 +25,34 @@ inline constexpr const char* kSetCenterViewController = "com.morlun.morlunnews.N
 inline constexpr const char* kTutorialDone = "com.morlun.morlunnews.NotifTutorialDone";
 inline constexpr const char* kTutorialSlideChanged = "com.morlun.morlunnews.NotifTutorialSlideChanged";
 inline constexpr const char* kRestartApp = "com.morlun.morlunnews.NotifRestartApp";
-inline constexpr const char* kDidUpdateUserLocation = "com.morlun.morlunnews.NotifDidUpdateUserLocation";
+/// The weather map's engine saw the user's position.
+inline constexpr platform::NotificationKind<platform::location::Coordinate> kDidUpdateUserLocation{
+    "com.morlun.morlunnews.NotifDidUpdateUserLocation"};
 inline constexpr const char* kHourlyForecastSelected = "com.morlun.morlunnews.NotifHourlyForecastSelected";
 inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.NotifWeatherDataDownloaded";
 /// The settings store received a new layer list from a weather-map engine.
 inline constexpr const char* kLayersListUpdated = "com.morlun.morlunnews.NotifLayersListUpdated";
 /// The weather map's engine reported that its tile service gave nothing it can use.
 inline constexpr const char* kWeatherMapError = "com.morlun.morlunnews.NotifWeatherMapError";
-inline constexpr const char* kSideMenuFavoriteButtonClicked =
-    "com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked";
 inline constexpr const char* kTableViewCellChecked = "com.morlun.morlunnews.NotifTableViewCellChecked";
-inline constexpr const char* kTableViewCellMove = "com.morlun.morlunnews.NotifTableViewCellMove";
+/// A playlist row's drag handle: every event of its press, with the recognizer.
+inline constexpr platform::NotificationKind<std::shared_ptr<platform::ui::GestureRecognizer>> kTableViewCellMove{
+    "com.morlun.morlunnews.NotifTableViewCellMove"};
 inline constexpr const char* kVideoViewControllerDismissed = "com.morlun.morlunnews.NotifVideoViewControllerDismissed";
 inline constexpr const char* kAppDidBecomeActive = "com.morlun.morlunnews.NotifAppDidBecomeActive";
-inline constexpr const char* kPushShowArticle = "com.morlun.morlunnews.NotifPushShowArticle";
+/// A push notification's payload (as the push service sent it) asks for an article.
+inline constexpr platform::NotificationKind<nlohmann::json> kPushShowArticle{
+    "com.morlun.morlunnews.NotifPushShowArticle"};
 
 // Payload keys. Values are texts unless said otherwise; numbers travel printed as texts.
-inline constexpr const char* kKeyUIMode = "uiMode";                        ///< the mode's type name
-inline constexpr const char* kKeyWidth = "width";                          ///< "%f" points
-inline constexpr const char* kKeyMenuType = "menuType";                    ///< "%ld"
-inline constexpr const char* kKeyStation = "station";                      ///< call letters
-inline constexpr const char* kKeyUserLocation = "userLocation";            ///< an object: in `Notification::object`
-inline constexpr const char* kKeyIndex = "index";                          ///< a JSON number
-inline constexpr const char* kKeyIsFavorite = "isFavorite";                ///< "%d"
-inline constexpr const char* kKeyIsChecked = "is_checked";                 ///< "1" or "0"
-inline constexpr const char* kKeyArticleID = "article_id";                 ///< "" when none
-inline constexpr const char* kKeySubcategoryID = "subcategory_id";         ///< "" when none
-inline constexpr const char* kKeyGestureRecognizer = "gestureRecognizer";  ///< an object: in `Notification::object`
+inline constexpr const char* kKeyUIMode = "uiMode";                 ///< the mode's type name
+inline constexpr const char* kKeyWidth = "width";                   ///< "%f" points
+inline constexpr const char* kKeyMenuType = "menuType";             ///< "%ld"
+inline constexpr const char* kKeyStation = "station";               ///< call letters
+inline constexpr const char* kKeyIndex = "index";                   ///< a JSON number
+inline constexpr const char* kKeyIsChecked = "is_checked";          ///< "1" or "0"
+inline constexpr const char* kKeyArticleID = "article_id";          ///< "" when none
+inline constexpr const char* kKeySubcategoryID = "subcategory_id";  ///< "" when none
 
 // Posters. Each posts synchronously on the calling thread (the main thread in the app), so
 // every observer has run when the call returns. `sender` is the posting object, or null.
@@ -53,19 +63,36 @@ void postSetCenterViewController(long menuType);
 void postTutorialDone(const void* sender);
 void postTutorialSlideChanged(const void* sender);
 void postRestartApp(const void* sender, const std::string& station);
-void postDidUpdateUserLocation(const void* sender, std::any userLocation);
+void postDidUpdateUserLocation(const void* sender, platform::location::Coordinate userLocation);
 void postHourlyForecastSelected(int index);
 void postWeatherDataDownloaded();
-void postSideMenuFavoriteButtonClicked(const void* sender, bool isFavorite);
 void postTableViewCellChecked(const void* sender, bool isChecked, const std::string& articleID,
                               const std::string& subcategoryID);
-void postTableViewCellMove(const void* sender, std::any gestureRecognizer);
+void postTableViewCellMove(const void* sender, std::shared_ptr<platform::ui::GestureRecognizer> gestureRecognizer);
 void postVideoViewControllerDismissed();
 
 /// Registers `callback` for `name` from any sender, delivered on the posting thread, which
 /// must be the main thread (the observers are screens; debug builds abort otherwise). The
 /// registration lasts as long as the returned token: keep it in the observing object.
 [[nodiscard]] platform::ObserverToken observe(const char* name, platform::NotificationCenter::Callback callback);
+
+/// Aborts in debug builds when an observer of `name` runs off the main thread.
+void checkObserverOnMainThread(const char* name);
+
+/// Registers `callback` for a typed notification from any sender, on the same terms as
+/// `observe` above: it takes the payload, or the payload and the sender.
+template <class Payload, class Callback>
+[[nodiscard]] platform::ObserverToken observe(const platform::NotificationKind<Payload>& kind, Callback callback) {
+    return platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), kind, nullptr,
+        [name = kind.name, callback = std::move(callback)](const Payload& payload, const void* sender) mutable {
+            checkObserverOnMainThread(name);
+            if constexpr (std::is_invocable_v<Callback&, const Payload&, const void*>)
+                callback(payload, sender);
+            else
+                callback(payload);
+        });
+}
 
 /// A number printed as text read back the way the platform's text-to-number conversion does:
 /// leading spaces skipped, the longest leading decimal number taken, 0 when there is none.

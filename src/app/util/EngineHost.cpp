@@ -80,9 +80,7 @@ void EngineHost::mapSDKCategoriesList(engine::KZJSDK&, const std::shared_ptr<eng
 }
 
 void EngineHost::mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) {
-    platform::NotificationCenter::defaultCenter().post(
-        notifications::kDidUpdateUserLocation, sender_,
-        {{"userLocation", {{"latitude", latitude}, {"longitude", longitude}}}});
+    notifications::postDidUpdateUserLocation(sender_, {latitude, longitude});
 }
 
 }  // namespace app

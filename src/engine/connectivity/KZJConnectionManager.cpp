@@ -136,9 +136,9 @@ std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability() {
     const std::string& services = settings_.servicesURL();
     auto monitor = services.empty() ? net::Reachability::reachabilityForInternetConnection()
                                     : net::Reachability::reachabilityWithHostName(hostOf(services));
-    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
-        net::kReachabilityChangedNotification, monitor.get(),
-        [this](const platform::Notification& notification) { reachabilityChanged(notification); });
+    auto observer = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), net::kReachabilityChangedNotification, monitor.get(),
+        [this](const net::ReachabilityChange& change) { reachabilityChanged(change); });
     std::lock_guard lock(mutex_);
     reachability_ = monitor;
     reachabilityObserver_ = std::move(observer);
@@ -176,11 +176,8 @@ bool KZJConnectionManager::isConnectionReachable() const {
     return isReachable(currentReachabilityStatus_);
 }
 
-void KZJConnectionManager::reachabilityChanged(const platform::Notification& notification) {
-    auto status = static_cast<net::NetworkStatus>(notification.userInfo.value("status", 0));
-    if (auto monitor = std::any_cast<std::shared_ptr<net::Reachability>>(&notification.object); monitor && *monitor) {
-        status = (*monitor)->currentReachabilityStatus();
-    }
+void KZJConnectionManager::reachabilityChanged(const net::ReachabilityChange& change) {
+    const auto status = change.monitor ? change.monitor->currentReachabilityStatus() : change.status;
     if (status != net::NotReachable) currentReachabilityStatus_ = status;
     configureForNetworkStatus(status);
 }

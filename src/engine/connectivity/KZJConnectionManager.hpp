@@ -74,7 +74,7 @@ public:
     void goOffline();
     void setIsOfflineMode(bool offline);
     bool isConnectionReachable() const;
-    void reachabilityChanged(const platform::Notification& notification);
+    void reachabilityChanged(const platform::net::ReachabilityChange& change);
     void configureForNetworkStatus(platform::net::NetworkStatus status);
 
     int displayNetworkAlert(bool withRetry);

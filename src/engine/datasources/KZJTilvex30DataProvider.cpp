@@ -152,10 +152,8 @@ void KZJTilvex30DataProvider::parseJSONData(const std::string& data, int type) {
 }
 
 void KZJTilvex30DataProvider::reportError(const std::string& message, const platform::Error& cause) const {
-    platform::Notification notification{gTilvexServerError, this};
-    notification.object = message;
-    notification.userInfo = {{"message", message}, {platform::kUnderlyingErrorKey, platform::errorToJson(cause)}};
-    platform::NotificationCenter::defaultCenter().post(notification);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError, this,
+                               KZJTileServiceError{message, cause});
 }
 
 std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const platform::Json& layers) const {
@@ -263,9 +261,7 @@ void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
         }
     }
     isReady_ = true;
-    platform::Notification notification{gDataProviderWasUpdated, this};
-    notification.object = weak_from_this();
-    platform::NotificationCenter::defaultCenter().post(notification);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated, this);
 }
 
 void KZJTilvex30DataProvider::invalidatePollingTimer() {

@@ -97,7 +97,7 @@ public:
 private:
     std::vector<platform::Json> keptSettingsEntries(const platform::Json& layers) const;
     bool sweepRuleIsOn() const;
-    /// Posts "TilvexServerError" with `message` as its text and `cause` (the refusal or the
+    /// Posts "TilvexServerError" carrying `message` and `cause` (the refusal or the
     /// parse failure) in its user information, so the facade's report keeps what happened.
     void reportError(const std::string& message, const platform::Error& cause) const;
 

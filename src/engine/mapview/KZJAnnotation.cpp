@@ -16,22 +16,6 @@ std::optional<KZJLocationsStorage::Info> selectedLocation(const std::shared_ptr<
     return map->settings().locationStorage()->getSelectedLocationInfo();
 }
 
-std::string text(const KZJLocationsStorage::Info& info, const char* key) {
-    const auto it = info.find(key);
-    if (it == info.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    return it->is_null() ? std::string() : it->dump();
-}
-
-float number(const KZJLocationsStorage::Info& info, const char* key) {
-    const auto it = info.find(key);
-    if (it == info.end()) return 0;
-    if (it->is_number()) return it->get<float>();
-    if (!it->is_string()) return 0;
-    // A stored text that is no number reads as 0, as a float value of a text does.
-    return std::strtof(it->get<std::string>().c_str(), nullptr);
-}
-
 std::string format(const char* pattern, double a, double b) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, pattern, a, b);
@@ -42,14 +26,14 @@ std::string format(const char* pattern, double a, double b) {
 
 std::optional<std::string> KZJAnnotation::title() const {
     auto info = selectedLocation(mapView());
-    if (!info || !info->is_object()) return std::nullopt;
-    return text(*info, "Name") + " " + text(*info, "StateAbbr");
+    if (!info) return std::nullopt;
+    return info->name.value_or("") + " " + info->stateAbbr.value_or("");
 }
 
 std::optional<std::string> KZJAnnotation::subtitle() const {
     auto info = selectedLocation(mapView());
-    if (!info || !info->is_object()) return std::nullopt;
-    return format("Latitude: %.2f Longitude: %.2f", number(*info, "Latitude"), number(*info, "Longitude"));
+    if (!info) return std::nullopt;
+    return format("Latitude: %.2f Longitude: %.2f", info->latitudeDegrees(), info->longitudeDegrees());
 }
 
 std::string KZJAnnotation::description() const {

@@ -28,16 +28,8 @@ using platform::map::MapRect;
 
 namespace {
 
-bool boolObject(const platform::Notification& note) {
-    if (const bool* value = std::any_cast<bool>(&note.object)) return *value;
-    if (const int* value = std::any_cast<int>(&note.object)) return *value != 0;
-    return false;
-}
-
 void postOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
-    platform::Notification note{gUpdateOverlay};
-    note.object = overlay;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay, nullptr, overlay);
 }
 
 }  // namespace
@@ -84,31 +76,34 @@ void KZJMapView::internalInit() {
     // A layer chosen on the main thread is on the map before the poster goes on (a loop
     // started right after the choice plays the new layer); posters on other threads reach
     // the map on the main thread.
-    tileWasChanged_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gTileWasChanged, nullptr, [weak](const platform::Notification& note) {
-            const bool future = boolObject(note);
-            if (platform::isMainThread()) {
-                if (auto self = weak.lock()) self->tileTypeWasChanged(future);
-                return;
-            }
-            platform::dispatchMain([weak, future] {
-                if (auto self = weak.lock()) self->tileTypeWasChanged(future);
-            });
-        });
+    tileWasChanged_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged,
+                                                    nullptr, [weak](bool future) {
+                                                        if (platform::isMainThread()) {
+                                                            if (auto self = weak.lock())
+                                                                self->tileTypeWasChanged(future);
+                                                            return;
+                                                        }
+                                                        platform::dispatchMain([weak, future] {
+                                                            if (auto self = weak.lock())
+                                                                self->tileTypeWasChanged(future);
+                                                        });
+                                                    });
 }
 
 void KZJMapView::registerComponents() {
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
     auto& center = platform::NotificationCenter::defaultCenter();
-    switchLoop_ = center.addObserver(gSwitchLoopNotificationName, nullptr, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->switchLooping(boolObject(note));
+    switchLoop_ = platform::observeNotification(center, gSwitchLoopNotificationName, nullptr, [weak](bool on) {
+        if (auto self = weak.lock()) self->switchLooping(on);
     });
     moveToDefault_ = center.addObserver(gMoveMapToDefaultCoordinates, nullptr, [weak](const platform::Notification&) {
         if (auto self = weak.lock()) self->moveMapToDefaultCoordinates();
     });
-    changeUserLocation_ = center.addObserver(gChangeUserLocation, nullptr, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->changeUserLocation(note.object);
-    });
+    changeUserLocation_ = platform::observeNotification(center, gChangeUserLocation, nullptr,
+                                                        [weak](const platform::location::Coordinate& coordinate) {
+                                                            if (auto self = weak.lock())
+                                                                self->changeUserLocation(coordinate);
+                                                        });
     // The saved-locations store may select a location from its own worker (a GPS fix).
     locationDidChanged_ = center.addObserver(
         gLocationDidChangedNotification, nullptr,
@@ -152,14 +147,11 @@ void KZJMapView::locationDidChanged() {
     auto& center = platform::NotificationCenter::defaultCenter();
     center.post(gCloseCalloutNotificationName);
     recenterLocation();
-    platform::Notification panels{gUpdateWeatherPanels};
+    std::optional<std::string> selectedID;
     if (const auto& storage = settings_.locationStorage()) {
-        if (auto info = storage->getSelectedLocationInfo(); info && info->is_object() && info->contains("Id")) {
-            const auto& id = (*info)["Id"];
-            panels.object = id.is_string() ? id.get<std::string>() : id.dump();
-        }
+        if (auto info = storage->getSelectedLocationInfo()) selectedID = info->id;
     }
-    center.post(panels);
+    platform::postNotification(center, gUpdateWeatherPanels, nullptr, std::move(selectedID));
     center.post(gUpdateUserLocationNotificationName);
 }
 
@@ -172,12 +164,8 @@ void KZJMapView::recenterLocation() {
     setRegion({{coordinates.latitude, coordinates.longitude}, {span * aspect * 0.5, span}}, false);
 }
 
-void KZJMapView::changeUserLocation(const std::any& object) {
-    if (const auto* fix = std::any_cast<platform::location::Location>(&object)) {
-        setCenterCoordinate({fix->coordinate.latitude, fix->coordinate.longitude}, false);
-    } else if (const auto* coordinate = std::any_cast<platform::location::Coordinate>(&object)) {
-        setCenterCoordinate({coordinate->latitude, coordinate->longitude}, false);
-    }
+void KZJMapView::changeUserLocation(const platform::location::Coordinate& coordinate) {
+    setCenterCoordinate({coordinate.latitude, coordinate.longitude}, false);
 }
 
 void KZJMapView::openSettings() {
@@ -303,9 +291,8 @@ void KZJMapView::tileTypeWasChanged(bool future) {
     tileOverlay_ = KZJTilesOverlay::create(layer);
     if (tileOverlay_) addOverlay(tileOverlay_);
     settings_.setIsLoopingPlay(false);
-    platform::Notification stop{gSwitchLoopNotificationName};
-    stop.object = false;
-    platform::NotificationCenter::defaultCenter().post(stop);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+                               false);
 }
 
 std::shared_ptr<KZJTilesOverlayView> KZJMapView::makeTilesOverlayView(

@@ -98,7 +98,7 @@ public:
     /// Centres on the selected location, 1.5 degrees of longitude wide (3 on a tablet).
     void recenterLocation();
     /// Centres on a fix (`platform::location::Location` or `Coordinate`); nothing for another object.
-    void changeUserLocation(const std::any& object);
+    void changeUserLocation(const platform::location::Coordinate& coordinate);
 
     // The device's heading. A map on a device with a compass keeps a location manager as its
     // heading source; the user-location marker turns its cone to the heading.

@@ -142,13 +142,13 @@ void KZJTilesDataSource::start() {
     // update posted between a merge and the observer's registration would be lost until the
     // next poll, minutes later.
     std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
-    providerObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gDataProviderWasUpdated, nullptr, [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) {
-                std::lock_guard lock(self->mutex_);
-                self->mergeTimeStemps();
-            }
-        });
+    providerObserver_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                                      gDataProviderWasUpdated, nullptr, [weak] {
+                                                          if (auto self = weak.lock()) {
+                                                              std::lock_guard lock(self->mutex_);
+                                                              self->mergeTimeStemps();
+                                                          }
+                                                      });
     std::lock_guard lock(mutex_);
     mergeTimeStemps();
 }

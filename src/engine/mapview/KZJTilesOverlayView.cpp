@@ -68,11 +68,10 @@ void KZJTilesOverlayView::observe() {
             if (auto self = weak.lock()) self->refresh();
         },
         main);
-    showLoop_ = center.addObserver(
-        gViewShowLoop, nullptr,
-        [weak](const platform::Notification& note) {
-            const int* index = std::any_cast<int>(&note.object);
-            if (auto self = weak.lock(); self && index) self->showLoop(*index);
+    showLoop_ = platform::observeNotification(
+        center, gViewShowLoop, nullptr,
+        [weak](int index) {
+            if (auto self = weak.lock()) self->showLoop(index);
         },
         main);
 }
@@ -198,10 +197,8 @@ void KZJTilesOverlayView::refreshLoopingControl(std::size_t loopIndex) {
     auto stop = dataSource_->timeForIndex(frames - 1);
     auto current = dataSource_->timeForIndex(loopIndex);
     if (!start || !stop || !current) return;
-    platform::Notification note{gUpdateTimesOnUI};
-    note.object =
-        nlohmann::json{{"startTime", *start}, {"stopTime", *stop}, {"currentTime", *current}, {"loopIndex", loopIndex}};
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI, nullptr,
+                               KZJLoopTimes{*start, *stop, *current, static_cast<std::uint32_t>(loopIndex)});
 }
 
 void KZJTilesOverlayView::showLoop(int loopIndex) {

@@ -26,9 +26,9 @@ KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controll
     makeSweepingArmManagerIfNeeded();
     // The configuration may be read after the map is made: a layer change looks again.
     if (!armManager_) {
-        tileWasChanged_ = platform::NotificationCenter::defaultCenter().addObserver(
-            gTileWasChanged, nullptr, [this](const platform::Notification&) { makeSweepingArmManagerIfNeeded(); },
-            platform::NotificationCenter::Delivery::MainQueue);
+        tileWasChanged_ = platform::observeNotification(
+            platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr,
+            [this](bool) { makeSweepingArmManagerIfNeeded(); }, platform::NotificationCenter::Delivery::MainQueue);
     }
 }
 

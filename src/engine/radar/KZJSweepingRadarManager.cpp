@@ -21,14 +21,7 @@ namespace engine {
 namespace {
 
 constexpr int kRadarSitesOverlayType = 26;
-constexpr const char* kTabWillChange = "placeholderWillChangeTabToIndexNotification";
-constexpr const char* kTabDidChange = "PlaceholderDidChangeTabToIndexNotification";
 constexpr const char* kOrientationWasChanged = "orientationWasChangedBroadcastNotification";
-
-std::optional<int> tabIndexOf(const platform::Notification& notification) {
-    if (const int* index = std::any_cast<int>(&notification.object)) return *index;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -66,8 +59,15 @@ void KZJSweepingRadarManager::registerNotifications() {
             },
             platform::NotificationCenter::Delivery::MainQueue));
     };
-    on(kTabWillChange, [](auto& m, const auto& n) { m.tabWillChange(n); });
-    on(kTabDidChange, [](auto& m, const auto& n) { m.tabDidChange(n); });
+    for (auto [kind, handler] :
+         {std::pair{&gPlaceholderWillChangeTabToIndexNotification, &KZJSweepingRadarManager::tabWillChange},
+          std::pair{&gPlaceholderDidChangeTabToIndexNotification, &KZJSweepingRadarManager::tabDidChange}})
+        observers_.push_back(platform::observeNotification(
+            center, *kind, nullptr,
+            [weak, handler = handler](int index) {
+                if (auto self = weak.lock()) ((*self).*handler)(index);
+            },
+            platform::NotificationCenter::Delivery::MainQueue));
     on(gChangeTileTransparencyNotificationName, [](auto& m, const auto&) { m.updateRadarTransparency(); });
     on(kOrientationWasChanged, [](auto& m, const auto&) { m.orientationWasChanged(); });
     if (KZJGLTools::slowGLPlatform()) {
@@ -178,14 +178,14 @@ std::optional<std::string> KZJSweepingRadarManager::selectedRadarID() const {
     return selectedRadarID_;
 }
 
-void KZJSweepingRadarManager::tabWillChange(const platform::Notification& notification) {
-    if (tabIndexOf(notification) != 1) pauseRadarAnimation();
+void KZJSweepingRadarManager::tabWillChange(int index) {
+    if (index != 1) pauseRadarAnimation();
 }
 
-void KZJSweepingRadarManager::tabDidChange(const platform::Notification& notification) {
+void KZJSweepingRadarManager::tabDidChange(int index) {
     {
         std::lock_guard lock(mutex_);
-        tabType_ = tabIndexOf(notification).value_or(-1);
+        tabType_ = index;
     }
     tryResumeAnimation();
 }

@@ -74,8 +74,8 @@ public:
     void removeUpdateDelegate(const RadarUpdateProtocol* delegate);
     void clearUpdateDelegatesArray();
 
-    void tabWillChange(const platform::Notification& notification);
-    void tabDidChange(const platform::Notification& notification);
+    void tabWillChange(int index);
+    void tabDidChange(int index);
     void orientationWasChanged();
     void onMapChangeBegan();
     void onMapChangeEnded();

@@ -39,10 +39,11 @@ RadarDataController::Environment RadarDataController::Environment::defaults() {
 std::shared_ptr<RadarDataController> RadarDataController::create(Environment environment) {
     std::shared_ptr<RadarDataController> controller(new RadarDataController(std::move(environment)));
     std::weak_ptr<RadarDataController> weak = controller;
-    controller->providerUpdated_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gDataProviderWasUpdated, nullptr, [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) self->dataProviderUpdated();
-        });
+    controller->providerUpdated_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                                                 gDataProviderWasUpdated, nullptr, [weak] {
+                                                                     if (auto self = weak.lock())
+                                                                         self->dataProviderUpdated();
+                                                                 });
     return controller;
 }
 

@@ -2,9 +2,10 @@
 
 #include <cairo.h>
 
-#include <any>
 #include <cmath>
 
+#include "engine/services/KZJConstants.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace engine {
@@ -14,12 +15,9 @@ SweepingArmBackGrid::SweepingArmBackGrid(platform::ui::Rect frame) : platform::u
     setUserInteractionEnabled(false);
     type_ = static_cast<int>(platform::UserDefaults::standard().integerForKey(kGridTypeKey));
     auto* self = this;
-    changeType_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kChangeGridTypeNotification, nullptr,
-        [self](const platform::Notification& n) {
-            if (const int* type = std::any_cast<int>(&n.object)) self->setType(*type);
-        },
-        platform::NotificationCenter::Delivery::MainQueue);
+    changeType_ = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), gChangeRadarGridTypeNotification, nullptr,
+        [self](int type) { self->setType(type); }, platform::NotificationCenter::Delivery::MainQueue);
 }
 
 void SweepingArmBackGrid::setType(int type) {

@@ -11,7 +11,6 @@ namespace engine {
 class SweepingArmBackGrid : public platform::ui::View {
 public:
     static constexpr const char* kGridTypeKey = "radarGridTypeKey";
-    static constexpr const char* kChangeGridTypeNotification = "changeRadarGridTypeNotification";
 
     explicit SweepingArmBackGrid(platform::ui::Rect frame);
     int type() const { return type_; }

@@ -20,9 +20,9 @@ bool SweepingArmManager::checkIfLayersContainRadars(const KZJSettings& settings)
 std::shared_ptr<SweepingArmManager> SweepingArmManager::create(std::shared_ptr<KZJMapView> map) {
     std::shared_ptr<SweepingArmManager> manager(new SweepingArmManager(std::move(map)));
     std::weak_ptr<SweepingArmManager> weak = manager;
-    manager->tileWasChanged_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gTileWasChanged, nullptr,
-        [weak](const platform::Notification&) {
+    manager->tileWasChanged_ = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr,
+        [weak](bool) {
             if (auto self = weak.lock()) self->checkRadarsForLayer();
         },
         platform::NotificationCenter::Delivery::MainQueue);

@@ -93,10 +93,12 @@ void SweepingArmView::registerNotifications() {
     on(gDoubleTapZoomInEndedNotification, [](auto& v, const auto&) { v.doubleTap(); });
     on(gPinchChangedNotification, [](auto& v, const auto&) { v.pinchTwoFingerZoom(); });
     on(gMapViewNotificationNameWasRefreshed, [](auto& v, const auto&) { v.mapWasRefreshed(); });
-    on(gSwitchLoopNotificationName, [](auto& v, const auto& n) {
-        const bool* on = std::any_cast<bool>(&n.object);
-        v.switchLooping(on && *on);
-    });
+    observers_.push_back(platform::observeNotification(
+        center, gSwitchLoopNotificationName, nullptr,
+        [weak](bool on) {
+            if (auto self = weak.lock()) self->switchLooping(on);
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
     on(gForceTileViewRedrawing, [](auto& v, const auto&) { v.checkIfDataIsUpToDate(); });
 }
 

@@ -39,10 +39,10 @@ constexpr const char* kInvalidVendorMessage = "Invalid Inrix VendorID. Did you c
 // The bound of world-wide overlay requests: left, right, top, bottom.
 constexpr KZJSettings::WorldBound kWorldBound{-180.0f, 0.0f, 79.171333f, -40.979897f};
 
-void post(std::string_view name, std::any object = {}) {
-    platform::Notification notification{std::string(name), nullptr};
-    notification.object = std::move(object);
-    platform::NotificationCenter::defaultCenter().post(notification);
+template <class Payload, class Arg>
+void post(const platform::NotificationKind<Payload>& kind, Arg&& payload) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr,
+                               std::forward<Arg>(payload));
 }
 
 }  // namespace
@@ -105,34 +105,28 @@ void KZJSDK::observeEngine() {
     // The provider announces new data on its loading thread; the lists are built from the
     // engine's live settings, which the main thread owns, and delivered there. Another
     // context's provider says nothing about this facade's lists.
-    dataProviderObserver_ = center.addObserver(
-        std::string(gDataProviderWasUpdated), nullptr,
-        [weak](const platform::Notification& notification) {
+    dataProviderObserver_ = platform::observeNotification(
+        center, gDataProviderWasUpdated, nullptr,
+        [weak](const void* sender) {
             auto self = weak.lock();
-            if (self && self->context_->dataProvider().isOwnProvider(notification.sender))
-                self->dataProviderWasUpdated();
+            if (self && self->context_->dataProvider().isOwnProvider(sender)) self->dataProviderWasUpdated();
         },
         platform::NotificationCenter::Delivery::MainQueue);
-    timesObserver_ = center.addObserver(
-        std::string(gUpdateTimesOnUI), nullptr,
-        [weak](const platform::Notification& notification) {
-            const auto* times = std::any_cast<platform::Json>(&notification.object);
-            const platform::Json& payload = times ? *times : notification.userInfo;
-            if (auto self = weak.lock()) self->updateTimesOnUI(payload);
+    timesObserver_ = platform::observeNotification(
+        center, gUpdateTimesOnUI, nullptr,
+        [weak](const KZJLoopTimes& times) {
+            if (auto self = weak.lock()) self->updateTimesOnUI(times);
         },
         platform::NotificationCenter::Delivery::MainQueue);
-    serverErrorObserver_ = center.addObserver(
-        std::string(gTilvexServerError), nullptr, [weak](const platform::Notification& notification) {
-            const auto* text = std::any_cast<std::string>(&notification.object);
+    serverErrorObserver_ = platform::observeNotification(
+        center, gTilvexServerError, nullptr, [weak](const KZJTileServiceError& report, const void* sender) {
             auto self = weak.lock();
-            if (!self || !self->context_->dataProvider().isOwnProvider(notification.sender)) return;
+            if (!self || !self->context_->dataProvider().isOwnProvider(sender)) return;
             // The provider's text is what the host shows; the refusal or parse failure
             // behind it travels along for the host's log and its tests.
             platform::Json userInfo = platform::Json::object();
-            if (auto cause = notification.userInfo.find(platform::kUnderlyingErrorKey);
-                cause != notification.userInfo.end())
-                userInfo[platform::kUnderlyingErrorKey] = *cause;
-            self->sendErrorWithDescription(text ? *text : std::string(), kErrorServer, std::move(userInfo));
+            userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(report.cause);
+            self->sendErrorWithDescription(report.message, kErrorServer, std::move(userInfo));
         });
     vendorErrorObserver_ = center.addObserver(
         std::string(gInvalidInrixVendorErrorNotification), nullptr, [weak](const platform::Notification&) {
@@ -423,7 +417,7 @@ void KZJSDK::selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) 
         settings_.setActiveLayer(-1);
     }
     settings_.publishSnapshot();
-    post(gTileWasChanged);
+    post(gTileWasChanged, false);
 }
 
 void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapter, bool turnedOn) {
@@ -478,7 +472,7 @@ void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
     if (transparency > 100) return;
     if (auto layer = settings_.mapLayerAtIndex(settings_.activeLayer())) layer->setTransparency(transparency);
     settings_.publishSnapshot();
-    post(gChangeTileTransparencyNotificationName, transparency);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
 }
 
 void KZJSDK::startLoopingForActiveLayer() {
@@ -496,10 +490,8 @@ std::optional<std::string> KZJSDK::getTimeForActiveLayer() const {
     return loopTime_;
 }
 
-void KZJSDK::updateTimesOnUI(const platform::Json& times) {
-    std::optional<std::string> current;
-    if (times.is_object())
-        if (auto it = times.find("currentTime"); it != times.end() && it->is_string()) current = it->get<std::string>();
+void KZJSDK::updateTimesOnUI(const KZJLoopTimes& times) {
+    const std::optional<std::string> current = times.currentTime;
     {
         std::lock_guard lock(loopTimeMutex_);
         loopTime_ = current;

@@ -17,6 +17,7 @@ namespace engine {
 class KZJEngineContext;
 class KZJOverlay;
 class KZJSettings;
+struct KZJLoopTimes;
 
 /// The public face of the weather-map engine. The host makes one facade per embedded map,
 /// sets the tile-service account with `setMemberID` (which loads the engine's
@@ -140,7 +141,7 @@ private:
     void returnOverlaysList();
     void returnCategoriesList();
     void handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& overlay);
-    void updateTimesOnUI(const platform::Json& times);
+    void updateTimesOnUI(const KZJLoopTimes& times);
     /// Reports error `code` with `description` to the delegate on the main thread;
     /// `userInfo` carries what caused it (an underlying error) when the facade knows.
     void sendErrorWithDescription(const std::string& description, long code,

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/KZJLocationInfo.hpp"
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/TypedNotification.hpp"
+#include "platform/location/Coordinate.hpp"
 
 namespace platform::ui {
 struct Color;
@@ -11,6 +20,34 @@ class Image;
 }  // namespace platform::ui
 
 namespace engine {
+
+class KZJOverlay;
+
+class GeoObject;
+
+/// What a geo object's style notifications carry: the object, whose family's drawer keeps the
+/// styles, and the style to add (empty for a reload). The notification is delivered on the
+/// posting thread while the object is alive; an observer does not keep the pointer.
+struct GeoStyleChange {
+    const GeoObject* object = nullptr;
+    std::string styleName;
+};
+
+/// What the tile service's error notification carries: the text the host shows, and the
+/// refusal or parse failure behind it.
+struct KZJTileServiceError {
+    std::string message;
+    platform::Error cause;
+};
+
+/// The times a tiles loop shows, for the facade's host: the first, last and current frame's
+/// times and the current frame's index.
+struct KZJLoopTimes {
+    std::string startTime;
+    std::string stopTime;
+    std::string currentTime;
+    std::uint32_t loopIndex = 0;
+};
 
 /// A width and height in points.
 struct KZJFloatSize {
@@ -62,12 +99,13 @@ inline constexpr char gGeoObjectMarginX[] = "GeoObjectMarginX";
 inline constexpr char gGeoObjectMarginY[] = "GeoObjectMarginY";
 inline constexpr char gGeoObjectInfoLabelMarginX[] = "GeoObjectInfoLabelMarginX";
 inline constexpr char gGeoObjectInfoLabelMarginY[] = "GeoObjectInfoLabelMarginY";
-inline constexpr char gGeoObjectForceRefresh[] = "GeoObjectForceRefresh";
+inline constexpr platform::NotificationKind<std::shared_ptr<KZJOverlay>> gGeoObjectForceRefresh{
+    "GeoObjectForceRefresh"};
 inline constexpr char gVRDNCellWidth[] = "VRDNCellWidth";
 inline constexpr char gVRDNCellHeight[] = "gVRDNCellHeight";
 inline constexpr char gVRDNLegendWidth[] = "VRDNLegendWidth";
-inline constexpr char gChangeUserLocation[] = "Change user location";
-inline constexpr char gUpdateWeatherPanels[] = "update weather panels";
+inline constexpr platform::NotificationKind<platform::location::Coordinate> gChangeUserLocation{"Change user location"};
+inline constexpr platform::NotificationKind<std::optional<std::string>> gUpdateWeatherPanels{"update weather panels"};
 inline constexpr char gConnectionManagerIsON[] = "Connection Manager Is ON";
 inline constexpr char gConnectionWasLostNotification[] = "Connection state was changed";
 /// Posted when the network comes back after it was off; the data-provider registry reloads
@@ -75,7 +113,7 @@ inline constexpr char gConnectionWasLostNotification[] = "Connection state was c
 inline constexpr char gConnectionWasRestoredNotification[] = "Connection was restored";
 inline constexpr char gStartMapIndicator[] = "start map activity indicator";
 inline constexpr char gStopMapIndicator[] = "stop map activity indicator";
-inline constexpr char gSwitchLoopNotificationName[] = "SwitchLoopNotificationName";
+inline constexpr platform::NotificationKind<bool> gSwitchLoopNotificationName{"SwitchLoopNotificationName"};
 /// Posted by a map, on the main thread, whenever its loop is switched on or off for any
 /// reason (a host, the other facade, a layer change); the sender is the map's view.
 inline constexpr char gLoopStateDidChangeNotificationName[] = "LoopStateDidChangeNotificationName";
@@ -84,11 +122,13 @@ inline constexpr char gMoveMapToDefaultCoordinates[] = "moveMapToDefaultCoordina
 inline constexpr char gChangeTileTransparencyNotificationName[] = "ChangeTileTransparencyNotificationName";
 inline constexpr char gForceTileViewRedrawing[] = "force tile view re-drawing";
 inline constexpr char gTabIndexWasChanged[] = "AppTabWasSelected";
-inline constexpr char gPlaceholderWillChangeTabToIndexNotification[] = "placeholderWillChangeTabToIndexNotification";
-inline constexpr char gPlaceholderDidChangeTabToIndexNotification[] = "PlaceholderDidChangeTabToIndexNotification";
+inline constexpr platform::NotificationKind<int> gPlaceholderWillChangeTabToIndexNotification{
+    "placeholderWillChangeTabToIndexNotification"};
+inline constexpr platform::NotificationKind<int> gPlaceholderDidChangeTabToIndexNotification{
+    "PlaceholderDidChangeTabToIndexNotification"};
 inline constexpr char gOpenSettingsNotification[] = "openSettingsNotification";
-inline constexpr char gTileWasChanged[] = "tileWasChanged";
-inline constexpr char gRasterLayerChanged[] = "RasterLayerChanged";
+inline constexpr platform::NotificationKind<bool> gTileWasChanged{"tileWasChanged"};
+inline constexpr platform::NotificationKind<std::string> gRasterLayerChanged{"RasterLayerChanged"};
 inline constexpr char gLocationDidChangedNotification[] = "locationDidChangedNotification";
 inline constexpr char gSelectLocationGotLocationNotification[] = "selectLocationGotLocationNotification";
 inline constexpr char gSelectLocationFailedNotification[] = "selectLocationFailedNotification";
@@ -103,11 +143,11 @@ inline constexpr char gTileMapsFile[] = "tiles.axd";
 inline constexpr char gTileFilePattern[] = "Z%d-X%d-Y%d-V%@.png";
 inline constexpr char gUpdateLocationBar[] = "update location bar";
 inline constexpr char gRecenterLocationNotification[] = "recenter location";
-inline constexpr char gGeoDataManagerDidRefreshByOverlayNotification[] =
-    "geoDataManagerDidRefreshByOverlayNotification";
+inline constexpr platform::NotificationKind<std::shared_ptr<KZJOverlay>> gGeoDataManagerDidRefreshByOverlayNotification{
+    "geoDataManagerDidRefreshByOverlayNotification"};
 inline constexpr char gMapViewNotificationNameWasRefreshed[] = "mapViewNotificationNameWasRefreshed";
 inline constexpr char gUpdateGeoDataSourceNotification[] = "UpdateGeoDataSourceNotification";
-inline constexpr char gUpdateOverlay[] = "updateOverlay";
+inline constexpr platform::NotificationKind<std::shared_ptr<KZJOverlay>> gUpdateOverlay{"updateOverlay"};
 inline constexpr char gUpdateOverlays[] = "updateOverlays";
 inline constexpr char gUpdateGeoViewNotification[] = "updateGeoViewNotification";
 inline constexpr char gOverlayKey[] = "OverlayKey";
@@ -128,8 +168,10 @@ inline constexpr char gPinchChangedNotification[] = "pinchChangedNotification";
 inline constexpr char gPinchEndedNotification[] = "pinchEndedNotification";
 inline constexpr char gMapViewChangeStartedNotification[] = "gMapViewChangeStartedNotification";
 inline constexpr char gMapViewChangeEndedNotification[] = "gMapViewChangeEndedNotification";
-inline constexpr char gReloadStylesNotificationName[] = "reloadStylesNotificationName";
-inline constexpr char gAddStyleNameNotificationName[] = "addStyleNameNotificationName";
+inline constexpr platform::NotificationKind<GeoStyleChange> gReloadStylesNotificationName{
+    "reloadStylesNotificationName"};
+inline constexpr platform::NotificationKind<GeoStyleChange> gAddStyleNameNotificationName{
+    "addStyleNameNotificationName"};
 inline constexpr char gCenterOnLocationNotification[] = "centerOnLocationNotification";
 inline constexpr char gUpdateUserLocationNotificationName[] = "UpdateUserLocationNotificationName";
 inline constexpr char gUpdateStationLocationNotificationName[] = "UpdateStationLocationNotificationName";
@@ -137,16 +179,19 @@ inline constexpr char gRedrawDirectionNotificationName[] = "RedrawDirectionNotif
 inline constexpr char gUpdateRangeRingsVisibilityNotificationName[] = "updateRangeRingsVisibilityNotificationName";
 inline constexpr char gCloseCalloutNotificationName[] = "closeCalloutNotificationName";
 inline constexpr char gUpdateCalloutTable[] = "updateCalloutTable";
-inline constexpr char gChangeRadarGridTypeNotification[] = "changeRadarGridTypeNotification";
+inline constexpr platform::NotificationKind<int> gChangeRadarGridTypeNotification{"changeRadarGridTypeNotification"};
 inline constexpr char gRadarGridTypeKey[] = "radarGridTypeKey";
 inline constexpr char gCalloutWasOpenedNotificationName[] = "gCalloutWasOpenedNotificationName";
 inline constexpr char gCalloutWasClosedNotificationName[] = "gCalloutWasClosedNotificationName";
 inline constexpr char gReloadLocationsNotificationName[] = "ReloadLocationsNotificationName";
 inline constexpr char gToolsPanelHeightKeyForCallout[] = "ToolsPanelHeightKeyForCallout";
 inline constexpr char gFormBoundary[] = "---------------------------14737809831466499882746641449";
-inline constexpr char gPostRequestFinishedWithResultNotification[] = "postRequestFinishedWithResultNotification";
-inline constexpr char gGPSFoundNewCoordinatesNotification[] = "GPSFoundNewCoordinatesNotification";
-inline constexpr char gGeocoderFoundNewLocationNotification[] = "GeocoderFoundNewLocationNotification";
+inline constexpr platform::NotificationKind<std::string> gPostRequestFinishedWithResultNotification{
+    "postRequestFinishedWithResultNotification"};
+inline constexpr platform::NotificationKind<std::optional<platform::location::Coordinate>>
+    gGPSFoundNewCoordinatesNotification{"GPSFoundNewCoordinatesNotification"};
+inline constexpr platform::NotificationKind<std::optional<KZJLocationInfo>> gGeocoderFoundNewLocationNotification{
+    "GeocoderFoundNewLocationNotification"};
 inline constexpr char gLongitudeName[] = "Longitude";
 inline constexpr char gLatitudeName[] = "Latitude";
 inline constexpr char gCurrentGPSName[] = "GPSLocation";
@@ -155,16 +200,16 @@ inline constexpr char gEastToWestInMiles[] = "East-To-West In Miles";
 inline constexpr char gMapTypeUserDefaultsKey[] = "mapTypeUserDefaultsKey";
 inline constexpr char gDefaulfLocaleIdentifer[] = "en_US_POSIX";
 inline constexpr char gUpdateRangeRingsNotificationName[] = "updateRangeRingsNotificationName";
-inline constexpr char gDataProviderWasUpdated[] = "dataProviderWasUpdated";
-inline constexpr char gViewShowLoop[] = "viewShowLoop";
-inline constexpr char gUpdateTimesOnUI[] = "updateTimesOnUI";
+inline constexpr platform::NotificationKind<platform::NoPayload> gDataProviderWasUpdated{"dataProviderWasUpdated"};
+inline constexpr platform::NotificationKind<int> gViewShowLoop{"viewShowLoop"};
+inline constexpr platform::NotificationKind<KZJLoopTimes> gUpdateTimesOnUI{"updateTimesOnUI"};
 inline constexpr char gAddWindAnimationIntoMap[] = "addWindAnimationIntoMap";
 inline constexpr char gRemoveWindAnimationFromMap[] = "removeWindAnimationFromMap";
 inline constexpr char gOrientationWasChangedBroadcastNotification[] = "orientationWasChangedBroadcastNotification";
 inline constexpr char gSettingsUnitMKmWasChangedNotification[] = "gSettingsUnitMKmWasChangedNotification";
 inline constexpr char gDistanceToolSwitchON[] = "kDistanceToolSwitchON";
 inline constexpr char gDistanceToolSwitchOFF[] = "kDistanceToolSwitchOFF";
-inline constexpr char gTilvexServerError[] = "TilvexServerError";
+inline constexpr platform::NotificationKind<KZJTileServiceError> gTilvexServerError{"TilvexServerError"};
 inline constexpr char gInvalidInrixVendorErrorNotification[] = "InvalidInrixVendorError";
 inline constexpr char gDidShowVRDNExtendedInfoCell[] = "DidShowVRDNExtendedInfoCell";
 inline constexpr char gDidScrollVRDNExtendedInfoCell[] = "DidScrollVRDNExtendedInfoCell";

@@ -31,10 +31,8 @@ void forEachSingleEntry(const KZJLayer::LayerList& layers, Visit visit) {
 
 void postActiveLayerChange(int index) {
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(std::string(gTileWasChanged));
-    platform::Notification changed{std::string(gRasterLayerChanged)};
-    changed.object = std::to_string(index);
-    center.post(changed);
+    platform::postNotification(center, gTileWasChanged, nullptr, false);
+    platform::postNotification(center, gRasterLayerChanged, nullptr, std::to_string(index));
 }
 
 }  // namespace

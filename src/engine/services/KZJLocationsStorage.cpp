@@ -53,15 +53,10 @@ std::vector<std::string> stringList(const nlohmann::json& list) {
     return out;
 }
 
-double numberFrom(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<double>();
-    return 0;
-}
-
 // Reads the "City" elements of a location-service reply.
 class CityReader : public platform::xml::XmlParserDelegate {
 public:
-    CityReader(nlohmann::json& target, bool& found) : target_(target), found_(found) {}
+    CityReader(KZJLocationInfo& target, bool& found) : target_(target), found_(found) {}
     /// A look-up answers a handful of places; reading further would only spend time.
     static constexpr int kMaxCities = 500;
 
@@ -77,12 +72,12 @@ public:
         if (!attributes.value("Id") || !attributes.value("Name")) return;
         nlohmann::json info = nlohmann::json::object();
         for (const auto& [key, value] : attributes) info[std::string(key)] = std::string(value);
-        target_ = std::move(info);
+        target_ = KZJLocationInfo::fromAttributes(info);
         found_ = true;
     }
 
 private:
-    nlohmann::json& target_;
+    KZJLocationInfo& target_;
     bool& found_;
     int cities_ = 0;
 };
@@ -130,10 +125,13 @@ KZJLocationsStorage::~KZJLocationsStorage() {
     if (coreLocationTimer_) platform::RunLoop::main().cancel(coreLocationTimer_);
 }
 
-void KZJLocationsStorage::post(const std::string& name, std::any object) {
-    platform::Notification notification{name, nullptr};
-    notification.object = std::move(object);
-    platform::NotificationCenter::defaultCenter().post(notification);
+void KZJLocationsStorage::post(const std::string& name) {
+    platform::NotificationCenter::defaultCenter().post(name);
+}
+
+void KZJLocationsStorage::postGPSFound(std::optional<Coordinate> position) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gGPSFoundNewCoordinatesNotification,
+                               nullptr, std::move(position));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -150,7 +148,7 @@ std::optional<KZJLocationsStorage::Info> KZJLocationsStorage::getLocationInfo(
     if (!id) return std::nullopt;
     auto it = locations_.find(*id);
     if (it == locations_.end()) return std::nullopt;
-    return *it;
+    return it->second;
 }
 
 bool KZJLocationsStorage::isLocationAliased(const std::string& id) const {
@@ -160,9 +158,7 @@ bool KZJLocationsStorage::isLocationAliased(const std::string& id) const {
 std::optional<std::string> KZJLocationsStorage::getLocationAlias(const std::string& id) const {
     auto info = getLocationInfo(id);
     if (!info) return std::nullopt;
-    auto alias = textAt(*info, "Alias");
-    if (!alias || alias->empty()) return std::nullopt;
-    return alias;
+    return info->usableAlias();
 }
 
 int KZJLocationsStorage::locationsCount() const {
@@ -218,7 +214,6 @@ void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& i
 }
 
 void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info, int index) {
-    if (!info.is_object()) return;
     {
         std::lock_guard lock(mutex_);
         if (std::find(sortedLocations_.begin(), sortedLocations_.end(), id) == sortedLocations_.end()) {
@@ -235,8 +230,14 @@ void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& i
 void KZJLocationsStorage::writeLists() {
     auto& defaults = platform::UserDefaults::standard();
     std::lock_guard lock(mutex_);
-    defaults.setObject(kLocationsKey, locations_);
+    defaults.setObject(kLocationsKey, storedLocations());
     defaults.setObject(kSortedLocationsKey, sortedLocations_);
+}
+
+nlohmann::json KZJLocationsStorage::storedLocations() const {
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [id, info] : locations_) stored[id] = info.attributes();
+    return stored;
 }
 
 void KZJLocationsStorage::deleteLocation(const std::optional<std::string>& id) {
@@ -256,7 +257,7 @@ void KZJLocationsStorage::deleteLocation(const std::optional<std::string>& id) {
 
 void KZJLocationsStorage::resetLocationList() {
     std::lock_guard lock(mutex_);
-    locations_ = nlohmann::json::object();
+    locations_.clear();
     sortedLocations_.clear();
 }
 
@@ -292,7 +293,7 @@ void KZJLocationsStorage::setSelectedLocation(const std::string& id) {
     if (!info) return;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [key, value] : info->items()) lastSelectedLocation_[key] = value;
+        lastSelectedLocation_.merge(*info);
     }
     post(gSelectLocationGotLocationNotification);
 }
@@ -300,7 +301,7 @@ void KZJLocationsStorage::setSelectedLocation(const std::string& id) {
 void KZJLocationsStorage::setSelectedLocationFromSearch(const Info& info) {
     {
         std::lock_guard lock(mutex_);
-        lastSelectedLocation_ = info.is_object() ? info : nlohmann::json::object();
+        lastSelectedLocation_ = info;
     }
     post(gSelectLocationGotLocationNotification);
 }
@@ -446,7 +447,7 @@ void KZJLocationsStorage::requestForDefaultLocation() {
 void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& replies) {
     // A look-up that failed or was refused adds nothing: the locations already kept stay.
     if (parseLocationData(replies.defaultReply)) {
-        if (auto id = textAt(justParsedLocation_, "Id")) {
+        if (const auto id = justParsedLocation_.id) {
             addLocationToList(*id, justParsedLocation_);
             setDefaultLocationIdentifier(*id);
             {
@@ -455,14 +456,14 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
             }
         }
     }
-    justParsedLocation_ = nlohmann::json::object();
+    justParsedLocation_ = {};
     for (const auto& reply : replies.additionalReplies) {
         if (!parseLocationData(reply)) continue;
-        if (auto id = textAt(justParsedLocation_, "Id")) {
+        if (const auto id = justParsedLocation_.id) {
             addLocationToList(*id, justParsedLocation_);
             addAdditionalDefaultLocationIdentifier(*id);
         }
-        justParsedLocation_ = nlohmann::json::object();
+        justParsedLocation_ = {};
     }
 }
 
@@ -510,7 +511,7 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
         if (failIfLocationServicesDisabled)
             failedToGetGPSLocation();
         else
-            post(gGPSFoundNewCoordinatesNotification);
+            postGPSFound(std::nullopt);
         return;
     }
     if (auto cached = coreLocationManager_->location()) {
@@ -531,10 +532,10 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
     coreLocationManager_->startUpdatingLocation();
 }
 
-platform::ObserverToken KZJLocationsStorage::getGPSLocation(std::function<void(const platform::Notification&)> observer,
-                                                            bool failIfLocationServicesDisabled) {
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(gGPSFoundNewCoordinatesNotification, nullptr,
-                                                                           std::move(observer));
+platform::ObserverToken KZJLocationsStorage::getGPSLocation(
+    std::function<void(const std::optional<Coordinate>& position)> observer, bool failIfLocationServicesDisabled) {
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                               gGPSFoundNewCoordinatesNotification, nullptr, std::move(observer));
     requestForGPSLocation(failIfLocationServicesDisabled);
     return token;
 }
@@ -580,9 +581,9 @@ void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     // Where the user is known, a device with a compass shows where the user faces too.
     settings_.setIsShowDirection(platform::location::LocationManager::headingAvailable());
     post(gUpdateLocationManager);
-    nlohmann::json position = {{"Longitude", static_cast<float>(lastFoundCoordinates_.longitude)},
-                               {"Latitude", static_cast<float>(lastFoundCoordinates_.latitude)}};
-    post(gGPSFoundNewCoordinatesNotification, position);
+    // The position travels in single precision, as the stored format always had it.
+    postGPSFound(Coordinate{static_cast<float>(lastFoundCoordinates_.latitude),
+                            static_cast<float>(lastFoundCoordinates_.longitude)});
 }
 
 void KZJLocationsStorage::stopUpdatingLocationWithIsFound(bool found) {
@@ -604,7 +605,7 @@ void KZJLocationsStorage::coreLocationNotFound() {
     stopUpdatingLocationWithIsFound(true);
     if (coreLocationAttempts_ == 0) {
         platform::log("Unable to find the nearest core location");
-        post(gGPSFoundNewCoordinatesNotification);
+        postGPSFound(std::nullopt);
         settings_.setIsShowDirection(false);
         post(gUpdateLocationManager);
         return;
@@ -633,26 +634,26 @@ void KZJLocationsStorage::failedToGetGPSLocation() {
 
 void KZJLocationsStorage::addAndSelectGPSLocation() {
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
-    gpsFoundObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gGPSFoundNewCoordinatesNotification, nullptr, [weak](const platform::Notification& notification) {
-            if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundGPSCoordinate(notification);
-        });
+    gpsFoundObserver_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                                      gGPSFoundNewCoordinatesNotification, nullptr,
+                                                      [weak](const std::optional<Coordinate>& position) {
+                                                          if (auto self = weak.lock())
+                                                              self->addAndSelectGPSLocationFoundGPSCoordinate(position);
+                                                      });
     requestForGPSLocation(false);
 }
 
-void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const platform::Notification& notification) {
+void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::optional<Coordinate>& position) {
     gpsFoundObserver_.reset();
-    const auto* position = std::any_cast<nlohmann::json>(&notification.object);
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
-    if (position && position->is_object()) {
-        const auto latitude = static_cast<float>(numberFrom(position->value("Latitude", nlohmann::json())));
-        const auto longitude = static_cast<float>(numberFrom(position->value("Longitude", nlohmann::json())));
-        geocoderFoundObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-            gGeocoderFoundNewLocationNotification, nullptr, [weak](const platform::Notification& found) {
+    if (position) {
+        geocoderFoundObserver_ = platform::observeNotification(
+            platform::NotificationCenter::defaultCenter(), gGeocoderFoundNewLocationNotification, nullptr,
+            [weak](const std::optional<KZJLocationInfo>& found) {
                 if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundNewLocation(found);
             });
         if (isNetworkOn()) {
-            startReverseGeocoderForCoordinate(latitude, longitude);
+            startReverseGeocoderForCoordinate(position->latitude, position->longitude);
         } else {
             geocoderConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
                 gConnectionManagerIsON, locationServices().connection, [weak](const platform::Notification&) {
@@ -733,19 +734,20 @@ std::vector<std::optional<std::string>> KZJLocationsStorage::fetchReverseGeocode
 
 void KZJLocationsStorage::finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies) {
     for (const auto& reply : replies) parseLocationData(reply);
-    if (justParsedLocation_.is_object() && !justParsedLocation_.empty())
-        post(gGeocoderFoundNewLocationNotification, justParsedLocation_);
-    else
-        post(gGeocoderFoundNewLocationNotification);
+    std::optional<KZJLocationInfo> found;
+    if (!justParsedLocation_.empty()) found = justParsedLocation_;
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gGeocoderFoundNewLocationNotification,
+                               nullptr, std::move(found));
 }
 
-void KZJLocationsStorage::addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification) {
+void KZJLocationsStorage::addAndSelectGPSLocationFoundNewLocation(const std::optional<KZJLocationInfo>& found) {
     geocoderFoundObserver_.reset();
-    const auto* found = std::any_cast<nlohmann::json>(&notification.object);
-    if (found && found->is_object() && !found->empty()) {
+    if (found && !found->empty()) {
         Info info = *found;
-        info["Longitude"] = fixed6(lastFoundCoordinates_.longitude);
-        info["Latitude"] = fixed6(lastFoundCoordinates_.latitude);
+        info.longitude = fixed6(lastFoundCoordinates_.longitude);
+        info.latitude = fixed6(lastFoundCoordinates_.latitude);
+        info.otherAttributes.erase("Longitude");
+        info.otherAttributes.erase("Latitude");
         addLocationToList(gCurrentGPSName, info, 0);
         GPSLocationIdentifier_ = gCurrentGPSName;
         selectLocation(gCurrentGPSName);
@@ -762,25 +764,27 @@ void KZJLocationsStorage::updateGPSLocation() {
         return;
     }
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
-    updateGPSObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gGPSFoundNewCoordinatesNotification, nullptr, [weak](const platform::Notification& notification) {
-            if (auto self = weak.lock()) self->updateGPSLocationFoundGPSCoordinates(notification);
-        });
+    updateGPSObserver_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                                       gGPSFoundNewCoordinatesNotification, nullptr,
+                                                       [weak](const std::optional<Coordinate>& position) {
+                                                           if (auto self = weak.lock())
+                                                               self->updateGPSLocationFoundGPSCoordinates(position);
+                                                       });
     requestForGPSLocation(false);
 }
 
-void KZJLocationsStorage::updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification) {
+void KZJLocationsStorage::updateGPSLocationFoundGPSCoordinates(const std::optional<Coordinate>& position) {
     updateGPSObserver_.reset();
-    const auto* position = std::any_cast<nlohmann::json>(&notification.object);
-    if (!position || !position->is_object()) return;
-    lastFoundCoordinates_ = {numberFrom(position->value("Latitude", nlohmann::json())),
-                             numberFrom(position->value("Longitude", nlohmann::json()))};
+    if (!position) return;
+    lastFoundCoordinates_ = *position;
     std::lock_guard lock(mutex_);
     if (!GPSLocationIdentifier_) return;
     auto it = locations_.find(*GPSLocationIdentifier_);
     if (it == locations_.end()) return;
-    (*it)["Longitude"] = fixed6(lastFoundCoordinates_.longitude);
-    (*it)["Latitude"] = fixed6(lastFoundCoordinates_.latitude);
+    it->second.longitude = fixed6(lastFoundCoordinates_.longitude);
+    it->second.latitude = fixed6(lastFoundCoordinates_.latitude);
+    it->second.otherAttributes.erase("Longitude");
+    it->second.otherAttributes.erase("Latitude");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -793,11 +797,11 @@ bool KZJLocationsStorage::parseLocationData(const std::optional<std::string>& by
 }
 
 bool KZJLocationsStorage::namesACity(const std::optional<std::string>& bytes) {
-    nlohmann::json scratch = nlohmann::json::object();
+    KZJLocationInfo scratch;
     return bytes && readCities(*bytes, scratch);
 }
 
-bool KZJLocationsStorage::readCities(const std::string& bytes, nlohmann::json& lastCity) {
+bool KZJLocationsStorage::readCities(const std::string& bytes, KZJLocationInfo& lastCity) {
     bool found = false;
     CityReader reader(lastCity, found);
     KZJXMLParser parser(&reader);
@@ -831,11 +835,11 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
     {
         std::lock_guard lock(mutex_);
         for (const auto& [id, info] : stored.items())
-            if (info.is_object()) locations_[id] = info;
+            if (info.is_object()) locations_[id] = KZJLocationInfo::fromAttributes(info);
         if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
         sortedLocations_ = stringList(defaults.arrayForKey(kSortedLocationsKey));
         if (sortedLocations_.empty())
-            for (const auto& [id, info] : locations_.items()) sortedLocations_.push_back(id);
+            for (const auto& [id, info] : locations_) sortedLocations_.push_back(id);
         defaultLocationIdentifierList_ = stringList(defaults.arrayForKey(kDefaultLocationKey));
     }
     if (auto preferred = defaults.stringForKey(kPreferredLocationKey)) preferredLocationIdentifier_ = preferred;
@@ -872,7 +876,7 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
 
 void KZJLocationsStorage::saveToDefaults(platform::UserDefaults& defaults) {
     std::lock_guard lock(mutex_);
-    defaults.setObject(kLocationsKey, locations_);
+    defaults.setObject(kLocationsKey, storedLocations());
     defaults.setObject(kSortedLocationsKey, sortedLocations_);
     defaults.setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
     auto setOrRemove = [&](const char* key, const std::optional<std::string>& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -48,7 +50,7 @@ struct KZJLocationServices {
 class KZJLocationsStorage : public std::enable_shared_from_this<KZJLocationsStorage>,
                             public platform::location::LocationManagerDelegate {
 public:
-    using Info = nlohmann::json;  // an object of texts
+    using Info = KZJLocationInfo;
     static constexpr const char* kGPSLocationKey = "GPSLocationKey";
     /// The display position of an id that is not in the list.
     static constexpr int kNotFound = 2147483647;
@@ -115,10 +117,11 @@ public:
     std::optional<std::string> getGPSIdentifier() const;
     void requestForGPSLocation(bool failIfLocationServicesDisabled);
     /// Starts a GPS request whose outcome `observer` hears as "GPSFoundNewCoordinatesNotification"
-    /// (a "Latitude"/"Longitude" dictionary, or no object when no position was found), for
-    /// as long as the returned token lives.
-    [[nodiscard]] platform::ObserverToken getGPSLocation(std::function<void(const platform::Notification&)> observer,
-                                                         bool failIfLocationServicesDisabled);
+    /// (the position in single precision, or nothing when no position was found), for as
+    /// long as the returned token lives.
+    [[nodiscard]] platform::ObserverToken getGPSLocation(
+        std::function<void(const std::optional<platform::location::Coordinate>& position)> observer,
+        bool failIfLocationServicesDisabled);
     bool isGoodLocation(const platform::location::Location& location);
     void addAndSelectGPSLocation();
     void updateGPSLocation();
@@ -163,9 +166,9 @@ private:
     void locationServiceTimedOut();
     void coreLocationNotFound();
     void failedToGetGPSLocation();
-    void addAndSelectGPSLocationFoundGPSCoordinate(const platform::Notification& notification);
-    void addAndSelectGPSLocationFoundNewLocation(const platform::Notification& notification);
-    void updateGPSLocationFoundGPSCoordinates(const platform::Notification& notification);
+    void addAndSelectGPSLocationFoundGPSCoordinate(const std::optional<platform::location::Coordinate>& position);
+    void addAndSelectGPSLocationFoundNewLocation(const std::optional<KZJLocationInfo>& found);
+    void updateGPSLocationFoundGPSCoordinates(const std::optional<platform::location::Coordinate>& position);
     void startReverseGeocoderAfterConnectionBecameON();
     /// The location service's replies for a reverse-geocoded position, in the order they
     /// are read: the placemark's own query, then its coordinate when that named no City
@@ -174,7 +177,9 @@ private:
         const platform::location::Coordinate& requested, const std::optional<platform::location::Placemark>& placemark);
     void finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies);
     static bool namesACity(const std::optional<std::string>& bytes);
-    static bool readCities(const std::string& bytes, nlohmann::json& lastCity);
+    static bool readCities(const std::string& bytes, KZJLocationInfo& lastCity);
+    /// The saved locations as the user defaults keep them: each id's attribute dictionary.
+    nlohmann::json storedLocations() const;
     /// The location service's replies for the skin's default location and its further
     /// ones (nothing where a look-up failed).
     struct DefaultLocationReplies {
@@ -184,19 +189,20 @@ private:
     static DefaultLocationReplies fetchDefaultLocations();
     void applyDefaultLocations(const DefaultLocationReplies& replies);
     void finishDefaultLocations(const DefaultLocationReplies& replies);
-    static void post(const std::string& name, std::any object = {});
+    static void post(const std::string& name);
+    static void postGPSFound(std::optional<platform::location::Coordinate> position);
 
     KZJSettings& settings_;
     mutable std::recursive_mutex mutex_;
-    nlohmann::json locations_ = nlohmann::json::object();
+    std::map<std::string, KZJLocationInfo> locations_;
     std::vector<std::string> sortedLocations_;
     std::vector<std::string> defaultLocationIdentifierList_;
-    Info lastSelectedLocation_ = nlohmann::json::object();
+    Info lastSelectedLocation_;
     std::optional<std::string> preferredLocationIdentifier_;
     std::optional<std::string> GPSLocationIdentifier_;
     std::optional<std::string> selectedLocationIdentifier_;
     bool resetDefaultLocationAtNextStart_ = false;
-    Info justParsedLocation_ = nlohmann::json::object();
+    Info justParsedLocation_;
     bool supportAlerts_ = true;
     std::optional<platform::Error> lastError_;
 

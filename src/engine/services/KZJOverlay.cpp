@@ -29,10 +29,9 @@ std::optional<bool> truthOf(const nlohmann::json& v) {
     return std::nullopt;
 }
 
-void postOverlayNotification(std::string_view name, KZJOverlay* overlay) {
-    platform::Notification note{std::string(name), overlay};
-    if (auto shared = overlay->weak_from_this().lock()) note.object = shared;
-    platform::NotificationCenter::defaultCenter().post(note);
+void postOverlayNotification(const platform::NotificationKind<std::shared_ptr<KZJOverlay>>& kind, KZJOverlay* overlay) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, overlay,
+                               overlay->weak_from_this().lock());
 }
 
 }  // namespace

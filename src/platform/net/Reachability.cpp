@@ -141,12 +141,8 @@ void Reachability::report(NetworkStatus status) {
     if (timer_ == 0 || (reported_ && status == lastStatus_)) return;
     reported_ = true;
     lastStatus_ = status;
-    platform::Notification notification;
-    notification.name = kReachabilityChangedNotification;
-    notification.sender = this;
-    notification.userInfo = {{"status", static_cast<int>(status)}};
-    notification.object = shared_from_this();
-    platform::NotificationCenter::defaultCenter().post(notification);
+    postNotification(NotificationCenter::defaultCenter(), kReachabilityChangedNotification, this,
+                     ReachabilityChange{shared_from_this(), status});
 }
 
 }  // namespace platform::net

@@ -5,20 +5,28 @@
 #include <string>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 
 namespace platform::net {
-
-/// Posted on the main run loop when a started notifier sees its status change (and once
-/// with the first status it sees). `Notification::object` holds the
-/// `std::shared_ptr<Reachability>` that changed, `sender` is that monitor,
-/// `userInfo["status"]` the new status.
-inline constexpr const char* kReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
 
 enum NetworkStatus : int {
     NotReachable = 0,
     ReachableViaWiFi = 1,
     ReachableViaWWAN = 2,
 };
+
+class Reachability;
+
+/// What a monitor's change notification carries: the monitor that changed and its new status.
+struct ReachabilityChange {
+    std::shared_ptr<Reachability> monitor;
+    NetworkStatus status = NotReachable;
+};
+
+/// Posted on the main run loop when a started notifier sees its status change (and once
+/// with the first status it sees); `sender` is the monitor.
+inline constexpr NotificationKind<ReachabilityChange> kReachabilityChangedNotification{
+    "kNetworkReachabilityChangedNotification"};
 
 /// Whether the network, or one host, can be reached, in the platform's three statuses.
 ///

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,9 +33,6 @@ TEST(AppNotifications, PostersSendTheContractedNamesAndPayloads) {
         {[&] { notifications::postRestartApp(&sender, "QZX"); },
          "com.morlun.morlunnews.NotifRestartApp",
          {{"station", "QZX"}}},
-        {[&] { notifications::postSideMenuFavoriteButtonClicked(&sender, true); },
-         "com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked",
-         {{"isFavorite", "1"}}},
         {[&] { notifications::postTableViewCellChecked(&sender, false, "a1", ""); },
          "com.morlun.morlunnews.NotifTableViewCellChecked",
          {{"is_checked", "0"}, {"article_id", "a1"}, {"subcategory_id", ""}}},
@@ -53,16 +51,20 @@ TEST(AppNotifications, PostersSendTheContractedNamesAndPayloads) {
     }
 }
 
-TEST(AppNotifications, ObjectPayloadsTravelAsObjects) {
-    struct Location {
-        double latitude;
-    };
-    double received = 0;
-    auto token = notifications::observe(notifications::kDidUpdateUserLocation, [&](const Notification& n) {
-        received = std::any_cast<Location>(n.object).latitude;
-    });
-    notifications::postDidUpdateUserLocation(nullptr, Location{39.8});
-    EXPECT_EQ(received, 39.8);
+TEST(AppNotifications, TypedPayloadsReachTypedObserversWithTheirSender) {
+    const int sender = 0;
+    std::vector<std::pair<platform::location::Coordinate, const void*>> received;
+    auto token = notifications::observe(notifications::kDidUpdateUserLocation,
+                                        [&](const platform::location::Coordinate& position, const void* from) {
+                                            received.emplace_back(position, from);
+                                        });
+    notifications::postDidUpdateUserLocation(&sender, {39.8, -89.6});
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first.latitude, 39.8);
+    EXPECT_EQ(received[0].first.longitude, -89.6);
+    EXPECT_EQ(received[0].second, &sender);
+    // The posters take the payload's type only.
+    static_assert(!std::is_invocable_v<decltype(&notifications::postDidUpdateUserLocation), const void*, std::string>);
 }
 
 TEST(AppNotifications, ObserverEndsWithItsToken) {

@@ -199,8 +199,8 @@ protected:
 
 TEST_F(TileServiceTest, ReadsBothDocumentsWithRefererAndBecomesReady) {
     std::atomic<int> updates{0};
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gDataProviderWasUpdated, nullptr, [&](const platform::Notification&) { ++updates; });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated,
+                                               nullptr, [&] { ++updates; });
     auto provider = startProvider();
 
     EXPECT_TRUE(manager_->isEnabled());
@@ -282,9 +282,8 @@ TEST_F(TileServiceTest, RepollsCapabilityOnTheClockAndStopsWhenInactive) {
 TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapability) {
     settingsBody_ = "{ not json";
     std::optional<std::string> message;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gTilvexServerError, nullptr,
-        [&](const platform::Notification& n) { message = n.userInfo.value("message", ""); });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError,
+                                               nullptr, [&](const KZJTileServiceError& report) { message = report.message; });
     platform::LogCapture log;
     auto provider = startProvider();
     EXPECT_EQ(message, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");
@@ -394,9 +393,8 @@ TEST_F(TileServiceTest, AReloadReturnsAtOnceWhileTheServiceTricklesItsSettings) 
 
 TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
     std::optional<std::string> message;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gTilvexServerError, nullptr,
-        [&](const platform::Notification& n) { message = std::any_cast<std::string>(n.object); });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError,
+                                               nullptr, [&](const KZJTileServiceError& report) { message = report.message; });
     engine_test::AlertAnswers answers({"Quit"});  // would answer a network alert, were one shown
     for (int status : {401, 403, 404, 500}) {
         settingsStatus_ = status;

@@ -196,11 +196,12 @@ TEST_F(PushAlertTest, StoresTheTokenOnlyAfterTheServiceAcceptedIt) {
     server_.status = 500;
     std::atomic<int> notifications{0};
     std::string reply = "unset";
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gPostRequestFinishedWithResultNotification, nullptr, [&](const platform::Notification& n) {
-            reply = std::any_cast<std::string>(n.object);
-            ++notifications;
-        });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                               engine::gPostRequestFinishedWithResultNotification, nullptr,
+                                               [&](const std::string& text) {
+                                                   reply = text;
+                                                   ++notifications;
+                                               });
     const auto failed = registerAndWait(kToken, 1, 0, 0);
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.error().description.find("500"), std::string::npos);
@@ -260,9 +261,9 @@ TEST_F(PushAlertTest, NoServiceMeansAnErrorNotASilentStore) {
 
 TEST_F(PushAlertTest, GetOperationAddsNothingAndReportsNothing) {
     std::atomic<int> notifications{0};
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gPostRequestFinishedWithResultNotification, nullptr,
-        [&](const platform::Notification&) { ++notifications; });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                               engine::gPostRequestFinishedWithResultNotification, nullptr,
+                                               [&](const std::string&) { ++notifications; });
     auto get = std::make_shared<engine::formGET>(server_.baseUrl() + "/pushalerts/register/QZX");
     get->start();
     EXPECT_FALSE(get->succeeded()) << "the service answers GET with 404";

@@ -242,12 +242,13 @@ TEST(GeoAviationFamilies, StyledManagersAnnounceTheirStyleKeys) {
     std::vector<std::string> names;
     int reloads = 0;
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto added = center.addObserver(gAddStyleNameNotificationName, nullptr, [&](const platform::Notification& note) {
-        EXPECT_TRUE(std::any_cast<std::shared_ptr<GeoObject>>(&note.object));
-        names.push_back(note.userInfo.value("styleName", "?"));
-    });
-    auto reloaded =
-        center.addObserver(gReloadStylesNotificationName, nullptr, [&](const platform::Notification&) { ++reloads; });
+    auto added = platform::observeNotification(center, gAddStyleNameNotificationName, nullptr,
+                                               [&](const GeoStyleChange& change) {
+                                                   ASSERT_NE(change.object, nullptr);
+                                                   names.push_back(change.styleName);
+                                               });
+    auto reloaded = platform::observeNotification(center, gReloadStylesNotificationName, nullptr,
+                                                  [&](const GeoStyleChange&) { ++reloads; });
     read<GeoEnrouteHazardObject>(12, "enroute_hazards.gml");
     read<GeoAirmetObject>(13, "airmets.gml");
     read<GeoCorvaneSIGMETObject>(15, "corvane_sigmets.gml");

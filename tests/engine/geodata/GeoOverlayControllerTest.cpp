@@ -74,9 +74,8 @@ TEST_F(GeoOverlayControllerTest, RefreshOfAnOverlaySwitchedOffClearsItsFamily) {
     switchOverlay(quakes, true);
     EXPECT_EQ(drawn("GeoEarthquakeObject"), 90u);
     quakes->setIsTurnedON(KZJOverlay::kStateOff);
-    platform::Notification note{gGeoDataManagerDidRefreshByOverlayNotification};
-    note.object = quakes;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               gGeoDataManagerDidRefreshByOverlayNotification, nullptr, quakes);
     runUntil([] { return false; }, 0.05);
     EXPECT_EQ(drawn("GeoEarthquakeObject"), 0u);
 }
@@ -92,13 +91,12 @@ TEST_F(GeoOverlayControllerTest, WindOverlayAndLooping) {
     EXPECT_EQ(added, 1);
     EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(wind));
 
-    platform::Notification loop{gSwitchLoopNotificationName};
-    loop.object = true;
-    platform::NotificationCenter::defaultCenter().post(loop);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+                               true);
     runUntil([] { return false; }, 0.05);
     EXPECT_TRUE(controller_->geoOverlayView()->isHidden());
-    loop.object = false;
-    platform::NotificationCenter::defaultCenter().post(loop);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+                               false);
     runUntil([] { return false; }, 0.05);
     EXPECT_FALSE(controller_->geoOverlayView()->isHidden());
 }

@@ -463,11 +463,9 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     auto overlay = objectOverlayOfType(2);
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
     std::vector<const void*> announced;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gGeoDataManagerDidRefreshByOverlayNotification, nullptr, [&](const platform::Notification& note) {
-            auto* o = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object);
-            announced.push_back(o ? o->get() : nullptr);
-        });
+    auto token = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
+        [&](const std::shared_ptr<KZJOverlay>& o) { announced.push_back(o.get()); });
 
     manager->refreshData();  // no URL yet: nothing happens
     EXPECT_TRUE(announced.empty());

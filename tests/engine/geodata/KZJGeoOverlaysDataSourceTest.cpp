@@ -174,13 +174,13 @@ TEST_F(GeoOverlaysDataSourceTest, NewVersionsReloadOnlyChangedOverlays) {
     activate({quakes, cells});
     EXPECT_EQ(quakes->timestamp(), "v1");
 
-    platform::NotificationCenter::defaultCenter().post(gDataProviderWasUpdated);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(loads(quakes), 1);
     EXPECT_EQ(updateCount_.load(), 0);
 
     provider_->versions["L2"].push_back("v2");
-    platform::NotificationCenter::defaultCenter().post(gDataProviderWasUpdated);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(loads(quakes), 1);
     EXPECT_EQ(loads(cells), 2);

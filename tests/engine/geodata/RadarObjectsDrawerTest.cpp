@@ -143,9 +143,8 @@ TEST_F(RadarObjectsDrawerTest, ALoadingSiteAnimatesAndARefreshDropsTheIcons) {
     EXPECT_FALSE(tstl->isAnimating());
 
     auto overlay = manager_->overlay();
-    platform::Notification note{gGeoDataManagerDidRefreshByOverlayNotification};
-    note.object = overlay;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               gGeoDataManagerDidRefreshByOverlayNotification, nullptr, overlay);
     advance(0.01);
     EXPECT_TRUE(drawer_->visibleObjects().empty());
     EXPECT_TRUE(drawerView_->subviews().empty());

@@ -317,12 +317,12 @@ TEST(WeatherFamiliesTest, WarningStyleNamesAndKinds) {
     testing_support::TimeZoneScope utc{"UTC"};
     std::vector<std::string> styleNames;
     std::vector<std::string> styledClasses;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gAddStyleNameNotificationName, nullptr, [&](const platform::Notification& note) {
-            styleNames.push_back(note.userInfo["styleName"].get<std::string>());
-            if (auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object))
-                styledClasses.push_back((*object)->className());
-        });
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), gAddStyleNameNotificationName,
+                                      nullptr, [&](const GeoStyleChange& change) {
+                                          styleNames.push_back(change.styleName);
+                                          styledClasses.push_back(change.object->className());
+                                      });
     auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
     manager->parseData(weatherFixture("warnings.gml"));
     manager->finalizeData();

@@ -93,11 +93,8 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     const auto frames = overlayView->dataSource()->loopsCount();
 
     std::vector<std::uint32_t> shown;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
-            if (const auto* times = std::any_cast<nlohmann::json>(&note.object))
-                shown.push_back((*times)["loopIndex"].get<std::uint32_t>());
-        });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI, nullptr,
+                                               [&](const KZJLoopTimes& times) { shown.push_back(times.loopIndex); });
     sdk_->startLoopingForActiveLayer();
     auto looping = overlayView->loopingController();
     ASSERT_TRUE(looping);

@@ -214,7 +214,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
 
     auto& store = *settings_.locationStorage();
-    store.addLocationToList(engine::gCurrentGPSName, {{"Id", "GPSLocation"}, {"Name", "Here"}});
+    store.addLocationToList(engine::gCurrentGPSName, {.id = "GPSLocation", .name = "Here"});
     store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
     store.selectLocation(engine::gCurrentGPSName);
     settings_.setIsShowDirection(true);
@@ -377,20 +377,21 @@ TEST_F(MapControllersTest, ASecondRegionChangeWithinHalfASecondDropsTheFirstDela
 TEST_F(MapControllersTest, RecentresOnTheSelectedLocationAndAnnouncesIt) {
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> tokens;
-    for (const char* name : {engine::gCloseCalloutNotificationName, engine::gUpdateWeatherPanels,
-                             engine::gUpdateUserLocationNotificationName}) {
-        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [&](const platform::Notification& note) {
-                const auto* id = std::any_cast<std::string>(&note.object);
-                posted.push_back(note.name + (id ? ":" + *id : ""));
-            }));
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const char* name : {engine::gCloseCalloutNotificationName, engine::gUpdateUserLocationNotificationName}) {
+        tokens.push_back(center.addObserver(name, nullptr,
+                                            [&](const platform::Notification& note) { posted.push_back(note.name); }));
     }
+    tokens.push_back(platform::observeNotification(
+        center, engine::gUpdateWeatherPanels, nullptr, [&](const std::optional<std::string>& id) {
+            posted.push_back(std::string(engine::gUpdateWeatherPanels.name) + (id ? ":" + *id : ""));
+        }));
     settings_.locationStorage()->addLocationToList(
-        "A1", {{"Id", "A1"}, {"Name", "Alton"}, {"StateAbbr", "IL"}, {"Latitude", "38.89"}, {"Longitude", "-90.18"}});
+        "A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "-90.18", .stateAbbr = "IL"});
     settings_.locationStorage()->selectLocation("A1");
     loop().drain();
     EXPECT_EQ(posted, (std::vector<std::string>{engine::gCloseCalloutNotificationName,
-                                                std::string(engine::gUpdateWeatherPanels) + ":A1",
+                                                std::string(engine::gUpdateWeatherPanels.name) + ":A1",
                                                 engine::gUpdateUserLocationNotificationName}));
     EXPECT_NEAR(map_->region().center.latitude, 38.89, 0.01);
     EXPECT_NEAR(map_->region().center.longitude, -90.18, 1e-6);

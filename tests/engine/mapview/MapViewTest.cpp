@@ -95,7 +95,8 @@ protected:
     }
     void selectLayer() {
         keepSource();
-        platform::NotificationCenter::defaultCenter().post(engine::gTileWasChanged);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, nullptr,
+                                   false);
         loop().drain();
     }
     bool filled() {
@@ -135,9 +136,8 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
 
     // The same layer again: a new overlay in place of the old one, and the loop stops.
     settings_.setIsLoopingPlay(true);
-    platform::Notification on{engine::gSwitchLoopNotificationName};
-    on.object = true;
-    platform::NotificationCenter::defaultCenter().post(on);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
     ASSERT_TRUE(map_->tilesOverlayView()->isLoopingMode());
     selectLayer();
     EXPECT_NE(map_->tileOverlay(), first);
@@ -158,19 +158,16 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
         std::string time;
     };
     std::vector<Shown> shown;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
-            const auto* times = std::any_cast<nlohmann::json>(&note.object);
-            ASSERT_TRUE(times);
-            EXPECT_EQ((*times)["startTime"], "10:00");
-            EXPECT_EQ((*times)["stopTime"], "10:40");
-            shown.push_back({std::chrono::duration<double>(clock_->now()).count(),
-                             (*times)["loopIndex"].get<std::uint32_t>(), (*times)["currentTime"].get<std::string>()});
+    auto token = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
+        [&](const engine::KZJLoopTimes& times) {
+            EXPECT_EQ(times.startTime, "10:00");
+            EXPECT_EQ(times.stopTime, "10:40");
+            shown.push_back({std::chrono::duration<double>(clock_->now()).count(), times.loopIndex, times.currentTime});
         });
     settings_.setIsLoopingPlay(true);
-    platform::Notification on{engine::gSwitchLoopNotificationName};
-    on.object = true;
-    platform::NotificationCenter::defaultCenter().post(on);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
     ASSERT_TRUE(controller);
     ASSERT_GT(controller->tileViewCount(), 0u);
@@ -198,9 +195,8 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
 
     // Stopping removes the tile views and draws tiles through the map again.
     settings_.setIsLoopingPlay(false);
-    platform::Notification off{engine::gSwitchLoopNotificationName};
-    off.object = false;
-    platform::NotificationCenter::defaultCenter().post(off);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, false);
     EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
     EXPECT_EQ(std::count_if(map_->subviews().begin(), map_->subviews().end(),
                             [](const auto& v) { return std::dynamic_pointer_cast<engine::KZJTileView>(v) != nullptr; }),
@@ -213,9 +209,8 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     ASSERT_TRUE(overlay);
     map_->removeFromSuperview();
     settings_.setIsLoopingPlay(true);
-    platform::Notification on{engine::gSwitchLoopNotificationName};
-    on.object = true;
-    platform::NotificationCenter::defaultCenter().post(on);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
     EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
 
     window_->addSubview(map_);
@@ -263,18 +258,16 @@ TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
     for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
 
     // A host stepping through the frames: frame 2 and its times.
-    std::vector<nlohmann::json> posted;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gUpdateTimesOnUI, nullptr,
-        [&](const platform::Notification& note) { posted.push_back(*std::any_cast<nlohmann::json>(&note.object)); });
-    platform::Notification show{engine::gViewShowLoop};
-    show.object = 2;
-    platform::NotificationCenter::defaultCenter().post(show);
+    std::vector<engine::KZJLoopTimes> posted;
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
+                                      [&](const engine::KZJLoopTimes& times) { posted.push_back(times); });
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gViewShowLoop, nullptr, 2);
     loop().drain();
     EXPECT_EQ(view->currentLoopIndex(), 2);
     ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(posted.back()["loopIndex"], 2);
-    EXPECT_EQ(posted.back()["currentTime"], "10:20");
+    EXPECT_EQ(posted.back().loopIndex, 2u);
+    EXPECT_EQ(posted.back().currentTime, "10:20");
 }
 
 TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
@@ -282,14 +275,12 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     ASSERT_TRUE(filled());
     server_.server.stop();  // nothing more downloads
     std::vector<std::uint32_t> frames;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification& note) {
-            frames.push_back((*std::any_cast<nlohmann::json>(&note.object))["loopIndex"].get<std::uint32_t>());
-        });
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
+                                      [&](const engine::KZJLoopTimes& times) { frames.push_back(times.loopIndex); });
     settings_.setIsLoopingPlay(true);
-    platform::Notification on{engine::gSwitchLoopNotificationName};
-    on.object = true;
-    platform::NotificationCenter::defaultCenter().post(on);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
     for (int i = 0; i < 200; ++i) {
         advance(0.05);
@@ -310,12 +301,11 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
                                                                                if (answers++ == 0)
                                                                                    shownBeforeAnswer = shown;
                                                                            });
-    auto frames = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gUpdateTimesOnUI, nullptr, [&](const platform::Notification&) { ++shown; });
+    auto frames = platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI,
+                                                nullptr, [&](const engine::KZJLoopTimes&) { ++shown; });
     settings_.setIsLoopingPlay(true);
-    platform::Notification on{engine::gSwitchLoopNotificationName};
-    on.object = true;
-    platform::NotificationCenter::defaultCenter().post(on);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
     ASSERT_TRUE(controller);
     map_->setIsScreenshotQueried(true);

@@ -92,7 +92,7 @@ TEST_F(TilesDataSourceTest, TimeLabelsAndProvidersThatAreNotReady) {
     EXPECT_EQ(idle->loopsCount(), 0u);
     EXPECT_TRUE(idle->supportsZoomLevel(30));
     provider_->ready = true;
-    platform::NotificationCenter::defaultCenter().post(engine::gDataProviderWasUpdated);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gDataProviderWasUpdated);
     EXPECT_EQ(idle->loopsCount(), 2u);
 }
 

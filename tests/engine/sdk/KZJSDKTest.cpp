@@ -105,8 +105,8 @@ TEST_F(KZJSDKTest, OverlaysAndCategoriesComeFromOneReloadOnTheMainThread) {
     auto provider = KZJDataProvider::sharedDataProvider().tilvex30DataProvider();
     provider->waitUntilUpdatesFinished();
     std::atomic<int> updates{0};
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gDataProviderWasUpdated, nullptr, [&](const platform::Notification&) { ++updates; });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated,
+                                               nullptr, [&] { ++updates; });
     sdk_->requestForOverlaysList();
     sdk_->requestForCategoriesList();
     ASSERT_TRUE(runUntil([&] { return delegate_->overlays && delegate_->categories; }));
@@ -141,7 +141,8 @@ TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
 
     std::vector<std::string> posted;
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto tiles = center.addObserver(gTileWasChanged, nullptr, [&](const auto&) { posted.push_back("tile"); });
+    auto tiles =
+        platform::observeNotification(center, gTileWasChanged, nullptr, [&](bool) { posted.push_back("tile"); });
     auto transparency = center.addObserver(gChangeTileTransparencyNotificationName, nullptr,
                                            [&](const auto&) { posted.push_back("transparency"); });
 

@@ -62,7 +62,7 @@ TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
     EXPECT_EQ(store->getSelectedLocationIdentifier(), "USIL1104");
     EXPECT_EQ(locationBarUpdates, 1);
     EXPECT_EQ(defaults().arrayForKey("DefaultLocationKey"), nlohmann::json::array({"USIL1104"}));
-    EXPECT_EQ(store->getSelectedLocationInfo()->value("Name", ""), "Springfield");
+    EXPECT_EQ(store->getSelectedLocationInfo()->name, "Springfield");
 }
 
 TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
@@ -97,11 +97,65 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     EXPECT_EQ(store->getLocationIdentifierByIndex(1), "B2");
 
     // Replacing an entry keeps its place; deleting the selected one clears the selection.
-    store->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton, again"}}, 0);
+    store->addLocationToList("A1", {.id = "A1", .name = "Alton, again"}, 0);
     EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
     store->deleteLocation(std::string("B2"));
     EXPECT_FALSE(store->isSelectedAnyLocation());
     EXPECT_EQ(defaults().arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"A1"}));
+}
+
+// Saved locations written by earlier versions load into the typed records and are written
+// back unchanged: the named attributes, attributes the engine does not read, and odd values
+// (a number, an empty alias) all survive a load and a save.
+TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnchanged) {
+    defaults().setBool("isNOTVeryFirstRunKey", true);
+    const nlohmann::json stored = {
+        {"USIL1104",
+         {{"Id", "USIL1104"},
+          {"Name", "Springfield"},
+          {"StateAbbr", "IL"},
+          {"CountryName", "United States"},
+          {"Latitude", "39.800000"},
+          {"Longitude", "-89.640000"},
+          {"Alias", "Home"},
+          {"Zip", "62701"},
+          {"TimeZone", "-6"}}},
+        {"CAON0696", {{"Id", "CAON0696"}, {"Name", "Toronto"}, {"CountryName", "Canada"}, {"Alias", ""}}},
+        {"GPSLocationKey", {{"Id", "GPSLocation"}, {"Name", "Here"}, {"Latitude", 39.5}, {"Longitude", -89.25}}},
+    };
+    defaults().setObject("LocationsKeyForUserDefaults", stored);
+    defaults().setObject("SortedLocationsKeyForUserDefaults",
+                         nlohmann::json::array({"GPSLocationKey", "USIL1104", "CAON0696"}));
+    defaults().setString("SelectedLocationKey", "USIL1104");
+
+    KZJSettings settings;
+    auto store = KZJLocationsStorage::create(settings);
+    store->loadFromDefaults(defaults());
+
+    const auto home = store->getLocationInfo(std::string("USIL1104"));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->id, "USIL1104");
+    EXPECT_EQ(home->name, "Springfield");
+    EXPECT_EQ(home->stateAbbr, "IL");
+    EXPECT_EQ(home->countryName, "United States");
+    EXPECT_DOUBLE_EQ(home->latitudeDegrees(), 39.8);
+    EXPECT_DOUBLE_EQ(home->longitudeDegrees(), -89.64);
+    EXPECT_EQ(home->otherAttributes, (nlohmann::json{{"Zip", "62701"}, {"TimeZone", "-6"}}));
+    EXPECT_EQ(store->getLocationAlias("USIL1104"), "Home");
+    EXPECT_FALSE(store->isLocationAliased("CAON0696")) << "an empty alias is no alias";
+    const auto here = store->getLocationInfo(std::string("GPSLocationKey"));
+    ASSERT_TRUE(here);
+    EXPECT_FALSE(here->latitude) << "a number is not a text";
+    EXPECT_DOUBLE_EQ(here->latitudeDegrees(), 39.5) << "but it still reads as the position";
+
+    defaults().removeObjectForKey("LocationsKeyForUserDefaults");
+    store->saveToDefaults(defaults());
+    EXPECT_EQ(defaults().dictionaryForKey("LocationsKeyForUserDefaults"), stored);
+
+    // A record made in code is stored with the same keys a parsed reply has.
+    store->addLocationToList("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .stateAbbr = "IL"});
+    EXPECT_EQ(defaults().dictionaryForKey("LocationsKeyForUserDefaults")["A1"],
+              (nlohmann::json{{"Id", "A1"}, {"Name", "Alton"}, {"Latitude", "38.89"}, {"StateAbbr", "IL"}}));
 }
 
 // "DefaultLocation" 0 of the older format prefers the device's position: the load finds the
@@ -122,8 +176,8 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     ASSERT_TRUE(runUntil([&] { return store->isSelectedGPSLocation(); }));
     EXPECT_EQ(store->getLocationIdentifierByIndex(0), gCurrentGPSName);
     const auto info = *store->getSelectedLocationInfo();
-    EXPECT_EQ(info.value("Name", ""), "Springfield");
-    EXPECT_EQ(info.value("Latitude", ""), "39.800000");
+    EXPECT_EQ(info.name, "Springfield");
+    EXPECT_EQ(info.latitude, "39.800000");
     EXPECT_TRUE(settings.isAuthorizedForLocationServices());
 }
 
@@ -132,7 +186,7 @@ TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
     KZJSettings settings;
     auto& store = *settings.locationStorage();
     EXPECT_EQ(settings.currentCoordinates().latitude, 0);
-    store.addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}, {"Latitude", "38.89"}, {"Longitude", "oops"}});
+    store.addLocationToList("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "oops"});
     store.selectLocation("A1");
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().latitude, 38.89);
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().longitude, 0);
@@ -176,7 +230,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
         chunked = inChunks;
         KZJSettings settings;
         auto store = KZJLocationsStorage::create(settings);
-        store->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}});
+        store->addLocationToList("A1", {.id = "A1", .name = "Alton"});
         store->selectLocation("A1");
         int locationBarUpdates = 0;
         auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -218,12 +272,10 @@ TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread)
         false));
     KZJSettings settings;
     auto store = KZJLocationsStorage::create(settings);
-    std::optional<nlohmann::json> found;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gGeocoderFoundNewLocationNotification, nullptr, [&](const platform::Notification& notification) {
-            const auto* place = std::any_cast<nlohmann::json>(&notification.object);
-            found = place ? *place : nlohmann::json();
-        });
+    std::optional<KZJLocationInfo> found;
+    auto token = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), gGeocoderFoundNewLocationNotification, nullptr,
+        [&](const std::optional<KZJLocationInfo>& place) { found = place.value_or(KZJLocationInfo{}); });
 
     store->startReverseGeocoderForCoordinate(39.80, -89.64);
     ASSERT_TRUE(runUntil([&] {
@@ -244,7 +296,7 @@ TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread)
     }
     changed.notify_all();
     ASSERT_TRUE(runUntil([&] { return found.has_value(); }));
-    EXPECT_EQ(found->value("Name", ""), "Heldville");
+    EXPECT_EQ(found->name, "Heldville");
     ASSERT_TRUE(runUntil([] { return platform::OperationQueue::global().operationCount() == 0; }));
     server.stop();
 }
@@ -268,10 +320,10 @@ TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
         {"\xff\xfe<", false, nullptr},
     };
     for (const auto& c : cases) {
-        store->setJustParsedLocation(nlohmann::json::object());
+        store->setJustParsedLocation({});
         EXPECT_EQ(store->parseLocationData(std::string(c.reply)), c.found) << c.reply;
         if (c.id) {
-            EXPECT_EQ(store->justParsedLocation().value("Id", ""), c.id);
+            EXPECT_EQ(store->justParsedLocation().id.value_or(""), c.id);
         }
     }
     EXPECT_FALSE(store->parseLocationData(std::nullopt));
@@ -297,10 +349,7 @@ protected:
         window_->makeKeyAndVisible();
         store_ = KZJLocationsStorage::create(settings_);
         token_ = store_->getGPSLocation(
-            [this](const platform::Notification& n) {
-                const auto* position = std::any_cast<nlohmann::json>(&n.object);
-                answers_.push_back(position ? *position : nlohmann::json());
-            },
+            [this](const std::optional<platform::location::Coordinate>& position) { answers_.push_back(position); },
             true);
     }
     void TearDown() override {
@@ -330,7 +379,7 @@ protected:
     std::shared_ptr<KZJLocationsStorage> store_;
     std::shared_ptr<platform::location::LocationManager> manager_ = platform::location::LocationManager::create();
     platform::ObserverToken token_;
-    std::vector<nlohmann::json> answers_;
+    std::vector<std::optional<platform::location::Coordinate>> answers_;
 };
 
 // Up to three fixes coarser than a kilometre are waited past, the fourth is taken; the
@@ -344,7 +393,8 @@ TEST_F(GPSRequestTest, CoarseFixesAreTakenOnlyFromTheFourthOn) {
     EXPECT_EQ(count(log, "Warning: Accuracy is LESS that we requested (Kilometer)"), 3);
     update(fix(39.4, 3000));
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.2f);
+    ASSERT_TRUE(answers_[0]);
+    EXPECT_FLOAT_EQ(static_cast<float>(answers_[0]->latitude), 39.2f);
     update(fix(40.0, 10));  // the request has ended
     EXPECT_EQ(answers_.size(), 1u);
 }
@@ -359,7 +409,8 @@ TEST_F(GPSRequestTest, AnAccurateFreshFixAnswersAtOnceAndAnInvalidOneIsIgnored) 
     EXPECT_TRUE(answers_.empty());
     update(fix(39.8, 65));
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.8f);
+    ASSERT_TRUE(answers_[0]);
+    EXPECT_FLOAT_EQ(static_cast<float>(answers_[0]->latitude), 39.8f);
     EXPECT_TRUE(settings_.isShowDirection());
     EXPECT_EQ(headingSwitches, 1);
     advance(20);  // the give-up timer went with the answer
@@ -376,7 +427,8 @@ TEST_F(GPSRequestTest, StaleFixesAreReportedOnlyWhenTheRequestGivesUp) {
     platform::LogCapture log;
     advance(0.2);
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_FLOAT_EQ(answers_[0].value("Latitude", 0.0f), 39.0f);
+    ASSERT_TRUE(answers_[0]);
+    EXPECT_FLOAT_EQ(static_cast<float>(answers_[0]->latitude), 39.0f);
     EXPECT_TRUE(log.contains("Timer expired before we found GPS accuracy. Giving up ..."));
     EXPECT_TRUE(log.contains("Unable to find accurate core location. Using last found location"));
 }
@@ -385,7 +437,7 @@ TEST_F(GPSRequestTest, NoFixIn15SecondsAnswersWithoutAPositionAndHidesTheHeading
     settings_.setIsShowDirection(true);
     advance(15.1);
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_TRUE(answers_[0].is_null());
+    EXPECT_FALSE(answers_[0]);
     EXPECT_FALSE(settings_.isShowDirection());
 }
 
@@ -408,7 +460,7 @@ TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
     store_->requestForGPSLocation(false);
     EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_TRUE(answers_[0].is_null());
+    EXPECT_FALSE(answers_[0]);
 
     struct Case {
         bool savedLocation;
@@ -420,7 +472,7 @@ TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
         {true, "Failed to determine GPS location because Location Services are turned off."},
     };
     for (const auto& c : cases) {
-        if (c.savedLocation) store_->addLocationToList("A1", {{"Id", "A1"}, {"Name", "Alton"}});
+        if (c.savedLocation) store_->addLocationToList("A1", {.id = "A1", .name = "Alton"});
         store_->requestForGPSLocation(true);
         auto alert = platform::ui::AlertView::topAlert();
         ASSERT_TRUE(alert);

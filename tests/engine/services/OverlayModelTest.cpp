@@ -146,11 +146,12 @@ TEST(OverlayModel, TrafficIncidentsLocationAndRadiusRefreshWhenActive) {
     auto incidents = std::make_shared<KZJOverlay>();
     incidents->setOverlayID(17);
     int refreshes = 0;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        "GeoObjectForceRefresh", nullptr, [&](const platform::Notification& note) {
-            EXPECT_EQ(std::any_cast<std::shared_ptr<KZJOverlay>>(note.object), incidents);
-            ++refreshes;
-        });
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gGeoObjectForceRefresh,
+                                      nullptr, [&](const std::shared_ptr<KZJOverlay>& overlay) {
+                                          EXPECT_EQ(overlay, incidents);
+                                          ++refreshes;
+                                      });
     incidents->setRadius(25, true);
     EXPECT_EQ(incidents->parameters().at("radius"), "25.000000");
     EXPECT_EQ(refreshes, 0);  // not active

@@ -22,20 +22,20 @@ TEST_F(ReachabilityTest, LoopbackHostsAreReachable) {
 
 TEST_F(ReachabilityTest, NotifierPostsTheFirstStatusOnceAndStopsCleanly) {
     auto monitor = Reachability::reachabilityWithHostName("127.0.0.1");
-    std::vector<platform::Notification> seen;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        kReachabilityChangedNotification, nullptr, [&](const platform::Notification& n) { seen.push_back(n); });
+    std::vector<std::pair<ReachabilityChange, const void*>> seen;
+    auto token = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), kReachabilityChangedNotification, nullptr,
+        [&](const ReachabilityChange& change, const void* sender) { seen.emplace_back(change, sender); });
 
     EXPECT_FALSE(monitor->startNotifier(0));
     ASSERT_TRUE(monitor->startNotifier(1.0));
     advance(0);
     ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
     EXPECT_TRUE(platform::isMainThread());
-    EXPECT_EQ(seen[0].sender, monitor.get());
-    EXPECT_EQ(seen[0].userInfo.value("status", -1), ReachableViaWiFi);
-    auto object = std::any_cast<std::shared_ptr<Reachability>>(seen[0].object);
-    EXPECT_EQ(object, monitor);
-    EXPECT_EQ(object->currentReachabilityStatus(), ReachableViaWiFi);
+    EXPECT_EQ(seen[0].second, monitor.get());
+    EXPECT_EQ(seen[0].first.status, ReachableViaWiFi);
+    EXPECT_EQ(seen[0].first.monitor, monitor);
+    EXPECT_EQ(seen[0].first.monitor->currentReachabilityStatus(), ReachableViaWiFi);
 
     // Later checks find the same status and stay quiet.
     for (int i = 0; i < 3; ++i) {

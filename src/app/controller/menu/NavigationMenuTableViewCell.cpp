@@ -190,12 +190,9 @@ void NavigationMenuTableViewCell::onFavoriteButtonClick() {
     }
     toggleFavoriteButtonState();
     store.setNewsFeedNeedsRefresh(true);
-    platform::Notification notice;
-    notice.name = notifications::kSideMenuFavoriteButtonClicked;
-    notice.sender = this;
-    notice.userInfo = {{notifications::kKeyIsFavorite, std::to_string(favoriteButtonState_)}};
-    notice.object = menuItem_;
-    platform::NotificationCenter::defaultCenter().post(notice);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               notifications::kSideMenuFavoriteButtonClicked, this,
+                               FavoriteButtonClick{menuItem_, favoriteButtonState_ == 1});
 }
 
 std::string NavigationMenuTableViewCell::boundName() const {

@@ -6,6 +6,7 @@
 
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
@@ -15,6 +16,8 @@
 
 namespace app {
 
+class NavigationMenuTableViewCell;
+
 /// A row of the side menu's two menus: a title of one or more lines, a selection highlight
 /// ending in an arrow (navigation rows whose item has sub-categories) and a favourite
 /// button (such navigation rows and every sub-category row but the whole-category row).
@@ -23,6 +26,12 @@ namespace app {
 class NavigationMenuTableViewCell : public platform::ui::TableViewCell {
 public:
     using MenuItem = std::variant<std::monostate, NavigationItemPtr, SubcategoryItemPtr>;
+    /// What the favourite-button notification carries: the row's item and whether it is a
+    /// favourite now.
+    struct FavoriteButtonClick {
+        MenuItem item;
+        bool isFavorite = false;
+    };
 
     static constexpr const char* kReuseIdentifier = "SideMenuNavigationItemTableViewCell";
     /// The id of the sub-category row that stands for the whole category.
@@ -80,5 +89,11 @@ private:
     std::shared_ptr<platform::ui::Image> favoriteOffImageWhite_, favoriteOnImageWhite_;
     platform::ui::Color selectionColor_ = platform::ui::Color::clear();
 };
+
+namespace notifications {
+/// A side-menu row's favourite button was tapped.
+inline constexpr platform::NotificationKind<NavigationMenuTableViewCell::FavoriteButtonClick>
+    kSideMenuFavoriteButtonClicked{"com.morlun.morlunnews.NotifSideMenuFavoriteButtonClicked"};
+}  // namespace notifications
 
 }  // namespace app

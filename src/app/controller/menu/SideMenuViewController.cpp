@@ -134,9 +134,10 @@ void SideMenuViewController::viewDidLoad() {
     view()->addSubview(searchFieldView_);
     view()->addSubview(searchResultsView_);
 
-    favoriteObserver_ = notifications::observe(
-        notifications::kSideMenuFavoriteButtonClicked,
-        [this](const platform::Notification& notice) { onMenuItemFavoriteButtonClicked(notice); });
+    favoriteObserver_ = notifications::observe(notifications::kSideMenuFavoriteButtonClicked,
+                                               [this](const NavigationMenuTableViewCell::FavoriteButtonClick& click) {
+                                                   onMenuItemFavoriteButtonClicked(click);
+                                               });
     const auto mode = SettingsManager::sharedManager().sideMenuMode();
     setMenuMode(mode, sideMenuSizeUpdateNotificationForMode(mode));
     setupMenu();
@@ -645,10 +646,9 @@ void SideMenuViewController::deselectAllTableRows() {
 
 // Favourites.
 
-void SideMenuViewController::onMenuItemFavoriteButtonClicked(const platform::Notification& notification) {
-    using MenuItem = NavigationMenuTableViewCell::MenuItem;
-    const auto* item = std::any_cast<MenuItem>(&notification.object);
-    if (!item) return;
+void SideMenuViewController::onMenuItemFavoriteButtonClicked(
+    const NavigationMenuTableViewCell::FavoriteButtonClick& click) {
+    const auto* item = &click.item;
     if (const auto* subcategory = std::get_if<SubcategoryItemPtr>(item); subcategory && *subcategory) {
         navigationMenuTableView_->reloadData();
         if (currentlySelectedNavigationMenuIndexPath_)
@@ -656,7 +656,7 @@ void SideMenuViewController::onMenuItemFavoriteButtonClicked(const platform::Not
                                                            platform::ui::TableViewScrollPosition::None);
         SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
     } else if (const auto* navigation = std::get_if<NavigationItemPtr>(item); navigation && *navigation) {
-        const bool favorite = notifications::textValue(notification, notifications::kKeyIsFavorite) == "1";
+        const bool favorite = click.isFavorite;
         const auto& known = SettingsManager::sharedManager().subcategoryItems();
         for (const auto& id : (*navigation)->subcategoryItems().value_or(std::vector<std::string>{})) {
             // Ids the catalogue does not hold are skipped.

@@ -10,6 +10,7 @@
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/menu/MenuType.hpp"
+#include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/model/Article.hpp"
@@ -68,7 +69,7 @@ public:
     static platform::Notification sideMenuSizeUpdateNotificationForMode(std::int32_t mode);
     void showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType);
     void deselectAllTableRows();
-    void onMenuItemFavoriteButtonClicked(const platform::Notification& notification);
+    void onMenuItemFavoriteButtonClicked(const NavigationMenuTableViewCell::FavoriteButtonClick& click);
     /// Empties the search field and the results.
     void clearSearchResults();
     /// Asks the news service for articles matching `text` (trimmed of spaces and tabs).

@@ -135,11 +135,11 @@ void NewsFeedViewController::viewDidLoad() {
     tableView_->registerCellFactory(GeminiAdTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<GeminiAdTableViewCell>(width); });
 
-    pushObserver_ = platform::NotificationCenter::defaultCenter().addObserver(notifications::kPushShowArticle, nullptr,
-                                                                              [weak](const platform::Notification& n) {
-                                                                                  if (auto s = weak.lock())
-                                                                                      s->showArticleNotification(n);
-                                                                              });
+    pushObserver_ =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), notifications::kPushShowArticle,
+                                      nullptr, [weak](const nlohmann::json& payload) {
+                                          if (auto s = weak.lock()) s->showArticleNotification(payload);
+                                      });
 }
 
 Rect NewsFeedViewController::articleTableViewFrame() {
@@ -513,9 +513,7 @@ void NewsFeedViewController::openPendingPushArticle() {
 
 // Opening articles.
 
-void NewsFeedViewController::showArticleNotification(const platform::Notification& notification) {
-    const nlohmann::json* info = std::any_cast<nlohmann::json>(&notification.object);
-    const nlohmann::json& payload = info ? *info : notification.userInfo;
+void NewsFeedViewController::showArticleNotification(const nlohmann::json& payload) {
     auto articleID = platform::json::string(platform::json::at(payload, "article_id"));
     auto subcategoryID = platform::json::string(platform::json::at(payload, "category_id"));
     if (articleID && subcategoryID) showArticleID(*articleID, *subcategoryID);

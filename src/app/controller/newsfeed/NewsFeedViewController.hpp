@@ -99,7 +99,7 @@ public:
     void onArticleTableRefreshControlSelected();
     void onCenterPanelShowComplete(const platform::Notification& notification);
     void onPlaylistClick();
-    void showArticleNotification(const platform::Notification& notification);
+    void showArticleNotification(const nlohmann::json& payload);
     void showArticleID(const std::string& articleID, const std::string& subcategoryID);
     void showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray);
     void updateAdConfiguration();

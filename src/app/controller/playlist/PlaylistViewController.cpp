@@ -99,10 +99,10 @@ void PlaylistViewController::viewDidLoad() {
         observers_.push_back(notifications::observe(name, std::move(callback)));
     };
     add(notifications::kAppDidBecomeActive, [this](const auto&) { clipWithAds_->reattach(); });
-    add(notifications::kTableViewCellMove, [this](const platform::Notification& notice) {
-        const auto* recognizer = std::any_cast<std::shared_ptr<platform::ui::GestureRecognizer>>(&notice.object);
-        longPressGestureRecognized(recognizer ? recognizer->get() : nullptr);
-    });
+    observers_.push_back(notifications::observe(
+        notifications::kTableViewCellMove, [this](const std::shared_ptr<platform::ui::GestureRecognizer>& recognizer) {
+            longPressGestureRecognized(recognizer.get());
+        }));
     add(notifications::kTableViewCellChecked,
         [this](const auto& notice) { tableViewCellCheckedStatusChanged(notice); });
     add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });

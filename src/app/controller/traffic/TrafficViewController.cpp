@@ -242,9 +242,9 @@ void TrafficViewController::viewWillAppear(bool animated) {
         map->addGestureRecognizer(panGestureRecognizer_);
     }
     userLocationObserver_ = notifications::observe(notifications::kDidUpdateUserLocation,
-                                                   [weak](const platform::Notification& notification) {
+                                                   [weak](const platform::location::Coordinate& position) {
                                                        if (auto screen = weak.lock())
-                                                           screen->receiveUserLocation(notification);
+                                                           screen->receiveUserLocation(position);
                                                    });
     // On a first run the engine selects the station's location once its look-up has
     // answered, often while the screen is shown, and its map then jumps to that location at
@@ -497,15 +497,12 @@ void TrafficViewController::zoomToUserLocation() {
     if (engine) engine->setUserTrackingMode(0);
 }
 
-void TrafficViewController::receiveUserLocation(const platform::Notification& notification) {
+void TrafficViewController::receiveUserLocation(const platform::location::Coordinate& position) {
     mapContainerView_->setHidden(false);
     setTransparencyValue(transparencyFromSlider());
-    const auto& location = platform::json::at(notification.userInfo, "userLocation");
-    const auto latitude = platform::json::number(platform::json::at(location, "latitude"));
-    const auto longitude = platform::json::number(platform::json::at(location, "longitude"));
-    if (mapMode_ == kMapModeFollowOnce && latitude && longitude && kzjSDK_) {
-        kzjSDK_->setRegion({*latitude, *longitude, 0, zoomSpan()}, true);
-        setTrafficIncidentsLocation(*latitude, *longitude);
+    if (mapMode_ == kMapModeFollowOnce && kzjSDK_) {
+        kzjSDK_->setRegion({position.latitude, position.longitude, 0, zoomSpan()}, true);
+        setTrafficIncidentsLocation(position.latitude, position.longitude);
     }
     mapMode_ = kMapModeNone;
     if (auto engine = engineMap()) engine->setUserTrackingMode(0);

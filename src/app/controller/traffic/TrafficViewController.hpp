@@ -83,7 +83,7 @@ public:
     void setupOverlays();
     void setTrafficIncidentsLocation(double latitude, double longitude);
     void zoomToUserLocation();
-    void receiveUserLocation(const platform::Notification& notification);
+    void receiveUserLocation(const platform::location::Coordinate& position);
     void didDragMap();
     void cancelFollowMe();
     void setMapMode(std::int32_t mode);

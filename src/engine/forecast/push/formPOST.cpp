@@ -18,11 +18,8 @@ void formPOST::prepareRequest(platform::net::Request& request) {
 }
 
 void formPOST::requestFinishedWithCode(long, const std::string& data) {
-    platform::Notification notification;
-    notification.name = gPostRequestFinishedWithResultNotification;
-    notification.sender = this;
-    notification.object = data;
-    platform::NotificationCenter::defaultCenter().post(notification);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               gPostRequestFinishedWithResultNotification, this, data);
     platform::log("POST data result: " + data);
 }
 

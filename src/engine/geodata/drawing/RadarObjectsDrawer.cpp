@@ -63,9 +63,18 @@ void RadarObjectsDrawer::observeGestures() {
         d.hideVisibleObjects();
     });
     on(gPinchEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.isPinch_ = false; });
-    on(gTileWasChanged, [](RadarObjectsDrawer& d, const auto&) { d.tileWasChanged(); });
-    on(gGeoDataManagerDidRefreshByOverlayNotification,
-       [](RadarObjectsDrawer& d, const platform::Notification& note) { d.geoObjectsWasRefreshed(note); });
+    observers_.push_back(platform::observeNotification(
+        center, gTileWasChanged, nullptr,
+        [weak](bool) {
+            if (auto drawer = weak.lock()) drawer->tileWasChanged();
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
+    observers_.push_back(platform::observeNotification(
+        center, gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
+        [weak](const std::shared_ptr<KZJOverlay>& overlay) {
+            if (auto drawer = weak.lock()) drawer->geoObjectsWasRefreshed(overlay);
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
 }
 
 void RadarObjectsDrawer::setRadarSiteSelector(std::shared_ptr<RadarSiteSelector> selector) {
@@ -194,9 +203,8 @@ void RadarObjectsDrawer::hideVisibleObjects() {
     for (const auto& [key, site] : visibleObjects_) site->getView()->setHidden(true);
 }
 
-void RadarObjectsDrawer::geoObjectsWasRefreshed(const platform::Notification& note) {
-    const auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object);
-    if (!overlay || !*overlay || (*overlay)->getDataType() != kRadarSitesDataType) return;
+void RadarObjectsDrawer::geoObjectsWasRefreshed(const std::shared_ptr<KZJOverlay>& overlay) {
+    if (!overlay || overlay->getDataType() != kRadarSitesDataType) return;
     for (const auto& [key, site] : visibleObjects_) site->deleteView();
     visibleObjects_.clear();
 }

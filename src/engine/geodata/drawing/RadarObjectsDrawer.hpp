@@ -16,6 +16,7 @@ class Timer;
 namespace engine {
 
 class GeoRadarObject;
+class KZJOverlay;
 
 /// Shows the radar sites as icon views over the map (reused from draw to draw, keyed by
 /// position) and answers a tap on an operational site by showing its sweep through the
@@ -72,7 +73,7 @@ private:
     RadarObjectsDrawer() = default;
     void observeGestures();
     void hideVisibleObjects();
-    void geoObjectsWasRefreshed(const platform::Notification& note);
+    void geoObjectsWasRefreshed(const std::shared_ptr<KZJOverlay>& overlay);
     void tileWasChanged();
     void updateVisibleObjects(const GeoObjectList& sites, platform::ui::View& drawerView);
     /// Runs `work` on the main thread with the drawer, when it still exists then.

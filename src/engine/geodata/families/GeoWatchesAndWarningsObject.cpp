@@ -70,10 +70,8 @@ void GeoWatchesAndWarningsObject::parseXMLElement(const GmlElement& element, Geo
     if (element.name() != "WAYS") return;
     fieldRules().readChildren(*this, element, context);
     // The overlay view registers the kind's style with the drawer of this object's class.
-    platform::Notification note{gAddStyleNameNotificationName, this};
-    note.userInfo["styleName"] = styleKey();
-    if (auto self = weak_from_this().lock()) note.object = self;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gAddStyleNameNotificationName, this,
+                               GeoStyleChange{this, styleKey()});
 }
 
 }  // namespace engine

@@ -8,10 +8,9 @@ namespace engine {
 
 namespace {
 
-platform::Notification styleNotification(const char* name, GeoObject& object) {
-    platform::Notification note{name, &object};
-    note.object = object.shared_from_this();
-    return note;
+void postStyleChange(const platform::NotificationKind<GeoStyleChange>& kind, GeoObject& object, std::string styleName) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &object,
+                               GeoStyleChange{&object, std::move(styleName)});
 }
 
 }  // namespace
@@ -19,9 +18,7 @@ platform::Notification styleNotification(const char* name, GeoObject& object) {
 void GeoStyledAreaObjectManager::parseGeoObject(GeoObject& object, const GmlElement& element,
                                                 GeoObjectParsingContext& context) {
     KZJAreaObjectManager::parseGeoObject(object, element, context);
-    auto note = styleNotification(gAddStyleNameNotificationName, object);
-    note.userInfo["styleName"] = styleKeyForObject(object);
-    platform::NotificationCenter::defaultCenter().post(note);
+    postStyleChange(gAddStyleNameNotificationName, object, styleKeyForObject(object));
 }
 
 std::string GeoStyledAreaObjectManager::styleKeyForObject(const GeoObject& object) const {
@@ -30,7 +27,7 @@ std::string GeoStyledAreaObjectManager::styleKeyForObject(const GeoObject& objec
 
 void GeoStyledAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t index) {
     KZJAreaObjectManager::finalizeAreaObject(object, index);
-    platform::NotificationCenter::defaultCenter().post(styleNotification(gReloadStylesNotificationName, object));
+    postStyleChange(gReloadStylesNotificationName, object, {});
 }
 
 void GeoOceanTrackObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, GeoObjectList& array,

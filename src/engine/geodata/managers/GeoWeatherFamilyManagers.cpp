@@ -135,9 +135,8 @@ void GeoWatchesAndWarningsObjectManager::finalizeAreaObject(GeoObject& object, s
     auto* warning = dynamic_cast<GeoWatchesAndWarningsObject*>(&object);
     if (!warning || warning->areaPoints().empty()) return;
     warning->linePoints() = GeoOutlines::watchesAndWarnings(warning->areaPoints());
-    platform::Notification note{gReloadStylesNotificationName, this};
-    if (auto self = warning->weak_from_this().lock()) note.object = self;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gReloadStylesNotificationName, this,
+                               GeoStyleChange{warning, {}});
 }
 
 // ---- Storm cells of the storm-cell feed -----------------------------------------------

@@ -284,9 +284,8 @@ std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigne
 
 void KZJGeoObjectManager::refreshGeoOverlay() {
     declutterGeoObjects();
-    platform::Notification note{gGeoDataManagerDidRefreshByOverlayNotification, this};
-    note.object = overlay_;
-    platform::NotificationCenter::defaultCenter().post(note);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               gGeoDataManagerDidRefreshByOverlayNotification, this, overlay_);
 }
 
 std::optional<std::string> KZJGeoObjectManager::getData() {

@@ -38,12 +38,6 @@ std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) 
     return platform::ui::Point{last[0].get<double>(), last[1].get<double>()};
 }
 
-/// The geo object a style notification carries; null without one.
-const GeoObject* objectOf(const platform::Notification& note) {
-    const auto* object = std::any_cast<std::shared_ptr<GeoObject>>(&note.object);
-    return object ? object->get() : nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<KZJGeoOverlayView> KZJGeoOverlayView::create(platform::ui::Rect frame,
@@ -78,20 +72,20 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
         },
         platform::NotificationCenter::Delivery::MainQueue));
     // Style requests come from the load threads; the styles guard their tables.
-    observers_.push_back(
-        center.addObserver(gAddStyleNameNotificationName, nullptr, [this](const platform::Notification& note) {
-            const auto* object = objectOf(note);
-            auto drawer = object ? drawerOf(*object) : nullptr;
-            if (drawer && drawer->style() && note.userInfo.contains("styleName") &&
-                note.userInfo["styleName"].is_string())
-                drawer->style()->addStyleName(note.userInfo["styleName"].get<std::string>());
-        }));
-    observers_.push_back(
-        center.addObserver(gReloadStylesNotificationName, nullptr, [this](const platform::Notification& note) {
-            const auto* object = objectOf(note);
-            auto drawer = object ? drawerOf(*object) : nullptr;
-            if (drawer && drawer->style()) drawer->style()->reloadStyles();
-        }));
+    observers_.push_back(platform::observeNotification(center, gAddStyleNameNotificationName, nullptr,
+                                                       [this](const GeoStyleChange& change) {
+                                                           auto drawer =
+                                                               change.object ? drawerOf(*change.object) : nullptr;
+                                                           if (drawer && drawer->style())
+                                                               drawer->style()->addStyleName(change.styleName);
+                                                       }));
+    observers_.push_back(platform::observeNotification(center, gReloadStylesNotificationName, nullptr,
+                                                       [this](const GeoStyleChange& change) {
+                                                           auto drawer =
+                                                               change.object ? drawerOf(*change.object) : nullptr;
+                                                           if (drawer && drawer->style())
+                                                               drawer->style()->reloadStyles();
+                                                       }));
     // The gestures are posted by the map's gesture handling on the main thread.
     using Handler = void (KZJGeoOverlayView::*)(const nlohmann::json&);
     const std::pair<const char*, Handler> gestures[] = {

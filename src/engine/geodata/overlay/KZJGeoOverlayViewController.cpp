@@ -12,20 +12,7 @@
 
 namespace engine {
 
-namespace {
-
-std::shared_ptr<KZJOverlay> overlayOf(const platform::Notification& note) {
-    if (auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object)) return *overlay;
-    return nullptr;
-}
-
-bool boolOf(const platform::Notification& note) {
-    if (const bool* value = std::any_cast<bool>(&note.object)) return *value;
-    if (const int* value = std::any_cast<int>(&note.object)) return *value != 0;
-    return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 KZJGeoOverlayViewController::KZJGeoOverlayViewController(KZJSettings& settings,
                                                          KZJGeoOverlaysDataSource::Environment environment)
@@ -61,18 +48,18 @@ void KZJGeoOverlayViewController::viewDidLoad() {
     dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment_);
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto main = platform::NotificationCenter::Delivery::MainQueue;
-    observers_.push_back(center.addObserver(
-        gSwitchLoopNotificationName, nullptr, [this](const platform::Notification& n) { switchLooping(boolOf(n)); },
+    observers_.push_back(platform::observeNotification(
+        center, gSwitchLoopNotificationName, nullptr, [this](bool on) { switchLooping(on); }, main));
+    observers_.push_back(platform::observeNotification(
+        center, gUpdateOverlay, nullptr, [this](const std::shared_ptr<KZJOverlay>& overlay) { updateOverlay(overlay); },
         main));
-    observers_.push_back(center.addObserver(
-        gUpdateOverlay, nullptr, [this](const platform::Notification& n) { updateOverlay(overlayOf(n)); }, main));
     observers_.push_back(center.addObserver(
         gUpdateOverlays, nullptr, [this](const platform::Notification&) { updateOverlays(); }, main));
     observers_.push_back(center.addObserver(
         gUpdateGeoViewNotification, nullptr, [this](const platform::Notification&) { updateGeoView(); }, main));
-    observers_.push_back(center.addObserver(
-        gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
-        [this](const platform::Notification& n) { updateGeoViewForOverlay(overlayOf(n)); }, main));
+    observers_.push_back(platform::observeNotification(
+        center, gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
+        [this](const std::shared_ptr<KZJOverlay>& overlay) { updateGeoViewForOverlay(overlay); }, main));
 }
 
 void KZJGeoOverlayViewController::postRedraw() {

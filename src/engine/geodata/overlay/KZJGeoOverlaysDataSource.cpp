@@ -23,11 +23,6 @@ constexpr std::int32_t kServerDecluttered[] = {1, 14, 20, 23};
 constexpr std::int32_t kServerDeclutteredOnZoom = 27;
 constexpr std::int32_t kLoadsOffline = 8;
 
-std::shared_ptr<KZJOverlay> overlayOfNotification(const platform::Notification& note) {
-    if (auto* overlay = std::any_cast<std::shared_ptr<KZJOverlay>>(&note.object)) return *overlay;
-    return nullptr;
-}
-
 }  // namespace
 
 KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::forContext(
@@ -52,12 +47,13 @@ KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : en
     auto& center = platform::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(gUpdateGeoDataSourceNotification, nullptr,
                                             [this](const platform::Notification&) { updateDataSource(); }));
-    observers_.push_back(center.addObserver(gDataProviderWasUpdated, nullptr,
-                                            [this](const platform::Notification&) { dataProviderWasUpdated(); }));
+    observers_.push_back(
+        platform::observeNotification(center, gDataProviderWasUpdated, nullptr, [this] { dataProviderWasUpdated(); }));
     observers_.push_back(center.addObserver(gMapViewNotificationNameWasRefreshed, nullptr,
                                             [this](const platform::Notification&) { mapViewWasRefreshed(); }));
-    observers_.push_back(center.addObserver(gGeoObjectForceRefresh, nullptr,
-                                            [this](const platform::Notification& note) { forceDataRefresh(note); }));
+    observers_.push_back(platform::observeNotification(
+        center, gGeoObjectForceRefresh, nullptr,
+        [this](const std::shared_ptr<KZJOverlay>& overlay) { forceDataRefresh(overlay); }));
 }
 
 KZJGeoOverlaysDataSource::~KZJGeoOverlaysDataSource() {
@@ -212,8 +208,8 @@ void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
     platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
 }
 
-void KZJGeoOverlaysDataSource::forceDataRefresh(const platform::Notification& notification) {
-    refreshGeoObjectsForOverlay(overlayOfNotification(notification));
+void KZJGeoOverlaysDataSource::forceDataRefresh(const std::shared_ptr<KZJOverlay>& overlay) {
+    refreshGeoObjectsForOverlay(overlay);
 }
 
 }  // namespace engine

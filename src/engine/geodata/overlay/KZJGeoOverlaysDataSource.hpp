@@ -77,7 +77,7 @@ public:
     void updateDataSource();
     void dataProviderWasUpdated();
     void mapViewWasRefreshed();
-    void forceDataRefresh(const platform::Notification& notification);
+    void forceDataRefresh(const std::shared_ptr<KZJOverlay>& overlay);
 
     /// Waits for the queued loads (tests and shutdown).
     void waitUntilAllLoadsAreFinished() { geoOperations_.waitUntilAllOperationsAreFinished(); }

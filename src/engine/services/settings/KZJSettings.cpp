@@ -375,17 +375,7 @@ std::shared_ptr<KZJOverlaysSettings> KZJSettings::overlaysSettings() const {
 KZJSettings::Coordinates KZJSettings::currentCoordinates() const {
     auto info = locationStorage_->getSelectedLocationInfo();
     if (!info) return {};
-    auto read = [&](const char* key) {
-        auto it = info->find(key);
-        if (it == info->end()) return 0.0;
-        if (it->is_number()) return it->get<double>();
-        if (!it->is_string()) return 0.0;
-        const std::string text = it->get<std::string>();
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        return end == text.c_str() || !std::isfinite(value) ? 0.0 : value;
-    };
-    return {read("Latitude"), read("Longitude")};
+    return {info->latitudeDegrees(), info->longitudeDegrees()};
 }
 
 float KZJSettings::tilvexVersion() const {

@@ -203,14 +203,11 @@ TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
 TEST_F(TrafficScreenTest, TheFirstUserLocationMovesTheMapOnce) {
     show();
     EXPECT_EQ(screen_->mapMode(), TrafficViewController::kMapModeFollowOnce);
-    platform::NotificationCenter::defaultCenter().post(
-        app::notifications::kDidUpdateUserLocation, nullptr,
-        {{"userLocation", {{"latitude", 39.78}, {"longitude", -89.65}}}});
+    app::notifications::postDidUpdateUserLocation(nullptr, {39.78, -89.65});
     EXPECT_FALSE(screen_->mapContainerView()->isHidden());
     EXPECT_EQ(screen_->mapMode(), TrafficViewController::kMapModeNone);
     EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.78, -89.65));
-    platform::NotificationCenter::defaultCenter().post(app::notifications::kDidUpdateUserLocation, nullptr,
-                                                       {{"userLocation", {{"latitude", 40.5}, {"longitude", -89.0}}}});
+    app::notifications::postDidUpdateUserLocation(nullptr, {40.5, -89.0});
     EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.78, -89.65)) << "only the first fix";
 }
 
