@@ -282,8 +282,9 @@ TEST_F(TileServiceTest, RepollsCapabilityOnTheClockAndStopsWhenInactive) {
 TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapability) {
     settingsBody_ = "{ not json";
     std::optional<std::string> message;
-    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError,
-                                               nullptr, [&](const KZJTileServiceError& report) { message = report.message; });
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError, nullptr,
+                                      [&](const KZJTileServiceError& report) { message = report.message; });
     platform::LogCapture log;
     auto provider = startProvider();
     EXPECT_EQ(message, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");
@@ -393,8 +394,9 @@ TEST_F(TileServiceTest, AReloadReturnsAtOnceWhileTheServiceTricklesItsSettings) 
 
 TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
     std::optional<std::string> message;
-    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError,
-                                               nullptr, [&](const KZJTileServiceError& report) { message = report.message; });
+    auto token =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError, nullptr,
+                                      [&](const KZJTileServiceError& report) { message = report.message; });
     engine_test::AlertAnswers answers({"Quit"});  // would answer a network alert, were one shown
     for (int status : {401, 403, 404, 500}) {
         settingsStatus_ = status;

@@ -72,20 +72,16 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
         },
         platform::NotificationCenter::Delivery::MainQueue));
     // Style requests come from the load threads; the styles guard their tables.
-    observers_.push_back(platform::observeNotification(center, gAddStyleNameNotificationName, nullptr,
-                                                       [this](const GeoStyleChange& change) {
-                                                           auto drawer =
-                                                               change.object ? drawerOf(*change.object) : nullptr;
-                                                           if (drawer && drawer->style())
-                                                               drawer->style()->addStyleName(change.styleName);
-                                                       }));
-    observers_.push_back(platform::observeNotification(center, gReloadStylesNotificationName, nullptr,
-                                                       [this](const GeoStyleChange& change) {
-                                                           auto drawer =
-                                                               change.object ? drawerOf(*change.object) : nullptr;
-                                                           if (drawer && drawer->style())
-                                                               drawer->style()->reloadStyles();
-                                                       }));
+    observers_.push_back(platform::observeNotification(
+        center, gAddStyleNameNotificationName, nullptr, [this](const GeoStyleChange& change) {
+            auto drawer = change.object ? drawerOf(*change.object) : nullptr;
+            if (drawer && drawer->style()) drawer->style()->addStyleName(change.styleName);
+        }));
+    observers_.push_back(platform::observeNotification(
+        center, gReloadStylesNotificationName, nullptr, [this](const GeoStyleChange& change) {
+            auto drawer = change.object ? drawerOf(*change.object) : nullptr;
+            if (drawer && drawer->style()) drawer->style()->reloadStyles();
+        }));
     // The gestures are posted by the map's gesture handling on the main thread.
     using Handler = void (KZJGeoOverlayView::*)(const nlohmann::json&);
     const std::pair<const char*, Handler> gestures[] = {
