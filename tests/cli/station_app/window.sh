@@ -20,13 +20,15 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 script="$work/script.txt"
 # The second dump waits for the menu rather than a fixed time: on a loaded machine the click
 # can take seconds to arrive and the menu to open.
-printf '%s\n' 'wait-for "My News Feed" 20' 'wait 1' 'dump' 'wait-for "Recommended Apps" 30' 'dump' >"$script"
+printf '%s\n' 'wait-for "My News Feed" 90' 'wait 1' 'dump' 'wait-for "Recommended Apps" 30' 'dump' >"$script"
 "$app" --window --screen 375x667@1 --data-dir "$work/data" \
   --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
 pid=$!
 
+# A sanitized build starting its web process on a loaded machine can take tens of seconds to
+# show its window: every wait below is for a condition, with a bound far above a normal run.
 id=""
-for _ in $(seq 100); do
+for _ in $(seq 900); do
   id="$(xdotool search --name "Station News" 2>/dev/null | head -n1 || true)"
   [[ -n "$id" ]] && break
   sleep 0.1
@@ -34,7 +36,7 @@ done
 [[ -n "$id" ]] || { echo "no window appeared"; cat "$work/log.txt"; exit 1; }
 
 # After the first dump (the front page), click the menu button at the bar's left end.
-for _ in $(seq 200); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 900); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 1.5
 # A click that arrives while the loaded machine is still busy with the first frames can be
 # lost; it is repeated while the menu has not shown (a second click on an open menu would
@@ -43,11 +45,11 @@ for _ in 1 2 3; do
   xdotool mousemove --window "$id" 22 42 click 1
   for _ in $(seq 80); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break 2; sleep 0.1; done
 done
-for _ in $(seq 100); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
+for _ in $(seq 300); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
 # The script has ended: the window stays until it is closed.
 # Xvfb runs no window manager to offer a close button, so the window is closed by its key.
 xdotool windowfocus --sync "$id" key ctrl+q
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "closing the window did not quit the app"
   kill "$pid"

@@ -29,7 +29,7 @@ namespace {
 using namespace engine;
 using Coordinate = platform::map::LocationCoordinate2D;
 
-std::string fixture(const std::string& name) {
+std::string aviationFixture(const std::string& name) {
     std::ifstream file(testing_support::fixturePath("engine/geodata/aviation/" + name), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
@@ -47,7 +47,7 @@ std::shared_ptr<KZJOverlay> overlayOfType(std::int32_t type) {
 template <typename Object>
 std::vector<std::shared_ptr<Object>> read(std::int32_t type, const std::string& name) {
     auto manager = geoFamilyForDataType(type)->create(overlayOfType(type));
-    manager->parseData(fixture(name));
+    manager->parseData(aviationFixture(name));
     manager->finalizeData();
     std::vector<std::shared_ptr<Object>> objects;
     for (const auto& object : manager->geoObjects()) {
@@ -452,7 +452,7 @@ TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
                  {23, "strikes.gml"},
                  {24, "ocean_tracks.gml"}};
     for (const auto& c : cases) {
-        const std::string good = fixture(c.fixture);
+        const std::string good = aviationFixture(c.fixture);
         auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
         manager->parseData(good);
         manager->finalizeData();
