@@ -13,7 +13,7 @@ namespace {
 
 using ForecastPanelTest = forecast_test::ForecastTest;
 
-std::string forecastFixture(const char* name) {
+std::string panelFixture(const char* name) {
     return testing_support::readFile(testing_support::fixturePath(std::string("engine/forecast/") + name));
 }
 
@@ -21,8 +21,8 @@ std::string forecastFixture(const char* name) {
 std::shared_ptr<engine::KZJForecastPanel> panel() {
     engine::KZJDailyDataSource daily;
     engine::KZJHourlyDataSource hourly;
-    EXPECT_TRUE(daily.parseData(forecastFixture("daily.xml")));
-    EXPECT_TRUE(hourly.parseData(forecastFixture("hourly.xml")));
+    EXPECT_TRUE(daily.parseData(panelFixture("daily.xml")));
+    EXPECT_TRUE(hourly.parseData(panelFixture("hourly.xml")));
     auto view = std::make_shared<engine::KZJForecastPanel>(platform::ui::Rect{0, 0, 360, 420});
     view->setForecasts(daily.currentForecast(), daily.forecastsArray(), hourly.forecastsArray());
     return view;
