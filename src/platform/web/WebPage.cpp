@@ -20,6 +20,10 @@ struct WebPage::Impl {
 
 namespace {
 
+// How often, and how far apart, a snapshot smaller than the view is asked again.
+constexpr int kSnapshotRetries = 60;
+constexpr guint kSnapshotRetryMs = 30;
+
 constexpr const char* kVisibleTextScript = "(document.body ? document.body.innerText : '').trim()";
 
 // What an asynchronous engine call carries back: the page, if it still exists, and what to
@@ -298,13 +302,36 @@ void WebPage::finishRefresh() {
 void WebPage::refresh() {
     refreshesPending_ += 2;
     readVisibleText();
-    auto* p = pending(impl_, [](WebPage& page, GAsyncResult* result) {
+    requestSnapshot(kSnapshotRetries);
+}
+
+// The view can have its new size before the web process has laid the page out at it; a
+// snapshot taken in between is the old, smaller picture. It is asked again, a little later,
+// until it covers the view, and only then told: a bounded number of times, so a view the
+// toolkit never grows still gets its snapshot.
+void WebPage::requestSnapshot(int retriesLeft) {
+    auto* p = pending(impl_, [retriesLeft](WebPage& page, GAsyncResult* result) {
         GError* error = nullptr;
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(page.impl_->view, result, &error);
         if (error) g_error_free(error);
+        bool stale = surface && (cairo_image_surface_get_width(surface) < page.pixelWidth() ||
+                                 cairo_image_surface_get_height(surface) < page.pixelHeight());
         if (surface) {
             if (page.snapshot_) cairo_surface_destroy(page.snapshot_);
             page.snapshot_ = surface;
+        }
+        if (stale && retriesLeft > 0) {
+            auto* again = new std::pair<std::weak_ptr<Impl>, int>(page.impl_, retriesLeft - 1);
+            g_timeout_add_full(
+                G_PRIORITY_DEFAULT, kSnapshotRetryMs,
+                [](gpointer data) -> gboolean {
+                    auto* a = static_cast<std::pair<std::weak_ptr<Impl>, int>*>(data);
+                    auto impl = a->first.lock();
+                    if (impl && impl->owner) impl->owner->requestSnapshot(a->second);
+                    return G_SOURCE_REMOVE;
+                },
+                again, [](gpointer data) { delete static_cast<std::pair<std::weak_ptr<Impl>, int>*>(data); });
+            return;
         }
         page.finishRefresh();
     });

@@ -112,6 +112,7 @@ private:
     WebPage() = default;
     void finishLoad();
     void readVisibleText();
+    void requestSnapshot(int retriesLeft);
     void finishRefresh();
 
     std::shared_ptr<Impl> impl_;
