@@ -287,9 +287,17 @@ TEST_F(VideoViewControllerTest, AdsThatFailInEitherRollStillPlayTheClipAndThenCl
         EXPECT_EQ(dismissedCount_, 1);
         EXPECT_FALSE(platform::ui::AlertView::topAlert());
     }
+    // Error addresses are called without waiting for their answers: the screen can be gone
+    // before the post-roll's call has reached the server.
     std::multiset<std::pair<std::string, std::string>> errors;
-    for (const auto& hit : tracked())
-        if (hit["event"] == "error") errors.emplace(hit["unit"], hit.value("code", ""));
+    runUntil(
+        [&] {
+            errors.clear();
+            for (const auto& hit : tracked())
+                if (hit["event"] == "error") errors.emplace(hit["unit"], hit.value("code", ""));
+            return errors.size() >= 2;
+        },
+        30);
     EXPECT_EQ(errors, (std::multiset<std::pair<std::string, std::string>>{{"/station/badmedia-preroll", "405"},
                                                                           {"/station/badmedia-postroll", "405"}}));
 }
