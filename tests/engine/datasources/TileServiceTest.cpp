@@ -370,8 +370,10 @@ TEST_F(TileServiceTest, DocumentsOfAMillionLayersAreRefusedInBoundedMemoryAndThe
     std::printf("a million layers: resident grew %lld MB\n", grown >> 20);
     RecordProperty("resident_growth_mb_million_layers", std::to_string(grown >> 20));
     EXPECT_LT(grown, 300LL << 20);
-    EXPECT_TRUE(log.contains("settings.json lists more than 5000 entries: the layers read before are kept"));
-    EXPECT_TRUE(log.contains("capability.json lists more than 5000 entries: the layers read before are kept"));
+    std::string said;
+    for (const auto& line : log.lines()) said += line.substr(0, 200) + "\n";
+    EXPECT_TRUE(log.contains("settings.json lists more than 5000 entries: the layers read before are kept")) << said;
+    EXPECT_TRUE(log.contains("capability.json lists more than 5000 entries: the layers read before are kept")) << said;
     EXPECT_EQ(provider->versionsForLayer("radar"), before);
 }
 
