@@ -104,7 +104,8 @@ void BM_GmlPolygonsToGeoObjects(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * polygons().size()));
 }
-BENCHMARK(BM_GmlPolygonsToGeoObjects)->Unit(benchmark::kMillisecond);
+// Its lists are read on several threads: the CPU time is the whole process's.
+BENCHMARK(BM_GmlPolygonsToGeoObjects)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void XMLCALL startElement(void* data, const XML_Char*, const XML_Char**) {
     ++*static_cast<std::size_t*>(data);
@@ -138,7 +139,7 @@ BENCHMARK(BM_BareExpatGmlPoints)->Unit(benchmark::kMillisecond);
 void BM_BareExpatGmlPolygons(benchmark::State& state) {
     bareExpat(state, polygons());
 }
-BENCHMARK(BM_BareExpatGmlPolygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareExpatGmlPolygons)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_Declutter100kPoints(benchmark::State& state) {
     std::mt19937 random(3);

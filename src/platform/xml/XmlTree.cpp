@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform::xml {
@@ -68,6 +70,12 @@ bool declaredUtf8(std::string_view bytes) {
     return encoding == "utf-8" || encoding == "utf8";
 }
 
+// Bytes that are all UTF-8, and no zero byte among them: the tree's parser takes a zero byte
+// for the end of the text, where the event reader refuses it.
+bool plainUtf8(std::string_view bytes) {
+    return simdjson::validate_utf8(bytes.data(), bytes.size()) && !std::memchr(bytes.data(), '\0', bytes.size());
+}
+
 // As a fragment, the parser keeps text beside the root as text instead of skipping it, so the
 // check of the top level sees it.
 constexpr unsigned kOptions = pugi::parse_fragment | pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
@@ -82,18 +90,33 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes) {
     fault_ = Fault::None;
     faultOffset_ = -1;
     faultText_.clear();
-    // The tree's parser takes a zero byte for the end of the text, where the event reader
-    // refuses it.
-    if (!declaredUtf8(bytes) || !simdjson::validate_utf8(bytes.data(), bytes.size()) ||
-        std::memchr(bytes.data(), '\0', bytes.size())) {
+    // A large document's bytes are checked on a thread of their own while the library parses
+    // them (it reads any bytes safely); a tree of bytes that fail the check is dropped.
+    const auto notUtf8 = [this] {
+        document_.reset();
         fault_ = Fault::NotUtf8;
         faultText_ = "a document that is no UTF-8";
         return fault_;
+    };
+    if (!declaredUtf8(bytes)) return notUtf8();
+    bool checkedUtf8 = false;
+    std::thread checker;
+    if (bytes.size() >= kConcurrentCheckBytes) {
+        try {
+            checker = std::thread([&checkedUtf8, bytes] { checkedUtf8 = plainUtf8(bytes); });
+        } catch (const std::system_error&) {
+            // Checked here, before the parse.
+        }
     }
+    if (!checker.joinable() && !plainUtf8(bytes)) return notUtf8();
     pugi::xml_parse_result result;
     {
         TreeBudget budget(bytes.size() * (limits_.bytesPerDocumentByte + 1) + limits_.allowanceBytes);
         result = document_.load_buffer(bytes.data(), bytes.size(), kOptions, pugi::encoding_utf8);
+    }
+    if (checker.joinable()) {
+        checker.join();
+        if (!checkedUtf8) return notUtf8();
     }
     for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling())
         if (node.type() == pugi::node_element) {

@@ -32,6 +32,8 @@ public:
         NotUtf8,    ///< not UTF-8, or another encoding declared
         TooLarge,   ///< the tree would pass its memory bound
     };
+    /// From this size on, the check that the bytes are UTF-8 runs beside the parse.
+    static constexpr std::size_t kConcurrentCheckBytes = std::size_t{4} << 20;
     struct Limits {
         std::size_t bytesPerDocumentByte = 8;
         std::size_t allowanceBytes = std::size_t{1} << 20;

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
+#include "platform/xml/XmlTree.hpp"
+#include "support/MainLoopTest.hpp"
 
 namespace {
 
@@ -249,6 +252,77 @@ TEST(GmlCoordinatesTest, ListValuesReadAsTheGeneralReaderReadsThem) {
         EXPECT_EQ(bitsOf(read[i].first), bitsOf(expected[i].first)) << values[2 * i + 1];
         EXPECT_EQ(bitsOf(read[i].second), bitsOf(expected[i].second)) << values[2 * i];
     }
+}
+
+// The lists in the usual layout of a document parsed on its own, in document order: each
+// one's whole text split as `verticesOfText` splits it.
+std::vector<std::vector<std::pair<float, float>>> listsOfTree(pugi::xml_node root) {
+    std::vector<std::vector<std::pair<float, float>>> lists;
+    for (pugi::xml_node member = root.child("gml:featureMember"); member;
+         member = member.next_sibling("gml:featureMember")) {
+        std::vector<pugi::xml_node> pending{member};
+        while (!pending.empty()) {
+            const pugi::xml_node node = pending.back();
+            pending.pop_back();
+            for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+                if (child.type() == pugi::node_element) pending.push_back(child);
+            const std::string_view ts = node.attribute("ts").value();
+            if (std::string_view(node.name()) != "gml:coordinates" ||
+                std::string_view(node.attribute("cs").value()) != "," || !(ts.empty() || ts == " "))
+                continue;
+            std::string text;
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+            lists.push_back(verticesOfText(text));
+        }
+    }
+    return lists;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> bitsOfVertices(const std::vector<std::pair<float, float>>& list) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bits;
+    for (const auto& [latitude, longitude] : list) bits.emplace_back(bitsOf(latitude), bitsOf(longitude));
+    return bits;
+}
+
+// Every list the demo serves and the tests and fuzzing seed with reads, to the bit, as the
+// general reader reads its text.
+TEST(GmlCoordinatesTest, ShippedDocumentsListsReadAsTheGeneralReaderReadsThem) {
+    using testing_support::sourcePath;
+    std::size_t lists = 0;
+    for (const char* folder : {"demo/tilesvc/features", "tests/fixtures/engine/geodata", "fuzz/corpus"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sourcePath(folder))) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".gml" && extension != ".xml")) continue;
+            const std::string bytes = testing_support::readFile(entry.path());
+            platform::xml::XmlTree tree(platform::xml::XmlTree::Limits{16, 1u << 20});
+            if (tree.parse(bytes) != platform::xml::XmlTree::Fault::None) continue;
+            const auto expected = listsOfTree(tree.root());
+            std::vector<std::vector<std::pair<float, float>>> read;
+            GmlReader reader("test");
+            reader.read(
+                bytes, [](std::string_view) { return true; },
+                [&](const GmlElement& member) {
+                    std::vector<const GmlElement*> pending{&member};
+                    while (!pending.empty()) {
+                        const GmlElement* element = pending.back();
+                        pending.pop_back();
+                        std::vector<const GmlElement*> children;
+                        for (const GmlElement& child : engine::children(*element)) children.push_back(&child);
+                        pending.insert(pending.end(), children.rbegin(), children.rend());
+                        if (const auto* vertices = element->vertices()) {
+                            auto& list = read.emplace_back();
+                            for (const GmlVertex& v : *vertices) list.emplace_back(v.latitude, v.longitude);
+                        }
+                    }
+                });
+            ASSERT_EQ(read.size(), expected.size()) << entry.path();
+            for (std::size_t i = 0; i < read.size(); ++i)
+                EXPECT_EQ(bitsOfVertices(read[i]), bitsOfVertices(expected[i])) << entry.path() << " list " << i;
+            lists += read.size();
+        }
+    }
+    EXPECT_GT(lists, 100u);
 }
 
 }  // namespace

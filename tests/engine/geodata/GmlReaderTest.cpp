@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +16,14 @@ using namespace engine;
 using testing_support::readFile;
 using testing_support::sourcePath;
 
-// A member as its reader handed it over: names, attributes, texts and read vertices, in
-// document order. The tree keeps no white space alone between tags.
+std::string bitsOf(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(value));
+    return text;
+}
+
+// A member as its reader handed it over: names, attributes, texts and read vertices (to the
+// bit), in document order. The tree keeps no white space alone between tags.
 void describe(const GmlElement& element, std::string& out) {
     out += "<" + element.name();
     for (const auto* key : {"cs", "ts", "decimal", "gml:id", "srsName"})
@@ -22,8 +31,7 @@ void describe(const GmlElement& element, std::string& out) {
     out += ">";
     if (element.text().find_first_not_of(" \t\r\n") != std::string::npos) out += element.text();
     if (const auto* vertices = element.vertices())
-        for (const GmlVertex& v : *vertices)
-            out += std::to_string(v.latitude) + "," + std::to_string(v.longitude) + ";";
+        for (const GmlVertex& v : *vertices) out += bitsOf(v.latitude) + "," + bitsOf(v.longitude) + ";";
     for (const GmlElement& child : children(element)) describe(child, out);
     out += "</>";
 }
@@ -68,6 +76,49 @@ TEST(GmlReaderTest, TreeReadingMatchesStreamedReading) {
         }
     }
     EXPECT_GT(documents, 20);
+}
+
+// A large document's lists are read on several threads before its members are handed over:
+// every kind of list, wherever it falls, reads as the streaming reader reads it.
+TEST(GmlReaderTest, LargeDocumentsReadAsTheStreamingReaderReadsThem) {
+    const std::string lists[] = {
+        R"(<gml:coordinates cs="," ts=" ">-99.123456,30.5 -98.5,31.25 1e5,x +2,-.5 7,8,9 ,, 5.,.5 </gml:coordinates>)",
+        R"(<gml:coordinates cs=",">-0,0 16777217,0.100000001490116119384765625 12345678901234567890,1</gml:coordinates>)",
+        R"(<gml:coordinates cs=" " ts=";">1.5 2.5;3 4 99</gml:coordinates>)",
+        R"(<gml:coordinates cs=",">1,2 3&#44;4 5,<![CDATA[6 7]]>,8</gml:coordinates>)",
+        R"(<gml:coordinates cs=","><!-- a note -->1,2 3,4</gml:coordinates>)",
+        R"(<gml:coordinates cs=","/>)",
+        R"(<gml:coordinates>1,2 3,4</gml:coordinates>)",
+    };
+    std::string document = "<gml:collection><other>skipped 1,2</other>";
+    for (int member = 0; document.size() < GmlReader::kParallelListsDocumentBytes + (1u << 20); ++member) {
+        document += "<gml:featureMember><AREA><NAME>area " + std::to_string(member) + "</NAME><gml:polygonProperty>";
+        // Most lists are long runs of plain tuples, the odd ones among them.
+        document += R"(<gml:coordinates cs="," ts=" ">)";
+        for (int v = 0; v < 300 + member % 7; ++v)
+            document += std::to_string(-100 + (member * 31 + v) % 200) + "." + std::to_string(v * 7919 % 1000000) +
+                        "," + std::to_string(member % 90) + "." + std::to_string(v % 13) + " ";
+        document += "</gml:coordinates>" + lists[member % std::size(lists)] + "</gml:polygonProperty></AREA>";
+        document += "</gml:featureMember>";
+    }
+    document += "</gml:collection>";
+    for (const std::size_t length : {document.size(), document.size() / 2}) {
+        const std::string_view bytes(document.data(), length);
+        const Reading streamed = readWith(false, bytes);
+        const Reading tree = readWith(true, bytes);
+        EXPECT_EQ(tree.outcome, streamed.outcome) << "at " << length;
+        ASSERT_EQ(tree.members.size(), streamed.members.size()) << "at " << length;
+        for (std::size_t i = 0; i < tree.members.size(); ++i) ASSERT_EQ(tree.members[i], streamed.members[i]) << i;
+    }
+    // The same reader reads a small document afterwards as it reads it alone.
+    GmlReader reader("test");
+    std::vector<std::string> members;
+    const auto collect = [&](const GmlElement& member) { describe(member, members.emplace_back()); };
+    const auto any = [](std::string_view) { return true; };
+    ASSERT_EQ(reader.read(document, any, [](const GmlElement&) {}), GmlReader::Outcome::Read);
+    const std::string small = "<collection><gml:featureMember>" + lists[0] + "</gml:featureMember></collection>";
+    ASSERT_EQ(reader.read(small, any, collect), GmlReader::Outcome::Read);
+    EXPECT_EQ(members, readWith(false, small).members);
 }
 
 // The tree reader keeps the streaming reader's rules (one root, nothing beside it), leaves

@@ -75,6 +75,10 @@ TEST(XmlTreeTest, FaultsAndWhatIsDeliveredBeforeThem) {
     std::string emptyTags = "<r>";
     while (emptyTags.size() < 100000) emptyTags += "<x/>";
     emptyTags += "</r>";
+    // Large documents have their bytes checked beside the parse: the same faults, wherever
+    // the wrong byte lies.
+    const std::string largeText(XmlTree::kConcurrentCheckBytes, 'a');
+    const std::string large = "<r>" + largeText + "</r>";
     struct Case {
         std::string document;
         XmlTree::Fault fault;
@@ -96,6 +100,12 @@ TEST(XmlTreeTest, FaultsAndWhatIsDeliveredBeforeThem) {
          {"start r", "text \xC3\xA9", "end r"}},
         {"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", XmlTree::Fault::Malformed, {}},
         {emptyTags, XmlTree::Fault::TooLarge, {}},
+        {large, XmlTree::Fault::None, {"start r", "text " + largeText, "end r"}},
+        {"<r>" + largeText + "\xFF</r>", XmlTree::Fault::NotUtf8, {}},
+        {"<r>\xC3" + largeText + "</r>", XmlTree::Fault::NotUtf8, {}},
+        {"<r>" + largeText + std::string("\0</r>", 5), XmlTree::Fault::NotUtf8, {}},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + large, XmlTree::Fault::NotUtf8, {}},
+        {large + "<r/>", XmlTree::Fault::Malformed, {}},
     };
     for (const auto& c : cases) {
         XmlTree tree(XmlTree::Limits{8, 64 * 1024});

@@ -164,7 +164,69 @@ const char* readShortValue(const char* p, const char* end, bool& read, float& nu
 }
 #endif
 
+// The plain decimal [p, p + length) whose end is known (a separator found ahead): a sign
+// only first, at most eight digits either side of one point, some digits. Answers false for
+// anything else, which the caller reads otherwise. At least sixteen bytes can be read at `p`.
+inline bool readKnownDecimal(const char* p, std::ptrdiff_t length, const char* end, float& out) {
+    const bool negative = *p == '-';
+    p += negative;
+    length -= negative;
+    const std::uint64_t wholeWord = loadWord(p, end);
+    const int whole = leadingDigits(wholeWord);
+    int decimals = 0;
+    std::uint64_t fraction = 0;
+    if (whole != length) {
+        decimals = static_cast<int>(length) - whole - 1;
+        if (p[whole] != '.' || decimals > 8) return false;
+        if (decimals > 0) {
+            const std::uint64_t fractionWord = loadWord(p + whole + 1, end);
+            if (leadingDigits(fractionWord) < decimals) return false;
+            fraction = digitsValue(fractionWord, decimals);
+        }
+    }
+    if (whole + decimals == 0 || length > 17) return false;
+    const std::uint64_t mantissa =
+        (whole ? digitsValue(wholeWord, whole) : 0) * kIntegerPowersOfTen[decimals] + fraction;
+    return decimalToFloat(mantissa, whole + decimals, decimals, negative, out);
+}
+
 #if defined(__SSE2__)
+// The plain decimal that ends at the separator `valueEnd`, when at most sixteen bytes long
+// (the sixteen bytes before `valueEnd` can be read): false for any other form. The bytes are
+// loaded so that the value ends with them; the whole digits move up one place over the
+// point, which lines every digit up with its power of ten, and all of them are converted at
+// once.
+inline bool readAlignedDecimal(const char* valueStart, const char* valueEnd, float& out) {
+    const std::ptrdiff_t length = valueEnd - valueStart;
+    if (length > 16 || length < 1) return false;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(valueEnd - 16));
+    const auto mask = [](__m128i matches) { return static_cast<unsigned>(_mm_movemask_epi8(matches)); };
+    const unsigned field = (0xFFFFu << (16 - length)) & 0xFFFFu;
+    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)) & field;
+    const unsigned point = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))) & field;
+    const bool negative = *valueStart == '-';
+    const unsigned sign = negative ? 1u << (16 - length) : 0u;
+    // A sign only first, a point at most once, digits everywhere else, and some digits.
+    if (digits == 0 || (field & ~digits) != (point | sign) || (point & (point - 1)) != 0) return false;
+    const int decimals = point ? 15 - std::countr_zero(point) : 0;
+    const int count = std::popcount(digits);
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // Up to the point (or nowhere without one) each byte takes its lower neighbour's digit.
+    const __m128i moves = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(point ? 16 - decimals : 0)));
+    __m128i lined = _mm_or_si128(_mm_and_si128(moves, _mm_slli_si128(values, 1)), _mm_andnot_si128(moves, values));
+    lined = _mm_and_si128(lined, _mm_cmpgt_epi8(places, _mm_set1_epi8(static_cast<char>(15 - count))));
+    // Pairs, fours and eights of digits, each in text order (the lower byte the higher digit).
+    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(lined, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                        _mm_srli_epi16(lined, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return decimalToFloat(std::uint64_t{high} * 100000000 + low, count, decimals, negative, out);
+}
+
 // The bytes of the 64 at `p` that equal `c`, one bit each from the lowest.
 inline std::uint64_t matches64(const char* p, char c) {
     const __m128i wanted = _mm_set1_epi8(c);
@@ -303,9 +365,11 @@ void GmlElement::appendText(std::string_view text) {
 // the same results.
 const char* GmlElement::readPlainTuples(const char* p, const char* const end) {
 #if defined(__SSE2__)
-    // Values are read sixteen bytes at a time from their start, so the last block stops
-    // short of the text's end.
+    // A value is read from the sixteen bytes that end at its separator; the first ones of
+    // the text, with fewer bytes before them, from the eight-byte words at their start and
+    // at their point, so the last block stops short of the text's end.
     constexpr std::ptrdiff_t kBlock = 64, kReadAhead = 16;
+    const char* const begin = p;
     const char* valueStart = p;
     float longitude = longitude_;
     std::uint8_t value = value_;
@@ -319,9 +383,11 @@ const char* GmlElement::readPlainTuples(const char* p, const char* const end) {
             // A tuple of exactly two values: a value separator after the first, a tuple
             // separator after the second.
             if (tupleEnds != (value == 1)) goto done;
-            bool read = false;
             float number = 0;
-            if (readShortValue(valueStart, end, read, number) != block + at || !read) goto done;
+            const bool aligned = block + at - begin >= kReadAhead;
+            if (!(aligned ? readAlignedDecimal(valueStart, block + at, number)
+                          : readKnownDecimal(valueStart, block + at - valueStart, end, number)))
+                goto done;
             if (value == 0) {
                 longitude = number;
                 value = 1;

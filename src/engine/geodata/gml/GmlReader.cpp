@@ -1,5 +1,11 @@
 #include "engine/geodata/gml/GmlReader.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+
 #include "platform/foundation/Log.hpp"
 #include "platform/xml/XmlParser.hpp"
 #include "platform/xml/XmlTree.hpp"
@@ -7,8 +13,38 @@
 namespace engine {
 
 namespace {
+
 constexpr std::string_view kFeatureMember = "gml:featureMember";
+
+// A list whose whole text is one node: the streaming reader and the tree hand it over alike.
+bool isListWithOneText(pugi::xml_node node) {
+    if (std::string_view(node.name()) != "gml:coordinates") return false;
+    const pugi::xml_node text = node.first_child();
+    return text && !text.next_sibling() && (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata);
 }
+
+// The next node of the subtree under `top` in document order, or null at its end.
+pugi::xml_node nextInSubtree(pugi::xml_node node, pugi::xml_node top) {
+    if (pugi::xml_node child = node.first_child()) return child;
+    for (; node != top; node = node.parent())
+        if (pugi::xml_node sibling = node.next_sibling()) return sibling;
+    return {};
+}
+
+// Runs `work` on this thread and on up to `workers - 1` more, and waits for all of them.
+template <typename Work>
+void runOnWorkers(unsigned workers, const Work& work) {
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads: the ones running (and this one) take the rest.
+    }
+    work();
+    for (auto& thread : threads) thread.join();
+}
+
+}  // namespace
 
 struct GmlReaderEvents : platform::xml::XmlParserDelegate {
     GmlReader& reader;
@@ -115,7 +151,7 @@ GmlElement* GmlReader::copyMember(pugi::xml_node member) {
                 if (used_ >= kMaxElementsPerFeature) return nullptr;
                 current = startTreeElement(node, current);
                 parentNode = node;
-                node = node.first_child();
+                node = takeListReadAhead(node, *current) ? pugi::xml_node() : node.first_child();
                 break;
             default:
                 node = node.next_sibling();
@@ -133,6 +169,58 @@ GmlElement* GmlReader::startTreeElement(pugi::xml_node node, GmlElement* parent)
     return element;
 }
 
+// The lists are read as `copyMember` reads them (an element started from the node, its one
+// text appended, finished), each into its own slot, so the order the threads take them in
+// changes nothing.
+void GmlReader::readListsAhead(pugi::xml_node root, std::size_t documentBytes) {
+    listsAhead_.clear();
+    nextListAhead_ = 0;
+    if (documentBytes < kParallelListsDocumentBytes) return;
+    for (pugi::xml_node member = root.first_child(); member; member = member.next_sibling()) {
+        if (member.type() != pugi::node_element || std::string_view(member.name()) != kFeatureMember) continue;
+        for (pugi::xml_node node = member.first_child(); node; node = nextInSubtree(node, member))
+            if (node.type() == pugi::node_element && isListWithOneText(node))
+                listsAhead_.push_back({node.internal_object(), {}, false});
+    }
+    const unsigned workers = std::min<unsigned>({std::max(std::thread::hardware_concurrency(), 1u), kMaxListWorkers,
+                                                 static_cast<unsigned>(listsAhead_.size())});
+    if (workers < 2) {
+        listsAhead_.clear();
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    runOnWorkers(workers, [&] {
+        GmlElement element;
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < listsAhead_.size();) {
+            ListReadAhead& list = listsAhead_[i];
+            const pugi::xml_node node(list.element);
+            try {
+                element.reset(node.name(), nullptr);
+                for (pugi::xml_attribute attribute : node.attributes())
+                    element.attributes_.emplace_back(attribute.name(), attribute.value());
+                element.startText();
+                if (!element.readsVertices_) continue;
+                element.appendText(node.first_child().value());
+                element.finishText();
+                // A copy of its exact size: the element's buffer stays for the next list.
+                list.vertices.assign(element.vertices_.begin(), element.vertices_.end());
+                list.read = true;
+            } catch (const std::bad_alloc&) {
+                // Left to `copyMember`, which reads it as every other list.
+            }
+        }
+    });
+}
+
+bool GmlReader::takeListReadAhead(pugi::xml_node node, GmlElement& element) {
+    if (nextListAhead_ == listsAhead_.size() || listsAhead_[nextListAhead_].element != node.internal_object())
+        return false;
+    ListReadAhead& list = listsAhead_[nextListAhead_++];
+    if (!list.read) return false;
+    element.vertices_.swap(list.vertices);
+    return true;
+}
+
 GmlReader::Outcome GmlReader::read(std::string_view bytes, const IsCollection& isCollection,
                                    const MemberHandler& onMember) {
     platform::xml::XmlTree tree(platform::xml::XmlTree::Limits{kMaxTreeBytesPerDocumentByte, kTreeBytesAllowance});
@@ -142,6 +230,7 @@ GmlReader::Outcome GmlReader::read(std::string_view bytes, const IsCollection& i
     const pugi::xml_node root = tree.root();
     if (std::string_view(root.name()) == "html") return Outcome::HtmlPage;
     if (!isCollection(root.name())) return Outcome::WrongRoot;
+    readListsAhead(root, bytes.size());
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         if (std::string_view(child.name()) != kFeatureMember) {
@@ -151,11 +240,13 @@ GmlReader::Outcome GmlReader::read(std::string_view bytes, const IsCollection& i
         const GmlElement* member = copyMember(child);
         if (!member) {
             used_ = 0;
+            listsAhead_.clear();
             return Outcome::Malformed;
         }
         onMember(*member);
     }
     used_ = 0;
+    listsAhead_.clear();
     return Outcome::Read;
 }
 

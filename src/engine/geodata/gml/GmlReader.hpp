@@ -5,12 +5,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/geodata/gml/GmlElement.hpp"
 
 namespace pugi {
 class xml_node;
-}
+struct xml_node_struct;
+}  // namespace pugi
 
 namespace engine {
 
@@ -40,6 +42,11 @@ public:
     /// of taking sixteen.
     static constexpr std::size_t kMaxTreeBytesPerDocumentByte = 8;
     static constexpr std::size_t kTreeBytesAllowance = 1u << 20;
+    /// From this size on, `read` reads the tree's coordinate lists on up to
+    /// `kMaxListWorkers` threads before it hands the members over (the caller is a load
+    /// thread; the lists are read as they would be one by one, so the members are the same).
+    static constexpr std::size_t kParallelListsDocumentBytes = 4u << 20;
+    static constexpr unsigned kMaxListWorkers = 4;
 
     enum class Outcome {
         Read,       ///< a well-formed collection was read to its end
@@ -63,12 +70,27 @@ private:
     /// elements than a feature may.
     GmlElement* copyMember(pugi::xml_node member);
     GmlElement* startTreeElement(pugi::xml_node node, GmlElement* parent);
+    /// Reads the coordinate lists of a large document's members ahead, several at once.
+    void readListsAhead(pugi::xml_node root, std::size_t documentBytes);
+    /// Gives `element` (just started from `node`) the vertices read ahead for it; false when
+    /// there are none and its text is still to be read.
+    bool takeListReadAhead(pugi::xml_node node, GmlElement& element);
 
     std::string operation_;
     /// Elements of the member being read; reused from one member to the next (a deque keeps
     /// their addresses while it grows).
     std::deque<GmlElement> pool_;
     std::size_t used_ = 0;
+
+    /// A coordinate list read ahead (the lists are kept in document order): its element in
+    /// the tree and its vertices, unless reading them failed there.
+    struct ListReadAhead {
+        pugi::xml_node_struct* element = nullptr;
+        std::vector<GmlVertex> vertices;
+        bool read = false;
+    };
+    std::vector<ListReadAhead> listsAhead_;
+    std::size_t nextListAhead_ = 0;
 };
 
 }  // namespace engine
