@@ -6,6 +6,14 @@
 
 namespace testing_support {
 
+httplib::Client loopbackClient(int port) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(60);
+    client.set_read_timeout(60);
+    client.set_write_timeout(60);
+    return client;
+}
+
 int unusedLoopbackPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};

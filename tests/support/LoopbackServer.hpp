@@ -37,7 +37,7 @@ private:
         thread_ = std::thread([this] { server.listen_after_bind(); });
         // A stop that comes before the listening loop has begun is lost and the loop then
         // never ends; wait until it runs.
-        for (int i = 0; port_ > 0 && !server.is_running() && i < 5000; ++i) {
+        for (int i = 0; port_ > 0 && !server.is_running() && i < 60000; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -48,5 +48,9 @@ private:
 
 /// A loopback port with nothing listening on it (for refused connections).
 int unusedLoopbackPort();
+
+/// A client of a server on 127.0.0.1, with bounds a busy machine stays within (the library's
+/// own read bound is 5 s).
+httplib::Client loopbackClient(int port);
 
 }  // namespace testing_support

@@ -106,9 +106,13 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             break;
         case Kind::TapText:
             if (!needsWindow()) return failure("tap: the app has no window");
-            if (!window->tapText(command.text))
-                outcome = failure("tap: no visible view shows \"" + command.text + "\"");
-            break;
+            if (window->tapText(command.text)) break;
+            // The step before may still be drawing on a busy machine: the tap waits for its
+            // text as wait-for would, and fails only when it never shows.
+            pending_ = Pending{command.text, kDefaultWaitForSeconds, loop.now(),
+                               platform::seconds(kDefaultWaitForSeconds), lineNumber_};
+            pending_->thenTap = true;
+            return outcome;
         case Kind::Swipe:
             outcome = swipe(command);
             break;
@@ -189,6 +193,7 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 
 Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
     if (pending.text.empty() || pending.shown) return {};
+    if (pending.thenTap) return failure("tap: no visible view shows \"" + pending.text + "\"");
     return failure("wait-for: \"" + pending.text + "\" did not show within " + std::to_string(pending.seconds) + " s");
 }
 
@@ -197,10 +202,23 @@ void ScriptRunner::continueWaiting(int depth) {
     loop.drain();
     Pending& pending = *pending_;
     const auto elapsed = loop.now() - pending.start;
-    pending.shown = !pending.text.empty() && screenShowsText(pending.text);
+    platform::ui::View* target = nullptr;
+    if (pending.thenTap) {
+        auto* window = keyWindow();
+        target = window ? window->findViewWithText(pending.text) : nullptr;
+        pending.shown = target != nullptr;
+    } else {
+        pending.shown = !pending.text.empty() && screenShowsText(pending.text);
+    }
     if (pending.shown || elapsed >= pending.limit) {
         const Pending ended = std::move(pending);
+        // Ended before the tap: a tap that opens a loop of its own (a modal alert) goes on
+        // with the script inside it.
         pending_.reset();
+        if (target && !keyWindow()->tapView(target)) {
+            endLine(ended.line, failure("tap: no visible view shows \"" + ended.text + "\""));
+            return;
+        }
         if (afterCommand_) afterCommand_();
         endLine(ended.line, waitOutcome(ended));
         return;

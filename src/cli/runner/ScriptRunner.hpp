@@ -70,6 +70,7 @@ private:
         platform::Duration start{}, limit{};
         int line = 0;
         bool shown = false;
+        bool thenTap = false;  // a `tap "TEXT"` waiting for its text; the tap ends the wait
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.

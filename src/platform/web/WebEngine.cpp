@@ -24,7 +24,9 @@ extern char** environ;
 namespace platform::web::engine {
 namespace {
 
-constexpr int kDisplayStartTimeoutMs = 10000;
+// Only a server that hangs meets this bound (one that fails exits and closes the pipe at
+// once), so it is generous: on a busy machine a healthy server can take many seconds.
+constexpr int kDisplayStartTimeoutMs = 60000;
 
 struct State {
     bool attempted = false;

@@ -8,6 +8,7 @@
 #include "cli/demo/DemoDates.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(DemoDatesTest, FeatureDocumentsAreServedAsOfTheServicesDay) {
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoTileService::install(service, [] { return system_clock::time_point(kToday) + hours(15); });
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     // Storm cells and aviation reports (METARs, SIGMETs).
     for (const char* layer : {"0144", "0163", "0133", "0134"}) {
         const auto reply = client.Get(std::string("/tilesvc/tile/") + layer + "/1/0/0/0/0.png");

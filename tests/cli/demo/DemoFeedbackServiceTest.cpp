@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(DemoFeedbackService, KeepsWellFormedFeedbackAndRefusesTheRest) {
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoFeedbackService::install(service);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     struct Case {
         const char* body;
         const char* type;
@@ -43,7 +44,7 @@ TEST(DemoFeedbackService, KeepsWellFormedFeedbackAndRefusesTheRest) {
 TEST(DemoFeedbackService, TheAppStoreLookUpAnswersPerAppId) {
     demo::DemoService service(STATION_DEMO_DIR);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     struct Case {
         const char* path;
         const char* name;

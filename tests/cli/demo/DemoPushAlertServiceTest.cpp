@@ -4,6 +4,7 @@
 
 #include "cli/demo/DemoPushAlertService.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(DemoPushAlertServiceTest, TakesTheEngineFormsAsTheyAreSent) {
     demo::DemoService service(root);
     demo::DemoPushAlertService::install(service);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
 
     auto reply = client.Post("/pushalerts/register/QZX", golden("register_body.golden"), kFormType.c_str());
     ASSERT_TRUE(reply);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
@@ -18,7 +19,7 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
 
     demo::DemoService service(root);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
 
     struct Case {
         std::string path;
@@ -67,7 +68,7 @@ TEST(DemoServiceTest, SearchFindsFeedArticlesByTitleOrTextOnce) {
     std::ofstream(root / "ws/v2/news/sub_category/12/1.json") << "[{\"article_id\":";
     demo::DemoService service(root);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     struct Case {
         const char* path;
         const char* ids;

@@ -4,6 +4,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -11,7 +12,7 @@ TEST(DemoWeatherDataServiceTest, AnswersLocationsAndReportsOfTheDemoPlaces) {
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoWeatherDataService::install(service);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     const std::string cities = "/wxsvc/200904-01/560493728/Locations/Cities/";
 
     struct Case {

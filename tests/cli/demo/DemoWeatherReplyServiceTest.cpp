@@ -7,6 +7,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST(DemoWeatherReplyServiceTest, AnyCoordinateGetsTodaysWeather) {
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoWeatherReplyService::install(service);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
 
     auto reply = client.Get("/ws/v2/weather/all/coordinates/41.878101/-87.629799");
     ASSERT_TRUE(reply);
@@ -39,7 +40,7 @@ TEST(DemoWeatherReplyServiceTest, SkiesArePicturedByDayOrNightWithTransparency) 
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoWeatherReplyService::install(service);
     ASSERT_TRUE(service.start());
-    httplib::Client client("127.0.0.1", service.port());
+    auto client = testing_support::loopbackClient(service.port());
     auto reply = client.Get("/ws/v2/weather/all/coordinates/39.799000/-89.643997");
     ASSERT_TRUE(reply);
     const auto json = nlohmann::json::parse(reply->body);

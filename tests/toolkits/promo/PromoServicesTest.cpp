@@ -49,7 +49,7 @@ protected:
         platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, base);
     }
     nlohmann::json receivedEvents() {
-        httplib::Client client("127.0.0.1", demo_.port());
+        auto client = testing_support::loopbackClient(demo_.port());
         auto reply = client.Get("/promo/events");
         return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
     }
