@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +10,11 @@
 #include "engine/geodata/families/GeoMETARsObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
+#include "engine/geodata/families/GeoTideObject.hpp"
+#include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
+#include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 
@@ -122,6 +126,60 @@ TEST(GeoFieldRulesTest, FamiliesFindEachRowByItsElement) {
     const auto* ceiling = GeoMETARsObject::fieldRules().find("ceiling_ft");
     ASSERT_NE(ceiling, nullptr);
     EXPECT_EQ(ceiling->kind, GeoFieldKind::Int);
+}
+
+// Rows of the other two sources: the tides' numbered elements fill one list, the incidents'
+// attributes set their fields; sizes come from the rows, and the descriptor lists them.
+TEST(GeoFieldRulesTest, NumberedAndAttributeRowsReadSizeAndDescribe) {
+    const std::string longTime(40, 't');
+    GeoTideObject station;
+    readFeature(station,
+                "<gml:collection><gml:featureMember><TIDE><NAME>Honolulu</NAME><TIME_0>" + longTime +
+                    "</TIME_0><TYPE_0>High</TYPE_0><HEIGHT_0>3.5</HEIGHT_0><TIME_1>b</TIME_1><TYPE_1>Low</TYPE_1>"
+                    "</TIDE></gml:featureMember></gml:collection>");
+    ASSERT_EQ(station.tides().size(), 1u);
+    EXPECT_EQ(station.tides()[0], (GeoTideObject::Tide{longTime, "High", "3.5"}));
+    std::size_t tideBytes = station.siteId().capacity() + station.name().capacity() +
+                            station.tides().capacity() * sizeof(GeoTideObject::Tide);
+    for (const auto& tide : station.tides())
+        tideBytes += tide.time.capacity() + tide.type.capacity() + tide.height.capacity();
+    EXPECT_EQ(station.size(), tideBytes);
+
+    GeoTrafficIncidentsObject incident;
+    const std::string description(60, 'd');
+    incident.readRecord({{{"type", "4"}, {"latitude", "42.5"}, {"startTime", "2026-12-13T05:40:00Z"}, {"id", "7"}},
+                         {{"FullDesc", description}, {"ParameterizedDescription", "NB"}}});
+    EXPECT_EQ(incident.tiType(), 4);
+    EXPECT_DOUBLE_EQ(incident.latitude(), 42.5);
+    EXPECT_EQ(incident.tiReportedTime(), "2026-12-13T05:40:00Z");
+    EXPECT_EQ(incident.tiDescription(), description);
+    EXPECT_EQ(incident.size(), incident.tiDescription()->capacity() + incident.tiDirection()->capacity() +
+                                   incident.tiStartTime()->capacity() + incident.tiReportedTime()->capacity());
+
+    struct Case {
+        std::int32_t dataType;
+        std::string_view element;
+        GeoFieldSource source;
+        GeoFieldKind kind;
+    } cases[] = {
+        {20, "TIME", GeoFieldSource::Numbered, GeoFieldKind::Text},
+        {20, "HEIGHT", GeoFieldSource::Numbered, GeoFieldKind::Text},
+        {20, "NAME", GeoFieldSource::Child, GeoFieldKind::Text},
+        {17, "type", GeoFieldSource::Attribute, GeoFieldKind::Int},
+        {17, "longitude", GeoFieldSource::Attribute, GeoFieldKind::Float},
+        {17, "FullDesc", GeoFieldSource::Child, GeoFieldKind::Text},
+    };
+    for (const auto& c : cases) {
+        const auto fields = geoFamilyForDataType(c.dataType)->fields();
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const GeoFamilyField& f) {
+            return f.element == c.element && f.source == c.source;
+        });
+        ASSERT_NE(field, fields.end()) << c.element;
+        EXPECT_EQ(field->kind, c.kind) << c.element;
+    }
+    // A numbered or attribute row is never found as a child element of that name.
+    EXPECT_EQ(GeoTideObject::fieldRules().find("TIME"), nullptr);
+    EXPECT_EQ(GeoTrafficIncidentsObject::fieldRules().find("type"), nullptr);
 }
 
 }  // namespace

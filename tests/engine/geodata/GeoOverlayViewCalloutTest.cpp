@@ -237,9 +237,9 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
     quake->setDateIndex(1);
     quake->setValidDate(1765605600);
     auto incident = std::make_shared<GeoTrafficIncidentsObject>();
-    incident->readRecord({{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-13T07:10:00Z"}},
-                          "Crash on I-93 northbound at exit 41. Left lane closed.",
-                          "NB"});
+    incident->readRecord(
+        {{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-13T07:10:00Z"}},
+         {{"FullDesc", "Crash on I-93 northbound at exit 41. Left lane closed."}, {"ParameterizedDescription", "NB"}}});
     auto callout =
         GeoCalloutView::create(*map_, {{incident->createCalloutViewCell()}, {quake->createCalloutViewCell()}});
     callout->layoutIfNeeded();

@@ -91,8 +91,7 @@ TEST(GeoTrafficIncidentsTest, EmptyRepliesEmptyAndUnreadableOnesKeep) {
 TEST(GeoTrafficIncidentsTest, TheCellListsTheIncident) {
     auto object = std::make_shared<GeoTrafficIncidentsObject>();
     object->readRecord({{{"type", "9"}, {"startTime", "2026-12-13T06:00:00Z"}, {"endTime", "garbage"}},
-                        "Crash on the bridge",
-                        std::nullopt});
+                        {{"FullDesc", "Crash on the bridge"}}});
     EXPECT_EQ(object->imageName(), "");
     EXPECT_FALSE(object->formatedImage());
     auto cell = object->createCalloutViewCell();

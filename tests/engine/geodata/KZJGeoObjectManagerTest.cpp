@@ -282,6 +282,8 @@ TEST_F(GeoManagerTest, EveryFamilyIsWhatItsDescriptorSays) {
         }
         for (const auto& drawn : family.classes) {
             EXPECT_TRUE(positions.insert(drawn.drawingPosition).second) << drawn.className();
+            // Every class drawn answers its family's type.
+            EXPECT_EQ(geoFamilyDataTypeOfClass(*drawn.objectClass), family.dataType) << drawn.className();
             EXPECT_NE(view->getGeoDrawerForClass(*drawn.objectClass), nullptr) << drawn.className();
             EXPECT_EQ(view->getGeoDrawerForKey(drawn.className()), view->getGeoDrawerForClass(*drawn.objectClass));
         }

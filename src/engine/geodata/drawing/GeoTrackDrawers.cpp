@@ -128,7 +128,7 @@ OceanTrackDrawer::OceanTrackDrawer()
 void OceanTrackDrawer::drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
                                      const platform::ui::View& drawerView) {
     const GeoObjectList tracks = geoObjects();
-    if (tracks.empty() || overlayIsOff(GeoOceanTrackObject::kOverlayType)) return;
+    if (tracks.empty() || overlayIsOff(geoFamilyDataTypeOf<GeoOceanTrackObject>())) return;
     const platform::ui::Font font = platform::ui::Font::named("Arial-BoldMT", 12);
     for (const auto& object : tracks) {
         const auto* track = dynamic_cast<const GeoOceanTrackObject*>(object.get());

@@ -24,10 +24,6 @@ const GeoFieldTable<GeoAirmetObject>& GeoAirmetObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoAirmetObject::size() const {
-    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoAirmetObject::setReportType(std::string v) {
     reportType_ = std::move(v);
     if (reportType_ == "Turbulence Airmet")
@@ -53,7 +49,7 @@ void GeoAirmetObject::parseHazardTag(const GmlElement& hazard) {
 
 bool GeoAirmetObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
     return overlay && overlay->categoryIsSelected(airmetType_.value());
 }
 

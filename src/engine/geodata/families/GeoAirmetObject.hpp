@@ -12,15 +12,11 @@ namespace engine {
 /// only while its kind is selected. Its style key is the report type and sub-type.
 class GeoAirmetObject : public GeoValue<GeoAirmetObject, KZJAreaObject> {
 public:
-    static constexpr std::int32_t kOverlayType = 13;
-
     const char* className() const override { return "GeoAirmetObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoAirmetObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Airmet object"; }
-    std::int32_t type() const override { return kOverlayType; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
     bool isVisible() const override;

@@ -22,7 +22,6 @@ public:
     std::string rootXMLTag() const override { return "BUOY"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Buoy Object"; }
-    std::int32_t type() const override { return 18; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;

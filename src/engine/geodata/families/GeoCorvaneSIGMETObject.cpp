@@ -30,10 +30,6 @@ const GeoFieldTable<GeoCorvaneSIGMETObject>& GeoCorvaneSIGMETObject::fieldRules(
     return rules;
 }
 
-std::size_t GeoCorvaneSIGMETObject::size() const {
-    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoCorvaneSIGMETObject::setPhenomenon(std::string v) {
     static constexpr const char* kPhenomena[] = {"CONV", "DUST", "ICING", "SAND", "WINDS", "TURB", "VIS", "VA"};
     phenomenon_ = std::move(v);
@@ -63,7 +59,7 @@ void GeoCorvaneSIGMETObject::parsePolygonPropertiesTag(const GmlElement& propert
 
 bool GeoCorvaneSIGMETObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
     return overlay && overlay->categoryIsSelected(sigmetType_.value());
 }
 

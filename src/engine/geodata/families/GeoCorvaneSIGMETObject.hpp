@@ -12,17 +12,14 @@ namespace engine {
 /// only while its phenomenon is selected, drawn with the style named by the phenomenon.
 class GeoCorvaneSIGMETObject : public GeoValue<GeoCorvaneSIGMETObject, KZJAreaObject> {
 public:
-    static constexpr std::int32_t kOverlayType = 15;
     /// The latitude limit of the advisories' vertices (the poles do not project).
     static constexpr float kMaxLatitude = 89.999f;
 
     const char* className() const override { return "GeoCorvaneSIGMETObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoCorvaneSIGMETObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "CorvaneSIGMET object"; }
-    std::int32_t type() const override { return kOverlayType; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
     bool isVisible() const override;

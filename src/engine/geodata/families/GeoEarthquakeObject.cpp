@@ -36,10 +36,6 @@ const GeoFieldTable<GeoEarthquakeObject>& GeoEarthquakeObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoEarthquakeObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoEarthquakeObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     fieldRules().readChildren(*this, element, context);
     GeoLightningObject::parsePointProperties(*this, element, context);

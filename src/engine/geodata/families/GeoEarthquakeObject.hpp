@@ -16,14 +16,12 @@ namespace engine {
 class GeoEarthquakeObject : public GeoValue<GeoEarthquakeObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoEarthquakeObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoEarthquakeObject>& fieldRules();
     std::string rootXMLTag() const override { return "EARTHQUAKE"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Earthquake"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::int32_t type() const override { return 4; }
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;

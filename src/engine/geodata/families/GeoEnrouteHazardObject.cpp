@@ -37,10 +37,6 @@ const GeoFieldTable<GeoEnrouteHazardObject>& GeoEnrouteHazardObject::fieldRules(
     return rules;
 }
 
-std::size_t GeoEnrouteHazardObject::size() const {
-    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
-}
-
 std::string GeoEnrouteHazardObject::description() const {
     return uniqueObjectID() + " : type = " + hazardType_ + ", # of points = " + std::to_string(areaPoints().size());
 }

@@ -16,11 +16,9 @@ namespace engine {
 class GeoEnrouteHazardObject : public GeoValue<GeoEnrouteHazardObject, KZJAreaObject> {
 public:
     const char* className() const override { return "GeoEnrouteHazardObject"; }
-    std::size_t size() const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;
     std::string uniqueObjectID() const override { return "Enroute Hazard object"; }
-    std::int32_t type() const override { return 12; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
 
@@ -77,7 +75,6 @@ class GeoSIGMETsObject : public GeoValue<GeoSIGMETsObject, GeoEnrouteHazardObjec
 public:
     const char* className() const override { return "GeoSIGMETsObject"; }
     std::string uniqueObjectID() const override { return "SIGMET object"; }
-    std::int32_t type() const override { return 11; }
 };
 
 }  // namespace engine

@@ -16,7 +16,6 @@ public:
         return KZJGeoObject::size() + fullName_.capacity() + pointType_.capacity() + label_.capacity();
     }
     std::string uniqueObjectID() const override { return "Flight Route Position Object"; }
-    std::int32_t type() const override { return 8; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
 
     const std::string& fullName() const { return fullName_; }

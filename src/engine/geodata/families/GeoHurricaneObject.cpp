@@ -41,10 +41,6 @@ const GeoFieldTable<GeoHurricaneObject>& GeoHurricaneObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoHurricaneObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoHurricaneObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
     fieldRules().readChildren(*this, element, context);
@@ -70,10 +66,6 @@ const GeoFieldTable<GeoHurricanePositionObject>& GeoHurricanePositionObject::fie
         Rules::text<&GeoHurricanePositionObject::nodeType_>("POS_TYPE"),
     };
     return rules;
-}
-
-std::size_t GeoHurricanePositionObject::size() const {
-    return GeoHurricaneObject::size() + fieldRules().heapBytes(*this);
 }
 
 void GeoHurricanePositionObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {

@@ -14,15 +14,11 @@ namespace engine {
 /// The base of the tropical-cyclone features (geo type 7): the storm's name and id.
 class GeoHurricaneObject : public GeoValue<GeoHurricaneObject, KZJGeoObject> {
 public:
-    static constexpr std::int32_t kGeoType = 7;
-
     const char* className() const override { return "GeoHurricaneObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoHurricaneObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Hurricane Object"; }
-    std::int32_t type() const override { return kGeoType; }
 
     const std::string& stormName() const { return stormName_; }
     void setStormName(std::string v) { stormName_ = std::move(v); }
@@ -38,7 +34,6 @@ private:
 class GeoHurricanePositionObject : public GeoValue<GeoHurricanePositionObject, GeoHurricaneObject> {
 public:
     const char* className() const override { return "GeoHurricanePositionObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoHurricanePositionObject>& fieldRules();
     std::string rootXMLTag() const override { return "STORM_POSITION"; }

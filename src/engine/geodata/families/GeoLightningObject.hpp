@@ -10,7 +10,6 @@ class GeoLightningObject : public GeoValue<GeoLightningObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoLightningObject"; }
     std::string rootXMLTag() const override { return "LIGHTNING"; }
-    std::int32_t type() const override { return 1; }
     std::string uniqueObjectID() const override { return "Lightning Bolt Object"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;

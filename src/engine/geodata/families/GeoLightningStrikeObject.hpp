@@ -18,7 +18,6 @@ public:
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoLightningStrikeObject>& fieldRules();
     std::string uniqueObjectID() const override { return "LightningStrike object"; }
-    std::int32_t type() const override { return 23; }
     std::string title() const { return " "; }
     std::string subtitle() const { return " "; }
 

@@ -42,10 +42,6 @@ const GeoFieldTable<GeoMETARsObject>& GeoMETARsObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoMETARsObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 std::int32_t GeoMETARsObject::knotsFromMetresPerSecondText(std::string_view text) {
     return truncatedInt(GmlElement::leadingFloat(text) * kKnotsPerMetrePerSecond);
 }

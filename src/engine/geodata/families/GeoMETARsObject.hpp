@@ -16,13 +16,11 @@ public:
     static constexpr float kKnotsPerMetrePerSecond = 1.9438444f;
 
     const char* className() const override { return "GeoMETARsObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoMETARsObject>& fieldRules();
     std::string rootXMLTag() const override { return "METAR"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "METAR Object"; }
-    std::int32_t type() const override { return 14; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
 

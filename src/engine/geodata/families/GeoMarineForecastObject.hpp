@@ -30,7 +30,6 @@ public:
     /// Reads "UG_CODE", "NAME" and the ring under "gml:polygonProperty" (not closed here).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Marine forecast object"; }
-    std::int32_t type() const override { return 19; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
 

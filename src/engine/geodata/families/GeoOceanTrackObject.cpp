@@ -146,7 +146,7 @@ std::string GeoOceanTrackObject::title() const {
 
 bool GeoOceanTrackObject::isVisible() const {
     if (!KZJGeoObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
     return overlay && overlay->categoryIsSelected(objectType());
 }
 

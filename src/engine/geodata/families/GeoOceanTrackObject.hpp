@@ -20,7 +20,6 @@ namespace engine {
 class GeoOceanTrackObject : public GeoValue<GeoOceanTrackObject, KZJGeoObject> {
 public:
     using Coordinate = platform::map::LocationCoordinate2D;
-    static constexpr std::int32_t kOverlayType = 24;
     static constexpr float kMaxLatitude = 89.999f;
     /// Whole degrees of longitude between neighbouring points from which a segment is taken
     /// as crossing the 180th meridian.
@@ -36,7 +35,6 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Ocean Track"; }
     std::string styleKey() const { return "Ocean Track"; }
-    std::int32_t type() const override { return kOverlayType; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     /// Shown only while the configured overlay 24 has the category of `objectType` selected.
     bool isVisible() const override;

@@ -69,10 +69,6 @@ const GeoFieldTable<GeoRadarObject>& GeoRadarObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoRadarObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 std::int32_t GeoRadarObject::radarTypeFromStr(const std::string& text) {
     if (text == "nexrad") return kNexrad;
     if (text == "tdwr") return kTDWR;

@@ -33,11 +33,9 @@ public:
     const char* className() const override { return "GeoRadarObject"; }
     std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<GeoRadarObject>(overlay_); }
     int compareToObject(const GeoObject& other) const override;
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoRadarObject>& fieldRules();
     std::string uniqueObjectID() const override { return "Live Radar Object"; }
-    std::int32_t type() const override { return 26; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 33; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }

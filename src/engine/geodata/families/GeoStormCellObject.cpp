@@ -67,10 +67,6 @@ const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoStormCellObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoStormCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
     fieldRules().readChildren(*this, element, context);

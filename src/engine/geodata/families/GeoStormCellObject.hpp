@@ -14,7 +14,6 @@ namespace engine {
 class GeoStormCellObject : public GeoValue<GeoStormCellObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoStormCellObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoStormCellObject>& fieldRules();
     std::string rootXMLTag() const override { return "STORM_CELL"; }
@@ -22,7 +21,6 @@ public:
     std::string description() const override;
     std::string uniqueObjectID() const override { return "Storm Cell"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::int32_t type() const override { return 2; }
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;

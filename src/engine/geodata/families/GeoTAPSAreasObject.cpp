@@ -44,10 +44,6 @@ const GeoFieldTable<GeoTAPSAreasObject>& GeoTAPSAreasObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoTAPSAreasObject::size() const {
-    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoTAPSAreasObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     KZJGeoObject::parseXMLElement(element, context);
     for (const GmlElement& child : children(element))

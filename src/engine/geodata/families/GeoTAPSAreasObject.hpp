@@ -16,10 +16,8 @@ namespace engine {
 class GeoTAPSAreasObject : public GeoValue<GeoTAPSAreasObject, KZJAreaObject> {
 public:
     const char* className() const override { return "GeoTAPSAreasObject"; }
-    std::size_t size() const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS Advisory Area object"; }
-    std::int32_t type() const override { return 22; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::string styleKey() const { return "Turbulence Advisory"; }
 

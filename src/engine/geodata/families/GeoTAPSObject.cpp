@@ -63,10 +63,6 @@ const GeoFieldTable<GeoTAPSObject>& GeoTAPSObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoTAPSObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 std::optional<std::string> GeoTAPSObject::getRideValueStringWithValue(std::int32_t code) {
     if (const auto* row = rideValueRow(code)) return row->text;
     return std::nullopt;
@@ -89,7 +85,7 @@ void GeoTAPSObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
 
 bool GeoTAPSObject::isVisible() const {
     if (!KZJGeoObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
     return overlay && overlay->categoryIsSelected(reportType_) && overlay->categoryIsSelected(rideValue_);
 }
 

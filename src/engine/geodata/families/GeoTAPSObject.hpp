@@ -24,16 +24,13 @@ public:
         kSevere = 15,
     };
     enum ReportType : std::int32_t { kAveraged = 1, kOnce = 2, kOther = 3 };
-    static constexpr std::int32_t kOverlayType = 21;
 
     const char* className() const override { return "GeoTAPSObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoTAPSObject>& fieldRules();
     std::string rootXMLTag() const override { return "TAPS"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS object"; }
-    std::int32_t type() const override { return kOverlayType; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
     /// Shown only while the configured overlay 21 has both the report type's and the ride

@@ -40,10 +40,6 @@ const GeoFieldTable<GeoTFRsObject>& GeoTFRsObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoTFRsObject::size() const {
-    return KZJAreaObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoTFRsObject::setReportType(std::string v) {
     reportType_ = std::move(v);
     std::string upper = reportType_;
@@ -68,7 +64,7 @@ void GeoTFRsObject::parseTFRTag(const GmlElement& tfr, GeoObjectParsingContext& 
 
 bool GeoTFRsObject::isVisible() const {
     if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kOverlayType);
+    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
     return overlay && overlay->categoryIsSelected(tfrType_);
 }
 

@@ -12,17 +12,14 @@ namespace engine {
 /// 1 stadium, 2 other); a restriction shows only while its kind is selected.
 class GeoTFRsObject : public GeoValue<GeoTFRsObject, KZJAreaObject> {
 public:
-    static constexpr std::int32_t kOverlayType = 16;
     /// The radius in nautical miles of a circle whose own radius is missing or not positive.
     static constexpr float kDefaultRadiusNM = 3.0f;
 
     const char* className() const override { return "GeoTFRsObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoTFRsObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TFR object"; }
-    std::int32_t type() const override { return kOverlayType; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
     bool isVisible() const override;

@@ -21,15 +21,14 @@ public:
     };
 
     const char* className() const override { return "GeoTideObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoTideObject>& fieldRules();
     std::string rootXMLTag() const override { return "TIDE"; }
-    /// Tides are read from TIME_n, TYPE_n and HEIGHT_n, n counting from 0; a tide counts once
-    /// three of its elements were read, and an incomplete last one is dropped.
+    /// Tides are read from TIME_n, TYPE_n and HEIGHT_n, n counting from 0 (the numbered rows):
+    /// a tide counts once three of its elements were read, and an incomplete last one is
+    /// dropped.
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Tide Object"; }
-    std::int32_t type() const override { return 20; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;

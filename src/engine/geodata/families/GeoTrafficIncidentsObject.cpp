@@ -20,7 +20,7 @@ namespace {
 /// The service's time form; the pattern opens a quote before the Z and never closes it.
 constexpr const char* kServiceTimePattern = "yyyy-MM-dd'T'HH:mm:ss'Z";
 
-std::optional<double> decimal(const std::string& text) {
+std::optional<double> decimal(std::string_view text) {
     double value = 0;
     const char* begin = text.data();
     while (begin < text.data() + text.size() && (*begin == ' ' || *begin == '+')) ++begin;
@@ -29,7 +29,7 @@ std::optional<double> decimal(const std::string& text) {
     return value;
 }
 
-std::optional<std::int32_t> integer(const std::string& text) {
+std::optional<std::int32_t> integer(std::string_view text) {
     std::int32_t value = 0;
     const char* begin = text.data();
     while (begin < text.data() + text.size() && *begin == ' ') ++begin;
@@ -44,41 +44,52 @@ double incidentDimension(const char* key) {
 
 }  // namespace
 
-std::size_t GeoTrafficIncidentsObject::size() const {
-    std::size_t total = KZJGeoObject::size();
-    for (const auto* text : {&tiDescription_, &tiDirection_, &tiReportedTime_, &tiStartTime_, &tiEndTime_})
-        if (*text) total += (*text)->capacity();
-    return total;
+const GeoFieldTable<GeoTrafficIncidentsObject>& GeoTrafficIncidentsObject::fieldRules() {
+    using Rules = GeoFieldTable<GeoTrafficIncidentsObject>;
+    using Incident = GeoTrafficIncidentsObject;
+    // A number the attribute does not hold leaves the field as it was (an event, at the origin).
+    static const Rules rules{
+        Rules::attribute("type", GeoFieldKind::Int,
+                         [](Incident& incident, std::string_view text) {
+                             if (auto value = integer(text)) incident.tiType_ = *value;
+                         }),
+        Rules::attribute("latitude", GeoFieldKind::Float,
+                         [](Incident& incident, std::string_view text) {
+                             if (auto value = decimal(text)) incident.setLatitude(*value);
+                         }),
+        Rules::attribute("longitude", GeoFieldKind::Float,
+                         [](Incident& incident, std::string_view text) {
+                             if (auto value = decimal(text)) incident.setLongitude(*value);
+                         }),
+        Rules::attributeText<&Incident::tiStartTime_>("startTime"),
+        Rules::attributeText<&Incident::tiReportedTime_>("startTime"),
+        Rules::attributeText<&Incident::tiEndTime_>("endTime"),
+        Rules::text<&Incident::tiDescription_>("FullDesc"),
+        Rules::special<&Incident::tiDirection_>(
+            "ParameterizedDescription",
+            [](Incident& incident, const GmlElement& description, GeoObjectParsingContext&) {
+                if (const auto* direction = description.child("Direction"))
+                    incident.tiDirection_ = directionFromString(direction->text());
+            },
+            {},
+            [](Incident& incident, std::string_view code) {
+                incident.tiDirection_ = directionFromString(std::string(code));
+            }),
+    };
+    return rules;
 }
 
 void GeoTrafficIncidentsObject::readRecord(const Record& record) {
-    const auto attribute = [&](const char* name) -> const std::string* {
-        auto it = record.attributes.find(name);
-        return it == record.attributes.end() ? nullptr : &it->second;
-    };
-    if (const auto* type = attribute("type"))
-        if (auto value = integer(*type)) tiType_ = *value;
-    if (const auto* latitude = attribute("latitude"))
-        if (auto value = decimal(*latitude)) setLatitude(*value);
-    if (const auto* longitude = attribute("longitude"))
-        if (auto value = decimal(*longitude)) setLongitude(*value);
-    if (const auto* start = attribute("startTime")) {
-        tiStartTime_ = *start;
-        tiReportedTime_ = *start;
-    }
-    if (const auto* end = attribute("endTime")) tiEndTime_ = *end;
-    if (record.fullDescription) tiDescription_ = record.fullDescription;
-    if (record.directionCode) tiDirection_ = directionFromString(*record.directionCode);
+    fieldRules().readAttributes(*this, [&](std::string_view name) -> std::optional<std::string_view> {
+        auto at = record.attributes.find(name);
+        return at == record.attributes.end() ? std::nullopt : std::optional<std::string_view>(at->second);
+    });
+    fieldRules().readTexts(*this, record.texts);
 }
 
-void GeoTrafficIncidentsObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext&) {
-    Record record;
-    for (const char* name : {"type", "latitude", "longitude", "startTime", "endTime"})
-        if (auto value = element.attribute(name)) record.attributes[name] = std::string(*value);
-    if (const auto* description = element.child("FullDesc")) record.fullDescription = description->text();
-    if (const auto* parameterized = element.child("ParameterizedDescription"))
-        if (const auto* direction = parameterized->child("Direction")) record.directionCode = direction->text();
-    readRecord(record);
+void GeoTrafficIncidentsObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
+    fieldRules().readAttributes(*this, [&](std::string_view name) { return element.attribute(name); });
+    fieldRules().readChildren(*this, element, context);
 }
 
 std::string GeoTrafficIncidentsObject::directionFromString(const std::string& code) {

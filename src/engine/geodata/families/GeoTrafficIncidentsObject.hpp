@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 
 namespace engine {
@@ -17,29 +19,29 @@ public:
     /// Incident type codes; other values are unknown types.
     enum : std::int32_t { kConstruction = 1, kEvent = 2, kFlow = 3, kIncident = 4 };
 
-    /// What one "Incident" element holds: its attributes, its "FullDesc" text and the text of
-    /// the first "Direction" of its "ParameterizedDescription".
+    /// What the reply's reader collects of one "Incident" element: its attributes, and the
+    /// texts of its children by name ("FullDesc"; for "ParameterizedDescription" the text of
+    /// its first "Direction").
     struct Record {
-        std::map<std::string, std::string> attributes;
-        std::optional<std::string> fullDescription;
-        std::optional<std::string> directionCode;
+        std::map<std::string, std::string, std::less<>> attributes;
+        std::map<std::string, std::string, std::less<>> texts;
     };
 
     const char* className() const override { return "GeoTrafficIncidentsObject"; }
-    std::size_t size() const override;
+    /// The incident's fields: the attributes and children that set them.
+    static const GeoFieldTable<GeoTrafficIncidentsObject>& fieldRules();
     std::string description() const override { return "Traffic Incidents"; }
     std::string uniqueObjectID() const override { return "Traffic Incidents"; }
     std::string rootXMLTag() const override { return "Incident"; }
     /// Reads an "Incident" element of a feature document (the reply's reader uses `readRecord`).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::int32_t type() const override { return 17; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     bool isCalloutSupported() const override { return true; }
     int compareToObject(const GeoObject&) const override { return 0; }
 
-    /// Takes the type (2 when absent), the position and the times of the record's
-    /// attributes, its description and its localized direction.
+    /// Reads the record through the rows: the type (2 when absent), the position and the
+    /// times of its attributes, its description and its localized direction.
     void readRecord(const Record& record);
     /// The localized direction of travel of a code ("NB", "SB", "EB", "WB", "INNER LOOP",
     /// "OUTER LOOP", "BOTH"); any other code is the unknown-direction text with the code in

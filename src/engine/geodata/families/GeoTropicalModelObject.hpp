@@ -34,7 +34,6 @@ public:
     /// "last_valid" (a later element of a name wins).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Tropical Model"; }
-    std::int32_t type() const override { return 28; }
     std::string description() const override;
 
     /// The code of a model text (exact, case-sensitive); 0 for any other text.

@@ -73,10 +73,6 @@ const GeoFieldTable<GeoVRDNCellObject>& GeoVRDNCellObject::fieldRules() {
     return rules;
 }
 
-std::size_t GeoVRDNCellObject::size() const {
-    return KZJGeoObject::size() + fieldRules().heapBytes(*this);
-}
-
 void GeoVRDNCellObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
     fieldRules().readChildren(*this, element, context);
     GeoLightningObject::parsePointProperties(*this, element, context);

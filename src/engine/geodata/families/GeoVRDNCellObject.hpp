@@ -15,10 +15,7 @@ namespace engine {
 /// Filled on the manager's load thread and read on the main thread: the numbers are atomic.
 class GeoVRDNCellObject : public GeoValue<GeoVRDNCellObject, KZJGeoObject> {
 public:
-    static constexpr std::int32_t kGeoType = 27;
-
     const char* className() const override { return "GeoVRDNCellObject"; }
-    std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoVRDNCellObject>& fieldRules();
     std::string rootXMLTag() const override { return "VRDN"; }
@@ -26,7 +23,6 @@ public:
     std::string description() const override;
     std::string uniqueObjectID() const override { return "VRDN Cell"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::int32_t type() const override { return kGeoType; }
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     bool isCalloutSupported() const override { return true; }
     /// The extended storm-cell callout, which fetches the cell's details document.

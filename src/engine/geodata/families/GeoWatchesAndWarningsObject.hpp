@@ -14,15 +14,12 @@ namespace engine {
 /// asks the overlay view for that style.
 class GeoWatchesAndWarningsObject : public GeoValue<GeoWatchesAndWarningsObject, KZJAreaObject> {
 public:
-    static constexpr std::int32_t kGeoType = 10;
-
     const char* className() const override { return "GeoWatchesAndWarningsObject"; }
     std::size_t size() const override;
     /// The family's fields, by the element that sets each.
     static const GeoFieldTable<GeoWatchesAndWarningsObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Watches And Warnings object"; }
-    std::int32_t type() const override { return kGeoType; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
     /// The warning's cell; the area drawers ask for it directly (the object itself offers no
     /// callout of its own, so `isCalloutSupported` stays false).

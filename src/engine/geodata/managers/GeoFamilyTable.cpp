@@ -1,6 +1,7 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
@@ -20,6 +21,20 @@ const GeoFamily* geoFamilyForDataType(std::int32_t dataType) {
     for (const auto& family : geoFamilies())
         if (family.dataType == dataType) return &family;
     return nullptr;
+}
+
+std::int32_t geoFamilyDataTypeOfClass(const std::type_info& objectClass) {
+    for (const auto& family : geoFamilies()) {
+        for (const auto& drawn : family.classes)
+            if (*drawn.objectClass == objectClass) return family.dataType;
+        // A family that draws nothing (watch boxes) still names the object its manager makes.
+        if (family.newObject && family.classes.empty()) {
+            const auto object = family.newObject();
+            const GeoObject& made = *object;
+            if (typeid(made) == objectClass) return family.dataType;
+        }
+    }
+    return 0;
 }
 
 const GeoFamily* geoFamilyForManager(const std::type_info& managerType) {

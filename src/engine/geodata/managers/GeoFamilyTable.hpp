@@ -33,9 +33,11 @@ struct GeoFamilyField {
     std::string_view element;
     GeoFieldKind kind;
     std::string_view unit;
+    GeoFieldSource source = GeoFieldSource::Child;
 };
 
-/// One feature family, described once: the overlay data type that selects it, its manager
+/// One feature family, described once: the overlay data type that selects it (which its
+/// objects answer as their `type`), its manager
 /// (the class name the logs use, and how it is made), the object its manager reads (a new
 /// empty one per feature member, which names the GML element and the lock; null for a
 /// family whose class the manager chooses as it reads), the date format of its manager's
@@ -103,7 +105,8 @@ std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& fam
 template <class Object>
 std::vector<GeoFamilyField> geoFamilyFieldsOf() {
     std::vector<GeoFamilyField> fields;
-    for (const auto& rule : Object::fieldRules().rules()) fields.push_back({rule.element, rule.kind, rule.unit});
+    for (const auto& rule : Object::fieldRules().rules())
+        fields.push_back({rule.element, rule.kind, rule.unit, rule.source});
     return fields;
 }
 

@@ -40,13 +40,14 @@ public:
                 return;
             }
             record_ = Record{};
+            directionRead_ = false;
             for (const auto& [key, value] : attributes) record_.attributes[std::string(key)] = std::string(value);
         } else if (inIncident_ && depth_ == 4) {
             part_ = name == "FullDesc"                   ? Part::FullDescription
                     : name == "ParameterizedDescription" ? Part::Parameterized
                                                          : Part::Other;
         } else if (inIncident_ && depth_ == 5 && part_ == Part::Parameterized && name == "Direction" &&
-                   !record_.directionCode) {
+                   !directionRead_) {
             readingDirection_ = true;
         }
     }
@@ -56,10 +57,11 @@ public:
 
     void didEndElement(platform::xml::XmlParser&, std::string_view) override {
         if (inIncident_ && depth_ == 5 && readingDirection_) {
-            record_.directionCode = text_;
+            record_.texts["ParameterizedDescription"] = text_;
+            directionRead_ = true;
             readingDirection_ = false;
         } else if (inIncident_ && depth_ == 4) {
-            if (part_ == Part::FullDescription) record_.fullDescription = text_;
+            if (part_ == Part::FullDescription) record_.texts["FullDesc"] = text_;
             part_ = Part::Other;
         } else if (depth_ == 3 && inIncident_) {
             onIncident(record_);
@@ -83,7 +85,8 @@ private:
     static constexpr std::size_t kMaxText = 64 * 1024;
     int depth_ = 0;
     bool errorPage_ = false;
-    bool containerSeen_ = false, inContainer_ = false, inIncident_ = false, readingDirection_ = false;
+    bool containerSeen_ = false, inContainer_ = false, inIncident_ = false, readingDirection_ = false,
+         directionRead_ = false;
     Part part_ = Part::Other;
     Record record_;
     std::string text_;

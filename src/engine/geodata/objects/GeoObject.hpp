@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,7 +65,8 @@ public:
     virtual std::string description() const;
     virtual std::string uniqueObjectID() const { return "Geo Object"; }
     virtual std::shared_ptr<platform::ui::Image> formatedImage() const { return nullptr; }
-    /// The geo type: the overlay id of the family.
+    /// The geo type: the overlay data type of the object's family, as its descriptor says
+    /// (`GeoValue`); 0 for an object of no family.
     virtual std::int32_t type() const { return 0; }
     virtual std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() { return nullptr; }
     virtual std::shared_ptr<platform::ui::View> createCalloutLegend() const { return nullptr; }
@@ -100,14 +103,39 @@ private:
     std::uint32_t Z_ = 0;
 };
 
+/// The data type of the family whose descriptor names `objectClass` (as a class it draws, or
+/// as the object its manager makes); 0 for a class no family names. The families' table
+/// answers it (managers/GeoFamilyTable.cpp), so a family's type number is written once, in
+/// its descriptor.
+std::int32_t geoFamilyDataTypeOfClass(const std::type_info& objectClass);
+template <class Object>
+std::int32_t geoFamilyDataTypeOf() {
+    static const std::int32_t dataType = geoFamilyDataTypeOfClass(typeid(Object));
+    return dataType;
+}
+
+template <class Object>
+class GeoFieldTable;
+
 /// The base of a feature class `Self` derived from `Base`: its empty instance and its
-/// member-wise copy are of `Self` itself.
+/// member-wise copy are of `Self` itself, its geo type is its family's, and its size adds
+/// what its own field rows hold (`Self::fieldRules()`, when it declares rows of its own) to
+/// its base's. A class overrides `size` only for what no row holds.
 template <class Self, class Base>
 class GeoValue : public Base {
 public:
     using Base::Base;
     std::shared_ptr<GeoObject> newInstance() const override { return std::make_shared<Self>(); }
     std::shared_ptr<GeoObject> copy() const override { return std::make_shared<Self>(static_cast<const Self&>(*this)); }
+    std::int32_t type() const override { return geoFamilyDataTypeOf<Self>(); }
+    std::size_t size() const override {
+        if constexpr (requires {
+                          { Self::fieldRules() } -> std::same_as<const GeoFieldTable<Self>&>;
+                      })
+            return Base::size() + Self::fieldRules().heapBytes(static_cast<const Self&>(*this));
+        else
+            return Base::size();
+    }
 };
 
 using GeoObjectList = std::vector<std::shared_ptr<GeoObject>>;

@@ -32,7 +32,6 @@ class GeoWatchBoxObject : public GeoValue<GeoWatchBoxObject, KZJGeoObject> {
 public:
     const char* className() const override { return "GeoWatchBoxObject"; }
     std::string uniqueObjectID() const override { return "Watch Box"; }
-    std::int32_t type() const override { return 3; }
 };
 
 }  // namespace engine
