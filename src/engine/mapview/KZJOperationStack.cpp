@@ -1,9 +1,8 @@
 #include "engine/mapview/KZJOperationStack.hpp"
 
-#include <thread>
-
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/WorkerPool.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
 namespace engine {
@@ -56,7 +55,9 @@ std::vector<std::shared_ptr<platform::Operation>> KZJOperationStack::operations(
 }
 
 void KZJOperationStack::startPool() {
-    std::thread([self = shared_from_this()] { self->concurrentOpeartion(); }).detach();
+    // The shared pool is never shut down, so the job always runs; it keeps the stack alive
+    // until it finds the stack empty.
+    platform::WorkerPool::shared().post([self = shared_from_this()] { self->concurrentOpeartion(); });
 }
 
 void KZJOperationStack::concurrentOpeartion() {

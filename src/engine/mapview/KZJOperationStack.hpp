@@ -12,10 +12,10 @@ namespace engine {
 
 /// The tile downloads of one tiles data source: last in, first out, so the tiles the user
 /// looks at now come before those asked for a moment ago; at most 200 waiting (the oldest
-/// is cancelled past that); served by background workers that grow one at a time while
+/// is cancelled past that); served by jobs on the shared worker pool that grow one at a time while
 /// there is more work than workers. The network activity indicator shows from the first
-/// request until the last worker finds the stack empty. A running worker keeps the stack
-/// alive, so make it with `create`.
+/// request until the last worker finds the stack empty. A posted or running job keeps the
+/// stack alive, so make it with `create`.
 class KZJOperationStack : public std::enable_shared_from_this<KZJOperationStack> {
 public:
     static constexpr std::size_t kMaxStackSize = 200;

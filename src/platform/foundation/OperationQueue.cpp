@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/WorkerPool.hpp"
+
 namespace platform {
 
 bool Operation::isFinished() const {
@@ -28,36 +30,98 @@ void Operation::start() {
     finishedSignal_.notify_all();
 }
 
-OperationQueue::OperationQueue(std::string name, int maxConcurrentOperationCount)
-    : name_(std::move(name)), maxConcurrent_(std::max(1, maxConcurrentOperationCount)) {}
+struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::State> {
+    State(WorkerPool& pool, int maxConcurrent) : pool(pool), maxConcurrent(maxConcurrent) {}
+
+    WorkerPool& pool;
+    std::mutex mutex;
+    std::condition_variable changed;  // an operation ended, or the queue was resumed
+    std::deque<std::shared_ptr<Operation>> pending;
+    int maxConcurrent;
+    int running = 0;  // operations executing
+    int posted = 0;   // turns posted to the pool and not yet started
+    bool suspended = false;
+    bool closed = false;
+
+    bool idle() const { return (pending.empty() || suspended) && running == 0; }
+    bool canStart() const { return !closed && !suspended && !pending.empty() && running < maxConcurrent; }
+
+    // Called with the lock held: one turn for each operation that may start now.
+    void schedule() {
+        while (!closed && !suspended && running + posted < maxConcurrent && posted < static_cast<int>(pending.size())) {
+            ++posted;
+            if (!pool.post([self = shared_from_this()] { self->turn(); })) {
+                --posted;
+                return;
+            }
+        }
+    }
+
+    // Called with the lock held; runs the first waiting operation unlocked.
+    void runFirst(std::unique_lock<std::mutex>& lock);
+    void turn() {
+        std::unique_lock lock(mutex);
+        --posted;
+        if (canStart()) runFirst(lock);
+        schedule();
+    }
+};
+
+namespace {
+
+// The queue whose operation this thread runs, so a queue destroyed by its own operation does
+// not wait for itself.
+thread_local const void* runningQueue = nullptr;
+
+}  // namespace
+
+void OperationQueue::State::runFirst(std::unique_lock<std::mutex>& lock) {
+    auto operation = std::move(pending.front());
+    pending.pop_front();
+    ++running;
+    lock.unlock();
+    const void* outer = runningQueue;
+    runningQueue = this;
+    operation->start();
+    operation.reset();
+    runningQueue = outer;
+    lock.lock();
+    --running;
+    changed.notify_all();
+}
+
+OperationQueue::OperationQueue(std::string name, int maxConcurrentOperationCount, WorkerPool* pool)
+    : name_(std::move(name)),
+      state_(std::make_shared<State>(pool ? *pool : WorkerPool::shared(), std::max(1, maxConcurrentOperationCount))) {}
 
 OperationQueue::~OperationQueue() {
+    std::deque<std::shared_ptr<Operation>> left;
     {
-        std::lock_guard lock(mutex_);
-        shuttingDown_ = true;
-        for (auto& op : pending_) op->cancel();
+        std::lock_guard lock(state_->mutex);
+        state_->closed = true;
+        left.swap(state_->pending);
     }
-    workAvailable_.notify_all();
-    for (auto& t : workers_) {
-        if (t.joinable()) t.join();
+    // Cancelled operations still finish, so that their waiters wake up.
+    for (auto& operation : left) {
+        operation->cancel();
+        operation->start();
     }
+    std::unique_lock lock(state_->mutex);
+    const int own = runningQueue == state_.get() ? 1 : 0;
+    state_->changed.wait(lock, [&] { return state_->running <= own; });
 }
 
 OperationQueue& OperationQueue::global() {
-    // Never destroyed: workers may still be running at exit.
-    static auto* queue =
-        new OperationQueue("global", static_cast<int>(std::max(2u, std::thread::hardware_concurrency())));
+    // Never destroyed: its operations may still be running at exit.
+    static auto* queue = new OperationQueue("global", static_cast<int>(WorkerPool::shared().size()));
     return *queue;
 }
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
     if (!operation) return;
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(operation));
-    startWorkersIfNeeded();
-    // Under the lock: once the operation can run, its completion may let the owner destroy
-    // the queue, and a signal sent after unlocking would touch a destroyed condition.
-    workAvailable_.notify_one();
+    std::lock_guard lock(state_->mutex);
+    state_->pending.push_back(std::move(operation));
+    state_->schedule();
 }
 
 std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> block) {
@@ -66,89 +130,48 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> bl
     return op;
 }
 
-void OperationQueue::startWorkersIfNeeded() {
-    // Called with the lock held.
-    if (suspended_ || idleWorkers_ > 0) return;
-    if (static_cast<int>(workers_.size()) >= maxConcurrent_) return;
-    workers_.emplace_back([this] { workerLoop(); });
-}
-
-void OperationQueue::workerLoop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        ++idleWorkers_;
-        workAvailable_.wait(
-            lock, [this] { return shuttingDown_ || (!suspended_ && !pending_.empty() && running_ < maxConcurrent_); });
-        --idleWorkers_;
-        if (shuttingDown_ && pending_.empty()) return;
-        if (shuttingDown_) {
-            // Cancelled operations still finish so that waiters wake up.
-            auto op = std::move(pending_.front());
-            pending_.pop_front();
-            lock.unlock();
-            op->start();
-            lock.lock();
-            continue;
-        }
-        auto op = std::move(pending_.front());
-        pending_.pop_front();
-        ++running_;
-        lock.unlock();
-        op->start();
-        op.reset();
-        lock.lock();
-        --running_;
-        if (pending_.empty() && running_ == 0) idle_.notify_all();
-        workAvailable_.notify_one();
-    }
-}
-
 void OperationQueue::cancelAllOperations() {
-    std::lock_guard lock(mutex_);
-    for (auto& op : pending_) op->cancel();
+    std::lock_guard lock(state_->mutex);
+    for (auto& op : state_->pending) op->cancel();
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return (pending_.empty() || suspended_) && running_ == 0; });
+    const bool help = WorkerPool::onAnyWorkerThread();
+    std::unique_lock lock(state_->mutex);
+    while (!state_->idle()) {
+        if (help && state_->canStart())
+            state_->runFirst(lock);
+        else
+            state_->changed.wait(lock);
+    }
 }
 
 std::size_t OperationQueue::operationCount() const {
-    std::lock_guard lock(mutex_);
-    return pending_.size() + static_cast<std::size_t>(running_);
+    std::lock_guard lock(state_->mutex);
+    return state_->pending.size() + static_cast<std::size_t>(state_->running);
 }
 
 int OperationQueue::maxConcurrentOperationCount() const {
-    std::lock_guard lock(mutex_);
-    return maxConcurrent_;
+    std::lock_guard lock(state_->mutex);
+    return state_->maxConcurrent;
 }
 
 void OperationQueue::setMaxConcurrentOperationCount(int count) {
-    {
-        std::lock_guard lock(mutex_);
-        maxConcurrent_ = std::max(1, count);
-        while (static_cast<int>(workers_.size()) < maxConcurrent_ && workers_.size() < pending_.size())
-            workers_.emplace_back([this] { workerLoop(); });
-    }
-    workAvailable_.notify_all();
+    std::lock_guard lock(state_->mutex);
+    state_->maxConcurrent = std::max(1, count);
+    state_->schedule();
 }
 
 void OperationQueue::setSuspended(bool suspended) {
-    {
-        std::lock_guard lock(mutex_);
-        suspended_ = suspended;
-        if (!suspended_) {
-            while (static_cast<int>(workers_.size()) < maxConcurrent_ && workers_.size() < pending_.size())
-                workers_.emplace_back([this] { workerLoop(); });
-        }
-    }
-    workAvailable_.notify_all();
-    idle_.notify_all();
+    std::lock_guard lock(state_->mutex);
+    state_->suspended = suspended;
+    state_->schedule();
+    state_->changed.notify_all();
 }
 
 bool OperationQueue::isSuspended() const {
-    std::lock_guard lock(mutex_);
-    return suspended_;
+    std::lock_guard lock(state_->mutex);
+    return state_->suspended;
 }
 
 }  // namespace platform

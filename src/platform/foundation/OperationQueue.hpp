@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class WorkerPool;
+
 /// A unit of background work. Subclasses override `main` and look at `isCancelled`
 /// at sensible points; cancelling never interrupts a running `main`.
 class Operation {
@@ -58,21 +60,27 @@ private:
     std::function<void()> block_;
 };
 
-/// Runs operations on its own worker threads, at most `maxConcurrentOperationCount` at a
-/// time, in the order they were added. Threads are started on demand and end with the queue.
+/// Runs operations at most `maxConcurrentOperationCount` at a time, in the order they were
+/// added, on the threads of a `WorkerPool` (the process's one unless told otherwise): the
+/// queue keeps the order and the bound, the pool keeps the threads. Each turn runs one
+/// operation, so a long queue does not hold a worker while other queues wait.
 class OperationQueue {
 public:
-    explicit OperationQueue(std::string name = {}, int maxConcurrentOperationCount = 4);
+    explicit OperationQueue(std::string name = {}, int maxConcurrentOperationCount = 4, WorkerPool* pool = nullptr);
+    /// Cancels the waiting operations (their completions run here) and waits for the running
+    /// ones, which may reach what the owner is about to destroy.
     ~OperationQueue();
     OperationQueue(const OperationQueue&) = delete;
     OperationQueue& operator=(const OperationQueue&) = delete;
 
-    /// A process-wide concurrent queue, one worker per core.
+    /// A process-wide concurrent queue as wide as the shared pool.
     static OperationQueue& global();
 
     void addOperation(std::shared_ptr<Operation> operation);
     std::shared_ptr<Operation> addOperation(std::function<void()> block);
     void cancelAllOperations();
+    /// From a worker of the pool, the waiting thread runs the queue's operations itself while
+    /// the bound allows, so a job that waits for a queue never waits for a free worker.
     void waitUntilAllOperationsAreFinished();
 
     std::size_t operationCount() const;
@@ -83,20 +91,11 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    void workerLoop();
-    void startWorkersIfNeeded();
+    struct State;
 
     std::string name_;
-    mutable std::mutex mutex_;
-    std::condition_variable workAvailable_;
-    std::condition_variable idle_;
-    std::deque<std::shared_ptr<Operation>> pending_;
-    std::vector<std::thread> workers_;
-    int maxConcurrent_;
-    int running_ = 0;
-    int idleWorkers_ = 0;
-    bool suspended_ = false;
-    bool shuttingDown_ = false;
+    // Shared with the turns posted to the pool, which may start after the queue is gone.
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

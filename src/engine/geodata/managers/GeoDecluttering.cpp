@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJUtil.hpp"
+#include "platform/foundation/WorkerPool.hpp"
 
 namespace engine {
 
@@ -27,17 +29,36 @@ unsigned workersFor(std::size_t objects, std::size_t tasks) {
                                static_cast<unsigned>(std::min<std::size_t>(tasks, kMaxWorkers))});
 }
 
-/// Runs `work` on this thread and on up to `workers - 1` more, and waits for all of them.
+/// Runs `work` on this thread and on up to `workers - 1` jobs of the shared pool, and waits
+/// for the jobs that started. `work` takes its items from a shared counter, so a job that
+/// starts late finds nothing left, and one that starts after this thread is done does not
+/// run at all: a busy pool slows the declutter down but never holds it up.
 template <typename Work>
 void runOnWorkers(unsigned workers, const Work& work) {
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads: the ones running (and this one) take the rest.
+    struct Helpers {
+        std::mutex mutex;
+        std::condition_variable ended;
+        int running = 0;
+        bool closed = false;
+    };
+    auto helpers = std::make_shared<Helpers>();
+    for (unsigned w = 1; w < workers; ++w) {
+        platform::WorkerPool::shared().post([helpers, &work] {
+            {
+                std::lock_guard lock(helpers->mutex);
+                if (helpers->closed) return;
+                ++helpers->running;
+            }
+            work();
+            std::lock_guard lock(helpers->mutex);
+            --helpers->running;
+            helpers->ended.notify_all();
+        });
     }
     work();
-    for (auto& thread : threads) thread.join();
+    std::unique_lock lock(helpers->mutex);
+    helpers->closed = true;
+    helpers->ended.wait(lock, [&] { return helpers->running == 0; });
 }
 
 }  // namespace

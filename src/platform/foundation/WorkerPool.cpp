@@ -1,0 +1,82 @@
+#include "platform/foundation/WorkerPool.hpp"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+thread_local const WorkerPool* currentPool = nullptr;
+
+}  // namespace
+
+std::size_t WorkerPool::defaultSize() {
+    return std::max<std::size_t>(8, 2 * static_cast<std::size_t>(std::thread::hardware_concurrency()));
+}
+
+WorkerPool::WorkerPool(std::size_t threads) : size_(std::max<std::size_t>(1, threads)) {}
+
+WorkerPool::~WorkerPool() {
+    shutdown();
+}
+
+WorkerPool& WorkerPool::shared() {
+    static auto* pool = new WorkerPool();  // lives for the process
+    return *pool;
+}
+
+bool WorkerPool::post(std::function<void()> job) {
+    if (!job) return false;
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    jobs_.push_back(std::move(job));
+    // Threads start as the work first needs them, so a process that never goes to the
+    // background keeps none.
+    if (workers_.size() < size_ && jobs_.size() > idle_) workers_.emplace_back([this] { workerLoop(); });
+    workAvailable_.notify_one();
+    return true;
+}
+
+void WorkerPool::shutdown() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        workers.swap(workers_);
+    }
+    workAvailable_.notify_all();
+    for (auto& worker : workers) worker.join();
+    // With no worker ever started, jobs posted before the shutdown still run once.
+    std::deque<std::function<void()>> left;
+    {
+        std::lock_guard lock(mutex_);
+        left.swap(jobs_);
+    }
+    for (auto& job : left) job();
+}
+
+bool WorkerPool::isWorkerThread() const {
+    return currentPool == this;
+}
+
+bool WorkerPool::onAnyWorkerThread() {
+    return currentPool != nullptr;
+}
+
+void WorkerPool::workerLoop() {
+    currentPool = this;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        workAvailable_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty()) return;  // stopping, and nothing left to run
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        job = nullptr;  // what the job captured goes before the next one starts
+        lock.lock();
+    }
+}
+
+}  // namespace platform
