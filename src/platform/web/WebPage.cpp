@@ -272,8 +272,13 @@ void WebPage::evaluateJavaScript(const std::string& script,
         impl_,
         [completion](WebPage& page, GAsyncResult* result) {
             auto value = scriptValue(page.impl_->view, result);
-            page.refresh();
+            // The caller hears first: what it does with the value (a new size) is then in the
+            // snapshot that follows, instead of a snapshot of the old size thrown away. The
+            // page may be gone once it has heard.
+            std::shared_ptr<Impl> impl = page.impl_;
+            const unsigned asked = page.refreshesAsked_;
             if (completion) completion(std::move(value));
+            if (impl->owner && impl->owner->refreshesAsked_ == asked) impl->owner->refresh();
         },
         [completion] {
             if (completion) completion(std::nullopt);
@@ -300,6 +305,7 @@ void WebPage::finishRefresh() {
 }
 
 void WebPage::refresh() {
+    ++refreshesAsked_;
     refreshesPending_ += 2;
     readVisibleText();
     requestSnapshot(kSnapshotRetries);
@@ -348,6 +354,10 @@ void WebPage::resize(int width, int height) {
     sizePending_ = true;
     gtk_widget_set_size_request(GTK_WIDGET(impl_->view), pixelWidth(), pixelHeight());
     gtk_window_resize(GTK_WINDOW(impl_->window), pixelWidth(), pixelHeight());
+    // The offscreen window allocates its new size now rather than on a later turn of the
+    // toolkit's loop, so the size is on its way to the web process before any snapshot that
+    // follows is asked for (and the size-allocate handler asks for that snapshot).
+    gtk_container_check_resize(GTK_CONTAINER(impl_->window));
 }
 
 void WebPage::setPageZoom(double zoom) {

@@ -112,7 +112,10 @@ std::optional<double> ArticleDetailViewController::heightFromBridgeURL(const std
     std::string rest = url.substr(std::char_traits<char>::length(kBridgePrefix));
     auto separator = rest.find(kBridgeSeparator);
     if (separator == std::string::npos || rest.substr(0, separator) != "articleheight") return std::nullopt;
-    std::string number = rest.substr(separator + std::char_traits<char>::length(kBridgeSeparator));
+    return heightFromScriptValue(rest.substr(separator + std::char_traits<char>::length(kBridgeSeparator)));
+}
+
+std::optional<double> ArticleDetailViewController::heightFromScriptValue(const std::string& number) {
     char* end = nullptr;
     double height = std::strtod(number.c_str(), &end);
     if (number.empty() || end != number.c_str() + number.size()) return std::nullopt;
@@ -274,11 +277,8 @@ void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
 // in the stored font size, and the script reports its height as after a load.
 void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
     articleTextView_->setHidden(true);
-    char call[96];
-    std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
-                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
     std::weak_ptr<ArticleDetailViewController> weak = self();
-    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + call,
+    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + fontSizeCall(),
                                          [weak, body](std::optional<std::string> result) {
                                              auto s = weak.lock();
                                              if (!s) return;
@@ -288,8 +288,29 @@ void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body
                                                  s->loadBodyDocument(body);
                                                  return;
                                              }
+                                             // Sized by the script's answer, the page's first
+                                             // snapshot after it already shows the whole body.
+                                             if (auto height = heightFromScriptValue(*result))
+                                                 s->applyContentHeight(*height);
                                              s->articleTextView_->setHidden(false);
                                          });
+}
+
+// The stored font size, applied by the page script, whose answer is the body's height.
+std::string ArticleDetailViewController::fontSizeCall() const {
+    char call[64];
+    std::snprintf(call, sizeof call, " window.setFontSize(%f);",
+                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
+    return call;
+}
+
+void ArticleDetailViewController::applyContentHeight(double height) {
+    articleWebViewContentHeight_ = height;
+    updateArticleTextContentFrame();
+    updateContentScrollViewContentSize();
+    // The page takes the new size now rather than at the next frame's layout, so the snapshot
+    // that follows is already of the whole body.
+    articleTextView_->layoutIfNeeded();
 }
 
 void ArticleDetailViewController::updateContentScrollViewContentSize() {
@@ -335,11 +356,7 @@ bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const Navigat
         return false;
     }
     if (startsWith(request.url, kBridgeScheme)) {
-        if (auto height = heightFromBridgeURL(request.url)) {
-            articleWebViewContentHeight_ = *height;
-            updateArticleTextContentFrame();
-            updateContentScrollViewContentSize();
-        }
+        if (auto height = heightFromBridgeURL(request.url)) applyContentHeight(*height);
         return false;
     }
     if (request.type == NavigationType::Other && request.url.find(kMicroBlogDomain) != std::string::npos) {
@@ -369,10 +386,10 @@ void ArticleDetailViewController::applyFontSizeWhenReady(const std::shared_ptr<W
         auto view = weakView.lock();
         if (!s || !view) return;
         if (state == "complete") {
-            char call[96];
-            std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
-                          static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
-            view->evaluateJavaScript(pageScript() + call);
+            view->evaluateJavaScript(pageScript() + s->fontSizeCall(), [weak](std::optional<std::string> result) {
+                auto height = result ? heightFromScriptValue(*result) : std::nullopt;
+                if (auto again = weak.lock(); again && height) again->applyContentHeight(*height);
+            });
             view->setHidden(false);
             return;
         }

@@ -68,6 +68,9 @@ public:
     /// The height of an "articlewebview://articleheight%7C%7C…" message, when it is a
     /// finite positive number within bounds.
     static std::optional<double> heightFromBridgeURL(const std::string& url);
+    /// The height the page script answers when it is run (`setFontSize`, `getHeight`), under
+    /// the same bounds.
+    static std::optional<double> heightFromScriptValue(const std::string& value);
 
     void onFontSizeAdjusterSliderValueChanged(platform::ui::Slider& slider);
     void onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider);
@@ -102,6 +105,8 @@ private:
     void createArticleTextView(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
     void showBodyInPreparedPage(const std::string& body);
+    void applyContentHeight(double height);
+    std::string fontSizeCall() const;
     void updateContentScrollViewContentSize();
     void updateArticleTextContentFrame();
     void applyFontSizeWhenReady(const std::shared_ptr<platform::web::WebView>& webView);
