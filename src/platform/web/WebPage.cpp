@@ -316,12 +316,18 @@ void WebPage::refresh() {
 // until it covers the view, and only then told: a bounded number of times, so a view the
 // toolkit never grows still gets its snapshot.
 void WebPage::requestSnapshot(int retriesLeft) {
-    auto* p = pending(impl_, [retriesLeft](WebPage& page, GAsyncResult* result) {
+    const int askedWidth = pixelWidth();
+    const int askedHeight = pixelHeight();
+    auto* p = pending(impl_, [retriesLeft, askedWidth, askedHeight](WebPage& page, GAsyncResult* result) {
         GError* error = nullptr;
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(page.impl_->view, result, &error);
         if (error) g_error_free(error);
-        bool stale = surface && (cairo_image_surface_get_width(surface) < page.pixelWidth() ||
-                                 cairo_image_surface_get_height(surface) < page.pixelHeight());
+        // A page resized since this was asked has asked for a snapshot of its new size already;
+        // this one is not asked again.
+        const bool resizedSince = askedWidth != page.pixelWidth() || askedHeight != page.pixelHeight();
+        bool stale = !resizedSince && surface &&
+                     (cairo_image_surface_get_width(surface) < askedWidth ||
+                      cairo_image_surface_get_height(surface) < askedHeight);
         if (surface) {
             if (page.snapshot_) cairo_surface_destroy(page.snapshot_);
             page.snapshot_ = surface;

@@ -55,7 +55,10 @@ void WebView::attach(std::shared_ptr<WebPage> page) {
     callbacks.didFailLoad = [this](const platform::Error& error) {
         if (auto d = delegate()) d->webViewDidFailLoad(*this, error);
     };
-    callbacks.didUpdateSnapshot = [this] { setNeedsDisplay(); };
+    callbacks.didUpdateSnapshot = [this] {
+        setNeedsDisplay();
+        if (auto d = delegate()) d->webViewDidUpdateSnapshot(*this);
+    };
     page_->setCallbacks(std::move(callbacks));
 }
 

@@ -62,6 +62,7 @@ bool startsWith(const std::string& text, const char* prefix) {
 }  // namespace
 
 ArticleDetailViewController::~ArticleDetailViewController() {
+    if (preparedPageToReplace_) ArticleBodyPages::shared().replaceTaken();
     if (articleTextView_) articleTextView_->setDelegate({});
     if (contentScrollView_) contentScrollView_->setDelegate({});
 }
@@ -260,6 +261,7 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
                                                         mode->articleDetailTextContentColorHex(),
                                                         mode->articleDetailContentBgColorHex())) {
             articleTextView_->adoptPage(std::move(page));
+            preparedPageToReplace_ = true;
             showBodyInPreparedPage(body);
             return;
         }
@@ -277,11 +279,13 @@ void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
 // in the stored font size, and the script reports its height as after a load.
 void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
     articleTextView_->setHidden(true);
+    bodyScriptRunning_ = true;
     std::weak_ptr<ArticleDetailViewController> weak = self();
     articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + fontSizeCall(),
                                          [weak, body](std::optional<std::string> result) {
                                              auto s = weak.lock();
                                              if (!s) return;
+                                             s->bodyScriptRunning_ = false;
                                              if (!result) {
                                                  // The prepared page failed the body: it gets a document of its own
                                                  // after all.
@@ -311,6 +315,14 @@ void ArticleDetailViewController::applyContentHeight(double height) {
     // The page takes the new size now rather than at the next frame's layout, so the snapshot
     // that follows is already of the whole body.
     articleTextView_->layoutIfNeeded();
+}
+
+// Once the body is drawn, the pages that were taken can be prepared again without competing
+// with it.
+void ArticleDetailViewController::webViewDidUpdateSnapshot(WebView& webView) {
+    if (!preparedPageToReplace_ || webView.isHidden() || webView.isBusy()) return;
+    preparedPageToReplace_ = false;
+    ArticleBodyPages::shared().replaceTaken();
 }
 
 void ArticleDetailViewController::updateContentScrollViewContentSize() {
@@ -356,7 +368,9 @@ bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const Navigat
         return false;
     }
     if (startsWith(request.url, kBridgeScheme)) {
-        if (auto height = heightFromBridgeURL(request.url)) applyContentHeight(*height);
+        // Until the body's script answers, a report can still be the empty prepared page's,
+        // sent before the page was taken; the script's answer is the body's height.
+        if (auto height = heightFromBridgeURL(request.url); height && !bodyScriptRunning_) applyContentHeight(*height);
         return false;
     }
     if (request.type == NavigationType::Other && request.url.find(kMicroBlogDomain) != std::string::npos) {

@@ -83,6 +83,7 @@ public:
                                 const platform::web::NavigationRequest& request) override;
     void webViewDidStartLoad(platform::web::WebView& webView) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidUpdateSnapshot(platform::web::WebView& webView) override;
 
     void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ui::ScrollView& scrollView, bool willDecelerate) override;
@@ -128,6 +129,10 @@ private:
     std::shared_ptr<platform::web::WebView> articleTextView_;
     double imageHeight_ = kImageHeight;
     double articleWebViewContentHeight_ = 0;
+    // A prepared page taken and not yet replaced (`ArticleBodyPages::replaceTaken`).
+    bool preparedPageToReplace_ = false;
+    // The body's script in a prepared page has not answered yet.
+    bool bodyScriptRunning_ = false;
     int webViewLoadRequests_ = 0;
 };
 
