@@ -11,11 +11,14 @@
         frame.style.height = '1px';
         document.body.appendChild(frame);
         frame.parentNode.removeChild(frame);
+        return height;
     };
+    // Both answer the height they report, so a caller that runs them as a script has it
+    // without waiting for the bridge.
     window.setFontSize = function (fontSize) {
         var content = document.getElementById('article-text-view-content');
         if (content) content.style.fontSize = fontSize + 'px';
-        window.getHeight();
+        return window.getHeight();
     };
     // The body's height follows its content: pictures that arrive after it was measured (their
     // load events, caught on their way down), any other change of its size.

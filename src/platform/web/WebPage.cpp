@@ -272,8 +272,13 @@ void WebPage::evaluateJavaScript(const std::string& script,
         impl_,
         [completion](WebPage& page, GAsyncResult* result) {
             auto value = scriptValue(page.impl_->view, result);
-            page.refresh();
+            // The caller hears first: what it does with the value (a new size) is then in the
+            // snapshot that follows, instead of a snapshot of the old size thrown away. The
+            // page may be gone once it has heard.
+            std::shared_ptr<Impl> impl = page.impl_;
+            const unsigned asked = page.refreshesAsked_;
             if (completion) completion(std::move(value));
+            if (impl->owner && impl->owner->refreshesAsked_ == asked) impl->owner->refresh();
         },
         [completion] {
             if (completion) completion(std::nullopt);
@@ -300,6 +305,7 @@ void WebPage::finishRefresh() {
 }
 
 void WebPage::refresh() {
+    ++refreshesAsked_;
     refreshesPending_ += 2;
     readVisibleText();
     requestSnapshot(kSnapshotRetries);
@@ -310,12 +316,18 @@ void WebPage::refresh() {
 // until it covers the view, and only then told: a bounded number of times, so a view the
 // toolkit never grows still gets its snapshot.
 void WebPage::requestSnapshot(int retriesLeft) {
-    auto* p = pending(impl_, [retriesLeft](WebPage& page, GAsyncResult* result) {
+    const int askedWidth = pixelWidth();
+    const int askedHeight = pixelHeight();
+    auto* p = pending(impl_, [retriesLeft, askedWidth, askedHeight](WebPage& page, GAsyncResult* result) {
         GError* error = nullptr;
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(page.impl_->view, result, &error);
         if (error) g_error_free(error);
-        bool stale = surface && (cairo_image_surface_get_width(surface) < page.pixelWidth() ||
-                                 cairo_image_surface_get_height(surface) < page.pixelHeight());
+        // A page resized since this was asked has asked for a snapshot of its new size already;
+        // this one is not asked again.
+        const bool resizedSince = askedWidth != page.pixelWidth() || askedHeight != page.pixelHeight();
+        bool stale = !resizedSince && surface &&
+                     (cairo_image_surface_get_width(surface) < askedWidth ||
+                      cairo_image_surface_get_height(surface) < askedHeight);
         if (surface) {
             if (page.snapshot_) cairo_surface_destroy(page.snapshot_);
             page.snapshot_ = surface;
@@ -348,6 +360,10 @@ void WebPage::resize(int width, int height) {
     sizePending_ = true;
     gtk_widget_set_size_request(GTK_WIDGET(impl_->view), pixelWidth(), pixelHeight());
     gtk_window_resize(GTK_WINDOW(impl_->window), pixelWidth(), pixelHeight());
+    // The offscreen window allocates its new size now rather than on a later turn of the
+    // toolkit's loop, so the size is on its way to the web process before any snapshot that
+    // follows is asked for (and the size-allocate handler asks for that snapshot).
+    gtk_container_check_resize(GTK_CONTAINER(impl_->window));
 }
 
 void WebPage::setPageZoom(double zoom) {

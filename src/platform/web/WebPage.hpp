@@ -81,6 +81,8 @@ public:
     /// and script run; it changes only with the snapshot that shows it.
     const std::string& visibleText() const { return visibleText_; }
 
+    /// Gives the page a new size in points; a fresh snapshot is asked for once the page has
+    /// it (`isRefreshing` until then).
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -127,6 +129,7 @@ private:
     bool loadOutstanding_ = false;
     bool loadFailed_ = false;
     int refreshesPending_ = 0;
+    unsigned refreshesAsked_ = 0;
     bool sizePending_ = false;
 };
 

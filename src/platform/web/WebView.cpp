@@ -55,7 +55,10 @@ void WebView::attach(std::shared_ptr<WebPage> page) {
     callbacks.didFailLoad = [this](const platform::Error& error) {
         if (auto d = delegate()) d->webViewDidFailLoad(*this, error);
     };
-    callbacks.didUpdateSnapshot = [this] { setNeedsDisplay(); };
+    callbacks.didUpdateSnapshot = [this] {
+        setNeedsDisplay();
+        if (auto d = delegate()) d->webViewDidUpdateSnapshot(*this);
+    };
     page_->setCallbacks(std::move(callbacks));
 }
 
@@ -126,9 +129,9 @@ void WebView::layoutSubviews() {
     auto size = bounds().size;
     int w = static_cast<int>(std::lround(size.width));
     int h = static_cast<int>(std::lround(size.height));
-    if (w == page_->width() && h == page_->height()) return;
+    // A new size brings its own snapshot once the page has it (`WebPage::resize`); one asked
+    // here would show the old size.
     page_->resize(w, h);
-    page_->refresh();
 }
 
 void WebView::drawRect(_cairo* cr, ui::Rect) {

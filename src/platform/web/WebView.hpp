@@ -23,6 +23,8 @@ public:
     virtual void webViewDidStartLoad(WebView&) {}
     virtual void webViewDidFinishLoad(WebView&) {}
     virtual void webViewDidFailLoad(WebView&, const platform::Error& /*error*/) {}
+    /// A fresh snapshot of the page is drawn in the view.
+    virtual void webViewDidUpdateSnapshot(WebView&) {}
 };
 
 /// A view showing one web page: what the page draws is composited into the view tree from

@@ -119,9 +119,14 @@ std::shared_ptr<WebPage> ArticleBodyPages::take(int width, const std::string& te
     if (it != pages_.end()) {
         taken = it->page;
         pages_.erase(it);
+    } else {
+        replaceTaken();
     }
-    if (target_ > 0) platform::dispatchMain([this] { refill(); });
     return taken;
+}
+
+void ArticleBodyPages::replaceTaken() {
+    if (target_ > 0) platform::dispatchMain([this] { refill(); });
 }
 
 std::size_t ArticleBodyPages::readyCount() const {

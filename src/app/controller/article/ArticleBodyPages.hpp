@@ -30,9 +30,15 @@ public:
 
     /// A ready page for a body `width` points wide in these colours (the template's
     /// "{TEXT_COLOR}" and "{BG_COLOR}"), or null when none is ready. Pages prepared for
-    /// another width, scale or theme are dropped and prepared again.
+    /// another width, scale or theme are dropped and prepared again. The page taken is
+    /// replaced once its taker calls `replaceTaken` (when its body is drawn), or at once when
+    /// no page was ready.
     std::shared_ptr<platform::web::WebPage> take(int width, const std::string& textColorHex,
                                                  const std::string& bgColorHex);
+    /// Prepares pages again up to the number kept ready. Article pages call it once their body
+    /// is drawn: a new page's web process and template load would otherwise compete with the
+    /// body the reader waits for.
+    void replaceTaken();
     /// Pages that have loaded the template and run the script.
     std::size_t readyCount() const;
 

@@ -62,6 +62,7 @@ bool startsWith(const std::string& text, const char* prefix) {
 }  // namespace
 
 ArticleDetailViewController::~ArticleDetailViewController() {
+    if (preparedPageToReplace_) ArticleBodyPages::shared().replaceTaken();
     if (articleTextView_) articleTextView_->setDelegate({});
     if (contentScrollView_) contentScrollView_->setDelegate({});
 }
@@ -112,7 +113,10 @@ std::optional<double> ArticleDetailViewController::heightFromBridgeURL(const std
     std::string rest = url.substr(std::char_traits<char>::length(kBridgePrefix));
     auto separator = rest.find(kBridgeSeparator);
     if (separator == std::string::npos || rest.substr(0, separator) != "articleheight") return std::nullopt;
-    std::string number = rest.substr(separator + std::char_traits<char>::length(kBridgeSeparator));
+    return heightFromScriptValue(rest.substr(separator + std::char_traits<char>::length(kBridgeSeparator)));
+}
+
+std::optional<double> ArticleDetailViewController::heightFromScriptValue(const std::string& number) {
     char* end = nullptr;
     double height = std::strtod(number.c_str(), &end);
     if (number.empty() || end != number.c_str() + number.size()) return std::nullopt;
@@ -257,6 +261,7 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
                                                         mode->articleDetailTextContentColorHex(),
                                                         mode->articleDetailContentBgColorHex())) {
             articleTextView_->adoptPage(std::move(page));
+            preparedPageToReplace_ = true;
             showBodyInPreparedPage(body);
             return;
         }
@@ -274,22 +279,50 @@ void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
 // in the stored font size, and the script reports its height as after a load.
 void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
     articleTextView_->setHidden(true);
-    char call[96];
-    std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
-                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
+    bodyScriptRunning_ = true;
     std::weak_ptr<ArticleDetailViewController> weak = self();
-    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + call,
+    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + fontSizeCall(),
                                          [weak, body](std::optional<std::string> result) {
                                              auto s = weak.lock();
                                              if (!s) return;
+                                             s->bodyScriptRunning_ = false;
                                              if (!result) {
                                                  // The prepared page failed the body: it gets a document of its own
                                                  // after all.
                                                  s->loadBodyDocument(body);
                                                  return;
                                              }
+                                             // Sized by the script's answer, the page's first
+                                             // snapshot after it already shows the whole body.
+                                             if (auto height = heightFromScriptValue(*result))
+                                                 s->applyContentHeight(*height);
                                              s->articleTextView_->setHidden(false);
                                          });
+}
+
+// The stored font size, applied by the page script, whose answer is the body's height.
+std::string ArticleDetailViewController::fontSizeCall() const {
+    char call[64];
+    std::snprintf(call, sizeof call, " window.setFontSize(%f);",
+                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
+    return call;
+}
+
+void ArticleDetailViewController::applyContentHeight(double height) {
+    articleWebViewContentHeight_ = height;
+    updateArticleTextContentFrame();
+    updateContentScrollViewContentSize();
+    // The page takes the new size now rather than at the next frame's layout, so the snapshot
+    // that follows is already of the whole body.
+    articleTextView_->layoutIfNeeded();
+}
+
+// Once the body is drawn, the pages that were taken can be prepared again without competing
+// with it.
+void ArticleDetailViewController::webViewDidUpdateSnapshot(WebView& webView) {
+    if (!preparedPageToReplace_ || webView.isHidden() || webView.isBusy()) return;
+    preparedPageToReplace_ = false;
+    ArticleBodyPages::shared().replaceTaken();
 }
 
 void ArticleDetailViewController::updateContentScrollViewContentSize() {
@@ -335,11 +368,9 @@ bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const Navigat
         return false;
     }
     if (startsWith(request.url, kBridgeScheme)) {
-        if (auto height = heightFromBridgeURL(request.url)) {
-            articleWebViewContentHeight_ = *height;
-            updateArticleTextContentFrame();
-            updateContentScrollViewContentSize();
-        }
+        // Until the body's script answers, a report can still be the empty prepared page's,
+        // sent before the page was taken; the script's answer is the body's height.
+        if (auto height = heightFromBridgeURL(request.url); height && !bodyScriptRunning_) applyContentHeight(*height);
         return false;
     }
     if (request.type == NavigationType::Other && request.url.find(kMicroBlogDomain) != std::string::npos) {
@@ -369,10 +400,10 @@ void ArticleDetailViewController::applyFontSizeWhenReady(const std::shared_ptr<W
         auto view = weakView.lock();
         if (!s || !view) return;
         if (state == "complete") {
-            char call[96];
-            std::snprintf(call, sizeof call, " window.setFontSize(%f); window.getHeight();",
-                          static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
-            view->evaluateJavaScript(pageScript() + call);
+            view->evaluateJavaScript(pageScript() + s->fontSizeCall(), [weak](std::optional<std::string> result) {
+                auto height = result ? heightFromScriptValue(*result) : std::nullopt;
+                if (auto again = weak.lock(); again && height) again->applyContentHeight(*height);
+            });
             view->setHidden(false);
             return;
         }

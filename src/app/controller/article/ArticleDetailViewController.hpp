@@ -68,6 +68,9 @@ public:
     /// The height of an "articlewebview://articleheight%7C%7C…" message, when it is a
     /// finite positive number within bounds.
     static std::optional<double> heightFromBridgeURL(const std::string& url);
+    /// The height the page script answers when it is run (`setFontSize`, `getHeight`), under
+    /// the same bounds.
+    static std::optional<double> heightFromScriptValue(const std::string& value);
 
     void onFontSizeAdjusterSliderValueChanged(platform::ui::Slider& slider);
     void onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider);
@@ -80,6 +83,7 @@ public:
                                 const platform::web::NavigationRequest& request) override;
     void webViewDidStartLoad(platform::web::WebView& webView) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidUpdateSnapshot(platform::web::WebView& webView) override;
 
     void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(platform::ui::ScrollView& scrollView, bool willDecelerate) override;
@@ -102,6 +106,8 @@ private:
     void createArticleTextView(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
     void showBodyInPreparedPage(const std::string& body);
+    void applyContentHeight(double height);
+    std::string fontSizeCall() const;
     void updateContentScrollViewContentSize();
     void updateArticleTextContentFrame();
     void applyFontSizeWhenReady(const std::shared_ptr<platform::web::WebView>& webView);
@@ -123,6 +129,10 @@ private:
     std::shared_ptr<platform::web::WebView> articleTextView_;
     double imageHeight_ = kImageHeight;
     double articleWebViewContentHeight_ = 0;
+    // A prepared page taken and not yet replaced (`ArticleBodyPages::replaceTaken`).
+    bool preparedPageToReplace_ = false;
+    // The body's script in a prepared page has not answered yet.
+    bool bodyScriptRunning_ = false;
     int webViewLoadRequests_ = 0;
 };
 

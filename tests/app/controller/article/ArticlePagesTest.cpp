@@ -204,6 +204,9 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
             << "inline styles are removed and the theme's text colour applies";
         EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY());
         EXPECT_EQ(body.page()->scale(), platform::ui::Screen::main().scale());
+        EXPECT_EQ(cairo_image_surface_get_height(body.page()->snapshot()),
+                  std::lround(body.frame().height() * body.page()->scale()))
+            << "once shown, the body is drawn at its whole height";
         ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 2; }, 60))
             << "the pages taken are prepared again";
     }
