@@ -373,8 +373,10 @@ void MapView::updateTiles() {
         }
         evictTiles(layer, range, kSpareTileBytes);
     };
-    visit(base_);
+    // What the map is shown for (traffic flow, radar) is asked first: a map coming back
+    // shows its base map's stand-ins meanwhile, and its workers take tiles in order.
     for (auto& layer : overlayLayers_) visit(layer);
+    visit(base_);
     updateLoadingState();
 }
 
