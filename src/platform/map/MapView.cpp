@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -20,6 +22,8 @@ namespace {
 
 // How many levels up a missing tile looks for a stand-in.
 constexpr int kStandInLevels = 6;
+// A map off the screen keeps what it showed this many levels up: a sixteenth of the pixels.
+constexpr int kAwayLevelsUp = 2;
 
 std::uint64_t tileKey(int x, int y, int z) {
     return (static_cast<std::uint64_t>(z) << 56) | (static_cast<std::uint64_t>(x) << 28) |
@@ -369,8 +373,10 @@ void MapView::updateTiles() {
         }
         evictTiles(layer, range, kSpareTileBytes);
     };
-    visit(base_);
+    // What the map is shown for (traffic flow, radar) is asked first: a map coming back
+    // shows its base map's stand-ins meanwhile, and its workers take tiles in order.
     for (auto& layer : overlayLayers_) visit(layer);
+    visit(base_);
     updateLoadingState();
 }
 
@@ -580,9 +586,10 @@ void MapView::drawRect(_cairo* cr, ui::Rect) {
     }
 }
 
-// A map taken off the screen (a screen left for another) keeps only what it showed: its
-// spare tiles are for zooming back and forth while it is seen, and a screen kept for later
-// would otherwise hold them as long as the app runs.
+// A map taken off the screen (a screen left for another, which the side menu keeps for
+// later) would hold a screenful of tiles a layer for as long as the app runs: it keeps what
+// it showed as stand-ins a few levels up instead, so it comes back drawn at once, softly,
+// while its own tiles are drawn again.
 void MapView::didMoveToWindow() {
     ui::View::didMoveToWindow();
     if (window()) {
@@ -592,8 +599,52 @@ void MapView::didMoveToWindow() {
     // The tiles it showed are those of its last update: out of a window its screen's scale,
     // and so the tiles' zoom level, is no longer known.
     if (!shownTiles_) return;
-    evictTiles(base_, *shownTiles_, 0);
-    for (auto& layer : overlayLayers_) evictTiles(layer, *shownTiles_, 0);
+    const TileRange range = *shownTiles_;
+    auto keepOnlyStandIns = [&](TileLayer& layer) {
+        const int up = std::min(kAwayLevelsUp, range.z);
+        const int span = 1 << up;
+        std::vector<std::pair<std::uint64_t, std::shared_ptr<ui::Image>>> standIns;
+        for (int ax = range.minX >> up; ax <= range.maxX >> up; ++ax) {
+            for (int ay = range.minY >> up; ay <= range.maxY >> up; ++ay) {
+                std::vector<std::tuple<int, int, std::shared_ptr<ui::Image>>> children;
+                for (int x = std::max(range.minX, ax << up); x <= std::min(range.maxX, (ax << up) + span - 1); ++x) {
+                    for (int y = std::max(range.minY, ay << up); y <= std::min(range.maxY, (ay << up) + span - 1);
+                         ++y) {
+                        auto it = layer.tiles.find(tileKey(x, y, range.z));
+                        if (it != layer.tiles.end() && it->second.image)
+                            children.emplace_back(x - (ax << up), y - (ay << up), it->second.image);
+                    }
+                }
+                if (children.empty()) continue;
+                // The stand-in has a tile's pixels, as the tiles of its own level have.
+                const double pixels = std::get<2>(children.front())->pixelWidth();
+                const double side = pixels / span;
+                standIns.emplace_back(tileKey(ax, ay, range.z - up),
+                                      ui::Image::draw({pixels, pixels}, 1, [&](cairo_t* cr) {
+                                          for (const auto& [cx, cy, image] : children)
+                                              drawTileImage(cr, *image, {cx * side, cy * side, side, side});
+                                      }));
+            }
+        }
+        for (auto it = layer.tiles.begin(); it != layer.tiles.end();) {
+            if (!it->second.inFlight) {
+                it = layer.tiles.erase(it);
+                continue;
+            }
+            // A tile still being drawn is drawn again when the map comes back.
+            it->second.image.reset();
+            ++it;
+        }
+        // Stand-ins are not the tiles of their level: one seen at its own level is drawn anew.
+        for (auto& [key, image] : standIns) {
+            TileEntry& entry = layer.tiles[key];
+            entry.image = std::move(image);
+            entry.drawnGeneration = UINT64_MAX;
+            entry.generation = 0;
+        }
+    };
+    keepOnlyStandIns(base_);
+    for (auto& layer : overlayLayers_) keepOnlyStandIns(layer);
 }
 
 void MapView::layoutSubviews() {

@@ -116,7 +116,7 @@ public:
     /// Bytes of the drawn tiles held, visible or kept for later (null: the base map's).
     std::size_t heldTileBytes(const std::shared_ptr<Overlay>& overlay = nullptr) const;
     /// Bytes of drawn tiles kept beyond the visible ones, per layer, while the map is on
-    /// screen; off the screen it keeps only the visible ones.
+    /// screen; off the screen it keeps what it showed only as stand-ins two levels up.
     static constexpr std::size_t kSpareTileBytes = 24u << 20;
 
     // The map's own recognizers (hosts attach targets or wait on them).

@@ -224,18 +224,28 @@ TEST_F(MapViewTest, TilesOutOfSightAreKeptUpToABudgetOfBytesAndOnlyOnScreen) {
     EXPECT_GT(map_->heldTileBytes(overlay), visible) << "tiles out of sight are kept for zooming back";
     EXPECT_LE(map_->heldTileBytes(), map_->drawnTileCount() * tile + MapView::kSpareTileBytes);
 
-    // A map taken off the screen keeps only what it showed; back on it, it shows it at once.
+    // A map taken off the screen keeps what it showed only as stand-ins two levels up, a
+    // sixteenth of its pixels; back on it, it shows them at once, then its own tiles again.
+    const auto onScreen = window_->renderImage();
     const std::size_t drawn = map_->drawnTileCount(overlay);
-    const std::size_t heldOnScreen = map_->heldTileBytes(overlay);
     map_->removeFromSuperview();
-    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
-    EXPECT_LT(map_->heldTileBytes(overlay), heldOnScreen);
-    EXPECT_EQ(map_->heldTileBytes(overlay) % drawn, 0u) << "only whole visible tiles are held";
-    EXPECT_EQ(map_->heldTileBytes(overlay) / drawn, map_->heldTileBytes() / map_->drawnTileCount());
+    EXPECT_EQ(map_->drawnTileCount(overlay), 0u);
+    EXPECT_GT(map_->heldTileBytes(overlay), 0u);
+    EXPECT_LE(map_->heldTileBytes(overlay), drawn * tile / 4) << "a few stand-ins of a tile's size";
+    EXPECT_LE(map_->heldTileBytes(), map_->heldTileBytes(overlay) * 2);
     window_->addSubview(map_);
-    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    const auto backAtOnce = window_->renderImage();
+    for (const auto& [x, y] : {std::pair{0.5, 0.5}, {0.1, 0.1}, {0.9, 0.9}, {0.1, 0.9}}) {
+        const int px = static_cast<int>(x * onScreen->pixelWidth()), py = static_cast<int>(y * onScreen->pixelHeight());
+        const Color was = onScreen->pixel(px, py), now = backAtOnce->pixel(px, py);
+        EXPECT_NEAR(now.r, was.r, 0.1) << x << "," << y;
+        EXPECT_NEAR(now.g, was.g, 0.1) << x << "," << y;
+        EXPECT_NEAR(now.b, was.b, 0.1) << x << "," << y;
+    }
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(map_->isVisibleAreaComplete());
+    EXPECT_EQ(map_->drawnTileCount(overlay), drawn);
+    const auto redrawn = window_->renderImage();
+    ASSERT_EQ(redrawn->pngData(), onScreen->pngData()) << "the tiles drawn again are the same";
 }
 
 TEST_F(MapViewTest, AnOverlayThatCannotDrawIsAskedAgainOnlyAfterARedisplay) {
