@@ -10,9 +10,13 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 
 namespace {
@@ -104,6 +108,30 @@ TEST_F(TwoEnginesTest, EachEngineAnswersFromItsOwnSettingsDocument) {
     weather_->selectActiveLayer(weatherDelegate_->layers->back());
     EXPECT_EQ(weatherContext_->settings().activeLayer(), weatherDelegate_->layers->back()->index());
     EXPECT_EQ(trafficSettings.activeLayer(), -1);
+}
+
+TEST_F(TwoEnginesTest, EachEnginesStormCellLoadsReadItsOwnRules) {
+    makeEngines();
+    const std::pair<std::shared_ptr<KZJEngineContext>, float> engines[] = {{weatherContext_, 120},
+                                                                           {trafficContext_, 480}};
+    for (const auto& [context, height] : engines) {
+        ASSERT_TRUE(context->settings().parseConfig(
+            "<Configuration><Overlays><GlobalStormCellsOptions><LessOrEqual>" + std::to_string(int(height)) +
+                "</LessOrEqual></GlobalStormCellsOptions></Overlays></Configuration>",
+            false));
+        context->settings().publishSnapshot();
+    }
+    for (const auto& [context, height] : engines) {
+        auto overlay = std::make_shared<KZJOverlay>();
+        overlay->setOverlayID(2);
+        overlay->setName("Storms");
+        auto manager = std::dynamic_pointer_cast<GeoStormCellObjectManager>(
+            KZJGeoOverlaysDataSource::Environment::forContext(context).createManager(overlay));
+        ASSERT_TRUE(manager);
+        const auto options = manager->excludeOptions();
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->height(), height);
+    }
 }
 
 TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {

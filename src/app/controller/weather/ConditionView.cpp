@@ -9,7 +9,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/ImageLoader.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
@@ -77,8 +77,10 @@ bool internetReachable() {
 
 }  // namespace
 
-std::shared_ptr<ConditionView> ConditionView::create(Rect frame, std::weak_ptr<ConditionViewDelegate> delegate) {
+std::shared_ptr<ConditionView> ConditionView::create(Rect frame, const WeatherCache& weather,
+                                                     std::weak_ptr<ConditionViewDelegate> delegate) {
     auto view = std::make_shared<ConditionView>(frame);
+    view->weather_ = &weather;
     view->delegate_ = std::move(delegate);
     view->initSetup();
     view->currentCondition_ = true;
@@ -228,7 +230,7 @@ void ConditionView::showPresentHours() {
 }
 
 void ConditionView::layoutBlockAfterLocation() {
-    const auto location = SettingsManager::sharedManager().currentLocation();
+    const auto location = weather_->currentLocation();
     if (location) locationLabel_->setText(*location);
     weather::fitToText(*locationLabel_);
     const auto label = locationLabel_->frame();
@@ -258,7 +260,7 @@ void ConditionView::setBlockLines(const std::string& precipitation, const std::s
 }
 
 void ConditionView::setupCondition() {
-    const auto& conditions = SettingsManager::sharedManager().weatherCondition();
+    const auto& conditions = weather_->weatherCondition();
     if (!conditions.is_object()) {
         layoutBlockAfterLocation();
         return;
@@ -299,7 +301,7 @@ void ConditionView::setHourSelectorEnabled(bool enabled) {
 }
 
 void ConditionView::showLoading() {
-    if (!SettingsManager::sharedManager().weatherCondition().is_object()) clearReadings();
+    if (!weather_->weatherCondition().is_object()) clearReadings();
     loadingLabel_->setHidden(false);
     forecastScrollView_->setHidden(true);
     loadingLabel_->setText(
@@ -382,7 +384,7 @@ void ConditionView::locationErrorAlert(const std::optional<std::string>& message
 }
 
 void ConditionView::reloadButtonClicked() {
-    if (const auto location = SettingsManager::sharedManager().currentLocation())
+    if (const auto location = weather_->currentLocation())
         APIManager::sharedManager().getWeatherDataForLocation(*location);
 }
 

@@ -20,6 +20,8 @@
 
 namespace app {
 
+class WeatherCache;
+
 /// What the weather screen hears of a drag on the panel's hourly selector.
 class ConditionViewDelegate {
 public:
@@ -31,7 +33,7 @@ public:
 /// The weather screen's first tab: a strip of daily forecast tiles between two arrows, the
 /// current-conditions block (location with a change-location button, time, description,
 /// temperature, icon, precipitation, humidity, wind, feels-like) and the hourly selector.
-/// The data lives in the settings store; the panel redraws when the weather-downloaded
+/// The data lives in the store's weather part; the panel redraws when the weather-downloaded
 /// notification arrives. A tapped day or a chosen hour fills the block with that day's
 /// summary or that hour's forecast (ConditionViewForecast.cpp). Main thread only.
 class ConditionView : public platform::ui::View,
@@ -44,8 +46,9 @@ public:
     static constexpr double kLocationChangeTimeoutSeconds = 30;
     static constexpr std::size_t kHourlyWindow = 25;
 
-    /// Builds the panel, shows what the settings store holds and starts listening.
-    static std::shared_ptr<ConditionView> create(platform::ui::Rect frame,
+    /// Builds the panel over the weather data it shows (which outlives it: the store's
+    /// weather part), shows what it holds and starts listening.
+    static std::shared_ptr<ConditionView> create(platform::ui::Rect frame, const WeatherCache& weather,
                                                  std::weak_ptr<ConditionViewDelegate> delegate = {});
     explicit ConditionView(platform::ui::Rect frame);
     ~ConditionView() override;
@@ -132,6 +135,7 @@ private:
     void setHourSelectorEnabled(bool enabled);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
+    const WeatherCache* weather_ = nullptr;
     std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
     nlohmann::json hourlyForecast_;
     std::vector<nlohmann::json> currentHourlyForecast_;

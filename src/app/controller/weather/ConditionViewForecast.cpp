@@ -6,7 +6,7 @@
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/util/DateUtils.hpp"
 #include "app/util/ImageLoader.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -51,7 +51,7 @@ std::string utcDay(platform::Date date) {
 }  // namespace
 
 void ConditionView::setupForecast() {
-    const auto& days = SettingsManager::sharedManager().weatherForecast();
+    const auto& days = weather_->weatherForecast();
     if (!days.is_array()) return;
     for (const auto& tile : forecastViews_) tile->removeFromSuperview();
     previousButton_->setEnabled(false);
@@ -123,7 +123,7 @@ void ConditionView::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
 }
 
 void ConditionView::setupHourlyForecast() {
-    const auto& hourly = SettingsManager::sharedManager().weatherHourlyForecast();
+    const auto& hourly = weather_->weatherHourlyForecast();
     if (!hourly.is_array()) {
         setHourSelectorEnabled(false);
         return;

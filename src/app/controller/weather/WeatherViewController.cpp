@@ -71,7 +71,8 @@ void WeatherViewController::viewDidLoad() {
 
     contentView_ = std::make_shared<platform::ui::ScrollView>(contentViewFrame());
     view()->addSubview(contentView_);
-    conditionView_ = ConditionView::create(conditionViewFrame(), std::weak_ptr<ConditionViewDelegate>(self()));
+    conditionView_ = ConditionView::create(conditionViewFrame(), SettingsManager::sharedManager().weather(),
+                                           std::weak_ptr<ConditionViewDelegate>(self()));
     setActiveView(0);
 }
 

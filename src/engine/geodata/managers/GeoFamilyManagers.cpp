@@ -4,14 +4,13 @@
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {
 
 std::shared_ptr<const KZJOverlayExcludeOptions> GeoStormCellObjectManager::excludeOptions() const {
-    auto settings = KZJSettings::sharedSettings().snapshot();
+    auto settings = settingsSnapshot();
     if (auto configured = settings->overlayAtType(currentGeoType()); configured && configured->excludeOptions())
         return configured->excludeOptions();
     return settings->globalStormCellOptions;

@@ -21,8 +21,8 @@ public:
     /// rules' height.
     bool filterOutParsedObject(const GeoObject& object) override;
     /// The exclusion rules of the configured overlay of the family's type, else the engine's
-    /// global storm-cell rules, both as the settings' latest snapshot has them: the filter
-    /// runs on the load thread, which never reads the live settings.
+    /// global storm-cell rules, both as its engine's latest settings snapshot has them: the
+    /// filter runs on the load thread, which never reads the live settings.
     virtual std::shared_ptr<const KZJOverlayExcludeOptions> excludeOptions() const;
 
 protected:

@@ -13,6 +13,8 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUtilString.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
@@ -35,6 +37,10 @@ std::string loggedExcerpt(std::string_view data) {
 }  // namespace
 
 KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay) : overlay_(std::move(overlay)) {}
+
+std::shared_ptr<const KZJSettingsSnapshot> KZJGeoObjectManager::settingsSnapshot() const {
+    return settingsSource_ ? settingsSource_() : KZJSettings::sharedSettings().snapshot();
+}
 
 KZJGeoObjectManager::~KZJGeoObjectManager() = default;
 

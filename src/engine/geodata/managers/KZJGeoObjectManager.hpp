@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@ class GeoObjectParsingContext;
 class GmlElement;
 class KZJAreaObjectManager;
 class KZJOverlay;
+struct KZJSettingsSnapshot;
 
 /// The objects of a document being read, kept in `compareToObject` order as blocks of a few
 /// hundred: the halving probes the same indices as over one vector (so equal objects land
@@ -155,6 +157,14 @@ public:
     /// is complete. A manager that answers one is not used (see `createGeoObjectManager`).
     virtual std::optional<std::string> configurationError() const { return std::nullopt; }
 
+    /// Where the manager's loads read the engine's settings: its own engine's snapshots, set
+    /// by the data source that makes it before any load starts; the shared settings' for a
+    /// manager made without one.
+    using SettingsSource = std::function<std::shared_ptr<const KZJSettingsSnapshot>()>;
+    void setSettingsSource(SettingsSource source) { settingsSource_ = std::move(source); }
+    /// The settings' latest snapshot (any thread).
+    std::shared_ptr<const KZJSettingsSnapshot> settingsSnapshot() const;
+
 protected:
     explicit KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay);
     /// The second step of creation, which may call the hooks.
@@ -178,6 +188,7 @@ private:
     std::shared_ptr<const platform::DateFormatter> dateFormatter_;
     std::atomic<bool> isBusy_{false};
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    SettingsSource settingsSource_;
 };
 
 /// The base of the polygon families: every feature member's first child is read, whatever

@@ -10,6 +10,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 
@@ -32,8 +33,10 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     environment.isOfflineMode = [context] { return context->connectionManager().isOfflineMode(); };
     environment.providerForType = [context](int type) { return context->dataProvider().providerOfType(type); };
     environment.reloadAllData = [context] { context->dataProvider().reloadAllData(); };
-    environment.createManager = [](const std::shared_ptr<KZJOverlay>& overlay) {
-        return createGeoObjectManager(overlay);
+    environment.createManager = [context](const std::shared_ptr<KZJOverlay>& overlay) {
+        auto manager = createGeoObjectManager(overlay);
+        if (manager) manager->setSettingsSource([context] { return context->settings().snapshot(); });
+        return manager;
     };
     return environment;
 }

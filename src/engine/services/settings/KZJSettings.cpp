@@ -11,6 +11,7 @@
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/KZJPreferredLanguagesAlert.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/AuthenticationSettings.hpp"
@@ -25,10 +26,8 @@
 #include "engine/services/settings/SectionLists.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace engine {
@@ -107,18 +106,12 @@ KZJSettings::KZJSettings(std::vector<SectionClass> sectionClasses) : subSettings
     const auto screen = platform::ui::Screen::main().bounds().size;
     tilesInRow_ = static_cast<int>(std::lround(std::max(screen.width, screen.height) / 256.0)) + 1;
     locationStorage_ = KZJLocationsStorage::create(*this);
-    auto& defaults = platform::UserDefaults::standard();
-    stationBundleName_ = defaults.stringForKey("StationBundleName");
-    stationProfileName_ = defaults.stringForKey("StationProfileName");
-    isVeryFirstRun_ = !defaults.boolForKey("isNOTVeryFirstRunKey");
-    didUserSelectLocationOnStartup_ = defaults.boolForKey("DidUserSelectLocationOnStartupKey");
-    stationReset_ = defaults.boolForKey("StationReset");
-    mapLayerPromptDidShow_ = defaults.boolForKey("MapLayerPromptDidShowKey");
+    preferences_.restoreAtCreation(platform::UserDefaults::standard());
     auto& center = platform::NotificationCenter::defaultCenter();
     distanceToolOn_ = center.addObserver(std::string(gDistanceToolSwitchON), nullptr,
-                                         [this](const platform::Notification&) { distanceToolIsON_ = true; });
+                                         [this](const platform::Notification&) { runtime_.distanceToolIsON = true; });
     distanceToolOff_ = center.addObserver(std::string(gDistanceToolSwitchOFF), nullptr,
-                                          [this](const platform::Notification&) { distanceToolIsON_ = false; });
+                                          [this](const platform::Notification&) { runtime_.distanceToolIsON = false; });
 }
 
 KZJSettings::~KZJSettings() = default;
@@ -129,7 +122,7 @@ KZJSettings::~KZJSettings() = default;
 void KZJSettings::load() {
     // Each reader logs its own failure; a missing document leaves its sections as they were.
     for (int type : {kLegendsConfig, kMapLayersConfig, kMasterConfig, kStationConfig}) loadConfig(type).ok();
-    activeLayerID_ = defaultLayerID_;
+    preferences_.activeLayerID = config_.defaultLayerID;
     if (hasOverrideConfigXML()) {
         // The path holds the shared key, so it stays out of the log.
         platform::log("load Loading override config");
@@ -181,7 +174,7 @@ platform::Result<void> KZJSettings::parseConfig(const std::optional<std::string>
         platform::log("Warning: parseConfig unable to process config xml");
         return platform::Error{kConfigErrorDomain, kConfigMissing, "No configuration document."};
     }
-    if (saveMD5Digest) overrideConfigXMLMD5Digest_ = platform::md5Hex(*bytes);
+    if (saveMD5Digest) config_.overrideConfigXMLMD5Digest = platform::md5Hex(*bytes);
     KZJXMLParser parser(this);
     beginDocument();
     return endDocument(parser, parser.parse(*bytes).ok());
@@ -222,7 +215,7 @@ platform::Result<void> KZJSettings::parseConfigFile(const std::filesystem::path&
         if (saveMD5Digest) digest.update(bytes);
         if (wellFormed) wellFormed = parser.feed(bytes, last);
     }
-    if (saveMD5Digest) overrideConfigXMLMD5Digest_ = digest.hex();
+    if (saveMD5Digest) config_.overrideConfigXMLMD5Digest = digest.hex();
     return endDocument(parser, wellFormed);
 }
 
@@ -262,9 +255,9 @@ void KZJSettings::resetReadingState() {
 std::optional<std::filesystem::path> KZJSettings::doFindResourcePathForFileName(const std::string& name,
                                                                                 const std::string& type) const {
     const auto& bundle = platform::Bundle::main();
-    if (stationBundleName_ && isSafeConfigFileName(*stationBundleName_)) {
-        if (auto path = bundle.pathForResource(name, type, *stationBundleName_)) return path;
-        if (auto path = bundle.pathForResource(name, type, *stationBundleName_ + "/Resources")) return path;
+    if (preferences_.stationBundleName && isSafeConfigFileName(*preferences_.stationBundleName)) {
+        if (auto path = bundle.pathForResource(name, type, *preferences_.stationBundleName)) return path;
+        if (auto path = bundle.pathForResource(name, type, *preferences_.stationBundleName + "/Resources")) return path;
     }
     return bundle.pathForResource(name, type);
 }
@@ -295,9 +288,9 @@ std::optional<std::filesystem::path> KZJSettings::stationSplashImagePathForOrien
 }
 
 std::optional<std::string> KZJSettings::overrideConfigXMLFileName() const {
-    if (memberID_.empty() || sharedKey_.empty()) return std::nullopt;
-    const auto name =
-        memberID_ + "-" + sharedKey_ + "-" + platform::Bundle::main().infoString("CFBundleVersion") + ".xml";
+    if (config_.memberID.empty() || config_.sharedKey.empty()) return std::nullopt;
+    const auto name = config_.memberID + "-" + config_.sharedKey + "-" +
+                      platform::Bundle::main().infoString("CFBundleVersion") + ".xml";
     if (!isSafeConfigFileName(name)) {
         platform::log("WARNING: the override configuration's file name is not a plain file name; not used");
         return std::nullopt;
@@ -454,11 +447,11 @@ std::shared_ptr<KZJOverlayExcludeOptions> KZJSettings::globalStormCellOptions() 
 // Active layer and units
 
 int KZJSettings::activeLayer() const {
-    return activeLayerID_ ? layerIndexForDefinitionID(*activeLayerID_) : -1;
+    return preferences_.activeLayerID ? layerIndexForDefinitionID(*preferences_.activeLayerID) : -1;
 }
 
 void KZJSettings::setActiveLayer(int index) {
-    activeLayerID_ = layerDefinitionIDforIndex(index);
+    preferences_.activeLayerID = layerDefinitionIDforIndex(index);
 }
 
 std::string KZJSettings::layerDefinitionIDforIndex(int index) const {
@@ -481,7 +474,7 @@ int KZJSettings::layerIndexForDefinitionID(const std::string& definitionID) cons
 }
 
 std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
-    switch (windUnit_) {
+    switch (preferences_.windUnit) {
         case 0:
             return KZJLocalization::localizedString("mph_sign");
         case 1:
@@ -496,7 +489,7 @@ std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
 std::shared_ptr<KZJMultiLayer> KZJSettings::mapLayerAtIndex(int index) const {
     const auto& layers = layersArray();
     if (index >= 0 && index < static_cast<int>(layers.size())) return layers[static_cast<std::size_t>(index)];
-    if (auto basemap = basemapLayerAtIndex(activeBasemapIndex_)) {
+    if (auto basemap = basemapLayerAtIndex(preferences_.activeBasemapIndex)) {
         auto holder = std::make_shared<KZJMultiLayer>();
         holder->layers().push_back(std::move(basemap));
         return holder;
@@ -576,7 +569,7 @@ void KZJSettings::checkTabArray() {
 void KZJSettings::applyAdDefaults(KZJTab& tab) const {
     // The maps tab shows the engine's own ads, every other tab the host's.
     if (tab.adType() != 0) return;
-    const std::string& id = tab.tabID() == 1 ? KZJAdvertisingID_ : clientAdvertisingID_;
+    const std::string& id = tab.tabID() == 1 ? config_.KZJAdvertisingID : config_.clientAdvertisingID;
     if (id.empty()) return;
     tab.setAdType(1);
     tab.setAdId(id);
@@ -672,108 +665,17 @@ bool KZJSettings::endTabElement(std::string_view name) {
 // ---------------------------------------------------------------------------------------
 // Stored preferences
 
-namespace {
-
-const char* const kUnitKeys[] = {"TemperatureUnit", "WindUnit", "PressureUnit", "DistanceMKmUnit", "DistanceFMUnit"};
-const std::vector<std::string> kDefaultTimersValues = {"1", "5", "30", "30", "1"};
-constexpr std::int32_t kSurveyNotificationsOn = 2;
-constexpr std::int32_t kSurveyNotificationsOff = 1;
-
-}  // namespace
-
 void KZJSettings::loadFromDefaults(platform::UserDefaults& defaults) {
-    sweepingRadarAutoZoomEnabled_ = defaults.boolForKey("sweepingRadarAutoZoomEnabled");
-    isMapWeatherPanelClosed_ = defaults.boolForKey("IsMapWeatherPanelClosed");
-
-    if (auto stored = defaults.stringForKey("ActiveLayerID")) {
-        activeLayerID_ = *stored;
-    } else {
-        if (!activeLayerID_) activeLayerID_ = kNoneLayer;
-        defaults.removeObjectForKey("ActiveLayer");
-    }
-
-    timersValues_.clear();
-    const auto timers = defaults.arrayForKey("TimersValues");
-    if (timers.is_array())
-        for (const auto& value : timers)
-            if (value.is_string()) timersValues_.push_back(value.get<std::string>());
-    if (timersValues_.empty()) timersValues_ = kDefaultTimersValues;
-
-    if (isVeryFirstRun_) {
-        defaults.setInteger(gMapTypeUserDefaultsKey, 2);
-        isLegendVisible_ = true;
-        isPrecipChartShowOnStartup_ = true;
-    } else {
-        isLegendVisible_ = defaults.boolForKey("IsLegendVisible");
-        isPrecipChartShowOnStartup_ = defaults.boolForKey("IsPrecipChartShowOnStartup");
-    }
-    isShowRangeRings_ = defaults.boolForKey("isShowRangeRings");
-
-    int* units[] = {&temperatureUnit_, &windUnit_, &pressureUnit_, &distanceMKmUnit_, &distanceFMUnit_};
-    for (std::size_t i = 0; i < std::size(units); ++i) {
-        const auto stored = defaults.integerForKey(kUnitKeys[i]);
-        if (stored != 0) *units[i] = static_cast<int>(stored - 1);
-    }
-
-    if (const auto survey = defaults.integerForKey("SurveyNotificationsEnabled"); survey != 0)
-        surveyNotificationsEnabled_ = survey == kSurveyNotificationsOn;
-
-    const double transparency = defaults.doubleForKey("RadarTransparency");
-    if (transparency >= 0 && transparency <= 100) radarTransparency_.store(static_cast<float>(transparency));
-
-    alreadyDisplayedMessageToUser_ = defaults.boolForKey("AlreadyDisplayedMessageToUser");
-    loadSurveyLocalData(defaults);
-
-    if (auto token = defaults.dataForKey("PushToken")) pushToken_ = std::move(token);
-    if (auto location = defaults.stringForKey("PushLocation")) pushLocation_ = std::move(location);
-    if (defaults.hasKey("ActiveBasemapIndex"))
-        activeBasemapIndex_ = static_cast<int>(defaults.integerForKey("ActiveBasemapIndex"));
+    preferences_.loadFromDefaults(defaults, kNoneLayer);
 }
 
 void KZJSettings::saveToDefaults(platform::UserDefaults& defaults) {
-    defaults.setBool("sweepingRadarAutoZoomEnabled", sweepingRadarAutoZoomEnabled_);
-    defaults.setBool("IsPrecipChartShowOnStartup", isPrecipChartShowOnStartup_);
-    defaults.setBool("IsMapWeatherPanelClosed", isMapWeatherPanelClosed_);
-    if (activeLayerID_)
-        defaults.setString("ActiveLayerID", *activeLayerID_);
-    else
-        defaults.removeObjectForKey("ActiveLayerID");
-    defaults.setObject("TimersValues", timersValues_);
-    defaults.setBool("IsLegendVisible", isLegendVisible_);
-    defaults.setBool("isShowRangeRings", isShowRangeRings_);
-    const int units[] = {temperatureUnit_, windUnit_, pressureUnit_, distanceMKmUnit_, distanceFMUnit_};
-    for (std::size_t i = 0; i < std::size(units); ++i) defaults.setInteger(kUnitKeys[i], units[i] + 1);
-    defaults.setInteger("SurveyNotificationsEnabled",
-                        surveyNotificationsEnabled_ ? kSurveyNotificationsOn : kSurveyNotificationsOff);
-    defaults.setFloat("RadarTransparency", radarTransparency_.load());
-    defaults.setBool("AlreadyDisplayedMessageToUser", alreadyDisplayedMessageToUser_);
-    saveSurveyLocalData(defaults);
-    if (pushToken_) defaults.setData("PushToken", *pushToken_);
-    if (pushLocation_) defaults.setString("PushLocation", *pushLocation_);
-    if (stationBundleName_) defaults.setString("StationBundleName", *stationBundleName_);
-    if (stationProfileName_) defaults.setString("StationProfileName", *stationProfileName_);
-    defaults.setBool("isNOTVeryFirstRunKey", true);
-    defaults.setBool("DidUserSelectLocationOnStartupKey", didUserSelectLocationOnStartup_);
-    defaults.setBool("StationReset", stationReset_);
-    defaults.setBool("MapLayerPromptDidShowKey", mapLayerPromptDidShow_);
-    defaults.setInteger("ActiveBasemapIndex", activeBasemapIndex_);
-    const auto& bundle = platform::Bundle::main();
-    for (const char* key : {"CFBundleVersion", "CFBundleName"}) defaults.setString(key, bundle.infoString(key));
-}
-
-void KZJSettings::loadSurveyLocalData(platform::UserDefaults& defaults) {
-    const auto stored = defaults.dictionaryForKey("SurveyLocalData");
-    if (!stored.is_object()) return;
-    for (const auto& [key, value] : stored.items()) surveyLocalData_[key] = value;
-}
-
-void KZJSettings::saveSurveyLocalData(platform::UserDefaults& defaults) {
-    defaults.setObject("SurveyLocalData", surveyLocalData_);
+    preferences_.saveToDefaults(defaults);
 }
 
 void KZJSettings::setAlreadyDisplayedMessageToUser(bool v) {
-    if (v == alreadyDisplayedMessageToUser_) return;
-    alreadyDisplayedMessageToUser_ = v;
+    if (v == preferences_.alreadyDisplayedMessageToUser) return;
+    preferences_.alreadyDisplayedMessageToUser = v;
     platform::UserDefaults::standard().setBool("AlreadyDisplayedMessageToUser", v);
 }
 
@@ -791,16 +693,7 @@ void KZJSettings::reset() {
 }
 
 std::shared_ptr<platform::ui::AlertView> KZJSettings::overridePreferredLanguages() {
-    const std::vector<std::string> languages = {"fr", "es", "en"};
-    platform::UserDefaults::standard().setObject("AppleLanguages", languages);
-    auto& device = platform::Device::current();
-    device.setPreferredLanguages(languages);
-    std::string joined;
-    for (const auto& language : device.preferredLanguages()) joined += (joined.empty() ? "" : ", ") + language;
-    auto alert = platform::ui::AlertView::create("WARNING", "device preferred languages forced to\n" + joined, {},
-                                                 KZJLocalization::localizedString("button_ok"));
-    alert->show();
-    return alert;
+    return showPreferredLanguagesOverrideAlert();
 }
 
 void KZJSettings::buildQuickPickList() {
@@ -846,39 +739,39 @@ void KZJSettings::didStartElement(platform::xml::XmlParser& parser, std::string_
     resetOwnFieldAtStart(name);
 }
 
-std::span<const std::pair<std::string_view, std::string KZJSettings::*>> KZJSettings::ownTextFields() {
-    static constexpr std::pair<std::string_view, std::string KZJSettings::*> kOwnTextFields[] = {
-        {"VideoURL", &KZJSettings::videoURL_},
-        {"SharedKey", &KZJSettings::sharedKey_},
-        {"MemberID", &KZJSettings::memberID_},
-        {"ServiceID", &KZJSettings::serviceID_},
-        {"SiteCode", &KZJSettings::siteCode_},
-        {"OverrideConfigURL", &KZJSettings::overrideConfigURL_},
-        {"PushRegisterURL", &KZJSettings::pushRegisterURL_},
-        {"PushUnregisterURL", &KZJSettings::pushUnregisterURL_},
-        {"ServicesURL", &KZJSettings::servicesURL_},
-        {"LocationServicesURL", &KZJSettings::locationServicesURL_},
-        {"LayerTilesURL", &KZJSettings::layerTilesURL_},
-        {"ClientAdvertisingID", &KZJSettings::clientAdvertisingID_},
-        {"KZJAdvertisingID", &KZJSettings::KZJAdvertisingID_},
+std::span<const std::pair<std::string_view, std::string KZJConfigValues::*>> KZJSettings::ownTextFields() {
+    static constexpr std::pair<std::string_view, std::string KZJConfigValues::*> kOwnTextFields[] = {
+        {"VideoURL", &KZJConfigValues::videoURL},
+        {"SharedKey", &KZJConfigValues::sharedKey},
+        {"MemberID", &KZJConfigValues::memberID},
+        {"ServiceID", &KZJConfigValues::serviceID},
+        {"SiteCode", &KZJConfigValues::siteCode},
+        {"OverrideConfigURL", &KZJConfigValues::overrideConfigURL},
+        {"PushRegisterURL", &KZJConfigValues::pushRegisterURL},
+        {"PushUnregisterURL", &KZJConfigValues::pushUnregisterURL},
+        {"ServicesURL", &KZJConfigValues::servicesURL},
+        {"LocationServicesURL", &KZJConfigValues::locationServicesURL},
+        {"LayerTilesURL", &KZJConfigValues::layerTilesURL},
+        {"ClientAdvertisingID", &KZJConfigValues::clientAdvertisingID},
+        {"KZJAdvertisingID", &KZJConfigValues::KZJAdvertisingID},
     };
     return kOwnTextFields;
 }
 
-std::span<const std::pair<std::string_view, bool KZJSettings::*>> KZJSettings::ownFlags() {
-    static constexpr std::pair<std::string_view, bool KZJSettings::*> kOwnFlags[] = {
-        {"Enterprise", &KZJSettings::isEnterprise_},
-        {"UseShortPhrase", &KZJSettings::useShortPhrase_},
+std::span<const std::pair<std::string_view, bool KZJConfigValues::*>> KZJSettings::ownFlags() {
+    static constexpr std::pair<std::string_view, bool KZJConfigValues::*> kOwnFlags[] = {
+        {"Enterprise", &KZJConfigValues::isEnterprise},
+        {"UseShortPhrase", &KZJConfigValues::useShortPhrase},
     };
     return kOwnFlags;
 }
 
 void KZJSettings::resetOwnFieldAtStart(std::string_view name) {
     for (const auto& [element, field] : ownTextFields()) {
-        if (element == name) (this->*field).clear();
+        if (element == name) (config_.*field).clear();
     }
-    if (name == "Enterprise") isEnterprise_ = false;
-    if (name == "MSG") messageToUser_.clear();
+    if (name == "Enterprise") config_.isEnterprise = false;
+    if (name == "MSG") config_.messageToUser.clear();
 }
 
 void KZJSettings::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
@@ -900,24 +793,24 @@ void KZJSettings::handleOwnText(std::string_view text) {
     const std::string_view node = currentNodeName_;
     if (node.empty()) return;
     for (const auto& [element, field] : ownTextFields()) {
-        if (element == node) this->*field = text;
+        if (element == node) config_.*field = text;
     }
     for (const auto& [element, flag] : ownFlags()) {
-        if (element == node) this->*flag = config_text::isTrueFlag(text);
+        if (element == node) config_.*flag = config_text::isTrueFlag(text);
     }
     if (node == "XMLParsing") {
         if (text == "NSXMLParser")
-            xmlParsingType_ = 0;
+            config_.xmlParsingType = 0;
         else if (text == kDocumentReaderName)
-            xmlParsingType_ = 1;
+            config_.xmlParsingType = 1;
     } else if (node == "WIFI" || node == "CELL")
-        loopCounts_[std::string(node)] = text;
+        config_.loopCounts[std::string(node)] = text;
     else if (node == "TemperatureUnit")
-        temperatureUnit_ = settingsEqualsIgnoringCase(text, "F") ? 0 : 1;
+        preferences_.temperatureUnit = settingsEqualsIgnoringCase(text, "F") ? 0 : 1;
     else if (node == "WindUnit")
-        windUnit_ = settingsEqualsIgnoringCase(text, "Mph") ? 0 : 1;
+        preferences_.windUnit = settingsEqualsIgnoringCase(text, "Mph") ? 0 : 1;
     else if (node == "PressureUnit")
-        pressureUnit_ = settingsEqualsIgnoringCase(text, "Inches") ? 0 : 1;
+        preferences_.pressureUnit = settingsEqualsIgnoringCase(text, "Inches") ? 0 : 1;
     else if (node == "ClientAdvertisingID") {
         // The tabs read so far take the new default ad unit too.
         if (currentTab_) applyAdDefaults(*currentTab_);
@@ -934,7 +827,7 @@ void KZJSettings::foundCDATA(platform::xml::XmlParser& parser, std::string_view 
         section->foundCDATA(parser, bytes);
         if (section->isProcessingXML()) return;
     }
-    if (currentNodeName_ == "MSG") messageToUser_ = bytes;
+    if (currentNodeName_ == "MSG") config_.messageToUser = bytes;
     if (appSettings_) appSettings_->foundCDATA(parser, bytes);
 }
 

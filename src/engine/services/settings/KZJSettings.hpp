@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +16,9 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/services/settings/KZJConfigValues.hpp"
+#include "engine/services/settings/KZJMapPreferences.hpp"
+#include "engine/services/settings/KZJRuntimeState.hpp"
 #include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "engine/services/settings/KZJTab.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
@@ -157,11 +159,21 @@ public:
     /// element; null when none was read.
     std::shared_ptr<KZJOverlayExcludeOptions> globalStormCellOptions() const;
 
+    // The parts the settings own, each with one job: the configuration documents' own values
+    // (`configValues`, copied into every snapshot), the user's stored choices
+    // (`preferences`) and what the screens set while the app runs (`runtimeState`). The
+    // calls below forward to them under the names the engine has always used.
+    const KZJConfigValues& configValues() const { return config_; }
+    KZJMapPreferences& preferences() { return preferences_; }
+    const KZJMapPreferences& preferences() const { return preferences_; }
+    KZJRuntimeState& runtimeState() { return runtime_; }
+    const KZJRuntimeState& runtimeState() const { return runtime_; }
+
     // Active layer.
-    const std::optional<std::string>& activeLayerID() const { return activeLayerID_; }
-    void setActiveLayerID(std::optional<std::string> v) { activeLayerID_ = std::move(v); }
-    const std::optional<std::string>& defaultLayerID() const { return defaultLayerID_; }
-    void setDefaultLayerID(std::optional<std::string> v) { defaultLayerID_ = std::move(v); }
+    const std::optional<std::string>& activeLayerID() const { return preferences_.activeLayerID; }
+    void setActiveLayerID(std::optional<std::string> v) { preferences_.activeLayerID = std::move(v); }
+    const std::optional<std::string>& defaultLayerID() const { return config_.defaultLayerID; }
+    void setDefaultLayerID(std::optional<std::string> v) { config_.defaultLayerID = std::move(v); }
     int activeLayer() const;
     void setActiveLayer(int index);
     std::string layerDefinitionIDforIndex(int index) const;
@@ -180,106 +192,110 @@ public:
     void prepareLayerToShowBaseMap(int index);
     /// The key under which the layers section keeps a layer's choices.
     static std::string userDefaultsKeyForLayer(const KZJMultiLayer& layer);
-    int activeBasemapIndex() const { return activeBasemapIndex_; }
-    void setActiveBasemapIndex(int v) { activeBasemapIndex_ = v; }
-    int outOfBoundsActiveLayer() const { return outOfBoundsActiveLayer_; }
+    int activeBasemapIndex() const { return preferences_.activeBasemapIndex; }
+    void setActiveBasemapIndex(int v) { preferences_.activeBasemapIndex = v; }
+    int outOfBoundsActiveLayer() const { return runtime_.outOfBoundsActiveLayer; }
 
     // Units: 0 imperial, 1 metric (wind 2 knots).
-    int temperatureUnit() const { return temperatureUnit_; }
-    void setTemperatureUnit(int v) { temperatureUnit_ = v; }
-    int windUnit() const { return windUnit_; }
-    void setWindUnit(int v) { windUnit_ = v; }
-    int pressureUnit() const { return pressureUnit_; }
-    void setPressureUnit(int v) { pressureUnit_ = v; }
-    int distanceMKmUnit() const { return distanceMKmUnit_; }
-    void setDistanceMKmUnit(int v) { distanceMKmUnit_ = v; }
-    int distanceFMUnit() const { return distanceFMUnit_; }
-    void setDistanceFMUnit(int v) { distanceFMUnit_ = v; }
+    int temperatureUnit() const { return preferences_.temperatureUnit; }
+    void setTemperatureUnit(int v) { preferences_.temperatureUnit = v; }
+    int windUnit() const { return preferences_.windUnit; }
+    void setWindUnit(int v) { preferences_.windUnit = v; }
+    int pressureUnit() const { return preferences_.pressureUnit; }
+    void setPressureUnit(int v) { preferences_.pressureUnit = v; }
+    int distanceMKmUnit() const { return preferences_.distanceMKmUnit; }
+    void setDistanceMKmUnit(int v) { preferences_.distanceMKmUnit = v; }
+    int distanceFMUnit() const { return preferences_.distanceFMUnit; }
+    void setDistanceFMUnit(int v) { preferences_.distanceFMUnit = v; }
     /// The localized sign of the wind unit ("mph_sign", "kph_sign", "knots_sign").
     std::optional<std::string> stringFromCurrentSpeedUnit() const;
 
     // Preferences kept in the user defaults (see `loadFromDefaults`).
-    const std::vector<std::string>& timersValues() const { return timersValues_; }
-    void setTimersValues(std::vector<std::string> v) { timersValues_ = std::move(v); }
-    float radarTransparency() const { return radarTransparency_.load(); }
-    void setRadarTransparency(float v) { radarTransparency_.store(v); }
-    bool isLegendVisible() const { return isLegendVisible_; }
-    void setIsLegendVisible(bool v) { isLegendVisible_ = v; }
-    bool isPrecipChartShowOnStartup() const { return isPrecipChartShowOnStartup_; }
-    void setIsPrecipChartShowOnStartup(bool v) { isPrecipChartShowOnStartup_ = v; }
-    bool isMapWeatherPanelClosed() const { return isMapWeatherPanelClosed_; }
-    void setIsMapWeatherPanelClosed(bool v) { isMapWeatherPanelClosed_ = v; }
-    bool isShowRangeRings() const { return isShowRangeRings_; }
-    void setIsShowRangeRings(bool v) { isShowRangeRings_ = v; }
-    bool sweepingRadarAutoZoomEnabled() const { return sweepingRadarAutoZoomEnabled_; }
-    void setSweepingRadarAutoZoomEnabled(bool v) { sweepingRadarAutoZoomEnabled_ = v; }
-    bool surveyNotificationsEnabled() const { return surveyNotificationsEnabled_; }
-    void setSurveyNotificationsEnabled(bool v) { surveyNotificationsEnabled_ = v; }
-    nlohmann::json& surveyLocalData() { return surveyLocalData_; }
-    bool alreadyDisplayedMessageToUser() const { return alreadyDisplayedMessageToUser_; }
+    const std::vector<std::string>& timersValues() const { return preferences_.timersValues; }
+    void setTimersValues(std::vector<std::string> v) { preferences_.timersValues = std::move(v); }
+    float radarTransparency() const { return preferences_.radarTransparency.load(); }
+    void setRadarTransparency(float v) { preferences_.radarTransparency.store(v); }
+    bool isLegendVisible() const { return preferences_.isLegendVisible; }
+    void setIsLegendVisible(bool v) { preferences_.isLegendVisible = v; }
+    bool isPrecipChartShowOnStartup() const { return preferences_.isPrecipChartShowOnStartup; }
+    void setIsPrecipChartShowOnStartup(bool v) { preferences_.isPrecipChartShowOnStartup = v; }
+    bool isMapWeatherPanelClosed() const { return preferences_.isMapWeatherPanelClosed; }
+    void setIsMapWeatherPanelClosed(bool v) { preferences_.isMapWeatherPanelClosed = v; }
+    bool isShowRangeRings() const { return preferences_.isShowRangeRings; }
+    void setIsShowRangeRings(bool v) { preferences_.isShowRangeRings = v; }
+    bool sweepingRadarAutoZoomEnabled() const { return preferences_.sweepingRadarAutoZoomEnabled; }
+    void setSweepingRadarAutoZoomEnabled(bool v) { preferences_.sweepingRadarAutoZoomEnabled = v; }
+    bool surveyNotificationsEnabled() const { return preferences_.surveyNotificationsEnabled; }
+    void setSurveyNotificationsEnabled(bool v) { preferences_.surveyNotificationsEnabled = v; }
+    nlohmann::json& surveyLocalData() { return preferences_.surveyLocalData; }
+    bool alreadyDisplayedMessageToUser() const { return preferences_.alreadyDisplayedMessageToUser; }
     /// Stores a changed value at once ("AlreadyDisplayedMessageToUser").
     void setAlreadyDisplayedMessageToUser(bool v);
     /// The push registration token (bytes) and the location registered for pushes.
-    const std::optional<std::string>& pushToken() const { return pushToken_; }
-    void setPushToken(std::optional<std::string> v) { pushToken_ = std::move(v); }
-    const std::optional<std::string>& pushLocation() const { return pushLocation_; }
-    void setPushLocation(std::optional<std::string> v) { pushLocation_ = std::move(v); }
-    const std::optional<std::string>& stationProfileName() const { return stationProfileName_; }
-    void setStationProfileName(std::optional<std::string> v) { stationProfileName_ = std::move(v); }
-    bool isVeryFirstRun() const { return isVeryFirstRun_; }
-    bool didUserSelectLocationOnStartup() const { return didUserSelectLocationOnStartup_; }
-    void setDidUserSelectLocationOnStartup(bool v) { didUserSelectLocationOnStartup_ = v; }
-    bool stationReset() const { return stationReset_; }
-    void setStationReset(bool v) { stationReset_ = v; }
-    bool mapLayerPromptDidShow() const { return mapLayerPromptDidShow_; }
-    void setMapLayerPromptDidShow(bool v) { mapLayerPromptDidShow_ = v; }
+    const std::optional<std::string>& pushToken() const { return preferences_.pushToken; }
+    void setPushToken(std::optional<std::string> v) { preferences_.pushToken = std::move(v); }
+    const std::optional<std::string>& pushLocation() const { return preferences_.pushLocation; }
+    void setPushLocation(std::optional<std::string> v) { preferences_.pushLocation = std::move(v); }
+    const std::optional<std::string>& stationProfileName() const { return preferences_.stationProfileName; }
+    void setStationProfileName(std::optional<std::string> v) { preferences_.stationProfileName = std::move(v); }
+    bool isVeryFirstRun() const { return preferences_.isVeryFirstRun; }
+    bool didUserSelectLocationOnStartup() const { return preferences_.didUserSelectLocationOnStartup; }
+    void setDidUserSelectLocationOnStartup(bool v) { preferences_.didUserSelectLocationOnStartup = v; }
+    bool stationReset() const { return preferences_.stationReset; }
+    void setStationReset(bool v) { preferences_.stationReset = v; }
+    bool mapLayerPromptDidShow() const { return preferences_.mapLayerPromptDidShow; }
+    void setMapLayerPromptDidShow(bool v) { preferences_.mapLayerPromptDidShow = v; }
 
     // Run-time state, not stored.
-    bool isLoopingPlay() const { return isLoopingPlay_; }
-    void setIsLoopingPlay(bool v) { isLoopingPlay_ = v; }
-    bool isShowDirection() const { return isShowDirection_; }
-    void setIsShowDirection(bool v) { isShowDirection_ = v; }
-    bool isCompassAvailable() const { return isCompassAvailable_; }
-    void setIsCompassAvailable(bool v) { isCompassAvailable_ = v; }
-    bool isAuthorizedForLocationServices() const { return isAuthorizedForLocationServices_; }
-    void setIsAuthorizedForLocationServices(bool v) { isAuthorizedForLocationServices_ = v; }
-    const std::optional<std::string>& actualTileTime() const { return actualTileTime_; }
-    void setActualTileTime(std::optional<std::string> v) { actualTileTime_ = std::move(v); }
-    int tabType() const { return tabType_.load(); }
-    void setTabType(int v) { tabType_.store(v); }
-    bool didReceiveMemoryWarning() const { return didReceiveMemoryWarning_; }
-    void setDidReceiveMemoryWarning(bool v) { didReceiveMemoryWarning_ = v; }
+    bool isLoopingPlay() const { return runtime_.isLoopingPlay; }
+    void setIsLoopingPlay(bool v) { runtime_.isLoopingPlay = v; }
+    bool isShowDirection() const { return runtime_.isShowDirection; }
+    void setIsShowDirection(bool v) { runtime_.isShowDirection = v; }
+    bool isCompassAvailable() const { return runtime_.isCompassAvailable; }
+    void setIsCompassAvailable(bool v) { runtime_.isCompassAvailable = v; }
+    bool isAuthorizedForLocationServices() const { return runtime_.isAuthorizedForLocationServices; }
+    void setIsAuthorizedForLocationServices(bool v) { runtime_.isAuthorizedForLocationServices = v; }
+    const std::optional<std::string>& actualTileTime() const { return runtime_.actualTileTime; }
+    void setActualTileTime(std::optional<std::string> v) { runtime_.actualTileTime = std::move(v); }
+    int tabType() const { return runtime_.tabType.load(); }
+    void setTabType(int v) { runtime_.tabType.store(v); }
+    bool didReceiveMemoryWarning() const { return runtime_.didReceiveMemoryWarning; }
+    void setDidReceiveMemoryWarning(bool v) { runtime_.didReceiveMemoryWarning = v; }
     /// Layers, overlays and categories marked for quick selection, rebuilt by every `load`.
     const std::vector<QuickPickItem>& quickPickList() const { return quickPickList_; }
     std::vector<QuickPickItem>& quickPickList() { return quickPickList_; }
 
     // Survey and map-layer prompt (no configuration element sets them).
-    const std::optional<std::string>& yourSayName() const { return yourSayName_; }
-    void setYourSayName(std::optional<std::string> v) { yourSayName_ = std::move(v); }
-    const std::optional<std::string>& surveyGetServerURL() const { return surveyGetServerURL_; }
-    void setSurveyGetServerURL(std::optional<std::string> v) { surveyGetServerURL_ = std::move(v); }
-    const std::optional<std::string>& surveySetServerURL() const { return surveySetServerURL_; }
-    void setSurveySetServerURL(std::optional<std::string> v) { surveySetServerURL_ = std::move(v); }
-    bool surveyFunctionalityEnabled() const { return surveyGetServerURL_ && surveySetServerURL_; }
-    void loadSurveyLocalData(platform::UserDefaults& defaults);
-    void saveSurveyLocalData(platform::UserDefaults& defaults);
-    std::vector<std::string>& mapLayerPromptLayerIDs() { return mapLayerPromptLayerIDs_; }
-    bool mapLayerPromptShowForFreshInstalls() const { return mapLayerPromptShowForFreshInstalls_; }
-    bool mapLayerPromptShowEvenIfAllLayersEnabled() const { return mapLayerPromptShowEvenIfAllLayersEnabled_; }
-    const std::optional<std::string>& mapLayerPromptTitle() const { return mapLayerPromptTitle_; }
-    void setMapLayerPromptTitle(std::optional<std::string> v) { mapLayerPromptTitle_ = std::move(v); }
-    const std::optional<std::string>& mapLayerPromptMessage() const { return mapLayerPromptMessage_; }
-    void setMapLayerPromptMessage(std::optional<std::string> v) { mapLayerPromptMessage_ = std::move(v); }
-    const std::optional<std::string>& mapLayerPromptAcceptButtonText() const { return mapLayerPromptAcceptButtonText_; }
+    const std::optional<std::string>& yourSayName() const { return runtime_.yourSayName; }
+    void setYourSayName(std::optional<std::string> v) { runtime_.yourSayName = std::move(v); }
+    const std::optional<std::string>& surveyGetServerURL() const { return runtime_.surveyGetServerURL; }
+    void setSurveyGetServerURL(std::optional<std::string> v) { runtime_.surveyGetServerURL = std::move(v); }
+    const std::optional<std::string>& surveySetServerURL() const { return runtime_.surveySetServerURL; }
+    void setSurveySetServerURL(std::optional<std::string> v) { runtime_.surveySetServerURL = std::move(v); }
+    bool surveyFunctionalityEnabled() const { return runtime_.surveyGetServerURL && runtime_.surveySetServerURL; }
+    void loadSurveyLocalData(platform::UserDefaults& defaults) { preferences_.loadSurveyLocalData(defaults); }
+    void saveSurveyLocalData(platform::UserDefaults& defaults) { preferences_.saveSurveyLocalData(defaults); }
+    std::vector<std::string>& mapLayerPromptLayerIDs() { return runtime_.mapLayerPromptLayerIDs; }
+    bool mapLayerPromptShowForFreshInstalls() const { return runtime_.mapLayerPromptShowForFreshInstalls; }
+    bool mapLayerPromptShowEvenIfAllLayersEnabled() const { return runtime_.mapLayerPromptShowEvenIfAllLayersEnabled; }
+    const std::optional<std::string>& mapLayerPromptTitle() const { return runtime_.mapLayerPromptTitle; }
+    void setMapLayerPromptTitle(std::optional<std::string> v) { runtime_.mapLayerPromptTitle = std::move(v); }
+    const std::optional<std::string>& mapLayerPromptMessage() const { return runtime_.mapLayerPromptMessage; }
+    void setMapLayerPromptMessage(std::optional<std::string> v) { runtime_.mapLayerPromptMessage = std::move(v); }
+    const std::optional<std::string>& mapLayerPromptAcceptButtonText() const {
+        return runtime_.mapLayerPromptAcceptButtonText;
+    }
     void setMapLayerPromptAcceptButtonText(std::optional<std::string> v) {
-        mapLayerPromptAcceptButtonText_ = std::move(v);
+        runtime_.mapLayerPromptAcceptButtonText = std::move(v);
     }
-    const std::optional<std::string>& mapLayerPromptIgnoreButtonText() const { return mapLayerPromptIgnoreButtonText_; }
+    const std::optional<std::string>& mapLayerPromptIgnoreButtonText() const {
+        return runtime_.mapLayerPromptIgnoreButtonText;
+    }
     void setMapLayerPromptIgnoreButtonText(std::optional<std::string> v) {
-        mapLayerPromptIgnoreButtonText_ = std::move(v);
+        runtime_.mapLayerPromptIgnoreButtonText = std::move(v);
     }
-    const std::optional<std::string>& mapLayerPromptEndDate() const { return mapLayerPromptEndDate_; }
-    void setMapLayerPromptEndDate(std::optional<std::string> v) { mapLayerPromptEndDate_ = std::move(v); }
+    const std::optional<std::string>& mapLayerPromptEndDate() const { return runtime_.mapLayerPromptEndDate; }
+    void setMapLayerPromptEndDate(std::optional<std::string> v) { runtime_.mapLayerPromptEndDate = std::move(v); }
 
     // Tabs.
     const std::vector<std::shared_ptr<KZJTab>>& tabArray() const { return tabArray_; }
@@ -296,38 +312,36 @@ public:
     void save();
     /// Forgets that the message to the user was shown and shows every layer's warning again.
     void reset();
-    /// Diagnostic for the about screen's debug tools: forces the preferred languages to
-    /// "fr", "es", "en" (stored as "AppleLanguages" and applied to the device) and shows the
-    /// "WARNING" alert listing them. Main thread.
+    /// The about screen's language diagnostic (`showPreferredLanguagesOverrideAlert`).
     std::shared_ptr<platform::ui::AlertView> overridePreferredLanguages();
 
     // Configuration values.
     bool shouldClearOverlays() const { return shouldClearOverlays_; }
     void setShouldClearOverlays(bool v) { shouldClearOverlays_ = v; }
     const std::string& currentNodeName() const { return currentNodeName_; }
-    int xmlParsingType() const { return xmlParsingType_; }
+    int xmlParsingType() const { return config_.xmlParsingType; }
     /// Credentials of the weather services: never log them.
-    const std::string& sharedKey() const { return sharedKey_; }
-    const std::string& memberID() const { return memberID_; }
-    const std::string& serviceID() const { return serviceID_; }
-    const std::string& siteCode() const { return siteCode_; }
-    const std::string& pushRegisterURL() const { return pushRegisterURL_; }
-    const std::string& pushUnregisterURL() const { return pushUnregisterURL_; }
-    const std::string& servicesURL() const { return servicesURL_; }
-    const std::string& locationServicesURL() const { return locationServicesURL_; }
-    const std::string& layerTilesURL() const { return layerTilesURL_; }
-    const std::string& overrideConfigURL() const { return overrideConfigURL_; }
-    const std::string& overrideConfigXMLMD5Digest() const { return overrideConfigXMLMD5Digest_; }
-    const std::string& messageToUser() const { return messageToUser_; }
-    bool isEnterprise() const { return isEnterprise_; }
-    bool useShortPhrase() const { return useShortPhrase_; }
+    const std::string& sharedKey() const { return config_.sharedKey; }
+    const std::string& memberID() const { return config_.memberID; }
+    const std::string& serviceID() const { return config_.serviceID; }
+    const std::string& siteCode() const { return config_.siteCode; }
+    const std::string& pushRegisterURL() const { return config_.pushRegisterURL; }
+    const std::string& pushUnregisterURL() const { return config_.pushUnregisterURL; }
+    const std::string& servicesURL() const { return config_.servicesURL; }
+    const std::string& locationServicesURL() const { return config_.locationServicesURL; }
+    const std::string& layerTilesURL() const { return config_.layerTilesURL; }
+    const std::string& overrideConfigURL() const { return config_.overrideConfigURL; }
+    const std::string& overrideConfigXMLMD5Digest() const { return config_.overrideConfigXMLMD5Digest; }
+    const std::string& messageToUser() const { return config_.messageToUser; }
+    bool isEnterprise() const { return config_.isEnterprise; }
+    bool useShortPhrase() const { return config_.useShortPhrase; }
     /// Loop frames to load per network kind ("WIFI", "CELL").
-    const std::map<std::string, std::string>& loopCounts() const { return loopCounts_; }
-    const std::string& videoURL() const { return videoURL_; }
-    const std::string& clientAdvertisingID() const { return clientAdvertisingID_; }
-    const std::string& KZJAdvertisingID() const { return KZJAdvertisingID_; }
-    const std::optional<std::string>& stationBundleName() const { return stationBundleName_; }
-    void setStationBundleName(std::optional<std::string> v) { stationBundleName_ = std::move(v); }
+    const std::map<std::string, std::string>& loopCounts() const { return config_.loopCounts; }
+    const std::string& videoURL() const { return config_.videoURL; }
+    const std::string& clientAdvertisingID() const { return config_.clientAdvertisingID; }
+    const std::string& KZJAdvertisingID() const { return config_.KZJAdvertisingID; }
+    const std::optional<std::string>& stationBundleName() const { return preferences_.stationBundleName; }
+    void setStationBundleName(std::optional<std::string> v) { preferences_.stationBundleName = std::move(v); }
     /// Left, right, top, bottom of world-wide overlay requests; set by the facade.
     struct WorldBound {
         float left = 0, right = 0, top = 0, bottom = 0;
@@ -343,7 +357,7 @@ public:
     };
     Coordinates currentCoordinates() const;
     void setWorldBound(WorldBound v) { worldBound_ = v; }
-    bool distanceToolIsON() const { return distanceToolIsON_; }
+    bool distanceToolIsON() const { return runtime_.distanceToolIsON; }
 
     // XMLParsableObject: the settings claim every element they are given.
     static bool canProcessTag(std::string_view) { return true; }
@@ -381,8 +395,8 @@ private:
     void resetOwnFieldAtStart(std::string_view name);
     /// The document's own text fields (emptied when their element starts, then set from its
     /// text) and its own TRUE flags, by element.
-    static std::span<const std::pair<std::string_view, std::string KZJSettings::*>> ownTextFields();
-    static std::span<const std::pair<std::string_view, bool KZJSettings::*>> ownFlags();
+    static std::span<const std::pair<std::string_view, std::string KZJConfigValues::*>> ownTextFields();
+    static std::span<const std::pair<std::string_view, bool KZJConfigValues::*>> ownFlags();
     const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
     void buildQuickPickList();
     // Tab elements.
@@ -401,59 +415,13 @@ private:
     std::string currentNodeName_;
     std::string pendingText_;
     bool hasPendingText_ = false;
-    int xmlParsingType_ = 0;
-
-    std::string sharedKey_, memberID_, serviceID_, siteCode_;
-    std::string pushRegisterURL_, pushUnregisterURL_;
-    std::string servicesURL_, locationServicesURL_, layerTilesURL_;
-    std::string overrideConfigURL_, overrideConfigXMLMD5Digest_, messageToUser_;
-    bool isEnterprise_ = false;
-    bool useShortPhrase_ = false;
-    std::map<std::string, std::string> loopCounts_;
-    std::string videoURL_;
-    std::string clientAdvertisingID_, KZJAdvertisingID_;
-    std::optional<std::string> activeLayerID_;
-    std::optional<std::string> defaultLayerID_;
-    std::optional<std::string> stationBundleName_;
-    int temperatureUnit_ = 0, windUnit_ = 0, pressureUnit_ = 0, distanceMKmUnit_ = 0, distanceFMUnit_ = 0;
+    KZJConfigValues config_;
+    KZJMapPreferences preferences_;
+    KZJRuntimeState runtime_;
     WorldBound worldBound_;
     int tilesInRow_ = 0;
     std::shared_ptr<KZJLocationsStorage> locationStorage_;
-    bool distanceToolIsON_ = false;
-
-    int activeBasemapIndex_ = -1;
-    int outOfBoundsActiveLayer_ = -1;
-    std::vector<std::string> timersValues_;
-    std::atomic<float> radarTransparency_{0};
-    bool isLegendVisible_ = false;
-    bool isPrecipChartShowOnStartup_ = false;
-    bool isMapWeatherPanelClosed_ = false;
-    bool isShowRangeRings_ = false;
-    bool sweepingRadarAutoZoomEnabled_ = false;
-    bool surveyNotificationsEnabled_ = false;
-    nlohmann::json surveyLocalData_ = nlohmann::json::object();
-    bool alreadyDisplayedMessageToUser_ = false;
-    std::optional<std::string> pushToken_;
-    std::optional<std::string> pushLocation_;
-    std::optional<std::string> stationProfileName_;
-    bool isVeryFirstRun_ = false;
-    bool didUserSelectLocationOnStartup_ = false;
-    bool stationReset_ = false;
-    bool mapLayerPromptDidShow_ = false;
-    bool isLoopingPlay_ = false;
-    bool isShowDirection_ = false;
-    bool isCompassAvailable_ = false;
-    bool isAuthorizedForLocationServices_ = false;
-    std::optional<std::string> actualTileTime_;
-    std::atomic<int> tabType_{0};
-    bool didReceiveMemoryWarning_ = false;
     std::vector<QuickPickItem> quickPickList_;
-    std::optional<std::string> yourSayName_, surveyGetServerURL_, surveySetServerURL_;
-    std::vector<std::string> mapLayerPromptLayerIDs_;
-    std::optional<std::string> mapLayerPromptTitle_, mapLayerPromptMessage_, mapLayerPromptAcceptButtonText_,
-        mapLayerPromptIgnoreButtonText_, mapLayerPromptEndDate_;
-    bool mapLayerPromptShowForFreshInstalls_ = false;
-    bool mapLayerPromptShowEvenIfAllLayersEnabled_ = true;
 
     std::vector<std::shared_ptr<KZJTab>> tabArray_;
     int launchTabID_ = 1;

@@ -82,10 +82,7 @@ std::shared_ptr<const KZJSettingsSnapshot> KZJSettingsSnapshot::capture(const KZ
         snapshot->trafficService = {inrix->domain(), inrix->mobileToken(), inrix->vendorID()};
     const auto& bound = settings.worldBound();
     snapshot->worldBound = {bound.left, bound.right, bound.top, bound.bottom};
-    snapshot->loopCounts = settings.loopCounts();
-    snapshot->servicesURL = settings.servicesURL();
-    snapshot->locationServicesURL = settings.locationServicesURL();
-    snapshot->serviceID = settings.serviceID();
+    snapshot->config = settings.configValues();
     snapshot->activeLayer = settings.activeLayer();
     snapshot->temperatureUnit = settings.temperatureUnit();
     snapshot->windUnit = settings.windUnit();

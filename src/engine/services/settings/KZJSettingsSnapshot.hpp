@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/services/settings/KZJConfigValues.hpp"
 
 namespace engine {
 
@@ -17,9 +18,9 @@ class KZJSettings;
 /// An immutable copy of what the engine's worker threads read of its settings: the
 /// configured layers and overlays (deep copies, so the main thread may change or reload
 /// the live objects while a worker iterates these), the tile-service account, the world
-/// bound and the active layer. `KZJSettings::snapshot()` hands out the current one; the
-/// settings publish a new one after every load and after every change a worker must see,
-/// and a worker keeps the one it took for as long as it uses it.
+/// bound, the configuration's own values, the units and the active layer. `KZJSettings::snapshot()` hands out the
+/// current one; the settings publish a new one after every load and after every change a worker must see, and a worker
+/// keeps the one it took for as long as it uses it.
 struct KZJSettingsSnapshot {
     struct TileService {
         float version = 2.0f;
@@ -44,8 +45,8 @@ struct KZJSettingsSnapshot {
     TileService tileService;
     TrafficService trafficService;
     Bound worldBound;
-    std::map<std::string, std::string> loopCounts;
-    std::string servicesURL, locationServicesURL, serviceID;
+    /// The configuration documents' own values as the load left them.
+    KZJConfigValues config;
     /// Index into `layersArray`, -1 for none.
     int activeLayer = -1;
     int temperatureUnit = 0, windUnit = 0, pressureUnit = 0, distanceMKmUnit = 0, distanceFMUnit = 0;

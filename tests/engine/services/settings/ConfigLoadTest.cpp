@@ -138,6 +138,43 @@ TEST_F(ConfigLoadTest, MalformedDocumentIsAFailureAndKeepsWhatWasRead) {
     EXPECT_EQ(settings_.siteCode(), "S2");
 }
 
+TEST_F(ConfigLoadTest, TheDocumentsValuesAreAValueEachSettingsAndSnapshotKeepApart) {
+    settings_.load();
+    KZJSettings other;
+    ASSERT_TRUE(other.parseConfig(std::string("<C><ServicesURL>https://other.example.test</ServicesURL>"
+                                              "<MemberID>other-member</MemberID><WIFI>3</WIFI></C>"),
+                                  false));
+    other.publishSnapshot();
+
+    const auto before = settings_.snapshot();
+    const auto otherSnapshot = other.snapshot();
+    EXPECT_EQ(before->config.memberID, "member7");
+    EXPECT_EQ(otherSnapshot->config.memberID, "other-member");
+    EXPECT_EQ(otherSnapshot->config.loopCounts.at("WIFI"), "3");
+
+    // A later document changes the live values and the next snapshot, not the one a worker
+    // already holds, and not the other settings.
+    ASSERT_TRUE(settings_.parseConfig(std::string("<C><ServicesURL>https://later.example.test</ServicesURL>"
+                                                  "<WIFI>40</WIFI></C>"),
+                                      false));
+    settings_.publishSnapshot();
+    EXPECT_EQ(settings_.servicesURL(), "https://later.example.test");
+    EXPECT_EQ(settings_.snapshot()->config.servicesURL, "https://later.example.test");
+    EXPECT_EQ(settings_.snapshot()->config.loopCounts.at("WIFI"), "40");
+    EXPECT_EQ(before->config.loopCounts.at("WIFI"), "12");
+    EXPECT_NE(before->config.servicesURL, "https://later.example.test");
+    EXPECT_EQ(other.servicesURL(), "https://other.example.test");
+
+    // The stored choices and the run-time flags are parts of their own, outside the snapshot's
+    // document values.
+    settings_.setIsLoopingPlay(true);
+    settings_.setWindUnit(2);
+    EXPECT_TRUE(settings_.runtimeState().isLoopingPlay);
+    EXPECT_EQ(settings_.preferences().windUnit, 2);
+    EXPECT_FALSE(other.isLoopingPlay());
+    EXPECT_EQ(other.windUnit(), 0);
+}
+
 TEST_F(ConfigLoadTest, StoredUnitsAndActiveLayerWinOverTheConfiguration) {
     auto& defaults = platform::UserDefaults::standard();
     defaults.setInteger("TemperatureUnit", 1);  // stored as unit + 1: Fahrenheit

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the map's screens and device services set while the app runs and nothing stores:
+/// the loop and direction flags, the device's facts, the tab shown, the distance tool, and
+/// the survey's and the map-layer prompt's texts, which no configuration element sets.
+struct KZJRuntimeState {
+    bool isLoopingPlay = false;
+    bool isShowDirection = false;
+    bool isCompassAvailable = false;
+    bool isAuthorizedForLocationServices = false;
+    std::optional<std::string> actualTileTime;
+    /// Read by tile workers while the main thread switches tabs.
+    std::atomic<int> tabType{0};
+    bool didReceiveMemoryWarning = false;
+    bool distanceToolIsON = false;
+    /// A spare active-layer index; nothing changes it.
+    int outOfBoundsActiveLayer = -1;
+
+    std::optional<std::string> yourSayName, surveyGetServerURL, surveySetServerURL;
+    std::vector<std::string> mapLayerPromptLayerIDs;
+    std::optional<std::string> mapLayerPromptTitle, mapLayerPromptMessage, mapLayerPromptAcceptButtonText,
+        mapLayerPromptIgnoreButtonText, mapLayerPromptEndDate;
+    bool mapLayerPromptShowForFreshInstalls = false;
+    bool mapLayerPromptShowEvenIfAllLayersEnabled = true;
+};
+
+}  // namespace engine
