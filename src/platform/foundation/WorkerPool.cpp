@@ -1,6 +1,7 @@
 #include "platform/foundation/WorkerPool.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -77,6 +78,33 @@ void WorkerPool::workerLoop() {
         job = nullptr;  // what the job captured goes before the next one starts
         lock.lock();
     }
+}
+
+void WorkerPool::runAlongside(unsigned helpers, const std::function<void()>& work) {
+    struct Helpers {
+        std::mutex mutex;
+        std::condition_variable ended;
+        int running = 0;
+        bool closed = false;
+    };
+    auto state = std::make_shared<Helpers>();
+    for (unsigned h = 0; h < helpers; ++h) {
+        post([state, &work] {
+            {
+                std::lock_guard lock(state->mutex);
+                if (state->closed) return;
+                ++state->running;
+            }
+            work();
+            std::lock_guard lock(state->mutex);
+            --state->running;
+            state->ended.notify_all();
+        });
+    }
+    work();
+    std::unique_lock lock(state->mutex);
+    state->closed = true;
+    state->ended.wait(lock, [&] { return state->running == 0; });
 }
 
 }  // namespace platform

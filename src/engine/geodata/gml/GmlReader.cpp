@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/WorkerPool.hpp"
 #include "platform/xml/XmlParser.hpp"
 #include "platform/xml/XmlTree.hpp"
 
@@ -31,17 +31,10 @@ pugi::xml_node nextInSubtree(pugi::xml_node node, pugi::xml_node top) {
     return {};
 }
 
-// Runs `work` on this thread and on up to `workers - 1` more, and waits for all of them.
+// Runs `work` on this thread and on up to `workers - 1` jobs of the engine's shared pool.
 template <typename Work>
 void runOnWorkers(unsigned workers, const Work& work) {
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads: the ones running (and this one) take the rest.
-    }
-    work();
-    for (auto& thread : threads) thread.join();
+    platform::WorkerPool::shared().runAlongside(workers > 0 ? workers - 1 : 0, work);
 }
 
 }  // namespace

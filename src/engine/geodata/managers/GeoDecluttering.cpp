@@ -29,36 +29,9 @@ unsigned workersFor(std::size_t objects, std::size_t tasks) {
                                static_cast<unsigned>(std::min<std::size_t>(tasks, kMaxWorkers))});
 }
 
-/// Runs `work` on this thread and on up to `workers - 1` jobs of the shared pool, and waits
-/// for the jobs that started. `work` takes its items from a shared counter, so a job that
-/// starts late finds nothing left, and one that starts after this thread is done does not
-/// run at all: a busy pool slows the declutter down but never holds it up.
 template <typename Work>
 void runOnWorkers(unsigned workers, const Work& work) {
-    struct Helpers {
-        std::mutex mutex;
-        std::condition_variable ended;
-        int running = 0;
-        bool closed = false;
-    };
-    auto helpers = std::make_shared<Helpers>();
-    for (unsigned w = 1; w < workers; ++w) {
-        platform::WorkerPool::shared().post([helpers, &work] {
-            {
-                std::lock_guard lock(helpers->mutex);
-                if (helpers->closed) return;
-                ++helpers->running;
-            }
-            work();
-            std::lock_guard lock(helpers->mutex);
-            --helpers->running;
-            helpers->ended.notify_all();
-        });
-    }
-    work();
-    std::unique_lock lock(helpers->mutex);
-    helpers->closed = true;
-    helpers->ended.wait(lock, [&] { return helpers->running == 0; });
+    platform::WorkerPool::shared().runAlongside(workers > 0 ? workers - 1 : 0, work);
 }
 
 }  // namespace
