@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (auto scan = engine::RadarDataParser::parseJSONData(bytes)) {
-        const auto& image = scan->textureImageData;
+        const auto& image = (*scan)->textureImageData;
         if (image.imageData.size() != static_cast<std::size_t>(image.width) * image.height * 4) __builtin_trap();
     }
     (void)engine::RadarMetaDataSource::parseMetaData(bytes);

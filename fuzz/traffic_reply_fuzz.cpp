@@ -13,7 +13,6 @@ namespace {
 
 class Listener : public engine::KZJInrixRouteDataDelegate {
 public:
-    bool answers(std::string_view) const override { return true; }
 };
 
 }  // namespace

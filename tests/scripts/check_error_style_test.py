@@ -52,6 +52,12 @@ class FetchDelegate {
     virtual void fetchDidFail(Fetch& fetch, const platform::Error& error) = 0;
 };
 """,
+        "src/engine/services/Tiles.cpp": """void Tiles::changed() {
+    platform::postNotification(center, gDidUpdateTiles);
+    inline constexpr platform::NotificationKind<int> gChangeRadarGridTypeNotification{"changeRadarGridType"};
+    failure.userInfo = {{"engineDomain", domain}};
+}
+""",
         "src/engine/services/Store.cpp": """// Once a std::variant<T, std::string> and a bool f(std::string& error).
 void Store::remember() {
     std::optional<platform::Error> lastError;
@@ -81,6 +87,17 @@ void Store::remember() {
         ("a flag and a text out",
          "bool readText(const std::filesystem::path& path, std::string& text, std::string& error);\n",
          "src/app/Planted.hpp:1: bool-string-error:"),
+        ("a post by a written-out name", "    center.post(\"gDidUpdateTiles\");\n",
+         "src/app/Planted.hpp:1: notification-by-literal:"),
+        ("an observer by a written-out name",
+         "    auto token = center.addObserver(\"updateCalloutTable\", nullptr, callback);\n",
+         "src/app/Planted.hpp:1: notification-by-literal:"),
+        ("a notification made from a written-out name", "    center.post(platform::Notification{\"x\", this});\n",
+         "src/app/Planted.hpp:1: notification-by-literal:"),
+        ("a payload as JSON", "    center().post(kRestartApp, sender, {{kKeyStation, station}});\n",
+         "src/app/Planted.hpp:1: notification-json-payload:"),
+        ("a notice filled with JSON", "    notice.userInfo = {{kKeyWidth, printed}};\n",
+         "src/app/Planted.hpp:1: notification-json-payload:"),
     ]
     for name, line, needle in planted:
         expect(name, dict(sound, **{"src/app/Planted.hpp": line}), 1, [needle])

@@ -50,12 +50,6 @@ void EngineHost::releaseEngines() {
     kzjSDKtraffic_.reset();
 }
 
-bool EngineHost::answers(std::string_view selector) const {
-    return selector == "mapSDK:layersList:" || selector == "mapSDK:overlaysList:" ||
-           selector == "mapSDK:categoriesList:" || selector == "mapSDK:layerTime:" ||
-           selector == "mapView:didUpdateUserLocation:";
-}
-
 void EngineHost::mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) {
     // Without a word the user would only see the weather layers vanish from the radar menu.
     if (&sdk != kzjSDKweather_.get()) return;

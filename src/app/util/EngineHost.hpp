@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/sdk/KZJSDK.hpp"
 #include "platform/foundation/Error.hpp"
@@ -16,7 +15,12 @@ namespace app {
 /// the traffic engine's dropped; the map's user-location updates go to the traffic screen as
 /// an app notification. Notifications name `sender` (the settings store) as their object.
 /// Main thread only.
-class EngineHost : public engine::KZJSDKDelegate, public std::enable_shared_from_this<EngineHost> {
+class EngineHost : public engine::KZJSDKDelegate,
+                   public engine::KZJSDKLayersListDelegate,
+                   public engine::KZJSDKLayerTimeDelegate,
+                   public engine::KZJSDKOverlaysListDelegate,
+                   public engine::KZJSDKCategoriesListDelegate,
+                   public std::enable_shared_from_this<EngineHost> {
 public:
     /// The map id of the app's tile-service account.
     static constexpr const char* kEngineMapID = "0001";
@@ -39,7 +43,6 @@ public:
     const engine::KZJOverlayAdapterList& overlaysArray() const { return overlaysArray_; }
     const engine::KZJCategoryAdapterList& categoriesArray() const { return categoriesArray_; }
 
-    bool answers(std::string_view selector) const override;
     void mapSDKError(engine::KZJSDK& sdk, const platform::Error& error) override;
     void mapSDKLayersList(engine::KZJSDK& sdk, const std::shared_ptr<engine::KZJLayerAdapterList>& list) override;
     void mapSDKLayerTime(engine::KZJSDK& sdk, const std::string& time) override;

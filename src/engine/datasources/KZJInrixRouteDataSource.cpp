@@ -125,7 +125,7 @@ void KZJInrixRouteDataSource::gotRoutes() {
     if (reported_) return;
     reported_ = true;
     auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("onInrixRouteDataReceived:")) delegate->onInrixRouteDataReceived(currentRoutes_);
+    if (delegate) delegate->onInrixRouteDataReceived(currentRoutes_);
 }
 
 void KZJInrixRouteDataSource::failedToGetRoutesWithStatusId(long statusId, const std::string& statusText) {
@@ -137,7 +137,7 @@ void KZJInrixRouteDataSource::failedToGetRoutesWithStatusId(long statusId, const
 void KZJInrixRouteDataSource::reportFailure(const platform::Error& error) {
     reported_ = true;
     auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("onInrixRouteFailure:")) delegate->onInrixRouteFailure(error);
+    if (delegate) delegate->onInrixRouteFailure(error);
 }
 
 }  // namespace engine

@@ -21,15 +21,10 @@ inline constexpr char kRouteDescriptionKey[] = "routeDescription";
 /// The error domain of a reply whose status is not 0; the code is the reply's statusId.
 inline constexpr char kInrixErrorDomain[] = "INRIX";
 
-/// Hears how a route request ended. Both calls are optional: each is made only when
-/// `answers` names it ("onInrixRouteDataReceived:", "onInrixRouteFailure:").
+/// Hears how a route request ended. Both calls are optional: the defaults do nothing.
 class KZJInrixRouteDataDelegate {
 public:
     virtual ~KZJInrixRouteDataDelegate() = default;
-    virtual bool answers(std::string_view selector) const {
-        (void)selector;
-        return false;
-    }
     /// The reply's routes; none when it had no "Route".
     virtual void onInrixRouteDataReceived(const std::optional<KZJInrixRouteList>& routes) { (void)routes; }
     virtual void onInrixRouteFailure(const platform::Error& error) { (void)error; }

@@ -12,7 +12,8 @@ std::shared_ptr<KZJAnnotationStationLocation> KZJAnnotationStationLocation::crea
     std::shared_ptr<KZJAnnotationStationLocation> view(
         new KZJAnnotationStationLocation(std::move(annotation), reuseIdentifier));
     if (const auto& app = settings.appSettings()) {
-        view->setImage(app->answers("getStationLocationDot") ? app->getStationLocationDot() : app->getLocationDot());
+        auto* stationDot = dynamic_cast<StationLocationDotSource*>(app.get());
+        view->setImage(stationDot ? stationDot->getStationLocationDot() : app->getLocationDot());
     }
     std::weak_ptr<KZJAnnotationStationLocation> weak = view;
     auto tap = std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {

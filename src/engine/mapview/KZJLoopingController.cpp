@@ -242,7 +242,7 @@ void KZJLoopingController::answerScreenshotQuery() {
     auto map = holder ? holder->mapView() : nullptr;
     if (map && map->isScreenshotQueried()) {
         map->setIsScreenshotQueried(false);
-        platform::NotificationCenter::defaultCenter().post("gDidUpdateTiles");
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gDidUpdateTiles);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,16 +54,11 @@ public:
 
 /// Receives what the map view reports to its owner. The facade hands its own delegate
 /// through, so the host app hears the map's user-location updates (on the main thread).
-/// The map calls each one, after its own handling, only when `answers` says yes for the
-/// selector name written next to it.
+/// The map calls each one after its own handling; the defaults do nothing, so a delegate
+/// takes part in a callback by overriding it.
 class KZJMapViewDelegate {
 public:
     virtual ~KZJMapViewDelegate() = default;
-    /// Whether the delegate handles the map-view callback of that selector name.
-    virtual bool answers(std::string_view selector) const {
-        (void)selector;
-        return false;
-    }
     /// "mapView:didUpdateUserLocation:": the map's view and the user's position.
     virtual void mapViewDidUpdateUserLocation(platform::ui::View& mapView, double latitude, double longitude) {
         (void)mapView;

@@ -44,9 +44,8 @@ KZJSDKMapViewController::~KZJSDKMapViewController() {
     if (userLocation_) mapView()->removeAnnotation(userLocation_);
 }
 
-std::shared_ptr<KZJMapViewDelegate> KZJSDKMapViewController::answering(std::string_view selector) const {
-    auto delegate = delegate_.lock();
-    return delegate && delegate->answers(selector) ? delegate : nullptr;
+std::shared_ptr<KZJMapViewDelegate> KZJSDKMapViewController::mapDelegate() const {
+    return delegate_.lock();
 }
 
 std::shared_ptr<platform::ui::View> KZJSDKMapViewController::view() {
@@ -93,10 +92,10 @@ void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
         locationManager_.reset();
         if (userLocation_) mapView()->removeAnnotation(userLocation_);
         userLocation_.reset();
-        if (auto delegate = answering("mapViewDidStopLocatingUser:")) delegate->mapViewDidStopLocatingUser(*mapView());
+        if (auto delegate = mapDelegate()) delegate->mapViewDidStopLocatingUser(*mapView());
         return;
     }
-    if (auto delegate = answering("mapViewWillStartLocatingUser:")) delegate->mapViewWillStartLocatingUser(*mapView());
+    if (auto delegate = mapDelegate()) delegate->mapViewWillStartLocatingUser(*mapView());
     locationManager_ = platform::location::LocationManager::create();
     locationManager_->setDelegate(std::static_pointer_cast<KZJSDKMapViewController>(shared_from_this()));
     locationManager_->requestWhenInUseAuthorization();
@@ -106,15 +105,13 @@ void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
 void KZJSDKMapViewController::setUserTrackingMode(int mode) {
     if (mode == userTrackingMode_) return;
     userTrackingMode_ = mode;
-    if (auto delegate = answering("mapView:didChangeUserTrackingMode:animated:"))
-        delegate->mapViewDidChangeUserTrackingMode(*mapView(), mode, false);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidChangeUserTrackingMode(*mapView(), mode, false);
 }
 
 void KZJSDKMapViewController::locationManagerDidFailWithError(platform::location::LocationManager&,
                                                               const platform::Error& error) {
     if (!locationManager_) return;
-    if (auto delegate = answering("mapView:didFailToLocateUserWithError:"))
-        delegate->mapViewDidFailToLocateUser(*mapView(), error);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidFailToLocateUser(*mapView(), error);
 }
 
 void KZJSDKMapViewController::locationManagerDidUpdateLocations(
@@ -140,70 +137,65 @@ void KZJSDKMapViewController::didUpdateUserLocation(double latitude, double long
         mapView()->setNeedsLayout();
     }
     if (userTrackingMode_ == 1) setCenterCoordinate(latitude, longitude, true);
-    if (auto delegate = answering("mapView:didUpdateUserLocation:"))
-        delegate->mapViewDidUpdateUserLocation(*mapView(), latitude, longitude);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidUpdateUserLocation(*mapView(), latitude, longitude);
 }
 
 void KZJSDKMapViewController::regionWillChangeAnimated(platform::map::MapView& map, bool animated) {
     MapViewController::regionWillChangeAnimated(map, animated);
-    if (auto delegate = answering("mapView:regionWillChangeAnimated:"))
-        delegate->mapViewRegionWillChange(map, animated);
+    if (auto delegate = mapDelegate()) delegate->mapViewRegionWillChange(map, animated);
 }
 
 void KZJSDKMapViewController::regionDidChangeAnimated(platform::map::MapView& map, bool animated) {
     MapViewController::regionDidChangeAnimated(map, animated);
-    if (auto delegate = answering("mapView:regionDidChangeAnimated:")) delegate->mapViewRegionDidChange(map, animated);
+    if (auto delegate = mapDelegate()) delegate->mapViewRegionDidChange(map, animated);
 }
 
 std::shared_ptr<platform::map::AnnotationView> KZJSDKMapViewController::viewForAnnotation(
     platform::map::MapView& map, const std::shared_ptr<platform::map::Annotation>& annotation) {
     if (auto view = MapViewController::viewForAnnotation(map, annotation)) return view;
     if (annotation && annotation == userLocation_) return KZJUserLocationAnnotationView::create(annotation, mapView());
-    auto delegate = answering("mapView:viewForAnnotation:");
+    auto delegate = mapDelegate();
     return delegate ? delegate->mapViewViewForAnnotation(map, annotation) : nullptr;
 }
 
 std::shared_ptr<platform::map::OverlayView> KZJSDKMapViewController::viewForOverlay(
     platform::map::MapView& map, const std::shared_ptr<platform::map::Overlay>& overlay) {
     if (auto view = MapViewController::viewForOverlay(map, overlay)) return view;
-    auto delegate = answering("mapView:viewForOverlay:");
+    auto delegate = mapDelegate();
     return delegate ? delegate->mapViewViewForOverlay(map, overlay) : nullptr;
 }
 
 void KZJSDKMapViewController::didAddAnnotationViews(
     platform::map::MapView& map, const std::vector<std::shared_ptr<platform::map::AnnotationView>>& views) {
     MapViewController::didAddAnnotationViews(map, views);
-    if (auto delegate = answering("mapView:didAddAnnotationViews:")) delegate->mapViewDidAddAnnotationViews(map, views);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidAddAnnotationViews(map, views);
 }
 
 void KZJSDKMapViewController::didAddOverlayViews(
     platform::map::MapView& map, const std::vector<std::shared_ptr<platform::map::OverlayView>>& views) {
-    if (auto delegate = answering("mapView:didAddOverlayViews:")) delegate->mapViewDidAddOverlayViews(map, views);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidAddOverlayViews(map, views);
 }
 
 void KZJSDKMapViewController::didSelectAnnotationView(platform::map::MapView& map,
                                                       platform::map::AnnotationView& view) {
-    if (auto delegate = answering("mapView:didSelectAnnotationView:"))
-        delegate->mapViewDidSelectAnnotationView(map, view);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidSelectAnnotationView(map, view);
 }
 
 void KZJSDKMapViewController::didDeselectAnnotationView(platform::map::MapView& map,
                                                         platform::map::AnnotationView& view) {
-    if (auto delegate = answering("mapView:didDeselectAnnotationView:"))
-        delegate->mapViewDidDeselectAnnotationView(map, view);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidDeselectAnnotationView(map, view);
 }
 
 void KZJSDKMapViewController::willStartLoadingMap(platform::map::MapView& map) {
-    if (auto delegate = answering("mapViewWillStartLoadingMap:")) delegate->mapViewWillStartLoadingMap(map);
+    if (auto delegate = mapDelegate()) delegate->mapViewWillStartLoadingMap(map);
 }
 
 void KZJSDKMapViewController::didFinishLoadingMap(platform::map::MapView& map) {
-    if (auto delegate = answering("mapViewDidFinishLoadingMap:")) delegate->mapViewDidFinishLoadingMap(map);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidFinishLoadingMap(map);
 }
 
 void KZJSDKMapViewController::didFailLoadingMap(platform::map::MapView& map, const platform::Error& error) {
-    if (auto delegate = answering("mapViewDidFailLoadingMap:withError:"))
-        delegate->mapViewDidFailLoadingMap(map, error);
+    if (auto delegate = mapDelegate()) delegate->mapViewDidFailLoadingMap(map, error);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/mapview/KZJSDKMapView.hpp"
@@ -84,8 +83,9 @@ public:
 
 private:
     using MapViewController::MapViewController;
-    /// The delegate when it answers the selector.
-    std::shared_ptr<KZJMapViewDelegate> answering(std::string_view selector) const;
+    /// The delegate, while it lives: it hears every callback, an override being its choice
+    /// to take part.
+    std::shared_ptr<KZJMapViewDelegate> mapDelegate() const;
 
     std::weak_ptr<KZJMapViewDelegate> delegate_;
     std::shared_ptr<platform::location::LocationManager> locationManager_;

@@ -8,9 +8,9 @@ void KZJRadarDataDownloadOperation::main() {
     if (auto delegate = delegate_.lock()) delegate->downloadStarted(radarObject_);
     if (!radarDataController_) return;
     radarDataController_->setRadarObject(radarObject_);
-    const auto bytes = radarDataController_->radarDataJSONForCurrentMetaDataObject();
+    auto bytes = radarDataController_->radarDataJSONForCurrentMetaDataObject();
     if (isCancelled()) return;
-    auto data = RadarDataController::parseRadarDataJSON(bytes.value_or(std::string()));
+    auto data = RadarDataController::parseRadarDataReply(bytes);
     if (isCancelled()) return;
     if (auto delegate = delegate_.lock()) delegate->downloadFinished(radarObject_, std::move(data));
 }

@@ -5,6 +5,7 @@
 #include "engine/radar/RadarData.hpp"
 #include "engine/radar/RadarSite.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
 
@@ -16,8 +17,8 @@ class RadarDataDownloadProtocol {
 public:
     virtual ~RadarDataDownloadProtocol() = default;
     virtual void downloadStarted(const RadarSite& site) = 0;
-    /// `data` is null when the scan could not be had.
-    virtual void downloadFinished(const RadarSite& site, std::shared_ptr<RadarData> data) = 0;
+    /// The scan, or why it could not be had (fetched or read).
+    virtual void downloadFinished(const RadarSite& site, platform::Result<std::shared_ptr<RadarData>> data) = 0;
     virtual void downloadCanceled(const RadarSite& site) = 0;
 };
 

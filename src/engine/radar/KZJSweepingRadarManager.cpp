@@ -250,8 +250,10 @@ void KZJSweepingRadarManager::downloadStarted(const RadarSite& site) {
     });
 }
 
-void KZJSweepingRadarManager::downloadFinished(const RadarSite& site, std::shared_ptr<RadarData> data) {
+void KZJSweepingRadarManager::downloadFinished(const RadarSite& site,
+                                               platform::Result<std::shared_ptr<RadarData>> data) {
     if (!data) {
+        platform::log("WARNING! No radar scan for radarSite: " + site.radarSite + ": " + data.error().description);
         // A site the tile service lists no frames for cannot be shown however often it is
         // tapped: the user hears why, not only the log.
         if (radarDataController_->radarLayerHasNoVersions()) {
@@ -266,7 +268,7 @@ void KZJSweepingRadarManager::downloadFinished(const RadarSite& site, std::share
         return;
     }
     std::weak_ptr<KZJSweepingRadarManager> weak = weak_from_this();
-    std::shared_ptr<const RadarData> scan = std::move(data);
+    std::shared_ptr<const RadarData> scan = std::move(*data);
     platform::dispatchMain([weak, site, scan] {
         if (auto self = weak.lock()) self->showScan(site, scan);
     });
@@ -335,8 +337,12 @@ void KZJSweepingRadarManager::settingsDidChange(std::optional<RadarMetaDataObjec
     if (!stillCurrent()) return;
     auto bytes = radarDataController_->radarDataJSONForMetaDataObject(scan);
     if (!stillCurrent()) return;
-    std::shared_ptr<const RadarData> data = RadarDataController::parseRadarDataJSON(bytes.value_or(std::string()));
+    auto read = RadarDataController::parseRadarDataReply(bytes);
     if (!stillCurrent()) return;
+    // A scan that cannot be had leaves the sweep empty for this product, as before; the log
+    // says why.
+    if (!read) platform::log("WARNING! Radar scan of the new settings: " + read.error().description);
+    std::shared_ptr<const RadarData> data = read ? *read : nullptr;
     std::weak_ptr<KZJSweepingRadarManager> weak = weak_from_this();
     platform::dispatchMain([weak, data] {
         auto self = weak.lock();
@@ -352,9 +358,10 @@ void KZJSweepingRadarManager::metadataDidChange() {
 
 void KZJSweepingRadarManager::dataDidChange() {
     if (!selectedRadarID()) return;
-    auto bytes = radarDataController_->radarDataJSONForCurrentMetaDataObject();
-    std::shared_ptr<const RadarData> data = RadarDataController::parseRadarDataJSON(bytes.value_or(std::string()));
-    if (data) {
+    auto read = RadarDataController::parseRadarDataReply(radarDataController_->radarDataJSONForCurrentMetaDataObject());
+    if (!read) platform::log("WARNING! Newer radar scan: " + read.error().description);
+    if (read) {
+        std::shared_ptr<const RadarData> data = *read;
         std::weak_ptr<KZJSweepingRadarManager> weak = weak_from_this();
         platform::dispatchMain([weak, data] {
             auto self = weak.lock();

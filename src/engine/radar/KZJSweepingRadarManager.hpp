@@ -91,7 +91,7 @@ public:
 
     // RadarDataDownloadProtocol (download threads).
     void downloadStarted(const RadarSite& site) override;
-    void downloadFinished(const RadarSite& site, std::shared_ptr<RadarData> data) override;
+    void downloadFinished(const RadarSite& site, platform::Result<std::shared_ptr<RadarData>> data) override;
     void downloadCanceled(const RadarSite& site) override;
     // RadarDataUpdateProtocol.
     void settingsDidChange(std::optional<RadarMetaDataObject> scan) override;

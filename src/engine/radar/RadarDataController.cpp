@@ -9,6 +9,7 @@
 #include "engine/services/KZJTilePosition.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 
 namespace engine {
 
@@ -134,30 +135,38 @@ std::optional<std::vector<RadarMetaDataObject>> RadarDataController::metaDataObj
     return metaDataObjectsForDataType(currentDataType());
 }
 
-std::optional<std::string> RadarDataController::radarDataJSONForCurrentMetaDataObject() {
+namespace {
+
+platform::Error notFetched(const std::string& why) {
+    return {kRadarScanErrorDomain, kRadarScanNotFetched, "Radar scan not fetched: " + why + ".", {}};
+}
+
+}  // namespace
+
+platform::Result<std::string> RadarDataController::radarDataJSONForCurrentMetaDataObject() {
     std::optional<RadarMetaDataObject> scan;
     {
         std::lock_guard lock(mutex_);
-        if (!list_ && !updateRadarMetaData()) return std::nullopt;
+        if (!list_ && !updateRadarMetaData()) return notFetched("the site's scan list could not be read");
         scan = current_;
     }
     return radarDataJSONForMetaDataObject(scan);
 }
 
-std::optional<std::string> RadarDataController::radarDataJSONForMetaDataObject(
+platform::Result<std::string> RadarDataController::radarDataJSONForMetaDataObject(
     const std::optional<RadarMetaDataObject>& scan) {
-    if (!scan) return std::nullopt;
+    if (!scan) return notFetched("no scan chosen");
     std::string url;
     std::string radarID;
     int type = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!list_ && !updateRadarMetaData()) return std::nullopt;
+        if (!list_ && !updateRadarMetaData()) return notFetched("the site's scan list could not be read");
         std::string newest;
         url = radarLayerURL(&newest);
         if (url.empty()) {
             platform::log("WARNING! Got empty URL string for requesting radar metadata");
-            return std::nullopt;
+            return notFetched("the site's radar layer has no address");
         }
         if (scan->timestamp) {
             const std::string stamp = stampOf(*scan->timestamp);
@@ -175,12 +184,24 @@ std::optional<std::string> RadarDataController::radarDataJSONForMetaDataObject(
         platform::log("WARNING! Received empty response for radar data request for radarID: " + radarID);
         platform::log("HTTP request URL: " + url);
         platform::log("HTTP response code: " + std::to_string(reply.ok() ? reply.value().status : 0));
+        if (!reply.ok()) {
+            auto error = notFetched("the request failed (" + reply.error().description + ")");
+            error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(reply.error());
+            return error;
+        }
+        return notFetched("the reply was empty (HTTP " + std::to_string(reply.value().status) + ")");
     }
     return body;
 }
 
-std::shared_ptr<RadarData> RadarDataController::parseRadarDataJSON(std::string_view bytes) {
+platform::Result<std::shared_ptr<RadarData>> RadarDataController::parseRadarDataJSON(std::string_view bytes) {
     return RadarDataParser::parseJSONData(bytes);
+}
+
+platform::Result<std::shared_ptr<RadarData>> RadarDataController::parseRadarDataReply(
+    const platform::Result<std::string>& bytes) {
+    if (!bytes) return bytes.error();
+    return parseRadarDataJSON(*bytes);
 }
 
 std::optional<RadarMetaDataObject> RadarDataController::currentMetaDataObject() const {

@@ -14,6 +14,7 @@
 #include "engine/radar/RadarSite.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
 
@@ -70,10 +71,13 @@ public:
     /// version for the layer, so no request for the site can be made until it does.
     bool radarLayerHasNoVersions() const;
 
-    /// The scan document's bytes; none when no request can be made.
-    std::optional<std::string> radarDataJSONForCurrentMetaDataObject();
-    std::optional<std::string> radarDataJSONForMetaDataObject(const std::optional<RadarMetaDataObject>& scan);
-    static std::shared_ptr<RadarData> parseRadarDataJSON(std::string_view bytes);
+    /// The scan document's bytes, or why they could not be had ("RadarScan" error 4: no scan
+    /// list, no scan, no address, a failed request or an empty reply).
+    platform::Result<std::string> radarDataJSONForCurrentMetaDataObject();
+    platform::Result<std::string> radarDataJSONForMetaDataObject(const std::optional<RadarMetaDataObject>& scan);
+    static platform::Result<std::shared_ptr<RadarData>> parseRadarDataJSON(std::string_view bytes);
+    /// The scan read from a fetch's outcome, or the first failure of the two.
+    static platform::Result<std::shared_ptr<RadarData>> parseRadarDataReply(const platform::Result<std::string>& bytes);
 
     std::optional<RadarMetaDataObject> currentMetaDataObject() const;
     int currentDataType() const;

@@ -256,16 +256,20 @@ std::string refusal(const Scan& scan, const RadarDataParsingContext& context) {
     return {};
 }
 
-std::shared_ptr<RadarImageData> imageOf(const Scan& scan) {
-    if (!scan.hasRadials) return nullptr;
+platform::Error scanError(long code, const std::string& why) {
+    return {kRadarScanErrorDomain, code, "Radar scan refused: " + why + ".", {}};
+}
+
+platform::Result<std::shared_ptr<RadarImageData>> imageOf(const Scan& scan) {
+    if (!scan.hasRadials) return scanError(kRadarScanRefused, "no radials");
     if (!scan.paletteAllIntegers) {
         platform::log("WARNING! Radar scan refused: a palette entry that is no integer");
-        return nullptr;
+        return scanError(kRadarScanRefused, "a palette entry that is no integer");
     }
     const RadarDataParsingContext context = imageContext(scan);
     if (const std::string why = refusal(scan, context); !why.empty()) {
         platform::log("WARNING! Radar scan refused: " + why);
-        return nullptr;
+        return scanError(kRadarScanRefused, why);
     }
     auto image = std::make_shared<RadarImageData>();
     const auto width = static_cast<std::size_t>(context.imageWidth);
@@ -283,7 +287,7 @@ std::shared_ptr<RadarImageData> imageOf(const Scan& scan) {
             for (std::size_t c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<std::uint8_t>(scan.palette[v + c] & 0xFF);
         }
     }
-    return image;
+    return std::shared_ptr<RadarImageData>(std::move(image));
 }
 
 float beamLength(const Scan& scan) {
@@ -294,14 +298,14 @@ float beamLength(const Scan& scan) {
     return (initialBin + resolution * bins) * std::cos(elevation * static_cast<float>(M_PI) / 180.0f);
 }
 
-std::shared_ptr<RadarData> dataOf(const Scan& scan) {
+platform::Result<std::shared_ptr<RadarData>> dataOf(const Scan& scan) {
     auto image = imageOf(scan);
-    if (!image) return nullptr;
+    if (!image) return image.error();
     auto data = std::make_shared<RadarData>();
     if (scan.version) data->version = *scan.version;
     data->centerPoint = {scan.latitude, scan.longitude};
     data->beamLength = beamLength(scan);
-    data->textureImageData = std::move(*image);
+    data->textureImageData = std::move(**image);
     return data;
 }
 
@@ -316,17 +320,17 @@ int RadarDataParser::yPosForAzimuth(float azimuth, const RadarDataParsingContext
 }
 
 std::shared_ptr<RadarImageData> RadarDataParser::parseRadarRadials(const nlohmann::json& document) {
-    return imageOf(scanFromJson(document));
+    return imageOf(scanFromJson(document)).valueOr(nullptr);
 }
 
 float RadarDataParser::calcRadarBeamLength(const nlohmann::json& document) {
     return beamLength(scanFromJson(document));
 }
 
-std::shared_ptr<RadarData> RadarDataParser::parseJSONData(std::string_view bytes) {
+platform::Result<std::shared_ptr<RadarData>> RadarDataParser::parseJSONData(std::string_view bytes) {
     if (bytes.empty()) {
         platform::log("WARNING! No radar data for parse");
-        return nullptr;
+        return scanError(kRadarScanEmpty, "empty document");
     }
     platform::log("Radar data length for parse: " + std::to_string(bytes.size()));
     simdjson::dom::parser parser;
@@ -337,12 +341,12 @@ std::shared_ptr<RadarData> RadarDataParser::parseJSONData(std::string_view bytes
         platform::log(std::string("Error during JSON parsing: ") + simdjson::error_message(parseError));
         // The body can be large and is outside input: log only its beginning.
         platform::log("Radar data: " + std::string(bytes.substr(0, 512)));
-        return nullptr;
+        return scanError(kRadarScanBadJSON, std::string("bad JSON (") + simdjson::error_message(parseError) + ")");
     }
     return dataOf(scanFromElement(document));
 }
 
-std::shared_ptr<RadarData> RadarDataParser::parseJSONDocument(const nlohmann::json& document) {
+platform::Result<std::shared_ptr<RadarData>> RadarDataParser::parseJSONDocument(const nlohmann::json& document) {
     return dataOf(scanFromJson(document));
 }
 

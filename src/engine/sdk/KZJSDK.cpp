@@ -258,13 +258,8 @@ void KZJSDK::getRoutesForWaypointsAsynchronous(const std::vector<KZJDataProvider
                                                 arrivalTimeSecondsFromNow, units == 1);
 }
 
-bool KZJSDK::answers(std::string_view selector) const {
-    return selector == "onInrixRouteDataReceived:" || selector == "onInrixRouteFailure:";
-}
-
 void KZJSDK::onInrixRouteDataReceived(const std::optional<KZJInrixRouteList>& routes) {
-    auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("gotInrixRouteData:"))
+    if (auto delegate = delegateAs<KZJSDKRouteDataDelegate>())
         delegate->gotInrixRouteData(routes);
     else
         missingDelegateError("gotInrixRouteData:");
@@ -276,8 +271,7 @@ void KZJSDK::onInrixRouteFailure(const platform::Error& error) {
     platform::dispatchMain([weak, failure] {
         auto self = weak.lock();
         if (!self) return;
-        auto delegate = self->delegate_.lock();
-        if (delegate && delegate->answers("onInrixRouteFailure:"))
+        if (auto delegate = self->delegateAs<KZJSDKRouteFailureDelegate>())
             delegate->onInrixRouteFailure(failure);
         else
             self->missingDelegateError("onInrixRouteFailure:");
@@ -316,24 +310,21 @@ void KZJSDK::requestForCategoriesList() {
 }
 
 void KZJSDK::returnLayersList() {
-    auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("mapSDK:layersList:"))
+    if (auto delegate = delegateAs<KZJSDKLayersListDelegate>())
         delegate->mapSDKLayersList(*this, layersList_);
     else
         missingDelegateError("mapSDK:layersList:");
 }
 
 void KZJSDK::returnOverlaysList() {
-    auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("mapSDK:overlaysList:"))
+    if (auto delegate = delegateAs<KZJSDKOverlaysListDelegate>())
         delegate->mapSDKOverlaysList(*this, overlaysList_);
     else
         missingDelegateError("mapSDK:overlaysList:");
 }
 
 void KZJSDK::returnCategoriesList() {
-    auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("mapSDK:categoriesList:"))
+    if (auto delegate = delegateAs<KZJSDKCategoriesListDelegate>())
         delegate->mapSDKCategoriesList(*this, categoriesList_);
     else
         missingDelegateError("mapSDK:categoriesList:");
@@ -496,8 +487,7 @@ void KZJSDK::updateTimesOnUI(const KZJLoopTimes& times) {
         std::lock_guard lock(loopTimeMutex_);
         loopTime_ = current;
     }
-    auto delegate = delegate_.lock();
-    if (delegate && delegate->answers("mapSDK:layerTime:"))
+    if (auto delegate = delegateAs<KZJSDKLayerTimeDelegate>())
         delegate->mapSDKLayerTime(*this, current.value_or(""));
     else
         missingDelegateError("mapSDK:layerTime:");

@@ -58,6 +58,11 @@ public:
     KZJSDK& operator=(const KZJSDK&) = delete;
 
     std::shared_ptr<KZJSDKDelegate> delegate() const { return delegate_.lock(); }
+    /// The delegate when it implements that optional report.
+    template <class Report>
+    std::shared_ptr<Report> delegateAs() const {
+        return std::dynamic_pointer_cast<Report>(delegate_.lock());
+    }
     const std::shared_ptr<KZJEngineContext>& context() const { return context_; }
     void setDelegate(std::weak_ptr<KZJSDKDelegate> delegate);
 
@@ -113,7 +118,6 @@ public:
     const std::shared_ptr<KZJInrixRouteDataSource>& inrixDataSource() const { return inrixDataSource_; }
 
     // The route data source's callbacks.
-    bool answers(std::string_view selector) const override;
     void onInrixRouteDataReceived(const std::optional<KZJInrixRouteList>& routes) override;
     void onInrixRouteFailure(const platform::Error& error) override;
 

@@ -178,7 +178,7 @@ inline constexpr char gUpdateStationLocationNotificationName[] = "UpdateStationL
 inline constexpr char gRedrawDirectionNotificationName[] = "RedrawDirectionNotificationName";
 inline constexpr char gUpdateRangeRingsVisibilityNotificationName[] = "updateRangeRingsVisibilityNotificationName";
 inline constexpr char gCloseCalloutNotificationName[] = "closeCalloutNotificationName";
-inline constexpr char gUpdateCalloutTable[] = "updateCalloutTable";
+inline constexpr platform::NotificationKind<platform::NoPayload> gUpdateCalloutTable{"updateCalloutTable"};
 inline constexpr platform::NotificationKind<int> gChangeRadarGridTypeNotification{"changeRadarGridTypeNotification"};
 inline constexpr char gRadarGridTypeKey[] = "radarGridTypeKey";
 inline constexpr char gCalloutWasOpenedNotificationName[] = "gCalloutWasOpenedNotificationName";
@@ -211,9 +211,12 @@ inline constexpr char gDistanceToolSwitchON[] = "kDistanceToolSwitchON";
 inline constexpr char gDistanceToolSwitchOFF[] = "kDistanceToolSwitchOFF";
 inline constexpr platform::NotificationKind<KZJTileServiceError> gTilvexServerError{"TilvexServerError"};
 inline constexpr char gInvalidInrixVendorErrorNotification[] = "InvalidInrixVendorError";
-inline constexpr char gDidShowVRDNExtendedInfoCell[] = "DidShowVRDNExtendedInfoCell";
-inline constexpr char gDidScrollVRDNExtendedInfoCell[] = "DidScrollVRDNExtendedInfoCell";
-inline constexpr char gDidUpdateTiles[] = "gDidUpdateTiles";
+inline constexpr platform::NotificationKind<platform::NoPayload> gDidShowVRDNExtendedInfoCell{
+    "DidShowVRDNExtendedInfoCell"};
+inline constexpr platform::NotificationKind<platform::NoPayload> gDidScrollVRDNExtendedInfoCell{
+    "DidScrollVRDNExtendedInfoCell"};
+/// A loop step answered the screenshot query: the map shows the frame asked for.
+inline constexpr platform::NotificationKind<platform::NoPayload> gDidUpdateTiles{"gDidUpdateTiles"};
 inline constexpr char gAttributeLocale[] = "locale";
 inline constexpr char gLayerPastIdKey[] = "tilvex30PastLayerId";
 inline constexpr char gLayerFutureIdKey[] = "tilvex30FutureLayerId";

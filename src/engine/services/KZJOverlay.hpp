@@ -8,7 +8,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/foundation/CopyableValues.hpp"
@@ -37,16 +36,11 @@ using platform::Locked;
 }  // namespace detail
 
 /// What an embedding app may offer for an overlay's callouts: a view of its own for an
-/// object's callout cell and the callout's title. Both are optional; the cells ask only when
-/// `answers` names the operation ("createCalloutViewForGeoObject:",
-/// "calloutHeaderTitleForGeoObject:"). Nothing in the engine sets one.
+/// object's callout cell and the callout's title. Both are optional: the defaults answer
+/// nothing, and the cells then make their own. Nothing in the engine sets one.
 class CalloutViewCreatorProtocol {
 public:
     virtual ~CalloutViewCreatorProtocol() = default;
-    virtual bool answers(std::string_view selector) const {
-        (void)selector;
-        return false;
-    }
     virtual std::shared_ptr<platform::ui::View> createCalloutViewForGeoObject(const GeoObject& object) {
         (void)object;
         return nullptr;

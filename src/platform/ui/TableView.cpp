@@ -692,9 +692,13 @@ void TableView::setEditing(bool editing, bool animated) {
     }
 }
 
+std::shared_ptr<TableViewEditingDataSource> TableView::editingDataSource() const {
+    return std::dynamic_pointer_cast<TableViewEditingDataSource>(dataSource_.lock());
+}
+
 bool TableView::canSwipeDelete(const IndexPath& path) {
     auto source = dataSource_.lock();
-    if (editing_ || !source || !source->answers("tableView:commitEditingStyle:forRowAtIndexPath:")) return false;
+    if (editing_ || !dynamic_cast<TableViewEditingDataSource*>(source.get())) return false;
     if (!source->tableViewCanEditRowAtIndexPath(*this, path)) return false;
     TableViewCellEditingStyle style = TableViewCellEditingStyle::Delete;
     askDelegate([&](TableViewDelegate& d) { style = d.tableViewEditingStyleForRowAtIndexPath(*this, path); });
@@ -703,7 +707,7 @@ bool TableView::canSwipeDelete(const IndexPath& path) {
 
 bool TableView::canMoveRows(const IndexPath& path) {
     auto source = dataSource_.lock();
-    return source && source->answers("tableView:moveRowAtIndexPath:toIndexPath:") &&
+    return dynamic_cast<TableViewReorderingDataSource*>(source.get()) &&
            source->tableViewCanMoveRowAtIndexPath(*this, path);
 }
 
@@ -723,7 +727,7 @@ void TableView::onTap(GestureRecognizer& tap) {
             cell && path == confirming && cell->deleteConfirmationRect().contains(cell->convertPointFrom(point, this));
         hideDeleteConfirmation();
         if (onButton) {
-            if (auto source = dataSource_.lock()) {
+            if (auto source = editingDataSource()) {
                 source->tableViewCommitEditingStyleForRowAtIndexPath(*this, TableViewCellEditingStyle::Delete,
                                                                      confirming);
             }
@@ -739,7 +743,7 @@ void TableView::onTap(GestureRecognizer& tap) {
             if (cell->editingStyle() == TableViewCellEditingStyle::Delete) {
                 cell->setShowingDeleteConfirmation(true);
                 confirmingDelete_ = *path;
-            } else if (auto source = dataSource_.lock()) {
+            } else if (auto source = editingDataSource()) {
                 source->tableViewCommitEditingStyleForRowAtIndexPath(*this, cell->editingStyle(), *path);
             }
         }
@@ -826,7 +830,8 @@ void TableView::onReorder(PanGestureRecognizer& pan) {
             reorderTarget_.reset();
             cell->setAlpha(1);
             if (from != to) {
-                if (auto source = dataSource_.lock()) source->tableViewMoveRowAtIndexPathToIndexPath(*this, from, to);
+                if (auto reordering = std::dynamic_pointer_cast<TableViewReorderingDataSource>(dataSource_.lock()))
+                    reordering->tableViewMoveRowAtIndexPathToIndexPath(*this, from, to);
                 TableUpdate update;
                 update.moveRow(from, to);
                 applyUpdate(update, TableViewRowAnimation::Automatic);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/ui/IndexPath.hpp"
@@ -26,7 +25,8 @@ enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 
 /// Supplies a table's sections, rows and cells. Optional methods have neutral defaults;
-/// `answers` tells whether rows can be moved or deleted at all.
+/// whether rows can be moved or deleted at all is the source's choice of the two
+/// interfaces below.
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
@@ -38,13 +38,23 @@ public:
     virtual std::optional<std::string> tableViewTitleForFooterInSection(TableView&, int) { return std::nullopt; }
     virtual bool tableViewCanEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
     virtual bool tableViewCanMoveRowAtIndexPath(TableView&, const IndexPath&) { return true; }
-    virtual void tableViewCommitEditingStyleForRowAtIndexPath(TableView&, TableViewCellEditingStyle, const IndexPath&) {
-    }
-    virtual void tableViewMoveRowAtIndexPathToIndexPath(TableView&, const IndexPath&, const IndexPath&) {}
-    /// "tableView:commitEditingStyle:forRowAtIndexPath:" (swipe and editing delete) and
-    /// "tableView:moveRowAtIndexPath:toIndexPath:" (reorder controls) are offered only
-    /// when answered.
-    virtual bool answers(std::string_view /*selector*/) const { return false; }
+};
+
+/// A data source that also implements this interface takes deletions: only then does a
+/// swipe reveal a delete button and editing show delete controls that act.
+class TableViewEditingDataSource {
+public:
+    virtual ~TableViewEditingDataSource() = default;
+    virtual void tableViewCommitEditingStyleForRowAtIndexPath(TableView&, TableViewCellEditingStyle,
+                                                              const IndexPath&) = 0;
+};
+
+/// A data source that also implements this interface takes moves: only then does editing
+/// show reorder grips.
+class TableViewReorderingDataSource {
+public:
+    virtual ~TableViewReorderingDataSource() = default;
+    virtual void tableViewMoveRowAtIndexPathToIndexPath(TableView&, const IndexPath& from, const IndexPath& to) = 0;
 };
 
 /// Heights, header and footer views, display and selection of a table's rows. A height of
@@ -200,6 +210,7 @@ private:
     void onTap(GestureRecognizer& tap);
     void onSwipe(GestureRecognizer& swipe, bool left);
     void onReorder(PanGestureRecognizer& pan);
+    std::shared_ptr<TableViewEditingDataSource> editingDataSource() const;
     bool canSwipeDelete(const IndexPath& path);
     bool canMoveRows(const IndexPath& path);
     void hideDeleteConfirmation();

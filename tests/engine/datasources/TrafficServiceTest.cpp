@@ -341,7 +341,6 @@ TEST_F(ScriptedTrafficServiceTest, ServerPathsOffTheConfiguredDomainAreIgnored) 
 
 class RouteListener : public engine::KZJInrixRouteDataDelegate {
 public:
-    bool answers(std::string_view) const override { return true; }
     void onInrixRouteDataReceived(const std::optional<engine::KZJInrixRouteList>& routes) override {
         received.push_back(routes);
     }

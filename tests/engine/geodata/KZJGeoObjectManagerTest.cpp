@@ -311,10 +311,13 @@ TEST_F(GeoManagerTest, EveryFamilyIsWhatItsDescriptorSays) {
 // zones do.
 class ConfiguredManager : public GeoLightningObjectManager {
 public:
-    std::optional<std::string> configurationError() const override {
+    platform::Result<void> checkConfiguration() const override {
         auto config = overlay()->dataProviderConfig();
-        if (config && config->parameter("dataType") == "Severe") return std::nullopt;
-        return "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.";
+        if (config && config->parameter("dataType") == "Severe") return {};
+        return platform::Error{kGeoFamilyErrorDomain,
+                               kGeoFamilyMisconfigured,
+                               "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.",
+                               {}};
     }
 
 protected:

@@ -382,6 +382,12 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
     EXPECT_EQ(bad->createParserObject(), nullptr);
     EXPECT_TRUE(log.contains("DataProvider config for WatchesAndWarnings overlay should have defined dataType param."));
     EXPECT_EQ(bad->mutex().name(), "Watches And Warnings object Manager.mutex") << "no \"(null)\" lock";
+    const auto checked = bad->checkConfiguration();
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().domain, kGeoFamilyErrorDomain);
+    EXPECT_EQ(checked.error().code, kGeoFamilyMisconfigured);
+    EXPECT_EQ(checked.error().description,
+              "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.");
     // ... and gets no manager at all, so it is told once, not once per member on every load.
     platform::LogCapture refused;
     EXPECT_EQ(createGeoObjectManager(weatherOverlayOfType(10, "severe")), nullptr);
@@ -395,6 +401,7 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
         std::vector<std::shared_ptr<KZJOverlayCategory>>{std::make_shared<KZJOverlayCategory>()}));
     auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(categorized);
     EXPECT_STREQ(manager->createParserObject()->className(), "GeoWatchesAndWarningsObject");
+    EXPECT_TRUE(manager->checkConfiguration());
 }
 
 TEST(WeatherFamiliesTest, WarningOutlineCutsConnectingSegments) {

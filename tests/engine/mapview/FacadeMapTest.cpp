@@ -25,10 +25,9 @@ namespace {
 
 using namespace engine;
 
-class LayersDelegate : public KZJSDKDelegate {
+class LayersDelegate : public KZJSDKDelegate, public KZJSDKLayersListDelegate {
 public:
     std::shared_ptr<KZJLayerAdapterList> layers;
-    bool answers(std::string_view selector) const override { return selector == "mapSDK:layersList:"; }
     void mapSDKError(KZJSDK&, const platform::Error&) override {}
     void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override { layers = list; }
 };

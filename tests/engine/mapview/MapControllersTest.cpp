@@ -25,8 +25,10 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/BaseMap.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -37,12 +39,10 @@ using platform::map::LocationCoordinate2D;
 
 class RecordingMapDelegate : public engine::KZJMapViewDelegate {
 public:
-    std::set<std::string> selectors;
     std::vector<std::string> calls;
     std::vector<std::pair<double, double>> userLocations;
     std::shared_ptr<platform::map::AnnotationView> ownView;
 
-    bool answers(std::string_view selector) const override { return selectors.count(std::string(selector)) > 0; }
     void mapViewDidUpdateUserLocation(platform::ui::View&, double latitude, double longitude) override {
         calls.push_back("userLocation");
         userLocations.emplace_back(latitude, longitude);
@@ -106,9 +106,7 @@ protected:
     std::shared_ptr<RecordingMapDelegate> delegate_;
 };
 
-TEST_F(MapControllersTest, PassesOnOnlyWhatTheDelegateAnswersAfterItsOwnHandling) {
-    delegate_->selectors = {
-        "mapView:didUpdateUserLocation:", "mapView:viewForAnnotation:", "mapView:regionDidChangeAnimated:"};
+TEST_F(MapControllersTest, PassesOnWhatTheDelegateOverridesAfterItsOwnHandling) {
     controller_->didUpdateUserLocation(41.88, -87.63);
     ASSERT_EQ(delegate_->userLocations.size(), 1u);
     EXPECT_EQ(delegate_->userLocations[0], std::make_pair(41.88, -87.63));
@@ -124,18 +122,23 @@ TEST_F(MapControllersTest, PassesOnOnlyWhatTheDelegateAnswersAfterItsOwnHandling
     EXPECT_EQ(count("viewForAnnotation"), 1u);
     EXPECT_EQ(map_->viewForAnnotation(pin), delegate_->ownView);
 
-    // A region change: the delegate hears the end (which it answers), not the start.
+    // A region change: the delegate hears its start and its end.
+    delegate_->calls.clear();
     map_->setRegion({{38, -90}, {4, 4}});
-    EXPECT_EQ(count("regionDid"), 1u);
-    EXPECT_EQ(count("regionWill"), 0u);
+    EXPECT_EQ(delegate_->calls, (std::vector<std::string>{"regionWill", "regionDid"}));
 
-    // Nothing is passed on to a delegate that answers nothing.
-    delegate_->selectors.clear();
+    // A delegate that overrides nothing changes nothing: the map still follows the user,
+    // and an annotation the engine has no view for gets the map's own.
+    auto plain = std::make_shared<engine::KZJMapViewDelegate>();
+    controller_->setDelegate(plain);
     delegate_->calls.clear();
     controller_->didUpdateUserLocation(42, -88);
     map_->setRegion({{37, -90}, {4, 4}});
+    auto other = std::make_shared<platform::map::PointAnnotation>(LocationCoordinate2D{39, -89});
+    map_->addAnnotation(other);
     EXPECT_TRUE(delegate_->calls.empty());
     EXPECT_NEAR(controller_->userLocationAnnotation()->coordinate().latitude, 42, 1e-9);
+    EXPECT_NE(map_->viewForAnnotation(other), nullptr);
 }
 
 TEST_F(MapControllersTest, EachMapAnswersForItselfThoughTheEngineSettingsAreShared) {
@@ -158,7 +161,6 @@ TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
     defaults.setObject("LocationServices.Position", {{"latitude", 41.88}, {"longitude", -87.63}});
-    delegate_->selectors = {"mapView:didUpdateUserLocation:"};
     controller_->setShowsUserLocation(true);
     EXPECT_TRUE(controller_->showsUserLocation());
     ASSERT_TRUE(runUntil([&] { return !delegate_->userLocations.empty(); }));
@@ -169,8 +171,7 @@ TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
 
 // Locating the user, its failures and the tracking mode reach the delegate as well.
 TEST_F(MapControllersTest, LocatingTheUserAndItsFailuresArePassedOn) {
-    delegate_->selectors = {"mapViewWillStartLocatingUser:", "mapViewDidStopLocatingUser:",
-                            "mapView:didFailToLocateUserWithError:", "mapView:didChangeUserTrackingMode:animated:"};
+    delegate_->calls.clear();  // the first region's change
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString("LocationServices.AuthorizationStatus", "denied");
     controller_->setShowsUserLocation(true);
@@ -191,7 +192,6 @@ TEST_F(MapControllersTest, LocatingTheUserAndItsFailuresArePassedOn) {
 
 // A map whose base map could not be loaded says so instead of reporting a finished load.
 TEST_F(MapControllersTest, AMapWithoutItsBaseMapReportsTheFailedLoad) {
-    delegate_->selectors = {"mapViewDidFinishLoadingMap:", "mapViewDidFailLoadingMap:withError:"};
     ASSERT_TRUE(runUntil([&] { return !map_->isLoadingTiles(); }));
     delegate_->calls.clear();
     map_->setBaseMap(platform::map::BaseMap::unavailable({"platform.map", 1, "base map resource missing", {}}));
@@ -303,6 +303,31 @@ TEST_F(MapControllersTest, AMapMadeWithoutASizeGivesItsGeoViewTheFirstFrameItGet
     map->layoutIfNeeded();
     EXPECT_EQ(geo->frame().size, (platform::ui::Size{300, 400}));
     map->removeFromSuperview();
+}
+
+// The settings delegate chooses the station marker's image by implementing the station-dot
+// interface; one that does not gets its location dot there.
+class DotsDelegate : public engine::SettingsDelegate {
+public:
+    std::shared_ptr<platform::ui::Image> locationDot = platform::ui::Image::fromColor({0, 0, 1, 1}, {4, 4});
+    std::shared_ptr<platform::ui::Image> getLocationDot() override { return locationDot; }
+};
+class StationDotDelegate : public DotsDelegate, public engine::StationLocationDotSource {
+public:
+    std::shared_ptr<platform::ui::Image> stationDot = platform::ui::Image::fromColor({1, 0, 0, 1}, {6, 6});
+    std::shared_ptr<platform::ui::Image> getStationLocationDot() override { return stationDot; }
+};
+
+TEST_F(MapControllersTest, StationMarkerImageIsTheDelegatesStationDotWhenItHasOne) {
+    auto pin = std::make_shared<platform::map::PointAnnotation>(LocationCoordinate2D{39.78, -89.65});
+    auto plain = std::make_shared<DotsDelegate>();
+    settings_.setAppSettings(plain);
+    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings_, "station")->image(), plain->locationDot);
+
+    auto withStationDot = std::make_shared<StationDotDelegate>();
+    settings_.setAppSettings(withStationDot);
+    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings_, "station")->image(),
+              withStationDot->stationDot);
 }
 
 TEST_F(MapControllersTest, StationMarkerFollowsItsNotification) {

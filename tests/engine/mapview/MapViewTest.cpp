@@ -296,11 +296,10 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
     ASSERT_TRUE(filled());
     server_.server.stop();  // the older frames never arrive
     int answers = 0, shown = 0, shownBeforeAnswer = -1;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver("gDidUpdateTiles", nullptr,
-                                                                           [&](const platform::Notification&) {
-                                                                               if (answers++ == 0)
-                                                                                   shownBeforeAnswer = shown;
-                                                                           });
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gDidUpdateTiles,
+                                               nullptr, [&] {
+                                                   if (answers++ == 0) shownBeforeAnswer = shown;
+                                               });
     auto frames = platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI,
                                                 nullptr, [&](const engine::KZJLoopTimes&) { ++shown; });
     settings_.setIsLoopingPlay(true);

@@ -12,6 +12,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/radar/KZJRadarDataDownloadOperation.hpp"
 #include "engine/radar/RadarDataController.hpp"
+#include "engine/radar/RadarDataParser.hpp"
 #include "engine/radar/RadarMetaDataSource.hpp"
 #include "engine/radar/RadarTestSupport.hpp"
 #include "engine/services/KZJUtilTime.hpp"
@@ -82,6 +83,7 @@ protected:
             if (request.has_param("metadata")) {
                 response.set_content(metadata_, "text/xml");
             } else {
+                response.status = scanStatus_;
                 response.set_content(scan_, "application/json");
             }
         });
@@ -101,6 +103,11 @@ protected:
         std::lock_guard lock(mutex_);
         metadata_ = std::move(document);
     }
+    void setScan(int status, std::string document) {
+        std::lock_guard lock(mutex_);
+        scanStatus_ = status;
+        scan_ = std::move(document);
+    }
     std::vector<std::string> requests() {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -111,6 +118,7 @@ protected:
     std::mutex mutex_;
     std::string metadata_;
     std::string scan_ = "{}";
+    int scanStatus_ = 200;
     std::vector<std::string> requests_;
     std::shared_ptr<radar_test::RadarLayerProvider> provider_;
     std::shared_ptr<RadarDataController> controller_;
@@ -154,20 +162,59 @@ TEST_F(RadarDataControllerTest, TheScanRequestNamesTheProductTheElevationAndTheS
 TEST_F(RadarDataControllerTest, WithoutScansNothingIsRequested) {
     setMetadata("<M><Entry><Tilt>0.5</Tilt></Entry></M>");
     platform::LogCapture log;
-    EXPECT_FALSE(controller_->radarDataJSONForCurrentMetaDataObject());
+    const auto bytes = controller_->radarDataJSONForCurrentMetaDataObject();
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error().domain, engine::kRadarScanErrorDomain);
+    EXPECT_EQ(bytes.error().code, engine::kRadarScanNotFetched);
+    EXPECT_EQ(bytes.error().description, "Radar scan not fetched: the site's scan list could not be read.");
     EXPECT_TRUE(log.contains("WARNING! No radar metadata objects for radarSite: KILX"));
     EXPECT_EQ(1u, requests().size());
+}
+
+// Every way a scan can fail to arrive or to read reaches the caller as an error saying which.
+TEST_F(RadarDataControllerTest, AScanThatCannotBeHadSaysWhy) {
+    setMetadata("<M>" + scanEntry(4, "0.5") + "</M>");
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        long code;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"empty reply", 200, "", engine::kRadarScanNotFetched,
+         "Radar scan not fetched: the reply was empty (HTTP 200)."},
+        {"server error", 503, "", engine::kRadarScanNotFetched, "Radar scan not fetched: "},
+        {"not JSON", 200, "<html>busy</html>", engine::kRadarScanBadJSON, "Radar scan refused: bad JSON ("},
+        {"no radials", 200, "{\"Latitude\": 40}", engine::kRadarScanRefused, "Radar scan refused: no radials."},
+    };
+    platform::LogCapture log;
+    for (const auto& c : cases) {
+        setScan(c.status, c.body);
+        const auto read =
+            RadarDataController::parseRadarDataReply(controller_->radarDataJSONForCurrentMetaDataObject());
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().domain, engine::kRadarScanErrorDomain) << c.name;
+        EXPECT_EQ(read.error().code, c.code) << c.name;
+        EXPECT_EQ(read.error().description.rfind(c.description, 0), 0u) << c.name << ": " << read.error().description;
+    }
+
+    setScan(200, testing_support::readFile(std::string(STATION_DEMO_DIR) + "/radar/KILX.json"));
+    const auto read = RadarDataController::parseRadarDataReply(controller_->radarDataJSONForCurrentMetaDataObject());
+    ASSERT_TRUE(read) << read.error().description;
+    EXPECT_NEAR(40.15, (*read)->centerPoint.latitude, 0.01);
 }
 
 // Records what a download reports.
 class DownloadRecorder : public engine::RadarDataDownloadProtocol {
 public:
     void downloadStarted(const RadarSite&) override { add("started"); }
-    void downloadFinished(const RadarSite& site, std::shared_ptr<engine::RadarData> data) override {
-        const std::string event = std::string("finished ") + site.radarSite + (data ? " with data" : " empty");
+    void downloadFinished(const RadarSite& site, platform::Result<std::shared_ptr<engine::RadarData>> data) override {
+        const std::string event =
+            std::string("finished ") + site.radarSite + (data ? " with data" : ": " + data.error().description);
         {
             std::lock_guard lock(mutex_);
-            data_ = std::move(data);
+            data_ = data.valueOr(nullptr);
         }
         add(event);
     }
@@ -219,7 +266,7 @@ TEST(RadarDownloadTest, DownloadsADemoSitesScanOverTheDemoService) {
     EXPECT_FLOAT_EQ(0.5f, controller->currentMetaDataObject()->tilt);
     EXPECT_EQ(5u, controller->radarMetaDataArray()->size());
 
-    // A site the service does not know: an empty reply, reported as a download without data.
+    // A site the service does not know: an empty reply, reported as a download with the reason.
     auto unknown = std::make_shared<engine::KZJRadarDataDownloadOperation>(RadarSite{"radar_kxyz", "KXYZ"});
     provider->versions["radar_kxyz"] = {"20260101120000"};
     unknown->setDelegate(recorder);
@@ -227,9 +274,9 @@ TEST(RadarDownloadTest, DownloadsADemoSitesScanOverTheDemoService) {
     platform::LogCapture log;
     queue.addOperation(unknown);
     ASSERT_TRUE(recorder->waitFor(4));
-    EXPECT_EQ("finished KXYZ empty", recorder->events().at(3));
+    EXPECT_EQ("finished KXYZ: Radar scan not fetched: the site's scan list could not be read.",
+              recorder->events().at(3));
     EXPECT_TRUE(log.contains("WARNING! Received empty response for radar metadata for radarSite: KXYZ"));
-    EXPECT_TRUE(log.contains("WARNING! No radar data for parse"));
 
     // A cancelled download reports its cancellation and nothing else.
     queue.setSuspended(true);

@@ -36,8 +36,9 @@ TEST(RadarDataParserTest, AFullSweepFromSouthFillsOneRowPerDegree) {
     // Radial k gets index k % 4; the radial at 0 degrees (k = 180) is one bin short.
     const json document = sweep(
         360, [](int k) { return k == 180 ? 919 : 920; }, [](int k) { return k % 4; });
-    auto data = RadarDataParser::parseJSONData(document.dump());
-    ASSERT_TRUE(data);
+    auto read = RadarDataParser::parseJSONData(document.dump());
+    ASSERT_TRUE(read) << read.error().description;
+    const auto& data = *read;
     const auto& image = data->textureImageData;
     EXPECT_EQ(920.0f, image.width);
     EXPECT_EQ(360.0f, image.height);
@@ -67,7 +68,7 @@ TEST(RadarDataParserTest, TheWrapFromThreeFiftyNineIsNoAzimuthStep) {
     EXPECT_EQ(359, RadarDataParser::yPosForAzimuth(359.9f, context));
 }
 
-TEST(RadarDataParserTest, HostileScansAreRefusedWithALogLine) {
+TEST(RadarDataParserTest, HostileScansAreRefusedWithTheReason) {
     struct Case {
         const char* name;
         std::function<void(json&)> change;
@@ -75,7 +76,7 @@ TEST(RadarDataParserTest, HostileScansAreRefusedWithALogLine) {
     };
     const Case cases[] = {
         {"one radial", [](json& d) { d["Radials"] = json::array({d["Radials"][0]}); }, "fewer than two radials"},
-        {"no radials", [](json& d) { d.erase("Radials"); }, nullptr},
+        {"no radials", [](json& d) { d.erase("Radials"); }, "no radials"},
         {"azimuth 360", [](json& d) { d["Radials"][3]["Azimuth"] = 360; }, "an azimuth out of range"},
         {"negative azimuth", [](json& d) { d["Radials"][3]["Azimuth"] = -1; }, "an azimuth out of range"},
         {"index past the palette", [](json& d) { d["Radials"][5]["Bins"][0] = 4; }, "a palette index out of range"},
@@ -100,35 +101,48 @@ TEST(RadarDataParserTest, HostileScansAreRefusedWithALogLine) {
             360, [](int) { return 8; }, [](int k) { return k % 4; });
         c.change(document);
         platform::LogCapture log;
-        EXPECT_FALSE(RadarDataParser::parseJSONData(document.dump())) << c.name;
-        if (c.logged) {
+        const auto read = RadarDataParser::parseJSONData(document.dump());
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().domain, engine::kRadarScanErrorDomain) << c.name;
+        EXPECT_EQ(read.error().code, engine::kRadarScanRefused) << c.name;
+        EXPECT_EQ(read.error().description, std::string("Radar scan refused: ") + c.logged + ".") << c.name;
+        if (c.name != std::string("no radials")) {
             EXPECT_TRUE(log.contains(c.logged)) << c.name;
         }
     }
 }
 
-TEST(RadarDataParserTest, EmptyAndMalformedDocumentsGiveNothing) {
+TEST(RadarDataParserTest, EmptyAndMalformedDocumentsAreErrors) {
     {
         platform::LogCapture log;
-        EXPECT_FALSE(RadarDataParser::parseJSONData(""));
+        const auto read = RadarDataParser::parseJSONData("");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, engine::kRadarScanEmpty);
         EXPECT_TRUE(log.contains("WARNING! No radar data for parse"));
     }
     {
         platform::LogCapture log;
-        EXPECT_FALSE(RadarDataParser::parseJSONData("{\"Radials\": [1, "));
+        const auto read = RadarDataParser::parseJSONData("{\"Radials\": [1, ");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, engine::kRadarScanBadJSON);
+        EXPECT_EQ(read.error().description.rfind("Radar scan refused: bad JSON (", 0), 0u) << read.error().description;
         EXPECT_TRUE(log.contains("Radar data length for parse: 16"));
         EXPECT_TRUE(log.contains("Error during JSON parsing: "));
         EXPECT_TRUE(log.contains("Radar data: {\"Radials\": [1, "));
     }
-    EXPECT_FALSE(RadarDataParser::parseJSONData("[1, 2]"));
-    EXPECT_FALSE(RadarDataParser::parseJSONData("null"));
+    for (const char* notAScan : {"[1, 2]", "null"}) {
+        const auto read = RadarDataParser::parseJSONData(notAScan);
+        ASSERT_FALSE(read) << notAScan;
+        EXPECT_EQ(read.error().code, engine::kRadarScanRefused) << notAScan;
+    }
 }
 
 TEST(RadarDataParserTest, TheDemoSitesScansAreWholeSweeps) {
     for (const char* site : {"KILX", "KLSX", "KDVN"}) {
         const std::string bytes = testing_support::readFile(std::string(STATION_DEMO_DIR) + "/radar/" + site + ".json");
-        auto data = RadarDataParser::parseJSONData(bytes);
-        ASSERT_TRUE(data) << site;
+        auto read = RadarDataParser::parseJSONData(bytes);
+        ASSERT_TRUE(read) << site;
+        const auto& data = *read;
         EXPECT_EQ(460.0f, data->textureImageData.width) << site;
         EXPECT_EQ(360.0f, data->textureImageData.height) << site;
         EXPECT_NEAR(232125.0 * std::cos(0.5 * M_PI / 180), data->beamLength, 1.0) << site;
@@ -162,10 +176,15 @@ TEST(RadarDataParserTest, BytesAndDocumentReadTheSame) {
     documents.push_back(unsignedPalette.dump());
     platform::LogCapture log;
     for (const std::string& bytes : documents) {
-        const auto fromBytes = RadarDataParser::parseJSONData(bytes);
-        const auto fromDocument = RadarDataParser::parseJSONDocument(json::parse(bytes));
-        ASSERT_EQ(!fromBytes, !fromDocument) << bytes.substr(0, 80);
-        if (!fromBytes) continue;
+        const auto bytesRead = RadarDataParser::parseJSONData(bytes);
+        const auto documentRead = RadarDataParser::parseJSONDocument(json::parse(bytes));
+        ASSERT_EQ(!bytesRead, !documentRead) << bytes.substr(0, 80);
+        if (!bytesRead) {
+            EXPECT_EQ(bytesRead.error(), documentRead.error()) << bytes.substr(0, 80);
+            continue;
+        }
+        const auto& fromBytes = *bytesRead;
+        const auto& fromDocument = *documentRead;
         EXPECT_EQ(fromBytes->version, fromDocument->version);
         EXPECT_EQ(fromBytes->centerPoint.latitude, fromDocument->centerPoint.latitude);
         EXPECT_EQ(fromBytes->centerPoint.longitude, fromDocument->centerPoint.longitude);

@@ -28,22 +28,35 @@ namespace {
 
 using namespace engine;
 
-/// Records what the facade reports and on which thread.
-class RecordingDelegate : public KZJSDKDelegate {
+/// Records the facade's errors and on which thread it reports; it takes no optional report.
+class ErrorRecorder : public KZJSDKDelegate {
 public:
-    std::set<std::string> selectors = {"mapSDK:layersList:", "mapSDK:overlaysList:", "mapSDK:categoriesList:"};
     std::vector<platform::Error> errors;
-    std::shared_ptr<KZJLayerAdapterList> layers;
-    std::shared_ptr<KZJOverlayAdapterList> overlays;
-    std::shared_ptr<KZJCategoryAdapterList> categories;
     int deliveries = 0;
     bool allOnMainThread = true;
 
-    bool answers(std::string_view selector) const override { return selectors.count(std::string(selector)) > 0; }
     void mapSDKError(KZJSDK&, const platform::Error& error) override {
         note();
         errors.push_back(error);
     }
+
+protected:
+    void note() {
+        ++deliveries;
+        allOnMainThread = allOnMainThread && platform::isMainThread();
+    }
+};
+
+/// Records what the facade reports: errors and the three lists.
+class RecordingDelegate : public ErrorRecorder,
+                          public KZJSDKLayersListDelegate,
+                          public KZJSDKOverlaysListDelegate,
+                          public KZJSDKCategoriesListDelegate {
+public:
+    std::shared_ptr<KZJLayerAdapterList> layers;
+    std::shared_ptr<KZJOverlayAdapterList> overlays;
+    std::shared_ptr<KZJCategoryAdapterList> categories;
+
     void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override {
         note();
         layers = list;
@@ -55,12 +68,6 @@ public:
     void mapSDKCategoriesList(KZJSDK&, const std::shared_ptr<KZJCategoryAdapterList>& list) override {
         note();
         categories = list;
-    }
-
-private:
-    void note() {
-        ++deliveries;
-        allOnMainThread = allOnMainThread && platform::isMainThread();
     }
 };
 
@@ -170,15 +177,22 @@ TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
 }
 
 TEST_F(KZJSDKTest, MissingDelegateMethodAndUnavailableMethodAreReported) {
-    delegate_->selectors.erase("mapSDK:overlaysList:");
+    // A delegate that implements no optional report hears each report it misses as error 6.
+    auto bare = std::make_shared<ErrorRecorder>();
+    sdk_->setDelegate(bare);
     sdk_->setMemberID("member", "0001");
     sdk_->requestForOverlaysList();
+    sdk_->onInrixRouteDataReceived(std::nullopt);
+    sdk_->onInrixRouteFailure({"INRIX", 3, "No route", {}});
     sdk_->setMapHeadingDegrees(90);
-    ASSERT_TRUE(runUntil([&] { return delegate_->errors.size() >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return bare->errors.size() >= 4; }));
     std::set<std::string> messages;
-    for (const auto& error : delegate_->errors) messages.insert(error.description);
-    EXPECT_TRUE(messages.count("Method 'mapSDK:overlaysList:' not found on delegate!"));
+    for (const auto& error : bare->errors) messages.insert(error.description);
+    for (const char* missing : {"mapSDK:overlaysList:", "gotInrixRouteData:", "onInrixRouteFailure:"})
+        EXPECT_TRUE(messages.count(std::string("Method '") + missing + "' not found on delegate!")) << missing;
     EXPECT_TRUE(messages.count("Method -[KZJSDK setMapHeadingDegrees:] is unavailable in the KZJ Full SDK!"));
+    EXPECT_TRUE(bare->allOnMainThread);
+    EXPECT_TRUE(delegate_->errors.empty());
 }
 
 TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {

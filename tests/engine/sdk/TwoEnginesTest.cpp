@@ -23,12 +23,11 @@ namespace {
 
 using namespace engine;
 
-class ListDelegate : public KZJSDKDelegate {
+class ListDelegate : public KZJSDKDelegate, public KZJSDKLayersListDelegate {
 public:
     std::shared_ptr<KZJLayerAdapterList> layers;
     std::vector<platform::Error> errors;
 
-    bool answers(std::string_view selector) const override { return selector == "mapSDK:layersList:"; }
     void mapSDKError(KZJSDK&, const platform::Error& error) override { errors.push_back(error); }
     void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override { layers = list; }
 };

@@ -7,6 +7,8 @@
 #include "engine/services/settings/KZJSponsorLogo.hpp"
 #include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -22,15 +24,17 @@ protected:
         MainLoopTest::SetUp();
         png_ = readFile(sourcePath("demo/sponsor/logo_portrait.png"));
         ASSERT_FALSE(png_.empty());
-        auto serve = [this](std::string body, std::string type) {
-            return [this, body, type](const httplib::Request&, httplib::Response& response) {
+        auto serve = [this](std::string body, std::string type, int status = 200) {
+            return [this, body, type, status](const httplib::Request&, httplib::Response& response) {
                 ++requests_;
+                response.status = status;
                 response.set_content(body, type);
             };
         };
         server_.server.Get("/logo.png", serve(png_, "image/png"));
         server_.server.Get("/page", serve("<html>sponsor</html>", "text/html"));
         server_.server.Get("/cut.png", serve(png_.substr(0, png_.size() / 2), "image/png"));
+        server_.server.Get("/busy.png", serve(png_, "image/png", 503));
         server_.start();
         KZJSponsorLogo::setLogoFolder(tempDir_ / "Preferences");
     }
@@ -63,20 +67,48 @@ TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
     EXPECT_EQ(logo->sponsorLogoURLPortrait(), server_.baseUrl() + "/logo.png");
     EXPECT_FALSE(logo->sponsorLogoURLLandscape());
 
-    logo->syncSponsorLogo();
+    ASSERT_TRUE(logo->syncSponsorLogo());
     EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
     const auto synced = logo->lastSyncTime();
     ASSERT_TRUE(synced);
     EXPECT_TRUE(logo->getSponsorLogoImage());
 
-    // A page or a cut-off image never replaces the logo, nor counts as a sync.
-    for (const char* path : {"/page", "/cut.png"}) {
+    // A page, a cut-off image or a refusal never replaces the logo, nor counts as a sync, and
+    // the pass says why.
+    const struct {
+        const char* path;
+        long code;
+        const char* description;
+    } refused[] = {
+        {"/page", kSponsorLogoNotAnImage, "Sponsor logo not updated: the reply is not an image."},
+        {"/cut.png", kSponsorLogoDoesNotDecode, "Sponsor logo not updated: the image does not decode."},
+        {"/busy.png", 503, "Sponsor logo not updated: HTTP status 503."},
+    };
+    for (const auto& c : refused) {
         KZJSettings other;
-        auto broken = configure(other, path);
-        broken->syncSponsorLogo();
-        EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_) << path;
-        EXPECT_FALSE(broken->lastSyncTime()) << path;
+        auto broken = configure(other, c.path);
+        const auto pass = broken->syncSponsorLogo();
+        ASSERT_FALSE(pass) << c.path;
+        EXPECT_EQ(pass.error().domain, kSponsorLogoErrorDomain) << c.path;
+        EXPECT_EQ(pass.error().code, c.code) << c.path;
+        EXPECT_EQ(pass.error().description, c.description) << c.path;
+        EXPECT_EQ(pass.error().userInfo.value("url", ""), server_.baseUrl() + c.path) << c.path;
+        EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_) << c.path;
+        EXPECT_FALSE(broken->lastSyncTime()) << c.path;
     }
+
+    // A server that is gone: the transport's failure, under the logo's domain.
+    server_.stop();
+    KZJSettings offline;
+    auto unreachable = configure(offline, "/logo.png");
+    const auto pass = unreachable->syncSponsorLogo();
+    ASSERT_FALSE(pass);
+    EXPECT_EQ(pass.error().code, kSponsorLogoNotFetched);
+    EXPECT_EQ(pass.error().description.rfind("Sponsor logo not updated: the request failed (", 0), 0u)
+        << pass.error().description;
+    const auto cause = platform::underlyingError(pass.error());
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->domain, platform::net::kErrorDomain);
 }
 
 TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {

@@ -18,12 +18,13 @@ using namespace platform::ui;
 namespace {
 
 /// Rows are texts in sections; every call the table makes is written to `calls`.
-class Rows : public TableViewDataSource, public TableViewDelegate {
+class Rows : public TableViewDataSource,
+             public TableViewEditingDataSource,
+             public TableViewReorderingDataSource,
+             public TableViewDelegate {
 public:
     std::vector<std::vector<std::string>> sections;
     std::vector<std::string> calls;
-    bool movable = true;
-    bool deletable = true;
     int selections = 0;
 
     int numberOfSectionsInTableView(TableView&) override {
@@ -65,11 +66,6 @@ public:
         auto& target = sections[static_cast<std::size_t>(to.section)];
         target.insert(target.begin() + to.row, moved);
     }
-    bool answers(std::string_view selector) const override {
-        if (selector == "tableView:moveRowAtIndexPath:toIndexPath:") return movable;
-        if (selector == "tableView:commitEditingStyle:forRowAtIndexPath:") return deletable;
-        return false;
-    }
 
     const std::string& at(const IndexPath& p) const {
         return sections[static_cast<std::size_t>(p.section)][static_cast<std::size_t>(p.row)];
@@ -87,6 +83,22 @@ std::vector<std::string> numbered(int count, const std::string& prefix = "Row ")
     for (int i = 0; i < count; ++i) rows.push_back(prefix + std::to_string(i));
     return rows;
 }
+
+/// The same rows through a source that takes neither deletions nor moves.
+class ReadOnlyRows : public TableViewDataSource {
+public:
+    explicit ReadOnlyRows(std::shared_ptr<Rows> rows) : rows_(std::move(rows)) {}
+    int numberOfSectionsInTableView(TableView& table) override { return rows_->numberOfSectionsInTableView(table); }
+    int tableViewNumberOfRowsInSection(TableView& table, int section) override {
+        return rows_->tableViewNumberOfRowsInSection(table, section);
+    }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& path) override {
+        return rows_->tableViewCellForRowAtIndexPath(table, path);
+    }
+
+private:
+    std::shared_ptr<Rows> rows_;
+};
 
 class TableViewTest : public ui_test::UiTest {
 protected:
@@ -236,7 +248,8 @@ TEST_F(TableViewTest, SwipeLeftRevealsDeleteAndTappingItCommitsTheDeletion) {
     EXPECT_EQ(rows->selections, 0);
 
     // Without a commit method there is nothing to reveal.
-    rows->deletable = false;
+    auto readOnly = std::make_shared<ReadOnlyRows>(rows);
+    table->setDataSource(readOnly);
     window->swipe(inWindow({250, 75}), inWindow({150, 75}), 0.2, 6);
     advance(0.5);
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->showingDeleteConfirmation());
@@ -273,7 +286,8 @@ TEST_F(TableViewTest, EditingShowsControlsAndADragOnTheGripReordersRows) {
     EXPECT_EQ(rows->sections[0], (std::vector<std::string>{"Row 1", "Row 2", "Row 3", "Row 0"}));
 
     // Without a move method there are no grips.
-    rows->movable = false;
+    auto readOnly = std::make_shared<ReadOnlyRows>(rows);
+    table->setDataSource(readOnly);
     table->setEditing(false);
     table->setEditing(true);
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->showsReorderControl());

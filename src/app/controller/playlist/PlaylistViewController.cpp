@@ -1008,10 +1008,6 @@ void PlaylistViewController::tableViewMoveRowAtIndexPathToIndexPath(platform::ui
     storeOrder();
 }
 
-bool PlaylistViewController::answers(std::string_view selector) const {
-    return selector == "tableView:moveRowAtIndexPath:toIndexPath:";
-}
-
 platform::ui::TableViewCellEditingStyle PlaylistViewController::tableViewEditingStyleForRowAtIndexPath(
     platform::ui::TableView&, const platform::ui::IndexPath&) {
     return platform::ui::TableViewCellEditingStyle::None;

@@ -31,6 +31,7 @@ namespace app {
 /// reorder), every change stored through the settings store. Main thread only.
 class PlaylistViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
+                               public platform::ui::TableViewReorderingDataSource,
                                public platform::ui::TableViewDelegate,
                                public platform::media::SpeechSynthesizerDelegate,
                                public ClipWithAdsPlayerDelegate,
@@ -105,7 +106,6 @@ public:
         platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
     void tableViewMoveRowAtIndexPathToIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& from,
                                                 const platform::ui::IndexPath& to) override;
-    bool answers(std::string_view selector) const override;
     double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&) override;
     double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
     double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return 5; }

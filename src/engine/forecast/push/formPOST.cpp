@@ -9,10 +9,6 @@ namespace engine {
 formPOST::formPOST(std::string url, std::string postBody)
     : httpRequestOperation(std::move(url), "POST", std::move(postBody)) {}
 
-bool formPOST::answers(std::string_view selector) const {
-    return selector == "prepareRequest" || selector == "requestFinishedWithCode";
-}
-
 void formPOST::prepareRequest(platform::net::Request& request) {
     request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + gFormBoundary);
 }

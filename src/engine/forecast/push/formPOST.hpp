@@ -13,7 +13,6 @@ class formPOST : public httpRequestOperation {
 public:
     formPOST(std::string url, std::string postBody);
 
-    bool answers(std::string_view selector) const override;
     void prepareRequest(platform::net::Request& request) override;
     void requestFinishedWithCode(long code, const std::string& data) override;
 };

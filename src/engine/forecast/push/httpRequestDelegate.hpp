@@ -1,19 +1,16 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/net/HttpClient.hpp"
 
 namespace engine {
 
-/// What a request operation tells the object that follows it; both steps are optional,
-/// and `answers` says which ones the delegate takes part in.
+/// What a request operation tells the object that follows it; both steps are optional:
+/// the defaults do nothing.
 class httpRequestDelegate {
 public:
     virtual ~httpRequestDelegate() = default;
-    /// "prepareRequest" or "requestFinishedWithCode".
-    virtual bool answers(std::string_view selector) const = 0;
     /// Called before the request is sent.
     virtual void prepareRequest(platform::net::Request&) {}
     /// Called after the request completed: the HTTP status (0 without a response) and the

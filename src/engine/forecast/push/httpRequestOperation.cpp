@@ -20,7 +20,7 @@ void httpRequestOperation::main() {
     request.body = body_.value_or("");
     request.timeoutSeconds = 20;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
-    if (delegate.answers("prepareRequest")) delegate.prepareRequest(request);
+    delegate.prepareRequest(request);
     request.setHeader("Content-Length", std::to_string(body_ ? body_->size() : 0));
 
     const auto reply = platform::net::HttpClient::shared().sendSync(request);
@@ -35,8 +35,7 @@ void httpRequestOperation::main() {
     const long status = reply ? reply->status : 0;
     statusCode_ = status;
     succeeded_ = reply && reply->isSuccess();
-    if (delegate.answers("requestFinishedWithCode"))
-        delegate.requestFinishedWithCode(status, reply ? reply->body : std::string());
+    delegate.requestFinishedWithCode(status, reply ? reply->body : std::string());
 }
 
 }  // namespace engine

@@ -19,12 +19,10 @@ public:
     const std::string& url() const { return url_; }
     const std::string& requestType() const { return requestType_; }
     const std::optional<std::string>& body() const { return body_; }
-    /// The delegate, held strongly; none: the operation's own answers, when it has any.
+    /// The delegate, held strongly; none: the operation's own steps (none unless a subclass
+    /// overrides them).
     const std::shared_ptr<httpRequestDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<httpRequestDelegate> delegate) { delegate_ = std::move(delegate); }
-
-    /// The operation answers no delegate step unless a subclass does.
-    bool answers(std::string_view) const override { return false; }
 
     long statusCode() const { return statusCode_.load(); }
     /// Whether the request got a response with a 2xx status.

@@ -24,8 +24,6 @@ namespace {
 constexpr double kTitleHeight = 25;
 constexpr double kBottomSpace = 15;
 constexpr long kInfoCellTag = 1;
-constexpr const char* kDidShowExtendedInfoCell = "DidShowVRDNExtendedInfoCell";
-constexpr const char* kDidScrollExtendedInfoCell = "DidScrollVRDNExtendedInfoCell";
 
 std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName) {
     auto image = KZJImage::imageNamed(imageName);
@@ -150,13 +148,13 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     viewBecomesVisible();
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(gUpdateCalloutTable, nullptr, [weak](const platform::Notification&) {
+    observers_.push_back(platform::observeNotification(center, gUpdateCalloutTable, nullptr, [weak] {
         if (auto callout = weak.lock()) callout->updateCalloutTable();
     }));
-    observers_.push_back(center.addObserver(kDidShowExtendedInfoCell, nullptr, [weak](const platform::Notification&) {
+    observers_.push_back(platform::observeNotification(center, gDidShowVRDNExtendedInfoCell, nullptr, [weak] {
         if (auto callout = weak.lock()) callout->viewBecomesVisible();
     }));
-    observers_.push_back(center.addObserver(kDidScrollExtendedInfoCell, nullptr, [weak](const platform::Notification&) {
+    observers_.push_back(platform::observeNotification(center, gDidScrollVRDNExtendedInfoCell, nullptr, [weak] {
         if (auto callout = weak.lock())
             if (auto* scroll = callout->arrowsScrollView()) callout->scrollViewDidScroll(*scroll);
     }));

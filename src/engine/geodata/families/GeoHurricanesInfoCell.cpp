@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::int32_t kTropicalTracksOverlayType = 7;
 
-std::shared_ptr<CalloutViewCreatorProtocol> hurricaneDelegate(std::string_view selector) {
+std::shared_ptr<CalloutViewCreatorProtocol> hurricaneDelegate() {
     auto overlay = KZJSettings::sharedSettings().overlayAtType(kTropicalTracksOverlayType);
     auto delegate = overlay ? overlay->delegate() : nullptr;
-    return delegate && delegate->answers(selector) ? delegate : nullptr;
+    return delegate;
 }
 
 std::string caption(const char* key) {
@@ -56,7 +56,7 @@ void GeoHurricanesInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    if (auto delegate = hurricaneDelegate("createCalloutViewForGeoObject:")) {
+    if (auto delegate = hurricaneDelegate()) {
         if (auto view = delegate->createCalloutViewForGeoObject(*position)) {
             addSubview(view);
             setFrame(view->frame());
@@ -92,7 +92,7 @@ void GeoHurricanesInfoCell::setViewContent() {
 }
 
 std::optional<std::string> GeoHurricanesInfoCell::headerForItemsCount(long) const {
-    if (auto delegate = hurricaneDelegate("calloutHeaderTitleForGeoObject:"); delegate && geoObject())
+    if (auto delegate = hurricaneDelegate(); delegate && geoObject())
         if (auto title = delegate->calloutHeaderTitleForGeoObject(*geoObject())) return title;
     const auto* position = dynamic_cast<const GeoHurricanePositionObject*>(geoObject().get());
     return position ? localizedStormType(position->stormType()) : std::string();

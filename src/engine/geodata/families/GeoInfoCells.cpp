@@ -36,11 +36,11 @@ std::string joined(const std::string& caption, const std::string& value) {
     return caption + " " + value;
 }
 
-/// The delegate of the configured overlay of a type when it answers `selector`.
-std::shared_ptr<CalloutViewCreatorProtocol> overlayDelegate(std::int32_t type, std::string_view selector) {
+/// The callout creator of the configured overlay of a type, when it has one.
+std::shared_ptr<CalloutViewCreatorProtocol> overlayDelegate(std::int32_t type) {
     auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
     auto delegate = overlay ? overlay->delegate() : nullptr;
-    return delegate && delegate->answers(selector) ? delegate : nullptr;
+    return delegate;
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void GeoStormTrackInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    if (auto delegate = overlayDelegate(kStormCellsOverlayType, "createCalloutViewForGeoObject:")) {
+    if (auto delegate = overlayDelegate(kStormCellsOverlayType)) {
         if (auto view = delegate->createCalloutViewForGeoObject(*cell)) {
             addSubview(view);
             setFrame(view->frame());
@@ -143,8 +143,7 @@ void GeoStormTrackInfoCell::setViewContent() {
 }
 
 std::optional<std::string> GeoStormTrackInfoCell::headerForItemsCount(long) const {
-    if (auto delegate = overlayDelegate(kStormCellsOverlayType, "calloutHeaderTitleForGeoObject:");
-        delegate && geoObject())
+    if (auto delegate = overlayDelegate(kStormCellsOverlayType); delegate && geoObject())
         if (auto title = delegate->calloutHeaderTitleForGeoObject(*geoObject())) return title;
     return KZJConstants::stormCellCalloutTitle();
 }

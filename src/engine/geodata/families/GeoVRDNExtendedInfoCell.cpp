@@ -12,6 +12,7 @@
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
@@ -22,6 +23,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -82,8 +84,8 @@ std::string helpText(long tag) {
     return entry != help.end() && entry->is_string() ? entry->get<std::string>() : std::string();
 }
 
-void post(const char* name) {
-    platform::NotificationCenter::defaultCenter().post(platform::Notification{name, nullptr});
+void post(const platform::NotificationKind<platform::NoPayload>& kind) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind);
 }
 
 }  // namespace
@@ -334,7 +336,7 @@ void GeoVRDNExtendedInfoCell::successfullyLoadedDetails() {
     for (int page = 1; page <= kPages; ++page) setPageContent(page);
     addSubview(scrollView_);
     activityIndicator_->stopAnimating();
-    post("DidShowVRDNExtendedInfoCell");
+    post(gDidShowVRDNExtendedInfoCell);
 }
 
 void GeoVRDNExtendedInfoCell::setPageContent(int page) {
@@ -540,7 +542,7 @@ void GeoVRDNExtendedInfoCell::animateCalloutHeight(double distance) {
         Rect body = scrollView_->frame();
         body.size.height += v;
         scrollView_->setFrame(body);
-        post("updateCalloutTable");
+        post(gUpdateCalloutTable);
     };
     if (distance > 0) grow(distance);
     std::weak_ptr<GeoVRDNExtendedInfoCell> weak = std::static_pointer_cast<GeoVRDNExtendedInfoCell>(shared_from_this());
@@ -576,7 +578,7 @@ void GeoVRDNExtendedInfoCell::scrollViewDidScroll() {
     const int page = static_cast<int>(std::floor((2 * scrollView_->contentOffset().x + width) / (2 * width)));
     if (page != pageControl_->currentPage() && currentlySelectedHelpButton_) hideHelpInfoInDuration(0);
     pageControl_->setCurrentPage(page);
-    post("DidScrollVRDNExtendedInfoCell");
+    post(gDidScrollVRDNExtendedInfoCell);
 }
 
 void GeoVRDNExtendedInfoCell::pageWasChanged() {

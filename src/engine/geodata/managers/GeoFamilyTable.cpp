@@ -54,8 +54,8 @@ std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& fam
     if (!manager) return nullptr;
     // A configuration error stops nothing: the overlay stays without a manager, as an
     // unknown data type does, and the next request for its manager tries again.
-    if (auto error = manager->configurationError()) {
-        platform::log(std::string(family.managerClass) + ": " + *error);
+    if (auto checked = manager->checkConfiguration(); !checked) {
+        platform::log(std::string(family.managerClass) + ": " + checked.error().description);
         return nullptr;
     }
     return manager;

@@ -119,9 +119,9 @@ std::shared_ptr<GeoObject> GeoWatchesAndWarningsObjectManager::createParserObjec
     return nullptr;
 }
 
-std::optional<std::string> GeoWatchesAndWarningsObjectManager::configurationError() const {
-    if ((overlay() && overlay()->isCategory()) || configuredKind(overlay().get())) return std::nullopt;
-    return std::string(kMissingDataTypeMessage);
+platform::Result<void> GeoWatchesAndWarningsObjectManager::checkConfiguration() const {
+    if ((overlay() && overlay()->isCategory()) || configuredKind(overlay().get())) return {};
+    return platform::Error{kGeoFamilyErrorDomain, kGeoFamilyMisconfigured, kMissingDataTypeMessage, {}};
 }
 
 std::unique_ptr<KZJLock> GeoWatchesAndWarningsObjectManager::createMutexInstance() {

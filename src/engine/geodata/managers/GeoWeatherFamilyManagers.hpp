@@ -48,7 +48,7 @@ public:
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
     /// Such an overlay gets no manager at all (`createGeoObjectManager`), so it is told once
     /// instead of once per feature member on every load.
-    std::optional<std::string> configurationError() const override;
+    platform::Result<void> checkConfiguration() const override;
     std::unique_ptr<KZJLock> createMutexInstance() override;
 
 protected:

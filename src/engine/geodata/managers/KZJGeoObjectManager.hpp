@@ -14,12 +14,17 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform {
 class DateFormatter;
 }
 
 namespace engine {
+
+/// The error domain of an overlay whose configuration its geo family cannot read.
+inline constexpr char kGeoFamilyErrorDomain[] = "GeoFamily";
+inline constexpr long kGeoFamilyMisconfigured = 1;
 
 class GeoDecluttering;
 class GeoObjectParsingContext;
@@ -152,10 +157,11 @@ public:
     const char* managerName() const;
     /// The family the manager reads; null for a manager made without one.
     const GeoFamily* family() const { return family_; }
-    /// What the overlay's configuration lacks for this family (for example a warnings
-    /// overlay without categories and without a known "dataType" parameter); none when it
-    /// is complete. A manager that answers one is not used (see `createGeoObjectManager`).
-    virtual std::optional<std::string> configurationError() const { return std::nullopt; }
+    /// Whether the overlay's configuration is complete for this family; else an error
+    /// ("GeoFamily" 1) saying what it lacks (for example a warnings overlay without categories
+    /// and without a known "dataType" parameter). A manager that fails it is not used (see
+    /// `createGeoObjectManager`).
+    virtual platform::Result<void> checkConfiguration() const { return {}; }
 
     /// Where the manager's loads read the engine's settings: its own engine's snapshots, set
     /// by the data source that makes it before any load starts; the shared settings' for a

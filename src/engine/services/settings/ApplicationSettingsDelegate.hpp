@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Date.hpp"
@@ -32,17 +31,8 @@ public:
                                                            std::optional<platform::DateFormatter>& formatter) = 0;
     virtual std::string getHurricaneDirection(const std::string& text) = 0;
 
-    /// Whether the delegate answers an optional operation ("configForType:").
-    virtual bool answers(std::string_view selector) const { return selector.empty(); }
-    /// The bytes of a built-in document of that type, or nothing.
-    virtual std::optional<std::string> configForType(int type) {
-        (void)type;
-        return std::nullopt;
-    }
     /// The image of the user's location dot on the map; none by default.
     virtual std::shared_ptr<platform::ui::Image> getLocationDot() { return nullptr; }
-    /// The station marker's image, when the delegate answers "getStationLocationDot".
-    virtual std::shared_ptr<platform::ui::Image> getStationLocationDot() { return nullptr; }
     /// The callout for the info cells under a tap (one list per drawer hit, in drawing
     /// order), owned by the caller. None (the default) lets the geo overlay view make the
     /// engine's own callout: the engine's services sit below the geo features, so the
@@ -54,6 +44,23 @@ public:
         (void)cells;
         return nullptr;
     }
+};
+
+/// A settings delegate that also implements this interface supplies the built-in documents:
+/// a missing bundle file is then looked up here instead of being reported missing.
+class BuiltInConfigSource {
+public:
+    virtual ~BuiltInConfigSource() = default;
+    /// The bytes of a built-in document of that type, or nothing.
+    virtual std::optional<std::string> configForType(int type) = 0;
+};
+
+/// A settings delegate that also implements this interface draws the station marker with
+/// its own image instead of the location dot.
+class StationLocationDotSource {
+public:
+    virtual ~StationLocationDotSource() = default;
+    virtual std::shared_ptr<platform::ui::Image> getStationLocationDot() = 0;
 };
 
 }  // namespace engine

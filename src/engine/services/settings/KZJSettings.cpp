@@ -158,8 +158,8 @@ platform::Result<void> KZJSettings::loadConfig(int type) {
         path = platform::Bundle::main().pathForResource(fileName, "xml");
     if (path) return parseConfigFile(*path, false);
 
-    if (appSettings_ && appSettings_->answers("configForType:")) {
-        auto bytes = appSettings_->configForType(type);
+    if (auto* builtIn = dynamic_cast<BuiltInConfigSource*>(appSettings_.get())) {
+        auto bytes = builtIn->configForType(type);
         // No built-in document of this type (the station's): nothing to load, nothing to say.
         if (!bytes) return platform::Error{kConfigErrorDomain, kConfigMissing, "No built-in document of this type."};
         return parseConfig(bytes, false);

@@ -176,8 +176,11 @@ void KZJSponsorLogo::waitUntilPassesFinished() {
 // ---------------------------------------------------------------------------------------
 // One pass
 
-void KZJSponsorLogo::syncSponsorLogo() {
-    KZJUpdateSponsorLogoOperation(*this).start();
+platform::Result<void> KZJSponsorLogo::syncSponsorLogo() {
+    KZJUpdateSponsorLogoOperation pass(*this);
+    pass.start();
+    if (pass.failures().empty()) return {};
+    return pass.failures().front();
 }
 
 std::shared_ptr<platform::ui::Image> KZJSponsorLogo::getSponsorLogoImage() const {

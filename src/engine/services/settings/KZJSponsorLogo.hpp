@@ -10,6 +10,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform::ui {
@@ -67,8 +68,8 @@ public:
     void startCheckingForSponsorLogo();
     /// Queues one download pass (`KZJUpdateSponsorLogoOperation`) in place of one still waiting.
     void fireSyncSponsorLogo();
-    /// One download pass on the calling thread.
-    void syncSponsorLogo();
+    /// One download pass on the calling thread: the first entry's failure, if any failed.
+    platform::Result<void> syncSponsorLogo();
     void updateLastSyncTime();
     void resetSponsorLogoURLPortrait() { sponsorLogoURLPortrait_ = std::string(); }
     void resetSponsorLogoURLLandscape() { sponsorLogoURLLandscape_ = std::string(); }

@@ -6,6 +6,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Image.hpp"
@@ -26,6 +27,10 @@ bool replaceFile(const std::filesystem::path& path, const std::string& bytes) {
     return platform::writeFileAtomically(path, bytes, options).ok();
 }
 
+platform::Error sponsorLogoError(long code, const std::string& why, const std::string& url) {
+    return {kSponsorLogoErrorDomain, code, "Sponsor logo not updated: " + why + ".", {{"url", url}}};
+}
+
 }  // namespace
 
 KZJUpdateSponsorLogoOperation::KZJUpdateSponsorLogoOperation(const KZJSponsorLogo& owner)
@@ -44,17 +49,17 @@ void KZJUpdateSponsorLogoOperation::main() {
     try {
         for (const auto& entry : entries_) {
             if (isCancelled()) return;
-            download(entry);
+            if (auto done = download(entry); !done) failures_.push_back(done.error());
         }
     } catch (const std::exception&) {
         platform::log("Checking new sponsor logo image failed!");
     }
 }
 
-bool KZJUpdateSponsorLogoOperation::download(const Entry& entry) {
+platform::Result<void> KZJUpdateSponsorLogoOperation::download(const Entry& entry) {
     if (!isWebAddress(entry.url)) {
         platform::log("KZJUpdateSponsorLogoOperation: not a web address; not fetched");
-        return false;
+        return sponsorLogoError(kSponsorLogoNotWebAddress, "not a web address", entry.url);
     }
     platform::net::Request request;
     request.url = entry.url;
@@ -67,30 +72,33 @@ bool KZJUpdateSponsorLogoOperation::download(const Entry& entry) {
             if (!contentType || contentType->rfind("image/", 0) != 0) {
                 platform::log("KZJUpdateSponsorLogoOperation::download: wrong Content-Type value: " +
                               contentType.value_or("(none)"));
-                return platform::Error{"engine.sponsorLogo", 1, "not an image", {}};
+                return sponsorLogoError(kSponsorLogoNotAnImage, "the reply is not an image", entry.url);
             }
             if (!response.isSuccess())
-                return platform::Error{"engine.sponsorLogo", response.status, "HTTP error status", {}};
+                return sponsorLogoError(response.status, "HTTP status " + std::to_string(response.status), entry.url);
             if (!platform::ui::Image::fromData(response.body)) {
                 platform::log("KZJUpdateSponsorLogoOperation: the reply is not a complete image (url=" + entry.url +
                               ")");
-                return platform::Error{"engine.sponsorLogo", 2, "the image does not decode", {}};
+                return sponsorLogoError(kSponsorLogoDoesNotDecode, "the image does not decode", entry.url);
             }
             return response.body;
         });
     if (!image) {
         // The checks above have logged their refusals; a transport failure arrives here as it is.
-        if (image.error().domain == platform::net::kErrorDomain)
-            platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
-                          "' Failure reason: (url=" + entry.url + ")");
-        return false;
+        if (image.error().domain != platform::net::kErrorDomain) return image.error();
+        platform::log("KZJUpdateSponsorLogoOperation error code='" + image.error().description +
+                      "' Failure reason: (url=" + entry.url + ")");
+        auto failure = sponsorLogoError(kSponsorLogoNotFetched,
+                                        "the request failed (" + image.error().description + ")", entry.url);
+        failure.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(image.error());
+        return failure;
     }
     syncTime_->set(platform::now());
     if (!replaceFile(entry.path, *image)) {
         platform::log("KZJUpdateSponsorLogoOperation error writing data to file (path=" + entry.path.string() + ")");
-        return false;
+        return sponsorLogoError(kSponsorLogoNotWritten, "the logo file could not be written", entry.url);
     }
-    return true;
+    return {};
 }
 
 }  // namespace engine

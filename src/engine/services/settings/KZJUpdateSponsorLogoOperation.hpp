@@ -8,8 +8,19 @@
 
 #include "engine/services/settings/KZJSponsorLogo.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
+
+/// The error domain of a logo that was not updated; an HTTP error status is its own code.
+inline constexpr char kSponsorLogoErrorDomain[] = "engine.sponsorLogo";
+enum : long {
+    kSponsorLogoNotAnImage = 1,
+    kSponsorLogoDoesNotDecode = 2,
+    kSponsorLogoNotWebAddress = 3,
+    kSponsorLogoNotFetched = 4,
+    kSponsorLogoNotWritten = 5,
+};
 
 /// One download pass of a sponsor's logo: each configured address (portrait, then
 /// landscape) is fetched and its file replaced, atomically, by a complete image reply. The
@@ -28,15 +39,18 @@ public:
     static void addLogoEntryForURLString(const std::optional<std::string>& url, const std::filesystem::path& path,
                                          std::vector<Entry>& array);
     const std::vector<Entry>& entries() const { return entries_; }
+    /// Why entries were not updated, in entry order; read once the pass has finished.
+    const std::vector<platform::Error>& failures() const { return failures_; }
 
 protected:
     void main() override;
 
 private:
-    /// Whether the reply was a complete image, now in the entry's file.
-    bool download(const Entry& entry);
+    /// The reply, a complete image, is now in the entry's file; or why not.
+    platform::Result<void> download(const Entry& entry);
 
     std::vector<Entry> entries_;
+    std::vector<platform::Error> failures_;
     std::shared_ptr<KZJSponsorLogo::SyncTime> syncTime_;
 };
 

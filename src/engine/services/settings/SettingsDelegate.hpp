@@ -13,7 +13,7 @@ namespace engine {
 /// The engine's own settings delegate, installed by the facade: it supplies the built-in
 /// legends, map-layers and master documents (with the host's local radars added to the
 /// last two) and answers the hurricane texts.
-class SettingsDelegate : public ApplicationSettingsDelegate {
+class SettingsDelegate : public ApplicationSettingsDelegate, public BuiltInConfigSource {
 public:
     /// Registers a local radar: a layer "LocalRadar<n>" (n counting from 1 in the order of
     /// registration) with a sweeping arm, served by the tile service's layer `layerTilvexID`.
@@ -22,7 +22,6 @@ public:
                             float sweepOpacity);
     const std::vector<KZJLocalRadarInfo>& localRadarList() const { return localRadarList_; }
 
-    bool answers(std::string_view selector) const override { return selector == "configForType:"; }
     /// 0 the legends document, 1 the map-layers document, 2 the master document; nothing
     /// for any other type (a station without its own document loads none).
     std::optional<std::string> configForType(int type) override;

@@ -142,6 +142,32 @@ TEST_F(BuiltInConfigTest, LocalRadarsAndCredentialsComeInEscaped) {
     EXPECT_EQ(formatter->pattern(), "MMM d, yyyy h:mm a v");
 }
 
+// Only a delegate that implements the built-in documents' interface is asked for them; any
+// other leaves a document missing from the bundle reported as missing.
+class HurricaneTextsOnly : public ApplicationSettingsDelegate {
+public:
+    std::string getHurricaneTitle() override { return "Hurricane"; }
+    std::optional<platform::Date> getHurricaneDate(const std::string&,
+                                                   std::optional<platform::DateFormatter>&) override {
+        return std::nullopt;
+    }
+    std::string getHurricaneDirection(const std::string& text) override { return text; }
+};
+
+TEST_F(BuiltInConfigTest, ADelegateWithoutBuiltInDocumentsLeavesThemMissing) {
+    KZJSettings settings;
+    settings.setPreferencesPath(tempDir_ / "Preferences");
+    settings.setAppSettings(std::make_shared<HurricaneTextsOnly>());
+    platform::LogCapture log;
+    const auto master = settings.loadConfig(KZJSettings::kMasterConfig);
+    ASSERT_FALSE(master);
+    EXPECT_EQ(master.error().code, KZJSettings::kConfigMissing);
+    EXPECT_TRUE(log.contains("loadConfig WARNING: failed to find")) << "the bundle's own file name is named";
+
+    settings.setAppSettings(std::make_shared<SettingsDelegate>());
+    EXPECT_TRUE(settings.loadConfig(KZJSettings::kMasterConfig));
+}
+
 TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
     {
         auto settings = loadedSettings();
