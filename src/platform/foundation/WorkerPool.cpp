@@ -80,7 +80,7 @@ void WorkerPool::workerLoop() {
     }
 }
 
-void WorkerPool::runAlongside(unsigned helpers, const std::function<void()>& work) {
+void WorkerPool::runAlongside(unsigned workers, const std::function<void()>& work) {
     struct Helpers {
         std::mutex mutex;
         std::condition_variable ended;
@@ -88,7 +88,7 @@ void WorkerPool::runAlongside(unsigned helpers, const std::function<void()>& wor
         bool closed = false;
     };
     auto state = std::make_shared<Helpers>();
-    for (unsigned h = 0; h < helpers; ++h) {
+    for (unsigned w = 1; w < workers; ++w) {
         post([state, &work] {
             {
                 std::lock_guard lock(state->mutex);

@@ -39,12 +39,12 @@ public:
     /// Idempotent; must not be called from one of the pool's own jobs.
     void shutdown();
 
-    /// Runs `work` on the calling thread and on up to `helpers` jobs of the pool, and returns
+    /// Runs `work` on `workers` threads at most, the calling thread and pool jobs, and returns
     /// once the jobs that started have ended. `work` must take its items from a shared
     /// counter: a job that starts late finds nothing left, and one that starts after the
     /// calling thread is done does not run at all, so a busy pool slows the work down but
     /// never holds it up.
-    void runAlongside(unsigned helpers, const std::function<void()>& work);
+    void runAlongside(unsigned workers, const std::function<void()>& work);
 
     std::size_t size() const { return size_; }
     /// Whether the calling thread is one of this pool's workers.

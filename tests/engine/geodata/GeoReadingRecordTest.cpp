@@ -58,7 +58,7 @@ std::string incidentLines(const GeoObjectList& objects) {
     return out.str();
 }
 
-std::string read(std::int32_t dataType, const std::string& document) {
+std::string recordOf(std::int32_t dataType, const std::string& document) {
     auto manager = managerOfType(dataType);
     manager->parseData(document);
     return dataType == 20 ? tideLines(manager->geoObjects()) : incidentLines(manager->geoObjects());
@@ -98,7 +98,7 @@ TEST(GeoReadingRecordTest, TidesAndIncidentsReadAsRecorded) {
     };
     std::string record;
     for (const auto& document : documents)
-        record += std::string("# ") + document.name + "\n" + read(document.dataType, document.document);
+        record += std::string("# ") + document.name + "\n" + recordOf(document.dataType, document.document);
     const std::string expected = readFile(testing_support::fixturePath("engine/geodata/reading_record.txt"));
     EXPECT_EQ(record, expected);
 }

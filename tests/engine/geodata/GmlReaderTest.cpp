@@ -16,7 +16,7 @@ using namespace engine;
 using testing_support::readFile;
 using testing_support::sourcePath;
 
-std::string bitsOf(float value) {
+std::string textOfBits(float value) {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(value));
     return text;
@@ -31,7 +31,7 @@ void describe(const GmlElement& element, std::string& out) {
     out += ">";
     if (element.text().find_first_not_of(" \t\r\n") != std::string::npos) out += element.text();
     if (const auto* vertices = element.vertices())
-        for (const GmlVertex& v : *vertices) out += bitsOf(v.latitude) + "," + bitsOf(v.longitude) + ";";
+        for (const GmlVertex& v : *vertices) out += textOfBits(v.latitude) + "," + textOfBits(v.longitude) + ";";
     for (const GmlElement& child : children(element)) describe(child, out);
     out += "</>";
 }

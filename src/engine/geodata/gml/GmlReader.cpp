@@ -31,12 +31,6 @@ pugi::xml_node nextInSubtree(pugi::xml_node node, pugi::xml_node top) {
     return {};
 }
 
-// Runs `work` on this thread and on up to `workers - 1` jobs of the engine's shared pool.
-template <typename Work>
-void runOnWorkers(unsigned workers, const Work& work) {
-    platform::WorkerPool::shared().runAlongside(workers > 0 ? workers - 1 : 0, work);
-}
-
 }  // namespace
 
 struct GmlReaderEvents : platform::xml::XmlParserDelegate {
@@ -182,7 +176,7 @@ void GmlReader::readListsAhead(pugi::xml_node root, std::size_t documentBytes) {
         return;
     }
     std::atomic<std::size_t> next{0};
-    runOnWorkers(workers, [&] {
+    platform::WorkerPool::shared().runAlongside(workers, [&] {
         GmlElement element;
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < listsAhead_.size();) {
             ListReadAhead& list = listsAhead_[i];

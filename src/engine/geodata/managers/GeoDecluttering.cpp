@@ -29,11 +29,6 @@ unsigned workersFor(std::size_t objects, std::size_t tasks) {
                                static_cast<unsigned>(std::min<std::size_t>(tasks, kMaxWorkers))});
 }
 
-template <typename Work>
-void runOnWorkers(unsigned workers, const Work& work) {
-    platform::WorkerPool::shared().runAlongside(workers > 0 ? workers - 1 : 0, work);
-}
-
 }  // namespace
 
 void GeoDecluttering::declutter() {
@@ -66,7 +61,7 @@ void GeoDecluttering::declutterTogether() {
     // The unit vectors (two sines and cosines an object) side by side, in runs.
     std::vector<GeoUnitVector> units(count);
     std::atomic<std::size_t> nextRun{0};
-    runOnWorkers(workersFor(count, (count + kUnitsPerRun - 1) / kUnitsPerRun), [&] {
+    platform::WorkerPool::shared().runAlongside(workersFor(count, (count + kUnitsPerRun - 1) / kUnitsPerRun), [&] {
         for (std::size_t start; (start = nextRun.fetch_add(kUnitsPerRun)) < count;)
             for (std::size_t i = start; i < std::min(count, start + kUnitsPerRun); ++i)
                 if (const auto& object = geoObjects_[i]) units[i] = GeoUnitVector::of(object->geoY(), object->geoX());
@@ -127,7 +122,7 @@ void GeoDecluttering::declutterTogether() {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return members[a].size() > members[b].size(); });
     std::atomic<std::size_t> next{0};
-    runOnWorkers(workersFor(count, order.size()), [&] {
+    platform::WorkerPool::shared().runAlongside(workersFor(count, order.size()), [&] {
         for (std::size_t k; (k = next++) < order.size();) declutterColumn(order[k]);
     });
 
