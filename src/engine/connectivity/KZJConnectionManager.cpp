@@ -103,14 +103,21 @@ void KZJConnectionManager::enable() {
 }
 
 void KZJConnectionManager::enableAsynchronously(bool asynchronously) {
+    // The settings' services address is read here, on the caller's thread: a worker never
+    // reads the live settings, which the main thread may be parsing anew.
+    std::string services = settings_.servicesURL();
     if (asynchronously) {
-        startupQueue_.addOperation([this] { initializeReachability(); });
+        startupQueue_.addOperation([this, services] { initializeReachability(services); });
     } else {
-        initializeReachability();
+        initializeReachability(services);
     }
 }
 
 void KZJConnectionManager::initializeReachability() {
+    initializeReachability(settings_.servicesURL());
+}
+
+void KZJConnectionManager::initializeReachability(const std::string& services) {
     {
         std::lock_guard lock(mutex_);
         if (reachability_ || startingUp_) return;
@@ -118,12 +125,12 @@ void KZJConnectionManager::initializeReachability() {
     }
     // The probe blocks on the network and its alert waits for the main thread, so the
     // lock stays free meanwhile: the main thread may call into the manager then.
-    if (isConnectionAvailable()) {
+    if (isConnectionAvailable(services)) {
         fastConnectionCheckingSucceeded();
     } else {
         platform::log("Attention. No internet connection is available.");
     }
-    auto monitor = createReachability();
+    auto monitor = createReachability(services);
     const net::NetworkStatus status = monitor->currentReachabilityStatus();  // may wait for the resolver
     currentReachabilityStatus_ = status;
     if (!isReachable(status)) displayNetworkAlert(false);
@@ -132,8 +139,7 @@ void KZJConnectionManager::initializeReachability() {
     startingUp_ = false;
 }
 
-std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability() {
-    const std::string& services = settings_.servicesURL();
+std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability(const std::string& services) {
     auto monitor = services.empty() ? net::Reachability::reachabilityForInternetConnection()
                                     : net::Reachability::reachabilityWithHostName(hostOf(services));
     auto observer = platform::observeNotification(
@@ -146,7 +152,11 @@ std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability() {
 }
 
 bool KZJConnectionManager::isConnectionAvailable() {
-    std::string url = settings_.servicesURL().empty() ? builtInServicesURL() : settings_.servicesURL();
+    return isConnectionAvailable(settings_.servicesURL());
+}
+
+bool KZJConnectionManager::isConnectionAvailable(const std::string& services) {
+    std::string url = services.empty() ? builtInServicesURL() : services;
     auto request = engineRequest(escapeForURL(url), kProbeTimeout);
     return send(request, true, true).ok();
 }

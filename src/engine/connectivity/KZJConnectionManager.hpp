@@ -135,7 +135,10 @@ private:
     /// Sends the request; with error reporting, a transport failure asks the user and
     /// repeats on retry. `anyStatus` takes any HTTP reply as an answer (the probe).
     Reply send(const platform::net::Request& request, bool errorReporting, bool anyStatus);
-    std::shared_ptr<platform::net::Reachability> createReachability();
+    // The start-up check and its parts, given the services address read on the caller's thread.
+    void initializeReachability(const std::string& services);
+    bool isConnectionAvailable(const std::string& services);
+    std::shared_ptr<platform::net::Reachability> createReachability(const std::string& services);
     Data tokenRequest(bool features);
 
     const KZJSettings& settings_;
