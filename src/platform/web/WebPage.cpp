@@ -44,6 +44,12 @@ void finishPending(GObject*, GAsyncResult* result, gpointer data) {
     }
 }
 
+// A snapshot asked again later, if the page still exists then.
+struct SnapshotRetry {
+    std::weak_ptr<WebPage::Impl> impl;
+    int retriesLeft;
+};
+
 Pending* pending(const std::shared_ptr<WebPage::Impl>& impl, std::function<void(WebPage&, GAsyncResult*)> done,
                  std::function<void()> abandoned = {}) {
     return new Pending{impl, std::move(done), std::move(abandoned)};
@@ -333,16 +339,16 @@ void WebPage::requestSnapshot(int retriesLeft) {
             page.snapshot_ = surface;
         }
         if (stale && retriesLeft > 0) {
-            auto* again = new std::pair<std::weak_ptr<Impl>, int>(page.impl_, retriesLeft - 1);
             g_timeout_add_full(
                 G_PRIORITY_DEFAULT, kSnapshotRetryMs,
                 [](gpointer data) -> gboolean {
-                    auto* a = static_cast<std::pair<std::weak_ptr<Impl>, int>*>(data);
-                    auto impl = a->first.lock();
-                    if (impl && impl->owner) impl->owner->requestSnapshot(a->second);
+                    const auto& retry = *static_cast<SnapshotRetry*>(data);
+                    auto impl = retry.impl.lock();
+                    if (impl && impl->owner) impl->owner->requestSnapshot(retry.retriesLeft);
                     return G_SOURCE_REMOVE;
                 },
-                again, [](gpointer data) { delete static_cast<std::pair<std::weak_ptr<Impl>, int>*>(data); });
+                new SnapshotRetry{page.impl_, retriesLeft - 1},
+                [](gpointer data) { delete static_cast<SnapshotRetry*>(data); });
             return;
         }
         page.finishRefresh();
