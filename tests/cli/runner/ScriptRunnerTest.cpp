@@ -50,6 +50,20 @@ TEST_F(ScriptRunnerTest, TapByTextThenWaitForTheResult) {
     EXPECT_EQ(err_.str(), "");
 }
 
+// A tap on a text not shown yet waits for it as wait-for does; one that never shows fails
+// when the wait ends.
+TEST_F(ScriptRunnerTest, ATapOnATextWaitsForItToShow) {
+    auto start = loop().now();
+    EXPECT_EQ(run("tap \"Press\"\ntap \"Pressed\"\n"), 0) << err_.str();
+    const double waited = std::chrono::duration<double>(loop().now() - start).count();
+    EXPECT_GE(waited, 1.0) << "the label changes a second after the press";
+    EXPECT_LT(waited, 1.5) << "the tap stops waiting as soon as its text shows";
+
+    start = loop().now();
+    EXPECT_EQ(run("tap \"Nowhere\"\n"), 1);
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 10.0);
+}
+
 TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {
     const auto start = loop().now();
     EXPECT_EQ(run("wait-for Pressed 2\ntap \"Press\"\n"), 1);
