@@ -20,7 +20,7 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 script="$work/script.txt"
 # The second dump waits for the menu rather than a fixed time: on a loaded machine the click
 # can take seconds to arrive and the menu to open.
-printf '%s\n' 'wait-for "My News Feed" 90' 'wait 1' 'dump' 'wait-for "Recommended Apps" 30' 'dump' >"$script"
+printf '%s\n' 'wait-for "My News Feed" 90' 'wait 1' 'dump' 'wait-for "Recommended Apps" 120' 'dump' >"$script"
 "$app" --window --screen 375x667@1 --data-dir "$work/data" \
   --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
 pid=$!
@@ -39,16 +39,28 @@ done
 for _ in $(seq 900); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 1.5
 # A click that arrives while the loaded machine is still busy with the first frames can be
-# lost; it is repeated while the menu has not shown (a second click on an open menu would
-# only be seen as a missing menu below).
-for _ in 1 2 3; do
-  xdotool mousemove --window "$id" 22 42 click 1
-  for _ in $(seq 80); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break 2; sleep 0.1; done
+# lost; it is repeated, 10 s apart, while the menu has not shown and the app still runs (a
+# second click on an open menu would only be seen as a missing menu below). The script's
+# own wait for the menu (120 s) outlasts the clicks.
+menu_shown() { (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)); }
+for _ in $(seq 10); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool mousemove --window "$id" 22 42 click 1 || true
+  for _ in $(seq 100); do menu_shown && break 2; sleep 0.1; done
 done
-for _ in $(seq 300); do (($(grep -c '^Window' "$work/dump.txt" 2>/dev/null || true) >= 2)) && break; sleep 0.1; done
+for _ in $(seq 300); do menu_shown && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# A failed script ends the app and takes its window with it: say so rather than wait on a
+# window that is gone.
+if ! kill -0 "$pid" 2>/dev/null; then
+  echo "station-app ended before its window was closed:"
+  cat "$work/log.txt"
+  wait "$pid" || true
+  exit 1
+fi
 # The script has ended: the window stays until it is closed.
-# Xvfb runs no window manager to offer a close button, so the window is closed by its key.
-xdotool windowfocus --sync "$id" key ctrl+q
+# Xvfb runs no window manager to offer a close button, so the window is closed by its key;
+# the focus wait is bounded, as the window could still go away under it.
+timeout 60 xdotool windowfocus --sync "$id" key ctrl+q || echo "focusing the window to close it failed"
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "closing the window did not quit the app"

@@ -307,14 +307,18 @@ TEST_F(MapControllersTest, AMapMadeWithoutASizeGivesItsGeoViewTheFirstFrameItGet
 
 // The settings delegate chooses the station marker's image by implementing the station-dot
 // interface; one that does not gets its location dot there.
+// The dots' colours are named constants: g++ 12 at -O3 takes a braced colour built inside an
+// inlined default member initialiser for a dangling temporary.
+const platform::ui::Color kLocationDotColor{0, 0, 1, 1};
+const platform::ui::Color kStationDotColor{1, 0, 0, 1};
 class DotsDelegate : public engine::SettingsDelegate {
 public:
-    std::shared_ptr<platform::ui::Image> locationDot = platform::ui::Image::fromColor({0, 0, 1, 1}, {4, 4});
+    std::shared_ptr<platform::ui::Image> locationDot = platform::ui::Image::fromColor(kLocationDotColor, {4, 4});
     std::shared_ptr<platform::ui::Image> getLocationDot() override { return locationDot; }
 };
 class StationDotDelegate : public DotsDelegate, public engine::StationLocationDotSource {
 public:
-    std::shared_ptr<platform::ui::Image> stationDot = platform::ui::Image::fromColor({1, 0, 0, 1}, {6, 6});
+    std::shared_ptr<platform::ui::Image> stationDot = platform::ui::Image::fromColor(kStationDotColor, {6, 6});
     std::shared_ptr<platform::ui::Image> getStationLocationDot() override { return stationDot; }
 };
 
