@@ -419,12 +419,26 @@ void dispatchMainSync(const Task& task) {
         task();
         return;
     }
-    std::promise<void> done;
-    auto finished = done.get_future();
-    loop.post([&] {
+    // The waiter is released when the posted task is destroyed, run or not: a loop that
+    // forgets its pending tasks (reset between tests, or its end) must not leave this thread
+    // waiting for ever on a task that will never run.
+    struct Release {
+        std::promise<void> done;
+        bool released = false;
+        void now() {
+            if (released) return;
+            released = true;
+            done.set_value();
+        }
+        ~Release() { now(); }
+    };
+    auto release = std::make_shared<Release>();
+    auto finished = release->done.get_future();
+    loop.post([&task, release] {
         task();
-        done.set_value();
+        release->now();
     });
+    release.reset();
     finished.wait();
 }
 

@@ -163,6 +163,7 @@ private:
 /// Runs `task` on the main run loop, later, from any thread.
 void dispatchMain(Task task);
 /// Runs `task` on the main run loop and waits for it; runs it at once on the main thread.
+/// Returns without running it when the loop forgets its pending tasks first (`reset`).
 void dispatchMainSync(const Task& task);
 /// Runs `task` on the main run loop after `delaySeconds`.
 TimerId dispatchAfter(double delaySeconds, Task task);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,30 @@ TEST_F(RunLoopTest, WorkFromOtherThreadsRunsOnTheLoopThread) {
         queue.addOperation([&] { platform::dispatchMain([&] { onMain += platform::isMainThread() ? 1 : 0; }); });
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(runUntil([&] { return onMain == 20; }));
+}
+
+// A thread waiting for the main loop to run its task is released when the loop forgets the
+// task instead (a reset between tests): before, it waited for ever, and a test binary whose
+// left-over look-up showed the network alert that way sat at exit until its drain bound.
+TEST_F(RunLoopTest, AWaitForTheMainLoopEndsWhenTheLoopForgetsTheTask) {
+    std::atomic<bool> ran{false};
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        platform::dispatchMainSync([&] { ran = true; });
+        returned = true;
+    });
+    // Wait, with a generous bound, for the task to be posted; then forget it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (loop().pendingTaskCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(loop().pendingTaskCount(), 1u);
+    loop().reset();
+    waiter.join();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(ran);
+
+    std::thread served([&] { platform::dispatchMainSync([&] { ran = true; }); });
+    EXPECT_TRUE(runUntil([&] { return ran.load(); }));
+    served.join();
 }
 
 TEST_F(RunLoopTest, RunUntilTimesOutOnRealClock) {
