@@ -57,8 +57,9 @@ struct ScriptError {
 /// Nothing (blank or comment line), a command, or an error.
 using ParsedLine = std::variant<std::monostate, ScriptCommand, ScriptError>;
 
-/// The default time `wait-for` keeps looking, in seconds.
-inline constexpr double kDefaultWaitForSeconds = 10;
+/// The default time `wait-for` keeps looking, in seconds: generous, since a wait ends as soon
+/// as its text shows, and a sanitized app on a busy machine can take tens of seconds to get there.
+inline constexpr double kDefaultWaitForSeconds = 30;
 
 /// Parses one script line. Words are separated by blanks; a word in double quotes may hold
 /// blanks, `\"` and `\\`; `#` outside quotes starts a comment.

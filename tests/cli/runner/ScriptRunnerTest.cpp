@@ -61,7 +61,7 @@ TEST_F(ScriptRunnerTest, ATapOnATextWaitsForItToShow) {
 
     start = loop().now();
     EXPECT_EQ(run("tap \"Nowhere\"\n"), 1);
-    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 10.0);
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 30.0);
 }
 
 TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {

@@ -14,12 +14,12 @@ printf '#!/bin/sh\nprintf "%%s|%%s\\n" "$#" "$*" >>"%s"\n' "$opened" >"$work/bin
 chmod +x "$work/bin/xdg-open"
 
 cat >"$work/window.txt" <<'SCRIPT'
-wait-for "Water main break" 20
+wait-for "Water main break" 60
 wait 3.5
 tap "Water main break closes part of Jefferson Avenue"
 wait 3
 tap 352 42
-wait-for "Copy Link" 10
+wait-for "Copy Link" 60
 tap "Open in Browser"
 wait 1
 tap 23 42
@@ -31,7 +31,7 @@ wait 1
 quit
 SCRIPT
 cat >"$work/headless.txt" <<'SCRIPT'
-wait-for "Water main break" 20
+wait-for "Water main break" 60
 wait 3.5
 tap 23 42
 wait 1

@@ -21,7 +21,7 @@ exec 3>"$work/commands"
 trap 'exec 3>&- 2>/dev/null || true; kill $app_pid 2>/dev/null || true' EXIT
 
 printf '%s\n' 'wait-for "My News Feed" 60' 'menu 1' 'wait-for "Precipitation: " 60' 'tap "Radar"' \
-  'wait-for "Precipitation" 30' >&3
+  'wait-for "Precipitation" 60' >&3
 # The script is read between steps of the app's loop: one-second waits keep the loop running
 # until a feature download is held (a generous bound for a loaded sanitizer build).
 held=no

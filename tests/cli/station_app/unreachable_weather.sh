@@ -22,7 +22,7 @@ base="$(head -n1 "$work/demo-url.txt")"
 [ -n "$base" ] || { echo "the demo service did not start"; exit 1; }
 
 printf '%s\n' '{"aps": {"alert": "Storm warning"}, "data": {"notification_type": "weather"}}' >"$work/push.json"
-printf '%s\n' 'wait-for "Quit" 60' 'wait 1' 'dump' 'alert-button "Quit"' 'wait-for "the run goes on after Quit" 30' >"$work/script.txt"
+printf '%s\n' 'wait-for "Quit" 60' 'wait 1' 'dump' 'alert-button "Quit"' 'wait-for "the run goes on after Quit" 60' >"$work/script.txt"
 status=0
 timeout 300 "$app" --base-url "$base" --data-dir "$work/data" --launch-push "$work/push.json" \
   --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$work/script.txt" \

@@ -117,7 +117,7 @@ protected:
                 return map_->isVisibleAreaComplete() && map_->drawnTileCount() > 0 &&
                        map_->drawnTileCount(overlay_) == map_->drawnTileCount();
             },
-            90);
+            180);
     }
 
     demo::DemoService service_{testing_support::sourcePath("demo")};

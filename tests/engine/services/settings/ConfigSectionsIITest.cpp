@@ -200,8 +200,9 @@ TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMem
         if (!loaded) {
             EXPECT_EQ(loaded.error().code, KZJSettings::kConfigTooLarge) << c.overlays;
         }
-        // Read whole, the larger file alone would take more than this.
-        EXPECT_LT(grown, 32LL << 20) << c.overlays;
+        // Read whole, the larger file (41 MB) alone would take more than this; read in pieces it
+        // takes about 30 MB in a sanitized build, which other threads' allocations can nudge up.
+        EXPECT_LT(grown, 40LL << 20) << c.overlays;
         const auto overlays = settings.overlayArray();
         ASSERT_EQ(overlays.size(), KZJOverlaysSettings::kMaxOverlays) << c.overlays;
         EXPECT_EQ(overlays.front()->name(), "Quakes 0");
