@@ -13,7 +13,7 @@ fifo="$work/displayfd"
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-read -r -t 10 display <"$fifo" || { echo "Xvfb did not start"; exit 1; }
+read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s"; exit 1; }
 export DISPLAY=":$display"
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 
