@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         overlay->setOverlayID(type);
         auto manager = family->create(overlay);
         manager->parseData(bytes);
-        manager->finalizeData();
         for (const auto& object : manager->geoObjects()) total += derive(*object);
     }
     sink = total;

@@ -39,7 +39,6 @@ protected:
 
 std::size_t readAndDeclutter(engine::KZJGeoObjectManager& manager, std::string_view bytes) {
     manager.parseData(bytes);
-    manager.finalizeData();
     std::size_t total = 0;
     for (const auto& object : manager.geoObjects()) total += object->description().size() + object->size();
     engine::GeoDecluttering decluttering;

@@ -31,7 +31,6 @@ std::size_t read(std::shared_ptr<engine::KZJOverlay> o, std::string_view bytes) 
     // Twice: a document's leftovers must not disturb the next.
     manager->parseData(bytes);
     manager->parseData(bytes);
-    manager->finalizeData();
     std::size_t total = 0;
     for (const auto& object : manager->geoObjects()) {
         total += object->description().size() + object->size();

@@ -54,7 +54,7 @@ void postDidUpdateUserLocation(const void* sender, platform::location::Coordinat
 }
 
 void postHourlyForecastSelected(int index) {
-    center().post(kHourlyForecastSelected, nullptr, {{kKeyIndex, index}});
+    platform::postNotification(center(), kHourlyForecastSelected, nullptr, index);
 }
 
 void postWeatherDataDownloaded() {

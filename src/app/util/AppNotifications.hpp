@@ -28,7 +28,9 @@ inline constexpr const char* kRestartApp = "com.morlun.morlunnews.NotifRestartAp
 /// The weather map's engine saw the user's position.
 inline constexpr platform::NotificationKind<platform::location::Coordinate> kDidUpdateUserLocation{
     "com.morlun.morlunnews.NotifDidUpdateUserLocation"};
-inline constexpr const char* kHourlyForecastSelected = "com.morlun.morlunnews.NotifHourlyForecastSelected";
+/// The hour chosen on the weather screen's hourly selector (its index from midnight).
+inline constexpr platform::NotificationKind<int> kHourlyForecastSelected{
+    "com.morlun.morlunnews.NotifHourlyForecastSelected"};
 inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.NotifWeatherDataDownloaded";
 /// The settings store received a new layer list from a weather-map engine.
 inline constexpr const char* kLayersListUpdated = "com.morlun.morlunnews.NotifLayersListUpdated";
@@ -49,7 +51,6 @@ inline constexpr const char* kKeyUIMode = "uiMode";                 ///< the mod
 inline constexpr const char* kKeyWidth = "width";                   ///< "%f" points
 inline constexpr const char* kKeyMenuType = "menuType";             ///< "%ld"
 inline constexpr const char* kKeyStation = "station";               ///< call letters
-inline constexpr const char* kKeyIndex = "index";                   ///< a JSON number
 inline constexpr const char* kKeyIsChecked = "is_checked";          ///< "1" or "0"
 inline constexpr const char* kKeyArticleID = "article_id";          ///< "" when none
 inline constexpr const char* kKeySubcategoryID = "subcategory_id";  ///< "" when none

@@ -437,8 +437,7 @@ std::optional<std::string> KZJInrixDataProvider::urlForLayer(const std::string&,
 }
 
 std::optional<std::string> KZJInrixDataProvider::urlForOverlay(KZJOverlay& overlay, int) {
-    // Built on a load thread while the main thread may move the overlay's centre.
-    const auto parameters = overlay.parametersSnapshot();
+    const auto& parameters = overlay.parameters();
     if (parameters.empty()) {
         platform::log("KZJInrixDataProvider: missing parameters for overlay!");
         return std::nullopt;

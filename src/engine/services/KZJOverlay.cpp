@@ -42,21 +42,17 @@ std::optional<std::string> KZJOverlay::tilvexID() const {
 }
 
 std::shared_ptr<DataProviderConfiguration> KZJOverlay::dataProviderConfig() const {
-    // One read of the selection: the main thread may change it while a load thread asks.
-    const std::int32_t selected = selectedCategory_;
-    if (isCategory() && selected >= 0 && selected < static_cast<std::int32_t>(categories_->size()))
-        return (*categories_)[static_cast<std::size_t>(selected)]->dataProviderConfig();
+    if (isCategory() && selectedCategory_ >= 0 && selectedCategory_ < static_cast<std::int32_t>(categories_->size()))
+        return (*categories_)[static_cast<std::size_t>(selectedCategory_)]->dataProviderConfig();
     return dataProviderConfig_;
 }
 
 void KZJOverlay::switchOverlay() {
-    std::int32_t state = isTurnedON_;
-    while (!isTurnedON_.compare_exchange_weak(state, state == kStateOn ? kStateOff : kStateOn)) {
-    }
+    isTurnedON_ = isTurnedON_ == kStateOn ? kStateOff : kStateOn;
 }
 
 std::string KZJOverlay::overlayKey() const {
-    std::string key = "Overlay" + std::to_string(overlayID_.load());
+    std::string key = "Overlay" + std::to_string(overlayID_);
     if (auto config = dataProviderConfig())
         if (auto dataType = config->parameter(gDataTypeParamName)) key += *dataType;
     return key;
@@ -102,31 +98,27 @@ void KZJOverlay::postForceRefresh() {
 }
 
 std::optional<std::string> KZJOverlay::parameter(const std::string& name) const {
-    return parameters_.read([&](const auto& parameters) -> std::optional<std::string> {
-        if (auto it = parameters.find(name); it != parameters.end()) return it->second;
-        return std::nullopt;
-    });
+    if (auto it = parameters_.find(name); it != parameters_.end()) return it->second;
+    return std::nullopt;
 }
 
 void KZJOverlay::setLocation(double latitude, double longitude, bool forceRefresh) {
     if (!hasLocation()) return;
-    parameters_.change([&](auto& parameters) {
-        parameters[std::string(gOverlayParamLatitude)] = overlayFixed6(latitude);
-        parameters[std::string(gOverlayParamLongitude)] = overlayFixed6(longitude);
-    });
+    parameters_[std::string(gOverlayParamLatitude)] = overlayFixed6(latitude);
+    parameters_[std::string(gOverlayParamLongitude)] = overlayFixed6(longitude);
     if (isActive() && forceRefresh) postForceRefresh();
 }
 
 void KZJOverlay::setRadius(float radius, bool forceRefresh) {
     if (!hasRadius()) return;
-    parameters_.change([&](auto& parameters) { parameters[std::string(gOverlayParamRadius)] = overlayFixed6(radius); });
+    parameters_[std::string(gOverlayParamRadius)] = overlayFixed6(radius);
     if (isActive() && forceRefresh) postForceRefresh();
 }
 
 nlohmann::json KZJOverlay::settingsToSave() const {
     return {{"IsTurnedOn", isActive()},
-            {"InQuickPick", inQuickPick_.load()},
-            {"SelectedCategory", selectedCategory_.load()},
+            {"InQuickPick", inQuickPick_},
+            {"SelectedCategory", selectedCategory_},
             {"QuickPickCategories", getQuickPickCategories()},
             {"SelectedCategories",
              nlohmann::json(std::vector<std::uint32_t>(selectedCategories_.begin(), selectedCategories_.end()))}};

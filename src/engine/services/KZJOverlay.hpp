@@ -1,16 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/foundation/CopyableValues.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,14 +22,6 @@ namespace engine {
 
 class GeoObject;
 class MapLegendConfig;
-
-namespace detail {
-
-// An overlay still copies as a value (the settings snapshot clones the overlays).
-using platform::CopyableAtomic;
-using platform::Locked;
-
-}  // namespace detail
 
 /// What an embedding app may offer for an overlay's callouts: a view of its own for an
 /// object's callout cell and the callout's title. Both are optional: the defaults answer
@@ -55,11 +43,9 @@ public:
 /// the on/off state (1 on, 2 off, 0 not yet set and counted as off), the category
 /// selection and the quick-pick flags are user choices and persisted.
 ///
-/// The main thread switches overlays while the geo load threads read them (whether the
-/// overlay is on and decluttered, which category's configuration to load) and stamp the
-/// version they loaded: the flags and numbers are atomic, the version is kept under a lock.
-/// The names, configurations, categories and parameters are set up with the configuration,
-/// before any load, and changed only on the main thread.
+/// An overlay is a plain value, read and changed on the main thread only: a geo load takes a
+/// copy of it when it is queued (`GeoLoadRequest`), and the settings snapshot clones the
+/// overlays, so no load thread reads a live overlay.
 class KZJOverlay : public std::enable_shared_from_this<KZJOverlay> {
 public:
     enum : std::int32_t { kStateNotSet = 0, kStateOn = 1, kStateOff = 2 };
@@ -90,9 +76,9 @@ public:
     void setLogoName(std::string v) { logoName_ = std::move(v); }
     const std::string& pollingFromFileName() const { return pollingFromFileName_; }
     void setPollingFromFileName(std::string v) { pollingFromFileName_ = std::move(v); }
-    /// The version of the overlay's last data URL (written by load threads).
-    std::string timestamp() const { return timestamp_.get(); }
-    void setTimestamp(std::string v) { timestamp_.set(std::move(v)); }
+    /// The version of the overlay's last data URL (stamped when a load is queued).
+    const std::string& timestamp() const { return timestamp_; }
+    void setTimestamp(std::string v) { timestamp_ = std::move(v); }
     std::int32_t selectedCategory() const { return selectedCategory_; }
     void setSelectedCategory(std::int32_t v) { selectedCategory_ = v; }
     /// The categories; null or empty for a plain overlay.
@@ -116,17 +102,10 @@ public:
     std::int32_t getDataType() const { return overlayID_; }
     std::int32_t amountOfParticles() const { return amountOfParticles_; }
     void setAmountOfParticles(std::int32_t v) { amountOfParticles_ = v; }
-    /// Request parameters ("latitude", "longitude", "radius" for traffic incidents). The
-    /// map itself is for the configuration reader and for reads on the main thread, which
-    /// alone changes it once loads may run (`setLocation`, `setRadius`, under the lock);
-    /// load threads read one parameter with `parameter` or all of them with
-    /// `parametersSnapshot`.
-    std::map<std::string, std::string>& parameters() { return parameters_.unguarded(); }
-    const std::map<std::string, std::string>& parameters() const { return parameters_.unguarded(); }
+    /// Request parameters ("latitude", "longitude", "radius" for traffic incidents).
+    std::map<std::string, std::string>& parameters() { return parameters_; }
+    const std::map<std::string, std::string>& parameters() const { return parameters_; }
     std::optional<std::string> parameter(const std::string& name) const;
-    /// A copy taken under the lock: a request built from it has the latitude and longitude
-    /// of one `setLocation`, never one value of the old centre and one of the new.
-    std::map<std::string, std::string> parametersSnapshot() const { return parameters_.get(); }
 
     /// "Overlay" + the type, + the configuration's "dataType" parameter when present: the
     /// key of the overlay's persisted choices.
@@ -172,28 +151,28 @@ private:
     bool matchesTilvexID(const std::string& tilvexID) const;
     void postForceRefresh();
 
-    detail::CopyableAtomic<bool> isShowLegend_ = false;
-    detail::CopyableAtomic<bool> hasDecluttering_ = false;
-    detail::CopyableAtomic<bool> inQuickPick_ = false;
-    detail::CopyableAtomic<bool> supportsMultiselection_ = false;
-    detail::CopyableAtomic<bool> showInMapSettings_ = true;
-    detail::CopyableAtomic<bool> isAdditional_ = false;
-    detail::CopyableAtomic<double> polling_ = 300;
-    detail::CopyableAtomic<std::int32_t> overlayID_ = 0;
+    bool isShowLegend_ = false;
+    bool hasDecluttering_ = false;
+    bool inQuickPick_ = false;
+    bool supportsMultiselection_ = false;
+    bool showInMapSettings_ = true;
+    bool isAdditional_ = false;
+    double polling_ = 300;
+    std::int32_t overlayID_ = 0;
     std::string name_;
     std::string logoName_;
     std::string pollingFromFileName_;
-    detail::Locked<std::string> timestamp_;
-    detail::CopyableAtomic<std::int32_t> selectedCategory_ = -1;
+    std::string timestamp_;
+    std::int32_t selectedCategory_ = -1;
     std::shared_ptr<std::vector<std::shared_ptr<KZJOverlayCategory>>> categories_;
     std::set<std::uint32_t> selectedCategories_;
     std::shared_ptr<MapLegendConfig> legendConfig_;
     std::shared_ptr<KZJOverlayExcludeOptions> excludeOptions_;
     std::string definitionID_;
     std::shared_ptr<DataProviderConfiguration> dataProviderConfig_;
-    detail::CopyableAtomic<std::int32_t> isTurnedON_ = kStateNotSet;
-    detail::CopyableAtomic<std::int32_t> amountOfParticles_ = 0;
-    detail::Locked<std::map<std::string, std::string>> parameters_;
+    std::int32_t isTurnedON_ = kStateNotSet;
+    std::int32_t amountOfParticles_ = 0;
+    std::map<std::string, std::string> parameters_;
 };
 
 }  // namespace engine

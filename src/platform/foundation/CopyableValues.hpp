@@ -1,25 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <utility>
 
 namespace platform {
 
-// Members shared between a worker that writes them and the main thread that reads them, in
-// objects that must still copy as values (settings snapshots, feature objects).
-
-/// An atomic that copies by value: a copy takes what it holds at that moment.
-template <typename T>
-struct CopyableAtomic : std::atomic<T> {
-    using std::atomic<T>::operator=;
-    CopyableAtomic(T value = T()) : std::atomic<T>(value) {}
-    CopyableAtomic(const CopyableAtomic& other) : std::atomic<T>(other.load()) {}
-    CopyableAtomic& operator=(const CopyableAtomic& other) {
-        this->store(other.load());
-        return *this;
-    }
-};
+// A member shared between a worker that writes it and the main thread that reads it, in an
+// object that must still copy as a value (a feature object fetching its own details).
 
 /// A value read and written under its own lock; copies take the source's lock.
 template <typename T>

@@ -75,8 +75,11 @@ const ShareItem* linkItem(const std::vector<ShareItem>& items) {
 }  // namespace
 
 SystemIntents& SystemIntents::shared() {
-    static SystemIntents intents;
-    return intents;
+    // Never destroyed: a worker still finishing a download when the process exits (a
+    // provider's background update ends its network-activity scope) records here after
+    // static destruction has begun.
+    static SystemIntents* intents = new SystemIntents;
+    return *intents;
 }
 
 bool SystemIntents::isBrowserURL(std::string_view url) {

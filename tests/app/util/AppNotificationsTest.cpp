@@ -36,9 +36,6 @@ TEST(AppNotifications, PostersSendTheContractedNamesAndPayloads) {
         {[&] { notifications::postTableViewCellChecked(&sender, false, "a1", ""); },
          "com.morlun.morlunnews.NotifTableViewCellChecked",
          {{"is_checked", "0"}, {"article_id", "a1"}, {"subcategory_id", ""}}},
-        {[] { notifications::postHourlyForecastSelected(7); },
-         "com.morlun.morlunnews.NotifHourlyForecastSelected",
-         {{"index", 7}}},
         {[] { notifications::postCenterPanelShowComplete(); }, "com.morlun.morlunnews.NotifCenterPanelShowComplete",
          nlohmann::json::object()},
     };
@@ -65,6 +62,13 @@ TEST(AppNotifications, TypedPayloadsReachTypedObserversWithTheirSender) {
     EXPECT_EQ(received[0].second, &sender);
     // The posters take the payload's type only.
     static_assert(!std::is_invocable_v<decltype(&notifications::postDidUpdateUserLocation), const void*, std::string>);
+
+    std::vector<int> hours;
+    auto hourToken =
+        notifications::observe(notifications::kHourlyForecastSelected, [&](int hour) { hours.push_back(hour); });
+    notifications::postHourlyForecastSelected(7);
+    EXPECT_EQ(hours, std::vector<int>{7});
+    static_assert(!std::is_invocable_v<decltype(&notifications::postHourlyForecastSelected), std::string>);
 }
 
 TEST(AppNotifications, ObserverEndsWithItsToken) {

@@ -1,7 +1,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -163,32 +162,6 @@ TEST_F(TrafficServiceTest, IncidentsAroundAPointAndRouteURLs) {
     EXPECT_EQ(parameter(*provider_->urlForRouteWithWaypoints(two, 3, 0, 60, false), "MaxAlternates"), "2");
     EXPECT_NE(parameter(*provider_->urlForRouteWithWaypoints(two, 3, 0, 60, false), "ArrivalTime"), "(absent)");
     EXPECT_FALSE(provider_->urlForRouteWithWaypoints({{39.8, -89.6}}, 3, 0, 0, false));
-}
-
-TEST_F(TrafficServiceTest, AnIncidentsURLHasTheWholeCentreOfOneMove) {
-    // The main thread moves the centre while a load thread builds the request.
-    engine::KZJOverlay overlay;
-    overlay.setOverlayID(engine::KZJOverlay::kTrafficIncidentsType);
-    overlay.setLocation(39.8, -89.64, false);
-    overlay.setRadius(50, false);
-    ASSERT_TRUE(provider_->urlForOverlay(overlay, 10)) << "authorized before the race";
-    std::atomic<bool> done{false};
-    std::atomic<int> built{0};
-    std::set<std::string> centres;
-    std::thread loader([&] {
-        while (!done) {
-            if (auto url = provider_->urlForOverlay(overlay, 10)) centres.insert(parameter(*url, "Center"));
-            ++built;
-        }
-    });
-    for (int i = 0; i < 2000 || built < 200; ++i) {
-        const bool peoria = i % 2 == 1;
-        overlay.setLocation(peoria ? 40.69 : 39.8, peoria ? -89.59 : -89.64, false);
-    }
-    done = true;
-    loader.join();
-    for (const auto& centre : centres)
-        EXPECT_TRUE(centre == "39.800000%7C-89.640000" || centre == "40.690000%7C-89.590000") << centre;
 }
 
 TEST_F(TrafficServiceTest, VendorForbiddenPostsItsNotificationEveryTime) {

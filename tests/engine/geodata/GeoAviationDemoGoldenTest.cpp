@@ -67,7 +67,6 @@ TEST_F(GeoAviationDemoGoldenTest, DemoFamiliesOverTheMap) {
         auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
         auto manager = geoFamilyForDataType(type)->create(overlay);
         manager->parseData(demoDocument(layer));
-        manager->finalizeData();
         ASSERT_FALSE(manager->geoObjects().empty()) << layer;
         view->addVisibleObjects(manager->geoObjects());
     }

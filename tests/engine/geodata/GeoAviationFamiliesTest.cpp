@@ -48,7 +48,6 @@ template <typename Object>
 std::vector<std::shared_ptr<Object>> read(std::int32_t type, const std::string& name) {
     auto manager = geoFamilyForDataType(type)->create(overlayOfType(type));
     manager->parseData(aviationFixture(name));
-    manager->finalizeData();
     std::vector<std::shared_ptr<Object>> objects;
     for (const auto& object : manager->geoObjects()) {
         auto typed = std::dynamic_pointer_cast<Object>(object);
@@ -420,7 +419,6 @@ TEST(GeoAviationFamilies, DemoDocumentsReadWhole) {
         bytes << file.rdbuf();
         auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
         manager->parseData(bytes.str());
-        manager->finalizeData();
         EXPECT_EQ(manager->geoObjects().size(), c.objects) << c.layer;
         for (const auto& object : manager->geoObjects()) {
             const auto* tfr = dynamic_cast<const GeoTFRsObject*>(object.get());
@@ -455,12 +453,10 @@ TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
         const std::string good = aviationFixture(c.fixture);
         auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
         manager->parseData(good);
-        manager->finalizeData();
         const std::size_t count = manager->geoObjects().size();
         ASSERT_GT(count, 0u) << c.fixture;
         for (std::size_t length = 0; length < good.size(); length += 13) {
             manager->parseData(good.substr(0, length));
-            manager->finalizeData();
             EXPECT_EQ(manager->geoObjects().size(), count) << c.fixture << " cut at " << length;
         }
         // Numbers no feed means, and separators in odd places, read without harm.
@@ -470,7 +466,6 @@ TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
                 odd.replace(at, std::strlen(from), from[0] == '>' ? ">1e39<" : "nan,,,inf");
         }
         manager->parseData(odd);
-        manager->finalizeData();
         for (const auto& object : manager->geoObjects()) {
             EXPECT_FALSE(object->description().empty());
             if (const auto* metar = dynamic_cast<const GeoMETARsObject*>(object.get()))

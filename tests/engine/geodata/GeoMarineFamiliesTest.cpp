@@ -130,7 +130,6 @@ TEST_F(GeoMarineTest, MarineZonesReadTheirRingAndOutline) {
     ASSERT_TRUE(coastal);
     EXPECT_EQ(coastal->mutex().name(), "Marine forecast object Manager.mutex");
     coastal->parseData(marineFixture("marine_zones.gml"));
-    coastal->finalizeData();
     // Area families keep document order.
     std::vector<std::shared_ptr<GeoMarineForecastBaseObject>> zones;
     for (const auto& object : coastal->geoObjects())

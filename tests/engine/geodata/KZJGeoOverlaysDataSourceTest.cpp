@@ -39,12 +39,13 @@ public:
     std::vector<std::string> versionsForLayer(const std::string& layer) override { return versions[layer]; }
     int maxZoomForLayer(const std::string&) override { return 20; }
     std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
-        overlay.setTimestamp(versions[*overlay.tilvexID()].back());
+        const std::string version = versions[*overlay.tilvexID()].back();
+        overlay.setTimestamp(version);
         if (auto latitude = overlay.parameter(gOverlayParamLatitude)) {
             std::lock_guard lock(centresMutex);
             centres.push_back(*latitude);
         }
-        return baseUrl + "/" + *overlay.tilvexID();
+        return baseUrl + "/" + *overlay.tilvexID() + "/" + version;
     }
     /// The latitudes the URLs were built for, in order.
     std::vector<std::string> requestedCentres() {
@@ -61,10 +62,13 @@ public:
 // Counts its loads instead of downloading; a closed gate holds a load until it opens.
 class CountingManager : public GeoLightningObjectManager {
 public:
-    void refreshData() override {
+    GeoLoadResult load(const GeoLoadRequest& request) override {
         std::unique_lock lock(gateMutex);
         gateOpen.wait(lock, [&] { return open; });
         ++loads;
+        GeoLoadResult result;
+        result.generation = request.generation;
+        return result;
     }
     std::atomic<int> loads{0};
     std::mutex gateMutex;
@@ -125,6 +129,16 @@ protected:
     void activate(const std::vector<std::shared_ptr<KZJOverlay>>& overlays) {
         for (const auto& o : overlays) dataSource_->addOverlay(o);
         dataSource_->waitUntilAllLoadsAreFinished();
+    }
+    // A data source whose overlays load with their families' managers from `baseUrl`.
+    void loadFrom(const std::string& baseUrl) {
+        provider_->baseUrl = baseUrl;
+        KZJGeoOverlaysDataSource::Environment environment;
+        environment.isConnectionEnabled = [] { return true; };
+        environment.isOfflineMode = [] { return false; };
+        environment.providerForType = [this](int) { return provider_; };
+        environment.createManager = [](const std::shared_ptr<KZJOverlay>& o) { return createGeoObjectManager(o); };
+        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
     }
     int loads(const std::shared_ptr<KZJOverlay>& o) {
         return managers_.count(o.get()) ? managers_[o.get()]->loads.load() : 0;
@@ -289,13 +303,7 @@ TEST_F(GeoOverlaysDataSourceTest, TeardownEndsADownloadFromASlowFeatureServer) {
         res.set_content("<gml:FeatureCollection/>", "text/xml");
     });
     server.start();
-    provider_->baseUrl = server.baseUrl();
-    KZJGeoOverlaysDataSource::Environment environment;
-    environment.isConnectionEnabled = [] { return true; };
-    environment.isOfflineMode = [] { return false; };
-    environment.providerForType = [this](int) { return provider_; };
-    environment.createManager = [](const std::shared_ptr<KZJOverlay>& o) { return createGeoObjectManager(o); };
-    dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
+    loadFrom(server.baseUrl());
     dataSource_->addOverlay(overlay(2));
     {
         std::unique_lock lock(mutex);
@@ -310,5 +318,59 @@ TEST_F(GeoOverlaysDataSourceTest, TeardownEndsADownloadFromASlowFeatureServer) {
         released = true;
     }
     changed.notify_all();
+    server.stop();
+}
+
+// A load queued on the main thread reads only what it took there; a newer version asked for
+// while it runs makes its result stale: the main loop drops it and loads the newer one.
+TEST_F(GeoOverlaysDataSourceTest, AResultOvertakenByANewerVersionIsDropped) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> paths;
+    bool released = false;
+    const std::string cells = testing_support::readFile(testing_support::fixturePath("engine/geodata/storm_cells.gml"));
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        paths.push_back(req.path);
+        changed.notify_all();
+        if (req.path == "/L2/v1") {
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+            res.set_content(cells, "text/xml");
+        } else {
+            res.set_content(R"(<gml:collection xmlns:gml="http://www.opengis.net/gml"/>)", "text/xml");
+        }
+    });
+    server.start();
+    loadFrom(server.baseUrl());
+    auto storms = overlay(2);
+    storms->setIsTurnedON(KZJOverlay::kStateOn);
+    auto manager = dataSource_->objectManagerForOverlay(storms);
+    std::vector<std::size_t> announced;
+    auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                               gGeoDataManagerDidRefreshByOverlayNotification, manager.get(),
+                                               [&](const std::shared_ptr<KZJOverlay>&) {
+                                                   std::lock_guard lock(manager->mutex());
+                                                   announced.push_back(manager->geoObjects().size());
+                                               });
+
+    dataSource_->addOverlay(storms);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return !paths.empty(); }));
+    }
+    provider_->versions["L2"].push_back("v2");
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
+    EXPECT_EQ(storms->timestamp(), "v2") << "the version is stamped when its load is asked for";
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    dataSource_->waitUntilAllLoadsAreFinished();
+
+    EXPECT_EQ(paths, (std::vector<std::string>{"/L2/v1", "/L2/v2"}));
+    EXPECT_EQ(announced, (std::vector<std::size_t>{0})) << "the first version's four cells were stale";
+    EXPECT_FALSE(manager->isBusy());
     server.stop();
 }

@@ -325,7 +325,6 @@ TEST(WeatherFamiliesTest, WarningStyleNamesAndKinds) {
                                       });
     auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
     manager->parseData(weatherFixture("warnings.gml"));
-    manager->finalizeData();
     EXPECT_EQ(styleNames, (std::vector<std::string>{"Tornado_Warning", "Tornado_(null)"}));
     EXPECT_EQ(styledClasses,
               (std::vector<std::string>{"GeoWatchesAndWarningsSevereObject", "GeoWatchesAndWarningsSevereObject"}));
@@ -484,12 +483,10 @@ TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
                  {cells.get(), weatherFixture("vrdn_cells.gml")}};
     for (auto& c : cases) {
         c.manager->parseData(c.document);
-        c.manager->finalizeData();
         const std::size_t whole = c.manager->geoObjects().size();
         ASSERT_GT(whole, 0u);
         for (std::size_t length = 1; length < c.document.size(); length += 7) {
             c.manager->parseData(std::string_view(c.document).substr(0, length));
-            c.manager->finalizeData();
             ASSERT_EQ(c.manager->geoObjects().size(), whole) << c.manager->managerName() << " at " << length;
         }
     }

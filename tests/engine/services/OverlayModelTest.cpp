@@ -1,7 +1,5 @@
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -67,30 +65,28 @@ TEST(OverlayModel, SingleSelectionSwitchesTheProviderConfiguration) {
     EXPECT_FALSE(overlay->isAnyCategorySelected());
 }
 
-// The main thread switches an overlay and its category while a load thread asks which
-// configuration to load, whether to declutter, and stamps the version it loaded (a data
-// race here is what ThreadSanitizer reports).
-TEST(OverlayModel, SwitchingWhileALoadThreadReads) {
+// A geo load reads a copy of its overlay taken when the load was queued: what the main thread
+// changes afterwards (the selection, the switch, the centre, the version) leaves the copy as it was.
+TEST(OverlayModel, ACopyKeepsWhatTheOverlayWasWhenTaken) {
     auto overlay = alertContainer(3);
-    overlay->setHasDecluttering(true);
-    std::atomic<bool> done{false};
-    std::thread load([&] {
-        int seen = 0;
-        while (!done) {
-            const auto config = overlay->dataProviderConfig();
-            EXPECT_NE(config, nullptr);
-            seen += overlay->isActive() + overlay->hasDecluttering();
-            overlay->setTimestamp("v" + std::to_string(seen % 7));
-            EXPECT_EQ(overlay->timestamp().front(), 'v');
-        }
-    });
-    for (int i = 0; i < 2000; ++i) {
-        overlay->switchOverlay();
-        overlay->setSelectedCategory(i % 4 - 1);
-    }
-    done = true;
-    load.join();
-    EXPECT_EQ(overlay->isTurnedON(), KZJOverlay::kStateOff);
+    overlay->setSelectedCategory(1);
+    overlay->setIsTurnedON(KZJOverlay::kStateOn);
+    overlay->parameters()["radius"] = "10";
+    overlay->setTimestamp("v1");
+    const auto copy = std::make_shared<const KZJOverlay>(*overlay);
+    const auto configWhenCopied = overlay->dataProviderConfig();
+
+    overlay->setSelectedCategory(2);
+    overlay->switchOverlay();
+    overlay->parameters()["radius"] = "20";
+    overlay->setTimestamp("v2");
+
+    EXPECT_EQ(copy->dataProviderConfig(), configWhenCopied);
+    EXPECT_NE(overlay->dataProviderConfig(), configWhenCopied);
+    EXPECT_TRUE(copy->isActive());
+    EXPECT_FALSE(overlay->isActive());
+    EXPECT_EQ(copy->parameter("radius"), "10");
+    EXPECT_EQ(copy->timestamp(), "v1");
 }
 
 TEST(OverlayModel, MultiSelection) {

@@ -88,11 +88,8 @@ std::shared_ptr<ConditionView> ConditionView::create(Rect frame, const WeatherCa
     view->weatherObserver_ =
         notifications::observe(notifications::kWeatherDataDownloaded,
                                [raw = view.get()](const platform::Notification&) { raw->setupWeatherData(); });
-    view->hourObserver_ = notifications::observe(
-        notifications::kHourlyForecastSelected, [raw = view.get()](const platform::Notification& notice) {
-            const auto index = platform::json::integer(platform::json::at(notice.userInfo, notifications::kKeyIndex));
-            raw->hourlyForecastSelected(static_cast<int>(index.value_or(0)));
-        });
+    view->hourObserver_ = notifications::observe(notifications::kHourlyForecastSelected,
+                                                 [raw = view.get()](int index) { raw->hourlyForecastSelected(index); });
     return view;
 }
 

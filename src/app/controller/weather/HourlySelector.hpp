@@ -21,7 +21,7 @@ public:
 
 /// The time scrubber under the current conditions: a track with a tick every two hours and
 /// a time label every four, and a marker the user drags. Every drag event posts the chosen
-/// hour of the day ("NotifHourlyForecastSelected" with "index"). Hour h sits at
+/// hour of the day ("NotifHourlyForecastSelected" with its index). Hour h sits at
 /// x = 20 + 10h. In current-day mode the hours before the current one are dimmed and cannot
 /// be chosen. Main thread only.
 class HourlySelector : public platform::ui::View {

@@ -22,17 +22,17 @@ public:
     std::string subtitle() const { return " "; }
 
     /// 0 negative, 1 positive, 2 cloud, 3 aggregated, -1 any other text; 0 when missing.
-    std::int32_t strokeType() const { return strokeType_.load(); }
-    void setStrokeType(std::int32_t v) { strokeType_.store(v); }
+    std::int32_t strokeType() const { return strokeType_; }
+    void setStrokeType(std::int32_t v) { strokeType_ = v; }
     /// The age category 0, 1 or 2; -1 for any other number; 0 when missing.
-    std::int32_t timeCategory() const { return timeCategory_.load(); }
-    void setTimeCategory(std::int32_t v) { timeCategory_.store(v); }
+    std::int32_t timeCategory() const { return timeCategory_; }
+    void setTimeCategory(std::int32_t v) { timeCategory_ = v; }
 
     static std::int32_t strokeTypeForText(std::string_view text);
 
 private:
-    CopyableAtomic<std::int32_t> strokeType_{0};
-    CopyableAtomic<std::int32_t> timeCategory_{0};
+    std::int32_t strokeType_ = 0;
+    std::int32_t timeCategory_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
+#include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

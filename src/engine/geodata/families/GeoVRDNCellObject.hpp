@@ -29,24 +29,24 @@ public:
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
 
     /// Seconds since 1970 of the valid time ("VT", a UTC clock time); 0 when absent or unreadable.
-    double validTime() const { return validTime_.load(); }
-    void setValidTime(double v) { validTime_.store(v); }
+    double validTime() const { return validTime_; }
+    void setValidTime(double v) { validTime_ = v; }
     platform::Date validDate() const { return platform::dateFromSecondsSince1970(validTime()); }
     /// The heading in whole degrees, 0 north, clockwise: where the cell moves to.
-    std::int32_t direction() const { return direction_.load(); }
-    void setDirection(std::int32_t v) { direction_.store(v); }
-    std::int32_t vrdnType() const { return vrdnType_.load(); }
-    void setVrdnType(std::int32_t v) { vrdnType_.store(v); }
+    std::int32_t direction() const { return direction_; }
+    void setDirection(std::int32_t v) { direction_ = v; }
+    std::int32_t vrdnType() const { return vrdnType_; }
+    void setVrdnType(std::int32_t v) { vrdnType_ = v; }
     /// Miles per hour; 0 or less is no motion.
-    float speed() const { return speed_.load(); }
-    void setSpeed(float v) { speed_.store(v); }
+    float speed() const { return speed_; }
+    void setSpeed(float v) { speed_ = v; }
     const std::string& site() const { return site_; }
     void setSite(std::string v) { site_ = std::move(v); }
     const std::string& vrdnId() const { return vrdnId_; }
     void setVrdnId(std::string v) { vrdnId_ = std::move(v); }
     /// The severity rank 0 to 5.
-    std::int32_t icon() const { return icon_.load(); }
-    void setIcon(std::int32_t v) { icon_.store(v); }
+    std::int32_t icon() const { return icon_; }
+    void setIcon(std::int32_t v) { icon_ = v; }
 
     /// The map icon of the rank; empty (logged) outside 0 to 5.
     std::string imageName() const;
@@ -63,13 +63,13 @@ public:
     static std::int32_t headingFromFeedDirection(std::int32_t feedDirection);
 
 private:
-    CopyableAtomic<double> validTime_{0};
-    CopyableAtomic<std::int32_t> direction_{0};
-    CopyableAtomic<std::int32_t> vrdnType_{0};
-    CopyableAtomic<float> speed_{0};
+    double validTime_ = 0;
+    std::int32_t direction_ = 0;
+    std::int32_t vrdnType_ = 0;
+    float speed_ = 0;
     std::string site_;
     std::string vrdnId_;
-    CopyableAtomic<std::int32_t> icon_{0};
+    std::int32_t icon_ = 0;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ std::shared_ptr<KZJGeoObjectManager> GeoMarineForecastObjectManager::createForOv
 }
 
 std::shared_ptr<GeoObject> GeoMarineForecastObjectManager::createParserObject() {
-    if (overlay() && zoneKind(*overlay()) == "Offshore") return std::make_shared<GeoMarineForecastOffshoreObject>();
+    if (zoneKind(loadOverlay()) == "Offshore") return std::make_shared<GeoMarineForecastOffshoreObject>();
     return std::make_shared<GeoMarineForecastCoastalObject>();
 }
 

@@ -1,6 +1,5 @@
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 
-#include <algorithm>
 #include <functional>
 
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
@@ -94,13 +93,9 @@ private:
 
 }  // namespace
 
-void GeoTrafficIncidentsObjectManager::parseData(std::string_view data) {
-    if (data.empty()) return;
+std::optional<GeoObjectList> GeoTrafficIncidentsObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return std::nullopt;
     GeoObjectList objects;
-    {
-        std::lock_guard lock(mutex());
-        objects.reserve(std::min<std::size_t>(geoObjects().size(), 10));
-    }
     const std::string operation = std::string("-[") + managerName() + " parseData:objectManager:]";
     std::size_t count = 0;
     IncidentsReader reader;
@@ -119,13 +114,13 @@ void GeoTrafficIncidentsObjectManager::parseData(std::string_view data) {
     // An error page of the service instead of a reply: the providers reload, the incidents stay.
     if (reader.isErrorPage()) {
         platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
-        return;
+        return std::nullopt;
     }
     if (!read) {
         logIncorrectFormat(data);
-        return;
+        return std::nullopt;
     }
-    updateGeoObjects(std::move(objects));
+    return objects;
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     /// Incidents one reply may hold: a larger reply is read up to this many.
     static constexpr std::size_t kMaxIncidents = 20000;
 
-    void parseData(std::string_view data) override;
+    std::optional<GeoObjectList> readObjects(std::string_view data) override;
 
 protected:
     friend class KZJGeoObjectManager;

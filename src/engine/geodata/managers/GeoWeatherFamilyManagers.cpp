@@ -113,8 +113,9 @@ const WarningKindRow* configuredKind(const KZJOverlay* overlay) {
 }  // namespace
 
 std::shared_ptr<GeoObject> GeoWatchesAndWarningsObjectManager::createParserObject() {
-    if (overlay() && overlay()->isCategory()) return std::make_shared<GeoWatchesAndWarningsObject>();
-    if (const auto* kind = configuredKind(overlay().get())) return kind->make();
+    const KZJOverlay& overlay = loadOverlay();
+    if (overlay.isCategory()) return std::make_shared<GeoWatchesAndWarningsObject>();
+    if (const auto* kind = configuredKind(&overlay)) return kind->make();
     platform::log(kMissingDataTypeMessage);
     return nullptr;
 }

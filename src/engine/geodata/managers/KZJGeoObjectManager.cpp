@@ -39,7 +39,12 @@ std::string loggedExcerpt(std::string_view data) {
 KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay) : overlay_(std::move(overlay)) {}
 
 std::shared_ptr<const KZJSettingsSnapshot> KZJGeoObjectManager::settingsSnapshot() const {
+    if (running_ && running_->settings) return running_->settings;
     return settingsSource_ ? settingsSource_() : KZJSettings::sharedSettings().snapshot();
+}
+
+const KZJOverlay& KZJGeoObjectManager::loadOverlay() const {
+    return running_ && running_->overlay ? *running_->overlay : *overlay_;
 }
 
 KZJGeoObjectManager::~KZJGeoObjectManager() = default;
@@ -67,16 +72,6 @@ const char* KZJGeoObjectManager::managerName() const {
     return family_ ? family_->managerClass : "KZJGeoObjectManager";
 }
 
-std::optional<std::string> KZJGeoObjectManager::syncUrl() const {
-    std::lock_guard lock(syncUrlMutex_);
-    return syncUrl_;
-}
-
-void KZJGeoObjectManager::setSyncUrl(std::optional<std::string> url) {
-    std::lock_guard lock(syncUrlMutex_);
-    syncUrl_ = std::move(url);
-}
-
 std::string KZJGeoObjectManager::currentElementName() const {
     std::lock_guard lock(currentElementMutex_);
     return currentElementName_;
@@ -91,35 +86,93 @@ void KZJGeoObjectManager::reset() {
     clearGeoObjects();
 }
 
-void KZJGeoObjectManager::refreshData() {
-    if (!syncUrl() || isCancelled()) return;
-    const bool fromFile = !overlay_->pollingFromFileName().empty();
-    if (fromFile) {
-        bool loaded = false;
-        {
-            std::lock_guard lock(*mutex_);
-            loaded = !objectsArray_.empty();
-        }
-        // The shipped file is read once.
-        if (loaded) {
-            refreshGeoOverlay();
-            return;
-        }
-    }
+bool GeoLoadRequest::loadsSameAs(const GeoLoadRequest& other) const {
+    if (url != other.url) return false;
+    if (!overlay || !other.overlay) return overlay == other.overlay;
+    return overlay->parameters() == other.overlay->parameters();
+}
+
+GeoLoadRequest KZJGeoObjectManager::makeLoadRequest(std::optional<std::string> url) const {
+    GeoLoadRequest request;
+    request.url = std::move(url);
+    request.overlay = std::make_shared<const KZJOverlay>(*overlay_);
+    request.settings = settingsSource_ ? settingsSource_() : KZJSettings::sharedSettings().snapshot();
+    std::lock_guard lock(*mutex_);
+    request.hadObjects = !objectsArray_.empty();
+    return request;
+}
+
+std::shared_ptr<const GeoLoadRequest> KZJGeoObjectManager::beginLoad(GeoLoadRequest request) {
+    request.generation = ++generation_;
+    syncUrl_ = request.url;
+    busy_ = true;
+    running_ = std::make_shared<const GeoLoadRequest>(std::move(request));
+    return running_;
+}
+
+bool KZJGeoObjectManager::isLoading(const GeoLoadRequest& request) const {
+    if (pending_) return pending_->loadsSameAs(request);
+    return busy_ && running_ && running_->loadsSameAs(request);
+}
+
+void KZJGeoObjectManager::setPendingLoad(GeoLoadRequest request) {
+    ++generation_;
+    pending_ = std::move(request);
+}
+
+std::optional<GeoLoadRequest> KZJGeoObjectManager::takePendingLoad() {
+    auto pending = std::move(pending_);
+    pending_.reset();
+    return pending;
+}
+
+GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
+    GeoLoadResult result;
+    result.generation = request.generation;
+    if (!request.url || isCancelled()) return result;
+    const KZJOverlay& overlay = request.overlay ? *request.overlay : *overlay_;
+    const bool fromFile = !overlay.pollingFromFileName().empty();
+    result.announce = true;
+    // The shipped file is read once.
+    if (fromFile && request.hadObjects) return result;
     std::optional<std::string> data = getLocalStoredData();
     if (!data && fromFile) {
         platform::log("No data in local file found, skip polling");
-        return;
+        result.announce = false;
+        return result;
     }
-    initData();
-    if (!data) data = getData();
-    if (data && !isCancelled()) parseData(*data);
-    finalizeData();
-    refreshGeoOverlay();
+    if (!data) data = getData(*request.url);
+    if (data && !isCancelled()) result.objects = readObjects(*data);
+    if (result.objects) result.decluttering = declutter(*result.objects, overlay);
+    if (result.decluttering) result.objects.reset();
+    return result;
+}
+
+bool KZJGeoObjectManager::finishLoad(GeoLoadResult result) {
+    busy_ = false;
+    if (result.generation != generation_) return false;
+    if (!result.announce) return true;
+    {
+        std::lock_guard lock(*mutex_);
+        if (result.decluttering) {
+            decluttering_ = std::move(result.decluttering);
+            objectsArray_ = GeoObjectList();
+        } else if (result.objects) {
+            objectsArray_ = std::move(*result.objects);
+        }
+    }
+    platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                               gGeoDataManagerDidRefreshByOverlayNotification, this, overlay_);
+    return true;
+}
+
+void KZJGeoObjectManager::refreshData() {
+    auto request = beginLoad(makeLoadRequest(syncUrl_));
+    finishLoad(load(*request));
 }
 
 std::optional<std::string> KZJGeoObjectManager::getLocalStoredData() {
-    const std::string& name = overlay_->pollingFromFileName();
+    const std::string& name = loadOverlay().pollingFromFileName();
     if (name.empty()) return std::nullopt;
     auto path = platform::Bundle::main().pathForResource(name, "gml");
     if (!path) return std::nullopt;
@@ -265,22 +318,27 @@ bool KZJGeoObjectManager::isEmpty() {
     return objectsArray_.empty() && !decluttering_;
 }
 
-void KZJGeoObjectManager::declutterGeoObjects() {
-    if (!overlay_->isActive() || !overlay_->hasDecluttering()) return;
-    std::lock_guard lock(*mutex_);
-    if (objectsArray_.empty() || (family_ && !family_->declutters)) {
+std::shared_ptr<GeoDecluttering> KZJGeoObjectManager::declutter(GeoObjectList& objects,
+                                                                const KZJOverlay& overlay) const {
+    if (!overlay.isActive() || !overlay.hasDecluttering()) return nullptr;
+    if (objects.empty() || (family_ && !family_->declutters)) {
         platform::log(
             "Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't support "
             "decluttering. Current type is " +
-            overlay_->name() + "!");
-        return;
+            overlay.name() + "!");
+        return nullptr;
     }
     auto decluttering = std::make_shared<GeoDecluttering>();
-    decluttering->setGeoObjects(std::move(objectsArray_));
+    decluttering->setGeoObjects(std::move(objects));
     decluttering->declutter();
     decluttering->setGeoObjects({});
-    decluttering_ = std::move(decluttering);
-    objectsArray_ = GeoObjectList();
+    objects = GeoObjectList();
+    return decluttering;
+}
+
+void KZJGeoObjectManager::declutterGeoObjects() {
+    std::lock_guard lock(*mutex_);
+    if (auto decluttering = declutter(objectsArray_, *overlay_)) decluttering_ = std::move(decluttering);
 }
 
 std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigned zoom) {
@@ -288,17 +346,9 @@ std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigne
     return decluttering_->getGeoObjectsForZLevel(zoom);
 }
 
-void KZJGeoObjectManager::refreshGeoOverlay() {
-    declutterGeoObjects();
-    platform::postNotification(platform::NotificationCenter::defaultCenter(),
-                               gGeoDataManagerDidRefreshByOverlayNotification, this, overlay_);
-}
-
-std::optional<std::string> KZJGeoObjectManager::getData() {
-    auto url = syncUrl();
-    if (!url) return std::nullopt;
+std::optional<std::string> KZJGeoObjectManager::getData(const std::string& url) {
     platform::net::Request request;
-    request.url = *url;
+    request.url = url;
     request.timeoutSeconds = kDownloadTimeoutSeconds;
     request.maxBodyBytes = kMaxDocumentBytes;
     request.cancelled = cancelled_;
@@ -310,7 +360,7 @@ std::optional<std::string> KZJGeoObjectManager::getData() {
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
-    const std::string address = KZJUtilString::addressForLog(*url);
+    const std::string address = KZJUtilString::addressForLog(url);
     platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
                   " error Description=" + error + " data=" + body);
     return std::nullopt;
@@ -321,7 +371,11 @@ void KZJGeoObjectManager::logIncorrectFormat(std::string_view data) const {
 }
 
 void KZJGeoObjectManager::parseData(std::string_view data) {
-    if (data.empty()) return;
+    if (auto objects = readObjects(data)) updateGeoObjects(std::move(*objects));
+}
+
+std::optional<GeoObjectList> KZJGeoObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return std::nullopt;
     SortedGeoObjectBlocks objects;
     auto context = createParsingContext();
     GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
@@ -345,8 +399,7 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
     didParseDocument(objects, outcome == GmlReader::Outcome::Read);
     switch (outcome) {
         case GmlReader::Outcome::Read:
-            updateGeoObjects(objects.take());
-            break;
+            return objects.take();
         case GmlReader::Outcome::HtmlPage:
             platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
             break;
@@ -355,12 +408,13 @@ void KZJGeoObjectManager::parseData(std::string_view data) {
             logIncorrectFormat(data);
             break;
     }
+    return std::nullopt;
 }
 
 // ---- KZJAreaObjectManager --------------------------------------------------------------
 
-void KZJAreaObjectManager::parseData(std::string_view data) {
-    if (data.empty()) return;
+std::optional<GeoObjectList> KZJAreaObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return std::nullopt;
     GeoObjectList objects;
     auto context = createParsingContext();
     GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
@@ -377,19 +431,12 @@ void KZJAreaObjectManager::parseData(std::string_view data) {
         });
     if (outcome != GmlReader::Outcome::Read) {
         logIncorrectFormat(data);
-        return;
+        return std::nullopt;
     }
-    updateGeoObjects(objects);
-    fresh_ = std::move(objects);
-}
-
-void KZJAreaObjectManager::finalizeData() {
-    KZJGeoObjectManager::finalizeData();
-    // Only the objects of this load: after a failed load the kept objects are already
-    // finalized and may be drawing on the main thread, so their outlines stay untouched.
-    GeoObjectList objects = std::move(fresh_);
-    fresh_.clear();
+    // Only the objects of this read: the kept ones are finalized already and may be drawing
+    // on the main thread.
     for (std::size_t i = 0; i < objects.size(); ++i) finalizeAreaObject(*objects[i], i);
+    return objects;
 }
 
 void KZJAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "platform/foundation/Result.hpp"
@@ -52,13 +53,17 @@ private:
     std::size_t size_ = 0;
 };
 
-/// Loads, reads, keeps and declutters the features of one overlay. The load operation gives
-/// it the feature URL and runs `refreshData` on a load thread: the document is downloaded (or
-/// read from the app's "gml" resource named by the overlay), read feature by feature into a
-/// new list (point families sorted by `compareToObject`), swapped in under the manager's
-/// lock, decluttered, and announced with "geoDataManagerDidRefreshByOverlayNotification"
-/// (object: the overlay, sender: the manager). A failed download or a document that is not a
-/// whole, well-formed collection leaves the previous objects in place.
+/// Loads, reads, keeps and declutters the features of one overlay. A load is queued on the
+/// main thread with a `GeoLoadRequest` (`makeLoadRequest`, then `beginLoad`); the load thread
+/// runs `load` over that request alone: the document is downloaded (or read from the app's
+/// "gml" resource named by the overlay), read feature by feature into a new list (point
+/// families sorted by `compareToObject`) and decluttered, touching none of the kept objects.
+/// Back on the main thread `finishLoad` swaps the result in under the manager's lock and
+/// announces it with "geoDataManagerDidRefreshByOverlayNotification" (object: the overlay,
+/// sender: the manager), unless a newer load was queued meanwhile: then the result is stale
+/// and dropped. A failed download or a document that is not a whole, well-formed collection
+/// leaves the previous objects in place. One load of a manager runs at a time; a newer one
+/// asked for meanwhile waits as the pending load (`setPendingLoad`, `takePendingLoad`).
 ///
 /// A family's data type, name, date format and parser object come from its `GeoFamily`;
 /// family managers with behaviour of their own override the hooks. Make them with
@@ -97,21 +102,43 @@ public:
     /// The declutter result; null before the first declutter. Read it holding `mutex()`.
     const std::shared_ptr<GeoDecluttering>& decluttering() const { return decluttering_; }
     KZJLock& mutex() { return *mutex_; }
-    std::optional<std::string> syncUrl() const;
-    void setSyncUrl(std::optional<std::string> url);
+    /// The address of the last load queued (main thread).
+    const std::optional<std::string>& syncUrl() const { return syncUrl_; }
+    void setSyncUrl(std::optional<std::string> url) { syncUrl_ = std::move(url); }
     /// Ends a download under way and keeps later loads from starting one, so the owner can
     /// wait for its load threads without waiting on a slow server (any thread).
     void cancelLoads() { cancelled_->store(true); }
     bool isCancelled() const { return cancelled_->load(); }
-    bool isBusy() const { return isBusy_.load(std::memory_order_seq_cst); }
-    void setIsBusy(bool busy) { isBusy_.store(busy, std::memory_order_seq_cst); }
+    /// Whether a load is queued or running (main thread).
+    bool isBusy() const { return busy_; }
+
+    // Loads (main thread, but for `load`).
+    /// A request for a load of `url` over the overlay, the settings and the objects as they
+    /// are now.
+    GeoLoadRequest makeLoadRequest(std::optional<std::string> url) const;
+    /// Marks the manager busy with `request`, which becomes the newest load; the caller
+    /// queues `load` of the returned request. Only while the manager is not busy.
+    std::shared_ptr<const GeoLoadRequest> beginLoad(GeoLoadRequest request);
+    /// Whether the load queued or running, or the one waiting, loads the same as `request`.
+    bool isLoading(const GeoLoadRequest& request) const;
+    /// Keeps `request` to be queued once the running load is done; the running load's result
+    /// is stale from now on.
+    void setPendingLoad(GeoLoadRequest request);
+    std::optional<GeoLoadRequest> takePendingLoad();
+    /// Loads, reads and declutters what `request` asks for (load thread): reads only the
+    /// request and the family's hooks, which read the request's overlay and settings.
+    virtual GeoLoadResult load(const GeoLoadRequest& request);
+    /// Applies a load's result unless a newer load was queued since; the manager is no longer
+    /// busy. Returns whether it was applied.
+    bool finishLoad(GeoLoadResult result);
+    /// `load` and `finishLoad` of a request for the current `syncUrl`, on the calling thread.
+    void refreshData();
     /// The name of the element that opens the feature member being read (a copy: the view
     /// controller asks for a parser object on the main thread while a load reads).
     std::string currentElementName() const;
 
     // The overridable operations, with the base behaviour.
     virtual void reset();
-    virtual void refreshData();
     virtual std::optional<std::string> getLocalStoredData();
     /// The family's data type; 0 without a family.
     std::int32_t currentGeoType() const;
@@ -143,15 +170,18 @@ public:
     virtual void clearGeoObjects();
     virtual void updateGeoObjects(GeoObjectList objects);
     virtual bool isEmpty();
-    virtual void declutterGeoObjects();
+    /// Declutters the kept objects now, when the overlay is on and decluttered (main thread).
+    void declutterGeoObjects();
     /// The declutter result's objects of the levels up to `zoom`; none before the first
     /// declutter. Call it holding `mutex()`.
     virtual std::optional<GeoObjectList> getGeoObjectsForZLevel(unsigned zoom);
-    virtual void refreshGeoOverlay();
-    virtual void initData() {}
-    virtual std::optional<std::string> getData();
-    virtual void parseData(std::string_view data);
-    virtual void finalizeData() {}
+    /// The document at `url`; none after a failure (logged).
+    virtual std::optional<std::string> getData(const std::string& url);
+    /// The objects of a whole, well-formed document, ready to be handed to the main thread;
+    /// none for anything else (the kept objects then stay).
+    virtual std::optional<GeoObjectList> readObjects(std::string_view data);
+    /// Reads `data` and keeps its objects (tests and tools, on the calling thread).
+    void parseData(std::string_view data);
 
     /// The manager's name in log lines: its family's manager class.
     const char* managerName() const;
@@ -163,13 +193,18 @@ public:
     /// `createGeoObjectManager`).
     virtual platform::Result<void> checkConfiguration() const { return {}; }
 
-    /// Where the manager's loads read the engine's settings: its own engine's snapshots, set
-    /// by the data source that makes it before any load starts; the shared settings' for a
-    /// manager made without one.
+    /// Where the manager's load requests take the engine's settings: its own engine's
+    /// snapshots, set by the data source that makes it before any load starts; the shared
+    /// settings' for a manager made without one.
     using SettingsSource = std::function<std::shared_ptr<const KZJSettingsSnapshot>()>;
     void setSettingsSource(SettingsSource source) { settingsSource_ = std::move(source); }
-    /// The settings' latest snapshot (any thread).
+    /// The settings the reading hooks follow: the snapshot of the latest load begun, else the
+    /// source's latest.
     std::shared_ptr<const KZJSettingsSnapshot> settingsSnapshot() const;
+    /// The overlay the reading hooks follow: the copy of the latest load begun, else the
+    /// overlay itself. Written only on the main thread while no load runs, so a load thread
+    /// reads it unguarded.
+    const KZJOverlay& loadOverlay() const;
 
 protected:
     explicit KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay);
@@ -182,36 +217,39 @@ protected:
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
 
 private:
+    /// `objects` decluttered when the request's overlay is on and decluttered and the family
+    /// declutters; else none, and `objects` stay.
+    std::shared_ptr<GeoDecluttering> declutter(GeoObjectList& objects, const KZJOverlay& overlay) const;
     const GeoFamily* family_ = nullptr;
     mutable std::mutex currentElementMutex_;
     std::string currentElementName_;
     std::shared_ptr<KZJOverlay> overlay_;
     GeoObjectList objectsArray_;
     std::shared_ptr<GeoDecluttering> decluttering_;
-    mutable std::mutex syncUrlMutex_;
     std::optional<std::string> syncUrl_;
     std::unique_ptr<KZJLock> mutex_;
     std::shared_ptr<const platform::DateFormatter> dateFormatter_;
-    std::atomic<bool> isBusy_{false};
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     SettingsSource settingsSource_;
+    // The loads' bookkeeping, main thread only.
+    bool busy_ = false;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<const GeoLoadRequest> running_;
+    std::optional<GeoLoadRequest> pending_;
 };
 
 /// The base of the polygon families: every feature member's first child is read, whatever
-/// its name, and appended unsorted; after the swap every object gets its bounding box.
+/// its name, and appended unsorted; once the document is read every object gets its bounding
+/// box, before any other thread sees it.
 class KZJAreaObjectManager : public KZJGeoObjectManager {
 public:
-    void parseData(std::string_view data) override;
-    void finalizeData() override;
+    std::optional<GeoObjectList> readObjects(std::string_view data) override;
     /// Sets the object's bounding box from its vertices (separators included).
     virtual void finalizeAreaObject(GeoObject& object, std::size_t index);
 
 protected:
     friend class KZJGeoObjectManager;
     using KZJGeoObjectManager::KZJGeoObjectManager;
-
-private:
-    GeoObjectList fresh_;  // the objects of the load being finished; load thread only
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
 namespace engine {
@@ -10,18 +11,18 @@ namespace engine {
 class KZJDataProviderProtocol;
 class KZJGeoObjectManager;
 
-/// One load of a manager's overlay: asks the overlay's data provider for the feature URL at
-/// the zoom level the load was queued for, hands it to the manager and makes the manager
-/// load, read and declutter. The manager counts as busy from the operation's creation to its
-/// destruction, so at most one load per manager is queued or running. A refresh asked for
-/// meanwhile is dropped; when it was asked because the overlay's request parameters changed
-/// (the traffic screen moving the incidents' centre), the operation loads once more for them.
+/// One load of a manager's overlay, over the request the main thread took when it queued the
+/// load (the feature address, the overlay's copy, the settings): the manager loads, reads and
+/// declutters on the load thread, and the result goes to `deliver` (on the load thread; the
+/// owner hands it to the main thread). An operation cancelled before it ran delivers an empty
+/// result, so its manager is never left busy.
 class KZJLoadGeoObjectOperation : public platform::Operation {
 public:
     using ProviderForType = std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)>;
+    using Deliver = std::function<void(GeoLoadResult)>;
 
-    KZJLoadGeoObjectOperation(std::shared_ptr<KZJGeoObjectManager> manager, int zoom, ProviderForType providerForType);
-    ~KZJLoadGeoObjectOperation() override;
+    KZJLoadGeoObjectOperation(std::shared_ptr<KZJGeoObjectManager> manager,
+                              std::shared_ptr<const GeoLoadRequest> request, Deliver deliver);
 
     const std::shared_ptr<KZJGeoObjectManager>& geoObjMng() const { return manager_; }
 
@@ -29,13 +30,10 @@ protected:
     void main() override;
 
 private:
-    /// Loads for parameters that keep changing stop after this many passes.
-    static constexpr int kMaxPasses = 3;
-    void load();
-
     std::shared_ptr<KZJGeoObjectManager> manager_;
-    int zoom_;
-    ProviderForType providerForType_;
+    std::shared_ptr<const GeoLoadRequest> request_;
+    Deliver deliver_;
+    GeoLoadResult result_;
 };
 
 }  // namespace engine

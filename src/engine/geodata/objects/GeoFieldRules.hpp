@@ -72,22 +72,12 @@ std::size_t heapBytesOf(const T& value) {
         return 0;
 }
 
-/// The number type a member holds (an atomic one holds its value type).
-template <class T>
-struct Stored {
-    using Type = T;
-};
-template <class T>
-struct Stored<CopyableAtomic<T>> {
-    using Type = T;
-};
-
 template <class T>
 struct MemberOf;
 template <class C, class T>
 struct MemberOf<T C::*> {
     using Class = C;
-    using Type = typename Stored<T>::Type;
+    using Type = T;
 };
 
 }  // namespace geo_field_detail

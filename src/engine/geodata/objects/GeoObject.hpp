@@ -30,9 +30,9 @@ class GmlElement;
 /// latitude `geoY`, single precision) with a declutter level `Z`, and the operations that
 /// the managers, the decluttering, the drawers and the callout ask of every family.
 ///
-/// Objects are made and parsed on a load thread, then published under their manager's lock
-/// and read on the main thread; after publication only `Z` changes (by the decluttering,
-/// before the objects are handed out). The position is atomic.
+/// Objects are made and parsed on a load thread and handed to the main thread with the load's
+/// result, which publishes them; after that no load thread writes them (the decluttering sets
+/// `Z` before the hand-over), so their fields are plain values.
 class GeoObject : public std::enable_shared_from_this<GeoObject> {
 public:
     static constexpr float gDegToRad = 0.017453292f;
@@ -90,16 +90,16 @@ public:
     virtual bool isInRect(const platform::ui::Rect& rect, const platform::map::MapView* mapView) const;
     virtual bool isVisible() const { return true; }
 
-    float geoX() const { return geoX_.load(); }
-    void setGeoX(float v) { geoX_.store(v); }
-    float geoY() const { return geoY_.load(); }
-    void setGeoY(float v) { geoY_.store(v); }
+    float geoX() const { return geoX_; }
+    void setGeoX(float v) { geoX_ = v; }
+    float geoY() const { return geoY_; }
+    void setGeoY(float v) { geoY_ = v; }
     std::uint32_t Z() const { return Z_; }
     void setZ(std::uint32_t v) { Z_ = v; }
 
 private:
-    CopyableAtomic<float> geoX_{0};
-    CopyableAtomic<float> geoY_{0};
+    float geoX_ = 0;
+    float geoY_ = 0;
     std::uint32_t Z_ = 0;
 };
 

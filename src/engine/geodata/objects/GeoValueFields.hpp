@@ -2,15 +2,10 @@
 
 #include <utility>
 
-#include "platform/foundation/CopyableValues.hpp"
-
 namespace engine {
 
 // Feature objects are plain values: a copy is the compiler's member-wise copy. The few
 // members that must not be copied that way say so by their type.
-
-/// A number read on the main thread while a load thread may still write it.
-using platform::CopyableAtomic;
 
 /// A member that a copy does not take: the copy starts from the member's first value (a
 /// kind derived from a text only when the text is set, views made for one object).

@@ -13,6 +13,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/foundation/RunLoop.hpp"
 
 namespace engine {
 
@@ -50,16 +51,20 @@ KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : en
     auto& center = platform::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(gUpdateGeoDataSourceNotification, nullptr,
                                             [this](const platform::Notification&) { updateDataSource(); }));
+    // The tile service announces new versions on its loading thread.
+    observers_.push_back(platform::observeNotification(center, gDataProviderWasUpdated, nullptr,
+                                                       [this] { onMainThread([this] { dataProviderWasUpdated(); }); }));
     observers_.push_back(
-        platform::observeNotification(center, gDataProviderWasUpdated, nullptr, [this] { dataProviderWasUpdated(); }));
-    observers_.push_back(center.addObserver(gMapViewNotificationNameWasRefreshed, nullptr,
-                                            [this](const platform::Notification&) { mapViewWasRefreshed(); }));
-    observers_.push_back(platform::observeNotification(
-        center, gGeoObjectForceRefresh, nullptr,
-        [this](const std::shared_ptr<KZJOverlay>& overlay) { forceDataRefresh(overlay); }));
+        center.addObserver(gMapViewNotificationNameWasRefreshed, nullptr,
+                           [this](const platform::Notification&) { onMainThread([this] { mapViewWasRefreshed(); }); }));
+    observers_.push_back(platform::observeNotification(center, gGeoObjectForceRefresh, nullptr,
+                                                       [this](const std::shared_ptr<KZJOverlay>& overlay) {
+                                                           onMainThread([this, overlay] { forceDataRefresh(overlay); });
+                                                       }));
 }
 
 KZJGeoOverlaysDataSource::~KZJGeoOverlaysDataSource() {
+    lifetime_.reset();
     observers_.clear();
     // A load waiting on a slow feature server would hold the engine's teardown (and the
     // app's quit) for its whole time-out; its download ends instead.
@@ -69,6 +74,16 @@ KZJGeoOverlaysDataSource::~KZJGeoOverlaysDataSource() {
     }
     geoOperations_.cancelAllOperations();
     geoOperations_.waitUntilAllOperationsAreFinished();
+}
+
+void KZJGeoOverlaysDataSource::onMainThread(std::function<void()> task) {
+    if (platform::isMainThread()) {
+        task();
+        return;
+    }
+    platform::dispatchMain([alive = std::weak_ptr<char>(lifetime_), task = std::move(task)] {
+        if (alive.lock()) task();
+    });
 }
 
 void KZJGeoOverlaysDataSource::setMapSettings(std::weak_ptr<KZJMapSettingsProtocol> map) {
@@ -147,14 +162,61 @@ std::optional<GeoObjectList> KZJGeoOverlaysDataSource::objectsForOverlay(const s
 
 void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
     if (!overlay) return;
+    if (!platform::isMainThread()) {
+        onMainThread([this, overlay] { refreshGeoObjectsForOverlay(overlay); });
+        return;
+    }
     const bool offline = environment_.isOfflineMode && environment_.isOfflineMode();
     const bool enabled = environment_.isConnectionEnabled && environment_.isConnectionEnabled();
     if (!enabled && !offline) return;
     if (offline && !supportsOfflineModeForDataType(overlay->getDataType())) return;
     auto manager = objectManagerForOverlay(overlay);
-    if (!manager || manager->isBusy()) return;
-    geoOperations_.addOperation(
-        std::make_shared<KZJLoadGeoObjectOperation>(manager, mapZoomLevel(), environment_.providerForType));
+    if (!manager) return;
+    // An overlay switched off while its load runs needs no newer one.
+    if (manager->isBusy() && !overlay->isActive()) return;
+    auto address = loadAddress(*overlay);
+    // A provider that is not ready has no data at the moment: nothing to load.
+    if (!address) return;
+    auto request = manager->makeLoadRequest(std::move(address));
+    if (!manager->isBusy()) {
+        queueLoad(manager, std::move(request));
+    } else if (!manager->isLoading(request)) {
+        // The running load's result is stale now; this one follows it.
+        manager->setPendingLoad(std::move(request));
+    }
+}
+
+std::optional<std::string> KZJGeoOverlaysDataSource::loadAddress(KZJOverlay& overlay) {
+    const auto config = overlay.dataProviderConfig();
+    auto provider =
+        config && environment_.providerForType ? environment_.providerForType(config->dataProviderType()) : nullptr;
+    if (!provider || !provider->isReady()) return std::nullopt;
+    return provider->urlForOverlay(overlay, mapZoomLevel());
+}
+
+void KZJGeoOverlaysDataSource::queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request) {
+    auto running = manager->beginLoad(std::move(request));
+    auto deliver = [this, alive = std::weak_ptr<char>(lifetime_), manager](GeoLoadResult result) {
+        platform::dispatchMain([this, alive, manager, result = std::move(result)]() mutable {
+            manager->finishLoad(std::move(result));
+            if (!alive.lock()) return;
+            if (auto next = manager->takePendingLoad()) queueLoad(manager, std::move(*next));
+        });
+    };
+    geoOperations_.addOperation(std::make_shared<KZJLoadGeoObjectOperation>(manager, running, std::move(deliver)));
+}
+
+bool KZJGeoOverlaysDataSource::isAnyLoadBusy() {
+    std::lock_guard lock(managersMutex_);
+    return std::any_of(geoObjectManagers_.begin(), geoObjectManagers_.end(),
+                       [](const auto& entry) { return entry.second->isBusy(); });
+}
+
+void KZJGeoOverlaysDataSource::waitUntilAllLoadsAreFinished() {
+    geoOperations_.waitUntilAllOperationsAreFinished();
+    if (!platform::isMainThread()) return;
+    // A bound for a machine under heavy load; the wait ends as soon as the results are in.
+    platform::RunLoop::main().runUntil([this] { return !isAnyLoadBusy(); }, platform::seconds(300));
 }
 
 bool KZJGeoOverlaysDataSource::supportsOfflineModeForDataType(std::int32_t type) {

@@ -28,9 +28,16 @@ class KZJOverlay;
 /// running per manager), decides what to load again when the tile service publishes new
 /// versions or the map was refreshed, and answers the objects of an overlay for a zoom level.
 ///
+/// Loads are queued on the main thread, which takes everything a load reads there: the
+/// feature address (the provider builds it from the overlay's configuration, selection,
+/// parameters and the map's region, and stamps the version on the overlay), a copy of the
+/// overlay and the settings snapshot (`GeoLoadRequest`). A load's result comes back to the
+/// main loop, where its manager applies it, or drops it when a newer load of another address
+/// or other parameters was asked for meanwhile; that one is queued next. Notifications posted
+/// on other threads (the provider's new versions) are handled on the main thread.
+///
 /// `addOverlay`, `removeOverlay`, `dataProviderWasUpdated` and `mapViewWasRefreshed` hold the
-/// data source's lock; the managers' table has a lock of its own, as it is reached from the
-/// main thread and from load threads alike.
+/// data source's lock; the managers' table has a lock of its own.
 class KZJGeoOverlaysDataSource {
 public:
     /// What the data source reads of the engine: an engine context's (`forContext`, which
@@ -79,11 +86,22 @@ public:
     void mapViewWasRefreshed();
     void forceDataRefresh(const std::shared_ptr<KZJOverlay>& overlay);
 
-    /// Waits for the queued loads (tests and shutdown).
-    void waitUntilAllLoadsAreFinished() { geoOperations_.waitUntilAllOperationsAreFinished(); }
+    /// Waits for the queued loads; on the main thread also until their results are applied
+    /// and the loads they made way for are done (tests).
+    void waitUntilAllLoadsAreFinished();
 
 private:
+    /// The address a load of `overlay` asks for now; none when its provider is not ready.
+    std::optional<std::string> loadAddress(KZJOverlay& overlay);
+    void queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request);
+    /// Runs `task` now on the main thread, else posts it there (dropped once the data source
+    /// is gone).
+    void onMainThread(std::function<void()> task);
+    bool isAnyLoadBusy();
+
     Environment environment_;
+    /// Expires with the data source: tasks posted to the main loop check it there.
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
     mutable std::recursive_mutex mutex_;  // the data source's own lock
     std::vector<std::shared_ptr<KZJOverlay>> activeOverlays_;
     std::mutex managersMutex_;

@@ -88,9 +88,8 @@ TEST_F(WeatherScreenTest, ADragOnTheHourlySelectorPostsItsHourAndShowsIt) {
     auto screen = show();
     auto& panel = *screen->conditionView();
     std::vector<int> posted;
-    auto token = app::notifications::observe(
-        app::notifications::kHourlyForecastSelected,
-        [&](const platform::Notification& notice) { posted.push_back(notice.userInfo["index"].get<int>()); });
+    auto token = app::notifications::observe(app::notifications::kHourlyForecastSelected,
+                                             [&](int index) { posted.push_back(index); });
     const auto& selector = *panel.hourView();
     auto at = [&](double x) { return selector.convertPointTo({x, 30}, window_.get()); };
 

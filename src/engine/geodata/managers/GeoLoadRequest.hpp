@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/geodata/objects/GeoObject.hpp"
+
+namespace engine {
+
+class GeoDecluttering;
+class KZJOverlay;
+struct KZJSettingsSnapshot;
+
+/// What one load of a manager reads, taken on the main thread when the load is queued: the
+/// feature address (built there from the overlay's configuration, selection, parameters and
+/// version and from the map's region), a copy of the overlay as it then was, and the engine's
+/// settings snapshot. The load thread reads nothing else the main thread may change.
+struct GeoLoadRequest {
+    /// The manager's count of loads queued; a result of an older one is stale.
+    std::uint64_t generation = 0;
+    std::optional<std::string> url;
+    std::shared_ptr<const KZJOverlay> overlay;
+    std::shared_ptr<const KZJSettingsSnapshot> settings;
+    /// Whether the manager held objects when the load was queued (a shipped file is read once).
+    bool hadObjects = false;
+
+    /// Whether `other` would load the same thing (same address, same request parameters).
+    bool loadsSameAs(const GeoLoadRequest& other) const;
+};
+
+/// What a load thread hands back to the main thread, which applies it to its manager.
+struct GeoLoadResult {
+    std::uint64_t generation = 0;
+    /// Whether the load ran to the point of announcing the overlay's objects again.
+    bool announce = false;
+    /// The objects of a whole, well-formed document (none after a failed load: the kept
+    /// objects stay), unless they were decluttered into `decluttering`.
+    std::optional<GeoObjectList> objects;
+    std::shared_ptr<GeoDecluttering> decluttering;
+};
+
+}  // namespace engine
