@@ -240,7 +240,7 @@ inline int readPlainTuple(const char* s, GmlVertex& vertex) {
     const bool negative0 = s[0] == '-', negative1 = s[comma + 1] == '-';
     const int whole0 = point0 - negative0, decimals0 = comma - point0 - (point0 != comma);
     const int whole1 = point1 - comma - 1 - negative1, decimals1 = blank - point1 - (point1 != blank);
-    if (!(plainDigitCounts(whole0, decimals0) & plainDigitCounts(whole1, decimals1))) return 0;
+    if (!(plainDigitCounts(whole0, decimals0) && plainDigitCounts(whole1, decimals1))) return 0;
     const __m128i digits0 = valueDigits(s + point0, whole0, s + comma, decimals0);
     const __m128i digits1 = valueDigits(s + point1, whole1, s + blank, decimals1);
     // Every byte left is a digit: a second point, a sign inside or any other byte is not.
