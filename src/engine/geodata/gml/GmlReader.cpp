@@ -278,7 +278,7 @@ bool GmlReader::parseReadingLists(platform::xml::XmlTree& tree, std::string_view
 void GmlReader::readListsAhead(const platform::xml::XmlTree& tree, std::size_t documentBytes) {
     listsAhead_.clear();
     nextListAhead_ = 0;
-    if (documentBytes < kParallelListsDocumentBytes) return;
+    if (documentBytes < parallelListsDocumentBytes_) return;
     const pugi::xml_node root = tree.root();
     std::size_t inBytes = 0;
     std::vector<std::size_t> unread;
@@ -341,7 +341,7 @@ bool GmlReader::takeListReadAhead(pugi::xml_node node, GmlElement& element) {
 GmlReader::Outcome GmlReader::read(std::string_view bytes, const IsCollection& isCollection,
                                    const MemberHandler& onMember) {
     platform::xml::XmlTree tree(platform::xml::XmlTree::Limits{kMaxTreeBytesPerDocumentByte, kTreeBytesAllowance});
-    const bool parsed = bytes.size() >= kParallelListsDocumentBytes
+    const bool parsed = bytes.size() >= parallelListsDocumentBytes_
                             ? parseReadingLists(tree, bytes)
                             : tree.parse(bytes) == platform::xml::XmlTree::Fault::None;
     // A broken or unusual document is read by the streaming reader, which hands over the

@@ -66,8 +66,11 @@ public:
     using IsCollection = std::function<bool(std::string_view rootName)>;
     using MemberHandler = std::function<void(const GmlElement& featureMember)>;
 
-    /// `operation` names the reading operation in the log lines.
-    explicit GmlReader(std::string operation) : operation_(std::move(operation)) {}
+    /// `operation` names the reading operation in the log lines. `parallelListsDocumentBytes`
+    /// is where the threads take over (`kParallelListsDocumentBytes`; the fuzz target sets
+    /// it lower, so its small inputs reach their code).
+    explicit GmlReader(std::string operation, std::size_t parallelListsDocumentBytes = kParallelListsDocumentBytes)
+        : operation_(std::move(operation)), parallelListsDocumentBytes_(parallelListsDocumentBytes) {}
 
     Outcome read(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
     Outcome readStreamed(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
@@ -97,6 +100,7 @@ private:
     bool takeListReadAhead(pugi::xml_node node, GmlElement& element);
 
     std::string operation_;
+    std::size_t parallelListsDocumentBytes_;
     /// Elements of the member being read; reused from one member to the next (a deque keeps
     /// their addresses while it grows).
     std::deque<GmlElement> pool_;
