@@ -9,6 +9,7 @@
 #include <expat.h>
 
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
@@ -106,6 +107,25 @@ void BM_GmlPolygonsToGeoObjects(benchmark::State& state) {
 }
 // Its lists are read on several threads: the CPU time is the whole process's.
 BENCHMARK(BM_GmlPolygonsToGeoObjects)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The coordinate values alone: one polygon of the document above, its 4k values read from
+// the text of its list (the document is below the size read on several threads).
+void BM_GmlCoordinateValues(benchmark::State& state) {
+    static const std::string bytes = polygonDocument(1, 2000);
+    GmlReader reader("bench");
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        reader.read(
+            bytes, [](std::string_view) { return true; },
+            [&](const GmlElement& member) {
+                for (const GmlElement* e = &member; e; e = e->firstChild())
+                    if (const std::vector<GmlVertex>* list = e->vertices()) vertices += list->size();
+            });
+    }
+    if (vertices != static_cast<std::size_t>(state.iterations()) * 2000) state.SkipWithError("wrong vertex count");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 4000));
+}
+BENCHMARK(BM_GmlCoordinateValues);
 
 void XMLCALL startElement(void* data, const XML_Char*, const XML_Char**) {
     ++*static_cast<std::size_t*>(data);

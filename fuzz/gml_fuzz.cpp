@@ -1,12 +1,16 @@
 // GML feature documents through the point and area readers of the object managers, every
-// object's text and its decluttering, and the style documents' reader.
+// object's text and its decluttering, and the style documents' reader; the coordinate lists
+// read from a document's bytes beside the tree's parse against those read on one thread.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "QuietLog.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
@@ -48,10 +52,40 @@ std::size_t readAndDeclutter(engine::KZJGeoObjectManager& manager, std::string_v
     return total;
 }
 
+// Every vertex of every list the members hold, to the bit, and the outcome: read as a large
+// document is read (its lists from its bytes beside the tree's parse, then from the tree) when
+// `beside`, else on one thread.
+std::uint64_t listsDigest(std::string_view bytes, bool beside) {
+    engine::GmlReader reader("fuzz", beside ? 0 : engine::GmlReader::kParallelListsDocumentBytes);
+    std::uint64_t digest = 1469598103934665603u;
+    const auto fold = [&](std::uint64_t value) { digest = (digest ^ value) * 1099511628211u; };
+    const auto outcome = reader.read(
+        bytes, [](std::string_view) { return true; },
+        [&](const engine::GmlElement& member) {
+            std::vector<const engine::GmlElement*> pending{&member};
+            while (!pending.empty()) {
+                const engine::GmlElement* element = pending.back();
+                pending.pop_back();
+                if (const auto* vertices = element->vertices()) {
+                    fold(vertices->size());
+                    for (const engine::GmlVertex& vertex : *vertices)
+                        fold(std::uint64_t{std::bit_cast<std::uint32_t>(vertex.latitude)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.longitude));
+                }
+                for (const engine::GmlElement* child = element->firstChild(); child; child = child->nextSibling())
+                    pending.push_back(child);
+            }
+        });
+    fold(static_cast<std::uint64_t>(outcome));
+    return digest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The lists read from the bytes are the lists the tree gives.
+    if (listsDigest(bytes, true) != listsDigest(bytes, false)) __builtin_trap();
     std::size_t total = 0;
     for (const auto& family : engine::geoFamilies()) {
         auto overlay = std::make_shared<engine::KZJOverlay>();

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -110,9 +112,15 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes) {
     }
     if (!checker.joinable() && !plainUtf8(bytes)) return notUtf8();
     pugi::xml_parse_result result;
-    {
-        TreeBudget budget(bytes.size() * (limits_.bytesPerDocumentByte + 1) + limits_.allowanceBytes);
-        result = document_.load_buffer(bytes.data(), bytes.size(), kOptions, pugi::encoding_utf8);
+    try {
+        buffer_ = std::make_unique_for_overwrite<char[]>(bytes.size());
+        if (!bytes.empty()) std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+        // The copy is the document's size, the tree's own memory is what the bound counts.
+        TreeBudget budget(bytes.size() * limits_.bytesPerDocumentByte + limits_.allowanceBytes);
+        result = document_.load_buffer_inplace(buffer_.get(), bytes.size(), kOptions, pugi::encoding_utf8);
+    } catch (const std::bad_alloc&) {
+        result.status = pugi::status_out_of_memory;
+        result.offset = 0;
     }
     if (checker.joinable()) {
         checker.join();

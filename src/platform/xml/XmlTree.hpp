@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,11 @@ public:
 
     /// The root element of a document read without fault, else perhaps an empty node.
     pugi::xml_node root() const { return root_; }
+    /// Where a name or text of the tree (`name()`, `value()`) begins in the document's bytes:
+    /// the tree is parsed in place, in a copy of them, so each begins where it was written.
+    std::size_t offsetInDocument(const char* nameOrText) const {
+        return static_cast<std::size_t>(nameOrText - buffer_.get());
+    }
     Fault fault() const { return fault_; }
     /// What went wrong and where, for logs; empty without a fault.
     std::string faultDescription() const;
@@ -65,6 +71,8 @@ private:
     Fault checkTopLevel();
 
     Limits limits_;
+    /// The copy of the document the tree is parsed in; it outlives the tree's nodes.
+    std::unique_ptr<char[]> buffer_;
     pugi::xml_document document_;
     pugi::xml_node root_;
     Fault fault_ = Fault::None;

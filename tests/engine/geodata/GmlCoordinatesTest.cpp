@@ -193,8 +193,33 @@ TEST(GmlCoordinatesTest, ListsReadAsTheyArriveMatchTheirWholeText) {
 TEST(GmlCoordinatesTest, LongListsWithOddPlacesMatchTheirWholeText) {
     // Long runs of plain tuples are read in blocks; whatever is odd in them, wherever it falls
     // in a block, reads as the whole text does.
-    const std::string odd[] = {",,",  "  ", ",7,8 ", "1e5,",   "\n",     "123456789012345678.5,", "+2,", "x,",
-                               ",5 ", "-,", "9 ",    "1.5.5,", "  1,2 ", "0.123456789,"};
+    const std::string odd[] = {",,",
+                               "  ",
+                               ",7,8 ",
+                               "1e5,",
+                               "\n",
+                               "123456789012345678.5,",
+                               "+2,",
+                               "x,",
+                               ",5 ",
+                               "-,",
+                               "9 ",
+                               "1.5.5,",
+                               "  1,2 ",
+                               "0.123456789,",
+                               "-0,-0.0 ",
+                               "inf,-nan ",
+                               "1.,.5 ",
+                               "-.5,-. ",
+                               "00000000.00000001,",
+                               "12345678.1234567,",
+                               "12345678.12345678,",
+                               "123456789.5,",
+                               "1-2,",
+                               "--1,",
+                               "1.5e,",
+                               "16777217,16777217.0 ",
+                               "\t3,"};
     std::string plain;
     for (int i = 0; i < 400; ++i)
         plain += std::to_string(-100 + i % 57) + "." + std::to_string(100000 + i * 7919 % 900000) + "," +
@@ -283,6 +308,51 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> bitsOfVertices(const std::v
     std::vector<std::pair<std::uint32_t, std::uint32_t>> bits;
     for (const auto& [latitude, longitude] : list) bits.emplace_back(bitsOf(latitude), bitsOf(longitude));
     return bits;
+}
+
+TEST(GmlCoordinatesTest, TuplesNearHalfwayBetweenFloatsReadAsTheGeneralReaderReadsThem) {
+    // Plain tuples whose values lie on or next to a point halfway between two floats, as
+    // the tuples of a long list (read whole, both values at once), to the bit.
+    std::mt19937_64 random(5);
+    std::vector<std::string> values;
+    for (int i = 0; i < 3000; ++i) {
+        const float below = std::ldexp(static_cast<float>(random() % (1u << 24)) / float(1u << 24) + 0.5f,
+                                       static_cast<int>(random() % 40) - 20);
+        const double halfway = (double(below) + double(std::nextafter(below, 1e30f))) / 2;
+        char text[64];
+        const int digits = 9 + static_cast<int>(random() % 7);
+        std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - int(std::floor(std::log10(halfway)))),
+                      halfway);
+        std::string value = text;
+        if (random() % 3 == 0) value.back() = static_cast<char>(value.back() == '9' ? '8' : value.back() + 1);
+        values.push_back(random() % 2 ? "-" + value : value);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) text += values[i] + (i % 2 ? " " : ",");
+    const auto expected = verticesOfText(text);
+    const auto read = readVertices(text, R"(cs=",")");
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(bitsOf(read[i].first), bitsOf(expected[i].first)) << values[2 * i + 1];
+        EXPECT_EQ(bitsOf(read[i].second), bitsOf(expected[i].second)) << values[2 * i];
+    }
+}
+
+TEST(GmlCoordinatesTest, BenchmarkPolygonListsReadAsTheGeneralReaderReadsThem) {
+    // The lists the polygon benchmark reads (its writer's layout: six decimals, a ring
+    // around a point), a few polygons of them.
+    for (int p : {0, 7, 39, 40, 479}) {
+        std::string text;
+        for (int v = 0; v < 2000; ++v) {
+            const double angle = 6.283185307 * v / 2000;
+            text += std::to_string(-100 + p % 40 + std::cos(angle)) + "," +
+                    std::to_string(30 + p / 40 + std::sin(angle)) + " ";
+        }
+        const auto expected = verticesOfText(text);
+        const auto read = readVertices(text, R"(cs="," ts=" ")");
+        ASSERT_EQ(read.size(), 2000u);
+        EXPECT_EQ(bitsOfVertices(read), bitsOfVertices(expected)) << "polygon " << p;
+    }
 }
 
 // Every list the demo serves and the tests and fuzzing seed with reads, to the bit, as the

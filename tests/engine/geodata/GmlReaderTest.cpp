@@ -89,8 +89,20 @@ TEST(GmlReaderTest, LargeDocumentsReadAsTheStreamingReaderReadsThem) {
         R"(<gml:coordinates cs=","><!-- a note -->1,2 3,4</gml:coordinates>)",
         R"(<gml:coordinates cs=","/>)",
         R"(<gml:coordinates>1,2 3,4</gml:coordinates>)",
+        // Lists the tree keeps otherwise than they are written, and places that only look
+        // like lists.
+        R"(<!-- <gml:coordinates cs=",">5,6 7,8</gml:coordinates> -->)",
+        R"(<gml:coordinates cs=',' ts = " " >1,2 3,4</gml:coordinates >)",
+        R"(<gml:coordinates cs="," ts="&#32;">1,2 3,4</gml:coordinates>)",
+        "<gml:coordinates cs=\",\"\r\n>1,2\r\n3,4 5,6\r</gml:coordinates>",
+        "<gml:coordinates cs=\",\" ts=\"\t\">1,2 3,4</gml:coordinates>",
+        R"(<gml:coordinatesX cs=",">1,2</gml:coordinatesX>)",
+        R"(<gml:coordinates cs=","><![CDATA[1,2 3,4]]></gml:coordinates>)",
+        R"(<gml:coordinates cs=",">1,2 3,4<x/>5,6</gml:coordinates>)",
+        R"(<gml:coordinates cs="," ts=" ">1,2 &lt;3,4</gml:coordinates>)",
     };
-    std::string document = "<gml:collection><other>skipped 1,2</other>";
+    std::string document =
+        "<gml:collection><other>skipped 1,2 <gml:coordinates cs=\",\">9,9 8,8</gml:coordinates></other>";
     for (int member = 0; document.size() < GmlReader::kParallelListsDocumentBytes + (1u << 20); ++member) {
         document += "<gml:featureMember><AREA><NAME>area " + std::to_string(member) + "</NAME><gml:polygonProperty>";
         // Most lists are long runs of plain tuples, the odd ones among them.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -400,6 +401,78 @@ TEST_F(GeoManagerTest, BlockedSortedInsertionMatchesOneList) {
     ASSERT_EQ(blocks.size(), list.size());
     EXPECT_TRUE(blocks.take() == list);
     EXPECT_EQ(blocks.size(), 0u);
+}
+
+// Storm cells and earthquakes order by a key and are sorted once; whatever arrives among them
+// (another class, a time that is not a number) puts the list back to one insertion at a time.
+// Either way the order is the one the halving gives over one list.
+TEST_F(GeoManagerTest, KeyOrderedObjectsSortedOnceMatchOneList) {
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int count;
+        int severities;  // few severities and times: ties are common
+        int times;
+        int oddEvery;  // every so many objects one that cannot be sorted with the cells (0: none)
+    };
+    const Case cases[] = {
+        {"cells only", 3000, 3, 5, 0},
+        {"cells, all tied", 700, 1, 1, 0},
+        {"cells with an earthquake now and then", 1200, 4, 3, 97},
+        {"cells with a time that is not a number now and then", 1200, 4, 3, 211},
+        {"one cell", 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        GeoObjectList list;
+        SortedGeoObjectBlocks blocks;
+        std::uint32_t state = 777;
+        for (int i = 0; i < c.count; ++i) {
+            state = state * 1664525u + 1013904223u;
+            std::shared_ptr<GeoObject> object;
+            const bool odd = c.oddEvery > 0 && i % c.oddEvery == c.oddEvery - 1;
+            if (odd && std::string_view(c.name).find("earthquake") != std::string_view::npos) {
+                auto quake = std::make_shared<GeoEarthquakeObject>();
+                quake->setValidDate(static_cast<double>(state >> 28));
+                object = quake;
+            } else {
+                auto cell = std::make_shared<GeoStormCellObject>();
+                cell->setSeverity(static_cast<int>(state >> 24) % c.severities * 4);
+                cell->setValidTime(odd ? nan : static_cast<double>(static_cast<int>(state >> 12) % c.times));
+                object = cell;
+            }
+            manager->insertGeoObject(object, list, 0, static_cast<std::ptrdiff_t>(list.size()) - 1);
+            manager->insertGeoObject(object, blocks, 0, static_cast<std::ptrdiff_t>(blocks.size()) - 1);
+        }
+        ASSERT_EQ(blocks.size(), list.size()) << c.name;
+        EXPECT_TRUE(blocks.take() == list) << c.name;
+    }
+}
+
+TEST_F(GeoManagerTest, StormCellDocumentKeepsTheOrderOfOneByOneInsertion) {
+    // Tied severities and times in a document: the manager's objects are in the order that
+    // inserting them one by one, in document order, gives.
+    std::string xml = "<gml:collection>";
+    for (int i = 0; i < 1500; ++i)
+        xml +=
+            "<gml:featureMember><STORM_CELL><LATITUDE>30.5</LATITUDE><LONGITUDE>95.5W</LONGITUDE>"
+            "<VALID_TIME>2014-05-20 19:" +
+            std::to_string(10 + i % 3) + ":00+00</VALID_TIME><SEVERITY>" + std::to_string((i * 7 % 3) * 4) +
+            "</SEVERITY><STORM_ID>S" + std::to_string(i) + "</STORM_ID></STORM_CELL></gml:featureMember>";
+    xml += "</gml:collection>";
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
+    manager->parseData(xml);
+    const GeoObjectList read = manager->geoObjects();
+    ASSERT_EQ(read.size(), 1500u);
+    GeoObjectList inDocumentOrder(read.size());
+    for (const auto& object : read) {
+        const auto& cell = static_cast<const GeoStormCellObject&>(*object);
+        inDocumentOrder[std::stoul(cell.stormId().substr(1))] = object;
+    }
+    GeoObjectList oneByOne;
+    for (const auto& object : inDocumentOrder)
+        manager->insertGeoObject(object, oneByOne, 0, static_cast<std::ptrdiff_t>(oneByOne.size()) - 1);
+    EXPECT_TRUE(read == oneByOne);
 }
 
 class GeoManagerLoadTest : public testing_support::MainLoopTest {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
@@ -26,6 +27,8 @@ public:
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     int compareToObject(const GeoObject& other) const override;
+    /// A time that is not a number has no place in the order.
+    bool ordersByKey() const override { return std::isfinite(validDate_); }
 
     const std::string& region() const { return region_; }
     float magnitude() const { return magnitude_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
@@ -25,6 +26,8 @@ public:
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     int compareToObject(const GeoObject& other) const override;
+    /// A time that is not a number has no place in the order.
+    bool ordersByKey() const override { return std::isfinite(validTime_); }
 
     double validTime() const { return validTime_; }
     void setValidTime(double v) { validTime_ = v; }

@@ -164,78 +164,108 @@ const char* readShortValue(const char* p, const char* end, bool& read, float& nu
 }
 #endif
 
-// The plain decimal [p, p + length) whose end is known (a separator found ahead): a sign
-// only first, at most eight digits either side of one point, some digits. Answers false for
-// anything else, which the caller reads otherwise. At least sixteen bytes can be read at `p`.
-inline bool readKnownDecimal(const char* p, std::ptrdiff_t length, const char* end, float& out) {
-    const bool negative = *p == '-';
-    p += negative;
-    length -= negative;
-    const std::uint64_t wholeWord = loadWord(p, end);
-    const int whole = leadingDigits(wholeWord);
-    int decimals = 0;
-    std::uint64_t fraction = 0;
-    if (whole != length) {
-        decimals = static_cast<int>(length) - whole - 1;
-        if (p[whole] != '.' || decimals > 8) return false;
-        if (decimals > 0) {
-            const std::uint64_t fractionWord = loadWord(p + whole + 1, end);
-            if (leadingDigits(fractionWord) < decimals) return false;
-            fraction = digitsValue(fractionWord, decimals);
-        }
-    }
-    if (whole + decimals == 0 || length > 17) return false;
-    const std::uint64_t mantissa =
-        (whole ? digitsValue(wholeWord, whole) : 0) * kIntegerPowersOfTen[decimals] + fraction;
-    return decimalToFloat(mantissa, whole + decimals, decimals, negative, out);
-}
-
 #if defined(__SSE2__)
-// The plain decimal that ends at the separator `valueEnd`, when at most sixteen bytes long
-// (the sixteen bytes before `valueEnd` can be read): false for any other form. The bytes are
-// loaded so that the value ends with them; the whole digits move up one place over the
-// point, which lines every digit up with its power of ten, and all of them are converted at
-// once.
-inline bool readAlignedDecimal(const char* valueStart, const char* valueEnd, float& out) {
-    const std::ptrdiff_t length = valueEnd - valueStart;
-    if (length > 16 || length < 1) return false;
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(valueEnd - 16));
-    const auto mask = [](__m128i matches) { return static_cast<unsigned>(_mm_movemask_epi8(matches)); };
-    const unsigned field = (0xFFFFu << (16 - length)) & 0xFFFFu;
-    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    const unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)) & field;
-    const unsigned point = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))) & field;
-    const bool negative = *valueStart == '-';
-    const unsigned sign = negative ? 1u << (16 - length) : 0u;
-    // A sign only first, a point at most once, digits everywhere else, and some digits.
-    if (digits == 0 || (field & ~digits) != (point | sign) || (point & (point - 1)) != 0) return false;
-    const int decimals = point ? 15 - std::countr_zero(point) : 0;
-    const int count = std::popcount(digits);
-    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    // Up to the point (or nowhere without one) each byte takes its lower neighbour's digit.
-    const __m128i moves = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(point ? 16 - decimals : 0)));
-    __m128i lined = _mm_or_si128(_mm_and_si128(moves, _mm_slli_si128(values, 1)), _mm_andnot_si128(moves, values));
-    lined = _mm_and_si128(lined, _mm_cmpgt_epi8(places, _mm_set1_epi8(static_cast<char>(15 - count))));
-    // Pairs, fours and eights of digits, each in text order (the lower byte the higher digit).
-    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(lined, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                                        _mm_srli_epi16(lined, 8));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i eights =
-        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
-    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return decimalToFloat(std::uint64_t{high} * 100000000 + low, count, decimals, negative, out);
+// A tuple "x,y " of plain decimals is read from the 32 bytes at its start, both values at
+// once: its separators and points are found in one comparison of the window, each value's
+// digits before and after its point are loaded as the eight-byte words that end where they
+// end (so the last digit is the word's highest byte) and all four words are converted
+// together. Up to fifteen digits make an exact integer m, and m * 10^-k rounds to the float
+// from_chars answers unless it lies near a point halfway between two floats (see
+// `decimalToFloat`).
+constexpr std::ptrdiff_t kTupleWindow = 32;
+// The words ending at a value's point may start up to eight bytes before the tuple.
+constexpr std::ptrdiff_t kTupleReadBehind = 8;
+
+// Keeps a word's highest `count` bytes.
+constexpr std::uint64_t highBytes(int count) {
+    return count == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - count));
+}
+constexpr std::uint64_t kHighBytes[] = {highBytes(0), highBytes(1), highBytes(2), highBytes(3), highBytes(4),
+                                        highBytes(5), highBytes(6), highBytes(7), highBytes(8)};
+
+// At most eight digits either side of the point, some digits, at most fifteen in all.
+inline bool plainDigitCounts(int whole, int decimals) {
+    return (static_cast<unsigned>(whole) <= 8) & (static_cast<unsigned>(decimals) <= 8) &
+           (static_cast<unsigned>(whole + decimals - 1) < 15);
+}
+// A 32-bit lane's sign, to compare lanes as unsigned numbers.
+constexpr std::uint32_t kSignBit = 0x80000000u;
+
+// The digits of a value as [whole, fraction] words, each byte 0 to 9 where it was a digit,
+// the bytes before the digits cleared.
+inline __m128i valueDigits(const char* wholeEnd, int whole, const char* fractionEnd, int decimals) {
+    const __m128i bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wholeEnd - 8)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fractionEnd - 8)));
+    const __m128i keep =
+        _mm_set_epi64x(static_cast<long long>(kHighBytes[decimals]), static_cast<long long>(kHighBytes[whole]));
+    return _mm_and_si128(_mm_xor_si128(bytes, _mm_set1_epi8('0')), keep);
 }
 
-// The bytes of the 64 at `p` that equal `c`, one bit each from the lowest.
-inline std::uint64_t matches64(const char* p, char c) {
-    const __m128i wanted = _mm_set1_epi8(c);
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        bits |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))) << (16 * i);
-    }
-    return bits;
+// The numbers of the four words of `a` and `b` (each byte 0 to 9, the lowest byte the
+// highest digit), as [a's first, a's second, b's first, b's second].
+inline __m128i wordNumbers(__m128i a, __m128i b) {
+    const auto pairs = [](__m128i digits) {
+        return _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                             _mm_srli_epi16(digits, 8));
+    };
+    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const __m128i fours = _mm_packs_epi32(_mm_madd_epi16(pairs(a), hundreds), _mm_madd_epi16(pairs(b), hundreds));
+    return _mm_madd_epi16(fours, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+}
+
+// The tuple "x,y " at `s` when both values are plain decimals (a sign only first, at most
+// one point, see `plainDigitCounts`) and neither float needs a closer look: its vertex and
+// its length with its blank; 0 for anything else, which the caller reads value by value.
+// The window's 32 bytes and the eight before it can be read.
+inline int readPlainTuple(const char* s, GmlVertex& vertex) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    const auto places = [&](char c) {
+        const __m128i wanted = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+    };
+    const std::uint32_t commas = places(kGmlValueSeparator[0]), blanks = places(kGmlTupleSeparator[0]);
+    const std::uint32_t points = places('.');
+    const std::uint32_t separators = commas | blanks;
+    // The first separator is a comma, the next a blank.
+    const std::uint32_t first = separators & (~separators + 1);
+    const std::uint32_t rest = separators ^ first;
+    const std::uint32_t second = rest & (~rest + 1);
+    if (!(first & commas) || !(second & blanks)) return 0;
+    const int comma = std::countr_zero(first), blank = std::countr_zero(second);
+    // Each value's first point, or its separator when it has none.
+    const int point0 = std::countr_zero((points & (first - 1)) | first);
+    const int point1 = std::countr_zero((points & (second - 1) & ~(first | (first - 1))) | second);
+    const bool negative0 = s[0] == '-', negative1 = s[comma + 1] == '-';
+    const int whole0 = point0 - negative0, decimals0 = comma - point0 - (point0 != comma);
+    const int whole1 = point1 - comma - 1 - negative1, decimals1 = blank - point1 - (point1 != blank);
+    if (!(plainDigitCounts(whole0, decimals0) && plainDigitCounts(whole1, decimals1))) return 0;
+    const __m128i digits0 = valueDigits(s + point0, whole0, s + comma, decimals0);
+    const __m128i digits1 = valueDigits(s + point1, whole1, s + blank, decimals1);
+    // Every byte left is a digit: a second point, a sign inside or any other byte is not.
+    const __m128i nine = _mm_set1_epi8(9);
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(digits0, nine), digits0),
+                                        _mm_cmpeq_epi8(_mm_min_epu8(digits1, nine), digits1))) != 0xFFFF)
+        return 0;
+    // [whole1, whole0, fraction1, fraction0]: the vertex holds the second value first.
+    const __m128i numbers = _mm_shuffle_epi32(wordNumbers(digits0, digits1), _MM_SHUFFLE(1, 3, 0, 2));
+    const __m128d scales = _mm_setr_pd(kPowersOfTen[decimals1], kPowersOfTen[decimals0]);
+    const __m128d inverseScales = _mm_setr_pd(kInversePowersOfTen[decimals1], kInversePowersOfTen[decimals0]);
+    const __m128d mantissas =
+        _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(numbers), scales), _mm_cvtepi32_pd(_mm_unpackhi_epi64(numbers, numbers)));
+    const __m128d quotients = _mm_mul_pd(mantissas, inverseScales);
+    // Near a point halfway between two floats (see `decimalToFloat`) the value by value
+    // reading takes the exact division.
+    const __m128i below = _mm_and_si128(_mm_castpd_si128(quotients), _mm_set1_epi64x(kBelowFloat));
+    const __m128i offset = _mm_sub_epi32(below, _mm_set1_epi32(static_cast<int>(kHalfwayBetweenFloats - 4 + kSignBit)));
+    const __m128i near = _mm_cmplt_epi32(offset, _mm_set1_epi32(static_cast<int>(kSignBit + 9)));
+    if (_mm_movemask_ps(_mm_castsi128_ps(near)) & 0b0101) return 0;
+    const __m128i signs =
+        _mm_setr_epi32(static_cast<int>(kSignBit * negative1), static_cast<int>(kSignBit * negative0), 0, 0);
+    const __m128 floats = _mm_xor_ps(_mm_cvtpd_ps(quotients), _mm_castsi128_ps(signs));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&vertex), _mm_castps_si128(floats));
+    return blank + 1;
 }
 #endif
 
@@ -322,17 +352,19 @@ void GmlElement::startText() {
 
 // The list is read as its pieces arrive, as the whole text would be: split at every tuple
 // separator, then at the value separators, the first two values read. A value cut at the
-// end of a piece waits in `carry_` for the rest. The separators are found ahead of the
-// numbers, so reading one number does not hold up finding the next.
+// end of a piece waits in `carry_` for the rest. Plain tuples are read whole where a tuple
+// starts; anything else is read here value by value.
 void GmlElement::appendText(std::string_view text) {
     if (!readsVertices_) {
         text_.append(text);
         return;
     }
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (carry_.empty()) p = readPlainTuples(p, end);
-    while (p != end) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (true) {
+        if (value_ == 0 && carry_.empty()) p = readPlainTuples(begin, p, end);
+        if (p == end) return;
         const char* separator = nullptr;
         bool read = false;
         float number = 0;
@@ -357,55 +389,25 @@ void GmlElement::appendText(std::string_view text) {
     }
 }
 
-// The bulk of a list: plain tuples ("-99.123456,31.5 ") read in blocks of 64 bytes whose
-// separators are all found first, so no value's reading waits for the search that finds the
-// next one (in `appendText`'s loop each value's end is where the next search starts). Stops
-// where anything else begins (another layout of a value, a missing or extra value, a doubled
-// separator, the last bytes of the text), which `appendText` then reads value by value with
-// the same results.
-const char* GmlElement::readPlainTuples(const char* p, const char* const end) {
+// The bulk of a list: plain tuples read whole (`readPlainTuple`) as long as they come,
+// stopping at anything else (another form of a value, a missing or extra value, a doubled
+// separator, the text's first and last bytes), which `appendText` reads value by value with
+// the same results before it comes back here at the next tuple.
+const char* GmlElement::readPlainTuples(const char* begin, const char* p, const char* const end) {
 #if defined(__SSE2__)
-    // A value is read from the sixteen bytes that end at its separator; the first ones of
-    // the text, with fewer bytes before them, from the eight-byte words at their start and
-    // at their point, so the last block stops short of the text's end.
-    constexpr std::ptrdiff_t kBlock = 64, kReadAhead = 16;
-    const char* const begin = p;
-    const char* valueStart = p;
-    float longitude = longitude_;
-    std::uint8_t value = value_;
-    if (value > 1) return p;
-    for (const char* block = p; end - block >= kBlock + kReadAhead; block += kBlock) {
-        const std::uint64_t commas = matches64(block, kGmlValueSeparator[0]);
-        std::uint64_t separators = commas | matches64(block, kGmlTupleSeparator[0]);
-        for (; separators; separators &= separators - 1) {
-            const int at = std::countr_zero(separators);
-            const bool tupleEnds = ((commas >> at) & 1) == 0;
-            // A tuple of exactly two values: a value separator after the first, a tuple
-            // separator after the second.
-            if (tupleEnds != (value == 1)) goto done;
-            float number = 0;
-            const bool aligned = block + at - begin >= kReadAhead;
-            if (!(aligned ? readAlignedDecimal(valueStart, block + at, number)
-                          : readKnownDecimal(valueStart, block + at - valueStart, end, number)))
-                goto done;
-            if (value == 0) {
-                longitude = number;
-                value = 1;
-            } else {
-                vertices_.push_back({number, longitude});
-                value = 0;
-            }
-            valueStart = block + at + 1;
-        }
+    if (p - begin < kTupleReadBehind) return p;
+    GmlVertex vertex;
+    while (end - p >= kTupleWindow) {
+        const int length = readPlainTuple(p, vertex);
+        if (length == 0) break;
+        vertices_.push_back(vertex);
+        p += length;
     }
-done:
-    value_ = value;
-    longitude_ = longitude;
-    return valueStart;
 #else
+    (void)begin;
     (void)end;
-    return p;
 #endif
+    return p;
 }
 
 void GmlElement::finishText() {

@@ -57,9 +57,10 @@ private:
     /// from here on instead of keeping its text.
     void startText();
     void appendText(std::string_view text);
-    /// Reads the plain tuples at the start of [p, end) as `appendText` would; answers where
-    /// it stopped (at the start of a value).
-    const char* readPlainTuples(const char* p, const char* end);
+    /// Reads the plain tuples at the start of [p, end) (a tuple starts at `p`; the text
+    /// begins at `begin`) as `appendText` would; answers where it stopped (at the start of a
+    /// tuple).
+    const char* readPlainTuples(const char* begin, const char* p, const char* end);
     /// At the element's end: the last tuple.
     void finishText();
     /// The value that ends at a separator, read as `number` (unread when the tuple does not

@@ -14,6 +14,10 @@ class xml_node;
 struct xml_node_struct;
 }  // namespace pugi
 
+namespace platform::xml {
+class XmlTree;
+}  // namespace platform::xml
+
 namespace engine {
 
 /// Reads a GML feature document, handing over one `gml:featureMember` at a time. The root
@@ -42,11 +46,16 @@ public:
     /// of taking sixteen.
     static constexpr std::size_t kMaxTreeBytesPerDocumentByte = 8;
     static constexpr std::size_t kTreeBytesAllowance = 1u << 20;
-    /// From this size on, `read` reads the tree's coordinate lists on up to
-    /// `kMaxListWorkers` threads before it hands the members over (the caller is a load
-    /// thread; the lists are read as they would be one by one, so the members are the same).
+    /// From this size on, `read` reads the coordinate lists on up to `kMaxListWorkers`
+    /// threads: from the document's bytes while the tree is parsed, and any the bytes did not
+    /// give (another layout of the text) from the tree, before it hands the members over (the
+    /// caller is a load thread; each list is read as it would be alone, so the members are
+    /// the same).
     static constexpr std::size_t kParallelListsDocumentBytes = 4u << 20;
     static constexpr unsigned kMaxListWorkers = 4;
+    /// The document's bytes are searched for lists in pieces of this size, one at a time a
+    /// thread.
+    static constexpr std::size_t kListSearchPieceBytes = 1u << 20;
 
     enum class Outcome {
         Read,       ///< a well-formed collection was read to its end
@@ -57,8 +66,11 @@ public:
     using IsCollection = std::function<bool(std::string_view rootName)>;
     using MemberHandler = std::function<void(const GmlElement& featureMember)>;
 
-    /// `operation` names the reading operation in the log lines.
-    explicit GmlReader(std::string operation) : operation_(std::move(operation)) {}
+    /// `operation` names the reading operation in the log lines. `parallelListsDocumentBytes`
+    /// is where the threads take over (`kParallelListsDocumentBytes`; the fuzz target sets
+    /// it lower, so its small inputs reach their code).
+    explicit GmlReader(std::string operation, std::size_t parallelListsDocumentBytes = kParallelListsDocumentBytes)
+        : operation_(std::move(operation)), parallelListsDocumentBytes_(parallelListsDocumentBytes) {}
 
     Outcome read(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
     Outcome readStreamed(std::string_view bytes, const IsCollection& isCollection, const MemberHandler& onMember);
@@ -70,13 +82,25 @@ private:
     /// elements than a feature may.
     GmlElement* copyMember(pugi::xml_node member);
     GmlElement* startTreeElement(pugi::xml_node node, GmlElement* parent);
-    /// Reads the coordinate lists of a large document's members ahead, several at once.
-    void readListsAhead(pugi::xml_node root, std::size_t documentBytes);
+    /// Parses a large document into `tree` while the other threads read the plain coordinate
+    /// lists straight from its bytes (into `listsInBytes_`); true when the tree has no fault.
+    bool parseReadingLists(platform::xml::XmlTree& tree, std::string_view bytes);
+    /// Reads the coordinate lists of a large document's members ahead, several at once,
+    /// taking those read from its bytes.
+    void readListsAhead(const platform::xml::XmlTree& tree, std::size_t documentBytes);
+    /// Reads the list whose start tag begins at `p` straight from the document's bytes, when
+    /// the tree keeps its tag and text as written (see GmlReader.cpp): where its text ends,
+    /// else null; its vertices are left in `element`.
+    static const char* readListInBytes(const char* p, const char* end, GmlElement& element, std::size_t& textOffset,
+                                       const char* documentStart);
+    /// The threads to read `items` lists or pieces on: at most `kMaxListWorkers`, one an item.
+    static unsigned listWorkers(std::size_t items);
     /// Gives `element` (just started from `node`) the vertices read ahead for it; false when
     /// there are none and its text is still to be read.
     bool takeListReadAhead(pugi::xml_node node, GmlElement& element);
 
     std::string operation_;
+    std::size_t parallelListsDocumentBytes_;
     /// Elements of the member being read; reused from one member to the next (a deque keeps
     /// their addresses while it grows).
     std::deque<GmlElement> pool_;
@@ -91,6 +115,13 @@ private:
     };
     std::vector<ListReadAhead> listsAhead_;
     std::size_t nextListAhead_ = 0;
+
+    /// A coordinate list read from the document's bytes: where its text begins, its vertices.
+    struct ListInBytes {
+        std::size_t textOffset = 0;
+        std::vector<GmlVertex> vertices;
+    };
+    std::vector<ListInBytes> listsInBytes_;
 };
 
 }  // namespace engine

@@ -249,7 +249,38 @@ void insertSorted(std::shared_ptr<GeoObject> object, Sequence& array, std::ptrdi
 
 }  // namespace
 
+void SortedGeoObjectBlocks::settle() const {
+    if (deferred_.empty()) return;
+    std::reverse(deferred_.begin(), deferred_.end());
+    std::stable_sort(deferred_.begin(), deferred_.end(), [](const auto& a, const auto& b) {
+        // `a` first when `b` belongs strictly after it.
+        return b->compareToObject(*a) == 1;
+    });
+    for (std::size_t at = 0; at < deferred_.size(); at += kMaxBlock / 2) {
+        const auto from = deferred_.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto to = deferred_.begin() + static_cast<std::ptrdiff_t>(std::min(at + kMaxBlock / 2, deferred_.size()));
+        GeoObjectList& block = blocks_.emplace_back();
+        block.reserve(kMaxBlock + 1);
+        block.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+        starts_.push_back(at);
+    }
+    size_ = deferred_.size();
+    deferred_.clear();
+}
+
+bool SortedGeoObjectBlocks::defer(std::shared_ptr<GeoObject>& object) {
+    if (size_ != 0 || !object->ordersByKey()) return false;
+    const GeoObject& arriving = *object;
+    if (!deferred_.empty()) {
+        const GeoObject& first = *deferred_.front();
+        if (typeid(first) != typeid(arriving)) return false;
+    }
+    deferred_.push_back(std::move(object));
+    return true;
+}
+
 GeoObject& SortedGeoObjectBlocks::operator[](std::size_t index) const {
+    settle();
     if (index >= size_) return *blocks_.back().back();  // out of range: callers stay below size()
     const auto block =
         static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
@@ -257,6 +288,7 @@ GeoObject& SortedGeoObjectBlocks::operator[](std::size_t index) const {
 }
 
 void SortedGeoObjectBlocks::insert(std::size_t index, std::shared_ptr<GeoObject> object) {
+    settle();
     if (blocks_.empty()) {
         blocks_.emplace_back().reserve(kMaxBlock);
         starts_.push_back(0);
@@ -283,6 +315,7 @@ void SortedGeoObjectBlocks::insert(std::size_t index, std::shared_ptr<GeoObject>
 }
 
 GeoObjectList SortedGeoObjectBlocks::take() {
+    settle();
     GeoObjectList all;
     all.reserve(size_);
     for (auto& block : blocks_)
@@ -300,6 +333,8 @@ void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, Geo
 
 void KZJGeoObjectManager::insertGeoObject(std::shared_ptr<GeoObject> object, SortedGeoObjectBlocks& blocks,
                                           std::ptrdiff_t start, std::ptrdiff_t end) {
+    // Into the whole list, the halving's place is the sort's (see SortedGeoObjectBlocks).
+    if (object && start == 0 && end + 1 == static_cast<std::ptrdiff_t>(blocks.size()) && blocks.defer(object)) return;
     insertSorted(std::move(object), blocks, start, end);
 }
 

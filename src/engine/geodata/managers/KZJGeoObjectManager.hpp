@@ -38,19 +38,35 @@ struct KZJSettingsSnapshot;
 /// hundred: the halving probes the same indices as over one vector (so equal objects land
 /// where they always did), but an insertion moves one block instead of every object after it,
 /// which made a document of 10k point features quadratic.
+///
+/// Objects of a class that orders by a key (`GeoObject::ordersByKey`) arriving at an empty list
+/// are only collected (`defer`) and sorted once, when the list is next looked into: over a key
+/// order the halving puts each object before the equal ones already there, which is where a
+/// stable sort of the objects in reverse arrival order puts it, so the order is the same
+/// without a probe or a move per object.
 class SortedGeoObjectBlocks {
 public:
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return size_ + deferred_.size(); }
     GeoObject& operator[](std::size_t index) const;
     void insert(std::size_t index, std::shared_ptr<GeoObject> object);
+    /// Takes `object` to be placed by the sort described above: false (and `object` left as
+    /// it is) unless the list holds nothing but deferred objects of its class and the class
+    /// orders by a key.
+    bool defer(std::shared_ptr<GeoObject>& object);
     /// All objects in order, leaving this empty.
     GeoObjectList take();
 
 private:
     static constexpr std::size_t kMaxBlock = 512;
-    std::vector<GeoObjectList> blocks_;
-    std::vector<std::size_t> starts_;  // by block: the index of its first object, so a probe halves to its block
-    std::size_t size_ = 0;
+    /// Sorts the deferred objects into the blocks (only deferred objects are ever sorted, so
+    /// the blocks are empty then). Looking into the list does it, hence the mutable members.
+    void settle() const;
+
+    mutable std::vector<GeoObjectList> blocks_;
+    mutable std::vector<std::size_t>
+        starts_;  // by block: the index of its first object, so a probe halves to its block
+    mutable std::size_t size_ = 0;
+    mutable GeoObjectList deferred_;
 };
 
 /// Loads, reads, keeps and declutters the features of one overlay. A load is queued on the

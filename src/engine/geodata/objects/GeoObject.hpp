@@ -74,6 +74,11 @@ public:
     /// The order of the managers' sorted insert: 1 = the receiver goes after `other`,
     /// -1 = before, 0 = no order.
     virtual int compareToObject(const GeoObject& other) const;
+    /// Whether `compareToObject` orders the objects of this class by a key: against any other
+    /// object of the class it answers 1 exactly when this one's key belongs strictly after the
+    /// other's, else -1 (never 0), and the keys are totally ordered. The managers then sort such
+    /// objects once instead of inserting them one by one.
+    virtual bool ordersByKey() const { return false; }
     /// Great-circle distance in kilometres (spherical law of cosines).
     float distanceToObject(const GeoObject& other) const;
     /// The distance in pixels at the larger of the two objects' levels.
