@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <vector>
@@ -130,12 +132,39 @@ void tellWaiting() {
         if (done) done(s.started);
 }
 
+// The render node the web processes may draw with: the first the kernel offers. Without one
+// the engine is told of a file that is no render node, and its web processes draw with the
+// software display they would have found by themselves.
+std::string renderNode() {
+    std::vector<std::string> nodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) nodes.push_back(entry.path().string());
+    }
+    if (nodes.empty()) return "/dev/null";
+    return *std::min_element(nodes.begin(), nodes.end());
+}
+
+// A page reaches the screen only as a snapshot its web process paints; the toolkit's own
+// drawing of the page in its offscreen window is never shown. Left to their defaults, the
+// toolkit and the engine still open GL displays in this process for that drawing (GTK's GLX,
+// the engine's EGL import of the web process's frames, and an EGL display opened only to
+// ask which render node to hand the web processes), and each loads the GL driver and its
+// compiler into the app: about 50 MB resident, kept for the life of the process. Whoever
+// sets these variables before the app starts keeps their own choice.
+void keepGLOutOfThisProcess() {
+    setenv("GDK_GL", "disable", 0);
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", renderNode().c_str(), 0);
+}
+
 // The toolkit on the private display, once the display runs.
 bool startToolkit() {
     auto& s = state();
     // The engine's web processes find the display through the environment; the app's own
     // desktop window (SDL) has opened its display before any page is made.
     setenv("DISPLAY", s.display.c_str(), 1);
+    keepGLOutOfThisProcess();
     std::string displayArg = "--display=" + s.display;
     std::string name = "station";
     char* argvStorage[] = {name.data(), displayArg.data(), nullptr};
