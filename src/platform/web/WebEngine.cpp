@@ -158,13 +158,26 @@ void keepGLOutOfThisProcess() {
     setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", renderNode().c_str(), 0);
 }
 
+// The environment gains its variables while the program loads, before any thread runs:
+// adding a variable regrows the environment's array and frees the old one, so a thread
+// reading a variable at that moment (the media framework's, the engine's) reads freed
+// memory. Replacing a variable's value later swaps one pointer in place, so the
+// private display's name, known only once its server runs, replaces an empty DISPLAY, which
+// X clients treat as none, as they treat an unset one.
+struct EnvironmentBeforeThreads {
+    EnvironmentBeforeThreads() {
+        keepGLOutOfThisProcess();
+        setenv("DISPLAY", "", 0);
+    }
+};
+const EnvironmentBeforeThreads environmentBeforeThreads;
+
 // The toolkit on the private display, once the display runs.
 bool startToolkit() {
     auto& s = state();
     // The engine's web processes find the display through the environment; the app's own
     // desktop window (SDL) has opened its display before any page is made.
     setenv("DISPLAY", s.display.c_str(), 1);
-    keepGLOutOfThisProcess();
     std::string displayArg = "--display=" + s.display;
     std::string name = "station";
     char* argvStorage[] = {name.data(), displayArg.data(), nullptr};
