@@ -1,5 +1,7 @@
 #include "cli/runner/ScriptRunner.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <istream>
@@ -39,8 +41,18 @@ Point screenCenter() {
     return {bounds.size.width / 2, bounds.size.height / 2};
 }
 
+std::string megabytes(double bytes) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << bytes / (1024 * 1024) << " MB";
+    return text.str();
+}
+
 // The process's resident memory now and at its peak, and what is now resident of its own
-// memory and of mapped files (libraries, fonts, resources), from the kernel's own account.
+// memory and of mapped files (libraries, fonts, resources), from the kernel's own account;
+// then the allocator's: the blocks in use and the free space its arenas hold, which tell a
+// heap that grows from one that only keeps what it once needed.
 std::string residentMemoryReport() {
     std::ifstream status("/proc/self/status");
     std::map<std::string, std::string> figures{{"VmRSS", "?"}, {"VmHWM", "?"}, {"RssAnon", "?"}, {"RssFile", "?"}};
@@ -51,14 +63,12 @@ std::string residentMemoryReport() {
         std::istringstream in(line.substr(colon + 1));
         long kilobytes = 0;
         in >> kilobytes;
-        std::ostringstream text;
-        text.setf(std::ios::fixed);
-        text.precision(1);
-        text << static_cast<double>(kilobytes) / 1024 << " MB";
-        figures[line.substr(0, colon)] = text.str();
+        figures[line.substr(0, colon)] = megabytes(static_cast<double>(kilobytes) * 1024);
     }
+    const auto heap = mallinfo2();
     return "resident " + figures["VmRSS"] + ", peak " + figures["VmHWM"] + ", own " + figures["RssAnon"] + ", files " +
-           figures["RssFile"];
+           figures["RssFile"] + ", heap in use " + megabytes(static_cast<double>(heap.uordblks + heap.hblkhd)) +
+           ", heap free " + megabytes(static_cast<double>(heap.fordblks));
 }
 
 }  // namespace

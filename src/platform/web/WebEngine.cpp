@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <vector>
@@ -129,6 +131,46 @@ void tellWaiting() {
     for (auto& done : waiting)
         if (done) done(s.started);
 }
+
+// The render node the web processes may draw with: the first the kernel offers. Without one
+// the engine is told of a file that is no render node, and its web processes draw with the
+// software display they would have found by themselves.
+std::string renderNode() {
+    std::vector<std::string> nodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) nodes.push_back(entry.path().string());
+    }
+    if (nodes.empty()) return "/dev/null";
+    return *std::min_element(nodes.begin(), nodes.end());
+}
+
+// A page reaches the screen only as a snapshot its web process paints; the toolkit's own
+// drawing of the page in its offscreen window is never shown. Left to their defaults, the
+// toolkit and the engine still open GL displays in this process for that drawing (GTK's GLX,
+// the engine's EGL import of the web process's frames, and an EGL display opened only to
+// ask which render node to hand the web processes), and each loads the GL driver and its
+// compiler into the app: about 50 MB resident, kept for the life of the process. Whoever
+// sets these variables before the app starts keeps their own choice.
+void keepGLOutOfThisProcess() {
+    setenv("GDK_GL", "disable", 0);
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", renderNode().c_str(), 0);
+}
+
+// The environment gains its variables while the program loads, before any thread runs:
+// adding a variable regrows the environment's array and frees the old one, so a thread
+// reading a variable at that moment (the media framework's, the engine's) reads freed
+// memory. Replacing a variable's value later swaps one pointer in place, so the
+// private display's name, known only once its server runs, replaces an empty DISPLAY, which
+// X clients treat as none, as they treat an unset one.
+struct EnvironmentBeforeThreads {
+    EnvironmentBeforeThreads() {
+        keepGLOutOfThisProcess();
+        setenv("DISPLAY", "", 0);
+    }
+};
+const EnvironmentBeforeThreads environmentBeforeThreads;
 
 // The toolkit on the private display, once the display runs.
 bool startToolkit() {

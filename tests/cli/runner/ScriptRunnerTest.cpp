@@ -128,7 +128,7 @@ TEST_F(ScriptRunnerTest, ShotWritesAPng) {
 TEST_F(ScriptRunnerTest, MemoryReportsTheProcesssResidentMemory) {
     ASSERT_EQ(run("memory after the tour\n"), 0) << err_.str();
     const std::regex line(
-        R"(memory after the tour: resident ([0-9]+\.[0-9]) MB, peak ([0-9]+\.[0-9]) MB, own [0-9]+\.[0-9] MB, files [0-9]+\.[0-9] MB\n)");
+        R"(memory after the tour: resident ([0-9]+\.[0-9]) MB, peak ([0-9]+\.[0-9]) MB, own [0-9]+\.[0-9] MB, files [0-9]+\.[0-9] MB, heap in use [0-9]+\.[0-9] MB, heap free [0-9]+\.[0-9] MB\n)");
     const std::string text = out_.str();
     std::smatch match;
     ASSERT_TRUE(std::regex_search(text, match, line)) << text;

@@ -1,7 +1,11 @@
+#include <cairo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,27 @@ protected:
     std::shared_ptr<RecordingDelegate> delegate_;
 };
 
+// The GL libraries of this process's mappings that only a GL display opened here loads: the
+// drivers' loaders and the drivers with their compiler.
+std::set<std::string> mappedGLDrivers() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(maps, line)) {
+        for (const char* name : {"libEGL_mesa", "libGLX_mesa", "_dri.so", "libLLVM"}) {
+            if (line.find(name) != std::string::npos) found.insert(line.substr(line.rfind(' ') + 1));
+        }
+    }
+    return found;
+}
+
+// Cairo's ARGB32 pixel at a point of an image surface.
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    cairo_surface_flush(surface);
+    const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
 TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     loadAndSettle(
         "<html><head><title>Hello page</title></head><body><p>  Storm warning today </p>"
@@ -68,6 +93,25 @@ TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     EXPECT_EQ(evaluate("throw new Error('bad')"), std::nullopt);
     ASSERT_NE(view_->page()->snapshot(), nullptr);
     EXPECT_TRUE(platform::web::engine::displayName().has_value());
+}
+
+// The page is shown only through the snapshots its web process paints, so the app's own
+// process opens no GL display for it: the driver would stay resident for the process's life.
+TEST_F(WebViewTest, APageIsPaintedWhileTheAppsProcessLoadsNoGLDriver) {
+    loadAndSettle(
+        "<html><body style='margin:0;background:#ff0000'>"
+        "<div style='width:160px;height:240px;background:#0000ff'></div></body></html>");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            auto* snapshot = view_->page()->snapshot();
+            return snapshot && cairo_image_surface_get_width(snapshot) >= 320 &&
+                   pixelAt(snapshot, 40, 40) == 0xff0000ffu;
+        },
+        60))
+        << "the page's blue block is painted";
+    const auto width = cairo_image_surface_get_width(view_->page()->snapshot());
+    EXPECT_EQ(pixelAt(view_->page()->snapshot(), width * 3 / 4, 40), 0xffff0000u) << "and the red page beside it";
+    EXPECT_EQ(mappedGLDrivers(), std::set<std::string>{});
 }
 
 TEST_F(WebViewTest, APageWhoseWebProcessEndsReportsAFailedLoad) {
