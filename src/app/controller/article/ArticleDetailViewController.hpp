@@ -55,7 +55,13 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void updateUI() override;
+
+    /// The body an article's page shows (its text without inline styles).
+    static std::string bodyOf(const Article* article);
+    /// The script that applies a font size to the body; its value is the body's height.
+    static std::string fontSizeScript(float fontSize);
 
     /// The template with the colours and the body filled in, in one pass over the template:
     /// text inside the body is never read as a placeholder.
@@ -106,6 +112,8 @@ private:
     void createArticleTextView(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
     void showBodyInPreparedPage(const std::string& body);
+    void showPrefilledPage(std::shared_ptr<platform::web::WebPage> page, double bodyHeight);
+    void replacePreparedPageOnceDrawn();
     void applyContentHeight(double height);
     std::string fontSizeCall() const;
     void updateContentScrollViewContentSize();
@@ -133,6 +141,8 @@ private:
     bool preparedPageToReplace_ = false;
     // The body's script in a prepared page has not answered yet.
     bool bodyScriptRunning_ = false;
+    // The body's script has answered; the page's next snapshot is the first to show the body.
+    bool showOnNextSnapshot_ = false;
     int webViewLoadRequests_ = 0;
 };
 
