@@ -281,6 +281,30 @@ TEST_F(ArticlePagesTest, ABodyPutIntoPagesBeforeTheTapIsShownAtOnceWithItsNeighb
     ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(later) == 1 && pages.readyCount() == 3; }));
 }
 
+TEST_F(ArticlePagesTest, ASwipeBringsANeighbourWhoseBodyWasPutInBeforeIt) {
+    auto& pages = ArticleBodyPages::shared();
+    ASSERT_TRUE(prepareBodies(3));
+    const std::string bodies[] = {"<p>One.</p>", "<p>Two.</p>", "<p>Three.</p>", "<p>Four.</p>"};
+    auto pager = showPager({article("a1", "One", bodies[0]), article("a2", "Two", bodies[1]),
+                            article("a3", "Three", bodies[2]), article("a4", "Four", bodies[3])},
+                           0);
+    ASSERT_TRUE(waitForBody(*pager->currentPage()));
+    // The second article's page is made with the first; the third is the one a swipe brings.
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(bodies[2]) == 1 && pages.readyCount() == 3; }));
+
+    window_->swipe({300, 300}, {40, 300});
+    advance(1);
+    ASSERT_EQ(pager->currentIndex(), 1);
+    auto loaded = pager->pageViewController()->loadedPages();
+    ASSERT_EQ(loaded.size(), 3u);
+    auto third = std::dynamic_pointer_cast<ArticleDetailViewController>(loaded[2]);
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->articleTextView()->isHidden());
+    EXPECT_FALSE(third->articleTextView()->isBusy()) << "the next neighbour was drawn before the swipe";
+    EXPECT_EQ(third->articleTextView()->visibleText(), "Three.");
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(bodies[3]) == 1; })) << "and now the fourth";
+}
+
 TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
     const std::string earlier = "<p>Flood watch until noon.</p>";
     const std::string refreshed = "<p>Flood warning until evening.</p>";
