@@ -91,6 +91,7 @@ void ArticleBodyPages::prepare() {
     callbacks.didFinishLoad = [this, raw] {
         auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Prepared& p) { return p.page.get() == raw; });
         if (it == pages_.end()) return;
+        it->loaded = true;
         it->page->evaluateJavaScript(ArticleDetailViewController::pageScript(),
                                      [this, raw](std::optional<std::string> value) {
                                          if (value) {
@@ -121,7 +122,10 @@ void ArticleBodyPages::markReady(const WebPage* page) {
 
 void ArticleBodyPages::drop(const WebPage* page) {
     // Nobody takes or fills it from now on.
-    if (auto* prepared = find(page)) prepared->ready = false;
+    if (auto* prepared = find(page)) {
+        prepared->ready = false;
+        prepared->dropped = true;
+    }
     // The page reports from inside its own engine call: it goes once that call has returned.
     platform::dispatchMain(
         [this, page] { std::erase_if(pages_, [&](const Prepared& prepared) { return prepared.page.get() == page; }); });
@@ -223,14 +227,24 @@ ArticleBodyPages::Taken ArticleBodyPages::take(int width, const std::string& tex
         if (!it->ready || it->key != key || (it->body && canRunScript(*it->body))) continue;
         if (best == pages_.end() || rank(*it) > rank(*best)) best = it;
     }
-    if (best == pages_.end()) {
-        replaceTaken();
-        return {};
+    if (best != pages_.end()) {
+        // A body still on its way into this page is superseded: the taker's script runs after it.
+        Taken taken{best->page, std::nullopt};
+        pages_.erase(best);
+        return taken;
     }
-    // A body still on its way into this page is superseded: the taker's script runs after it.
-    Taken taken{best->page, std::nullopt};
-    pages_.erase(best);
-    return taken;
+    // None is ready yet: the page furthest on, the template loaded before one still loading.
+    for (bool loaded : {true, false}) {
+        auto preparing = std::find_if(pages_.begin(), pages_.end(), [&](const Prepared& p) {
+            return !p.ready && !p.dropped && p.loaded == loaded && p.key == key;
+        });
+        if (preparing == pages_.end()) continue;
+        Taken taken{preparing->page, std::nullopt, true, !loaded};
+        pages_.erase(preparing);
+        return taken;
+    }
+    replaceTaken();
+    return {};
 }
 
 void ArticleBodyPages::replaceTaken() {

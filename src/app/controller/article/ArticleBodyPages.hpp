@@ -24,11 +24,15 @@ public:
     /// The pager opens an article with both its neighbours.
     static constexpr std::size_t kPagesKeptReady = 3;
 
-    /// A page taken, and when it already shows the body asked for (put in before the tap, in
-    /// the stored font size), that body's height in points.
+    /// A page taken. When it already shows the body asked for (put in before the tap, in the
+    /// stored font size), `bodyHeight` is that body's height in points. When it has not yet
+    /// run the page script, `templateLoading` says whether the template is still on its way:
+    /// the taker puts the page script in with the body, after the template has loaded.
     struct Taken {
         std::shared_ptr<platform::web::WebPage> page;
         std::optional<double> bodyHeight;
+        bool scriptPending = false;
+        bool templateLoading = false;
     };
 
     /// From now on keeps `count` pages ready for the main screen's article width and the
@@ -46,7 +50,9 @@ public:
     /// A ready page for `body`, `width` points wide in these colours (the template's
     /// "{TEXT_COLOR}" and "{BG_COLOR}"): one that already shows exactly this body in the stored
     /// font size when there is one (`Taken::bodyHeight` set), otherwise one the taker puts the
-    /// body into; no page when none is ready. Pages prepared for another width, scale or theme
+    /// body into; when none is ready yet (a tap just after the launch), one still loading the
+    /// template, which is further on than a new page would be and adds no web process at the
+    /// tap; no page when there is none. Pages prepared for another width, scale or theme
     /// are dropped and prepared again. The page taken is replaced once its taker calls
     /// `replaceTaken` (when its body is drawn), or at once when no page was ready.
     Taken take(int width, const std::string& textColorHex, const std::string& bgColorHex, const std::string& body);
@@ -57,6 +63,8 @@ public:
     /// Pages that have loaded the template and run the script, with no body on its way in and
     /// their latest snapshot drawn.
     std::size_t readyCount() const;
+    /// Pages held, ready or still being prepared.
+    std::size_t heldCount() const { return pages_.size(); }
     /// Ready pages that show `body` in the stored font size.
     std::size_t prefilledCount(const std::string& body) const;
 
@@ -77,7 +85,10 @@ private:
     struct Prepared {
         std::shared_ptr<platform::web::WebPage> page;
         std::string key;
+        // The template has loaded; the page script has run (`ready`); the page is going.
+        bool loaded = false;
         bool ready = false;
+        bool dropped = false;
         // The body put in (or on its way in, while `filling`), its font size and its height.
         std::optional<std::string> body;
         float fontSize = 0;

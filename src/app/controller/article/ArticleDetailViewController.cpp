@@ -271,7 +271,13 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
                 return;
             }
             articleTextView_->adoptPage(std::move(taken.page));
-            showBodyInPreparedPage(body);
+            if (taken.templateLoading) {
+                articleTextView_->setHidden(true);
+                bodyScriptRunning_ = true;
+                bodyAfterTemplate_ = body;
+                return;
+            }
+            showBodyInPreparedPage(body, taken.scriptPending);
             return;
         }
     }
@@ -295,29 +301,29 @@ void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
 
 // The prepared page has the template, its script and the theme: the body goes in by script,
 // in the stored font size, and the script reports its height as after a load.
-void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
+void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body, bool withPageScript) {
     articleTextView_->setHidden(true);
     bodyScriptRunning_ = true;
     std::weak_ptr<ArticleDetailViewController> weak = self();
-    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + fontSizeCall(),
-                                         [weak, body](std::optional<std::string> result) {
-                                             auto s = weak.lock();
-                                             if (!s) return;
-                                             s->bodyScriptRunning_ = false;
-                                             if (!result) {
-                                                 // The prepared page failed the body: it gets a document of its own
-                                                 // after all.
-                                                 s->loadBodyDocument(body);
-                                                 return;
-                                             }
-                                             // Sized by the script's answer, the page's first
-                                             // snapshot after it already shows the whole body.
-                                             // Until that snapshot the page still holds the
-                                             // last one, of the body it had before.
-                                             if (auto height = heightFromScriptValue(*result))
-                                                 s->applyContentHeight(*height);
-                                             s->showOnNextSnapshot_ = true;
-                                         });
+    articleTextView_->evaluateJavaScript(
+        (withPageScript ? pageScript() : std::string()) + ArticleBodyPages::bodyScript(body) + fontSizeCall(),
+        [weak, body](std::optional<std::string> result) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->bodyScriptRunning_ = false;
+            if (!result) {
+                // The prepared page failed the body: it gets a document of its own
+                // after all.
+                s->loadBodyDocument(body);
+                return;
+            }
+            // Sized by the script's answer, the page's first
+            // snapshot after it already shows the whole body.
+            // Until that snapshot the page still holds the
+            // last one, of the body it had before.
+            if (auto height = heightFromScriptValue(*result)) s->applyContentHeight(*height);
+            s->showOnNextSnapshot_ = true;
+        });
 }
 
 std::string ArticleDetailViewController::fontSizeScript(float fontSize) {
@@ -425,9 +431,26 @@ void ArticleDetailViewController::webViewDidStartLoad(WebView&) {
 }
 
 void ArticleDetailViewController::webViewDidFinishLoad(WebView& webView) {
+    // The template of a page taken while it loaded: its own load, not one this page started.
+    if (bodyAfterTemplate_) {
+        auto body = std::move(*bodyAfterTemplate_);
+        bodyAfterTemplate_.reset();
+        webViewLoadRequests_ = 0;
+        showBodyInPreparedPage(body, true);
+        return;
+    }
     --webViewLoadRequests_;
     if (webViewLoadRequests_ > 0) return;
     applyFontSizeWhenReady(std::static_pointer_cast<WebView>(webView.shared_from_this()));
+}
+
+void ArticleDetailViewController::webViewDidFailLoad(WebView&, const platform::Error&) {
+    if (!bodyAfterTemplate_) return;
+    auto body = std::move(*bodyAfterTemplate_);
+    bodyAfterTemplate_.reset();
+    bodyScriptRunning_ = false;
+    webViewLoadRequests_ = 0;
+    loadBodyDocument(body);
 }
 
 void ArticleDetailViewController::applyFontSizeWhenReady(const std::shared_ptr<WebView>& webView) {

@@ -89,6 +89,7 @@ public:
                                 const platform::web::NavigationRequest& request) override;
     void webViewDidStartLoad(platform::web::WebView& webView) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidFailLoad(platform::web::WebView& webView, const platform::Error& error) override;
     void webViewDidUpdateSnapshot(platform::web::WebView& webView) override;
 
     void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
@@ -111,7 +112,7 @@ private:
     void createBylineView(platform::ui::Rect frame);
     void createArticleTextView(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
-    void showBodyInPreparedPage(const std::string& body);
+    void showBodyInPreparedPage(const std::string& body, bool withPageScript = false);
     void showPrefilledPage(std::shared_ptr<platform::web::WebPage> page, double bodyHeight);
     void replacePreparedPageOnceDrawn();
     void applyContentHeight(double height);
@@ -143,6 +144,8 @@ private:
     bool bodyScriptRunning_ = false;
     // The body's script has answered; the page's next snapshot is the first to show the body.
     bool showOnNextSnapshot_ = false;
+    // A page taken while it still loaded the template: the body goes in once it has.
+    std::optional<std::string> bodyAfterTemplate_;
     int webViewLoadRequests_ = 0;
 };
 

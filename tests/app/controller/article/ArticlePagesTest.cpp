@@ -350,6 +350,27 @@ TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
     EXPECT_EQ(pages.prefilledCount(earlier), 0u);
 }
 
+// Just after the launch the pages may still be loading the template: a tap takes them as they
+// are rather than starting more web processes, and the body goes in once the template is there.
+TEST_F(ArticlePagesTest, ATapBeforeThePagesAreReadyTakesThemAsTheyAre) {
+    auto& pages = ArticleBodyPages::shared();
+    pages.keepReady(2);
+    ASSERT_TRUE(runUntil([&] { return pages.heldCount() == 2; }));
+    ASSERT_EQ(pages.readyCount(), 0u) << "the pages are still being prepared";
+    auto pager =
+        showPager({article("a1", "Early", "<p>Opened at once.</p>"), article("a2", "Next", "<p>Beside it.</p>")}, 0);
+    EXPECT_EQ(pages.heldCount(), 0u) << "the page and its neighbour took the pages being prepared";
+    for (const auto& held : pager->pageViewController()->loadedPages()) {
+        auto page = std::dynamic_pointer_cast<ArticleDetailViewController>(held);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitForBody(*page));
+        EXPECT_EQ(page->articleTextView()->visibleText(),
+                  page->article()->articleID() == "a1" ? "Opened at once." : "Beside it.");
+        EXPECT_EQ(evaluate(*page->articleTextView(), "typeof window.getHeight"), "function")
+            << "the page script runs with the body";
+    }
+}
+
 TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
     ASSERT_TRUE(prepareBodies(1));
     const int width = static_cast<int>(platform::ui::Screen::main().bounds().width() -
