@@ -32,6 +32,7 @@ void ArticleBodyPages::clear() {
     target_ = 0;
     pages_.clear();
     wanted_.clear();
+    processAnchor_.reset();
     // An engine start still on its way finds nothing to prepare; a reset loop may never run it.
     engineStarting_ = false;
 }
@@ -76,8 +77,11 @@ void ArticleBodyPages::refill() {
 }
 
 void ArticleBodyPages::prepare() {
+    // Article pages share one web process: starting one was most of a page's preparation.
+    auto anchor = processAnchor_.lock();
     auto page = WebPage::create(articleWidth(), static_cast<int>(ArticleDetailViewController::kInitialBodyHeight),
-                                platform::ui::Screen::main().scale());
+                                platform::ui::Screen::main().scale(), anchor.get());
+    if (page && !anchor) processAnchor_ = page;
     if (!page) {
         target_ = 0;
         return;

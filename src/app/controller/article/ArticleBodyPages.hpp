@@ -113,6 +113,8 @@ private:
 
     std::vector<Prepared> pages_;
     std::vector<std::string> wanted_;
+    // The page whose web process the next page shares, while it lives.
+    std::weak_ptr<platform::web::WebPage> processAnchor_;
     std::size_t target_ = 0;
     bool engineStarting_ = false;
 };
