@@ -312,15 +312,13 @@ void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body
             if (!s) return;
             s->bodyScriptRunning_ = false;
             if (!result) {
-                // The prepared page failed the body: it gets a document of its own
-                // after all.
+                // The prepared page failed the body: it gets a document of its own after all.
                 s->loadBodyDocument(body);
                 return;
             }
-            // Sized by the script's answer, the page's first
-            // snapshot after it already shows the whole body.
-            // Until that snapshot the page still holds the
-            // last one, of the body it had before.
+            // Sized by the script's answer, the page's first snapshot after it already shows
+            // the whole body. Until that snapshot the page still holds the last one, of the body
+            // it had before.
             if (auto height = heightFromScriptValue(*result)) s->applyContentHeight(*height);
             s->showOnNextSnapshot_ = true;
         });
