@@ -173,7 +173,7 @@ struct PageSignals {
     }
 };
 
-std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
+std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale, const WebPage* sharingProcessWith) {
     if (!engine::start()) return nullptr;
     std::shared_ptr<WebPage> page(new WebPage());
     page->impl_ = std::make_shared<Impl>();
@@ -181,7 +181,9 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale) {
     impl.owner = page.get();
     impl.cancellable = g_cancellable_new();
     impl.window = gtk_offscreen_window_new();
-    impl.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    impl.view = WEBKIT_WEB_VIEW(sharingProcessWith && sharingProcessWith->impl_
+                                    ? webkit_web_view_new_with_related_view(sharingProcessWith->impl_->view)
+                                    : webkit_web_view_new());
     WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);

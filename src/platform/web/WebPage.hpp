@@ -50,7 +50,11 @@ public:
     /// screen's), or null when the engine cannot start. The page lays out in points (its CSS
     /// pixels) while the engine draws `scale` times as many pixels, so text is as sharp as the
     /// screen's own.
-    static std::shared_ptr<WebPage> create(int width, int height, double scale = 1);
+    /// A page made `sharingProcessWith` another runs in that page's web process instead of
+    /// starting one of its own (pages of the same trusted content only: they share its
+    /// memory and its fate).
+    static std::shared_ptr<WebPage> create(int width, int height, double scale = 1,
+                                           const WebPage* sharingProcessWith = nullptr);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,6 +128,44 @@ TEST_F(WebViewTest, APageWhoseWebProcessEndsReportsAFailedLoad) {
     view_->loadHTMLString("<html><body><p>Again</p></body></html>", "http://127.0.0.1/");
     ASSERT_TRUE(runUntil([&] { return !view_->isBusy() && delegate_->finished > finished; }, 60));
     EXPECT_EQ(view_->visibleText(), "Again");
+}
+
+// Pages made to share a web process keep their documents apart, and end with it.
+TEST_F(WebViewTest, PagesSharingAWebProcessKeepTheirDocumentsApartAndEndWithIt) {
+    auto first = platform::web::WebPage::create(320, 200);
+    ASSERT_TRUE(first);
+    auto second = platform::web::WebPage::create(320, 200, 1, first.get());
+    ASSERT_TRUE(second);
+    struct Loaded {
+        int finished = 0;
+        int failed = 0;
+    } loaded[2];
+    platform::web::WebPage* pages[] = {first.get(), second.get()};
+    for (int i = 0; i < 2; ++i) {
+        platform::web::WebPageCallbacks callbacks;
+        callbacks.didFinishLoad = [&loaded, i] { ++loaded[i].finished; };
+        callbacks.didFailLoad = [&loaded, i](const platform::Error&) { ++loaded[i].failed; };
+        pages[i]->setCallbacks(std::move(callbacks));
+        pages[i]->loadHTMLString("<html><body><p>Page " + std::to_string(i) + "</p></body></html>", {});
+    }
+    ASSERT_TRUE(runUntil([&] {
+        return loaded[0].finished == 1 && loaded[1].finished == 1 && !first->isRefreshing() && !second->isRefreshing();
+    }));
+    EXPECT_EQ(first->visibleText(), "Page 0");
+    EXPECT_EQ(second->visibleText(), "Page 1");
+    std::optional<std::string> seen;
+    bool answered = false;
+    first->evaluateJavaScript("window.shared = 'first'");
+    second->evaluateJavaScript("typeof window.shared", [&](std::optional<std::string> value) {
+        seen = std::move(value);
+        answered = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    EXPECT_EQ(seen, "undefined") << "one page's script state never reaches the other";
+
+    first->endWebProcess();
+    EXPECT_TRUE(runUntil([&] { return loaded[0].failed == 1 && loaded[1].failed == 1; }))
+        << "the second page ran in the first one's process";
 }
 
 TEST_F(WebViewTest, TheEngineTurnsWithTheMainLoopAndNoTimerPollsIt) {

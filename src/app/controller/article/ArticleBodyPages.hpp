@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,11 @@ namespace app {
 
 /// Article bodies ready before a reader asks for one. Starting a web process and loading the
 /// station's template costs most of an article's wait, so this keeps a few pages of the web
-/// engine that have already loaded the template with an empty body, in the theme's colours,
-/// and run the page script. An article page takes one and puts its body in by script; the
-/// pages taken are replaced in the background. Pages are used once: each article gets a
-/// document no other article's body has touched. Main thread only.
+/// engine that have already loaded the template, in the theme's colours, and run the page
+/// script. The articles a reader is likely to open next (the feed's first visible rows, the
+/// pager's next neighbours) have their bodies put into these pages beforehand, laid out and
+/// drawn, so such a tap only shows a page. Any other article takes a ready page and puts its
+/// body in by script. Pages taken are replaced in the background. Main thread only.
 class ArticleBodyPages {
 public:
     static ArticleBodyPages& shared();
@@ -22,25 +24,49 @@ public:
     /// The pager opens an article with both its neighbours.
     static constexpr std::size_t kPagesKeptReady = 3;
 
+    /// A page taken. When it already shows the body asked for (put in before the tap, in the
+    /// stored font size), `bodyHeight` is that body's height in points. When it has not yet
+    /// run the page script, `templateLoading` says whether the template is still on its way:
+    /// the taker puts the page script in with the body, after the template has loaded.
+    struct Taken {
+        std::shared_ptr<platform::web::WebPage> page;
+        std::optional<double> bodyHeight;
+        bool scriptPending = false;
+        bool templateLoading = false;
+    };
+
     /// From now on keeps `count` pages ready for the main screen's article width and the
     /// current theme. The web engine is started off the main loop first.
     void keepReady(std::size_t count = kPagesKeptReady);
     /// Stops preparing pages and drops those held.
     void clear();
 
-    /// A ready page for a body `width` points wide in these colours (the template's
-    /// "{TEXT_COLOR}" and "{BG_COLOR}"), or null when none is ready. Pages prepared for
-    /// another width, scale or theme are dropped and prepared again. The page taken is
-    /// replaced once its taker calls `replaceTaken` (when its body is drawn), or at once when
-    /// no page was ready.
-    std::shared_ptr<platform::web::WebPage> take(int width, const std::string& textColorHex,
-                                                 const std::string& bgColorHex);
+    /// Bodies (as an article page shows them, `ArticleDetailViewController::bodyOf`) to put
+    /// into ready pages before they are asked for, the likeliest first; only as many as pages
+    /// are kept. A later list replaces this one, and pages holding bodies no longer listed
+    /// take the new ones.
+    void prefill(std::vector<std::string> bodies);
+
+    /// A ready page for `body`, `width` points wide in these colours (the template's
+    /// "{TEXT_COLOR}" and "{BG_COLOR}"): one that already shows exactly this body in the stored
+    /// font size when there is one (`Taken::bodyHeight` set), otherwise one the taker puts the
+    /// body into; when none is ready yet (a tap just after the launch), one still loading the
+    /// template, which is further on than a new page would be and adds no web process at the
+    /// tap; no page when there is none. Pages prepared for another width, scale or theme
+    /// are dropped and prepared again. The page taken is replaced once its taker calls
+    /// `replaceTaken` (when its body is drawn), or at once when no page was ready.
+    Taken take(int width, const std::string& textColorHex, const std::string& bgColorHex, const std::string& body);
     /// Prepares pages again up to the number kept ready. Article pages call it once their body
     /// is drawn: a new page's web process and template load would otherwise compete with the
     /// body the reader waits for.
     void replaceTaken();
-    /// Pages that have loaded the template and run the script.
+    /// Pages that have loaded the template and run the script, with no body on its way in and
+    /// their latest snapshot drawn.
     std::size_t readyCount() const;
+    /// Pages held, ready or still being prepared.
+    std::size_t heldCount() const { return pages_.size(); }
+    /// Ready pages that show `body` in the stored font size.
+    std::size_t prefilledCount(const std::string& body) const;
 
     /// A body that needs a document of its own (its scripts run only in a loaded document,
     /// and its frames' loads must come before the page is shown) cannot be put into a
@@ -48,12 +74,26 @@ public:
     static bool needsOwnDocument(const std::string& body);
     /// The script that puts `body` into a prepared page, as the template would have it.
     static std::string bodyScript(const std::string& body);
+    /// A body whose markup can run script (an event attribute, a javascript: address) may
+    /// leave state in its document: a page that held it is not given another body.
+    static bool canRunScript(const std::string& body);
+    /// A page prepared with a body is at most this tall, so a prefilled page holds no more
+    /// than an empty one; a taller body is drawn in full once it is shown.
+    static int prefilledPageHeight();
 
 private:
     struct Prepared {
         std::shared_ptr<platform::web::WebPage> page;
         std::string key;
+        // The template has loaded; the page script has run (`ready`); the page is going.
+        bool loaded = false;
         bool ready = false;
+        bool dropped = false;
+        // The body put in (or on its way in, while `filling`), its font size and its height.
+        std::optional<std::string> body;
+        float fontSize = 0;
+        double bodyHeight = 0;
+        bool filling = false;
     };
 
     ArticleBodyPages() = default;
@@ -61,11 +101,20 @@ private:
     void prepare();
     void markReady(const platform::web::WebPage* page);
     void drop(const platform::web::WebPage* page);
+    Prepared* find(const platform::web::WebPage* page);
+    void assignBodies();
+    void fill(Prepared& prepared, const std::string& body);
+    void finishFill(const platform::web::WebPage* page, const std::optional<std::string>& value);
+    bool isWanted(const Prepared& prepared) const;
+    static float storedFontSize();
     static int articleWidth();
     static std::string keyFor(int width, double scale, const std::string& textColorHex, const std::string& bgColorHex);
     std::string currentKey() const;
 
     std::vector<Prepared> pages_;
+    std::vector<std::string> wanted_;
+    // The page whose web process the next page shares, while it lives.
+    std::weak_ptr<platform::web::WebPage> processAnchor_;
     std::size_t target_ = 0;
     bool engineStarting_ = false;
 };

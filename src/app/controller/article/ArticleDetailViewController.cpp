@@ -249,24 +249,48 @@ void ArticleDetailViewController::createBylineView(Rect frame) {
     contentScrollView_->addSubview(bylineView_);
 }
 
+std::string ArticleDetailViewController::bodyOf(const Article* article) {
+    return string::removeInlineStyles(article ? article->articleText().value_or("") : "");
+}
+
 void ArticleDetailViewController::createArticleTextView(Rect frame) {
     articleTextView_ = std::make_shared<WebView>(frame);
     articleTextView_->setScrollEnabled(false);
     articleTextView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
     auto mode = currentMode();
-    std::string body = string::removeInlineStyles(article_ ? article_->articleText().value_or("") : "");
+    std::string body = bodyOf(article_.get());
     contentScrollView_->addSubview(articleTextView_);
     if (!ArticleBodyPages::needsOwnDocument(body)) {
-        if (auto page = ArticleBodyPages::shared().take(static_cast<int>(std::lround(frame.width())),
-                                                        mode->articleDetailTextContentColorHex(),
-                                                        mode->articleDetailContentBgColorHex())) {
-            articleTextView_->adoptPage(std::move(page));
+        auto taken = ArticleBodyPages::shared().take(static_cast<int>(std::lround(frame.width())),
+                                                     mode->articleDetailTextContentColorHex(),
+                                                     mode->articleDetailContentBgColorHex(), body);
+        if (taken.page) {
             preparedPageToReplace_ = true;
-            showBodyInPreparedPage(body);
+            if (taken.bodyHeight) {
+                showPrefilledPage(std::move(taken.page), *taken.bodyHeight);
+                return;
+            }
+            articleTextView_->adoptPage(std::move(taken.page));
+            if (taken.templateLoading) {
+                articleTextView_->setHidden(true);
+                bodyScriptRunning_ = true;
+                bodyAfterTemplate_ = body;
+                return;
+            }
+            showBodyInPreparedPage(body, taken.scriptPending);
             return;
         }
     }
     loadBodyDocument(body);
+}
+
+// The page already shows this body, laid out and drawn: it is shown at once, sized to the
+// body. A body taller than the prefilled page shows its top at once and the rest with the
+// next snapshot.
+void ArticleDetailViewController::showPrefilledPage(std::shared_ptr<platform::web::WebPage> page, double bodyHeight) {
+    articleWebViewContentHeight_ = bodyHeight;
+    updateArticleTextContentFrame();
+    articleTextView_->adoptPage(std::move(page));
 }
 
 void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
@@ -277,35 +301,38 @@ void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
 
 // The prepared page has the template, its script and the theme: the body goes in by script,
 // in the stored font size, and the script reports its height as after a load.
-void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body) {
+void ArticleDetailViewController::showBodyInPreparedPage(const std::string& body, bool withPageScript) {
     articleTextView_->setHidden(true);
     bodyScriptRunning_ = true;
     std::weak_ptr<ArticleDetailViewController> weak = self();
-    articleTextView_->evaluateJavaScript(ArticleBodyPages::bodyScript(body) + fontSizeCall(),
-                                         [weak, body](std::optional<std::string> result) {
-                                             auto s = weak.lock();
-                                             if (!s) return;
-                                             s->bodyScriptRunning_ = false;
-                                             if (!result) {
-                                                 // The prepared page failed the body: it gets a document of its own
-                                                 // after all.
-                                                 s->loadBodyDocument(body);
-                                                 return;
-                                             }
-                                             // Sized by the script's answer, the page's first
-                                             // snapshot after it already shows the whole body.
-                                             if (auto height = heightFromScriptValue(*result))
-                                                 s->applyContentHeight(*height);
-                                             s->articleTextView_->setHidden(false);
-                                         });
+    articleTextView_->evaluateJavaScript(
+        (withPageScript ? pageScript() : std::string()) + ArticleBodyPages::bodyScript(body) + fontSizeCall(),
+        [weak, body](std::optional<std::string> result) {
+            auto s = weak.lock();
+            if (!s) return;
+            s->bodyScriptRunning_ = false;
+            if (!result) {
+                // The prepared page failed the body: it gets a document of its own after all.
+                s->loadBodyDocument(body);
+                return;
+            }
+            // Sized by the script's answer, the page's first snapshot after it already shows
+            // the whole body. Until that snapshot the page still holds the last one, of the body
+            // it had before.
+            if (auto height = heightFromScriptValue(*result)) s->applyContentHeight(*height);
+            s->showOnNextSnapshot_ = true;
+        });
+}
+
+std::string ArticleDetailViewController::fontSizeScript(float fontSize) {
+    char call[64];
+    std::snprintf(call, sizeof call, " window.setFontSize(%f);", static_cast<double>(fontSize));
+    return call;
 }
 
 // The stored font size, applied by the page script, whose answer is the body's height.
 std::string ArticleDetailViewController::fontSizeCall() const {
-    char call[64];
-    std::snprintf(call, sizeof call, " window.setFontSize(%f);",
-                  static_cast<double>(SettingsManager::sharedManager().articleDetailFontSize()));
-    return call;
+    return fontSizeScript(SettingsManager::sharedManager().articleDetailFontSize());
 }
 
 void ArticleDetailViewController::applyContentHeight(double height) {
@@ -319,8 +346,16 @@ void ArticleDetailViewController::applyContentHeight(double height) {
 
 // Once the body is drawn, the pages that were taken can be prepared again without competing
 // with it.
-void ArticleDetailViewController::webViewDidUpdateSnapshot(WebView& webView) {
-    if (!preparedPageToReplace_ || webView.isHidden() || webView.isBusy()) return;
+void ArticleDetailViewController::webViewDidUpdateSnapshot(WebView&) {
+    if (showOnNextSnapshot_) {
+        showOnNextSnapshot_ = false;
+        articleTextView_->setHidden(false);
+    }
+    replacePreparedPageOnceDrawn();
+}
+
+void ArticleDetailViewController::replacePreparedPageOnceDrawn() {
+    if (!preparedPageToReplace_ || articleTextView_->isHidden() || articleTextView_->isBusy()) return;
     preparedPageToReplace_ = false;
     ArticleBodyPages::shared().replaceTaken();
 }
@@ -350,6 +385,13 @@ void ArticleDetailViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     updateUI();
     webViewLoadRequests_ = 0;
+}
+
+// A prefilled body is drawn before any snapshot of this page arrives: once the page is on the
+// screen (the push or the swipe has ended) the pages taken are prepared again.
+void ArticleDetailViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    replacePreparedPageOnceDrawn();
 }
 
 void ArticleDetailViewController::updateUI() {
@@ -387,9 +429,26 @@ void ArticleDetailViewController::webViewDidStartLoad(WebView&) {
 }
 
 void ArticleDetailViewController::webViewDidFinishLoad(WebView& webView) {
+    // The template of a page taken while it loaded: its own load, not one this page started.
+    if (bodyAfterTemplate_) {
+        auto body = std::move(*bodyAfterTemplate_);
+        bodyAfterTemplate_.reset();
+        webViewLoadRequests_ = 0;
+        showBodyInPreparedPage(body, true);
+        return;
+    }
     --webViewLoadRequests_;
     if (webViewLoadRequests_ > 0) return;
     applyFontSizeWhenReady(std::static_pointer_cast<WebView>(webView.shared_from_this()));
+}
+
+void ArticleDetailViewController::webViewDidFailLoad(WebView&, const platform::Error&) {
+    if (!bodyAfterTemplate_) return;
+    auto body = std::move(*bodyAfterTemplate_);
+    bodyAfterTemplate_.reset();
+    bodyScriptRunning_ = false;
+    webViewLoadRequests_ = 0;
+    loadBodyDocument(body);
 }
 
 void ArticleDetailViewController::applyFontSizeWhenReady(const std::shared_ptr<WebView>& webView) {

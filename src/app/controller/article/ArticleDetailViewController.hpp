@@ -55,7 +55,13 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void updateUI() override;
+
+    /// The body an article's page shows (its text without inline styles).
+    static std::string bodyOf(const Article* article);
+    /// The script that applies a font size to the body; its value is the body's height.
+    static std::string fontSizeScript(float fontSize);
 
     /// The template with the colours and the body filled in, in one pass over the template:
     /// text inside the body is never read as a placeholder.
@@ -83,6 +89,7 @@ public:
                                 const platform::web::NavigationRequest& request) override;
     void webViewDidStartLoad(platform::web::WebView& webView) override;
     void webViewDidFinishLoad(platform::web::WebView& webView) override;
+    void webViewDidFailLoad(platform::web::WebView& webView, const platform::Error& error) override;
     void webViewDidUpdateSnapshot(platform::web::WebView& webView) override;
 
     void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
@@ -105,7 +112,9 @@ private:
     void createBylineView(platform::ui::Rect frame);
     void createArticleTextView(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
-    void showBodyInPreparedPage(const std::string& body);
+    void showBodyInPreparedPage(const std::string& body, bool withPageScript = false);
+    void showPrefilledPage(std::shared_ptr<platform::web::WebPage> page, double bodyHeight);
+    void replacePreparedPageOnceDrawn();
     void applyContentHeight(double height);
     std::string fontSizeCall() const;
     void updateContentScrollViewContentSize();
@@ -133,6 +142,10 @@ private:
     bool preparedPageToReplace_ = false;
     // The body's script in a prepared page has not answered yet.
     bool bodyScriptRunning_ = false;
+    // The body's script has answered; the page's next snapshot is the first to show the body.
+    bool showOnNextSnapshot_ = false;
+    // A page taken while it still loaded the template: the body goes in once it has.
+    std::optional<std::string> bodyAfterTemplate_;
     int webViewLoadRequests_ = 0;
 };
 

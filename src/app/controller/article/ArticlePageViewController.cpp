@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -217,6 +218,21 @@ void ArticlePageViewController::viewWillAppear(bool animated) {
     showCurrentPageState();
 }
 
+void ArticlePageViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    prefillNextNeighbours();
+}
+
+// The pages beside the current one are made with it; the articles a swipe brings next are
+// two away, forwards first.
+void ArticlePageViewController::prefillNextNeighbours() {
+    std::vector<std::string> bodies;
+    for (int index : {currentIndex_ + 2, currentIndex_ - 2})
+        if (index >= 0 && index < static_cast<int>(articleArray_.size()))
+            bodies.push_back(ArticleDetailViewController::bodyOf(articleArray_[static_cast<std::size_t>(index)].get()));
+    ArticleBodyPages::shared().prefill(std::move(bodies));
+}
+
 void ArticlePageViewController::showCurrentPageState() {
     updateAdBanner();
     setPlaylistButtonIconState(SettingsManager::sharedManager().userPlaylistContainsArticle(currentArticle()) ? 1 : 0);
@@ -272,6 +288,7 @@ void ArticlePageViewController::pageViewControllerDidFinishAnimatingPreviousView
     if (completed) {
         if (auto page = currentPage()) currentIndex_ = getIndexForArticleDetailViewController(*page);
         showCurrentPageState();
+        prefillNextNeighbours();
     }
     showFontAdjustView(false);
 }

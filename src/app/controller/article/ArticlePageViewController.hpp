@@ -43,6 +43,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void updateUI() override;
 
     std::shared_ptr<ArticleDetailViewController> getArticleDetailViewControllerAtIndex(int index);
@@ -97,6 +98,7 @@ private:
     std::shared_ptr<platform::ui::Button> toolbarButtonViewForItem(int item);
     void updateAdBanner();
     void showCurrentPageState();
+    void prefillNextNeighbours();
     void startFlyToButtonAnimation();
     ArticlePtr currentArticle() const;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/ads/AdManager.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/controller/newsfeed/GeminiUtil.hpp"
@@ -189,6 +190,28 @@ void NewsFeedViewController::viewDidAppear(bool animated) {
         offset_ = 0;
         fetchArticles();
     }
+    prefillArticleBodies(firstVisibleRow());
+}
+
+int NewsFeedViewController::firstVisibleRow() const {
+    int first = 0;
+    if (!tableView_) return first;
+    auto visible = tableView_->indexPathsForVisibleRows();
+    if (!visible.empty())
+        first = std::min_element(visible.begin(), visible.end(), [](const IndexPath& a, const IndexPath& b) {
+                    return a.row < b.row;
+                })->row;
+    return first;
+}
+
+// The articles of the first rows a reader sees are the likeliest taps: their bodies are put
+// into prepared pages now, so such a tap only shows a page.
+void NewsFeedViewController::prefillArticleBodies(int firstRow) {
+    std::vector<std::string> bodies;
+    for (auto row = static_cast<std::size_t>(std::max(firstRow, 0));
+         row < articles_.size() && bodies.size() < ArticleBodyPages::kPagesKeptReady; ++row)
+        if (!feed::isSlot(*articles_[row])) bodies.push_back(ArticleDetailViewController::bodyOf(articles_[row].get()));
+    ArticleBodyPages::shared().prefill(std::move(bodies));
 }
 
 void NewsFeedViewController::viewWillDisappear(bool animated) {
@@ -490,6 +513,9 @@ void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::
         return;
     }
     if (!tableView_->reloadSections({0}, TableViewRowAnimation::Automatic)) tableView_->reloadData();
+    // A refreshed feed can bring new bodies for the same articles: pages holding the old ones
+    // are given the new, and a tap never matches an old body.
+    prefillArticleBodies(0);
     if (!articles_.empty()) {
         tableView_->setBackgroundView(nullptr);
         tableView_->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableViewScrollPosition::Top, false);
@@ -703,6 +729,7 @@ void NewsFeedViewController::tableViewDidSelectRowAtIndexPath(TableView& tableVi
 
 void NewsFeedViewController::scrollViewDidEndDecelerating(ScrollView&) {
     reloadAds();
+    prefillArticleBodies(firstVisibleRow());
 }
 
 // Rows.

@@ -137,6 +137,8 @@ public:
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;
 
 private:
+    int firstVisibleRow() const;
+    void prefillArticleBodies(int firstRow);
     struct Chain {
         std::uint64_t id = 0;
         std::int32_t offset = 0;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -178,6 +179,21 @@ TEST(ArticleBodyPagesRules, OnlyBodiesWithScriptsOrFramesNeedADocumentOfTheirOwn
     for (const auto& c : cases) EXPECT_EQ(ArticleBodyPages::needsOwnDocument(c.body), c.own) << c.body;
 }
 
+TEST(ArticleBodyPagesRules, APageThatHeldABodyThatCanRunScriptIsNotGivenAnother) {
+    struct Case {
+        const char* body;
+        bool runs;
+    } cases[] = {
+        {"<p>Turn on the radio = stay informed; online at 6.</p>", false},
+        {"<p class=\"one\"><img src=\"a.jpg\" alt=\"on the bridge\"></p>", false},
+        {"<img src=\"x\" onerror=\"window.getHeight = null\">", true},
+        {"<p ONCLICK = 'x()'>Tap</p>", true},
+        {"<svg/onload=alert(1)>", true},
+        {"<a href=\"JavaScript:void(0)\">Link</a>", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ArticleBodyPages::canRunScript(c.body), c.runs) << c.body;
+}
+
 TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) {
     store().setArticleDetailFontSize(17);
     ASSERT_TRUE(prepareBodies(2));
@@ -221,18 +237,155 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
     EXPECT_EQ(ArticleBodyPages::shared().readyCount(), 2u);
 }
 
+TEST_F(ArticlePagesTest, ABodyPutIntoPagesBeforeTheTapIsShownAtOnceWithItsNeighbour) {
+    const std::string tapped = "<p>Flood watch until noon.</p>";
+    const std::string next = "<p>Schools open late.</p>";
+    auto& pages = ArticleBodyPages::shared();
+    pages.keepReady(3);
+    pages.prefill({tapped, next});
+    ASSERT_TRUE(runUntil([&] {
+        return pages.prefilledCount(tapped) == 1 && pages.prefilledCount(next) == 1 && pages.readyCount() == 3;
+    }));
+
+    auto pager = showPager({article("a1", "Flood", tapped), article("a2", "Schools", next)}, 0);
+    // No wait: the pages were laid out and drawn before the tap.
+    auto loaded = pager->pageViewController()->loadedPages();
+    ASSERT_EQ(loaded.size(), 2u);
+    struct Shown {
+        std::shared_ptr<platform::ui::ViewController> held;
+        const char* text;
+    } shownPages[] = {{loaded[0], "Flood watch until noon."}, {loaded[1], "Schools open late."}};
+    for (const auto& [held, text] : shownPages) {
+        auto page = std::dynamic_pointer_cast<ArticleDetailViewController>(held);
+        ASSERT_TRUE(page);
+        auto& body = *page->articleTextView();
+        EXPECT_FALSE(body.isHidden()) << text;
+        EXPECT_FALSE(body.isBusy()) << text << ": drawn without waiting on the web process";
+        EXPECT_EQ(body.visibleText(), text);
+        EXPECT_GT(page->articleWebViewContentHeight(), 0);
+        EXPECT_EQ(body.frame().height(), page->articleWebViewContentHeight());
+    }
+    auto& shown = *pager->currentPage()->articleTextView();
+    EXPECT_EQ(pixelsDifferingFromSnapshot(shown), 0) << "the screen shows the prefilled body";
+    // The body keeps following its content once shown, as a body put in after the tap does.
+    evaluate(shown,
+             "document.getElementById('article-text-view-content').insertAdjacentHTML('beforeend', "
+             "'<div style=\"height:400px\"></div>')");
+    ASSERT_TRUE(runUntil([&] { return pager->currentPage()->articleWebViewContentHeight() > 400 && !shown.isBusy(); }));
+    EXPECT_EQ(shown.frame().height(), pager->currentPage()->articleWebViewContentHeight());
+    ASSERT_TRUE(runUntil([&] { return pages.readyCount() == 3; })) << "the pages taken are prepared again";
+
+    // A page prepared for an article that is not tapped takes the next body it is given.
+    const std::string later = "<p>Roads reopen.</p>";
+    pages.prefill({later});
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(later) == 1 && pages.readyCount() == 3; }));
+}
+
+TEST_F(ArticlePagesTest, ASwipeBringsANeighbourWhoseBodyWasPutInBeforeIt) {
+    auto& pages = ArticleBodyPages::shared();
+    ASSERT_TRUE(prepareBodies(3));
+    const std::string bodies[] = {"<p>One.</p>", "<p>Two.</p>", "<p>Three.</p>", "<p>Four.</p>"};
+    auto pager = showPager({article("a1", "One", bodies[0]), article("a2", "Two", bodies[1]),
+                            article("a3", "Three", bodies[2]), article("a4", "Four", bodies[3])},
+                           0);
+    ASSERT_TRUE(waitForBody(*pager->currentPage()));
+    // The second article's page is made with the first; the third is the one a swipe brings.
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(bodies[2]) == 1 && pages.readyCount() == 3; }));
+
+    window_->swipe({300, 300}, {40, 300});
+    advance(1);
+    ASSERT_EQ(pager->currentIndex(), 1);
+    auto loaded = pager->pageViewController()->loadedPages();
+    ASSERT_EQ(loaded.size(), 3u);
+    auto third = std::dynamic_pointer_cast<ArticleDetailViewController>(loaded[2]);
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->articleTextView()->isHidden());
+    EXPECT_FALSE(third->articleTextView()->isBusy()) << "the next neighbour was drawn before the swipe";
+    EXPECT_EQ(third->articleTextView()->visibleText(), "Three.");
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(bodies[3]) == 1; })) << "and now the fourth";
+}
+
+TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
+    const std::string earlier = "<p>Flood watch until noon.</p>";
+    const std::string refreshed = "<p>Flood warning until evening.</p>";
+    auto& pages = ArticleBodyPages::shared();
+    // One page, so the tap has to take the page that holds the old body.
+    pages.keepReady(1);
+    struct Case {
+        const char* change;
+        std::string body;
+        float fontSize;
+        const char* text;
+    } cases[] = {
+        {"the feed refreshed the article's body", refreshed, 15, "Flood warning until evening."},
+        {"the font size changed", earlier, 18, "Flood watch until noon."},
+    };
+    for (const auto& c : cases) {
+        store().setArticleDetailFontSize(15);
+        pages.prefill({earlier});
+        ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(earlier) == 1 && pages.readyCount() == 1; }))
+            << c.change;
+        store().setArticleDetailFontSize(c.fontSize);
+        auto pager = showPager({article("a1", "Flood", c.body)}, 0);
+        auto page = pager->currentPage();
+        ASSERT_TRUE(page);
+        auto& body = *page->articleTextView();
+        bool staleShown = false;
+        ASSERT_TRUE(runUntil([&] {
+            if (!body.isHidden() && (body.visibleText() != c.text)) staleShown = true;
+            return !body.isHidden() && !body.isBusy() && page->articleWebViewContentHeight() > 0;
+        })) << c.change;
+        EXPECT_FALSE(staleShown) << c.change;
+        EXPECT_EQ(body.visibleText(), c.text) << c.change;
+        char size[16];
+        std::snprintf(size, sizeof size, "%gpx", static_cast<double>(c.fontSize));
+        EXPECT_EQ(evaluate(body, "document.getElementById('article-text-view-content').style.fontSize"), size)
+            << c.change;
+        navigation_->popViewController(false);
+        loop().drain();
+    }
+    // The refresh's bodies replace the old one in the page that held it.
+    pages.prefill({refreshed});
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(refreshed) == 1 && pages.readyCount() == 1; }));
+    EXPECT_EQ(pages.prefilledCount(earlier), 0u);
+}
+
+// Just after the launch the pages may still be loading the template: a tap takes them as they
+// are rather than starting more web processes, and the body goes in once the template is there.
+TEST_F(ArticlePagesTest, ATapBeforeThePagesAreReadyTakesThemAsTheyAre) {
+    auto& pages = ArticleBodyPages::shared();
+    pages.keepReady(2);
+    ASSERT_TRUE(runUntil([&] { return pages.heldCount() == 2; }));
+    ASSERT_EQ(pages.readyCount(), 0u) << "the pages are still being prepared";
+    auto pager =
+        showPager({article("a1", "Early", "<p>Opened at once.</p>"), article("a2", "Next", "<p>Beside it.</p>")}, 0);
+    EXPECT_EQ(pages.heldCount(), 0u) << "the page and its neighbour took the pages being prepared";
+    for (const auto& held : pager->pageViewController()->loadedPages()) {
+        auto page = std::dynamic_pointer_cast<ArticleDetailViewController>(held);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitForBody(*page));
+        EXPECT_EQ(page->articleTextView()->visibleText(),
+                  page->article()->articleID() == "a1" ? "Opened at once." : "Beside it.");
+        EXPECT_EQ(evaluate(*page->articleTextView(), "typeof window.getHeight"), "function")
+            << "the page script runs with the body";
+    }
+}
+
 TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
     ASSERT_TRUE(prepareBodies(1));
     const int width = static_cast<int>(platform::ui::Screen::main().bounds().width() -
                                        2 * ArticleDetailViewController::kTitleLabelLeftRightValue);
     store().setUiModeType(app::kUIModeNight);
     auto night = app::BaseViewController::currentMode();
-    EXPECT_FALSE(ArticleBodyPages::shared().take(width, night->articleDetailTextContentColorHex(),
-                                                 night->articleDetailContentBgColorHex()))
+    EXPECT_FALSE(
+        ArticleBodyPages::shared()
+            .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
+            .page)
         << "a page prepared in the day's colours is not given to a night page";
     ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 1; }, 60));
-    auto page = ArticleBodyPages::shared().take(width, night->articleDetailTextContentColorHex(),
-                                                night->articleDetailContentBgColorHex());
+    auto page = ArticleBodyPages::shared()
+                    .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
+                    .page;
     ASSERT_TRUE(page);
     EXPECT_EQ(page->width(), width);
 }

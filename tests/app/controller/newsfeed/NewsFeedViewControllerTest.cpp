@@ -6,12 +6,16 @@
 #include <thread>
 
 #include "app/AppTest.hpp"
+#include "app/controller/article/ArticleBodyPages.hpp"
+#include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 
@@ -315,6 +319,59 @@ TEST_F(NewsFeedTest, TapsOpenAlertsAloneAndArticlesInThePagerList) {
     EXPECT_EQ(feed_->openRequests()[0].articleArray.size(), 1u);
     EXPECT_EQ(feed_->openRequests()[1].articleArray.size(), 2u);
     EXPECT_EQ(feed_->openRequests()[1].index, 1u);
+}
+
+// The first rows' bodies go into pages before a tap. A refresh that brings a new body for the
+// same article puts the new one in, and the tap shows it at once; the old body is nowhere.
+TEST_F(NewsFeedTest, TheFirstRowsBodiesArePreparedBeforeATapAndARefreshLeavesNoOldOne) {
+    platform::ui::Screen::main().setBounds({0, 0, 320, 568});
+    const std::string before = "<p>Council meets tonight.</p>";
+    const std::string after = "<p>Council meeting moved to Friday.</p>";
+    const std::string second = "<p>Second story.</p>";
+    auto reply = [&](const std::string& firstBody) {
+        return json::array({{{"article_id", "a1"},
+                             {"sub_category_id", "101"},
+                             {"article_title", "First"},
+                             {"article_text", firstBody},
+                             {"updated_date", "2025-12-31 10:00:00"}},
+                            {{"article_id", "a2"},
+                             {"sub_category_id", "102"},
+                             {"article_title", "Second"},
+                             {"article_text", second},
+                             {"updated_date", "2025-12-31 09:00:00"}}})
+            .dump();
+    };
+    serve(kNav + "10/0", 200, reply(before));
+    auto& pages = app::ArticleBodyPages::shared();
+    pages.keepReady(3);
+    auto navigation = std::make_shared<platform::ui::NavigationController>(feed_);
+    window_->setRootViewController(navigation);
+    auto settled = [&] { return !feed_->articleTableRefreshControl()->isRefreshing() && !feed_->isLoadingData(); };
+    fetchAndWait(4);
+    ASSERT_TRUE(runUntil([&] {
+        return settled() && pages.prefilledCount(before) == 1 && pages.prefilledCount(second) == 1 &&
+               pages.readyCount() == 3;
+    }));
+
+    serve(kNav + "10/0", 200, reply(after));
+    clearPaths();
+    feed_->onArticleTableRefreshControlSelected();
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 4 && settled(); }));
+    advance(0);
+    ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(after) == 1 && pages.readyCount() == 3; }));
+    EXPECT_EQ(pages.prefilledCount(before), 0u);
+
+    ASSERT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+    feed_->tableViewDidSelectRowAtIndexPath(*feed_->articlesTableView(), platform::ui::IndexPath::forRow(1, 0));
+    loop().drain();
+    auto* pager = dynamic_cast<app::ArticlePageViewController*>(navigation->topViewController());
+    ASSERT_TRUE(pager);
+    auto page = pager->currentPage();
+    ASSERT_TRUE(page);
+    auto& body = *page->articleTextView();
+    EXPECT_FALSE(body.isHidden());
+    EXPECT_FALSE(body.isBusy()) << "the body was drawn before the tap";
+    EXPECT_EQ(body.visibleText(), "Council meeting moved to Friday.");
 }
 
 }  // namespace
