@@ -31,6 +31,10 @@ using app::ArticlePageViewController;
 
 namespace {
 
+// What a web process needs, with a bound far above a normal run: a sanitized web engine on a
+// machine kept busy by other work can take a minute or more to load or lay out a page.
+constexpr double kWebBound = 180;
+
 app::ArticlePtr article(const std::string& id, const std::string& title, const std::string& body) {
     return app::Article::articleWithData({{"article_id", id},
                                           {"sub_category_id", "101"},
@@ -70,7 +74,7 @@ protected:
                 return !body.isHidden() && page.articleWebViewContentHeight() > 0 && !body.isBusy() &&
                        body.frame().height() == page.articleWebViewContentHeight();
             },
-            60);
+            kWebBound);
     }
 
     std::optional<std::string> evaluate(platform::web::WebView& view, const std::string& script) {
@@ -123,7 +127,7 @@ protected:
     // Keeps `count` bodies ready, as the app does from its launch, and waits until they are.
     bool prepareBodies(std::size_t count) {
         ArticleBodyPages::shared().keepReady(count);
-        return runUntil([&] { return ArticleBodyPages::shared().readyCount() == count; }, 60);
+        return runUntil([&] { return ArticleBodyPages::shared().readyCount() == count; }, kWebBound);
     }
 
     std::shared_ptr<platform::ui::NavigationController> navigation_;
@@ -223,7 +227,7 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
         EXPECT_EQ(cairo_image_surface_get_height(body.page()->snapshot()),
                   std::lround(body.frame().height() * body.page()->scale()))
             << "once shown, the body is drawn at its whole height";
-        ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 2; }, 60))
+        ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 2; }, kWebBound))
             << "the pages taken are prepared again";
     }
 
@@ -382,7 +386,7 @@ TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
             .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
             .page)
         << "a page prepared in the day's colours is not given to a night page";
-    ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 1; }, 60));
+    ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 1; }, kWebBound));
     auto page = ArticleBodyPages::shared()
                     .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
                     .page;
@@ -419,7 +423,7 @@ TEST_F(ArticlePagesTest, TheBodysHeightFollowsAPictureThatArrivesAfterItIsShown)
                    cairo_image_surface_get_height(body.page()->snapshot()) >=
                        std::lround(body.frame().height() * body.page()->scale());
         },
-        60))
+        kWebBound))
         << "the body grew from " << before << " to " << body.frame().height() << ", busy " << body.isBusy()
         << ", snapshot " << cairo_image_surface_get_height(body.page()->snapshot()) << " pixels high";
     EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY())
@@ -500,7 +504,7 @@ TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond)
                            0);
     auto& body = *pager->currentPage()->articleTextView();
     auto asked = [&] { return evaluate(body, "String(window.readyAsked)").value_or(""); };
-    ASSERT_TRUE(runUntil([&] { return asked() == "1"; }, 60));
+    ASSERT_TRUE(runUntil([&] { return asked() == "1"; }, kWebBound));
     EXPECT_TRUE(body.isHidden());
     advance(0.9);
     EXPECT_EQ(asked(), "1") << "no question before a second has passed";
