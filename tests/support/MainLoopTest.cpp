@@ -79,6 +79,16 @@ void MainLoopTest::SetUp() {
 
 void MainLoopTest::TearDown() {
     loop().reset();
+    // Work this test left on the global queue ends before the next test starts. Its posts to
+    // the main loop are forgotten, as every test's are, so a look-up that fails late cannot
+    // show its network alert in the next test's window, where nobody would answer it and the
+    // alert's modal loop would hold that test for ever. A forgotten post releases the worker
+    // that waits on it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (platform::OperationQueue::global().operationCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        loop().reset();
+    }
     loop().setClock(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
