@@ -18,12 +18,15 @@ platform::ui::Size screenPixels() {
 }  // namespace
 
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader loader;
-    return loader;
+    // Never destroyed, like the client it loads through: the client's thread delivers a
+    // finished download into the decode queue, and at exit it may still do so after static
+    // destruction would have freed the queue.
+    static auto* loader = new ImageLoader;
+    return *loader;
 }
 
 // The decode queue hands requests to the shared loader and its client, so those are made
-// first and outlive the queue's last task at exit.
+// first.
 ImageLoader::ImageLoader() {
     platform::net::ResourceLoader::shared();
 }
