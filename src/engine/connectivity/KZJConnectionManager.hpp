@@ -63,6 +63,9 @@ public:
     void enable();
     /// The start-up check on the calling thread, or on the manager's own queue.
     void enableAsynchronously(bool asynchronously);
+    /// Whether a start-up begun by `enableAsynchronously(true)` is still queued or running. Once
+    /// it has ended, its "on" notice may still wait on the main loop.
+    bool isStartingUp() const { return startupQueue_.operationCount() > 0; }
     /// The start-up check; once per manager. It takes the manager's lock only to read and
     /// write its state, never across the probe or an alert, so the main thread may call into
     /// the manager while a worker's check waits on it.

@@ -130,7 +130,12 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     bool off = !data && data.error().domain == KZJConnectionManager::kErrorDomain &&
                data.error().code == KZJConnectionManager::kErrorConnectionOff;
     bool failed = !data && !off;
-    if (off && type == kSettingsJSON) settingsWaitForConnection_ = true;
+    if (off && type == kSettingsJSON) {
+        settingsWaitForConnection_ = true;
+        // The manager may have come on since this fetch found it off, and its notice may have
+        // been heard before the flag was set: then nothing else would ask again.
+        if (connection_.isEnabled() && settingsWaitForConnection_.exchange(false)) updateSettingsJSONInBackground();
+    }
     if (failed) {
         platform::log("\n" + data.error().description);
         if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage, data.error());

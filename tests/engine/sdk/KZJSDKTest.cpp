@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
@@ -108,8 +110,13 @@ TEST_F(KZJSDKTest, ListRequestWithoutAccountIsAnAuthenticationError) {
 
 TEST_F(KZJSDKTest, OverlaysAndCategoriesComeFromOneReloadOnTheMainThread) {
     sdk_->setMemberID("member", "0001");
-    // The provider's own first update (when it is made) is not one of ours.
+    // The provider's own first update (when it is made) is not one of ours, nor the one it asks
+    // for when the facade's connection manager, starting beside it, comes on.
     auto provider = KZJDataProvider::sharedDataProvider().tilvex30DataProvider();
+    // (Run on the main loop: a start-up that finds no network shows its alert there.)
+    auto& connection = sdk_->context()->connectionManager();
+    ASSERT_TRUE(runUntil([&] { return !connection.isStartingUp(); }));
+    platform::RunLoop::main().drain();
     provider->waitUntilUpdatesFinished();
     std::atomic<int> updates{0};
     auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated,
