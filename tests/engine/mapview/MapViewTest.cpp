@@ -224,7 +224,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
         const auto& views = looping->tileViews();
         return std::all_of(views.begin(), views.end(), [](const auto& view) { return view->image() != nullptr; });
     };
-    ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0 && whole(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0 && whole(); }));
     EXPECT_EQ(looping->currentLoopIndex(), 4u);
 
     // Taken off the screen the loop pauses, and plays again when the map comes back,
@@ -284,7 +284,7 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     auto controller = map_->tilesOverlayView()->loopingController();
     for (int i = 0; i < 200; ++i) {
         advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20));
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
     }
     // Only the newest frame (drawn before the service went away) is ever shown.
     ASSERT_FALSE(frames.empty());
@@ -311,7 +311,7 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
     shown = 0;
     for (int i = 0; i < 100 && answers == 0; ++i) {
         advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20));
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
     }
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(shownBeforeAnswer, 0) << "the first step after the question answers it, although its frame waits";

@@ -107,7 +107,7 @@ TEST_F(MoviePlayerControllerTest, MissingMediaFinishesWithAnErrorOnlyForItsOwnPl
 TEST_F(MoviePlayerControllerTest, PlaysTheLiveStream) {
     MoviePlayerController player(url("/media/live/live.m3u8"));
     player.play();
-    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10; }, 20));
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10; }));
     EXPECT_TRUE(player.loadState() & media::MovieLoadStatePlayable);
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
     player.stop();

@@ -77,7 +77,7 @@ TEST_F(SpeechSynthesizerTest, SpeaksQueuedUtterancesInOrderAndWritesThemWithoutA
     synthesizer_->speakUtterance(first);
     synthesizer_->speakUtterance(second);
     EXPECT_TRUE(synthesizer_->isSpeaking());
-    ASSERT_TRUE(runUntil([&] { return events_.size() >= 4; }, 20));
+    ASSERT_TRUE(runUntil([&] { return events_.size() >= 4; }));
     EXPECT_EQ(events_, (std::vector<std::string>{"start Storm watch.", "finish Storm watch.", "start Rain later.",
                                                  "finish Rain later."}));
     EXPECT_FALSE(synthesizer_->isSpeaking());
@@ -90,13 +90,13 @@ TEST_F(SpeechSynthesizerTest, SpeaksQueuedUtterancesInOrderAndWritesThemWithoutA
 
 TEST_F(SpeechSynthesizerTest, PausesContinuesAndStopsAtOnceOrAfterTheWord) {
     synthesizer_->speakUtterance(std::make_shared<SpeechUtterance>("One two three four five six seven eight."));
-    ASSERT_TRUE(runUntil([&] { return !events_.empty(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return !events_.empty(); }));
     EXPECT_TRUE(synthesizer_->pauseSpeakingAtBoundary(SpeechBoundary::Immediate));
     EXPECT_TRUE(synthesizer_->isPaused());
     EXPECT_TRUE(synthesizer_->continueSpeaking());
     EXPECT_FALSE(synthesizer_->continueSpeaking());
     EXPECT_TRUE(synthesizer_->stopSpeakingAtBoundary(SpeechBoundary::Word));
-    ASSERT_TRUE(runUntil([&] { return events_.size() >= 4; }, 20));
+    ASSERT_TRUE(runUntil([&] { return events_.size() >= 4; }));
     const std::string text = "One two three four five six seven eight.";
     EXPECT_EQ(events_,
               (std::vector<std::string>{"start " + text, "pause " + text, "continue " + text, "cancel " + text}));
@@ -104,7 +104,7 @@ TEST_F(SpeechSynthesizerTest, PausesContinuesAndStopsAtOnceOrAfterTheWord) {
     events_.clear();
     synthesizer_->speakUtterance(std::make_shared<SpeechUtterance>("Stopped at once."));
     synthesizer_->speakUtterance(std::make_shared<SpeechUtterance>("Never heard."));
-    ASSERT_TRUE(runUntil([&] { return !events_.empty(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return !events_.empty(); }));
     EXPECT_TRUE(synthesizer_->stopSpeakingAtBoundary(SpeechBoundary::Immediate));
     EXPECT_EQ(events_, (std::vector<std::string>{"start Stopped at once.", "cancel Stopped at once."}));
     EXPECT_FALSE(synthesizer_->isSpeaking());

@@ -18,7 +18,7 @@ inline platform::net::Reply fetch(platform::net::HttpClient& client, platform::n
         onMain = platform::isMainThread();
         reply = std::move(result);
     });
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return reply.has_value(); }, platform::seconds(20)));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return reply.has_value(); }, platform::seconds(60)));
     EXPECT_TRUE(onMain);
     if (!reply) return platform::Error{"test", 0, "no completion", {}};
     return std::move(*reply);

@@ -340,7 +340,7 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnReply) {
             ++done;
         });
     }
-    ASSERT_TRUE(runUntil([&] { return done == kCount; }, 20));
+    ASSERT_TRUE(runUntil([&] { return done == kCount; }));
     for (int i = 0; i < kCount; ++i) EXPECT_EQ(bodies[i], std::to_string(i));
 }
 

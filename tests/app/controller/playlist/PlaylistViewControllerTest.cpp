@@ -113,7 +113,7 @@ TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroug
     EXPECT_FALSE(screen->toolbarPreviousButton()->isEnabled());
     EXPECT_TRUE(screen->toolbarNextButton()->isEnabled());
 
-    ASSERT_TRUE(runUntil([&] { return screen->loadingOverlay()->isHidden() || speech.currentUtterance(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->loadingOverlay()->isHidden() || speech.currentUtterance(); }));
     screen->onPlayPauseButtonClick();
     EXPECT_TRUE(speech.isPaused());
     EXPECT_EQ(screen->playbackState(), 0);
@@ -133,12 +133,12 @@ TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroug
     EXPECT_TRUE(screen->toolbarPreviousButton()->isEnabled());
 
     // The end of each item moves on after the pause between items; after the last, the run ends.
-    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 2; }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 2; }));
     advance(PlaylistViewController::kResumeDelay);
     ASSERT_TRUE(speech.currentUtterance());
     EXPECT_EQ(speech.currentUtterance()->speechString(), "Council votes. Yes.");
     EXPECT_FALSE(screen->toolbarNextButton()->isEnabled());
-    ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }));
     EXPECT_EQ(screen->currentlySelectedItem(), 0);
     EXPECT_EQ(screen->playbackState(), 0);
     advance(PlaylistViewController::kResumeDelay);
@@ -370,7 +370,7 @@ TEST_F(PlaylistViewControllerTest, APausedItemsCardGivesWayToEditMode) {
     screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
     ASSERT_FALSE(screen->overlayView()->isHidden());
     EXPECT_FALSE(screen->editButton()->isEnabled()) << "nothing is edited while an item plays";
-    ASSERT_TRUE(runUntil([&] { return screen->loadingOverlay()->isHidden(); }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->loadingOverlay()->isHidden(); }));
     screen->onPlayPauseButtonClick();
     ASSERT_EQ(screen->playbackState(), 0);
     EXPECT_TRUE(screen->editButton()->isEnabled());

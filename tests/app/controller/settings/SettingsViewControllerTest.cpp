@@ -136,7 +136,7 @@ TEST_F(SettingsTest, SwitchesStoreTheAlertKindsAndTheFeedThenShowsTheirRows) {
     feed->view()->setFrame({0, 0, 375, 120});
     auto fetch = [&] {
         feed->fetchArticles();
-        EXPECT_TRUE(runUntil([&] { return !feed->articleTableRefreshControl()->isRefreshing(); }, 20));
+        EXPECT_TRUE(runUntil([&] { return !feed->articleTableRefreshControl()->isRefreshing(); }));
         advance(0);
         std::set<std::string> kinds;
         for (const auto& article : feed->articles())

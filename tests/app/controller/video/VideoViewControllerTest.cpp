@@ -110,7 +110,7 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
     EXPECT_NE(screen->adsLoader()->requestedTags().front().find("iu=%2Fstation%2Fpreroll&"), std::string::npos);
 
     // The clip itself plays in the screen's own player, in the movie frame below the toolbar.
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }));
     EXPECT_EQ(screen->moviePlayerContainer()->frame(), screen->getMoivePlayerContainerRect());
     EXPECT_FALSE(screen->adsManager());
 
@@ -129,7 +129,7 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
 
 TEST_F(VideoViewControllerTest, ABrokenOrEmptyAdReplyStillPlaysTheClip) {
     auto screen = present(article("/media/clips/school_board.webm", "/station/broken", "/station/empty"));
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }, 20));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }));
     EXPECT_FALSE(platform::ui::AlertView::topAlert());
     // The clip ends, the post-roll has no ad: the screen closes.
     ASSERT_TRUE(runUntilDismissed());
