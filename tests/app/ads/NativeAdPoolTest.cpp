@@ -91,7 +91,11 @@ TEST_F(NativeAdPoolTest, FailedFetchesAreDroppedAndRetriedFourSecondsLater) {
     advance(3.9);
     EXPECT_EQ(pool->adsFetchingCount(), 0u);
     advance(0.2);
-    EXPECT_EQ(pool->adsFetchingCount(), 5u);
+    // The five retries go out; how many are still in flight depends on how fast loopback
+    // answers, so the server's count tells.
+    EXPECT_TRUE(runUntil([&] { return requests() == 10u; }));
+    EXPECT_TRUE(runUntil([&] { return pool->adsFetchingCount() == 0; }));
+    EXPECT_EQ(requests(), 10u);
 }
 
 TEST_F(NativeAdPoolTest, ExpiredAdsAreNeverHandedOut) {
