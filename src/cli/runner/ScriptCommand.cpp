@@ -49,9 +49,9 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.seconds = *seconds;
         return command;
     }
-    if (name == "wait-for") {
+    if (name == "wait-for" || name == "wait-gone") {
         if (count == 0) return error(name, "TEXT [SECONDS]");
-        command.kind = Kind::WaitFor;
+        command.kind = name == "wait-for" ? Kind::WaitFor : Kind::WaitGone;
         command.seconds = kDefaultWaitForSeconds;
         std::size_t textEnd = words.size();
         if (count >= 2) {

@@ -12,6 +12,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,         // wait SECONDS
         WaitFor,      // wait-for TEXT [SECONDS]
+        WaitGone,     // wait-gone TEXT [SECONDS]
         TapPoint,     // tap X Y
         TapText,      // tap "TEXT"
         Swipe,        // swipe left|right|up|down [X Y]

@@ -106,9 +106,11 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
     switch (command.kind) {
         case Kind::Wait:
         case Kind::WaitFor:
+        case Kind::WaitGone:
             // Finished by later steps, which may run inside a loop the app nests meanwhile.
-            pending_ = Pending{command.kind == Kind::WaitFor ? command.text : std::string(), command.seconds,
-                               loop.now(), platform::seconds(command.seconds), lineNumber_};
+            pending_ = Pending{command.kind == Kind::Wait ? std::string() : command.text, command.seconds, loop.now(),
+                               platform::seconds(command.seconds), lineNumber_};
+            pending_->untilGone = command.kind == Kind::WaitGone;
             return outcome;
         case Kind::TapPoint:
             if (!needsWindow()) return failure("tap: the app has no window");
@@ -202,8 +204,11 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 }
 
 Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
-    if (pending.text.empty() || pending.shown) return {};
+    if (pending.text.empty() || pending.met) return {};
     if (pending.thenTap) return failure("tap: no visible view shows \"" + pending.text + "\"");
+    if (pending.untilGone)
+        return failure("wait-gone: \"" + pending.text + "\" still showed after " + std::to_string(pending.seconds) +
+                       " s");
     return failure("wait-for: \"" + pending.text + "\" did not show within " + std::to_string(pending.seconds) + " s");
 }
 
@@ -216,11 +221,13 @@ void ScriptRunner::continueWaiting(int depth) {
     if (pending.thenTap) {
         auto* window = keyWindow();
         target = window ? window->findViewWithText(pending.text) : nullptr;
-        pending.shown = target != nullptr;
+        pending.met = target != nullptr;
+    } else if (pending.untilGone) {
+        pending.met = !screenShowsText(pending.text);
     } else {
-        pending.shown = !pending.text.empty() && screenShowsText(pending.text);
+        pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }
-    if (pending.shown || elapsed >= pending.limit) {
+    if (pending.met || elapsed >= pending.limit) {
         const Pending ended = std::move(pending);
         // Ended before the tap: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.

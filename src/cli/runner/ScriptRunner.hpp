@@ -65,12 +65,13 @@ public:
 private:
     /// A `wait` or `wait-for` under way: it may be finished in a nested loop.
     struct Pending {
-        std::string text;  // wait-for's text; empty for wait
+        std::string text;  // wait-for's or wait-gone's text; empty for wait
         double seconds = 0;
         platform::Duration start{}, limit{};
         int line = 0;
-        bool shown = false;
-        bool thenTap = false;  // a `tap "TEXT"` waiting for its text; the tap ends the wait
+        bool met = false;        // the text showed (wait-for, tap) or no longer shows (wait-gone)
+        bool untilGone = false;  // wait-gone: waits for no visible view to show the text
+        bool thenTap = false;    // a `tap "TEXT"` waiting for its text; the tap ends the wait
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.

@@ -27,9 +27,9 @@ TouchDispatcher::~TouchDispatcher() {
     for (auto& p : participants_) p->dispatcher_ = nullptr;
 }
 
-Event TouchDispatcher::makeEvent(const std::vector<Touch*>& changed) const {
+Event TouchDispatcher::makeEvent(const std::vector<Touch*>& changed, double at) const {
     Event event;
-    event.timestamp = touchNowSeconds();
+    event.timestamp = at;
     event.changed = changed;
     for (const auto& t : touches_) event.all.push_back(t.get());
     return event;
@@ -61,9 +61,9 @@ void TouchDispatcher::gatherParticipants(View* hit) {
     }
 }
 
-void TouchDispatcher::began(const std::vector<Point>& points) {
+void TouchDispatcher::began(const std::vector<Point>& points, std::optional<double> at) {
     if (points.empty()) return;
-    const double now = touchNowSeconds();
+    const double now = at.value_or(touchNowSeconds());
     const bool newSequence = touches_.empty();
     if (newSequence) {
         View* hit = window_.hitTest(points.front());
@@ -90,12 +90,12 @@ void TouchDispatcher::began(const std::vector<Point>& points) {
         changed.push_back(touch.get());
         touches_.push_back(std::move(touch));
     }
-    deliver(Phase::Began, changed);
+    deliver(Phase::Began, changed, now);
 }
 
-void TouchDispatcher::moved(const std::vector<Point>& points) {
+void TouchDispatcher::moved(const std::vector<Point>& points, std::optional<double> at) {
     if (touches_.empty()) return;
-    const double now = touchNowSeconds();
+    const double now = at.value_or(touchNowSeconds());
     std::vector<Touch*> changed;
     for (size_t i = 0; i < touches_.size() && i < points.size(); ++i) {
         Touch& t = *touches_[i];
@@ -105,12 +105,12 @@ void TouchDispatcher::moved(const std::vector<Point>& points) {
         t.phase = TouchPhase::Moved;
         changed.push_back(&t);
     }
-    deliver(Phase::Moved, changed);
+    deliver(Phase::Moved, changed, now);
 }
 
-void TouchDispatcher::ended() {
+void TouchDispatcher::ended(std::optional<double> at) {
     if (touches_.empty()) return;
-    const double now = touchNowSeconds();
+    const double now = at.value_or(touchNowSeconds());
     std::vector<Touch*> changed;
     for (auto& t : touches_) {
         t->phase = TouchPhase::Ended;
@@ -120,7 +120,7 @@ void TouchDispatcher::ended() {
     lastTapPoint_ = touches_.front()->location;
     lastTapTime_ = now;
     lastTapCount_ = touches_.front()->tapCount;
-    deliver(Phase::Ended, changed);
+    deliver(Phase::Ended, changed, now);
     touches_.clear();
     hitView_.reset();
     cleanUp();
@@ -133,15 +133,15 @@ void TouchDispatcher::cancelled() {
         t->phase = TouchPhase::Cancelled;
         changed.push_back(t.get());
     }
-    deliver(Phase::Cancelled, changed);
+    deliver(Phase::Cancelled, changed, touchNowSeconds());
     touches_.clear();
     hitView_.reset();
     lastTapTime_ = -1;
     cleanUp();
 }
 
-void TouchDispatcher::deliver(Phase phase, const std::vector<Touch*>& changed) {
-    const Event event = makeEvent(changed);
+void TouchDispatcher::deliver(Phase phase, const std::vector<Touch*>& changed, double at) {
+    const Event event = makeEvent(changed, at);
     for (auto& r : std::vector<std::shared_ptr<GestureRecognizer>>(participants_)) {
         if (!r->isEnabled() || isTerminal(r->state()) || r->pendingRecognition_) continue;
         if (r->dispatcher_ != this) continue;
@@ -247,7 +247,7 @@ void TouchDispatcher::recognized(GestureRecognizer& r) {
         viewCancelled_ = true;
         std::vector<Touch*> all;
         for (auto& t : touches_) all.push_back(t.get());
-        Event event = makeEvent(all);
+        Event event = makeEvent(all, all.front()->timestamp);
         hitView_->touchesCancelled(all, event);
     }
 }

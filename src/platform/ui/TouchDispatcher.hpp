@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -20,9 +22,12 @@ public:
     explicit TouchDispatcher(Window& window) : window_(window) {}
     ~TouchDispatcher();
 
-    void began(const std::vector<Point>& points);
-    void moved(const std::vector<Point>& points);
-    void ended();
+    /// `at` is when the event happened, in seconds on the main loop's clock (default: now). A
+    /// device stamps its events when they happen, not when a busy loop gets to them, so a
+    /// swipe delivered late is still as quick as the finger was.
+    void began(const std::vector<Point>& points, std::optional<double> at = std::nullopt);
+    void moved(const std::vector<Point>& points, std::optional<double> at = std::nullopt);
+    void ended(std::optional<double> at = std::nullopt);
     void cancelled();
     bool hasTouchesDown() const { return !touches_.empty(); }
 
@@ -31,14 +36,14 @@ public:
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };
-    void deliver(Phase phase, const std::vector<Touch*>& changed);
+    void deliver(Phase phase, const std::vector<Touch*>& changed, double at);
     void gatherParticipants(View* hit);
     bool mustWait(const GestureRecognizer& recognizer) const;
     bool simultaneous(GestureRecognizer& a, GestureRecognizer& b) const;
     void recognized(GestureRecognizer& recognizer);
     void failed(GestureRecognizer& recognizer);
     void cleanUp();
-    Event makeEvent(const std::vector<Touch*>& changed) const;
+    Event makeEvent(const std::vector<Touch*>& changed, double at) const;
 
     Window& window_;
     std::vector<std::unique_ptr<Touch>> touches_;

@@ -75,6 +75,10 @@ void step(double seconds) {
     if (seconds > 0) platform::RunLoop::main().runFor(platform::seconds(seconds));
 }
 
+double loopSeconds() {
+    return std::chrono::duration<double>(platform::RunLoop::main().now()).count();
+}
+
 }  // namespace
 
 StatusBar& StatusBar::shared() {
@@ -170,17 +174,17 @@ void Window::layoutSubviews() {
     if (root_ && root_->isViewLoaded()) root_->view()->setFrame(bounds());
 }
 
-void Window::touchesDown(const std::vector<Point>& points) {
+void Window::touchesDown(const std::vector<Point>& points, std::optional<double> at) {
     layoutIfNeeded();
-    dispatcher_->began(points);
+    dispatcher_->began(points, at);
 }
 
-void Window::touchesMove(const std::vector<Point>& points) {
-    dispatcher_->moved(points);
+void Window::touchesMove(const std::vector<Point>& points, std::optional<double> at) {
+    dispatcher_->moved(points, at);
 }
 
-void Window::touchesUp() {
-    dispatcher_->ended();
+void Window::touchesUp(std::optional<double> at) {
+    dispatcher_->ended(at);
 }
 
 void Window::touchesCancel() {
@@ -207,13 +211,14 @@ bool Window::tapText(const std::string& text) {
 
 void Window::swipe(Point from, Point to, double duration, int steps) {
     steps = std::max(1, steps);
-    touchesDown({from});
+    const double start = loopSeconds();
+    touchesDown({from}, start);
     for (int i = 1; i <= steps; ++i) {
         step(duration / steps);
         const double t = double(i) / steps;
-        touchesMove({{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
+        touchesMove({{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}}, start + duration * t);
     }
-    touchesUp();
+    touchesUp(start + duration);
 }
 
 void Window::longPressAt(Point point, double duration) {
@@ -227,12 +232,14 @@ void Window::pinch(Point center, double startSpread, double endSpread, double du
     auto fingers = [&](double spread) {
         return std::vector<Point>{{center.x - spread / 2, center.y}, {center.x + spread / 2, center.y}};
     };
-    touchesDown(fingers(startSpread));
+    const double start = loopSeconds();
+    touchesDown(fingers(startSpread), start);
     for (int i = 1; i <= steps; ++i) {
         step(duration / steps);
-        touchesMove(fingers(startSpread + (endSpread - startSpread) * double(i) / steps));
+        const double t = double(i) / steps;
+        touchesMove(fingers(startSpread + (endSpread - startSpread) * t), start + duration * t);
     }
-    touchesUp();
+    touchesUp(start + duration);
 }
 
 bool Window::focusNextTextInput() {

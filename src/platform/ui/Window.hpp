@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ public:
     /// Orientation mask allowed by the topmost presented controller.
     unsigned supportedInterfaceOrientations() const;
 
-    // Synthesized touches. Each call is one delivery; points are in window coordinates.
-    void touchesDown(const std::vector<Point>& points);
-    void touchesMove(const std::vector<Point>& points);
-    void touchesUp();
+    // Synthesized touches. Each call is one delivery; points are in window coordinates; `at`
+    // is when the finger did it, in seconds on the main loop's clock (default: now).
+    void touchesDown(const std::vector<Point>& points, std::optional<double> at = std::nullopt);
+    void touchesMove(const std::vector<Point>& points, std::optional<double> at = std::nullopt);
+    void touchesUp(std::optional<double> at = std::nullopt);
     void touchesCancel();
 
     // Helpers that drive screens like a finger would (tests and the app runner).
@@ -67,7 +69,8 @@ public:
     /// Taps the first visible view showing `text`; false when there is none.
     bool tapText(const std::string& text);
     /// Moves one finger from `from` to `to` in `steps` moves over `duration` seconds of
-    /// the main run loop's clock.
+    /// the main run loop's clock. The moves are stamped with the times they stand for, so a
+    /// loop that runs late between them does not make the swipe slow.
     void swipe(Point from, Point to, double duration = 0.2, int steps = 8);
     void longPressAt(Point point, double duration = 0.8);
     /// Two fingers around `center`, their distance going from `startSpread` to `endSpread`.

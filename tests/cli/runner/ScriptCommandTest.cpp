@@ -37,6 +37,7 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"wait-for Top Stories", make(Kind::WaitFor, text("Top Stories"), secs(30))},
         {"wait-for \"Top Stories\" 3", make(Kind::WaitFor, text("Top Stories"), secs(3))},
         {"wait-for \"3\"", make(Kind::WaitFor, text("3"), secs(30))},
+        {"wait-gone \"Top Stories\" 3", make(Kind::WaitGone, text("Top Stories"), secs(3))},
         {"tap 10 20", make(Kind::TapPoint, [](ScriptCommand& c) { c.x = 10, c.y = 20; })},
         {"tap \"Say \\\"hi\\\" \\\\ # not a comment\"", make(Kind::TapText, text("Say \"hi\" \\ # not a comment"))},
         {"tap Weather   # a comment", make(Kind::TapText, text("Weather"))},

@@ -73,6 +73,22 @@ TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {
     EXPECT_EQ(app_->label->text(), "Hello") << "the line after the failure must not run";
 }
 
+// wait-gone waits for a text to leave the screen: it ends as soon as it has, and fails with
+// its line when the text stays.
+TEST_F(ScriptRunnerTest, WaitGoneEndsWhenTheTextLeavesTheScreen) {
+    auto start = loop().now();
+    ASSERT_EQ(run("tap \"Press\"\nwait-gone Hello 5\n"), 0) << err_.str();
+    EXPECT_EQ(app_->label->text(), "Pressed");
+    double waited = std::chrono::duration<double>(loop().now() - start).count();
+    EXPECT_GE(waited, 1.0) << "the label changes a second after the press";
+    EXPECT_LT(waited, 1.5) << "the wait stops as soon as the text is gone";
+
+    start = loop().now();
+    EXPECT_EQ(run("wait-gone Pressed 2\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: wait-gone: \"Pressed\" still showed after 2.000000 s\n");
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
+}
+
 TEST_F(ScriptRunnerTest, ErrorsEndTheScriptWithTheirLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"wait 1\nfly away\ndump\n", "line 2: unknown command 'fly'"},

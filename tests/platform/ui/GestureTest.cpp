@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTest.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
@@ -104,6 +105,21 @@ TEST_F(GestureTest, SwipesRecognizeOnlyTheirDirection) {
         EXPECT_EQ(!log.empty(), c.recognized) << c.direction << " " << c.to.x << "," << c.to.y;
         panel->removeGestureRecognizer(swipe.get());
     }
+}
+
+// A busy loop gets to a quick swipe's moves late: each move keeps the time the finger made it,
+// so the swipe is still quick enough to be one.
+TEST_F(GestureTest, ASwipeDeliveredLateIsStillASwipe) {
+    auto swipe = attach<SwipeGestureRecognizer>("swipe");
+    swipe->direction = SwipeDirectionLeft;
+    auto busy = platform::RunLoop::main().schedule(platform::seconds(0.01), platform::seconds(0.01),
+                                                   [this] { clock_->advance(platform::seconds(0.3)); });
+    const auto before = loop().now();
+    window->swipe({200, 100}, {100, 100}, 0.2, 5);
+    platform::RunLoop::main().cancel(busy);
+    ASSERT_GT(loop().now() - before, platform::seconds(SwipeGestureRecognizer::kMaximumDuration))
+        << "the loop must have run late for this to test anything";
+    EXPECT_EQ(log, std::vector<std::string>{"swipe:ended"});
 }
 
 TEST_F(GestureTest, ButtonsKeepTheirTapsAndRecognizersCancelViewTouches) {
