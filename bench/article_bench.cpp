@@ -77,7 +77,7 @@ struct Station {
         }
         // Requests fail at once on a closed loopback port; the feed then shows the store.
         store().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
-        feed = std::make_shared<app::NewsFeedViewController>();
+        feed = std::make_shared<app::NewsFeedViewController>(app::AppContext::shared());
         navigation = std::make_shared<platform::ui::NavigationController>(feed);
         window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window->setRootViewController(navigation);

@@ -94,7 +94,7 @@ const ShownFeed& shownFeed() {
         fillStore();
         app::SettingsManager::sharedManager().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
         ShownFeed s{std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667}),
-                    std::make_shared<app::NewsFeedViewController>()};
+                    std::make_shared<app::NewsFeedViewController>(app::AppContext::shared())};
         s.window->setRootViewController(s.feed);
         s.window->makeKeyAndVisible();
         s.feed->view()->setFrame({0, 0, 375, 667});

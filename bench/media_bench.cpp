@@ -52,7 +52,7 @@ bool showVideoScreenOnce(platform::ui::ViewController& root, const std::string& 
     auto& loop = platform::RunLoop::main();
     auto article = std::make_shared<app::Article>();
     article->setVideoURL(url);
-    auto screen = app::BaseViewController::baseViewController<app::VideoViewController>();
+    auto screen = app::BaseViewController::baseViewController<app::VideoViewController>(app::AppContext::shared());
     screen->setArticle(article);
     screen->setDontShowAd(true);
     root.presentViewController(screen, false);

@@ -64,11 +64,15 @@ nlohmann::json storedPushData(const nlohmann::json& data) {
 
 }  // namespace
 
-std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate() {
-    return std::make_shared<AppDelegate>();
+std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate(AppContextPtr context) {
+    return std::make_shared<AppDelegate>(std::move(context));
 }
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(AppContextPtr context) : context_(std::move(context)) {}
+
+SettingsManager& AppDelegate::store() const {
+    return context_->store();
+}
 AppDelegate::~AppDelegate() = default;
 
 // Launch.
@@ -80,8 +84,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
         auto found = launchOptions.find(platform::ui::kLaunchOptionsRemoteNotificationKey);
         if (found != launchOptions.end() && found->is_object()) launchPayload = &*found;
     }
-    if (launchPayload) SettingsManager::sharedManager().setOpenedFromPush(true);
-    SettingsManager::sharedManager().setEnvironmentType(kProductionEnvironment);
+    if (launchPayload) store().setOpenedFromPush(true);
+    store().setEnvironmentType(kProductionEnvironment);
     navigationLoaded_ = false;
     if (launchPayload) processRemoteNotification(*launchPayload);
 
@@ -100,18 +104,18 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     if (networkReachability_->currentReachabilityStatus() == platform::net::NotReachable)
         networkReachability_->startNotifier();
 
-    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
+    store().setNewsFeedNeedsRefresh(true);
 
     menuViewController_ = std::make_shared<MenuViewController>();
     menuViewController_->setShouldDelegateAutorotateToVisiblePanel(false);
     menuViewController_->setMaximumAnimationDuration(0.25);
     menuViewController_->setBounceOnCenterPanelChange(false);
-    sideMenuViewController_ = std::make_shared<SideMenuViewController>();
+    sideMenuViewController_ = std::make_shared<SideMenuViewController>(context_);
     sideMenuViewController_->setContainer(menuViewController_);
     menuViewController_->setLeftPanel(sideMenuViewController_);
     sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
 
-    splashViewController_ = BaseViewController::baseViewController<SplashViewController>();
+    splashViewController_ = BaseViewController::baseViewController<SplashViewController>(context_);
     menuViewController_->view()->addSubview(splashViewController_->view());
     // The bar tells the user the station is loading until the splash slides away.
     splashViewController_->setupAnimatedProgressBar();
@@ -128,7 +132,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
 }
 
 void AppDelegate::startOutsideServices() {
-    const bool production = SettingsManager::sharedManager().environmentType() == kProductionEnvironment;
+    const bool production = store().environmentType() == kProductionEnvironment;
     if (auto key = infoValue(kBeaconServiceKey); !key.empty()) {
         auto& beacon = platform::analytics::BeaconService::shared();
         beacon.setup(key);
@@ -139,12 +143,11 @@ void AppDelegate::startOutsideServices() {
         platform::analytics::AudienceMeasurement::shared().configure(infoValue(kAudienceCustomerIDKey),
                                                                      infoValue(kAudiencePublisherSecretKey), 60, true);
     }
-    if (SettingsManager::sharedManager().isAnalyticsEnabled()) {
+    if (store().isAnalyticsEnabled()) {
         auto& analytics = platform::analytics::AnalyticsService::shared();
         analytics.setTrackUncaughtExceptions(true);
         analytics.setDispatchInterval(20);
-        analytics.setDefaultTracker(
-            analytics.trackerWithTrackingID(SettingsManager::sharedManager().analyticsTrackingID()));
+        analytics.setDefaultTracker(analytics.trackerWithTrackingID(store().analyticsTrackingID()));
         analytics.setLogLevel(platform::analytics::AnalyticsLogLevel::Verbose);
         analytics.setDryRun(!production);
     }
@@ -212,7 +215,7 @@ void AppDelegate::applicationWillEnterForeground(platform::ui::Application&) {
 void AppDelegate::applicationWillTerminate(platform::ui::Application&) {
     // The settings store lives until static destruction, which tears down the HTTP client
     // and URL cache that the engines' load threads use; they stop here instead.
-    SettingsManager::sharedManager().releaseEngines();
+    store().releaseEngines();
 }
 
 bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(platform::ui::Application&, const std::string& url,
@@ -227,10 +230,9 @@ void AppDelegate::getProviderInfo() {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     providerLoaded_ = false;
     auto weak = weakSelf();
-    APIManager::sharedManager().getProvider(SettingsManager::sharedManager().providerName(),
-                                            [weak](platform::Result<ProviderPtr> station) {
-                                                if (auto self = weak.lock()) self->onStationAnswer(!station);
-                                            });
+    context_->api().getProvider(store().providerName(), [weak](platform::Result<ProviderPtr> station) {
+        if (auto self = weak.lock()) self->onStationAnswer(!station);
+    });
 }
 
 void AppDelegate::onStationAnswer(bool failed) {
@@ -252,13 +254,13 @@ void AppDelegate::onStationAnswer(bool failed) {
 }
 
 void AppDelegate::startNativeAds() {
-    auto provider = SettingsManager::sharedManager().provider();
+    auto provider = store().provider();
     platform::ads::NativeAdsService::shared().startWithKey(provider ? provider->geminiAPIKey().value_or("") : "");
     AdManager::sharedInstance();
 }
 
 void AppDelegate::showSponsorImage() {
-    auto provider = SettingsManager::sharedManager().provider();
+    auto provider = store().provider();
     if (!provider || provider->splashAdImage().isBlank()) {
         if (splashViewController_) splashViewController_->sponsorAdImageView()->setImage(nullptr);
         return;
@@ -282,26 +284,25 @@ void AppDelegate::showSponsorImage() {
 
 void AppDelegate::getNavigationInfo() {
     auto weak = weakSelf();
-    APIManager::sharedManager().getNavigationForProvider(
-        SettingsManager::sharedManager().providerName(), [weak](platform::Result<void> loaded) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!loaded) {
-                platform::dispatchMain([weak] {
-                    if (auto again = weak.lock()) again->showConnectionErrorAlert();
-                });
-                return;
-            }
-            self->navigationLoaded_ = true;
-            self->sideMenuViewController_->setupMenu();
-            if (self->pushDataDictionary_) {
-                self->handlePushNotificationWithData(*self->pushDataDictionary_);
-            } else if (self->pushDismissed_) {
-                self->pushDismissed_ = false;
-            } else if (!self->centerChosenDuringLoad_) {
-                self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
-            }
-        });
+    context_->api().getNavigationForProvider(store().providerName(), [weak](platform::Result<void> loaded) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!loaded) {
+            platform::dispatchMain([weak] {
+                if (auto again = weak.lock()) again->showConnectionErrorAlert();
+            });
+            return;
+        }
+        self->navigationLoaded_ = true;
+        self->sideMenuViewController_->setupMenu();
+        if (self->pushDataDictionary_) {
+            self->handlePushNotificationWithData(*self->pushDataDictionary_);
+        } else if (self->pushDismissed_) {
+            self->pushDismissed_ = false;
+        } else if (!self->centerChosenDuringLoad_) {
+            self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
+        }
+    });
 }
 
 void AppDelegate::checkNavReady() {
@@ -327,8 +328,7 @@ void AppDelegate::appInitialized() {
             splashView->removeFromSuperview();
         });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    if (!SettingsManager::sharedManager().userHasViewedTutorial())
-        sideMenuViewController_->setViewController(MenuType::Tutorial);
+    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
 }
 
 // Alerts.
@@ -363,7 +363,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertVi
         const auto* field = alertView.textFieldAtIndex(0);
         const std::string station = field ? field->text() : std::string();
         platform::UserDefaults::standard().setObject(keys::kDefaultStation, station);
-        SettingsManager::sharedManager().setProviderName(station);
+        store().setProviderName(station);
         getProviderInfo();
     } else if (title == "Ok") {
         showEnterStationAlert();
@@ -439,27 +439,27 @@ void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
 
 void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
     if (data.is_null()) return;
-    SettingsManager::sharedManager().setArticleFromPush(false);
+    store().setArticleFromPush(false);
     analytics::sendEvent("Push", "Open", data.dump());
     const auto type = jsonText(data, "notification_type").value_or("");
     auto show = [this](MenuType menuType) {
         if (sideMenuViewController_) sideMenuViewController_->setViewController(menuType);
     };
     if (type == "text") {
-        if (!SettingsManager::sharedManager().openedFromPush()) return;
-        SettingsManager::sharedManager().setArticleFromPush(true);
+        if (!store().openedFromPush()) return;
+        store().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     } else if (type == "weather") {
         show(MenuType::Weather);
     } else if (type == "traffic") {
         show(MenuType::Traffic);
     } else if (type == "category" || type == "sub_category") {
-        SettingsManager::sharedManager().setArticleFromPush(true);
+        store().setArticleFromPush(true);
         if (sideMenuViewController_)
             sideMenuViewController_->showNewsFeedWithCategoryId(jsonText(data, "category_id"),
                                                                 jsonText(data, "sub_category_id"));
     } else {
-        SettingsManager::sharedManager().setArticleFromPush(true);
+        store().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     }
 }
@@ -489,7 +489,7 @@ unsigned AppDelegate::applicationSupportedInterfaceOrientationsForWindow(platfor
 // Notification handlers.
 
 void AppDelegate::customizeUI() {
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store().uiMode();
     if (window_) window_->setBackgroundColor(mode->windowBackgroundColor());
     platform::ui::StatusBar::shared().setStyle(platform::ui::StatusBarStyle::LightContent);
     auto& appearance = platform::ui::NavigationBar::appearance();
@@ -513,7 +513,7 @@ void AppDelegate::sideMenuSizeUpdate(const platform::Notification& notification)
 }
 
 void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
-    if (SettingsManager::sharedManager().articleDetailPresentedFromSearchResults()) return;
+    if (store().articleDetailPresentedFromSearchResults()) return;
     sideMenuViewController_->setMenuMode(SideMenuViewController::kModeNavigation, std::nullopt);
     sideMenuViewController_->clearSearchResults();
     menuViewController_->setLeftFixedWidth(screenBounds().width() / 2);
@@ -527,14 +527,13 @@ void AppDelegate::setCenterViewController(const platform::Notification& notifica
 }
 
 void AppDelegate::onTutorialDone(const platform::Notification&) {
-    SettingsManager::sharedManager().setUserHasViewedTutorial(true);
+    store().setUserHasViewedTutorial(true);
     sideMenuViewController_->setViewController(sideMenuViewController_->lastKnownViewController());
 }
 
 void AppDelegate::restartApp(const platform::Notification& notification) {
-    SettingsManager::sharedManager().reset();
-    SettingsManager::sharedManager().setProviderName(
-        notifications::textValue(notification, notifications::kKeyStation));
+    store().reset();
+    store().setProviderName(notifications::textValue(notification, notifications::kKeyStation));
     navigationLoaded_ = false;
     centerChosenDuringLoad_ = false;
     splashViewController_->sponsorAdImageView()->setImage(nullptr);

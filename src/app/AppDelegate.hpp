@@ -49,7 +49,9 @@ public:
     static constexpr const char* kBeaconServiceKey = "BeaconServiceKey";
     static constexpr const char* kCrashFeedbackAppIDKey = "CrashFeedbackAppID";
 
-    AppDelegate();
+    /// The delegate of a run over `context`, whose store and news client it loads the
+    /// station with and whose screens it builds.
+    explicit AppDelegate(AppContextPtr context);
     ~AppDelegate() override;
 
     // Application delegate.
@@ -101,6 +103,7 @@ public:
     /// top of it when that is one of the app's navigation stacks.
     platform::ui::ViewController* topMostController() const;
 
+    const AppContextPtr& context() const { return context_; }
     const std::shared_ptr<MenuViewController>& menuViewController() const { return menuViewController_; }
     const std::shared_ptr<SideMenuViewController>& sideMenuViewController() const { return sideMenuViewController_; }
     const std::shared_ptr<SplashViewController>& splashViewController() const { return splashViewController_; }
@@ -120,6 +123,9 @@ private:
     /// Starts the native-ads service with the station's key and fills the native-ad pool.
     void startNativeAds();
     std::weak_ptr<AppDelegate> weakSelf() { return weak_from_this(); }
+    SettingsManager& store() const;
+
+    AppContextPtr context_;
 
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<MenuViewController> menuViewController_;
@@ -139,7 +145,7 @@ private:
     std::vector<platform::ObserverToken> observers_;
 };
 
-/// The app's delegate as the runner launches it.
-std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate();
+/// The app's delegate as the runner launches it, over the runner's context.
+std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate(AppContextPtr context);
 
 }  // namespace app

@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
     setAllocatorPolicy();
     // The engine facades the app makes carry the engine's own map.
     engine::installKZJSDKMapView();
-    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(); });
+    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(app::AppContext::shared()); });
 }

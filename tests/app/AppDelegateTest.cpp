@@ -45,6 +45,7 @@ const char* kSearchResults = R"([
 /// A screen that names itself as the video screen does, for the orientation rule.
 class VideoScreenStandIn : public app::BaseViewController {
 public:
+    using BaseViewController::BaseViewController;
     std::string className() const override { return "VideoViewController"; }
 };
 
@@ -104,7 +105,7 @@ protected:
     }
 
     void launch(const nlohmann::json& options = nlohmann::json::object()) {
-        delegate_ = std::make_shared<AppDelegate>();
+        delegate_ = std::make_shared<AppDelegate>(context());
         platform::ui::Application::shared().launch(delegate_, options);
     }
     bool loaded() {
@@ -314,11 +315,11 @@ TEST_F(AppDelegateTest, OrientationFollowsTheTopmostScreen) {
     launch();
     auto& application = platform::ui::Application::shared();
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 2u);
-    auto video = std::make_shared<VideoScreenStandIn>();
+    auto video = std::make_shared<VideoScreenStandIn>(context());
     delegate_->menuViewController()->presentViewController(video, false);
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u);
     video->dismissViewController(false);
-    auto stack = std::make_shared<app::BaseNavigationController>(std::make_shared<VideoScreenStandIn>());
+    auto stack = std::make_shared<app::BaseNavigationController>(std::make_shared<VideoScreenStandIn>(context()));
     delegate_->menuViewController()->presentViewController(stack, false);
     EXPECT_EQ(delegate_->applicationSupportedInterfaceOrientationsForWindow(application, nullptr), 26u)
         << "the rule looks into the app's navigation stacks";

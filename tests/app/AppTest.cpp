@@ -41,7 +41,7 @@ void AppTest::resetProcessState() {
     app::AdManager::resetSharedInstance();
     platform::ads::NativeAdsService::shared().reset();
     app::ArticleBodyPages::shared().clear();
-    app::SettingsManager::resetSharedManager();
+    app::AppContext::resetShared();
     app::UtilitiesManager::resetSharedManager();
     platform::net::setInternetStatusOverride(std::nullopt);
     // Dates in screens and goldens read the same whatever the machine's LANG.
@@ -66,9 +66,11 @@ void AppTest::SetUp() {
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[2], demo::DemoTrafficService::domain(*engineServices_));
     resetProcessState();
+    context_ = app::AppContext::shared();
 }
 
 void AppTest::TearDown() {
+    context_.reset();
     resetProcessState();
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
     for (const char* key : kEngineHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
@@ -79,7 +81,8 @@ void AppTest::TearDown() {
 void AppTest::restartStore() {
     platform::UserDefaults::standard().synchronize();
     platform::UserDefaults::standard().reload();
-    app::SettingsManager::resetSharedManager();
+    app::AppContext::resetShared();
+    context_ = app::AppContext::shared();
 }
 
 }  // namespace app_test

@@ -3,18 +3,21 @@
 #include <atomic>
 #include <memory>
 
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace app_test {
 
-/// A main-loop test with a fresh settings store over the test's own user defaults.
+/// A main-loop test with a fresh app context (its settings store over the test's own user
+/// defaults), which the test hands to the screens and services it makes.
 ///
 /// The process-wide state that app code leaves behind is put back both before and after
 /// every test, so tests pass in any order, shuffled in one process: alerts on screen, the
 /// application (state, badge, indicator, delegate), the push centre, the screen's size,
-/// the system intents, the settings store, the date formatters, the native-ads service and
+/// the system intents, the runner's app context (views made outside a screen still reach its
+/// store), the date formatters, the native-ads service and
 /// its ad pool.
 class AppTest : public testing_support::MainLoopTest {
 protected:
@@ -24,9 +27,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void resetProcessState();
-    app::SettingsManager& store() { return app::SettingsManager::sharedManager(); }
-    /// Drops the store and rereads user defaults from the file, as a new process would.
+    const app::AppContextPtr& context() const { return context_; }
+    app::SettingsManager& store() { return context_->store(); }
+    /// Drops the context and rereads user defaults from the file, as a new process would;
+    /// screens made before keep the old one.
     void restartStore();
+
+    app::AppContextPtr context_;
 
     std::unique_ptr<demo::DemoService> engineServices_;
     /// Seconds since the epoch the demo tile service lists its frames around; 0: now.

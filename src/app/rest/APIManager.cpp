@@ -54,12 +54,7 @@ nlohmann::json firstElements(const nlohmann::json& list, std::size_t limit) {
 
 }  // namespace
 
-APIManager& APIManager::sharedManager() {
-    static const std::shared_ptr<APIManager> manager = std::make_shared<APIManager>();
-    return *manager;
-}
-
-APIManager::APIManager() {
+APIManager::APIManager(std::shared_ptr<SettingsManager> store) : store_(std::move(store)) {
     loadWeatherData();
     isDownloadingWeather_ = false;
 }
@@ -112,7 +107,7 @@ std::string APIManager::apiPathForProviderAndSearchString(const std::string& pat
 // Sending.
 
 void APIManager::asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion) {
-    sendJSONRequest(SettingsManager::sharedManager().webServiceBaseURL() + path, std::move(completion));
+    sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion));
 }
 
 void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion completion) {
@@ -122,39 +117,40 @@ void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion 
 // Station and navigation.
 
 void APIManager::getProvider(const std::string&, ProviderCompletion completion) {
-    auto callLetters = SettingsManager::sharedManager().providerName();
-    asyncRequestWithAPIPath(apiPathForProvider(kProviderPath, callLetters),
-                            [completion = std::move(completion), callLetters](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                auto& settings = SettingsManager::sharedManager();
-                                ProviderPtr provider = settings.provider();
-                                if (provider && !provider->name()) {
-                                    settings.setProvider(nullptr);
-                                    provider = nullptr;
-                                }
-                                // A saved station stands in for a failed request only for the station asked for.
-                                if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
-                                if (json) {
-                                    provider = Provider::providerWithData(*json);
-                                    settings.setProvider(provider);
-                                }
-                                if (!completion) return;
-                                // A saved station answers for a failed request.
-                                if (provider || reply)
-                                    completion(provider);
-                                else
-                                    completion(reply.error());
-                            });
+    auto callLetters = store_->providerName();
+    asyncRequestWithAPIPath(
+        apiPathForProvider(kProviderPath, callLetters),
+        [completion = std::move(completion), callLetters, store = store_](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            auto& settings = *store;
+            ProviderPtr provider = settings.provider();
+            if (provider && !provider->name()) {
+                settings.setProvider(nullptr);
+                provider = nullptr;
+            }
+            // A saved station stands in for a failed request only for the station asked for.
+            if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
+            if (json) {
+                provider = Provider::providerWithData(*json);
+                settings.setProvider(provider);
+            }
+            if (!completion) return;
+            // A saved station answers for a failed request.
+            if (provider || reply)
+                completion(provider);
+            else
+                completion(reply.error());
+        });
 }
 
 void APIManager::getNavigationForProvider(const std::string&, DoneCompletion completion) {
     asyncRequestWithAPIPath(
-        apiPathForProvider(kNavigationPath, SettingsManager::sharedManager().providerName()),
-        [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+        apiPathForProvider(kNavigationPath, store_->providerName()),
+        [completion = std::move(completion), store = store_](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             if (json && json->is_array())
                 for (const auto& element : *json)
-                    SettingsManager::sharedManager().addNavigationItem(NavigationItem::navigationItemWithData(element));
+                    store->addNavigationItem(NavigationItem::navigationItemWithData(element));
             if (!completion) return;
             if (reply)
                 completion(platform::Result<void>());
@@ -164,62 +160,63 @@ void APIManager::getNavigationForProvider(const std::string&, DoneCompletion com
 }
 
 void APIManager::getWeatherForecastForProvider(const std::string&, NavigationItemCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForStation(kWeatherForecastPath, SettingsManager::sharedManager().providerName()),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                NavigationItemPtr entry;
-                                if (json && json->is_object() && !json->empty()) {
-                                    entry = NavigationItem::navigationItemWithData(*json);
-                                    SettingsManager::sharedManager().addEmbeddedRecords(*entry);
-                                }
-                                if (completion) completion(unlessError(std::move(entry), reply));
-                            });
+    asyncRequestWithAPIPath(
+        apiPathForStation(kWeatherForecastPath, store_->providerName()),
+        [completion = std::move(completion), store = store_](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            NavigationItemPtr entry;
+            if (json && json->is_object() && !json->empty()) {
+                entry = NavigationItem::navigationItemWithData(*json);
+                store->addEmbeddedRecords(*entry);
+            }
+            if (completion) completion(unlessError(std::move(entry), reply));
+        });
 }
 
 // Articles.
 
 void APIManager::getNavigationArticlesForNavigationID(const std::string& navigationID, std::int32_t offset,
                                                       ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
-                            [completion = std::move(completion), navigationID](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                std::optional<std::vector<ArticlePtr>> articles;
-                                if (json && json->is_array()) {
-                                    articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                                        auto article = Article::articleWithData(data);
-                                        article->setNavigationID(navigationID);
-                                        SettingsManager::sharedManager().addArticle(article);
-                                        return article;
-                                    });
-                                    std::vector<std::string> ids;
-                                    for (const auto& article : *articles)
-                                        if (article->articleID()) ids.push_back(*article->articleID());
-                                    if (const auto& items = SettingsManager::sharedManager().navigationItems())
-                                        if (auto it = items->find(navigationID); it != items->end())
-                                            it->second->setArticleIDs(ids);
-                                }
-                                if (completion) completion(unlessError(std::move(articles), reply));
-                            });
+    asyncRequestWithAPIPath(
+        apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
+        [completion = std::move(completion), navigationID, store = store_](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            std::optional<std::vector<ArticlePtr>> articles;
+            if (json && json->is_array()) {
+                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+                    auto article = Article::articleWithData(data);
+                    article->setNavigationID(navigationID);
+                    store->addArticle(article);
+                    return article;
+                });
+                std::vector<std::string> ids;
+                for (const auto& article : *articles)
+                    if (article->articleID()) ids.push_back(*article->articleID());
+                if (const auto& items = store->navigationItems())
+                    if (auto it = items->find(navigationID); it != items->end()) it->second->setArticleIDs(ids);
+            }
+            if (completion) completion(unlessError(std::move(articles), reply));
+        });
 }
 
 void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
                                              ArticlesCompletion completion) {
     asyncRequestWithAPIPath(
         apiPathForSubcategoryIDAndOffset(kSubcategoryPath, subcategoryID, offset),
-        [completion = std::move(completion), subcategoryID](platform::Result<nlohmann::json> reply) {
+        [completion = std::move(completion), subcategoryID, store = store_](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data);
-                    const auto& subcategories = SettingsManager::sharedManager().subcategoryItems();
+                    const auto& subcategories = store->subcategoryItems();
                     std::optional<std::string> navigationID;
                     if (article->subcategoryID())
                         if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
                             navigationID = it->second->navigationID();
                     article->setNavigationID(navigationID);
                     article->setSubcategoryID(subcategoryID);
-                    SettingsManager::sharedManager().addArticle(article);
+                    store->addArticle(article);
                     return article;
                 });
             }
@@ -229,32 +226,33 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
 
 void APIManager::getArticleForArticleID(const std::string& articleID, const std::string& subcategoryID,
                                         ArticleCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForArticleIDAndSubcategoryID(kArticlePath, articleID, subcategoryID),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                ArticlePtr article;
-                                if (json && json->is_object()) {
-                                    article = Article::articleWithData(*json);
-                                    SettingsManager::sharedManager().addArticle(article);
-                                }
-                                if (completion) completion(unlessError(std::move(article), reply));
-                            });
+    asyncRequestWithAPIPath(
+        apiPathForArticleIDAndSubcategoryID(kArticlePath, articleID, subcategoryID),
+        [completion = std::move(completion), store = store_](platform::Result<nlohmann::json> reply) {
+            const nlohmann::json* json = reply ? &reply.value() : nullptr;
+            ArticlePtr article;
+            if (json && json->is_object()) {
+                article = Article::articleWithData(*json);
+                store->addArticle(article);
+            }
+            if (completion) completion(unlessError(std::move(article), reply));
+        });
 }
 
 void APIManager::getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion) {
     asyncRequestWithAPIPath(
-        apiPathForProviderAndSearchString(kSearchPath, SettingsManager::sharedManager().providerName(), searchString),
-        [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+        apiPathForProviderAndSearchString(kSearchPath, store_->providerName(), searchString),
+        [completion = std::move(completion), store = store_](platform::Result<nlohmann::json> reply) {
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data);
-                    const auto& subcategories = SettingsManager::sharedManager().subcategoryItems();
+                    const auto& subcategories = store->subcategoryItems();
                     if (article->subcategoryID())
                         if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
                             article->setNavigationID(it->second->navigationID());
-                    SettingsManager::sharedManager().addArticle(article);
+                    store->addArticle(article);
                     return article;
                 });
             }
@@ -276,7 +274,7 @@ void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, New
 }
 
 void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, SettingsManager::sharedManager().providerName()),
+    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store_->providerName()),
                             [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
                                 const nlohmann::json* json = reply ? &reply.value() : nullptr;
                                 std::optional<std::vector<AppDiscoveryItemPtr>> items;
@@ -319,7 +317,7 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
             self->isDownloadingWeather_ = false;
             return;
         }
-        SettingsManager::sharedManager().getLocationfromLat(
+        self->store_->getLocationfromLat(
             latitude, longitude,
             [weak, latitude, longitude, weather = *json](platform::Result<std::optional<std::string>> place) {
                 if (auto self = weak.lock())
@@ -330,7 +328,7 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
 
 void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply,
                               const std::optional<std::string>& place) {
-    auto& settings = SettingsManager::sharedManager();
+    auto& settings = *store_;
     settings.setCurrentLocation(place);
     setWeatherLocation(place);
     settings.setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
@@ -344,7 +342,7 @@ void APIManager::storeWeather(float latitude, float longitude, const nlohmann::j
 
     platform::NotificationCenter::defaultCenter().post(notifications::kWeatherDataDownloaded);
 
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = store_->defaults();
     if (!daily.empty()) defaults.setObject(keys::kWeatherForecast, daily);
     if (!hourly.empty()) defaults.setObject(keys::kWeatherHourly, hourly);
     if (conditions.is_object() && !conditions.empty()) defaults.setObject(keys::kWeatherCondition, conditions);
@@ -374,7 +372,7 @@ void APIManager::getWeatherDataForLocation(const std::string& place) {
 }
 
 void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = store_->defaults();
     if (place)
         defaults.setString(keys::kWeatherLocation, *place);
     else
@@ -383,8 +381,8 @@ void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
 }
 
 void APIManager::loadWeatherData() {
-    auto& defaults = platform::UserDefaults::standard();
-    auto& settings = SettingsManager::sharedManager();
+    auto& defaults = store_->defaults();
+    auto& settings = *store_;
     settings.setWeatherForecast(defaults.objectForKey(keys::kWeatherForecast));
     settings.setWeatherHourlyForecast(defaults.objectForKey(keys::kWeatherHourly));
     settings.setWeatherCondition(defaults.objectForKey(keys::kWeatherCondition));

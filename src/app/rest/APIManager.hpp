@@ -19,9 +19,11 @@
 
 namespace app {
 
-/// The client of the station's news web service. Every request is a GET under the settings
-/// store's `webServiceBaseURL` (read afresh each time); replies are checked, parsed into
-/// records, registered in the settings store, and handed to the completion on the main
+class SettingsManager;
+
+/// The client of the station's news web service, over the settings store it is made with.
+/// Every request is a GET under the store's `webServiceBaseURL` (read afresh each time);
+/// replies are checked, parsed into records, registered in the store, and handed to the completion on the main
 /// thread. A completion gets the records or the request's error; a missing completion
 /// is allowed (the reply is still parsed and registered). Main thread only.
 class APIManager : public ObjectManager, public std::enable_shared_from_this<APIManager> {
@@ -38,10 +40,11 @@ public:
     using AppDiscoveryCompletion = std::function<void(platform::Result<List<AppDiscoveryItemPtr>>)>;
     using AppDataCompletion = std::function<void(platform::Result<std::optional<nlohmann::json>>)>;
 
-    static APIManager& sharedManager();
-    /// Loads the cached weather into the settings store. Own it through a shared_ptr
-    /// (std::make_shared): replies reach it through a weak reference.
-    APIManager();
+    /// Loads the cached weather into `store`. Own it through a shared_ptr (std::make_shared):
+    /// replies reach it through a weak reference.
+    explicit APIManager(std::shared_ptr<SettingsManager> store);
+
+    SettingsManager& store() const { return *store_; }
 
     bool isDownloadingWeather() const { return isDownloadingWeather_; }
 
@@ -102,6 +105,7 @@ private:
     void storeWeather(float latitude, float longitude, const nlohmann::json& reply,
                       const std::optional<std::string>& place);
 
+    std::shared_ptr<SettingsManager> store_;
     bool isDownloadingWeather_ = false;
 };
 

@@ -33,7 +33,7 @@ nlohmann::json indexOf(const nlohmann::json& entries) {
 
 nlohmann::json PlaylistStore::storedPlaylist() const {
     nlohmann::json entries = nlohmann::json::array();
-    auto stored = platform::UserDefaults::standard().arrayForKey(keys::kPlaylistArray);
+    auto stored = defaults_.arrayForKey(keys::kPlaylistArray);
     if (stored.is_array())
         for (const auto& entry : stored)
             if (entry.is_object()) entries.push_back(entry);
@@ -42,9 +42,9 @@ nlohmann::json PlaylistStore::storedPlaylist() const {
 
 void PlaylistStore::storePlaylist(nlohmann::json entries) {
     auto index = indexOf(entries);
-    platform::UserDefaults::standard().setObject(keys::kPlaylistArray, std::move(entries));
-    platform::UserDefaults::standard().setObject(keys::kPlaylistDictionary, std::move(index));
-    platform::UserDefaults::standard().synchronize();
+    defaults_.setObject(keys::kPlaylistArray, std::move(entries));
+    defaults_.setObject(keys::kPlaylistDictionary, std::move(index));
+    defaults_.synchronize();
 }
 
 bool PlaylistStore::isHeld(const nlohmann::json& entry) const {

@@ -8,6 +8,10 @@
 #include "app/model/Article.hpp"
 #include "platform/foundation/Date.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace app {
 
 class RecordCatalogue;
@@ -18,7 +22,8 @@ class RecordCatalogue;
 /// ones shown. Main thread only.
 class PlaylistStore {
 public:
-    explicit PlaylistStore(const RecordCatalogue& catalogue) : catalogue_(catalogue) {}
+    PlaylistStore(const RecordCatalogue& catalogue, platform::UserDefaults& defaults)
+        : catalogue_(catalogue), defaults_(defaults) {}
 
     /// The stored entries whose articles are held in this run, in stored order.
     nlohmann::json playlistArray() const;
@@ -39,6 +44,7 @@ private:
     bool isHeld(const nlohmann::json& entry) const;
 
     const RecordCatalogue& catalogue_;
+    platform::UserDefaults& defaults_;
 };
 
 }  // namespace app

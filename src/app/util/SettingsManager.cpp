@@ -22,14 +22,20 @@ std::shared_ptr<SettingsManager>& sharedStorage() {
 
 }  // namespace
 
-SettingsManager& SettingsManager::sharedManager() {
+std::shared_ptr<SettingsManager> SettingsManager::sharedStore() {
     std::lock_guard lock(settingsMutex());
     auto& store = sharedStorage();
     if (!store) {
-        store = std::make_shared<SettingsManager>();
+        // The standard store lives as long as the process; the pointer only borrows it.
+        store = std::make_shared<SettingsManager>(
+            std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard()));
         Catalogue::setCurrent(store.get());
     }
-    return *store;
+    return store;
+}
+
+SettingsManager& SettingsManager::sharedManager() {
+    return *sharedStore();
 }
 
 void SettingsManager::resetSharedManager() {
@@ -37,14 +43,11 @@ void SettingsManager::resetSharedManager() {
     sharedStorage().reset();
 }
 
-SettingsManager::SettingsManager() : providerName_(platform::Bundle::main().infoString(info::kQueryProviderName)) {}
+SettingsManager::SettingsManager(std::shared_ptr<platform::UserDefaults> defaults)
+    : defaults_(std::move(defaults)), providerName_(platform::Bundle::main().infoString(info::kQueryProviderName)) {}
 
 SettingsManager::~SettingsManager() {
     if (Catalogue::current() == this) Catalogue::setCurrent(nullptr);
-}
-
-platform::UserDefaults& SettingsManager::defaults() const {
-    return platform::UserDefaults::standard();
 }
 
 // Station and environment.

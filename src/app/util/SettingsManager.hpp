@@ -39,20 +39,26 @@ namespace app {
 /// the web-service environment, the flags the screens share, and a part for each other job
 /// (the records' catalogue, the user's preferences, the playlist, the weather cache and the
 /// host of the two weather-map engines). Callers use a part directly or the store's own
-/// member functions, which hand over to the part. The process's store is the records'
-/// catalogue (`Catalogue::current`), and it registers the records a reply embeds
-/// (sub-categories, ad configurations) when it is given the record that carries them. Main
-/// thread only.
+/// member functions, which hand over to the part. A store keeps what outlives a run in the
+/// user-defaults file it is made over, so two stores over two files keep apart. Screens and
+/// services reach it through the app's context (`AppContext`); the process's store, which
+/// the runner's context is made over, is the records' catalogue (`Catalogue::current`). A
+/// store registers the records a reply embeds (sub-categories, ad configurations) when it is
+/// given the record that carries them. Main thread only.
 class SettingsManager : public Catalogue, public std::enable_shared_from_this<SettingsManager> {
 public:
     using LocationHandler = WeatherCache::LocationHandler;
 
+    /// The process's store, over the standard user defaults, which the runner's context
+    /// (`AppContext::shared`) is made over. Made on first use.
     static SettingsManager& sharedManager();
+    static std::shared_ptr<SettingsManager> sharedStore();
     /// Drops the process's store; the next `sharedManager` builds a fresh one from user
     /// defaults, as a new process would. For tests: nobody may hold the old store.
     static void resetSharedManager();
 
-    SettingsManager();
+    /// A store over `defaults`, which it keeps alive.
+    explicit SettingsManager(std::shared_ptr<platform::UserDefaults> defaults);
     ~SettingsManager() override;
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
@@ -76,6 +82,8 @@ public:
     void setWebServiceBaseURL(std::string url) { webServiceBaseURL_ = std::move(url); }
     /// Empties the catalogue for a restart; user choices stay.
     void reset();
+    /// The user-defaults store this store keeps its lasting state in.
+    platform::UserDefaults& defaults() const { return *defaults_; }
 
     // The parts, for callers that need one job only.
     RecordCatalogue& catalogue() { return catalogue_; }
@@ -228,18 +236,18 @@ public:
     const engine::KZJCategoryAdapterList& categoriesArray() const { return engines_->categoriesArray(); }
 
 private:
-    platform::UserDefaults& defaults() const;
     void geocodeStationTown(const Provider& provider);
 
+    std::shared_ptr<platform::UserDefaults> defaults_;
     std::string providerName_;
     ProviderPtr provider_;
     std::int32_t environmentType_ = 0;
     std::string webServiceBaseURL_;
 
     RecordCatalogue catalogue_;
-    UserPreferences preferences_{this};
-    PlaylistStore playlist_{catalogue_};
-    WeatherCache weather_;
+    UserPreferences preferences_{this, *defaults_};
+    PlaylistStore playlist_{catalogue_, *defaults_};
+    WeatherCache weather_{*defaults_};
     std::shared_ptr<EngineHost> engines_ = std::make_shared<EngineHost>(this);
 
     bool newsFeedNeedsRefresh_ = false;

@@ -15,7 +15,7 @@
 namespace app {
 
 platform::UserDefaults& UserPreferences::defaults() const {
-    return platform::UserDefaults::standard();
+    return defaults_;
 }
 
 // Favourites.

@@ -21,7 +21,7 @@ public:
     using Favorites = std::map<std::string, std::string>;
 
     /// `sender` is the object the mode-change notification names (the settings store).
-    explicit UserPreferences(const void* sender) : sender_(sender) {}
+    UserPreferences(const void* sender, platform::UserDefaults& defaults) : sender_(sender), defaults_(defaults) {}
 
     // Favourite sub-categories (id -> "1"); nothing while none was ever stored or added.
     const std::optional<Favorites>& filteredSubcategoryIDs();
@@ -70,6 +70,7 @@ private:
     void loadFavoritesIfNeeded();
 
     const void* sender_;
+    platform::UserDefaults& defaults_;
     std::optional<Favorites> favorites_;
     std::optional<std::string> uiModeType_;
     std::optional<float> articleDetailFontSize_;

@@ -9,29 +9,29 @@ namespace app {
 
 platform::location::Coordinate WeatherCache::currentCoordinate() const {
     if (currentCoordinate_) return *currentCoordinate_;
-    return {platform::UserDefaults::standard().doubleForKey(keys::kCurrentCoordinateLatitude),
-            platform::UserDefaults::standard().doubleForKey(keys::kCurrentCoordinateLongitude)};
+    return {defaults_.doubleForKey(keys::kCurrentCoordinateLatitude),
+            defaults_.doubleForKey(keys::kCurrentCoordinateLongitude)};
 }
 
 void WeatherCache::setCurrentCoordinate(std::optional<platform::location::Coordinate> coordinate) {
     auto value = coordinate.value_or(platform::location::Coordinate{});
-    platform::UserDefaults::standard().setDouble(keys::kCurrentCoordinateLatitude, value.latitude);
-    platform::UserDefaults::standard().setDouble(keys::kCurrentCoordinateLongitude, value.longitude);
-    platform::UserDefaults::standard().synchronize();
+    defaults_.setDouble(keys::kCurrentCoordinateLatitude, value.latitude);
+    defaults_.setDouble(keys::kCurrentCoordinateLongitude, value.longitude);
+    defaults_.synchronize();
     currentCoordinate_ = coordinate;
 }
 
 std::optional<std::string> WeatherCache::currentLocation() const {
     if (currentLocation_) return currentLocation_;
-    return platform::UserDefaults::standard().stringForKey(keys::kCurrentLocation);
+    return defaults_.stringForKey(keys::kCurrentLocation);
 }
 
 void WeatherCache::setCurrentLocation(std::optional<std::string> location) {
     if (location)
-        platform::UserDefaults::standard().setString(keys::kCurrentLocation, *location);
+        defaults_.setString(keys::kCurrentLocation, *location);
     else
-        platform::UserDefaults::standard().removeObjectForKey(keys::kCurrentLocation);
-    platform::UserDefaults::standard().synchronize();
+        defaults_.removeObjectForKey(keys::kCurrentLocation);
+    defaults_.synchronize();
     currentLocation_ = std::move(location);
 }
 

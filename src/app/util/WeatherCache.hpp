@@ -11,6 +11,10 @@
 #include "platform/foundation/Result.hpp"
 #include "platform/location/Coordinate.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace app {
 
 /// The weather of this run and where it is for: the forecast, the current condition and the
@@ -19,6 +23,8 @@ namespace app {
 /// defaults for the next run. Main thread only.
 class WeatherCache {
 public:
+    explicit WeatherCache(platform::UserDefaults& defaults) : defaults_(defaults) {}
+
     /// The place's "City, State", none when the position is near no known place, or the
     /// geocoder's error.
     using LocationHandler = std::function<void(platform::Result<std::optional<std::string>>)>;
@@ -40,6 +46,7 @@ public:
     static void getLocationfromLat(float latitude, float longitude, LocationHandler handler);
 
 private:
+    platform::UserDefaults& defaults_;
     nlohmann::json weatherForecast_, weatherCondition_, weatherHourlyForecast_;
     std::optional<platform::location::Coordinate> currentCoordinate_;
     std::optional<std::string> currentLocation_;

@@ -35,7 +35,7 @@ TEST_F(ModelsTest, StationReferenceRuleKeepsEmbeddedConfigurationsForTheStoreToR
         {json::object(), "", false},
     };
     for (const auto& c : cases) {
-        app::SettingsManager::resetSharedManager();
+        restartStore();
         auto provider = Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", c.value}});
         EXPECT_EQ(provider->adConfigurationID(), c.id) << c.value.dump();
         EXPECT_FALSE(store().adConfigurations()) << "building a record registers nothing";

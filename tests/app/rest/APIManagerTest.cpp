@@ -43,7 +43,7 @@ protected:
         });
         server_.start();
         pointAt(server_.baseUrl());
-        api_ = std::make_shared<APIManager>();
+        api_ = std::make_shared<APIManager>(context()->storePointer());
     }
     void TearDown() override {
         api_.reset();
@@ -327,6 +327,7 @@ TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     serve("/ws/v2/news/provider/ABC", {500, "down", "text/plain"});
     store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}}));
     restartStore();
+    api_ = std::make_shared<APIManager>(context()->storePointer());
     pointAt(server_.baseUrl());
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
@@ -364,6 +365,7 @@ TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
     store().setProvider(app::Provider::providerWithData(
         {{"name", "QZX News"}, {"ad_configuration", {{"gemini_ad_interval", 5}, {"dfp_ad_interval", 4}}}}));
     restartStore();
+    api_ = std::make_shared<APIManager>(context()->storePointer());
     pointAt(server_.baseUrl());
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
@@ -445,7 +447,7 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     EXPECT_EQ(announced, 2) << "a failed download posts nothing";
     EXPECT_EQ(store().weatherForecast().size(), 2u);
 
-    auto fresh = std::make_shared<APIManager>();
+    auto fresh = std::make_shared<APIManager>(context()->storePointer());
     EXPECT_EQ(store().weatherForecast().size(), 2u) << "a new client loads the cached weather";
 }
 

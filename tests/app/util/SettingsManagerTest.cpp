@@ -156,7 +156,7 @@ TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
     EXPECT_EQ(defaults().stringForKey(app::keys::kAppUIMode), "AppUIModeRegular");
 
     defaults().setString(app::keys::kAppUIMode, app::kUIModeNight);
-    app::SettingsManager::resetSharedManager();
+    restartStore();
     EXPECT_EQ(store().uiModeType(), app::kUIModeNight);
     EXPECT_EQ(seen.size(), 1u);
 }
@@ -197,7 +197,7 @@ TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
                                platform::UserDefaults::standardPath(),
                                std::filesystem::copy_options::overwrite_existing);
     platform::UserDefaults::standard().reload();
-    app::SettingsManager::resetSharedManager();
+    restartStore();
 
     const auto& preferences = store().preferences();
     EXPECT_EQ(store().uiModeType(), app::kUIModeNight);

@@ -64,7 +64,7 @@ void AppDiscoveryViewController::viewDidLoad() {
     noAppsLabel_->setFont(platform::ui::Font("OpenSans", 18));
     noAppsLabel_->setNumberOfLines(0);
     noAppsLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
-    noAppsLabel_->setTextColor(currentMode()->appDiscoveryNoAppsLabelColor());
+    noAppsLabel_->setTextColor(uiMode()->appDiscoveryNoAppsLabelColor());
     noAppsLabel_->setText(string::localizedOrEmpty("message_no_app_discovery_items"));
     noAppsLabel_->setAlpha(0);
     view()->addSubview(noAppsLabel_);
@@ -86,7 +86,7 @@ void AppDiscoveryViewController::viewWillDisappear(bool animated) {
 
 void AppDiscoveryViewController::updateUI() {
     BaseViewController::updateUI();
-    if (noAppsLabel_) noAppsLabel_->setTextColor(currentMode()->appDiscoveryNoAppsLabelColor());
+    if (noAppsLabel_) noAppsLabel_->setTextColor(uiMode()->appDiscoveryNoAppsLabelColor());
     if (tableView_) tableView_->reloadData();
 }
 
@@ -98,7 +98,7 @@ void AppDiscoveryViewController::getAppList() {
     const unsigned generation = ++requestGeneration_;
     std::weak_ptr<AppDiscoveryViewController> weak = self();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
-    auto& api = APIManager::sharedManager();
+    auto& api = context()->api();
     api.getAppDiscoveryWithCompletion(
         [weak, generation](platform::Result<APIManager::List<AppDiscoveryItemPtr>> answer) {
             auto self = weak.lock();
@@ -111,7 +111,7 @@ void AppDiscoveryViewController::getAppList() {
             }
             for (std::size_t position = 0; position < items->size(); ++position) {
                 const auto item = (*items)[position];
-                APIManager::sharedManager().getAppDataForAppID(
+                self->context()->api().getAppDataForAppID(
                     item->appID().value_or(""),
                     [weak, generation, item, position](platform::Result<std::optional<nlohmann::json>> answer) {
                         auto self = weak.lock();
@@ -168,7 +168,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppDiscoveryViewController::tableVi
     if (row < appDiscoveryArray_.size()) cell->setAppDiscoveryItem(appDiscoveryArray_[row]);
     // The first card keeps a wider gap to the bar above.
     cell->setBgViewTopLayoutConstraint(indexPath.row == 0 ? 6 : AppDiscoveryTableViewCell::kDefaultTopSpace);
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     cell->bgView()->setBackgroundColor(mode->appDiscoveryTableViewCellBGColor());
     cell->appNameLabel()->setTextColor(mode->appDiscoveryAppNameLabelColor());
     cell->arrowImageView()->setTintColor(mode->appDiscoveryArrowColor());

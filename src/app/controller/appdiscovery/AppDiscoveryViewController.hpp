@@ -18,6 +18,7 @@ class AppDiscoveryViewController : public BaseViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kFadeDuration = 0.4;
 
     ~AppDiscoveryViewController() override;

@@ -132,7 +132,7 @@ void ArticleDetailViewController::viewDidLoad() {
     const double width = view()->bounds().width();
     contentScrollView_ = std::make_shared<platform::ui::ScrollView>(Rect{0, 0, width, view()->bounds().height()});
     contentScrollView_->setDelegate(std::weak_ptr<platform::ui::ScrollViewDelegate>(self()));
-    contentScrollView_->setBackgroundColor(currentMode()->articleDetailContentBgColor());
+    contentScrollView_->setBackgroundColor(uiMode()->articleDetailContentBgColor());
     // The article scrolls only up and down: a sideways drag is left to the pager around it.
     contentScrollView_->panGestureRecognizer()->shouldBegin = [](platform::ui::GestureRecognizer& recognizer) {
         auto& pan = static_cast<platform::ui::PanGestureRecognizer&>(recognizer);
@@ -231,7 +231,7 @@ void ArticleDetailViewController::createImageTitleView(Rect frame) {
 void ArticleDetailViewController::onArticleImageViewButtonClick() {
     if (article_ && article_->hasVideo()) {
         analytics::sendEvent("Video", "Video Click", article_->articleTitle().value_or(""));
-        auto video = BaseViewController::baseViewController<VideoViewController>();
+        auto video = BaseViewController::baseViewController<VideoViewController>(context());
         video->setArticle(article_);
         presentViewController(video, true);
     }
@@ -242,7 +242,7 @@ void ArticleDetailViewController::createBylineView(Rect frame) {
     bylineView_ = std::make_shared<platform::ui::View>(frame);
     dateLabel_ = std::make_shared<platform::ui::Label>(Rect{16, 8, frame.width() - 32, frame.height() - 16});
     dateLabel_->setFont(Font::named("OpenSans", 12));
-    dateLabel_->setTextColor(currentMode()->articleDetailBylineLabelColor());
+    dateLabel_->setTextColor(uiMode()->articleDetailBylineLabelColor());
     dateLabel_->setText(UtilitiesManager::sharedManager().formattedStringForArticleDetailDate(
         article_ ? article_->updatedDate() : std::nullopt));
     bylineView_->addSubview(dateLabel_);
@@ -257,7 +257,7 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
     articleTextView_ = std::make_shared<WebView>(frame);
     articleTextView_->setScrollEnabled(false);
     articleTextView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
-    auto mode = currentMode();
+    auto mode = uiMode();
     std::string body = bodyOf(article_.get());
     contentScrollView_->addSubview(articleTextView_);
     if (!ArticleBodyPages::needsOwnDocument(body)) {
@@ -294,7 +294,7 @@ void ArticleDetailViewController::showPrefilledPage(std::shared_ptr<platform::we
 }
 
 void ArticleDetailViewController::loadBodyDocument(const std::string& body) {
-    auto mode = currentMode();
+    auto mode = uiMode();
     articleTextView_->loadHTMLString(
         articleHTML(body, mode->articleDetailTextContentColorHex(), mode->articleDetailContentBgColorHex()));
 }
@@ -332,7 +332,7 @@ std::string ArticleDetailViewController::fontSizeScript(float fontSize) {
 
 // The stored font size, applied by the page script, whose answer is the body's height.
 std::string ArticleDetailViewController::fontSizeCall() const {
-    return fontSizeScript(SettingsManager::sharedManager().articleDetailFontSize());
+    return fontSizeScript(store().articleDetailFontSize());
 }
 
 void ArticleDetailViewController::applyContentHeight(double height) {
@@ -374,7 +374,7 @@ void ArticleDetailViewController::loadArticleImage() {
     articleImageView_->setImage(feed::missingImage());
     if (!article_ || !article_->imageURL()) return;
     std::weak_ptr<ArticleDetailViewController> weak = self();
-    ImageLoader::shared().loadImage(*article_->imageURL(), [weak](std::shared_ptr<platform::ui::Image> image) {
+    context()->images().loadImage(*article_->imageURL(), [weak](std::shared_ptr<platform::ui::Image> image) {
         auto s = weak.lock();
         if (!s || !image) return;
         s->articleImageView_->setImage(image->scaledToCover(s->articleImageView_->bounds().size));
@@ -399,7 +399,7 @@ void ArticleDetailViewController::updateUI() {
     if (!contentScrollView_) return;
     contentScrollView_->setFrame({0, 0, view()->bounds().width(), view()->bounds().height()});
     updateContentScrollViewContentSize();
-    dateLabel_->setTextColor(currentMode()->articleDetailBylineLabelColor());
+    dateLabel_->setTextColor(uiMode()->articleDetailBylineLabelColor());
 }
 
 bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const NavigationRequest& request) {
@@ -486,7 +486,7 @@ void ArticleDetailViewController::onFontSizeAdjusterSliderValueChanged(platform:
 }
 
 void ArticleDetailViewController::onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider) {
-    SettingsManager::sharedManager().setArticleDetailFontSize(roundedFontSize(slider.value()));
+    store().setArticleDetailFontSize(roundedFontSize(slider.value()));
 }
 
 void ArticleDetailViewController::onActionButtonClick() {

@@ -33,6 +33,7 @@ class ArticleDetailViewController : public BaseViewController,
                                     public platform::web::WebViewDelegate,
                                     public platform::ui::ScrollViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kImageHeight = 286;
     static constexpr double kShortScreenImageHeight = 220;
     static constexpr double kTitleLabelBottomValue = 4;

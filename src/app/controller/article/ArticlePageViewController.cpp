@@ -113,7 +113,7 @@ void ArticlePageViewController::viewDidLoad() {
 }
 
 std::shared_ptr<Button> ArticlePageViewController::toolbarButtonViewForItem(int item) {
-    auto mode = currentMode();
+    auto mode = uiMode();
     auto button = Button::create(Button::Type::Custom, {0, 0, kToolbarButtonWidth, kFooterToolbarHeight});
     button->setClipsToBounds(true);
     button->setTag(item);
@@ -154,7 +154,7 @@ void ArticlePageViewController::createFooterToolbar() {
     footerToolbarView_ = std::make_shared<View>(toolbarFrame());
     const double w = view()->bounds().width();
     footerToolbar_ = std::make_shared<View>(Rect{0, 0, w, kFooterToolbarHeight});
-    footerToolbar_->setBackgroundColor(currentMode()->toolbarBgColor());
+    footerToolbar_->setBackgroundColor(uiMode()->toolbarBgColor());
     footerToolbar_->setOpaque(true);
     // Two buttons between three equal flexible spaces.
     const double gap = (w - 2 * kToolbarButtonWidth) / 3;
@@ -169,7 +169,7 @@ void ArticlePageViewController::createFooterToolbar() {
 }
 
 void ArticlePageViewController::createFontAdjustView() {
-    auto mode = currentMode();
+    auto mode = uiMode();
     fontSizeAdjustView_ = std::make_shared<View>(fontSizeAdjustFrame());
     fontSizeAdjustView_->setBackgroundColor(mode->toolbarBgColor());
     const double w = fontSizeAdjustView_->bounds().width();
@@ -185,7 +185,7 @@ void ArticlePageViewController::createFontAdjustView() {
     fontAdjustSlider_ = std::make_shared<platform::ui::Slider>(Rect{44, 3, w - 88, 44});
     fontAdjustSlider_->setMinimumValue(kMinimumFontSize);
     fontAdjustSlider_->setMaximumValue(kMaximumFontSize);
-    fontAdjustSlider_->setValue(SettingsManager::sharedManager().articleDetailFontSize());
+    fontAdjustSlider_->setValue(store().articleDetailFontSize());
     std::weak_ptr<ArticlePageViewController> weak = self();
     fontAdjustSlider_->addTarget(
         [weak](auto&) {
@@ -235,7 +235,7 @@ void ArticlePageViewController::prefillNextNeighbours() {
 
 void ArticlePageViewController::showCurrentPageState() {
     updateAdBanner();
-    setPlaylistButtonIconState(SettingsManager::sharedManager().userPlaylistContainsArticle(currentArticle()) ? 1 : 0);
+    setPlaylistButtonIconState(store().userPlaylistContainsArticle(currentArticle()) ? 1 : 0);
     updateNavigationTitle();
 }
 
@@ -247,7 +247,7 @@ ArticlePtr ArticlePageViewController::currentArticle() const {
 std::shared_ptr<ArticleDetailViewController> ArticlePageViewController::getArticleDetailViewControllerAtIndex(
     int index) {
     if (index < 0 || index >= static_cast<int>(articleArray_.size())) return nullptr;
-    auto page = baseViewController<ArticleDetailViewController>();
+    auto page = baseViewController<ArticleDetailViewController>(context());
     page->setArticle(articleArray_[static_cast<std::size_t>(index)]);
     page->setDelegate(std::weak_ptr<ArticleDetailViewControllerDelegate>(self()));
     Rect frame = pageViewController_->view()->bounds();
@@ -361,7 +361,7 @@ void ArticlePageViewController::setPlaylistButtonIconState(int state) {
 void ArticlePageViewController::onAddToPlaylistButtonClick() {
     auto article = currentArticle();
     if (!article) return;
-    auto& store = SettingsManager::sharedManager();
+    auto& store = this->store();
     if (playlistButtonIconState() == 1) {
         store.removePlaylistItemWithArticle(article);
         setPlaylistButtonIconState(0);

@@ -24,6 +24,7 @@ class ArticlePageViewController : public BaseViewController,
                                   public platform::ads::BannerViewDelegate,
                                   public ArticleDetailViewControllerDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kFooterToolbarHeight = 44;
     static constexpr double kFontPanelHeight = 50;
     static constexpr double kToolbarButtonWidth = 64;

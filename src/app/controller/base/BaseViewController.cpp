@@ -27,8 +27,18 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 
 }  // namespace
 
+BaseViewController::BaseViewController(AppContextPtr context) : context_(std::move(context)) {}
+
+SettingsManager& BaseViewController::store() const {
+    return context_->store();
+}
+
 UIModePtr BaseViewController::currentMode() {
     return SettingsManager::sharedManager().uiMode();
+}
+
+UIModePtr BaseViewController::uiMode() const {
+    return store().uiMode();
 }
 
 void BaseViewController::viewDidLoad() {
@@ -37,7 +47,7 @@ void BaseViewController::viewDidLoad() {
     view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
     uiModeObserver_ = notifications::observe(notifications::kUIModeChanged,
                                              [this](const platform::Notification& n) { onUIModeChanged(n); });
-    view()->setBackgroundColor(currentMode()->windowBackgroundColor());
+    view()->setBackgroundColor(uiMode()->windowBackgroundColor());
 }
 
 void BaseViewController::onUIModeChanged(const platform::Notification& notification) {
@@ -46,13 +56,13 @@ void BaseViewController::onUIModeChanged(const platform::Notification& notificat
 }
 
 void BaseViewController::updateUI() {
-    const auto mode = currentMode();
-    view()->setBackgroundColor(mode->windowBackgroundColor());
+    const auto theme = uiMode();
+    view()->setBackgroundColor(theme->windowBackgroundColor());
     if (auto* navigation = navigationController()) {
         auto& bar = navigation->navigationBar();
-        bar.setBarTintColor(mode->navBarBgColor());
-        bar.setTintColor(mode->navBarButtonTint());
-        bar.setTitleTextAttributes({platform::ui::Font("Oswald-Bold", 20), mode->navBarTextColor()});
+        bar.setBarTintColor(theme->navBarBgColor());
+        bar.setTintColor(theme->navBarButtonTint());
+        bar.setTitleTextAttributes({platform::ui::Font("Oswald-Bold", 20), theme->navBarTextColor()});
     }
 }
 
@@ -91,8 +101,8 @@ bool BaseViewController::createFootBannerAd(const std::shared_ptr<AdConfiguratio
 }
 
 std::shared_ptr<AdConfiguration> BaseViewController::stationAdConfiguration(
-    std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const) {
-    const auto provider = SettingsManager::sharedManager().provider();
+    std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const) const {
+    const auto provider = store().provider();
     if (!provider) return nullptr;
     auto configuration = ((*provider).*screenConfiguration)();
     return configuration ? configuration : provider->adConfiguration();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/model/UIMode.hpp"
+#include "app/rest/AppContext.hpp"
 #include "platform/ads/AdRequest.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -18,6 +19,7 @@ namespace app {
 
 class AdConfiguration;
 class Provider;
+class SettingsManager;
 
 /// Where a banner request's targeting comes from: the beacon service's audience segments
 /// for the user and the location manager's last known coordinate with its desired
@@ -30,7 +32,9 @@ struct AdTargeting {
 
 /// The base of the app's screens: a full-screen view in the current theme, the theme
 /// re-applied whenever the mode changes (also while the screen is not visible), plain
-/// alerts, and at most one banner at the foot of the screen.
+/// alerts, and at most one banner at the foot of the screen. A screen works over the app's
+/// context it is made with (its store, news client and picture loader) and makes the
+/// screens it opens over the same one.
 ///
 /// The mode-change observer is registered when the view loads and is held by a token that
 /// unregisters it when the screen is destroyed, so a post never reaches a dead screen.
@@ -42,11 +46,17 @@ public:
     static constexpr double kBannerWidth = 320;
     static constexpr double kBannerHeight = 50;
 
-    /// A new screen of class `Screen`.
+    /// A new screen of class `Screen` over `context`.
     template <class Screen = BaseViewController>
-    static std::shared_ptr<Screen> baseViewController() {
-        return std::make_shared<Screen>();
+    static std::shared_ptr<Screen> baseViewController(AppContextPtr context) {
+        return std::make_shared<Screen>(std::move(context));
     }
+
+    explicit BaseViewController(AppContextPtr context);
+
+    const AppContextPtr& context() const { return context_; }
+    /// The context's settings store.
+    SettingsManager& store() const;
 
     void viewDidLoad() override;
 
@@ -65,8 +75,8 @@ public:
                             std::weak_ptr<platform::ads::BannerViewDelegate> delegate, double bottomInset = 0);
     /// The station record's ad configuration for a screen (`&Provider::trafficAdConfiguration`,
     /// …), else the station's default one; none without a station record.
-    static std::shared_ptr<AdConfiguration> stationAdConfiguration(
-        std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const);
+    std::shared_ptr<AdConfiguration> stationAdConfiguration(
+        std::shared_ptr<AdConfiguration> (Provider::*screenConfiguration)() const) const;
     /// Shows or hides the banner when there is one, then re-applies the look.
     void showBannerAd(bool show);
     /// The action of the banner's tap recognizer; the banner itself opens its click-through.
@@ -84,10 +94,13 @@ public:
     /// segments as one parameter, the last known location (0, 0 when there is none).
     static platform::ads::AdRequest bannerAdRequest();
 
-    /// The theme in force now (the settings store's mode).
+    /// The theme in force now (the process's store's mode), for views made outside a screen.
     static UIModePtr currentMode();
+    /// The theme in force now in this screen's store.
+    UIModePtr uiMode() const;
 
 private:
+    AppContextPtr context_;
     platform::ObserverToken uiModeObserver_;
     std::shared_ptr<platform::ads::BannerView> bannerAdView_;
 };

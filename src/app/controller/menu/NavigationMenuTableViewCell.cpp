@@ -3,7 +3,6 @@
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Path.hpp"
@@ -181,15 +180,7 @@ void NavigationMenuTableViewCell::toggleFavoriteButtonState() {
 }
 
 void NavigationMenuTableViewCell::onFavoriteButtonClick() {
-    auto& store = SettingsManager::sharedManager();
-    if (subcategoryItem_ && subcategoryItem_->subcategoryID()) {
-        if (favoriteButtonState_ == 1)
-            store.removeFilteredSubcategoryID(*subcategoryItem_->subcategoryID());
-        else
-            store.addFilteredSubcategoryID(*subcategoryItem_->subcategoryID());
-    }
     toggleFavoriteButtonState();
-    store.setNewsFeedNeedsRefresh(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(),
                                notifications::kSideMenuFavoriteButtonClicked, this,
                                FavoriteButtonClick{menuItem_, favoriteButtonState_ == 1});

@@ -21,8 +21,9 @@ class NavigationMenuTableViewCell;
 /// A row of the side menu's two menus: a title of one or more lines, a selection highlight
 /// ending in an arrow (navigation rows whose item has sub-categories) and a favourite
 /// button (such navigation rows and every sub-category row but the whole-category row).
-/// The button adds or removes favourite sub-categories and tells the side menu through
-/// the favourite-button notification, whose object is the bound item. Main thread only.
+/// The button turns the row's favourite mark and tells the side menu through the
+/// favourite-button notification, whose object is the bound item; the side menu adds or
+/// removes the favourite sub-categories in its own store. Main thread only.
 class NavigationMenuTableViewCell : public platform::ui::TableViewCell {
 public:
     using MenuItem = std::variant<std::monostate, NavigationItemPtr, SubcategoryItemPtr>;

@@ -46,26 +46,32 @@ double screenHeight() {
 
 /// The screen a menu type keeps, by its layout resource. A screen whose own class is not
 /// built yet is a plain base screen titled with its name, so every menu type reaches a screen.
-std::shared_ptr<BaseViewController> makeScreen(const std::string& name) {
-    if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>();
-    if (name == "TutorialViewController") return std::make_shared<TutorialViewController>();
-    if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>();
-    if (name == "SettingsViewController") return BaseViewController::baseViewController<SettingsViewController>();
-    if (name == "NewsTeamViewController") return BaseViewController::baseViewController<NewsTeamViewController>();
+std::shared_ptr<BaseViewController> makeScreen(const std::string& name, const AppContextPtr& context) {
+    if (name == "NewsFeedViewController") return std::make_shared<NewsFeedViewController>(context);
+    if (name == "TutorialViewController") return std::make_shared<TutorialViewController>(context);
+    if (name == "WebViewViewController") return BaseViewController::baseViewController<WebViewViewController>(context);
+    if (name == "SettingsViewController")
+        return BaseViewController::baseViewController<SettingsViewController>(context);
+    if (name == "NewsTeamViewController")
+        return BaseViewController::baseViewController<NewsTeamViewController>(context);
     if (name == "AppDiscoveryViewController")
-        return BaseViewController::baseViewController<AppDiscoveryViewController>();
+        return BaseViewController::baseViewController<AppDiscoveryViewController>(context);
     if (name == "WeatherViewController") {
+        auto weather = BaseViewController::baseViewController<WeatherViewController>(context);
         // The weather screen's "Watch" plays its forecast video in the video screen.
-        WeatherViewController::setVideoScreenFactory([](const ArticlePtr& article) {
-            auto video = BaseViewController::baseViewController<VideoViewController>();
+        weather->setVideoScreenFactory([weakContext = std::weak_ptr<AppContext>(context)](const ArticlePtr& article) {
+            auto context = weakContext.lock();
+            if (!context) return std::shared_ptr<platform::ui::ViewController>();
+            auto video = BaseViewController::baseViewController<VideoViewController>(context);
             video->setArticle(article);
             return std::static_pointer_cast<platform::ui::ViewController>(video);
         });
-        return BaseViewController::baseViewController<WeatherViewController>();
+        return weather;
     }
-    if (name == "PlaylistViewController") return BaseViewController::baseViewController<PlaylistViewController>();
-    if (name == "TrafficViewController") return BaseViewController::baseViewController<TrafficViewController>();
-    auto screen = BaseViewController::baseViewController();
+    if (name == "PlaylistViewController")
+        return BaseViewController::baseViewController<PlaylistViewController>(context);
+    if (name == "TrafficViewController") return BaseViewController::baseViewController<TrafficViewController>(context);
+    auto screen = BaseViewController::baseViewController(context);
     screen->setTitle(name);
     return screen;
 }
@@ -84,7 +90,7 @@ constexpr double kRowTextPadding = 16;
 
 }  // namespace
 
-SideMenuViewController::SideMenuViewController() {
+SideMenuViewController::SideMenuViewController(AppContextPtr context) : BaseViewController(std::move(context)) {
     createScreens();
 }
 
@@ -107,7 +113,7 @@ void SideMenuViewController::createScreens() {
     for (const auto& entry : kMenuTypes) {
         if (!keepsScreen(entry.placement)) continue;
         auto& kept = screens_[static_cast<std::size_t>(entry.type)];
-        kept.screen = makeScreen(entry.screenName);
+        kept.screen = makeScreen(entry.screenName, context());
         if (entry.placement != MenuPlacement::CentreBare)
             kept.stack = std::make_shared<BaseNavigationController>(kept.screen);
     }
@@ -123,8 +129,8 @@ void SideMenuViewController::viewDidLoad() {
     navigationMenuWidth_ = static_cast<float>(screenWidth() * 0.5);
     searchResultsViewWidth_ = static_cast<float>(screenWidth() - 50);
     currentlySelectedNavigationMenuRow_ = -1;
-    SettingsManager::sharedManager().setSideMenuMode(kModeNavigation);
-    SettingsManager::sharedManager().setLastMenuMode(kModeNavigation);
+    store().setSideMenuMode(kModeNavigation);
+    store().setLastMenuMode(kModeNavigation);
     view()->setBackgroundColor(color::colorFromRGBValue(0x555555));
 
     createSearchFieldView();
@@ -138,7 +144,7 @@ void SideMenuViewController::viewDidLoad() {
                                                [this](const NavigationMenuTableViewCell::FavoriteButtonClick& click) {
                                                    onMenuItemFavoriteButtonClicked(click);
                                                });
-    const auto mode = SettingsManager::sharedManager().sideMenuMode();
+    const auto mode = store().sideMenuMode();
     setMenuMode(mode, sideMenuSizeUpdateNotificationForMode(mode));
     setupMenu();
 }
@@ -154,7 +160,7 @@ void SideMenuViewController::updateUI() {
 }
 
 void SideMenuViewController::createSearchFieldView() {
-    const auto mode = SettingsManager::sharedManager().sideMenuMode();
+    const auto mode = store().sideMenuMode();
     searchFieldView_ = std::make_shared<platform::ui::View>(searchFieldViewFrameForMode(mode));
     searchFieldView_->setBackgroundColor(Color::clear());
     searchTextField_ = std::make_shared<platform::ui::TextField>(searchTextFieldFrameForMode(mode));
@@ -247,8 +253,8 @@ void SideMenuViewController::createSearchResultsView() {
 // Menu rows.
 
 NavigationItemPtr SideMenuViewController::fixedRow(const std::string& navigationID, const std::string& titleKey) const {
-    std::string stationID = SettingsManager::sharedManager().providerName();
-    if (auto provider = SettingsManager::sharedManager().provider(); provider && provider->stationID().text())
+    std::string stationID = store().providerName();
+    if (auto provider = store().provider(); provider && provider->stationID().text())
         stationID = *provider->stationID().text();
     return NavigationItem::navigationItemWithData({{"navigation_id", navigationID},
                                                    {"station_id", stationID},
@@ -276,7 +282,7 @@ void SideMenuViewController::setupMenu() {
     navigationMenuItems_.push_back(fixedRow("my_news_feed", "title_my_news_feed"));
     navigationMenuItems_.push_back(fixedRow("weather", "title_weather"));
     navigationMenuItems_.push_back(fixedRow("traffic", "title_traffic"));
-    if (const auto& items = SettingsManager::sharedManager().navigationItemsArray()) {
+    if (const auto& items = store().navigationItemsArray()) {
         for (const auto& item : *items) {
             if (item && item->type() != "alerts") navigationMenuItems_.push_back(item);
         }
@@ -324,7 +330,7 @@ void SideMenuViewController::showMenuType(MenuType menuType) {
     if (entry.placement == MenuPlacement::CentreInStack) lastCenterType_ = menuType;
     if (entry.placement == MenuPlacement::CentreInStack || entry.placement == MenuPlacement::CentreBare) {
         // The weather and traffic maps need the engines before they are embedded.
-        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) SettingsManager::sharedManager().setupKZJ();
+        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) store().setupKZJ();
         setCenterPanel(centerControllerForMenuType(menuType));
         if (entry.titleKey) {
             const auto title = string::localizedOrEmpty(entry.titleKey);
@@ -362,7 +368,7 @@ void SideMenuViewController::showMyNewsFeed(MenuType) {
 void SideMenuViewController::showCategoryFeed(MenuType) {
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::CategoryFeed)].stack;
     if (stack->viewControllers().size() > 1) stack->popViewController(true);
-    const auto& subcategory = SettingsManager::sharedManager().currentlySelectedSubcategoryItem();
+    const auto& subcategory = store().currentlySelectedSubcategoryItem();
     newsFeed_->setSubcategoryItem(subcategory);
     newsFeed_->setNavigationTitle(subcategory ? subcategory->name().value_or("") : std::string());
     newsFeed_->reloadView();
@@ -376,8 +382,7 @@ void SideMenuViewController::showWebPage(MenuType) {
     if (!currentNavigationItem_) return;
     const auto& item = *currentNavigationItem_;
     webPageRequest_ = WebPageRequest{item.content().value_or(""), true, item.name().value_or(""), std::nullopt};
-    if (const auto& configurations = SettingsManager::sharedManager().adConfigurations();
-        configurations && item.adConfigurationID()) {
+    if (const auto& configurations = store().adConfigurations(); configurations && item.adConfigurationID()) {
         if (configurations->count(*item.adConfigurationID()))
             webPageRequest_->adConfigurationID = item.adConfigurationID();
     }
@@ -386,8 +391,7 @@ void SideMenuViewController::showWebPage(MenuType) {
     webView->setHideToolbar(webPageRequest_->hideToolbar);
     webView->setAdConfiguration(nullptr);
     if (webPageRequest_->adConfigurationID)
-        webView->setAdConfiguration(
-            SettingsManager::sharedManager().adConfigurations()->at(*webPageRequest_->adConfigurationID));
+        webView->setAdConfiguration(store().adConfigurations()->at(*webPageRequest_->adConfigurationID));
     webView->navigationItem().setTitle(webPageRequest_->title);
     analytics::sendScreenView(webPageRequest_->title);
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::WebPage)].stack;
@@ -434,7 +438,7 @@ void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr
     auto article = std::make_shared<Article>();
     article->setVideoURL(item->content());
     article->setNavigationID(item->navigationID());
-    auto video = BaseViewController::baseViewController<VideoViewController>();
+    auto video = BaseViewController::baseViewController<VideoViewController>(context());
     video->setMenuType(menuTypeNumber(menuType));
     video->setArticle(article);
     if (auto container = container_.lock()) {
@@ -448,15 +452,15 @@ void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std:
                                                         const std::optional<std::string>& subcategoryID) {
     SubcategoryItemPtr subcategory;
     if (subcategoryID && *subcategoryID != "0") {
-        const auto& items = SettingsManager::sharedManager().subcategoryItems();
+        const auto& items = store().subcategoryItems();
         if (auto found = items.find(*subcategoryID); found != items.end()) subcategory = found->second;
     } else if (categoryID) {
-        if (const auto& items = SettingsManager::sharedManager().navigationItems()) {
+        if (const auto& items = store().navigationItems()) {
             if (auto found = items->find(*categoryID); found != items->end() && found->second)
                 subcategory = wholeCategoryRow(*found->second);
         }
     }
-    if (subcategory) SettingsManager::sharedManager().setCurrentlySelectedSubcategoryItem(subcategory);
+    if (subcategory) store().setCurrentlySelectedSubcategoryItem(subcategory);
     setViewController(MenuType::CategoryFeed);
 }
 
@@ -484,8 +488,8 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
         return;
     }
     if (mode < kModeNavigation || mode > kModeSearch) return;
-    SettingsManager::sharedManager().setLastMenuMode(SettingsManager::sharedManager().sideMenuMode());
-    SettingsManager::sharedManager().setSideMenuMode(mode);
+    store().setLastMenuMode(store().sideMenuMode());
+    store().setSideMenuMode(mode);
     switch (mode) {
         case kModeNavigation:
             navigationMenuView_->setHidden(false);
@@ -506,7 +510,7 @@ void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platfo
             searchResultsView_->setHidden(false);
             break;
     }
-    if (SettingsManager::sharedManager().lastMenuMode() == mode) return;
+    if (store().lastMenuMode() == mode) return;
     if (mode == kModeSearch) searchCancelButton_->setHidden(true);
     const Rect fieldFrame = searchTextFieldFrameForMode(mode);
     if (searchTextField_->frame().width() != fieldFrame.width()) {
@@ -560,7 +564,7 @@ void SideMenuViewController::onSearchSubmit(const std::string& text) {
     const std::string trimmed =
         first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     std::weak_ptr<SideMenuViewController> weak = std::static_pointer_cast<SideMenuViewController>(shared_from_this());
-    APIManager::sharedManager().getSearchResultsForSearchString(
+    context()->api().getSearchResultsForSearchString(
         trimmed, [weak](platform::Result<APIManager::List<ArticlePtr>> reply) {
             auto self = weak.lock();
             if (!self) return;
@@ -592,16 +596,16 @@ void SideMenuViewController::showNoSearchResultsMessage(bool show, const std::op
 }
 
 void SideMenuViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
-    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(false);
-    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
+    store().setArticleDetailPresentedFromSearchResults(false);
+    store().setNewsFeedNeedsRefresh(false);
     // One pager serves every result, but a pager still on a navigation stack is never
     // pushed a second time: a new one takes the result then.
     if (!articlePageViewController_ || articlePageViewController_->navigationController())
-        articlePageViewController_ = BaseViewController::baseViewController<ArticlePageViewController>();
+        articlePageViewController_ = BaseViewController::baseViewController<ArticlePageViewController>(context());
     articlePageViewController_->setArticleArray(articleArray);
     articlePageViewController_->setCurrentIndex(ArticlePageViewController::indexOfArticle(articleArray, article));
     auto* navigation = dynamic_cast<platform::ui::NavigationController*>(centerPanel().get());
-    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(true);
+    store().setArticleDetailPresentedFromSearchResults(true);
     setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
     if (navigation) navigation->pushViewController(articlePageViewController_, true);
 }
@@ -650,24 +654,30 @@ void SideMenuViewController::onMenuItemFavoriteButtonClicked(
     const NavigationMenuTableViewCell::FavoriteButtonClick& click) {
     const auto* item = &click.item;
     if (const auto* subcategory = std::get_if<SubcategoryItemPtr>(item); subcategory && *subcategory) {
+        if (const auto& id = (*subcategory)->subcategoryID()) {
+            if (click.isFavorite)
+                store().addFilteredSubcategoryID(*id);
+            else
+                store().removeFilteredSubcategoryID(*id);
+        }
         navigationMenuTableView_->reloadData();
         if (currentlySelectedNavigationMenuIndexPath_)
             navigationMenuTableView_->selectRowAtIndexPath(*currentlySelectedNavigationMenuIndexPath_, false,
                                                            platform::ui::TableViewScrollPosition::None);
-        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
+        store().setNewsFeedNeedsRefresh(true);
     } else if (const auto* navigation = std::get_if<NavigationItemPtr>(item); navigation && *navigation) {
         const bool favorite = click.isFavorite;
-        const auto& known = SettingsManager::sharedManager().subcategoryItems();
+        const auto& known = store().subcategoryItems();
         for (const auto& id : (*navigation)->subcategoryItems().value_or(std::vector<std::string>{})) {
             // Ids the catalogue does not hold are skipped.
             if (!known.count(id)) continue;
             if (favorite)
-                SettingsManager::sharedManager().addFilteredSubcategoryID(id);
+                store().addFilteredSubcategoryID(id);
             else
-                SettingsManager::sharedManager().removeFilteredSubcategoryID(id);
+                store().removeFilteredSubcategoryID(id);
         }
         subcategoryMenuTableView_->reloadData();
-        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
+        store().setNewsFeedNeedsRefresh(true);
     }
 }
 
@@ -806,7 +816,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
 
     if (const auto& ids = item->subcategoryItems(); ids && !ids->empty()) {
         subcategoryMenuItems_.clear();
-        const auto& known = SettingsManager::sharedManager().subcategoryItems();
+        const auto& known = store().subcategoryItems();
         for (const auto& id : *ids) {
             // Ids the catalogue does not hold are skipped.
             if (auto found = known.find(id); found != known.end() && found->second)
@@ -816,7 +826,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         subcategoryMenuTableView_->reloadData();
         updateScrolling(*subcategoryMenuTableView_, subcategoryMenuItems_.size(), standardTableCellHeight_);
         subcategoryMenuView_->setHidden(false);
-        if (SettingsManager::sharedManager().sideMenuMode() != kModeSubcategories)
+        if (store().sideMenuMode() != kModeSubcategories)
             setMenuMode(kModeSubcategories, sideMenuSizeUpdateNotificationForMode(kModeSubcategories));
         return;
     }
@@ -834,7 +844,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         navigation && !navigation->viewControllers().empty())
         root = navigation->viewControllers().front().get();
     if (!(root == myNewsFeed_.get() && item->name() == string::localizedOrEmpty("title_my_news_feed")))
-        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
+        store().setNewsFeedNeedsRefresh(true);
 
     if (const auto menuType = menuTypeForItem(*item)) {
         setMenuMode(kModeNavigation, std::nullopt);
@@ -848,9 +858,9 @@ void SideMenuViewController::onSubcategoryRowTapped(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= subcategoryMenuItems_.size()) return;
     const auto item = subcategoryMenuItems_[static_cast<std::size_t>(row)];
     deselectAllTableRows();
-    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(true);
+    store().setNewsFeedNeedsRefresh(true);
     analytics::sendEvent("Category", "View", item->name().value_or(""));
-    SettingsManager::sharedManager().setCurrentlySelectedSubcategoryItem(item);
+    store().setCurrentlySelectedSubcategoryItem(item);
     setViewController(MenuType::CategoryFeed);
 }
 

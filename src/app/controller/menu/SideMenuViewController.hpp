@@ -43,7 +43,7 @@ public:
     /// Menu modes: what the left panel shows.
     enum MenuMode : std::int32_t { kModeClosed = 0, kModeNavigation = 1, kModeSubcategories = 2, kModeSearch = 3 };
 
-    SideMenuViewController();
+    explicit SideMenuViewController(AppContextPtr context);
     ~SideMenuViewController() override;
 
     /// The container whose centre this menu switches (the app delegate's `MenuViewController`).

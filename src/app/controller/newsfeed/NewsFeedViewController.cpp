@@ -39,9 +39,9 @@ std::string feedLowerCase(std::string text) {
 }
 
 // The alert colour word of the article's sub-category ("green", "blue" or anything else).
-std::string colourWord(const Article& article) {
+std::string colourWord(const SettingsManager& store, const Article& article) {
     if (!article.subcategoryID()) return {};
-    const auto& items = SettingsManager::sharedManager().subcategoryItems();
+    const auto& items = store.subcategoryItems();
     auto it = items.find(*article.subcategoryID());
     if (it == items.end() || !it->second->color()) return {};
     return feedLowerCase(*it->second->color());
@@ -62,7 +62,7 @@ long intervalOf(const std::optional<nlohmann::json>& value) {
 
 }  // namespace
 
-NewsFeedViewController::NewsFeedViewController() = default;
+NewsFeedViewController::NewsFeedViewController(AppContextPtr context) : BaseViewController(std::move(context)) {}
 
 NewsFeedViewController::~NewsFeedViewController() {
     if (tableView_) {
@@ -95,7 +95,7 @@ void NewsFeedViewController::viewDidLoad() {
             : BarButtonItem::withTitle(platform::localized("title_playlist"), BarButtonItem::Style::Plain, onPlaylist);
     navigationItem().setRightBarButtonItem(playlistButton);
 
-    auto mode = currentMode();
+    auto mode = uiMode();
     tableView_ = std::make_shared<TableView>(articleTableViewFrame(), TableViewStyle::Plain);
     tableView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight |
                                     AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin);
@@ -155,7 +155,7 @@ void NewsFeedViewController::updateUI() {
     BaseViewController::updateUI();
     if (!tableView_) return;
     tableView_->setFrame(articleTableViewFrame());
-    if (auto mode = currentMode()) {
+    if (auto mode = uiMode()) {
         noArticlesLabel_->setTextColor(mode->articleTableViewCellLabelColor());
         refreshControl_->setTintColor(mode->articleTableRefreshControlColor());
         tableView_->setSeparatorColor(mode->settingHeaderBGColor());
@@ -172,7 +172,7 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
             if (auto s = weak.lock()) s->onCenterPanelShowComplete(n);
         });
     setTitle(navigationTitle_);
-    if (SettingsManager::sharedManager().sideMenuMode() == 3) {
+    if (store().sideMenuMode() == 3) {
         char width[64];
         std::snprintf(width, sizeof width, "%f", Screen::main().bounds().width() - 50);
         platform::Notification notice;
@@ -185,8 +185,8 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
 
 void NewsFeedViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    if (SettingsManager::sharedManager().newsFeedNeedsRefresh()) {
-        SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
+    if (store().newsFeedNeedsRefresh()) {
+        store().setNewsFeedNeedsRefresh(false);
         offset_ = 0;
         fetchArticles();
     }
@@ -222,8 +222,8 @@ void NewsFeedViewController::viewWillDisappear(bool animated) {
 }
 
 void NewsFeedViewController::onCenterPanelShowComplete(const platform::Notification&) {
-    if (!SettingsManager::sharedManager().newsFeedNeedsRefresh()) return;
-    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
+    if (!store().newsFeedNeedsRefresh()) return;
+    store().setNewsFeedNeedsRefresh(false);
     offset_ = 0;
     fetchArticles();
 }
@@ -244,8 +244,7 @@ void NewsFeedViewController::reloadView() {
     fetchArticles();
     if (auto* nav = navigationController()) {
         auto* top = nav->visibleViewController();
-        if (top && top != this && top->className() == "ArticlePageViewController" &&
-            !SettingsManager::sharedManager().articleFromPush())
+        if (top && top != this && top->className() == "ArticlePageViewController" && !store().articleFromPush())
             nav->popViewController(false);
     }
 }
@@ -262,7 +261,7 @@ void NewsFeedViewController::setNetworkActivity(bool on) {
 // Banner at the foot.
 
 AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallback) const {
-    const auto& configurations = SettingsManager::sharedManager().adConfigurations();
+    const auto& configurations = store().adConfigurations();
     auto lookUp = [&](const std::optional<std::string>& id) -> AdConfigurationPtr {
         if (!configurations || !id) return nullptr;
         auto it = configurations->find(*id);
@@ -270,13 +269,12 @@ AdConfigurationPtr NewsFeedViewController::feedAdConfiguration(bool bannerFallba
     };
     if (subcategoryItem_) {
         if (subcategoryItem_->adConfigurationID()) return lookUp(subcategoryItem_->adConfigurationID());
-        if (const auto& items = SettingsManager::sharedManager().navigationItems();
-            items && subcategoryItem_->navigationID()) {
+        if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID()) {
             auto it = items->find(*subcategoryItem_->navigationID());
             if (it != items->end() && it->second->adConfigurationID()) return lookUp(it->second->adConfigurationID());
         }
     }
-    auto provider = SettingsManager::sharedManager().provider();
+    auto provider = store().provider();
     if (!provider) return nullptr;
     if (!bannerFallback) return provider->myNewsFeedAdConfiguration();
     if (auto front = provider->myNewsFeedAdConfiguration();
@@ -310,7 +308,7 @@ void NewsFeedViewController::schedule(std::function<void(NewsFeedViewController&
 
 void NewsFeedViewController::fetchArticles() {
     view();
-    const auto& navigation = SettingsManager::sharedManager().navigationItemsArray();
+    const auto& navigation = store().navigationItemsArray();
     if (!navigation) return;
     auto chain = std::make_shared<Chain>();
     chain->id = ++latestChain_;
@@ -325,8 +323,7 @@ void NewsFeedViewController::fetchArticles() {
         chain->shouldFetchFilteredArticles = true;
         if (subcategoryItem_->subcategoryID() == kAllSubcategoriesID) {
             NavigationItemPtr item;
-            if (const auto& items = SettingsManager::sharedManager().navigationItems();
-                items && subcategoryItem_->navigationID())
+            if (const auto& items = store().navigationItems(); items && subcategoryItem_->navigationID())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end()) item = it->second;
             if (item)
                 fetchArticlesForNavigationItem(chain, item, false);
@@ -340,15 +337,14 @@ void NewsFeedViewController::fetchArticles() {
     }
 
     chain->shouldRefreshDismissedArticles = true;
-    const auto& favorites = SettingsManager::sharedManager().filteredSubcategoryIDs();
+    const auto& favorites = store().filteredSubcategoryIDs();
     if (favorites && !favorites->empty()) {
         chain->shouldFetchFilteredArticles = true;
-        const auto& items = SettingsManager::sharedManager().subcategoryItems();
+        const auto& items = store().subcategoryItems();
         for (const auto& [id, flag] : *favorites)
             if (auto it = items.find(id); it != items.end()) chain->filteredSubcategoryItems.push_back(it->second);
-        for (const auto* alert : {&SettingsManager::sharedManager().breakNewsSubcategoryItem(),
-                                  &SettingsManager::sharedManager().weatherAlertsSubcategoryItem(),
-                                  &SettingsManager::sharedManager().schoolClosingsSubcategoryItem()})
+        for (const auto* alert : {&store().breakNewsSubcategoryItem(), &store().weatherAlertsSubcategoryItem(),
+                                  &store().schoolClosingsSubcategoryItem()})
             if (*alert) chain->filteredSubcategoryItems.push_back(*alert);
         if (!chain->filteredSubcategoryItems.empty()) {
             auto first = chain->filteredSubcategoryItems.front();
@@ -366,7 +362,7 @@ void NewsFeedViewController::fetchArticles() {
 void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chain, const NavigationItemPtr& item,
                                                             bool continuing) {
     std::weak_ptr<NewsFeedViewController> weak = self();
-    APIManager::sharedManager().getNavigationArticlesForNavigationID(
+    context()->api().getNavigationArticlesForNavigationID(
         item->navigationID().value_or(""), chain->offset,
         [weak, chain, item, continuing](platform::Result<APIManager::List<ArticlePtr>> articles) {
             chain->record(articles);
@@ -382,7 +378,7 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
                 return;
             }
             ++chain->numSectionArticlesRetrieved;
-            const auto& navigation = SettingsManager::sharedManager().navigationItemsArray();
+            const auto& navigation = s->store().navigationItemsArray();
             const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
             if (continuing && navigation && next < navigation->size()) {
                 auto nextItem = (*navigation)[next];
@@ -397,7 +393,7 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
 
 void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& chain, const SubcategoryItemPtr& item) {
     std::weak_ptr<NewsFeedViewController> weak = self();
-    APIManager::sharedManager().getArticlesForSubcategoryID(
+    context()->api().getArticlesForSubcategoryID(
         item->subcategoryID().value_or(""), chain->offset,
         [weak, chain](platform::Result<APIManager::List<ArticlePtr>> articles) {
             chain->record(articles);
@@ -431,21 +427,21 @@ void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
 
 std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const {
     if (chain.shouldFetchFilteredArticles) {
-        const auto& held = SettingsManager::sharedManager().articles();
+        const auto& held = store().articles();
         if (!chain.filteredSubcategoryItems.empty() && held && !held->empty())
-            return SettingsManager::sharedManager()
+            return store()
                 .articlesForSubcategoryItems(chain.filteredSubcategoryItems)
                 .value_or(std::vector<ArticlePtr>{});
         if (subcategoryItem_ && subcategoryItem_->navigationID())
-            if (const auto& items = SettingsManager::sharedManager().navigationItems())
+            if (const auto& items = store().navigationItems())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end())
-                    return SettingsManager::sharedManager()
+                    return store()
                         .articlesForNavigationItems({{it->first, it->second}})
                         .value_or(std::vector<ArticlePtr>{});
         return {};
     }
-    if (const auto& items = SettingsManager::sharedManager().navigationItems())
-        return SettingsManager::sharedManager().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
+    if (const auto& items = store().navigationItems())
+        return store().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
     return {};
 }
 
@@ -453,21 +449,18 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     // A chain overtaken by a newer one ends here: its rows would overwrite fresher ones.
     if (chain->id != latestChain_) return;
     setNetworkActivity(false);
-    SettingsManager::sharedManager().setOpenedFromPush(false);
+    store().setOpenedFromPush(false);
 
     feed::AssemblyRules rules;
     rules.removeDismissed = chain->shouldRefreshDismissedArticles;
-    rules.dismissedIDs = SettingsManager::sharedManager().dismissedArticleIDs();
+    rules.dismissedIDs = store().dismissedArticleIDs();
     struct Kind {
         const SubcategoryItemPtr& item;
         bool active;
     };
-    const Kind kinds[] = {{SettingsManager::sharedManager().breakNewsSubcategoryItem(),
-                           SettingsManager::sharedManager().breakingNewsAlertsActive()},
-                          {SettingsManager::sharedManager().weatherAlertsSubcategoryItem(),
-                           SettingsManager::sharedManager().weatherAlertsActive()},
-                          {SettingsManager::sharedManager().schoolClosingsSubcategoryItem(),
-                           SettingsManager::sharedManager().schoolClosingAlertsActive()}};
+    const Kind kinds[] = {{store().breakNewsSubcategoryItem(), store().breakingNewsAlertsActive()},
+                          {store().weatherAlertsSubcategoryItem(), store().weatherAlertsActive()},
+                          {store().schoolClosingsSubcategoryItem(), store().schoolClosingAlertsActive()}};
     for (const auto& kind : kinds) {
         auto id = alertSubcategoryID(kind.item);
         if (!id) continue;
@@ -475,7 +468,7 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
         if (!kind.active) rules.switchedOffAlertSubcategoryIDs.insert(*id);
     }
     feed::SlotRules slots;
-    if (auto provider = SettingsManager::sharedManager().provider()) {
+    if (auto provider = store().provider()) {
         slots.bannerInterval = intervalOf(provider->DFPInterval());
         slots.nativeInterval = intervalOf(provider->geminiInterval());
         slots.nativeKey = provider->geminiAPIKey().value_or("");
@@ -488,8 +481,7 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     auto result = feed::assemble(std::move(gathered), rules, slots);
     if (chain->offset != 0)
         result = feed::appendPage(articles_, lead_, std::move(result), rules.alertSubcategoryIDs, slots);
-    if (result.dismissedIDsToStore)
-        SettingsManager::sharedManager().setDissmissedArticleIDs(*result.dismissedIDsToStore);
+    if (result.dismissedIDsToStore) store().setDissmissedArticleIDs(*result.dismissedIDsToStore);
     articles_ = std::move(result.articles);
     pureArticleArray_ = std::move(result.pureArticles);
     lead_ = std::move(result.lead);
@@ -546,7 +538,7 @@ void NewsFeedViewController::showArticleNotification(const nlohmann::json& paylo
 }
 
 void NewsFeedViewController::showArticleID(const std::string& articleID, const std::string& subcategoryID) {
-    if (auto article = SettingsManager::sharedManager().getArticleWithArticleID(articleID, subcategoryID)) {
+    if (auto article = store().getArticleWithArticleID(articleID, subcategoryID)) {
         showArticle(article, {article});
         return;
     }
@@ -561,7 +553,7 @@ void NewsFeedViewController::getArticleWithArticleID(const std::string& articleI
     alertView_->show();
     auto progress = alertView_;
     std::weak_ptr<NewsFeedViewController> weak = self();
-    APIManager::sharedManager().getArticleForArticleID(
+    context()->api().getArticleForArticleID(
         articleID, subcategoryID, [weak, progress](platform::Result<ArticlePtr> answer) {
             auto s = weak.lock();
             if (!s) return;
@@ -584,15 +576,15 @@ void NewsFeedViewController::alertViewClickedButtonAtIndex(AlertView&, int) {
 }
 
 void NewsFeedViewController::showArticle(const ArticlePtr& article, const std::vector<ArticlePtr>& articleArray) {
-    SettingsManager::sharedManager().setArticleDetailPresentedFromSearchResults(false);
-    SettingsManager::sharedManager().setNewsFeedNeedsRefresh(false);
+    store().setArticleDetailPresentedFromSearchResults(false);
+    store().setNewsFeedNeedsRefresh(false);
     ArticleOpenRequest request{article, articleArray, std::nullopt};
     auto it = std::find(articleArray.begin(), articleArray.end(), article);
     if (it != articleArray.end()) request.index = static_cast<std::size_t>(it - articleArray.begin());
     openRequests_.push_back(request);
     auto* navigation = navigationController();
     if (!navigation) return;
-    auto pager = baseViewController<ArticlePageViewController>();
+    auto pager = baseViewController<ArticlePageViewController>(context());
     pager->setArticleArray(articleArray);
     pager->setCurrentIndex(request.index ? static_cast<int>(*request.index) : ArticlePageViewController::kNotFound);
     navigation->pushViewController(pager, true);
@@ -618,7 +610,7 @@ std::shared_ptr<TableViewCell> NewsFeedViewController::tableViewCellForRowAtInde
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(articles_.size())) return nullptr;
     const auto row = static_cast<std::size_t>(indexPath.row);
     const ArticlePtr& article = articles_[row];
-    auto mode = currentMode();
+    auto mode = uiMode();
 
     if (feed::isBannerSlot(*article)) {
         auto cell =
@@ -734,15 +726,15 @@ void NewsFeedViewController::scrollViewDidEndDecelerating(ScrollView&) {
 
 // Rows.
 
-Color NewsFeedViewController::getBackgroundColorForArticle(const Article& article) {
-    auto word = colourWord(article);
+Color NewsFeedViewController::getBackgroundColorForArticle(const Article& article) const {
+    auto word = colourWord(store(), article);
     if (word == "green") return hex("618934");
     if (word == "blue") return hex("227db8");
     return hex("e0383f");
 }
 
-Color NewsFeedViewController::getDividerColorForArticle(const Article& article) {
-    auto word = colourWord(article);
+Color NewsFeedViewController::getDividerColorForArticle(const Article& article) const {
+    auto word = colourWord(store(), article);
     if (word == "green") return hex("415c23");
     if (word == "blue") return hex("17547b");
     return hex("96262a");
@@ -750,7 +742,7 @@ Color NewsFeedViewController::getDividerColorForArticle(const Article& article) 
 
 void NewsFeedViewController::alertTableViewCellRemoveArticle(const ArticlePtr& article) {
     if (!article) return;
-    if (article->articleID()) SettingsManager::sharedManager().addDismissedArticleID(*article->articleID());
+    if (article->articleID()) store().addDismissedArticleID(*article->articleID());
     std::erase(articles_, article);
     tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
 }
@@ -771,7 +763,7 @@ std::shared_ptr<platform::ads::BannerView> NewsFeedViewController::createBannerA
     banner->setAdSize(platform::ads::kAdSizeMediumRectangle);
     banner->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleWidth |
                                 AutoresizingFlexibleRightMargin);
-    if (auto mode = currentMode()) banner->setBackgroundColor(mode->inlineAdBGColor());
+    if (auto mode = uiMode()) banner->setBackgroundColor(mode->inlineAdBGColor());
     banner->setAdUnitID(adUnitID);
     banner->setRootViewController(std::weak_ptr<ViewController>(self()));
     return banner;

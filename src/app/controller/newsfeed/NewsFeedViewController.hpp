@@ -62,7 +62,7 @@ public:
     static constexpr const char* kErrorMessage = "There was an error retrieving some articles. Please try again later.";
     static constexpr const char* kAllSubcategoriesID = "all_the_subcategory_things";
 
-    NewsFeedViewController();
+    explicit NewsFeedViewController(AppContextPtr context);
     ~NewsFeedViewController() override;
     std::string className() const override { return "NewsFeedViewController"; }
 
@@ -105,8 +105,8 @@ public:
     void updateAdConfiguration();
 
     platform::ui::Rect articleTableViewFrame();
-    static platform::ui::Color getBackgroundColorForArticle(const Article& article);
-    static platform::ui::Color getDividerColorForArticle(const Article& article);
+    platform::ui::Color getBackgroundColorForArticle(const Article& article) const;
+    platform::ui::Color getDividerColorForArticle(const Article& article) const;
 
     // Native slots.
     std::shared_ptr<platform::ads::NativeAd> getNativeAdAtIndex(std::size_t row);

@@ -71,18 +71,18 @@ std::shared_ptr<NewsTeamDetailViewController> NewsTeamDetailViewController::self
     return std::static_pointer_cast<NewsTeamDetailViewController>(shared_from_this());
 }
 
-std::pair<std::string, std::string> NewsTeamDetailViewController::nameAndTitle(const std::string& name) {
+std::pair<std::string, std::string> NewsTeamDetailViewController::nameAndTitle(const std::string& name) const {
     const auto split = name.find(": ");
     if (split != std::string::npos && name.find(": ", split + 2) == std::string::npos)
         return {name.substr(0, split), name.substr(split + 2)};
     // The app's own name is not the station's: a member without a title is the station's.
-    const auto provider = SettingsManager::sharedManager().provider();
+    const auto provider = store().provider();
     const auto station = provider && provider->name() ? *provider->name() : std::string();
     return {name, station.empty() ? "News Personality" : "News Personality at " + station};
 }
 
-std::string NewsTeamDetailViewController::bioHTML(const std::string& bio) {
-    const auto mode = currentMode();
+std::string NewsTeamDetailViewController::bioHTML(const std::string& bio) const {
+    const auto mode = uiMode();
     auto html = string::replaceString(kBioTemplate, "{ARTICLE_CONTENT}", string::removeInlineStyles(bio));
     html = string::replaceString(html, "{TEXT_COLOR}", mode->articleDetailTextContentColorHex());
     return string::replaceString(html, "{BG_COLOR}", mode->articleDetailContentBgColorHex());
@@ -97,7 +97,7 @@ void NewsTeamDetailViewController::viewDidLoad() {
 
     contentScrollView_ = std::make_shared<platform::ui::ScrollView>(contentScrollViewFrame());
     contentScrollView_->setDelegate(std::weak_ptr<platform::ui::ScrollViewDelegate>(self()));
-    contentScrollView_->setBackgroundColor(currentMode()->articleDetailContentBgColor());
+    contentScrollView_->setBackgroundColor(uiMode()->articleDetailContentBgColor());
     const double scrollWidth = contentScrollView_->frame().width();
 
     createHeaderImageViewWithFrame({0, 0, scrollWidth, headerImageHeight});
@@ -143,7 +143,7 @@ void NewsTeamDetailViewController::createPhotoImageViewWithFrame(Rect frame) {
         // The photo arrives from the image loader rather than holding up the screen; one
         // that cannot be fetched or decoded leaves the circle empty.
         std::weak_ptr<NewsTeamDetailViewController> weak = self();
-        ImageLoader::shared().loadImage(*member_->imageURL(), [weak](std::shared_ptr<platform::ui::Image> image) {
+        context()->images().loadImage(*member_->imageURL(), [weak](std::shared_ptr<platform::ui::Image> image) {
             if (auto s = weak.lock()) {
                 s->photoImage_ = image;
                 s->photoImageView_->setImage(image);
@@ -160,7 +160,7 @@ void NewsTeamDetailViewController::createPhotoImageViewWithFrame(Rect frame) {
 void NewsTeamDetailViewController::createNameLabelWithFrame(Rect frame, const std::string& name) {
     nameLabel_ = std::make_shared<platform::ui::Label>(frame);
     nameLabel_->setFont(platform::ui::Font("Oswald-Regular", 30));
-    nameLabel_->setTextColor(currentMode()->newsTeamNameLabelColor());
+    nameLabel_->setTextColor(uiMode()->newsTeamNameLabelColor());
     nameLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     nameLabel_->setAdjustsFontSizeToFitWidth(true);
     nameLabel_->setMinimumScaleFactor(0.5);
@@ -171,7 +171,7 @@ void NewsTeamDetailViewController::createNameLabelWithFrame(Rect frame, const st
 void NewsTeamDetailViewController::createTitleLabelWithFrame(Rect frame, const std::string& title) {
     titleLabel_ = std::make_shared<platform::ui::Label>(frame);
     titleLabel_->setFont(platform::ui::Font("OpenSans", 15));
-    titleLabel_->setTextColor(currentMode()->newsTeamTitleLabelColor());
+    titleLabel_->setTextColor(uiMode()->newsTeamTitleLabelColor());
     titleLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     titleLabel_->setAdjustsFontSizeToFitWidth(true);
     titleLabel_->setMinimumScaleFactor(0.5);
@@ -189,7 +189,7 @@ void NewsTeamDetailViewController::createBioWebViewWithFrame(Rect frame) {
 }
 
 void NewsTeamDetailViewController::createBanner() {
-    createFootBannerAd(NewsTeamViewController::bannerAdConfiguration(),
+    createFootBannerAd(NewsTeamViewController::bannerAdConfiguration(store()),
                        std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
@@ -222,7 +222,7 @@ bool NewsTeamDetailViewController::webViewShouldStartLoad(platform::web::WebView
     // A link in the biography opens in the web-page screen, like the social rows: loading it
     // in the biography's own small frame would lay the rows out a second time.
     if (platform::ui::SystemIntents::isBrowserURL(request.url)) {
-        auto page = BaseViewController::baseViewController<WebViewViewController>();
+        auto page = BaseViewController::baseViewController<WebViewViewController>(context());
         page->setUrl(request.url);
         if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
     }
@@ -268,7 +268,7 @@ void NewsTeamDetailViewController::layoutBelowBio(double bioHeight) {
 std::shared_ptr<platform::ui::View> NewsTeamDetailViewController::createSocialButtonWithFrame(Rect frame,
                                                                                               const std::string& url,
                                                                                               bool isBio) {
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     auto row = std::make_shared<platform::ui::View>(frame);
     row->setBackgroundColor(mode->windowBackgroundColor());
     auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom,
@@ -319,7 +319,7 @@ std::shared_ptr<platform::ui::View> NewsTeamDetailViewController::createSocialBu
 }
 
 void NewsTeamDetailViewController::socialButtonAction(platform::ui::Button& button) {
-    auto page = BaseViewController::baseViewController<WebViewViewController>();
+    auto page = BaseViewController::baseViewController<WebViewViewController>(context());
     page->setUrl(trimmed(button.titleForState(platform::ui::ControlStateNormal).value_or("")));
     if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

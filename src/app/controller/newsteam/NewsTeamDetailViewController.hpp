@@ -24,6 +24,7 @@ class NewsTeamDetailViewController : public BaseViewController,
                                      public platform::web::WebViewDelegate,
                                      public platform::ads::BannerViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr const char* kBioTemplate =
         "<html><head><style>html {background-color:{BG_COLOR};} body {background-color:transparent;} html, body { "
         "margin:0; padding:0; font-family: 'Open Sans', Helvetica, Arial, sans-serif; color: {TEXT_COLOR}; "
@@ -43,10 +44,10 @@ public:
 
     /// The name and the title line shown for a member's name: "Name: Title" splits in two;
     /// any other name is shown whole over "<app name>'s News Personality".
-    static std::pair<std::string, std::string> nameAndTitle(const std::string& name);
+    std::pair<std::string, std::string> nameAndTitle(const std::string& name) const;
     /// The biography page: the template filled with the bio (inline styles removed) and the
     /// current theme's colours.
-    static std::string bioHTML(const std::string& bio);
+    std::string bioHTML(const std::string& bio) const;
 
     void viewDidLoad() override;
     void updateUI() override;

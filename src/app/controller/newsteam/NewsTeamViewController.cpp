@@ -65,7 +65,7 @@ void NewsTeamViewController::createNewsTeamTableView() {
 void NewsTeamViewController::createNoTeamMembersLabel() {
     noTeamMembersLabel_ = std::make_shared<platform::ui::Label>();
     noTeamMembersLabel_->setText(string::localizedOrEmpty("message_no_team_members"));
-    noTeamMembersLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    noTeamMembersLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
     noTeamMembersLabel_->setNumberOfLines(0);
     noTeamMembersLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     noTeamMembersLabel_->setFont(platform::ui::Font("OpenSans", 18));
@@ -75,8 +75,7 @@ void NewsTeamViewController::createNoTeamMembersLabel() {
     noTeamMembersView_->addSubview(noTeamMembersLabel_);
 }
 
-AdConfigurationPtr NewsTeamViewController::bannerAdConfiguration() {
-    auto& store = SettingsManager::sharedManager();
+AdConfigurationPtr NewsTeamViewController::bannerAdConfiguration(SettingsManager& store) {
     const auto provider = store.provider();
     const auto& configurations = store.adConfigurations();
     if (!provider || !configurations) return nullptr;
@@ -85,7 +84,7 @@ AdConfigurationPtr NewsTeamViewController::bannerAdConfiguration() {
 }
 
 void NewsTeamViewController::createBanner() {
-    createFootBannerAd(bannerAdConfiguration(), std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    createFootBannerAd(bannerAdConfiguration(store()), std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
 }
 
 Rect NewsTeamViewController::newsTeamTableViewFrame() {
@@ -106,7 +105,7 @@ void NewsTeamViewController::updateUI() {
     BaseViewController::updateUI();
     if (!newsTeamTableView_) return;
     newsTeamTableView_->setFrame(newsTeamTableViewFrame());
-    noTeamMembersLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    noTeamMembersLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
     noTeamMembersLabel_->setFrame(noTeamMembersLabelFrame());
     newsTeamTableView_->reloadData();
 }
@@ -134,7 +133,7 @@ void NewsTeamViewController::onCenterPanelShowComplete() {
     setNetworkActivity(true);
     const unsigned generation = ++requestGeneration_;
     std::weak_ptr<NewsTeamViewController> weak = self();
-    APIManager::sharedManager().getNewsTeamForNavigationID(
+    context()->api().getNewsTeamForNavigationID(
         navigationID_, [weak, generation](platform::Result<APIManager::List<NewsTeamMemberPtr>> members) {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
@@ -176,7 +175,7 @@ std::shared_ptr<platform::ui::TableViewCell> NewsTeamViewController::tableViewCe
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < newsTeamMembers_.size()) cell->setNewsTeamMember(newsTeamMembers_[row]);
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     cell->containerView()->setBackgroundColor(mode->newsTeamTableViewCellBgColor());
     cell->titleLabel()->setTextColor(mode->newsTeamTableViewCellLabelColor());
     cell->arrowImageView()->setTintColor(mode->newsTeamTableViewCellArrowColor());
@@ -188,7 +187,7 @@ void NewsTeamViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
     tableView.deselectRowAtIndexPath(indexPath, false);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row >= newsTeamMembers_.size()) return;
-    auto detail = BaseViewController::baseViewController<NewsTeamDetailViewController>();
+    auto detail = BaseViewController::baseViewController<NewsTeamDetailViewController>(context());
     detail->setMember(newsTeamMembers_[row]);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }

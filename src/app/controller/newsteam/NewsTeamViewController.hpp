@@ -22,6 +22,7 @@ class NewsTeamViewController : public BaseViewController,
                                public platform::ui::TableViewDelegate,
                                public platform::ads::BannerViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     ~NewsTeamViewController() override;
 
     const std::string& navigationID() const { return navigationID_; }
@@ -33,8 +34,8 @@ public:
     const std::shared_ptr<platform::ui::Label>& noTeamMembersLabel() const { return noTeamMembersLabel_; }
     const std::shared_ptr<platform::ui::View>& noTeamMembersView() const { return noTeamMembersView_; }
 
-    /// The station's own ad configuration, whose banner the news-team screens show.
-    static AdConfigurationPtr bannerAdConfiguration();
+    /// The station's own ad configuration in `store`, whose banner the news-team screens show.
+    static AdConfigurationPtr bannerAdConfiguration(SettingsManager& store);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

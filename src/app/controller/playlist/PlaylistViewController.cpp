@@ -51,8 +51,7 @@ std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
 ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     if (index >= itemCount()) return nullptr;
     const auto& entry = playlistItems_[index];
-    return SettingsManager::sharedManager().getArticleWithArticleID(text(entry, "article_id"),
-                                                                    text(entry, "subcategory_id"));
+    return store().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
 }
 
 platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
@@ -110,11 +109,11 @@ void PlaylistViewController::viewDidLoad() {
         if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
     });
 
-    if (!SettingsManager::sharedManager().userHasViewedPlaylistTutorial()) {
-        tutorialViewController_ = std::make_shared<TutorialViewController>();
+    if (!store().userHasViewedPlaylistTutorial()) {
+        tutorialViewController_ = std::make_shared<TutorialViewController>(context());
         tutorialViewController_->setShowPlaylist(true);
         presentViewController(tutorialViewController_, true);
-        SettingsManager::sharedManager().setUserHasViewedPlaylistTutorial(true);
+        store().setUserHasViewedPlaylistTutorial(true);
     }
 }
 
@@ -135,7 +134,7 @@ void PlaylistViewController::createPlaylistTableView() {
                                             platform::ui::AutoresizingFlexibleHeight);
     playlistTableView_->setBackgroundColor(Color::clear());
     playlistTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
-    playlistTableView_->setSeparatorColor(currentMode()->settingHeaderBGColor());
+    playlistTableView_->setSeparatorColor(uiMode()->settingHeaderBGColor());
     playlistTableView_->setSeparatorInset({10, 10, 10, 10});
     playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
     playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
@@ -148,7 +147,7 @@ void PlaylistViewController::createPlaylistTableView() {
 void PlaylistViewController::createNoPlaylistItemsLabel() {
     noPlaylistItemsLabel_ = std::make_shared<platform::ui::Label>();
     noPlaylistItemsLabel_->setText(platform::localized("message_no_playlist_items"));
-    noPlaylistItemsLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    noPlaylistItemsLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
     noPlaylistItemsLabel_->setNumberOfLines(0);
     noPlaylistItemsLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     noPlaylistItemsLabel_->setFont(platform::ui::Font::named("OpenSans", 18));
@@ -159,7 +158,7 @@ void PlaylistViewController::createNoPlaylistItemsLabel() {
 
 void PlaylistViewController::createFooterToolbar() {
     const auto bounds = view()->bounds();
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     footerToolbar_ = std::make_shared<platform::ui::Toolbar>(
         Rect{0, bounds.height() - kFooterToolbarHeight, bounds.width(), kFooterToolbarHeight});
     footerToolbar_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
@@ -201,7 +200,7 @@ void PlaylistViewController::createOverlayView() {
     overlayBackgroundView_->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onOverlayViewBackgroundClick(); }));
     overlayContentView_ = std::make_shared<platform::ui::View>(Rect{m, 0, overlayView_->frame().width() - 2 * m, 400});
-    overlayContentView_->setBackgroundColor(currentMode()->playlistTableViewCellBgColor());
+    overlayContentView_->setBackgroundColor(uiMode()->playlistTableViewCellBgColor());
     overlayContentView_->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onPlayPauseButtonClick(); }));
     const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
@@ -215,7 +214,7 @@ void PlaylistViewController::createOverlayView() {
         Rect{kOverlayTitleSidePadding, picture.maxY() + 1 + kOverlayTitleTopBottomPadding,
              picture.width() - 2 * kOverlayTitleSidePadding, 50});
     overlayTitleLabel_->setNumberOfLines(0);
-    overlayTitleLabel_->setTextColor(currentMode()->playlistTableViewCellLabelColor());
+    overlayTitleLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
     overlayTitleLabel_->setFont(platform::ui::Font::named("Oswald-Regular", 18));
     overlayAdContainer_ = std::make_shared<platform::ui::View>(picture);
     overlayAdContainer_->setHidden(true);
@@ -251,7 +250,7 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     viewWillDisappear_ = false;
     onScreen_ = true;
     clipWithAds_->reattach();
-    auto provider = SettingsManager::sharedManager().provider();
+    auto provider = store().provider();
     adConfiguration_ = provider ? provider->playlistAdConfiguration() : nullptr;
     if (!adConfiguration_ && provider) adConfiguration_ = provider->adConfiguration();
     clipWithAds_->setAdConfiguration(adConfiguration_);
@@ -321,7 +320,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
 // Loading the list and the look ---------------------------------------------------------
 
 void PlaylistViewController::reloadView() {
-    playlistItems_ = SettingsManager::sharedManager().playlistArray();
+    playlistItems_ = store().playlistArray();
     if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
     playlistTableView_->reloadData();
     setPlayPauseButtonState(0);
@@ -348,7 +347,7 @@ void PlaylistViewController::updateUI() {
     previousButton_->setEnabled(false);
     playPauseButton_->setEnabled(!empty);
 
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
     footerToolbar_->setBarTintColor(mode->toolbarBgColor());
     for (const auto& item : {previousButton_, nextButton_, playPauseButton_, selectAllButton_, deleteButton_})
@@ -490,7 +489,7 @@ void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
 }
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
-    if (adConfiguration_ && SettingsManager::sharedManager().playlistPlaysVideos()) {
+    if (adConfiguration_ && store().playlistPlaysVideos()) {
         playPauseButton_->setEnabled(false);
         loadingOverlay_->setAlpha(1);
         loadingOverlay_->setHidden(false);
@@ -507,7 +506,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    const bool videos = SettingsManager::sharedManager().playlistPlaysVideos();
+    const bool videos = store().playlistPlaysVideos();
     overlayImageView_->setHidden(videos);
     overlayVideoPlayer_->setHidden(!videos);
     player.setControlStyle(media::MovieControlStyle::None);
@@ -616,10 +615,10 @@ void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     overlayTitleLabel_->setAttributedText(
         platform::ui::AttributedString(string::stringByDecodingHTMLHex(title), attributes));
     if (article) {
-        const bool clip = article->hasVideo() && SettingsManager::sharedManager().playlistPlaysVideos();
+        const bool clip = article->hasVideo() && store().playlistPlaysVideos();
         overlayImageView_->setHidden(clip);
         if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
-        if (!clip) ImageLoader::shared().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
+        if (!clip) context()->images().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
     }
     updateOverlaySize();
 }
@@ -681,7 +680,7 @@ void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&,
 
 void PlaylistViewController::onMovieFinishedPlaying() {
     if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
-    if (SettingsManager::sharedManager().playlistPlaysVideos() && adConfiguration_) {
+    if (store().playlistPlaysVideos() && adConfiguration_) {
         clipWithAds_->clipFinished();
         return;
     }
@@ -817,7 +816,7 @@ void PlaylistViewController::onDeleteButtonClick() {
         const auto key = keyForEntry(playlistItems_[i]);
         auto it = checkedArticles_.find(key);
         if (it == checkedArticles_.end() || it->second != "1") continue;
-        if (auto article = articleForEntry(i)) SettingsManager::sharedManager().removePlaylistItemWithArticle(article);
+        if (auto article = articleForEntry(i)) store().removePlaylistItemWithArticle(article);
         playlistItems_.erase(i);
         rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
         checkedArticles_.erase(key);
@@ -845,7 +844,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
             text(entry, "subcategory_id") == article->subcategoryID().value_or(""))
             row = i;
     }
-    SettingsManager::sharedManager().removePlaylistItemWithArticle(article);
+    store().removePlaylistItemWithArticle(article);
     // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
     checkedArticles_.erase(SettingsManager::playlistKey(article->subcategoryID(), article->articleID()));
     if (row) {
@@ -858,7 +857,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
 }
 
 void PlaylistViewController::storeOrder() {
-    SettingsManager::sharedManager().setPlaylistArray(playlistItems_);
+    store().setPlaylistArray(playlistItems_);
 }
 
 void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer) {
@@ -992,7 +991,7 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
     const auto key = article ? SettingsManager::playlistKey(article->subcategoryID(), article->articleID()) : "";
     auto it = checkedArticles_.find(key);
     cell->setIsChecked(it != checkedArticles_.end() && it->second == "1");
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     cell->containerView()->setBackgroundColor(mode->playlistTableViewCellBgColor());
     cell->titleLabel()->setTextColor(mode->playlistTableViewCellLabelColor());
     return cell;

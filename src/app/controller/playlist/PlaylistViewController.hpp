@@ -38,6 +38,7 @@ class PlaylistViewController : public BaseViewController,
                                public platform::ads::BannerViewDelegate,
                                public PlaylistArticleTableViewCellDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kRowHeight = 81;
     static constexpr double kTableViewTopMargin = 3;
     static constexpr double kFooterToolbarHeight = 44;

@@ -169,7 +169,7 @@ void AboutViewController::layoutViews() {
 void AboutViewController::updateUI() {
     BaseViewController::updateUI();
     if (!appNameLabel_) return;
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     view()->setBackgroundColor(mode->aboutBGColor());
     appNameLabel_->setTextColor(mode->aboutAppNameColor());
     versionLabel_->setTextColor(mode->aboutVersionLabelColor());
@@ -188,7 +188,7 @@ void AboutViewController::updateUI() {
 void AboutViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     analytics::sendScreenView("About");
-    const auto environment = SettingsManager::sharedManager().environmentType();
+    const auto environment = store().environmentType();
     environmentLabel_->setText(environment == 2 ? "Prod" : environment == 1 ? "Review" : "Dev");
     stationTextField_->setText("");
 }
@@ -218,7 +218,7 @@ void AboutViewController::changeStationAction() {
 }
 
 void AboutViewController::showTutorialAction() {
-    if (!tutorialViewController_) tutorialViewController_ = std::make_shared<TutorialViewController>();
+    if (!tutorialViewController_) tutorialViewController_ = std::make_shared<TutorialViewController>(context());
     if (!tutorialViewController_->presentingViewController()) presentViewController(tutorialViewController_, true);
 }
 
@@ -228,7 +228,7 @@ void AboutViewController::onTutorialDone(const platform::Notification&) {
 }
 
 void AboutViewController::restartWithEnvironment(std::int32_t environment) {
-    auto& store = SettingsManager::sharedManager();
+    auto& store = this->store();
     store.setEnvironmentType(environment);
     notifications::postRestartApp(this, store.providerName());
 }

@@ -20,6 +20,7 @@ namespace app {
 /// thread only.
 class AboutViewController : public BaseViewController {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr const char* kDebugInfoTitle = "Debug Info";
     static constexpr const char* kEnvironmentChooserTitle = "Environment Chooser";
 

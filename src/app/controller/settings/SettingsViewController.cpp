@@ -77,7 +77,7 @@ void SettingsViewController::buildRows() {
         row("label_playlist_play_video", std::string(), kPlaylistPlaysVideo),
         row("label_light_dark_mode", "light_dark_icon.png", kLightDarkMode),
     };
-    const auto provider = SettingsManager::sharedManager().provider();
+    const auto provider = store().provider();
     if (provider && !provider->privacyURL().isBlank())
         general.push_back(row("label_privacy_policy", "privacy_policy_icon.png", kPrivacyPolicy));
     general.push_back(row("label_about", "about_icon.png", kAbout));
@@ -105,7 +105,7 @@ void SettingsViewController::viewWillAppear(bool animated) {
 }
 
 void SettingsViewController::updateUI() {
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     view()->setBackgroundColor(mode->windowBackgroundColor());
     if (auto* navigation = navigationController()) {
         auto& bar = navigation->navigationBar();
@@ -135,7 +135,7 @@ int SettingsViewController::tableViewNumberOfRowsInSection(platform::ui::TableVi
 
 std::shared_ptr<platform::ui::View> SettingsViewController::tableViewViewForHeaderInSection(platform::ui::TableView&,
                                                                                             int section) {
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     const Rect frame(0, 0, view()->bounds().width(), kHeaderHeight);
     auto header = std::make_shared<platform::ui::View>(frame);
     header->setBackgroundColor(mode->settingHeaderBGColor());
@@ -157,7 +157,7 @@ std::shared_ptr<platform::ui::TableViewCell> SettingsViewController::tableViewCe
     const auto* found = itemAt(indexPath);
     if (!found) return cell;
     const auto& item = **found;
-    const auto mode = currentMode();
+    const auto mode = uiMode();
     cell->setBackgroundColor(mode->settingCellBGColor());
     std::shared_ptr<platform::ui::Image> icon;
     if (item.iconName() && !item.iconName()->empty()) {
@@ -180,11 +180,10 @@ std::shared_ptr<platform::ui::TableViewCell> SettingsViewController::tableViewCe
         case kWeatherAlerts:
         case kBreakingNews:
         case kPlaylistPlaysVideo: {
-            const bool on =
-                item.settingType() == kSchoolClosings  ? SettingsManager::sharedManager().schoolClosingAlertsActive()
-                : item.settingType() == kWeatherAlerts ? SettingsManager::sharedManager().weatherAlertsActive()
-                : item.settingType() == kBreakingNews  ? SettingsManager::sharedManager().breakingNewsAlertsActive()
-                                                       : SettingsManager::sharedManager().playlistPlaysVideos();
+            const bool on = item.settingType() == kSchoolClosings  ? store().schoolClosingAlertsActive()
+                            : item.settingType() == kWeatherAlerts ? store().weatherAlertsActive()
+                            : item.settingType() == kBreakingNews  ? store().breakingNewsAlertsActive()
+                                                                   : store().playlistPlaysVideos();
             cell->toggleSwitch()->setHidden(false);
             cell->toggleSwitch()->setOn(on);
             cell->setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -217,13 +216,13 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
     if (!found) return;
     switch ((*found)->settingType()) {
         case kLightDarkMode: {
-            const auto type = currentMode()->modeType();
+            const auto type = uiMode()->modeType();
             if (type == UIMode::kModeTypeRegular) {
                 analytics::sendEvent("Settings", "Dark", "");
-                SettingsManager::sharedManager().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
+                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
             } else if (type == UIMode::kModeTypeNight) {
                 analytics::sendEvent("Settings", "Light", "");
-                SettingsManager::sharedManager().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
+                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
             }
             updateUI();
             break;
@@ -245,16 +244,16 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, std::int32_t settingType) {
     switch (settingType) {
         case kSchoolClosings:
-            SettingsManager::sharedManager().setSchoolClosingAlertsActive(value);
+            store().setSchoolClosingAlertsActive(value);
             break;
         case kWeatherAlerts:
-            SettingsManager::sharedManager().setWeatherAlertsActive(value);
+            store().setWeatherAlertsActive(value);
             break;
         case kBreakingNews:
-            SettingsManager::sharedManager().setBreakingNewsAlertsActive(value);
+            store().setBreakingNewsAlertsActive(value);
             break;
         case kPlaylistPlaysVideo:
-            SettingsManager::sharedManager().setPlaylistPlaysVideos(value);
+            store().setPlaylistPlaysVideos(value);
             break;
         default:
             break;
@@ -262,19 +261,19 @@ void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, 
 }
 
 void SettingsViewController::onPlaylistPlaysVideoSwitchChanged(platform::ui::Switch& toggle) {
-    SettingsManager::sharedManager().setPlaylistPlaysVideos(toggle.isOn());
+    store().setPlaylistPlaysVideos(toggle.isOn());
 }
 
 void SettingsViewController::showAboutView() {
     if (auto* navigation = navigationController())
-        navigation->pushViewController(BaseViewController::baseViewController<AboutViewController>(), true);
+        navigation->pushViewController(BaseViewController::baseViewController<AboutViewController>(context()), true);
 }
 
 void SettingsViewController::showPrivacyPolicy() {
     auto* navigation = navigationController();
-    const auto provider = SettingsManager::sharedManager().provider();
+    const auto provider = store().provider();
     if (!navigation || !provider) return;
-    auto page = BaseViewController::baseViewController<WebViewViewController>();
+    auto page = BaseViewController::baseViewController<WebViewViewController>(context());
     page->setUrl(provider->privacyURL().textOr());
     page->setHideToolbar(true);
     navigation->pushViewController(page, true);
@@ -288,7 +287,7 @@ void SettingsViewController::showFeedbackView() {
         storeID.empty() ? std::nullopt : std::optional<std::string>(storeID), bundleName, std::nullopt, std::nullopt,
         std::nullopt, std::vector<settingskit::QJCreditItemPtr>{}, nullptr, feedbackCategories(), false, false);
     data->setAppName(bundleName);
-    data->setAppearance(toolkitAppearance(*currentMode()));
+    data->setAppearance(toolkitAppearance(*uiMode()));
     auto toolkit =
         std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
     toolkit->setTitle(string::localizedOrEmpty("label_feedback"));

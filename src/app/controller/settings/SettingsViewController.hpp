@@ -22,6 +22,7 @@ class SettingsViewController : public BaseViewController,
                                public platform::ui::TableViewDelegate,
                                public SettingTableViewCellDelegate {
 public:
+    using BaseViewController::BaseViewController;
     /// Row types; the numbers are the rows' `settingType`.
     enum SettingType : std::int32_t {
         kSchoolClosings = 0,

@@ -13,6 +13,7 @@ namespace app {
 /// progress bar along its bottom edge.
 class SplashViewController : public BaseViewController {
 public:
+    using BaseViewController::BaseViewController;
     /// The bar's stripes: the station red, white, the station red.
     static std::vector<platform::ui::Color> progressBarColors();
     static constexpr double kProgressBarSpeed = 0.75;

@@ -118,10 +118,10 @@ void TrafficViewController::viewDidLoad() {
     trafficIncidentsOverlay_ = nullptr;
     lastTrafficIncidentsLocation_ = {kNoIncidentsLocation, kNoIncidentsLocation};
 
-    kzjSDK_ = SettingsManager::sharedManager().kzjSDKtraffic();
+    kzjSDK_ = store().kzjSDKtraffic();
     if (!kzjSDK_) {
-        SettingsManager::sharedManager().setupKZJ();
-        kzjSDK_ = SettingsManager::sharedManager().kzjSDKtraffic();
+        store().setupKZJ();
+        kzjSDK_ = store().kzjSDKtraffic();
     }
     auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr;
     if (map) map->setFrame(Rect(0, 0, container.width(), container.height()));
@@ -149,7 +149,7 @@ void TrafficViewController::viewDidLoad() {
     }
     mapMode_ = kMapModeFollowOnce;
     if (kzjSDK_) {
-        const auto centre = SettingsManager::sharedManager().currentCoordinate();
+        const auto centre = store().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 10.0, 10.0}, false);
         kzjSDK_->setPreferredUnits(0);
     }
@@ -158,7 +158,7 @@ void TrafficViewController::viewDidLoad() {
 }
 
 void TrafficViewController::takeLists() {
-    const auto& layers = SettingsManager::sharedManager().layersArray();
+    const auto& layers = store().layersArray();
     trafficLayer_ = layerWithID(layers, kTrafficFlowLayerID);
     trafficRadarLayer_ = layerWithID(layers, kTrafficFlowAndRadarLayerID);
     trafficWeatherLayer_ = layerWithID(layers, kTrafficFlowAndRoadWeatherLayerID);
@@ -171,7 +171,7 @@ void TrafficViewController::buildTabs(double top) {
     ScreenTabStrip::Layout layout{Rect(0, top, view()->bounds().width(), tabHeight_), tabWidth_, tabHeight_,
                                   activeTabBarFrame(), [this](int tab) { return frameForTab(tab); }};
     std::weak_ptr<TrafficViewController> weak = self();
-    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *currentMode(), [weak](int tab) {
+    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *uiMode(), [weak](int tab) {
         if (auto screen = weak.lock()) screen->onTabClick(tab);
     });
 }
@@ -317,7 +317,7 @@ void TrafficViewController::updateUI() {
     if (auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr)
         map->setFrame(Rect(0, 0, container.width(), container.height()));
     legendView_->setFrame(Rect(0, container.maxY() - legendHeight_, container.width(), legendHeight_));
-    tabStrip_.applyTheme(*currentMode());
+    tabStrip_.applyTheme(*uiMode());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -453,7 +453,7 @@ void TrafficViewController::accidentsSwitchChanged() {
 // Incidents and location
 
 void TrafficViewController::setupOverlays() {
-    for (const auto& overlay : SettingsManager::sharedManager().overlaysArray()) {
+    for (const auto& overlay : store().overlaysArray()) {
         if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
         trafficIncidentsOverlay_ = overlay;
         // The engine's lists may arrive after the screen has chosen its place: the incidents
@@ -490,7 +490,7 @@ void TrafficViewController::zoomToUserLocation() {
     } else {
         // Without a fix the map shows the stored place: the incidents are searched there too,
         // not around the overlay's built-in starting point far away from it.
-        const auto centre = SettingsManager::sharedManager().currentCoordinate();
+        const auto centre = store().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
         setTrafficIncidentsLocation(centre.latitude, centre.longitude);
     }
@@ -534,12 +534,12 @@ void TrafficViewController::locationManagerDidUpdateLocations(
     const double age = std::chrono::duration<double>(platform::now() - location.timestamp).count();
     if (age > kMaximumFixAgeSeconds) return;
     manager.stopUpdatingLocation();
-    SettingsManager::sharedManager().setCurrentCoordinate(location.coordinate);
-    SettingsManager::sharedManager().getLocationfromLat(
-        static_cast<float>(location.coordinate.latitude), static_cast<float>(location.coordinate.longitude),
-        [](platform::Result<std::optional<std::string>> place) {
-            if (place && *place) SettingsManager::sharedManager().setCurrentLocation(*place);
-        });
+    store().setCurrentCoordinate(location.coordinate);
+    store().getLocationfromLat(static_cast<float>(location.coordinate.latitude),
+                               static_cast<float>(location.coordinate.longitude),
+                               [store = context()->storePointer()](platform::Result<std::optional<std::string>> place) {
+                                   if (place && *place) store->setCurrentLocation(*place);
+                               });
 }
 
 void TrafficViewController::locationManagerDidFailWithError(platform::location::LocationManager& manager,

@@ -29,6 +29,7 @@ class TrafficViewController : public BaseViewController,
                               public platform::location::LocationManagerDelegate,
                               public platform::ads::BannerViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr int kNumTabs = 3;
     static constexpr double kPanelHiddenHeight = 200;
     static constexpr double kPanelAnimationSeconds = 0.6;

@@ -16,6 +16,7 @@ namespace app {
 /// so the tutorial's dots and buttons follow the slide that actually appeared.
 class TutorialSlideViewController : public BaseViewController {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kIconSize = 60;
     static constexpr double kLabelSideMargin = 16;
     static constexpr double kLabelTopBottomMargin = 20;

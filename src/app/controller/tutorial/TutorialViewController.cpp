@@ -138,7 +138,7 @@ std::shared_ptr<TutorialSlideViewController> TutorialViewController::viewControl
     const auto table = slides(showPlaylist_);
     if (index >= table.size()) return nullptr;
     const auto& slide = table[index];
-    auto page = std::make_shared<TutorialSlideViewController>();
+    auto page = std::make_shared<TutorialSlideViewController>(context());
     page->setDescriptionIcon(Image::named(slide.icon));
     page->setBackgroundImage(Image::named(slide.picture));
     page->setDescriptionText(string::localizedOrEmpty(slide.textKey));

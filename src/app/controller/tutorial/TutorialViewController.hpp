@@ -22,6 +22,7 @@ namespace app {
 /// sender, and whoever opened it closes it. Main thread only.
 class TutorialViewController : public BaseViewController, public platform::ui::PageViewControllerDataSource {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr std::size_t kAppSlideCount = 6;
     static constexpr std::size_t kPlaylistSlideCount = 3;
     static constexpr double kDotSpacing = 10;

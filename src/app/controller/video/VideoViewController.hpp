@@ -20,6 +20,7 @@ namespace app {
 /// video-dismissed notification once it has been closed. Main thread only.
 class VideoViewController : public BaseViewController, public ClipWithAdsPlayerDelegate {
 public:
+    using BaseViewController::BaseViewController;
     /// Seconds after `playVideo` by which the player must report "playthrough OK".
     static constexpr double kLoadTimeoutSeconds = 15.0;
     static constexpr double kToolbarHeight = 44;

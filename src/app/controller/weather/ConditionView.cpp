@@ -9,6 +9,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/TimeLocale.hpp"
@@ -77,10 +78,11 @@ bool internetReachable() {
 
 }  // namespace
 
-std::shared_ptr<ConditionView> ConditionView::create(Rect frame, const WeatherCache& weather,
+std::shared_ptr<ConditionView> ConditionView::create(Rect frame, AppContextPtr context,
                                                      std::weak_ptr<ConditionViewDelegate> delegate) {
     auto view = std::make_shared<ConditionView>(frame);
-    view->weather_ = &weather;
+    view->context_ = std::move(context);
+    view->weather_ = &view->context_->store().weather();
     view->delegate_ = std::move(delegate);
     view->initSetup();
     view->currentCondition_ = true;
@@ -188,7 +190,7 @@ void ConditionView::updateView() {
     const double width = frame().width();
     const double height = frame().height();
     hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 60));
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = context_->store().uiMode();
     setBackgroundColor(mode->weatherBGColor());
     previousButton_->setTintColor(mode->weatherArrowColor());
     nextButton_->setTintColor(mode->weatherArrowColor());
@@ -267,8 +269,8 @@ void ConditionView::setupCondition() {
     currentCondition_ = true;
 
     const auto icon = weather::text(conditions, "icon_url");
-    ImageLoader::shared().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
-                                   Image::named(kPlaceholderIcon));
+    context_->images().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
+                                Image::named(kPlaceholderIcon));
     const auto observed = weather::date(conditions, "observed_time").value_or(platform::dateFromSecondsSince1970(0));
     const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
@@ -352,8 +354,8 @@ void ConditionView::changeLocation(const std::string& place) {
                 if (auto self = weak.lock()) self->timeoutTriggered();
             });
             panel->showLoading();
-            APIManager::sharedManager().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                                             static_cast<float>(coordinate.longitude));
+            panel->context_->api().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
+                                                        static_cast<float>(coordinate.longitude));
         });
 }
 
@@ -381,8 +383,7 @@ void ConditionView::locationErrorAlert(const std::optional<std::string>& message
 }
 
 void ConditionView::reloadButtonClicked() {
-    if (const auto location = weather_->currentLocation())
-        APIManager::sharedManager().getWeatherDataForLocation(*location);
+    if (const auto location = weather_->currentLocation()) context_->api().getWeatherDataForLocation(*location);
 }
 
 void ConditionView::beganInteraction() {

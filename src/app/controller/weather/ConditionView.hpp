@@ -8,6 +8,7 @@
 
 #include "app/controller/weather/HourlySelector.hpp"
 #include "app/controller/weather/TemperatureView.hpp"
+#include "app/rest/AppContext.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -46,9 +47,9 @@ public:
     static constexpr double kLocationChangeTimeoutSeconds = 30;
     static constexpr std::size_t kHourlyWindow = 25;
 
-    /// Builds the panel over the weather data it shows (which outlives it: the store's
-    /// weather part), shows what it holds and starts listening.
-    static std::shared_ptr<ConditionView> create(platform::ui::Rect frame, const WeatherCache& weather,
+    /// Builds the panel over the weather data of `context`'s store, which it asks the
+    /// context's news client to refresh, shows what it holds and starts listening.
+    static std::shared_ptr<ConditionView> create(platform::ui::Rect frame, AppContextPtr context,
                                                  std::weak_ptr<ConditionViewDelegate> delegate = {});
     explicit ConditionView(platform::ui::Rect frame);
     ~ConditionView() override;
@@ -135,6 +136,7 @@ private:
     void setHourSelectorEnabled(bool enabled);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
+    AppContextPtr context_;
     const WeatherCache* weather_ = nullptr;
     std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
     nlohmann::json hourlyForecast_;

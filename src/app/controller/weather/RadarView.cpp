@@ -63,25 +63,25 @@ std::shared_ptr<platform::ui::Button> makeRadarArrow(Rect frame, const char* ima
 
 /// The weather location: the conditions' own coordinate when the reply has one, else the
 /// coordinate of the last weather download.
-platform::location::Coordinate weatherCentre() {
-    const auto& conditions = SettingsManager::sharedManager().weatherCondition();
+platform::location::Coordinate weatherCentre(const SettingsManager& store) {
+    const auto& conditions = store.weatherCondition();
     const auto latitude = platform::json::number(platform::json::at(conditions, "latitude"));
     const auto longitude = platform::json::number(platform::json::at(conditions, "longitude"));
     if (conditions.is_object() && latitude && longitude && (*latitude != 0 || *longitude != 0) &&
         std::isfinite(*latitude) && std::isfinite(*longitude))
         return {*latitude, *longitude};
-    return SettingsManager::sharedManager().currentCoordinate();
+    return store.currentCoordinate();
 }
 
 }  // namespace
 
-std::shared_ptr<RadarView> RadarView::create(Rect frame) {
-    auto page = std::make_shared<RadarView>(frame);
+std::shared_ptr<RadarView> RadarView::create(Rect frame, std::shared_ptr<SettingsManager> store) {
+    auto page = std::make_shared<RadarView>(frame, std::move(store));
     page->build();
     return page;
 }
 
-RadarView::RadarView(Rect frame) : View(frame) {}
+RadarView::RadarView(Rect frame, std::shared_ptr<SettingsManager> store) : View(frame), store_(std::move(store)) {}
 
 RadarView::~RadarView() {
     if (menuScrollView_) menuScrollView_->setDelegate({});
@@ -170,7 +170,7 @@ void RadarView::build() {
 }
 
 void RadarView::applyTheme() {
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store_->uiMode();
     setBackgroundColor(mode->weatherBGColor());
     menuScrollView_->setBackgroundColor(mode->weatherBGColor());
     for (const auto& arrow : {previousButton_, nextButton_}) {
@@ -185,10 +185,10 @@ void RadarView::applyTheme() {
 }
 
 void RadarView::refreshView() {
-    kzjSDK_ = SettingsManager::sharedManager().kzjSDKweather();
+    kzjSDK_ = store_->kzjSDKweather();
     if (!kzjSDK_) {
-        SettingsManager::sharedManager().setupKZJ();
-        kzjSDK_ = SettingsManager::sharedManager().kzjSDKweather();
+        store_->setupKZJ();
+        kzjSDK_ = store_->kzjSDKweather();
     }
     if (!kzjSDK_) return;
     auto map = kzjSDK_->mapSDKView();
@@ -214,7 +214,7 @@ void RadarView::refreshView() {
 
 void RadarView::centreMap(bool animated) {
     if (!kzjSDK_) return;
-    const auto centre = weatherCentre();
+    const auto centre = weatherCentre(*store_);
     const auto region = platform::map::coordinateRegionMakeWithDistance({centre.latitude, centre.longitude},
                                                                         kRegionMetres, kRegionMetres);
     kzjSDK_->setRegion(
@@ -241,7 +241,7 @@ void RadarView::updateView() {
 }
 
 std::shared_ptr<engine::KZJLayerAdapter> RadarView::getWrapperWithID(const std::string& layerID) const {
-    for (const auto& layer : SettingsManager::sharedManager().layersArray()) {
+    for (const auto& layer : store_->layersArray()) {
         if (layer && layer->getID() == layerID) return layer;
     }
     return nullptr;
@@ -253,8 +253,7 @@ bool RadarView::isWeatherMapUnavailable() const {
             getWrapperWithID(position.layerID))
             return false;
     }
-    return SettingsManager::sharedManager().weatherMapError().has_value() ||
-           !SettingsManager::sharedManager().layersArray().empty();
+    return store_->weatherMapError().has_value() || !store_->layersArray().empty();
 }
 
 void RadarView::updateUnavailableMessage() {
@@ -271,7 +270,7 @@ void RadarView::setupMenuScrollView() {
     menuViews_.clear();
     // While the engine has not answered yet every position shows its picture; once the
     // list is there, a position without its layer has no button.
-    const bool listPending = SettingsManager::sharedManager().layersArray().empty();
+    const bool listPending = store_->layersArray().empty();
     std::vector<int> positions;
     double x = 0;
     numPages_ = 1;

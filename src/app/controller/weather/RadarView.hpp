@@ -14,6 +14,8 @@
 
 namespace app {
 
+class SettingsManager;
+
 /// The weather screen's radar page: the weather engine's map centred on the weather
 /// location, a horizontal menu of up to five layer buttons with two paging arrows under it,
 /// the chosen layer's legend in the map's top right corner and, for a layer with past frames,
@@ -40,8 +42,9 @@ public:
     };
     static const Position kPositionTable[kPositions];
 
-    static std::shared_ptr<RadarView> create(platform::ui::Rect frame);
-    explicit RadarView(platform::ui::Rect frame);
+    /// A page over `store`'s weather location and engines.
+    static std::shared_ptr<RadarView> create(platform::ui::Rect frame, std::shared_ptr<SettingsManager> store);
+    RadarView(platform::ui::Rect frame, std::shared_ptr<SettingsManager> store);
     ~RadarView() override;
 
     /// Takes the weather facade (creating the engines first when needed), lays its map in
@@ -98,6 +101,7 @@ private:
     void updateLoopButton();
     std::shared_ptr<RadarView> self();
 
+    std::shared_ptr<SettingsManager> store_;
     std::shared_ptr<engine::KZJSDK> kzjSDK_;
     std::vector<std::shared_ptr<RadarMenu>> menuViews_;
     std::shared_ptr<engine::KZJLayerAdapter> activeLayer_;

@@ -26,11 +26,6 @@ using weather::localizedText;
 
 namespace {
 
-WeatherViewController::VideoScreenFactory& videoScreenFactory() {
-    static WeatherViewController::VideoScreenFactory factory;
-    return factory;
-}
-
 bool weatherInternetReachable() {
     return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
            platform::net::NotReachable;
@@ -43,10 +38,6 @@ std::string tabTitle(long index) {
 }
 
 }  // namespace
-
-void WeatherViewController::setVideoScreenFactory(VideoScreenFactory factory) {
-    videoScreenFactory() = std::move(factory);
-}
 
 WeatherViewController::~WeatherViewController() {
     if (bannerAdView()) bannerAdView()->setDelegate({});
@@ -71,26 +62,26 @@ void WeatherViewController::viewDidLoad() {
 
     contentView_ = std::make_shared<platform::ui::ScrollView>(contentViewFrame());
     view()->addSubview(contentView_);
-    conditionView_ = ConditionView::create(conditionViewFrame(), SettingsManager::sharedManager().weather(),
-                                           std::weak_ptr<ConditionViewDelegate>(self()));
+    conditionView_ =
+        ConditionView::create(conditionViewFrame(), context(), std::weak_ptr<ConditionViewDelegate>(self()));
     setActiveView(0);
 }
 
 void WeatherViewController::requestForecastVideo() {
     std::weak_ptr<WeatherViewController> weak = self();
-    APIManager::sharedManager().getWeatherForecastForProvider(
-        SettingsManager::sharedManager().providerName(), [weak](platform::Result<NavigationItemPtr> answer) {
-            auto screen = weak.lock();
-            if (!screen) return;
-            const NavigationItemPtr item = answer.valueOr(nullptr);
-            if (item) {
-                auto article = std::make_shared<Article>();
-                article->setVideoURL(item->content());
-                article->setNavigationID(item->navigationID());
-                screen->weatherForecastArticle_ = article;
-            }
-            screen->addWatchButton();
-        });
+    context()->api().getWeatherForecastForProvider(store().providerName(),
+                                                   [weak](platform::Result<NavigationItemPtr> answer) {
+                                                       auto screen = weak.lock();
+                                                       if (!screen) return;
+                                                       const NavigationItemPtr item = answer.valueOr(nullptr);
+                                                       if (item) {
+                                                           auto article = std::make_shared<Article>();
+                                                           article->setVideoURL(item->content());
+                                                           article->setNavigationID(item->navigationID());
+                                                           screen->weatherForecastArticle_ = article;
+                                                       }
+                                                       screen->addWatchButton();
+                                                   });
 }
 
 void WeatherViewController::addWatchButton() {
@@ -126,7 +117,7 @@ void WeatherViewController::createTabs(double top) {
     ScreenTabStrip::Layout layout{Rect(0, top, view()->bounds().width(), kTabHeight), tabWidth_, kTabHeight,
                                   activeTabBarFrame(), [this](int tab) { return frameForTab(tab); }};
     std::weak_ptr<WeatherViewController> weak = self();
-    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *currentMode(), [weak](int tab) {
+    tabStrip_ = ScreenTabStrip(*view(), layout, titles, *uiMode(), [weak](int tab) {
         if (auto screen = weak.lock()) screen->onTabClick(tab);
     });
 }
@@ -135,7 +126,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     BaseViewController::updateUI();
     analytics::sendScreenView("Weather");
-    if (SettingsManager::sharedManager().weatherForecast().is_null()) conditionView_->showLoading();
+    if (store().weatherForecast().is_null()) conditionView_->showLoading();
     // Leaving the screen cleared the engine's active layer; a radar page still on show
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
@@ -146,15 +137,15 @@ void WeatherViewController::viewWillAppear(bool animated) {
 
 void WeatherViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    const auto coordinate = SettingsManager::sharedManager().currentCoordinate();
-    APIManager::sharedManager().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                                     static_cast<float>(coordinate.longitude));
+    const auto coordinate = store().currentCoordinate();
+    context()->api().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
+                                          static_cast<float>(coordinate.longitude));
 }
 
 void WeatherViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     // The engine's active layer is shared with the traffic screen: the next map starts bare.
-    if (const auto& facade = SettingsManager::sharedManager().kzjSDKweather()) {
+    if (const auto& facade = store().kzjSDKweather()) {
         facade->selectActiveLayer(nullptr);
         facade->setTransparencyForActiveLayer(0);
     }
@@ -170,7 +161,7 @@ void WeatherViewController::updateUI() {
         radarView_->setFrame(radarViewFrame());
         radarView_->updateView();
     }
-    tabStrip_.applyTheme(*currentMode());
+    tabStrip_.applyTheme(*uiMode());
 }
 
 void WeatherViewController::onTabClick(long tag) {
@@ -206,7 +197,7 @@ void WeatherViewController::mapClicked() {
         if (radarView_)
             radarView_->refreshView();
         else
-            radarView_ = RadarView::create(radarViewFrame());
+            radarView_ = RadarView::create(radarViewFrame(), context()->storePointer());
         contentView_->addSubview(radarView_);
         return;
     }
@@ -256,18 +247,18 @@ Rect WeatherViewController::radarViewFrame() const {
 
 void WeatherViewController::downloadWeatherData(const std::optional<std::string>& location) {
     if (location) {
-        APIManager::sharedManager().getWeatherDataForLocation(*location);
+        context()->api().getWeatherDataForLocation(*location);
         return;
     }
     std::string place;
-    const auto provider = SettingsManager::sharedManager().provider();
+    const auto provider = store().provider();
     const auto city = provider ? provider->city().text() : std::nullopt;
     const auto state = provider ? provider->state().text() : std::nullopt;
     if (!city || city->empty() || !state || state->empty())
         place = platform::Bundle::main().infoString("QueryProviderLocation");
     else
         place = *city + " " + *state;
-    APIManager::sharedManager().getWeatherDataForLocation(place);
+    context()->api().getWeatherDataForLocation(place);
 }
 
 void WeatherViewController::locationManagerDidUpdateLocations(
@@ -300,7 +291,7 @@ void WeatherViewController::weatherButtonAction() {
         platform::ui::AlertView::create("", kVideoUnavailableMessage, {}, "Dismiss")->show();
         return;
     }
-    if (const auto& factory = videoScreenFactory()) {
+    if (const auto& factory = videoScreenFactory_) {
         if (auto screen = factory(article)) {
             presentViewController(screen, true);
             return;

@@ -28,6 +28,7 @@ class WeatherViewController : public BaseViewController,
                               public platform::ads::BannerViewDelegate,
                               public ConditionViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr unsigned kNumTabs = 2;
     static constexpr double kTabHeight = 60;
     static constexpr double kActiveBarHeight = 4;
@@ -39,7 +40,7 @@ public:
     /// Makes the screen that plays the weather video; the video area installs it. Without
     /// one, the video's address is handed to the system, which plays it outside the app.
     using VideoScreenFactory = std::function<std::shared_ptr<platform::ui::ViewController>(const ArticlePtr&)>;
-    static void setVideoScreenFactory(VideoScreenFactory factory);
+    void setVideoScreenFactory(VideoScreenFactory factory) { videoScreenFactory_ = std::move(factory); }
 
     ~WeatherViewController() override;
 
@@ -96,6 +97,7 @@ public:
     const ArticlePtr& weatherForecastArticle() const { return weatherForecastArticle_; }
 
 private:
+    VideoScreenFactory videoScreenFactory_;
     std::shared_ptr<WeatherViewController> self();
     void requestForecastVideo();
     void addWatchButton();

@@ -37,7 +37,7 @@ std::shared_ptr<Button> WebViewViewController::toolbarButton(std::shared_ptr<Ima
                                                              void (WebViewViewController::*action)()) {
     auto button = Button::create(Button::Type::Custom, {0, 0, kToolbarHeight, kToolbarHeight});
     button->setImage(image ? image->withRenderingMode(ImageRenderingMode::AlwaysTemplate) : nullptr);
-    button->setTintColor(currentMode()->toolbarTintColor());
+    button->setTintColor(uiMode()->toolbarTintColor());
     std::weak_ptr<WebViewViewController> weak = self();
     button->addTarget(
         [weak, action](auto&) {
@@ -52,7 +52,7 @@ void WebViewViewController::buildUI() {
     webView_->setDelegate(std::weak_ptr<promo::VNQWebViewDelegate>(self()));
     webView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
 
-    auto mode = currentMode();
+    auto mode = uiMode();
     toolbar_ = std::make_shared<platform::ui::View>(toolbarFrame());
     toolbar_->setBackgroundColor(mode->toolbarBgColor());
     toolbar_->setTintColor(mode->toolbarTintColor());
@@ -111,7 +111,7 @@ std::shared_ptr<platform::ui::BarButtonItem> WebViewViewController::fixedSpacer(
 
 void WebViewViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
-    auto& store = SettingsManager::sharedManager();
+    auto& store = this->store();
     if (!adConfiguration_) {
         auto provider = store.provider();
         const auto& configurations = store.adConfigurations();
@@ -170,7 +170,7 @@ void WebViewViewController::updateUI() {
     toolbar_->setHidden(hideToolbar_);
     webView_->setFrame(webViewFrame());
     toolbar_->setFrame(toolbarFrame());
-    auto mode = currentMode();
+    auto mode = uiMode();
     toolbar_->setBackgroundColor(mode->toolbarBgColor());
     toolbar_->setTintColor(mode->toolbarTintColor());
     for (const auto& button : {backBtn_, forwardBtn_, reloadBtn_, actionBtn_})

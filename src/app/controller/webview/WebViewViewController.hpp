@@ -21,6 +21,7 @@ class WebViewViewController : public BaseViewController,
                               public promo::VNQWebViewDelegate,
                               public platform::ads::BannerViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     static constexpr double kToolbarHeight = 44;
 
     ~WebViewViewController() override;

@@ -48,7 +48,7 @@ protected:
         store().setEnvironmentType(2);
     }
     std::shared_ptr<AppDiscoveryViewController> show() {
-        auto screen = app::BaseViewController::baseViewController<AppDiscoveryViewController>();
+        auto screen = app::BaseViewController::baseViewController<AppDiscoveryViewController>(context());
         stack_ = std::make_shared<platform::ui::NavigationController>(screen);
         screen->navigationItem().setTitle(platform::localized("title_app_discovery"));
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());

@@ -57,7 +57,7 @@ protected:
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        auto pager = app::BaseViewController::baseViewController<ArticlePageViewController>();
+        auto pager = app::BaseViewController::baseViewController<ArticlePageViewController>(context());
         pager->setArticleArray(std::move(articles));
         pager->setCurrentIndex(index);
         navigation_->pushViewController(pager, false);

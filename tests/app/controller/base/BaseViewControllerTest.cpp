@@ -33,6 +33,7 @@ void writeScreenshot(platform::ui::Window& window, const std::string& name) {
 // A screen that handles its banner's results the way the app's screens do.
 class BannerScreen : public BaseViewController, public platform::ads::BannerViewDelegate {
 public:
+    using BaseViewController::BaseViewController;
     void placeBanner(const std::string& unit) {
         const auto bounds = view()->bounds();
         createBannerAdWithFrame(Rect(0, bounds.height() - 50, bounds.width(), 50), unit);
@@ -59,7 +60,7 @@ class BaseViewControllerTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
+        store().setUiModeType(app::UIMode::kModeTypeRegular);
         server_.server.Get(
             "/ads/banner/news.json", [this](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex_);
@@ -95,13 +96,13 @@ protected:
 };
 
 TEST_F(BaseViewControllerTest, ModeChangeRecoloursLoadedScreensThatAreNotVisible) {
-    auto screen = BaseViewController::baseViewController();
+    auto screen = BaseViewController::baseViewController(context());
     auto navigation = std::make_shared<platform::ui::NavigationController>(screen);
     screen->view();  // loaded, never shown
     EXPECT_EQ(screen->view()->frame(), Rect(0, 0, 375, 667));
     EXPECT_EQ(screen->view()->backgroundColor(), Color::white());
 
-    app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeNight);
+    store().setUiModeType(app::UIMode::kModeTypeNight);
     const auto night = app::UIMode::nightMode();
     EXPECT_EQ(screen->view()->backgroundColor(), night->windowBackgroundColor());
     auto& bar = navigation->navigationBar();
@@ -112,16 +113,16 @@ TEST_F(BaseViewControllerTest, ModeChangeRecoloursLoadedScreensThatAreNotVisible
 
     // A destroyed screen is no longer told: its token went with it.
     {
-        auto gone = BaseViewController::baseViewController();
+        auto gone = BaseViewController::baseViewController(context());
         gone->view();
     }
-    app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
+    store().setUiModeType(app::UIMode::kModeTypeRegular);
     EXPECT_EQ(screen->view()->backgroundColor(), Color::white());
 }
 
 TEST_F(BaseViewControllerTest, OneCentredBannerReloadsWithEachUnitAndAlertsSayOK) {
     BaseViewController::setAdTargeting({[] { return std::vector<std::string>{"sports", "weather"}; }, {}});
-    auto screen = BaseViewController::baseViewController<BannerScreen>();
+    auto screen = BaseViewController::baseViewController<BannerScreen>(context());
     screen->setTitle("Front Page");
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->setRootViewController(std::make_shared<platform::ui::NavigationController>(screen));
@@ -154,7 +155,7 @@ TEST_F(BaseViewControllerTest, OneCentredBannerReloadsWithEachUnitAndAlertsSayOK
     EXPECT_NE(opened[0].details.dump().find("https://shop.example.com/news"), std::string::npos);
     EXPECT_EQ(screen->clicks, 1);
     writeScreenshot(*window, "base_banner_regular.png");
-    app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeNight);
+    store().setUiModeType(app::UIMode::kModeTypeNight);
     writeScreenshot(*window, "base_banner_night.png");
 
     screen->showAlertWithTitle("Error Retrieving Articles", "Try again later.");

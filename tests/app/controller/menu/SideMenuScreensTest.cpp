@@ -19,7 +19,7 @@ namespace {
 class SideMenuScreensTest : public app_test::AppTest {};
 
 TEST_F(SideMenuScreensTest, SettingsRecommendedAppsAndTheNewsTeamAreRealScreensInTheirStacks) {
-    auto menu = std::make_shared<app::SideMenuViewController>();
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
     EXPECT_TRUE(std::dynamic_pointer_cast<app::SettingsViewController>(menu->screen(MenuType::Settings)));
     EXPECT_TRUE(std::dynamic_pointer_cast<app::AppDiscoveryViewController>(menu->screen(MenuType::AppDiscovery)));
     EXPECT_TRUE(std::dynamic_pointer_cast<app::NewsTeamViewController>(menu->screen(MenuType::NewsTeam)));
@@ -32,7 +32,7 @@ TEST_F(SideMenuScreensTest, SettingsRecommendedAppsAndTheNewsTeamAreRealScreensI
 }
 
 TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey) {
-    auto menu = std::make_shared<app::SideMenuViewController>();
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
     menu->view();
     const auto& field = menu->searchTextField();
     ASSERT_TRUE(field) << "made when the menu's view loads";
@@ -51,7 +51,7 @@ TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey
 // The field as the menu shows it: the magnifier left of the placeholder; while editing, the
 // query, the clear button at the field's right end and the cancel button beside it.
 TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
-    auto menu = std::make_shared<app::SideMenuViewController>();
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->setRootViewController(menu);
     window->makeKeyAndVisible();

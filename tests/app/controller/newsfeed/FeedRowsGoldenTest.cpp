@@ -50,8 +50,9 @@ protected:
         auto alert = std::make_shared<app::AlertTableViewCell>(320);
         auto storm = article("x1", "602", "Winter storm warning until 6 PM", false);
         alert->setArticle(storm);
-        alert->bgView()->setBackgroundColor(app::NewsFeedViewController::getBackgroundColorForArticle(*storm));
-        alert->dividerView()->setBackgroundColor(app::NewsFeedViewController::getDividerColorForArticle(*storm));
+        auto feed = std::make_shared<app::NewsFeedViewController>(context());
+        alert->bgView()->setBackgroundColor(feed->getBackgroundColorForArticle(*storm));
+        alert->dividerView()->setBackgroundColor(feed->getDividerColorForArticle(*storm));
         alert->alertTextLabel()->setText(*storm->articleTitle());
         alert->setBgViewTopConstraint(6);
         place(alert, 81);

@@ -81,7 +81,7 @@ protected:
     }
     // A short table shows only its first rows, so no page load starts by itself.
     void makeFeed() {
-        feed_ = std::make_shared<NewsFeedViewController>();
+        feed_ = std::make_shared<NewsFeedViewController>(context());
         feed_->view()->setFrame({0, 0, 320, 120});
         feed_->updateUI();
     }
@@ -234,6 +234,7 @@ TEST_F(NewsFeedTest, AlertColoursFollowTheSubcategoryColourWord) {
     };
     auto blue = app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "602"}, {"color", "BLUE"}});
     store().addSubcategoryItem(blue);
+    auto feed = std::make_shared<NewsFeedViewController>(context());
     struct Case {
         const char* subcategory;
         const char* background;
@@ -241,9 +242,8 @@ TEST_F(NewsFeedTest, AlertColoursFollowTheSubcategoryColourWord) {
     };
     for (auto c : {Case{"601", "618934", "415c23"}, Case{"602", "227db8", "17547b"}, Case{"101", "e0383f", "96262a"},
                    Case{"999", "e0383f", "96262a"}}) {
-        EXPECT_EQ(NewsFeedViewController::getBackgroundColorForArticle(article(c.subcategory)).hexString(),
-                  c.background);
-        EXPECT_EQ(NewsFeedViewController::getDividerColorForArticle(article(c.subcategory)).hexString(), c.divider);
+        EXPECT_EQ(feed->getBackgroundColorForArticle(article(c.subcategory)).hexString(), c.background);
+        EXPECT_EQ(feed->getDividerColorForArticle(article(c.subcategory)).hexString(), c.divider);
     }
 }
 

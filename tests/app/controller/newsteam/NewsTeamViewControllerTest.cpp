@@ -50,7 +50,7 @@ protected:
         store().setEnvironmentType(2);
     }
     std::shared_ptr<NewsTeamViewController> showTeam(const std::string& navigationID) {
-        auto list = app::BaseViewController::baseViewController<NewsTeamViewController>();
+        auto list = app::BaseViewController::baseViewController<NewsTeamViewController>(context());
         list->setNavigationID(navigationID);
         list->setNavigationTitle("Meet the Team");
         stack_ = std::make_shared<platform::ui::NavigationController>(list);
@@ -143,6 +143,7 @@ class NewsTeamMemberTitle : public app_test::AppTest {};
 // station's record (the app's bundle name is not the station's).
 TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
     const std::string fallback = "News Personality";
+    auto detail = app::BaseViewController::baseViewController<NewsTeamDetailViewController>(context());
     struct Case {
         const char* name;
         const char* shownName;
@@ -152,12 +153,12 @@ TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
                           Case{"Dana Whitfield", "Dana Whitfield", fallback}, Case{"A: B: C", "A: B: C", fallback},
                           Case{"Dana:Anchor", "Dana:Anchor", fallback}, Case{"", "", fallback}}) {
         SCOPED_TRACE(c.name);
-        const auto [name, title] = NewsTeamDetailViewController::nameAndTitle(c.name);
+        const auto [name, title] = detail->nameAndTitle(c.name);
         EXPECT_EQ(name, c.shownName);
         EXPECT_EQ(title, c.title);
     }
     store().setProvider(app::Provider::providerWithData({{"name", "QZX News 7"}, {"station_id", "7"}}));
-    EXPECT_EQ(NewsTeamDetailViewController::nameAndTitle("Dana Whitfield").second, "News Personality at QZX News 7");
+    EXPECT_EQ(detail->nameAndTitle("Dana Whitfield").second, "News Personality at QZX News 7");
 }
 
 TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {
@@ -170,7 +171,7 @@ TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {
          {"pintrest_account", "https://pinterest.example/ana"},
          {"twitter_handle", "  https://twitter.example/ana\n"},
          {"custom_background", "team_header"}});
-    auto detail = app::BaseViewController::baseViewController<NewsTeamDetailViewController>();
+    auto detail = app::BaseViewController::baseViewController<NewsTeamDetailViewController>(context());
     detail->setMember(member);
     stack_ = std::make_shared<platform::ui::NavigationController>(detail);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
@@ -182,7 +183,7 @@ TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {
     EXPECT_TRUE(detail->bioWebView()->isHidden()) << "hidden while the biography loads";
     EXPECT_TRUE(detail->socialButtonArray().empty());
     ASSERT_TRUE(runUntil([&] { return !detail->bioWebView()->isHidden() && detail->photoImageView()->image(); }, 60));
-    EXPECT_EQ(NewsTeamDetailViewController::bioHTML("<b style=\"x\">A</b>").find("style=\"x\""), std::string::npos);
+    EXPECT_EQ(detail->bioHTML("<b style=\"x\">A</b>").find("style=\"x\""), std::string::npos);
 
     ASSERT_EQ(detail->socialButtonArray().size(), 2u);
     const auto bio = detail->bioWebView()->frame();

@@ -57,7 +57,7 @@ protected:
     }
 
     std::shared_ptr<PlaylistViewController> show() {
-        screen_ = app::BaseViewController::baseViewController<PlaylistViewController>();
+        screen_ = app::BaseViewController::baseViewController<PlaylistViewController>(context());
         auto stack = std::make_shared<platform::ui::NavigationController>(screen_);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(stack);

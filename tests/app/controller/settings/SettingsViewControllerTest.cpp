@@ -42,7 +42,7 @@ protected:
         AppTest::TearDown();
     }
     void loadStation() {
-        auto api = std::make_shared<app::APIManager>();
+        auto api = std::make_shared<app::APIManager>(context()->storePointer());
         bool provider = false, navigation = false;
         api->getProvider("", [&](auto) { provider = true; });
         ASSERT_TRUE(runUntil([&] { return provider; }));
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(runUntil([&] { return navigation; }));
     }
     std::shared_ptr<SettingsViewController> show() {
-        auto screen = app::BaseViewController::baseViewController<SettingsViewController>();
+        auto screen = app::BaseViewController::baseViewController<SettingsViewController>(context());
         stack_ = std::make_shared<platform::ui::NavigationController>(screen);
         screen->navigationItem().setTitle(platform::localized("title_settings"));
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
@@ -132,7 +132,7 @@ TEST_F(SettingsTest, SwitchesStoreTheAlertKindsAndTheFeedThenShowsTheirRows) {
         EXPECT_EQ(switchRow->selectionStyle(), platform::ui::TableViewCellSelectionStyle::None);
     }
     // The front page with every alert kind off shows no alert row.
-    auto feed = std::make_shared<app::NewsFeedViewController>();
+    auto feed = std::make_shared<app::NewsFeedViewController>(context());
     feed->view()->setFrame({0, 0, 375, 120});
     auto fetch = [&] {
         feed->fetchArticles();

@@ -24,12 +24,20 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         platform::ui::Screen::main().reset();
-        app::SettingsManager::sharedManager().setUiModeType(app::UIMode::kModeTypeRegular);
+        context_ = app::AppContext::create(tempDir_ / "SplashUserDefaults.json");
+        context_->store().setUiModeType(app::UIMode::kModeTypeRegular);
     }
+    void TearDown() override {
+        context_.reset();
+        MainLoopTest::TearDown();
+    }
+    const app::AppContextPtr& context() const { return context_; }
+
+    app::AppContextPtr context_;
 };
 
 TEST_F(SplashViewControllerTest, LaunchImageAndSponsorArePlacedOnTheScreen) {
-    auto splash = std::make_shared<SplashViewController>();
+    auto splash = std::make_shared<SplashViewController>(context());
     const auto& views = splash->view()->subviews();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_EQ(views[0], splash->backgroundImageView());
@@ -46,7 +54,7 @@ TEST_F(SplashViewControllerTest, LaunchImageAndSponsorArePlacedOnTheScreen) {
 }
 
 TEST_F(SplashViewControllerTest, ProgressBarIsAddedOnceAndRemoved) {
-    auto splash = std::make_shared<SplashViewController>();
+    auto splash = std::make_shared<SplashViewController>(context());
     splash->view();
     splash->setupAnimatedProgressBar();
     auto bar = splash->progressBar();
@@ -69,7 +77,7 @@ TEST_F(SplashViewControllerTest, ProgressBarIsAddedOnceAndRemoved) {
 }
 
 TEST_F(SplashViewControllerTest, GoldenSplashWithSponsorAndBarMidSweep) {
-    auto splash = std::make_shared<SplashViewController>();
+    auto splash = std::make_shared<SplashViewController>(context());
     splash->view();
     auto sponsor = Image::fromFile(testing_support::fixturePath("app/sponsor.png")).valueOr(nullptr);
     ASSERT_TRUE(sponsor);

@@ -45,7 +45,7 @@ protected:
 
     /// Shows the screen in its navigation stack and waits for the engine's lists.
     std::shared_ptr<TrafficViewController> show() {
-        screen_ = app::BaseViewController::baseViewController<TrafficViewController>();
+        screen_ = app::BaseViewController::baseViewController<TrafficViewController>(context());
         auto stack = std::make_shared<app::BaseNavigationController>(screen_);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(stack);
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(TrafficScreenTest, TheSideMenuKeepsTheTrafficScreenForMenuTypeTwo) {
-    auto menu = std::make_shared<app::SideMenuViewController>();
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
     EXPECT_TRUE(std::dynamic_pointer_cast<TrafficViewController>(menu->screen(app::MenuType::Traffic)));
 }
 

@@ -30,7 +30,7 @@ protected:
 
     // A tutorial on screen in a window of its own, as the side menu's centre shows it.
     std::shared_ptr<TutorialViewController> show(bool playlist) {
-        auto tutorial = std::make_shared<TutorialViewController>();
+        auto tutorial = std::make_shared<TutorialViewController>(context());
         tutorial->setShowPlaylist(playlist);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(tutorial);
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, APresentedTutorialShowsItsSlidesAndLeadsToDone) {
     auto below = std::make_shared<platform::ui::ViewController>();
     window_->setRootViewController(below);
     window_->makeKeyAndVisible();
-    auto tutorial = std::make_shared<TutorialViewController>();
+    auto tutorial = std::make_shared<TutorialViewController>(context());
     tutorial->setShowPlaylist(true);
     below->presentViewController(tutorial, true);
     advance(1);
@@ -170,7 +170,7 @@ TEST_F(TutorialTest, DoneAnnouncesTheTutorialAndOtherTutorialsSlidesLeaveItsDots
     EXPECT_FALSE(tutorial->isViewLoaded() && !tutorial->view()->window()) << "the tutorial never closes itself";
 
     // A playlist tutorial elsewhere announces its slides; this tutorial's dots stay put.
-    auto other = std::make_shared<TutorialViewController>();
+    auto other = std::make_shared<TutorialViewController>(context());
     other->setShowPlaylist(true);
     auto slide = other->viewControllerAtIndex(2);
     app::notifications::postTutorialSlideChanged(slide.get());

@@ -89,7 +89,7 @@ protected:
         auto root = std::make_shared<platform::ui::ViewController>();
         window()->setRootViewController(root);
         window_->makeKeyAndVisible();
-        auto screen = app::BaseViewController::baseViewController<app::VideoViewController>();
+        auto screen = app::BaseViewController::baseViewController<app::VideoViewController>(context());
         screen->setArticle(article);
         root->presentViewController(screen, false);
         bool clipShown = false;
@@ -116,7 +116,7 @@ protected:
                                                    {"video_url", base + "/media/clips/school_board.webm"}});
         store().addArticle(clip);
         store().addItemToPlaylistWithArticle(clip, platform::Date());
-        auto screen = app::BaseViewController::baseViewController<app::PlaylistViewController>();
+        auto screen = app::BaseViewController::baseViewController<app::PlaylistViewController>(context());
         window()->setRootViewController(std::make_shared<platform::ui::NavigationController>(screen));
         window_->makeKeyAndVisible();
         advance(0.5);

@@ -77,7 +77,7 @@ protected:
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(root_);
         window_->makeKeyAndVisible();
-        screen_ = app::BaseViewController::baseViewController<VideoViewController>();
+        screen_ = app::BaseViewController::baseViewController<VideoViewController>(context());
         screen_->setArticle(std::move(article));
         screen_->setMenuType(menuType);
         root_->presentViewController(screen_, false);

@@ -44,7 +44,7 @@ TEST_F(WeatherScreenTest, AFixtureReplyFillsTheConditionsInTheDeviceZone) {
 }
 
 TEST_F(WeatherScreenTest, WhileLoadingNoReadingsShow) {
-    screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>();
+    screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>(context());
     auto stack = std::make_shared<app::BaseNavigationController>(screen_);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window_->setRootViewController(stack);
@@ -239,11 +239,11 @@ TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {
 // The station's weather video behind the navigation bar's "Watch" button, in OpenSans 15.
 TEST_F(WeatherScreenTest, TheWatchButtonPlaysTheStationsWeatherVideo) {
     std::vector<std::string> played;
-    app::WeatherViewController::setVideoScreenFactory([&](const app::ArticlePtr& article) {
+    auto screen = show();
+    screen->setVideoScreenFactory([&](const app::ArticlePtr& article) {
         played.push_back(article->videoURL().value_or(""));
         return std::make_shared<platform::ui::ViewController>();
     });
-    auto screen = show();
     auto item = screen->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(item);
     auto watch = std::dynamic_pointer_cast<platform::ui::Button>(item->customView());
@@ -252,7 +252,6 @@ TEST_F(WeatherScreenTest, TheWatchButtonPlaysTheStationsWeatherVideo) {
     EXPECT_EQ(watch->titleLabel().font(), platform::ui::Font::named("OpenSans", 15));
     EXPECT_EQ(watch->titleLabel().textColor(), platform::ui::Color::white());
     press(*watch);
-    app::WeatherViewController::setVideoScreenFactory(nullptr);
     EXPECT_EQ(played, (std::vector<std::string>{"https://video.example.com/weather.m3u8"}));
 }
 

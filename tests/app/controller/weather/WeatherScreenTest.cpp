@@ -64,7 +64,7 @@ void WeatherScreenTest::TearDown() {
 }
 
 std::shared_ptr<app::WeatherViewController> WeatherScreenTest::show() {
-    screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>();
+    screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>(context());
     screen_->navigationItem().setTitle("Weather");
     auto stack = std::make_shared<app::BaseNavigationController>(screen_);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());

@@ -31,7 +31,7 @@ protected:
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(root_);
         window_->makeKeyAndVisible();
-        auto screen = app::BaseViewController::baseViewController<WebViewViewController>();
+        auto screen = app::BaseViewController::baseViewController<WebViewViewController>(context());
         screen->setUrl(url);
         screen->setHideToolbar(hideToolbar);
         if (before) before(*screen);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+class UserDefaults;
+}
+
+namespace app {
+
+class APIManager;
+class ImageLoader;
+class SettingsManager;
+
+/// The app's own objects its screens and services work with: the settings store (over its
+/// user-defaults file), the news client made over that store, and the picture loader. The
+/// runner's assembly makes one (`shared`) and hands it to the first screens; every screen
+/// keeps the context it was made with and hands it to the screens it opens, so two contexts
+/// in one process keep their stations, records and choices apart. Main thread only.
+///
+/// The picture loader is the process's (`ImageLoader::shared`) in every context: one memory
+/// cache and decode queue, shared on purpose like the HTTP client under it.
+class AppContext {
+public:
+    /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
+    /// (read now if it exists, written on every change the store synchronizes).
+    static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile);
+    /// The runner's context: the process's store (`SettingsManager::sharedManager`, over
+    /// the standard user defaults) and a news client over it. Made on first use.
+    static std::shared_ptr<AppContext> shared();
+    /// Drops the runner's context and the process's store; the next `shared` rereads the
+    /// standard user defaults, as a new process would. Nobody may keep using the old one.
+    static void resetShared();
+
+    explicit AppContext(std::shared_ptr<SettingsManager> store);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    SettingsManager& store() const { return *store_; }
+    const std::shared_ptr<SettingsManager>& storePointer() const { return store_; }
+    /// Made on first use, since making it loads the weather an earlier run cached into the
+    /// store: a context whose screens never ask for news leaves its store as it was read.
+    APIManager& api() const;
+    ImageLoader& images() const { return *images_; }
+    platform::UserDefaults& defaults() const;
+
+private:
+    std::shared_ptr<SettingsManager> store_;
+    mutable std::shared_ptr<APIManager> api_;
+    ImageLoader* images_;
+};
+
+using AppContextPtr = std::shared_ptr<AppContext>;
+
+}  // namespace app
