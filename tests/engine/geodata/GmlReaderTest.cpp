@@ -79,6 +79,27 @@ TEST(GmlReaderTest, TreeReadingMatchesStreamedReading) {
     EXPECT_GT(documents, 20);
 }
 
+// Names, texts and attributes are handed over as views where they last and as copies where
+// they do not: a text in several pieces (around a CDATA section, a comment, a reference) and
+// many attributes read the same from the tree and from the streaming reader, member after
+// member.
+TEST(GmlReaderTest, TextsInPiecesAndManyAttributesReadAlike) {
+    std::string attributes;
+    for (int i = 0; i < 40; ++i) attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const std::string member = "<gml:featureMember><A" + attributes +
+                               " gml:id=\"first\" srsName='EPSG:4326'><B>a<![CDATA[<b>]]>c<!-- n -->d&amp;e</B>"
+                               "<C>one piece</C><D/></A></gml:featureMember>";
+    const std::string document = "<collection>" + member + member + "</collection>";
+    const Reading streamed = readWith(false, document);
+    const Reading tree = readWith(true, document);
+    ASSERT_EQ(streamed.outcome, GmlReader::Outcome::Read);
+    EXPECT_EQ(tree.outcome, streamed.outcome);
+    ASSERT_EQ(streamed.members.size(), 2u);
+    EXPECT_EQ(streamed.members[0],
+              "<gml:featureMember><A gml:id=first srsName=EPSG:4326><B>a<b>cd&e</><C>one piece</><D></></></>");
+    EXPECT_EQ(tree.members, streamed.members);
+}
+
 // A large document's lists are read on several threads before its members are handed over:
 // every kind of list, wherever it falls, reads as the streaming reader reads it. Where every
 // list found in the bytes is an element's whole text, the tree is parsed without those texts;
