@@ -1,9 +1,11 @@
 #include "platform/xml/XmlTree.hpp"
 
 #include <simdjson.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -85,7 +87,21 @@ constexpr unsigned kOptions = pugi::parse_fragment | pugi::parse_cdata | pugi::p
 
 }  // namespace
 
-XmlTree::Fault XmlTree::parse(std::string_view bytes) {
+void XmlTree::copyLeavingOut(std::string_view bytes, std::span<const Stretch> leftOut) {
+    char* copy = buffer_.get();
+    std::size_t from = 0, missing = 0;
+    for (const Stretch& stretch : leftOut) {
+        const std::size_t kept = stretch.offset - from;
+        std::memcpy(copy, bytes.data() + from, kept);
+        copy += kept;
+        missing += stretch.length;
+        gaps_.push_back({stretch.offset + stretch.length - missing, missing});
+        from = stretch.offset + stretch.length;
+    }
+    std::memcpy(copy, bytes.data() + from, bytes.size() - from);
+}
+
+XmlTree::Fault XmlTree::parse(std::string_view bytes, std::span<const Stretch> leftOut) {
     installBoundedAllocation();
     document_.reset();
     root_ = {};
@@ -112,12 +128,29 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes) {
     }
     if (!checker.joinable() && !plainUtf8(bytes)) return notUtf8();
     pugi::xml_parse_result result;
+    gaps_.clear();
     try {
-        buffer_ = std::make_unique_for_overwrite<char[]>(bytes.size());
-        if (!bytes.empty()) std::memcpy(buffer_.get(), bytes.data(), bytes.size());
-        // The copy is the document's size, the tree's own memory is what the bound counts.
+        std::size_t leftOutBytes = 0, from = 0;
+        for (const Stretch& stretch : leftOut) {
+            leftOutBytes += stretch.length;
+            // Stretches out of order or past the end would have the copy written past its room.
+            if (stretch.offset < from || stretch.length > bytes.size() - stretch.offset) {
+                leftOut = {};
+                leftOutBytes = 0;
+                break;
+            }
+            from = stretch.offset + stretch.length;
+        }
+        const std::size_t copyBytes = bytes.size() - leftOutBytes;
+        buffer_ = std::make_unique_for_overwrite<char[]>(copyBytes);
+        if (!bytes.empty()) {
+            gaps_.reserve(leftOut.size());
+            copyLeavingOut(bytes, leftOut);
+        }
+        // The copy is the document's size at most, the tree's own memory is what the bound
+        // counts (per byte of the whole document).
         TreeBudget budget(bytes.size() * limits_.bytesPerDocumentByte + limits_.allowanceBytes);
-        result = document_.load_buffer_inplace(buffer_.get(), bytes.size(), kOptions, pugi::encoding_utf8);
+        result = document_.load_buffer_inplace(buffer_.get(), copyBytes, kOptions, pugi::encoding_utf8);
     } catch (const std::bad_alloc&) {
         result.status = pugi::status_out_of_memory;
         result.offset = 0;
@@ -133,11 +166,20 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes) {
         }
     if (!result) {
         fault_ = result.status == pugi::status_out_of_memory ? Fault::TooLarge : Fault::Malformed;
-        faultOffset_ = result.offset;
+        faultOffset_ = result.offset < 0 ? result.offset
+                                         : static_cast<std::ptrdiff_t>(offsetInDocument(buffer_.get() + result.offset));
         faultText_ = result.description();
         return fault_;
     }
     return checkTopLevel();
+}
+
+std::size_t XmlTree::offsetInDocument(const char* nameOrText) const {
+    const auto inCopy = static_cast<std::size_t>(nameOrText - buffer_.get());
+    // The last stretch left out at or before that place.
+    const auto after = std::upper_bound(gaps_.begin(), gaps_.end(), inCopy,
+                                        [](std::size_t offset, const Gap& gap) { return offset < gap.offsetInCopy; });
+    return after == gaps_.begin() ? inCopy : inCopy + std::prev(after)->missingBytes;
 }
 
 // The tree's parser takes several root elements, or text beside the root, as a fragment;

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -48,15 +50,26 @@ public:
     /// Reads `bytes` as a new document. A document with a fault is for the event-driven
     /// reader, which reads the other encodings, expands declared entities within its limits,
     /// keeps what came before a fault and holds only what its delegate keeps.
-    Fault parse(std::string_view bytes);
+    Fault parse(std::string_view bytes) { return parse(bytes, {}); }
+
+    /// A stretch of a document's bytes.
+    struct Stretch {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    /// Reads `bytes` as `parse` does, but parses them without the stretches `leftOut` (in
+    /// document order, apart): texts the caller reads from the bytes itself, which the
+    /// library's pass then need not go over. The check that the bytes are UTF-8, the memory
+    /// bound and `offsetInDocument` still count the whole document. A stretch changes the
+    /// tree unless it is the whole content of an element, which the caller checks: its
+    /// element then has no child, and the element's name is where the caller found it.
+    Fault parse(std::string_view bytes, std::span<const Stretch> leftOut);
 
     /// The root element of a document read without fault, else perhaps an empty node.
     pugi::xml_node root() const { return root_; }
     /// Where a name or text of the tree (`name()`, `value()`) begins in the document's bytes:
     /// the tree is parsed in place, in a copy of them, so each begins where it was written.
-    std::size_t offsetInDocument(const char* nameOrText) const {
-        return static_cast<std::size_t>(nameOrText - buffer_.get());
-    }
+    std::size_t offsetInDocument(const char* nameOrText) const;
     Fault fault() const { return fault_; }
     /// What went wrong and where, for logs; empty without a fault.
     std::string faultDescription() const;
@@ -69,10 +82,19 @@ public:
 
 private:
     Fault checkTopLevel();
+    /// The document's bytes without the stretches, into `buffer_`; `gaps_` says where they were.
+    void copyLeavingOut(std::string_view bytes, std::span<const Stretch> leftOut);
 
     Limits limits_;
     /// The copy of the document the tree is parsed in; it outlives the tree's nodes.
     std::unique_ptr<char[]> buffer_;
+    /// Where each stretch left out of the copy was, as the copy's offset after which it is
+    /// missing, and the bytes missing up to and with it.
+    struct Gap {
+        std::size_t offsetInCopy = 0;
+        std::size_t missingBytes = 0;
+    };
+    std::vector<Gap> gaps_;
     pugi::xml_document document_;
     pugi::xml_node root_;
     Fault fault_ = Fault::None;

@@ -25,11 +25,12 @@ std::string textOfBits(float value) {
 // A member as its reader handed it over: names, attributes, texts and read vertices (to the
 // bit), in document order. The tree keeps no white space alone between tags.
 void describe(const GmlElement& element, std::string& out) {
-    out += "<" + element.name();
+    out += "<";
+    out += element.name();
     for (const auto* key : {"cs", "ts", "decimal", "gml:id", "srsName"})
         if (auto value = element.attribute(key)) out += std::string(" ") + key + "=" + std::string(*value);
     out += ">";
-    if (element.text().find_first_not_of(" \t\r\n") != std::string::npos) out += element.text();
+    if (element.text().find_first_not_of(" \t\r\n") != std::string_view::npos) out += element.text();
     if (const auto* vertices = element.vertices())
         for (const GmlVertex& v : *vertices) out += textOfBits(v.latitude) + "," + textOfBits(v.longitude) + ";";
     for (const GmlElement& child : children(element)) describe(child, out);
@@ -78,20 +79,42 @@ TEST(GmlReaderTest, TreeReadingMatchesStreamedReading) {
     EXPECT_GT(documents, 20);
 }
 
+// Names, texts and attributes are handed over as views where they last and as copies where
+// they do not: a text in several pieces (around a CDATA section, a comment, a reference) and
+// many attributes read the same from the tree and from the streaming reader, member after
+// member.
+TEST(GmlReaderTest, TextsInPiecesAndManyAttributesReadAlike) {
+    std::string attributes;
+    for (int i = 0; i < 40; ++i) attributes += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const std::string member = "<gml:featureMember><A" + attributes +
+                               " gml:id=\"first\" srsName='EPSG:4326'><B>a<![CDATA[<b>]]>c<!-- n -->d&amp;e</B>"
+                               "<C>one piece</C><D/></A></gml:featureMember>";
+    const std::string document = "<collection>" + member + member + "</collection>";
+    const Reading streamed = readWith(false, document);
+    const Reading tree = readWith(true, document);
+    ASSERT_EQ(streamed.outcome, GmlReader::Outcome::Read);
+    EXPECT_EQ(tree.outcome, streamed.outcome);
+    ASSERT_EQ(streamed.members.size(), 2u);
+    EXPECT_EQ(streamed.members[0],
+              "<gml:featureMember><A gml:id=first srsName=EPSG:4326><B>a<b>cd&e</><C>one piece</><D></></></>");
+    EXPECT_EQ(tree.members, streamed.members);
+}
+
 // A large document's lists are read on several threads before its members are handed over:
-// every kind of list, wherever it falls, reads as the streaming reader reads it.
+// every kind of list, wherever it falls, reads as the streaming reader reads it. Where every
+// list found in the bytes is an element's whole text, the tree is parsed without those texts;
+// a "list" in a comment, a CDATA section or an attribute value has it parsed whole.
 TEST(GmlReaderTest, LargeDocumentsReadAsTheStreamingReaderReadsThem) {
-    const std::string lists[] = {
+    const std::vector<std::string> elementLists = {
         R"(<gml:coordinates cs="," ts=" ">-99.123456,30.5 -98.5,31.25 1e5,x +2,-.5 7,8,9 ,, 5.,.5 </gml:coordinates>)",
         R"(<gml:coordinates cs=",">-0,0 16777217,0.100000001490116119384765625 12345678901234567890,1</gml:coordinates>)",
         R"(<gml:coordinates cs=" " ts=";">1.5 2.5;3 4 99</gml:coordinates>)",
         R"(<gml:coordinates cs=",">1,2 3&#44;4 5,<![CDATA[6 7]]>,8</gml:coordinates>)",
         R"(<gml:coordinates cs=","><!-- a note -->1,2 3,4</gml:coordinates>)",
         R"(<gml:coordinates cs=","/>)",
+        R"(<gml:coordinates cs=",">   </gml:coordinates>)",
         R"(<gml:coordinates>1,2 3,4</gml:coordinates>)",
-        // Lists the tree keeps otherwise than they are written, and places that only look
-        // like lists.
-        R"(<!-- <gml:coordinates cs=",">5,6 7,8</gml:coordinates> -->)",
+        // Lists the tree keeps otherwise than they are written.
         R"(<gml:coordinates cs=',' ts = " " >1,2 3,4</gml:coordinates >)",
         R"(<gml:coordinates cs="," ts="&#32;">1,2 3,4</gml:coordinates>)",
         "<gml:coordinates cs=\",\"\r\n>1,2\r\n3,4 5,6\r</gml:coordinates>",
@@ -101,27 +124,43 @@ TEST(GmlReaderTest, LargeDocumentsReadAsTheStreamingReaderReadsThem) {
         R"(<gml:coordinates cs=",">1,2 3,4<x/>5,6</gml:coordinates>)",
         R"(<gml:coordinates cs="," ts=" ">1,2 &lt;3,4</gml:coordinates>)",
     };
-    std::string document =
-        "<gml:collection><other>skipped 1,2 <gml:coordinates cs=\",\">9,9 8,8</gml:coordinates></other>";
-    for (int member = 0; document.size() < GmlReader::kParallelListsDocumentBytes + (1u << 20); ++member) {
-        document += "<gml:featureMember><AREA><NAME>area " + std::to_string(member) + "</NAME><gml:polygonProperty>";
-        // Most lists are long runs of plain tuples, the odd ones among them.
-        document += R"(<gml:coordinates cs="," ts=" ">)";
-        for (int v = 0; v < 300 + member % 7; ++v)
-            document += std::to_string(-100 + (member * 31 + v) % 200) + "." + std::to_string(v * 7919 % 1000000) +
-                        "," + std::to_string(member % 90) + "." + std::to_string(v % 13) + " ";
-        document += "</gml:coordinates>" + lists[member % std::size(lists)] + "</gml:polygonProperty></AREA>";
-        document += "</gml:featureMember>";
+    // Places that only look like lists.
+    std::vector<std::string> everyList = elementLists;
+    everyList.insert(everyList.end(), {
+                                          R"(<!-- <gml:coordinates cs=",">5,6 7,8</gml:coordinates> -->)",
+                                          R"(<NOTE><![CDATA[<gml:coordinates cs=",">5,6 7,8</x>]]></NOTE>)",
+                                          R"(<NOTE><?note <gml:coordinates cs=",">5,6 7,8</x> ?></NOTE>)",
+                                      });
+    const auto largeDocument = [](const std::vector<std::string>& lists) {
+        std::string document =
+            "<gml:collection><other>skipped 1,2 <gml:coordinates cs=\",\">9,9 8,8</gml:coordinates></other>";
+        for (int member = 0; document.size() < GmlReader::kParallelListsDocumentBytes + (1u << 20); ++member) {
+            document +=
+                "<gml:featureMember><AREA><NAME>area " + std::to_string(member) + "</NAME><gml:polygonProperty>";
+            // Most lists are long runs of plain tuples, the odd ones among them.
+            document += R"(<gml:coordinates cs="," ts=" ">)";
+            for (int v = 0; v < 300 + member % 7; ++v)
+                document += std::to_string(-100 + (member * 31 + v) % 200) + "." + std::to_string(v * 7919 % 1000000) +
+                            "," + std::to_string(member % 90) + "." + std::to_string(v % 13) + " ";
+            document += "</gml:coordinates>" + lists[member % lists.size()] + "</gml:polygonProperty></AREA>";
+            document += "</gml:featureMember>";
+        }
+        return document + "</gml:collection>";
+    };
+    for (const auto& lists : {elementLists, everyList}) {
+        const std::string document = largeDocument(lists);
+        // Cut short, a large document is read on the threads up to its fault too.
+        for (const std::size_t length : {document.size(), document.size() - 1000, document.size() / 2}) {
+            const std::string_view bytes(document.data(), length);
+            const Reading streamed = readWith(false, bytes);
+            const Reading tree = readWith(true, bytes);
+            EXPECT_EQ(tree.outcome, streamed.outcome) << "at " << length;
+            ASSERT_EQ(tree.members.size(), streamed.members.size()) << "at " << length;
+            for (std::size_t i = 0; i < tree.members.size(); ++i) ASSERT_EQ(tree.members[i], streamed.members[i]) << i;
+        }
     }
-    document += "</gml:collection>";
-    for (const std::size_t length : {document.size(), document.size() / 2}) {
-        const std::string_view bytes(document.data(), length);
-        const Reading streamed = readWith(false, bytes);
-        const Reading tree = readWith(true, bytes);
-        EXPECT_EQ(tree.outcome, streamed.outcome) << "at " << length;
-        ASSERT_EQ(tree.members.size(), streamed.members.size()) << "at " << length;
-        for (std::size_t i = 0; i < tree.members.size(); ++i) ASSERT_EQ(tree.members[i], streamed.members[i]) << i;
-    }
+    const std::string document = largeDocument(elementLists);
+    const std::vector<std::string>& lists = elementLists;
     // The same reader reads a small document afterwards as it reads it alone.
     GmlReader reader("test");
     std::vector<std::string> members;

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlTree.hpp"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,41 @@ TEST(XmlTreeTest, FaultsAndWhatIsDeliveredBeforeThem) {
         recorder.flush();
         EXPECT_EQ(recorder.events, c.events) << c.document.substr(0, 40);
         EXPECT_EQ(parser.status(), XmlParser::Status::Idle);
+    }
+}
+
+// Stretches left out of the parse (texts a caller reads itself) are missing from the tree, the
+// bytes are still checked whole, and every place the tree gives is the place in the document.
+TEST(XmlTreeTest, StretchesLeftOutOfTheParse) {
+    const std::string document = "<r><a x=\"1\">abc</a><b>de</b><a>xyz</a></r>";
+    const auto at = [&](std::string_view text) { return document.find(text); };
+    const XmlTree::Stretch texts[] = {{at("abc"), 3}, {at("xyz"), 3}};
+    XmlTree tree;
+    ASSERT_EQ(tree.parse(document, texts), XmlTree::Fault::None);
+    EventRecorder recorder;
+    XmlParser parser;
+    tree.deliver(parser, recorder);
+    recorder.flush();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start r", "start a x=1", "end a", "start b", "text de",
+                                                         "end b", "start a", "end a", "end r"}));
+    const pugi::xml_node b = tree.root().child("b");
+    EXPECT_EQ(tree.offsetInDocument(b.name()), at("b>de"));
+    EXPECT_EQ(tree.offsetInDocument(b.first_child().value()), at("de"));
+    EXPECT_EQ(tree.offsetInDocument(b.next_sibling().name()), at("a>xyz"));
+    EXPECT_EQ(tree.offsetInDocument(tree.root().first_child().name()), at("a x="));
+
+    // A byte that is no UTF-8 is found in a stretch left out too.
+    const std::string notUtf8 = "<r><a>\xFF</a></r>";
+    const XmlTree::Stretch wrongByte[] = {{notUtf8.find('\xFF'), 1}};
+    EXPECT_EQ(tree.parse(notUtf8, wrongByte), XmlTree::Fault::NotUtf8);
+    // Stretches out of order or past the end are not left out: the document is parsed whole.
+    const XmlTree::Stretch unordered[] = {{at("xyz"), 3}, {at("abc"), 3}};
+    const XmlTree::Stretch pastTheEnd[] = {{document.size() - 2, 3}};
+    for (const auto stretches :
+         {std::span<const XmlTree::Stretch>(unordered), std::span<const XmlTree::Stretch>(pastTheEnd)}) {
+        ASSERT_EQ(tree.parse(document, stretches), XmlTree::Fault::None);
+        EXPECT_STREQ(tree.root().child("a").child_value(), "abc");
+        EXPECT_EQ(tree.offsetInDocument(tree.root().child("b").name()), at("b>de"));
     }
 }
 

@@ -11,9 +11,9 @@ namespace engine {
 const GeoFieldTable<GeoAirmetObject>& GeoAirmetObject::fieldRules() {
     using Rules = GeoFieldTable<GeoAirmetObject>;
     static const Rules rules{
-        Rules::special<&GeoAirmetObject::reportType_>("REPORT_TYPE",
-                                                      [](GeoAirmetObject& o, const GmlElement& child,
-                                                         GeoObjectParsingContext&) { o.setReportType(child.text()); }),
+        Rules::special<&GeoAirmetObject::reportType_>(
+            "REPORT_TYPE", [](GeoAirmetObject& o, const GmlElement& child,
+                              GeoObjectParsingContext&) { o.setReportType(std::string(child.text())); }),
         Rules::text<&GeoAirmetObject::subType_>("SUB_TYPE"),
         Rules::text<&GeoAirmetObject::startTime_>("START_TIME"),
         Rules::text<&GeoAirmetObject::endTime_>("END_TIME"),

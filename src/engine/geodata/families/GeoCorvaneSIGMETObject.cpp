@@ -23,7 +23,7 @@ const GeoFieldTable<GeoCorvaneSIGMETObject>& GeoCorvaneSIGMETObject::fieldRules(
         Rules::text<&GeoCorvaneSIGMETObject::upperLevel_>("upper_level"),
         Rules::special<&GeoCorvaneSIGMETObject::phenomenon_>(
             "phenomenon", [](GeoCorvaneSIGMETObject& o, const GmlElement& child,
-                             GeoObjectParsingContext&) { o.setPhenomenon(child.text()); }),
+                             GeoObjectParsingContext&) { o.setPhenomenon(std::string(child.text())); }),
         Rules::special("gml:polygonProperty", [](GeoCorvaneSIGMETObject& o, const GmlElement& child,
                                                  GeoObjectParsingContext&) { o.parsePolygonPropertiesTag(child); }),
     };

@@ -69,14 +69,14 @@ const GeoFieldTable<GeoRadarObject>& GeoRadarObject::fieldRules() {
     return rules;
 }
 
-std::int32_t GeoRadarObject::radarTypeFromStr(const std::string& text) {
+std::int32_t GeoRadarObject::radarTypeFromStr(std::string_view text) {
     if (text == "nexrad") return kNexrad;
     if (text == "tdwr") return kTDWR;
     if (text == "canada") return kCanadian;
     return kOtherType;
 }
 
-std::int32_t GeoRadarObject::radarStateFromStr(const std::string& text) {
+std::int32_t GeoRadarObject::radarStateFromStr(std::string_view text) {
     if (text == "green") return kOperational;
     if (text == "red" || text == "blue" || text == "gray" || text == "orange" || text == "unknown")
         return kOutOfService;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
@@ -44,16 +45,16 @@ public:
 
     /// The icon's file name by type and state; empty when the site shows none.
     static std::string iconName(std::int32_t radarType, std::int32_t radarState);
-    static std::int32_t radarTypeFromStr(const std::string& text);
-    static std::int32_t radarStateFromStr(const std::string& text);
+    static std::int32_t radarTypeFromStr(std::string_view text);
+    static std::int32_t radarStateFromStr(std::string_view text);
 
     const std::shared_ptr<KZJOverlay>& overlay() const { return overlay_; }
     const std::string& radarID() const { return radarID_; }
     const std::string& radarSite() const { return radarSite_; }
     std::int32_t radarType() const { return radarType_; }
     std::int32_t radarState() const { return radarState_; }
-    void setRadarTypeFromStr(const std::string& text) { radarType_ = radarTypeFromStr(text); }
-    void setRadarStateFromStr(const std::string& text) { radarState_ = radarStateFromStr(text); }
+    void setRadarTypeFromStr(std::string_view text) { radarType_ = radarTypeFromStr(text); }
+    void setRadarStateFromStr(std::string_view text) { radarState_ = radarStateFromStr(text); }
 
     /// The icon's container view, made on first use (main thread).
     std::shared_ptr<platform::ui::View> getView();

@@ -46,7 +46,7 @@ const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
         Rules::special("VALID_TIME",
                        [](GeoStormCellObject& cell, const GmlElement& child, GeoObjectParsingContext& context) {
                            // The offset after "+" is dropped: the time is taken in the formatter's zone.
-                           const std::string& text = child.text();
+                           const std::string_view text = child.text();
                            cell.validTime_ = 0;
                            if (auto date = context.parseDate(text.substr(0, text.find('+'))))
                                cell.validTime_ = platform::secondsSince1970(*date);

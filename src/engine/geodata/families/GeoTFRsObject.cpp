@@ -15,8 +15,10 @@ const GeoFieldTable<GeoTFRsObject>& GeoTFRsObject::fieldRules() {
     using Rules = GeoFieldTable<GeoTFRsObject>;
     using Context = GeoObjectParsingContext;
     static const Rules rules{
-        Rules::special<&GeoTFRsObject::reportType_>("REPORT_TYPE", [](GeoTFRsObject& tfr, const GmlElement& child,
-                                                                      Context&) { tfr.setReportType(child.text()); }),
+        Rules::special<&GeoTFRsObject::reportType_>("REPORT_TYPE",
+                                                    [](GeoTFRsObject& tfr, const GmlElement& child, Context&) {
+                                                        tfr.setReportType(std::string(child.text()));
+                                                    }),
         Rules::text<&GeoTFRsObject::location_>("LABEL"),
         Rules::text<&GeoTFRsObject::tfrId_>("ID"),
         Rules::text<&GeoTFRsObject::startTime_>("START_TIME"),

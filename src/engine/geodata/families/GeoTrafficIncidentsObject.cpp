@@ -69,7 +69,7 @@ const GeoFieldTable<GeoTrafficIncidentsObject>& GeoTrafficIncidentsObject::field
             "ParameterizedDescription",
             [](Incident& incident, const GmlElement& description, GeoObjectParsingContext&) {
                 if (const auto* direction = description.child("Direction"))
-                    incident.tiDirection_ = directionFromString(direction->text());
+                    incident.tiDirection_ = directionFromString(std::string(direction->text()));
             },
             {},
             [](Incident& incident, std::string_view code) {

@@ -10,7 +10,7 @@ const GeoFieldTable<GeoTropicalModelObject>& GeoTropicalModelObject::fieldRules(
     static const Rules rules{
         Rules::text<&GeoTropicalModelObject::stormNumber_>("storm_numb"),
         Rules::special("storm_name", [](GeoTropicalModelObject& model, const GmlElement& child,
-                                        Context&) { model.setStormName(child.text()); }),
+                                        Context&) { model.setStormName(std::string(child.text())); }),
         Rules::special<&GeoTropicalModelObject::reportType_>(
             "report_typ",
             [](GeoTropicalModelObject& model, const GmlElement& child, Context&) {

@@ -54,7 +54,7 @@ const GeoFieldTable<GeoVRDNCellObject>& GeoVRDNCellObject::fieldRules() {
                            // The manager's formatter reads the clock time as UTC, which it is.
                            double seconds = 0;
                            if (const auto* formatter = context.dateFormatter())
-                               if (auto date = formatter->parse(child.text()))
+                               if (auto date = formatter->parse(std::string(child.text())))
                                    seconds = platform::secondsSince1970(*date);
                            cell.setValidTime(seconds);
                        }),

@@ -33,7 +33,7 @@ const GeoFieldTable<GeoWatchesAndWarningsObject>& GeoWatchesAndWarningsObject::f
                        [](GeoWatchesAndWarningsObject& warning, const GmlElement& child, Context& context) {
                            warning.activeAt_.reset();
                            if (const auto* formatter = context.dateFormatter())
-                               warning.activeAt_ = formatter->parse(child.text());
+                               warning.activeAt_ = formatter->parse(std::string(child.text()));
                        }),
         Rules::special("gml:polygonProperty",
                        [](GeoWatchesAndWarningsObject& warning, const GmlElement& child, Context&) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/foundation/Date.hpp"
@@ -18,17 +20,24 @@ public:
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
     /// The formatter's reading of `text`, remembered for the rest of the document: a feed's
     /// features share a handful of times, and each reading costs the calendar a lot.
-    std::optional<platform::Date> parseDate(const std::string& text) {
+    std::optional<platform::Date> parseDate(std::string_view text) {
         if (!dateFormatter_) return std::nullopt;
         if (auto known = dates_.find(text); known != dates_.end()) return known->second;
         if (dates_.size() >= kRememberedDates) dates_.clear();
-        return dates_.emplace(text, dateFormatter_->parse(text)).first->second;
+        std::string key(text);
+        auto date = dateFormatter_->parse(key);
+        return dates_.emplace(std::move(key), date).first->second;
     }
 
 private:
     static constexpr std::size_t kRememberedDates = 4096;
     std::shared_ptr<const platform::DateFormatter> dateFormatter_;
-    std::unordered_map<std::string, std::optional<platform::Date>> dates_;
+    // Looked up by the text's view, so a known text costs no copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::optional<platform::Date>, TextHash, std::equal_to<>> dates_;
 };
 
 }  // namespace engine

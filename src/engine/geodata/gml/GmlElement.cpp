@@ -331,9 +331,16 @@ std::int32_t GmlElement::leadingInt(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-void GmlElement::reset(std::string_view name, GmlElement* parent) {
-    name_.assign(name);
-    text_.clear();
+void GmlElement::reset(std::string_view name, GmlElement* parent, bool lasts) {
+    lasts_ = lasts;
+    if (lasts) {
+        name_ = name;
+    } else {
+        nameCopy_.assign(name);
+        name_ = nameCopy_;
+    }
+    text_ = {};
+    textCopied_ = false;
     attributes_.clear();
     parent_ = parent;
     firstChild_ = lastChild_ = nextSibling_ = nullptr;
@@ -342,6 +349,24 @@ void GmlElement::reset(std::string_view name, GmlElement* parent) {
     carry_.clear();
     value_ = 0;
     longitude_ = 0;
+}
+
+void GmlElement::addAttribute(std::string_view key, std::string_view value) {
+    if (lasts_) {
+        attributes_.emplace_back(key, value);
+        return;
+    }
+    const std::size_t index = attributes_.size();
+    const auto* const before = attributeCopies_.data();
+    if (index == attributeCopies_.size()) attributeCopies_.emplace_back();
+    attributeCopies_[index].first.assign(key);
+    attributeCopies_[index].second.assign(value);
+    attributes_.emplace_back();
+    // Growing the copies moves them, and a short text lives inside its string: the earlier
+    // views are made anew then.
+    const std::size_t from = attributeCopies_.data() == before ? index : 0;
+    for (std::size_t i = from; i <= index; ++i)
+        attributes_[i] = {attributeCopies_[i].first, attributeCopies_[i].second};
 }
 
 void GmlElement::startText() {
@@ -356,7 +381,17 @@ void GmlElement::startText() {
 // starts; anything else is read here value by value.
 void GmlElement::appendText(std::string_view text) {
     if (!readsVertices_) {
-        text_.append(text);
+        // One piece that lasts is only viewed; several are joined in the element's copy.
+        if (!textCopied_) {
+            if (lasts_ && text_.empty()) {
+                text_ = text;
+                return;
+            }
+            textCopy_.assign(text_);
+            textCopied_ = true;
+        }
+        textCopy_.append(text);
+        text_ = textCopy_;
         return;
     }
     const char* const begin = text.data();

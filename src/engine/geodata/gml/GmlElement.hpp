@@ -23,12 +23,14 @@ inline constexpr std::string_view kGmlTupleSeparator = " ";
 /// One element of a feature being read from a GML document: its name as written ("gml:X"),
 /// its own character data (not trimmed; children's text not included), its attributes and
 /// its place among its neighbours. Elements belong to the reader that made them and are
-/// valid only while the reader hands over the feature they belong to.
+/// valid only while the reader hands over the feature they belong to: names, texts and
+/// attributes are views into the document's tree where it has one, so an object copies
+/// only what it keeps.
 class GmlElement {
 public:
-    const std::string& name() const { return name_; }
+    std::string_view name() const { return name_; }
     /// Empty for a coordinate list whose vertices were read on arrival (see `vertices`).
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return text_; }
     std::optional<std::string_view> attribute(std::string_view name) const;
 
     const GmlElement* parent() const { return parent_; }
@@ -52,7 +54,11 @@ public:
 private:
     friend class GmlReader;
     friend struct GmlReaderEvents;
-    void reset(std::string_view name, GmlElement* parent);
+    /// Starts the element afresh. Texts that `lasts` (the tree's, the document's) are viewed
+    /// where they are; the others (an event reader's, valid during its callback only) are
+    /// copied into the element.
+    void reset(std::string_view name, GmlElement* parent, bool lasts);
+    void addAttribute(std::string_view key, std::string_view value);
     /// Once the attributes are set: a coordinate list in the usual layout reads its vertices
     /// from here on instead of keeping its text.
     void startText();
@@ -67,9 +73,16 @@ private:
     /// use it).
     void endValue(float number, bool tupleEnds);
 
-    std::string name_;
-    std::string text_;
-    std::vector<std::pair<std::string, std::string>> attributes_;
+    bool lasts_ = false;
+    std::string_view name_;
+    std::string_view text_;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+    // What the views above show when the texts do not last, or a text comes in several
+    // pieces: kept from member to member, so their room is reused.
+    std::string nameCopy_;
+    std::string textCopy_;
+    bool textCopied_ = false;
+    std::vector<std::pair<std::string, std::string>> attributeCopies_;
     GmlElement* parent_ = nullptr;
     GmlElement* firstChild_ = nullptr;
     GmlElement* lastChild_ = nullptr;

@@ -100,8 +100,8 @@ struct GmlReaderEvents : platform::xml::XmlParserDelegate {
             parser.abort();
             return;
         }
-        current = reader.newElement(name, current);
-        for (const auto& [key, value] : attributes) current->attributes_.emplace_back(key, value);
+        current = reader.newElement(name, current, false);
+        for (const auto& [key, value] : attributes) current->addAttribute(key, value);
         current->startText();
     }
 
@@ -125,10 +125,10 @@ struct GmlReaderEvents : platform::xml::XmlParserDelegate {
     }
 };
 
-GmlElement* GmlReader::newElement(std::string_view name, GmlElement* parent) {
+GmlElement* GmlReader::newElement(std::string_view name, GmlElement* parent, bool lasts) {
     if (used_ == pool_.size()) pool_.emplace_back();
     GmlElement* element = &pool_[used_++];
-    element->reset(name, parent);
+    element->reset(name, parent, lasts);
     if (parent) {
         if (parent->lastChild_)
             parent->lastChild_->nextSibling_ = element;
@@ -176,23 +176,22 @@ GmlElement* GmlReader::copyMember(pugi::xml_node member) {
 }
 
 GmlElement* GmlReader::startTreeElement(pugi::xml_node node, GmlElement* parent) {
-    GmlElement* element = newElement(node.name(), parent);
-    for (pugi::xml_attribute attribute : node.attributes())
-        element->attributes_.emplace_back(attribute.name(), attribute.value());
+    GmlElement* element = newElement(node.name(), parent, true);
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+        element->addAttribute(attribute.name(), attribute.value());
     element->startText();
     return element;
 }
 
-// The list whose start tag begins at `p` (its "<gml:coordinates"), read from the bytes as the
-// tree would give it: started with its attributes, its text appended, finished. Only a list
-// whose tag and text the tree keeps exactly as written is read here: attribute values without
-// references, '<' or white space other than blanks, each attribute once, and a text that is
-// the element's whole content (its end tag follows) without references or carriage returns.
-// Answers where the text ends (null for any other list) and leaves the vertices in `element`.
-const char* GmlReader::readListInBytes(const char* p, const char* end, GmlElement& element, std::size_t& textOffset,
-                                       const char* documentStart) {
+// The list whose start tag begins at `p` (its "<gml:coordinates"), as the tree would give it:
+// `element` started with its attributes. Only a list whose tag and text the tree keeps exactly
+// as written is taken here: attribute values without references, '<' or white space other
+// than blanks, each attribute once, and a text that is the element's whole content (its end
+// tag follows) without references or carriage returns. Answers where its text begins (null
+// for any other list: a self-closing tag, another layout, an odd tag).
+const char* GmlReader::startListInBytes(const char* p, const char* end, GmlElement& element) {
     p += kListStartTag.size();
-    element.reset("gml:coordinates", nullptr);
+    element.reset("gml:coordinates", nullptr, true);
     while (true) {
         const char* const gap = p;
         while (p != end && isXmlSpace(*p)) ++p;
@@ -214,18 +213,11 @@ const char* GmlReader::readListInBytes(const char* p, const char* end, GmlElemen
             ++p;
         }
         if (p == end || element.attribute(key)) return nullptr;
-        element.attributes_.emplace_back(key, std::string_view(value, static_cast<std::size_t>(p - value)));
+        element.addAttribute(key, std::string_view(value, static_cast<std::size_t>(p - value)));
         ++p;
     }
     element.startText();
-    if (!element.readsVertices_) return nullptr;
-    const char* const text = p + 1;
-    const char* const textEnd = findMarkupOrChange(text, end);
-    if (end - textEnd < 2 || textEnd[0] != '<' || textEnd[1] != '/') return nullptr;
-    element.appendText(std::string_view(text, static_cast<std::size_t>(textEnd - text)));
-    element.finishText();
-    textOffset = static_cast<std::size_t>(text - documentStart);
-    return textEnd;
+    return element.readsVertices_ ? p + 1 : nullptr;
 }
 
 unsigned GmlReader::listWorkers(std::size_t items) {
@@ -233,19 +225,14 @@ unsigned GmlReader::listWorkers(std::size_t items) {
                                static_cast<unsigned>(std::min<std::size_t>(items, kMaxListWorkers))});
 }
 
-// The tree's parse takes one thread; the others search the document's bytes a piece at a time
-// for list start tags and read each list found (whatever a piece's search finds past its end
-// is its own), each piece into its own slot, so the lists are in document order. A list found
-// where the tree has none (in a comment, say) is never taken: `readListsAhead` takes a list by
-// the place of its text.
-bool GmlReader::parseReadingLists(platform::xml::XmlTree& tree, std::string_view bytes) {
+// Several threads search the document's bytes a piece at a time for list start tags (whatever
+// a piece's search finds past its end is its own), each piece into its own slot, so the lists
+// are in document order and their texts apart.
+void GmlReader::findListsInBytes(std::string_view bytes) {
     const std::size_t pieces = (bytes.size() + kListSearchPieceBytes - 1) / kListSearchPieceBytes;
     std::vector<std::vector<ListInBytes>> found(pieces);
-    std::atomic<bool> parseTaken{false};
     std::atomic<std::size_t> nextPiece{0};
-    bool parsed = false;
-    platform::WorkerPool::shared().runAlongside(listWorkers(pieces) + 1, [&] {
-        if (!parseTaken.exchange(true)) parsed = tree.parse(bytes) == platform::xml::XmlTree::Fault::None;
+    platform::WorkerPool::shared().runAlongside(listWorkers(pieces), [&] {
         GmlElement element;
         const char* const start = bytes.data();
         const char* const end = start + bytes.size();
@@ -254,45 +241,135 @@ bool GmlReader::parseReadingLists(platform::xml::XmlTree& tree, std::string_view
             try {
                 for (std::size_t at = bytes.find(kListStartTag, i * kListSearchPieceBytes); at < pieceEnd;
                      at = bytes.find(kListStartTag, at + 1)) {
-                    std::size_t textOffset = 0;
-                    const char* const textEnd = readListInBytes(start + at, end, element, textOffset, start);
-                    if (!textEnd) continue;
-                    found[i].push_back({textOffset, {element.vertices_.begin(), element.vertices_.end()}});
+                    const char* const text = startListInBytes(start + at, end, element);
+                    if (!text) continue;
+                    const char* const textEnd = findMarkupOrChange(text, end);
+                    if (end - textEnd < 2 || textEnd[0] != '<' || textEnd[1] != '/') continue;
+                    ListInBytes& list = found[i].emplace_back();
+                    list.nameOffset = at + 1;
+                    list.textOffset = static_cast<std::size_t>(text - start);
+                    list.textLength = static_cast<std::size_t>(textEnd - text);
                     at = static_cast<std::size_t>(textEnd - start);
                 }
             } catch (const std::bad_alloc&) {
-                // The piece's remaining lists are read from the tree.
+                // The piece's remaining lists stay in the tree and are read from there.
             }
         }
     });
     listsInBytes_.clear();
-    if (parsed)
-        for (auto& piece : found)
-            for (ListInBytes& list : piece) listsInBytes_.push_back(std::move(list));
-    return parsed;
+    std::size_t count = 0;
+    for (const auto& piece : found) count += piece.size();
+    listsInBytes_.reserve(count);
+    for (auto& piece : found)
+        for (ListInBytes& list : piece) listsInBytes_.push_back(std::move(list));
+}
+
+// Read as `copyMember` reads a list: an element started from its tag, its one text appended,
+// finished.
+void GmlReader::readListInBytes(std::string_view bytes, ListInBytes& list, GmlElement& element) {
+    const char* const start = bytes.data();
+    try {
+        if (!startListInBytes(start + list.nameOffset - 1, start + bytes.size(), element)) return;
+        element.appendText(bytes.substr(list.textOffset, list.textLength));
+        element.finishText();
+        // A copy of its exact size: the element's buffer stays for the next list.
+        list.vertices.assign(element.vertices_.begin(), element.vertices_.end());
+        list.read = true;
+    } catch (const std::bad_alloc&) {
+        list.read = false;
+    }
+}
+
+// The lists are found first; then one thread parses the tree without their texts (most of a
+// polygon document's bytes, which the library's pass then need not go over) while the others
+// read them. Where a list's text was left out, its element must be where the list was found,
+// with no child left: a "list" found in a comment, a CDATA section or an attribute changed what
+// the tree holds, and a list that could not be read has its text nowhere else. Then, as after
+// any fault of the shortened tree, the tree is parsed whole, and the lists read from the bytes
+// are taken by the place of their texts.
+bool GmlReader::parseReadingLists(platform::xml::XmlTree& tree, std::string_view bytes) {
+    using Fault = platform::xml::XmlTree::Fault;
+    findListsInBytes(bytes);
+    std::vector<platform::xml::XmlTree::Stretch> leftOut;
+    leftOut.reserve(listsInBytes_.size());
+    for (const ListInBytes& list : listsInBytes_) leftOut.push_back({list.textOffset, list.textLength});
+    const std::size_t batches = (listsInBytes_.size() + kListsPerBatch - 1) / kListsPerBatch;
+    std::atomic<bool> parseTaken{false};
+    std::atomic<std::size_t> nextBatch{0};
+    Fault fault = Fault::None;
+    platform::WorkerPool::shared().runAlongside(listWorkers(batches) + 1, [&] {
+        if (!parseTaken.exchange(true)) fault = tree.parse(bytes, leftOut);
+        GmlElement element;
+        for (std::size_t b; (b = nextBatch.fetch_add(1, std::memory_order_relaxed)) < batches;)
+            for (std::size_t i = b * kListsPerBatch; i < std::min(listsInBytes_.size(), (b + 1) * kListsPerBatch); ++i)
+                readListInBytes(bytes, listsInBytes_[i], element);
+    });
+    listsLeftOut_ = !leftOut.empty();
+    if (listsLeftOut_ && fault != Fault::NotUtf8 && (fault != Fault::None || !matchListsInBytes(tree))) {
+        listsLeftOut_ = false;
+        for (ListInBytes& list : listsInBytes_) list.element = nullptr;
+        fault = tree.parse(bytes);
+    }
+    if (fault != Fault::None) {
+        listsInBytes_.clear();
+        return false;
+    }
+    if (!listsLeftOut_) matchListsInBytes(tree);
+    return true;
+}
+
+// Walks every element of the tree in document order, as the lists are.
+bool GmlReader::matchListsInBytes(const platform::xml::XmlTree& tree) {
+    std::size_t next = 0, matched = 0;
+    const auto key = [this](const ListInBytes& list) { return listsLeftOut_ ? list.nameOffset : list.textOffset; };
+    const pugi::xml_node root = tree.root();
+    for (pugi::xml_node node = root; node && next < listsInBytes_.size(); node = nextInSubtree(node, root)) {
+        if (node.type() != pugi::node_element || std::string_view(node.name()) != "gml:coordinates") continue;
+        std::size_t offset = 0;
+        if (listsLeftOut_) {
+            if (node.first_child()) continue;
+            offset = tree.offsetInDocument(node.name());
+        } else {
+            if (!isListWithOneText(node)) continue;
+            offset = tree.offsetInDocument(node.first_child().value());
+        }
+        while (next < listsInBytes_.size() && key(listsInBytes_[next]) < offset) ++next;
+        if (next < listsInBytes_.size() && key(listsInBytes_[next]) == offset && listsInBytes_[next].read) {
+            listsInBytes_[next++].element = node.internal_object();
+            ++matched;
+        }
+    }
+    return matched == listsInBytes_.size();
 }
 
 // The lists are read as `copyMember` reads them (an element started from the node, its one
 // text appended, finished), each into its own slot, so the order the threads take them in
-// changes nothing. A list read from the document's bytes is taken by the place of its text.
+// changes nothing. A list read from the document's bytes is taken by the element it was
+// matched with; the root's other children are walked too, as some lists may belong to them.
 void GmlReader::readListsAhead(const platform::xml::XmlTree& tree, std::size_t documentBytes) {
     listsAhead_.clear();
     nextListAhead_ = 0;
     if (documentBytes < parallelListsDocumentBytes_) return;
     const pugi::xml_node root = tree.root();
     std::size_t inBytes = 0;
+    const auto readFromBytes = [&](pugi::xml_node node) -> ListInBytes* {
+        while (inBytes < listsInBytes_.size() && !listsInBytes_[inBytes].element) ++inBytes;
+        if (inBytes < listsInBytes_.size() && listsInBytes_[inBytes].element == node.internal_object())
+            return &listsInBytes_[inBytes++];
+        return nullptr;
+    };
     std::vector<std::size_t> unread;
-    for (pugi::xml_node member = root.first_child(); member; member = member.next_sibling()) {
-        if (member.type() != pugi::node_element || std::string_view(member.name()) != kFeatureMember) continue;
-        for (pugi::xml_node node = member.first_child(); node; node = nextInSubtree(node, member)) {
-            if (node.type() != pugi::node_element || !isListWithOneText(node)) continue;
-            ListReadAhead& list = listsAhead_.emplace_back(ListReadAhead{node.internal_object(), {}, false});
-            const std::size_t textOffset = tree.offsetInDocument(node.first_child().value());
-            while (inBytes < listsInBytes_.size() && listsInBytes_[inBytes].textOffset < textOffset) ++inBytes;
-            if (inBytes < listsInBytes_.size() && listsInBytes_[inBytes].textOffset == textOffset) {
-                list.vertices = std::move(listsInBytes_[inBytes++].vertices);
-                list.read = true;
-            } else {
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const bool member = std::string_view(child.name()) == kFeatureMember;
+        for (pugi::xml_node node = child; node; node = nextInSubtree(node, child)) {
+            if (node.type() != pugi::node_element) continue;
+            ListInBytes* const fromBytes = readFromBytes(node);
+            if (!member) continue;
+            if (fromBytes) {
+                listsAhead_.push_back(ListReadAhead{node.internal_object(), std::move(fromBytes->vertices), true});
+            } else if (isListWithOneText(node)) {
+                listsAhead_.push_back(ListReadAhead{node.internal_object(), {}, false});
                 unread.push_back(listsAhead_.size() - 1);
             }
         }
@@ -312,9 +389,10 @@ void GmlReader::readListsAhead(const platform::xml::XmlTree& tree, std::size_t d
             ListReadAhead& list = listsAhead_[unread[u]];
             const pugi::xml_node node(list.element);
             try {
-                element.reset(node.name(), nullptr);
-                for (pugi::xml_attribute attribute : node.attributes())
-                    element.attributes_.emplace_back(attribute.name(), attribute.value());
+                element.reset(node.name(), nullptr, true);
+                for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+                     attribute = attribute.next_attribute())
+                    element.addAttribute(attribute.name(), attribute.value());
                 element.startText();
                 if (!element.readsVertices_) continue;
                 element.appendText(node.first_child().value());

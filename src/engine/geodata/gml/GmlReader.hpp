@@ -47,10 +47,10 @@ public:
     static constexpr std::size_t kMaxTreeBytesPerDocumentByte = 8;
     static constexpr std::size_t kTreeBytesAllowance = 1u << 20;
     /// From this size on, `read` reads the coordinate lists on up to `kMaxListWorkers`
-    /// threads: from the document's bytes while the tree is parsed, and any the bytes did not
-    /// give (another layout of the text) from the tree, before it hands the members over (the
-    /// caller is a load thread; each list is read as it would be alone, so the members are
-    /// the same).
+    /// threads: those found in the document's bytes from there while the tree is parsed
+    /// without their texts, and any the bytes did not give (another layout of the text) from
+    /// the tree, before it hands the members over (the caller is a load thread; each list is
+    /// read as it would be alone, so the members are the same).
     static constexpr std::size_t kParallelListsDocumentBytes = 4u << 20;
     static constexpr unsigned kMaxListWorkers = 4;
     /// The document's bytes are searched for lists in pieces of this size, one at a time a
@@ -77,22 +77,29 @@ public:
 
 private:
     friend struct GmlReaderEvents;
-    GmlElement* newElement(std::string_view name, GmlElement* parent);
+    /// `lasts`: the name and texts stay where they are while the member is handed over.
+    GmlElement* newElement(std::string_view name, GmlElement* parent, bool lasts);
     /// One member of the tree as the streaming reader makes it; null when it holds more
     /// elements than a feature may.
     GmlElement* copyMember(pugi::xml_node member);
     GmlElement* startTreeElement(pugi::xml_node node, GmlElement* parent);
-    /// Parses a large document into `tree` while the other threads read the plain coordinate
-    /// lists straight from its bytes (into `listsInBytes_`); true when the tree has no fault.
+    /// Parses a large document into `tree` and reads its plain coordinate lists straight from
+    /// its bytes on the other threads (into `listsInBytes_`, each with its element of the tree);
+    /// true when the tree has no fault.
     bool parseReadingLists(platform::xml::XmlTree& tree, std::string_view bytes);
+    /// Finds the plain coordinate lists in the document's bytes, several pieces at once.
+    void findListsInBytes(std::string_view bytes);
+    /// Gives the lists read from the bytes their elements of the tree; true when each has one.
+    bool matchListsInBytes(const platform::xml::XmlTree& tree);
     /// Reads the coordinate lists of a large document's members ahead, several at once,
     /// taking those read from its bytes.
     void readListsAhead(const platform::xml::XmlTree& tree, std::size_t documentBytes);
-    /// Reads the list whose start tag begins at `p` straight from the document's bytes, when
-    /// the tree keeps its tag and text as written (see GmlReader.cpp): where its text ends,
-    /// else null; its vertices are left in `element`.
-    static const char* readListInBytes(const char* p, const char* end, GmlElement& element, std::size_t& textOffset,
-                                       const char* documentStart);
+    /// Starts `element` as the list whose start tag begins at `p`, when the tree keeps its tag
+    /// and text as written (see GmlReader.cpp): where its text begins, else null.
+    static const char* startListInBytes(const char* p, const char* end, GmlElement& element);
+    struct ListInBytes;
+    /// Reads the vertices of a list found in the document's bytes (using `element`).
+    static void readListInBytes(std::string_view bytes, ListInBytes& list, GmlElement& element);
     /// The threads to read `items` lists or pieces on: at most `kMaxListWorkers`, one an item.
     static unsigned listWorkers(std::size_t items);
     /// Gives `element` (just started from `node`) the vertices read ahead for it; false when
@@ -116,12 +123,21 @@ private:
     std::vector<ListReadAhead> listsAhead_;
     std::size_t nextListAhead_ = 0;
 
-    /// A coordinate list read from the document's bytes: where its text begins, its vertices.
+    /// A coordinate list found in the document's bytes: where its name and its text begin and
+    /// the text's length, its vertices once read, and its element of the tree once matched.
     struct ListInBytes {
+        std::size_t nameOffset = 0;
         std::size_t textOffset = 0;
+        std::size_t textLength = 0;
         std::vector<GmlVertex> vertices;
+        bool read = false;
+        pugi::xml_node_struct* element = nullptr;
     };
     std::vector<ListInBytes> listsInBytes_;
+    /// Whether the tree was parsed without the texts of `listsInBytes_`.
+    bool listsLeftOut_ = false;
+    /// Lists a thread reads at a time.
+    static constexpr std::size_t kListsPerBatch = 4;
 };
 
 }  // namespace engine

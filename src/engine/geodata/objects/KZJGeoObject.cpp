@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-double signedDegrees(const std::string& text, char negativeSuffix) {
+double signedDegrees(std::string_view text, char negativeSuffix) {
     double value = GmlElement::leadingFloat(text);
     return !text.empty() && text.back() == negativeSuffix ? -value : value;
 }
