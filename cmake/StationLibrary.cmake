@@ -3,7 +3,7 @@
 # g++ 12 reports false positives for these inside libstdc++ at -O2; they stay warnings.
 set(STATION_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
   $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow
-  -Wno-error=free-nonheap-object>)
+  -Wno-error=free-nonheap-object -Wno-error=array-bounds>)
 
 # station_area(NAME DIR [DEPS ...] [PKG ...] [LIBS ...])
 function(station_area name dir)

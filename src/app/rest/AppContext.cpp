@@ -11,12 +11,12 @@ namespace app {
 
 namespace {
 
-std::mutex& sharedMutex() {
+std::mutex& appContextMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<AppContext>& sharedStorage() {
+std::shared_ptr<AppContext>& appContextStorage() {
     static std::shared_ptr<AppContext> context;
     return context;
 }
@@ -29,8 +29,8 @@ std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& user
 }
 
 std::shared_ptr<AppContext> AppContext::shared() {
-    std::lock_guard lock(sharedMutex());
-    auto& context = sharedStorage();
+    std::lock_guard lock(appContextMutex());
+    auto& context = appContextStorage();
     auto store = SettingsManager::sharedStore();
     // A store dropped on its own (`SettingsManager::resetSharedManager`) takes its context along.
     if (!context || context->storePointer() != store) context = std::make_shared<AppContext>(std::move(store));
@@ -40,8 +40,8 @@ std::shared_ptr<AppContext> AppContext::shared() {
 void AppContext::resetShared() {
     std::shared_ptr<AppContext> dropped;
     {
-        std::lock_guard lock(sharedMutex());
-        dropped = std::move(sharedStorage());
+        std::lock_guard lock(appContextMutex());
+        dropped = std::move(appContextStorage());
     }
     SettingsManager::resetSharedManager();
 }
