@@ -75,7 +75,7 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     sdk_->setRegion({39.8, -89.6, 6, 6}, false);
     sdk_->setMemberID("member", "0001");
     sdk_->requestForLayersList();
-    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([&] { return delegate_->layers != nullptr; }));
     const auto radar = std::find_if(delegate_->layers->begin(), delegate_->layers->end(),
                                     [](const auto& adapter) { return adapter->getName() == "kzjsdk_LayerRadar"; });
     ASSERT_NE(radar, delegate_->layers->end()) << [&] {
@@ -88,7 +88,7 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     auto overlayView = map_->tilesOverlayView();
     ASSERT_TRUE(overlayView);
     // The frames arrive with the provider's capability document.
-    ASSERT_TRUE(runUntil([&] { return overlayView->dataSource()->loopsCount() > 1; }, 30));
+    ASSERT_TRUE(runUntil([&] { return overlayView->dataSource()->loopsCount() > 1; }));
     const auto frames = overlayView->dataSource()->loopsCount();
 
     std::vector<std::uint32_t> shown;
@@ -102,7 +102,7 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     std::set<std::uint32_t> seen;
     for (int i = 0; i < 2000 && seen.size() < frames; ++i) {
         advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 30));
+        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }));
         if (!shown.empty()) seen.insert(shown.back());
         const auto& views = looping->tileViews();
         blank += std::any_of(views.begin(), views.end(), [](const auto& view) { return !view->image(); }) &&

@@ -52,7 +52,7 @@ protected:
             result = std::move(value);
             done = true;
         });
-        EXPECT_TRUE(runUntil([&] { return done; }, 30));
+        EXPECT_TRUE(runUntil([&] { return done; }));
         return result;
     }
 
@@ -119,7 +119,7 @@ TEST_F(WebViewTest, APageWhoseWebProcessEndsReportsAFailedLoad) {
     loadAndSettle("<html><body><p>Shown</p></body></html>");
     ASSERT_TRUE(delegate_->failures.empty());
     view_->page()->endWebProcess();
-    ASSERT_TRUE(runUntil([&] { return !delegate_->failures.empty(); }, 30)) << "the page stays blank and silent";
+    ASSERT_TRUE(runUntil([&] { return !delegate_->failures.empty(); })) << "the page stays blank and silent";
     EXPECT_EQ(delegate_->failures.front().domain, platform::web::kWebErrorDomain);
     EXPECT_EQ(delegate_->failures.front().code, platform::web::kErrorProcessEnded);
     EXPECT_FALSE(view_->isBusy());

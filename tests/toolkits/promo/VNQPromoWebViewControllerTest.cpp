@@ -60,7 +60,7 @@ protected:
     void run(VNQPromoWebViewController& screen, const std::string& script) {
         bool done = false;
         screen.vnqWebView()->stringByEvaluatingJavaScriptFromString(script, [&](auto) { done = true; });
-        ASSERT_TRUE(runUntil([&] { return done; }, 30));
+        ASSERT_TRUE(runUntil([&] { return done; }));
     }
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};

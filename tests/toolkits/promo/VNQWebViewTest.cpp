@@ -107,7 +107,7 @@ protected:
     void run(const std::string& script) {
         bool done = false;
         view_->stringByEvaluatingJavaScriptFromString(script, [&](auto) { done = true; });
-        ASSERT_TRUE(runUntil([&] { return done; }, 30));
+        ASSERT_TRUE(runUntil([&] { return done; }));
     }
     // Events travel in order, so a marker event sent last shows every earlier command has
     // been answered.

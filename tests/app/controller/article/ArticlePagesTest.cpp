@@ -84,7 +84,7 @@ protected:
             result = std::move(value);
             done = true;
         });
-        EXPECT_TRUE(runUntil([&] { return done; }, 30));
+        EXPECT_TRUE(runUntil([&] { return done; }));
         return result;
     }
 

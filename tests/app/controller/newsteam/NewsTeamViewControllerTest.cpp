@@ -195,10 +195,10 @@ TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {
     EXPECT_EQ(detail->contentScrollView()->contentSize().height, pinterest->frame().maxY());
     // The page is drawn again at its new height.
     window_->layoutIfNeeded();
-    ASSERT_TRUE(runUntil([&] { return !detail->bioWebView()->isBusy(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !detail->bioWebView()->isBusy(); }));
     advance(1);
     window_->layoutIfNeeded();
-    ASSERT_TRUE(runUntil([&] { return !detail->bioWebView()->isBusy(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !detail->bioWebView()->isBusy(); }));
     expectGolden("app/news_team_member");
 
     auto* button = dynamic_cast<platform::ui::Button*>(twitter->subviews().front().get());

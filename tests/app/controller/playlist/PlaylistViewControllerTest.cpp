@@ -157,9 +157,9 @@ TEST_F(PlaylistViewControllerTest, AnItemWhoseClipFailsIsPassedOverAndTheRunGoes
     addToPlaylist({article("1", "One", "a"), clip, article("3", "Three", "c")});
     auto screen = show();
     screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
-    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 1; }, 30)) << "the first item ends";
+    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 1; })) << "the first item ends";
     advance(PlaylistViewController::kResumeDelay);
-    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 2; }, 30)) << "the failed clip is left";
+    ASSERT_TRUE(runUntil([&] { return screen->currentlySelectedItem() == 2; })) << "the failed clip is left";
     EXPECT_FALSE(screen->loadingOverlay()->isHidden()) << "the next item is being prepared";
     advance(PlaylistViewController::kResumeDelay);
     ASSERT_TRUE(screen->speechSynthesizer()->currentUtterance());
@@ -192,7 +192,7 @@ TEST_F(PlaylistViewControllerTest, ACallPausesTheItemAndOneTapGoesOnAfterIt) {
         if (row == 0)
             ASSERT_TRUE(screen->speechSynthesizer()->isSpeaking());
         else
-            ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 0; }, 30));
+            ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 0; }));
         ASSERT_EQ(screen->playbackState(), 1);
 
         session.beginInterruption();
@@ -540,11 +540,11 @@ TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMov
     ASSERT_TRUE(screen->adsLoader());
     EXPECT_FALSE(screen->toolbarPlayPauseButton()->isEnabled()) << "waiting for the pre-roll";
 
-    ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 10; }, 30));
+    ASSERT_TRUE(runUntil([&] { return screen->overlayVideoPlayer()->player().framesShown() > 10; }));
     EXPECT_TRUE(screen->toolbarPlayPauseButton()->isEnabled());
     EXPECT_EQ(screen->playbackState(), 1);
     // The clip ends, the post-roll plays, and the one-item list has run out.
-    ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }));
     EXPECT_EQ(screen->playbackState(), 0);
 
     auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});

@@ -237,7 +237,7 @@ TEST_F(VideoViewControllerTest, EachWayAClipFailsShowsTheErrorAlertWhoseButtonCl
         auto clip = article("/unused", std::nullopt, "/station/postroll");
         clip->setVideoURL(c.url);
         auto screen = present(clip, c.menuType);
-        ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }, 30));
+        ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
         auto alert = platform::ui::AlertView::topAlert();
         EXPECT_EQ(alert->title(), platform::localized("label_video_player"));
         EXPECT_EQ(alert->message(), platform::localized(c.message));
@@ -254,10 +254,10 @@ TEST_F(VideoViewControllerTest, EachWayAClipFailsShowsTheErrorAlertWhoseButtonCl
 TEST_F(VideoViewControllerTest, ANetworkLostWhilePlayingShowsTheErrorAlert) {
     FailingClipServer clips;
     auto screen = present(article(clips.url("/cut.webm"), std::nullopt, std::nullopt));
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }));
     EXPECT_FALSE(platform::ui::AlertView::topAlert());
     clips.cutNow();
-    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(platform::ui::AlertView::topAlert()->message(), platform::localized("error_video_playback"));
     EXPECT_FALSE(screen->isClosing()) << "a lost stream is not the end of the clip";
     ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton(platform::localized("label_dismiss")));
@@ -280,7 +280,7 @@ TEST_F(VideoViewControllerTest, AdsThatFailInEitherRollStillPlayTheClipAndThenCl
             platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, media_.baseUrl());
         auto screen = present(
             article("/media/clips/school_board.webm", "/station/badmedia-preroll", "/station/badmedia-postroll"));
-        ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+        ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }));
         EXPECT_FALSE(screen->adsManager()) << "a failed ad leaves nothing over the clip";
         EXPECT_EQ(screen->moviePlayerContainer()->frame(), screen->getMoivePlayerContainerRect());
         ASSERT_TRUE(runUntilDismissed());
@@ -306,7 +306,7 @@ TEST_F(VideoViewControllerTest, TheControlsPauseResumeAndGoFullScreenAndBackWith
     auto screen = present(article("/media/clips/storm_watch.webm", std::nullopt, std::nullopt));
     auto& player = screen->moviePlayerContainer()->player();
     ASSERT_TRUE(
-        runUntil([&] { return player.framesShown() > 0 && player.controls() && player.controls()->isShown(); }, 30));
+        runUntil([&] { return player.framesShown() > 0 && player.controls() && player.controls()->isShown(); }));
     auto controls = player.controls();
     auto tap = [&](const std::shared_ptr<platform::ui::View>& view) {
         window_->layoutIfNeeded();
@@ -342,12 +342,12 @@ TEST_F(VideoViewControllerTest, TheControlsPauseResumeAndGoFullScreenAndBackWith
 // 4:3 again. Screens that do not turn keep the device upright.
 TEST_F(VideoViewControllerTest, TurnedToLandscapeTheAdAndTheClipFillTheTurnedScreen) {
     auto screen = present(article("/media/clips/storm_watch.webm", "/station/preroll", std::nullopt));
-    ASSERT_TRUE(runUntil([&] { return screen->adsManager() != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([&] { return screen->adsManager() != nullptr; }));
     auto& application = platform::ui::Application::shared();
     ASSERT_TRUE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::LandscapeLeft));
     EXPECT_EQ(window_->bounds().size, (platform::ui::Size{667, 375}));
     EXPECT_EQ(screen->moviePlayerContainer()->frame(), (platform::ui::Rect{0, 44, 667, 375 - 44}));
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }, 30));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }));
     EXPECT_EQ(screen->moviePlayerContainer()->frame(), (platform::ui::Rect{0, 44, 667, 375 - 44}));
     EXPECT_EQ(screen->moviePlayerContainer()->player().view()->frame().size, (platform::ui::Size{667, 375 - 44}));
     ASSERT_TRUE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::Portrait));
@@ -366,12 +366,12 @@ TEST_F(VideoViewControllerTest, TurnedToLandscapeTheAdAndTheClipFillTheTurnedScr
 TEST_F(VideoViewControllerTest, GoldenControlsOverAPausedClip) {
     auto screen = present(article("/media/clips/storm_watch.webm", std::nullopt, std::nullopt));
     auto& player = screen->moviePlayerContainer()->player();
-    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 0 && player.controls(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 0 && player.controls(); }));
     player.pause();
     // A seek while paused shows the picture it lands on.
     const auto before = player.framesShown();
     player.setCurrentPlaybackTime(0);
-    ASSERT_TRUE(runUntil([&] { return player.framesShown() > before; }, 30));
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > before; }));
     player.controls()->show();
     EXPECT_FALSE(player.controls()->isHidden());
     EXPECT_FALSE(screen->loadingVideo()->isAnimating());

@@ -68,11 +68,11 @@ protected:
             return nullptr;
         auto overlay = map->tilesOverlayView();
         auto looping = overlay->loopingController();
-        if (!runUntil([&] { return overlay->dataSource()->loopsCount() > 1; }, 30)) return nullptr;
+        if (!runUntil([&] { return overlay->dataSource()->loopsCount() > 1; })) return nullptr;
         const auto newest = static_cast<std::uint32_t>(overlay->dataSource()->loopsCount() - 1);
         for (int i = 0; i < 4000; ++i) {
             advance(0.05);
-            if (!runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 30)) return nullptr;
+            if (!runUntil([&] { return looping->notLoadedTilesCount() == 0; })) return nullptr;
             map->layoutIfNeeded();
             const auto& views = looping->tileViews();
             const bool whole = !views.empty() && std::all_of(views.begin(), views.end(),
@@ -141,7 +141,7 @@ TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmp
     ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
     auto page = screen_->radarView();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }));
     EXPECT_TRUE(page->isWeatherMapUnavailable());
     EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
     EXPECT_TRUE(page->unavailableLabel()->isDescendantOf(page.get()));
