@@ -280,7 +280,7 @@ Outcome ScriptRunner::swipe(const ScriptCommand& command) {
             to.y += dy;
             break;
     }
-    window->swipe(from, to);
+    performGesture([&] { window->swipe(from, to); });
     return {};
 }
 
@@ -290,8 +290,18 @@ Outcome ScriptRunner::scroll(double dy) {
     // Content moves up when the finger does, so scrolling down by dy drags upwards; a slow
     // drag ends without a fling, leaving the content where the finger left it.
     const auto from = screenCenter();
-    window->swipe(from, {from.x, from.y - dy}, 0.6, 12);
+    performGesture([&] { window->swipe(from, {from.x, from.y - dy}, 0.6, 12); });
     return {};
+}
+
+void ScriptRunner::performGesture(const std::function<void()>& gesture) {
+    // A gesture runs the loop between its finger's moves, a level deeper than this line: the
+    // next line must wait for the finger to lift, or a tap would join the gesture's touches.
+    // A loop the app nests inside the gesture (a modal alert) is one level deeper still, and
+    // is served as usual.
+    const int served = std::exchange(servedAbove_, platform::runLoopNestingDepth() + 1);
+    gesture();
+    servedAbove_ = served;
 }
 
 Outcome ScriptRunner::pressKey(ScriptCommand::Key key) {

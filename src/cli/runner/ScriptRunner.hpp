@@ -88,6 +88,7 @@ private:
     std::optional<platform::Duration> nestedSlice();
     Outcome swipe(const ScriptCommand& command);
     Outcome scroll(double dy);
+    void performGesture(const std::function<void()>& gesture);
     Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
 

@@ -87,7 +87,8 @@ bool startDisplay() {
         return false;
     }
     state().xvfb = pid;
-    std::atexit(stopDisplay);
+    static const bool stopsAtExit = std::atexit(stopDisplay) == 0;
+    (void)stopsAtExit;
 
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -172,22 +173,45 @@ struct EnvironmentBeforeThreads {
 };
 const EnvironmentBeforeThreads environmentBeforeThreads;
 
-// The toolkit on the private display, once the display runs.
-bool startToolkit() {
-    auto& s = state();
-    // The engine's web processes find the display through the environment; the app's own
-    // desktop window (SDL) has opened its display before any page is made.
-    setenv("DISPLAY", s.display.c_str(), 1);
-    std::string displayArg = "--display=" + s.display;
+// Connects the toolkit to `display`: the first time through the toolkit's own start, later
+// (a retry on a new server) by opening the display and making it the default.
+bool openToolkitDisplay(const std::string& display) {
+    static bool toolkitInitialised = false;
+    if (toolkitInitialised) {
+        GdkDisplay* opened = gdk_display_open(display.c_str());
+        if (!opened) return false;
+        gdk_display_manager_set_default_display(gdk_display_manager_get(), opened);
+        return true;
+    }
+    toolkitInitialised = true;
+    std::string displayArg = "--display=" + display;
     std::string name = "station";
     char* argvStorage[] = {name.data(), displayArg.data(), nullptr};
     char** argv = argvStorage;
     int argc = 2;
     gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(&argc, &argv)) {
-        platform::log("Web engine: the toolkit could not open the private display");
+    return gtk_init_check(&argc, &argv);
+}
+
+// The toolkit on the private display, once the display runs. The server can be gone before
+// the toolkit connects: with -terminate it ends when its last client leaves, and on a busy
+// machine a late client of another process that held the same display number before can be
+// that client. A new server then gets another try, rather than every page of the process
+// failing.
+bool startToolkit() {
+    constexpr int kAttempts = 3;
+    auto& s = state();
+    for (int attempt = 1;; ++attempt) {
+        // The engine's web processes find the display through the environment; the app's own
+        // desktop window (SDL) has opened its display before any page is made.
+        setenv("DISPLAY", s.display.c_str(), 1);
+        if (openToolkitDisplay(s.display)) break;
         stopDisplay();
-        return false;
+        if (attempt == kAttempts || !startDisplay()) {
+            platform::log("Web engine: the toolkit could not open the private display");
+            return false;
+        }
+        platform::log("Web engine: the private display went away before the toolkit joined it; trying a new one");
     }
     // The pump lives as long as the process: pages come and go, the engine's context stays.
     RunLoop::main().addSource(std::make_shared<glib::MainContextPump>());

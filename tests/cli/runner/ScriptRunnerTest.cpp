@@ -89,6 +89,18 @@ TEST_F(ScriptRunnerTest, WaitGoneEndsWhenTheTextLeavesTheScreen) {
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
 }
 
+// A gesture runs the loop between its finger's moves (on the real clock, where the app's
+// timers and replies go on meanwhile): the next line waits for the finger to lift, or its tap
+// would join the swipe's touches and reach nothing.
+TEST_F(ScriptRunnerTest, TheLineAfterASwipeWaitsForTheFingerToLift) {
+    loop().setClock(nullptr);
+    for (const char* gesture : {"swipe left 300 450", "scroll 100"}) {
+        app_->label->setText("Hello");
+        EXPECT_EQ(run(std::string(gesture) + "\ntap \"Press\"\nwait-for Pressed 60\n"), 0) << gesture << err_.str();
+        EXPECT_EQ(app_->label->text(), "Pressed") << gesture;
+    }
+}
+
 TEST_F(ScriptRunnerTest, ErrorsEndTheScriptWithTheirLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"wait 1\nfly away\ndump\n", "line 2: unknown command 'fly'"},
