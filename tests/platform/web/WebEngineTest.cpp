@@ -36,13 +36,14 @@ TEST(WebEngineTest, ADisplayGoneBeforeTheToolkitJoinsIsReplaced) {
         {
             const auto dir = testing_support::makeTempDir("fake-xvfb");
             const auto script = dir / "Xvfb";
+            const std::string first = (dir / "first").string();
             std::ofstream(script) << "#!/bin/sh\n"
-                                     "if [ ! -e \"" << (dir / "first").string() << "\" ]; then\n"
-                                     "  : > \"" << (dir / "first").string() << "\"\n"
-                                     "  eval \"echo 999 >&$2\"\n"
-                                     "  exec sleep 600\n"
-                                     "fi\n"
-                                     "exec " << xvfb << " \"$@\"\n";
+                                  << "if [ ! -e \"" + first + "\" ]; then\n"
+                                  << "  : > \"" + first + "\"\n"
+                                  << "  eval \"echo 999 >&$2\"\n"
+                                  << "  exec sleep 600\n"
+                                  << "fi\n"
+                                  << "exec " + xvfb + " \"$@\"\n";
             chmod(script.c_str(), 0755);
             setenv("PATH", (dir.string() + ":" + std::getenv("PATH")).c_str(), 1);
             platform::RunLoop::main().adoptCurrentThread();
