@@ -1,14 +1,17 @@
 // A tap on a feed row until the article page is drawn with its HTML body (the pager pushed,
 // the body put into a prepared page, sized by its script through the bridge, shown and
-// composited), and a swipe in the pager until the next article is drawn, against a bare load
-// of the same HTML string in a new page of the web engine until its first snapshot. The
-// article's picture comes from the loopback demo service.
+// composited), and a swipe in the pager until the next article is drawn with its body, against
+// a bare load of the same HTML string in a new page of the web engine until its first
+// snapshot. Both end when the body is on the screen, while the push or the page's slide still
+// glides on; the swipe also reports when its slide settled (`settled_ms`). The article's
+// picture comes from the loopback demo service.
 //
 // The app keeps article bodies ready (`ArticleBodyPages`) from its launch on and replaces a
 // page taken while the reader reads; between two taps the benchmark waits, untimed, until the
 // pages are ready again, as they are after a reader's few seconds on an article.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -141,6 +144,19 @@ void leaveArticles(Station& s) {
     Station::waitForPreparedPages();
 }
 
+// The page of article `index` once it is on the screen with its body shown, even partly (a
+// page sliding in); null before.
+std::shared_ptr<app::ArticleDetailViewController> articleOnScreen(app::ArticlePageViewController& pager,
+                                                                  const platform::ui::Window& window, int index) {
+    for (const auto& loaded : pager.pageViewController()->loadedPages()) {
+        auto page = std::dynamic_pointer_cast<app::ArticleDetailViewController>(loaded);
+        if (!page || pager.getIndexForArticleDetailViewController(*page) != index || !bodyShown(page)) continue;
+        const auto placed = page->view()->convertRectTo(page->view()->bounds(), nullptr);
+        if (!placed.intersection(window.bounds()).isEmpty()) return page;
+    }
+    return nullptr;
+}
+
 // The shown article is drawn inside the timing; going back to the feed is not timed.
 void drawThenLeave(benchmark::State& state, Station& s, std::shared_ptr<app::ArticlePageViewController>& pager) {
     auto frame = platform::ui::renderViewToImage(*s.window, 2);
@@ -172,6 +188,7 @@ BENCHMARK(BM_FeedTapToArticlePage)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The next article after a swipe, its neighbour page loaded while the first one was read.
 void BM_PagerSwipeToNextArticle(benchmark::State& state) {
     auto& s = station();
+    double settledMs = 0;
     Station::waitForPreparedPages();
     const auto bounds = platform::ui::Screen::main().bounds();
     for (auto _ : state) {
@@ -197,14 +214,27 @@ void BM_PagerSwipeToNextArticle(benchmark::State& state) {
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         // The finger's move is the reader's; the wait starts when it lifts.
         s.window->swipe({bounds.width() * 0.55, bounds.height() * 0.6}, {bounds.width() * 0.05, bounds.height() * 0.6});
+        const auto lifted = std::chrono::steady_clock::now();
         state.ResumeTiming();
 
-        if (!waitForBody(*pager, 1)) {
+        if (!waitFor([&] { return articleOnScreen(*pager, *s.window, 1) != nullptr; })) {
             state.SkipWithError("the swipe never showed the next article");
             break;
         }
-        drawThenLeave(state, s, pager);
+        auto frame = platform::ui::renderViewToImage(*s.window, 2);
+        benchmark::DoNotOptimize(frame.get());
+        state.PauseTiming();
+        // The page's slide is a fixed glide; the article has been on the screen all along it.
+        if (!waitForBody(*pager, 1)) {
+            state.SkipWithError("the pager never settled on the next article");
+            break;
+        }
+        settledMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lifted).count();
+        pager.reset();
+        leaveArticles(s);
+        state.ResumeTiming();
     }
+    state.counters["settled_ms"] = benchmark::Counter(settledMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PagerSwipeToNextArticle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
