@@ -1,8 +1,12 @@
 #include "support/MainLoopTest.hpp"
 #include "StationPaths.hpp"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -39,6 +43,38 @@ public:
 
 [[maybe_unused]] testing::Environment* const kGlobalQueueDrain =
     testing::AddGlobalTestEnvironment(new GlobalQueueDrain);
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STATION_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STATION_TEST_SANITIZED 1
+#endif
+
+#ifndef STATION_TEST_SANITIZED
+// A crash that only a loaded machine shows, often at exit, says nothing in a release build
+// but "SegFault": the stacks of the crashing thread go to the log first. The sanitizers
+// print their own.
+void printCrashStack(int signal) {
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    static const char kHeader[] = "\nFatal signal; the crashing thread's stack:\n";
+    (void)!write(STDERR_FILENO, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+[[maybe_unused]] const bool kCrashStacks = [] {
+    // backtrace loads its unwinder on first use, which a signal handler must not do.
+    void* warm[1];
+    backtrace(warm, 1);
+    for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) std::signal(signal, printCrashStack);
+    return true;
+}();
+#endif
 
 }  // namespace
 

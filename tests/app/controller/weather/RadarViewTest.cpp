@@ -7,6 +7,7 @@
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
@@ -141,7 +142,10 @@ TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmp
     ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
     auto page = screen_->radarView();
     ASSERT_TRUE(page);
-    ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }));
+    // What the page had heard when it still showed no message says where the news was lost.
+    ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }))
+        << "error heard: " << store().weatherMapError().has_value() << ", layers: " << store().layersArray().size()
+        << ", connection manager on: " << engine::KZJConnectionManager::sharedConnectionManager().isEnabled();
     EXPECT_TRUE(page->isWeatherMapUnavailable());
     EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
     EXPECT_TRUE(page->unavailableLabel()->isDescendantOf(page.get()));
