@@ -232,6 +232,11 @@ void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
         KZJUtil::logJsonError(
             parsed ? platform::Error{"engine.json", 1, "capability.json is not a JSON object", {}} : parsed.error(),
             data, "capability.json");
+        // Nothing new was learnt: the lists read before stay for the tiles already shown, but
+        // are not announced again, or a facade made since (a restart onto another station)
+        // would take another session's layers for this service's answer.
+        isReady_ = true;
+        return;
     } else {
         {
             std::lock_guard lock(mutex_);

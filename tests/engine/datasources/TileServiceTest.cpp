@@ -292,6 +292,33 @@ TEST_F(TileServiceTest, UnreadableSettingsReportServerErrorAndStillReadCapabilit
     EXPECT_TRUE(provider->versionsForLayer("radar").empty());  // nothing configured was kept
 }
 
+// A service that turns to answering an error page keeps the layers read before for the tiles
+// on the screen, but announces nothing: a facade made since (a restart onto another station)
+// hears the error and is not handed the old session's lists as this answer.
+TEST_F(TileServiceTest, UnreadableDocumentsAfterGoodOnesAnnounceNoLists) {
+    auto provider = startProvider();
+    loop().drain();
+    const auto before = provider->versionsForLayer("radar");
+    ASSERT_FALSE(before.empty());
+
+    std::atomic<int> updates{0}, errors{0};
+    auto updated = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated,
+                                                 nullptr, [&] { ++updates; });
+    auto failed = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTilvexServerError,
+                                                nullptr, [&](const KZJTileServiceError&) { ++errors; });
+    {
+        std::lock_guard lock(mutex_);
+        settingsBody_ = capabilityBody_ = "<html>Service temporarily unavailable</html>";
+    }
+    platform::LogCapture log;
+    provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(provider->versionsForLayer("radar"), before);
+    EXPECT_TRUE(provider->isReady());
+}
+
 TEST_F(TileServiceTest, NestedLayerEntriesAreRefusedAndTheLastGoodLayersStay) {
     const std::string deepEntry =
         R"({"n": "radar", "v": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
