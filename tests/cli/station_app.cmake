@@ -32,7 +32,9 @@ set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
 add_test(NAME station_app_window
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window.sh $<TARGET_FILE:station-app>
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_window)
-set_tests_properties(station_app_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+# The script's own waits are the bounds (their sum is about 8 minutes on a machine loaded past
+# its cores); CTest's time-out only catches a hang, and the script says how far it got.
+set_tests_properties(station_app_window PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77
   ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
 # The side menu's secondary screens: news team, member page, recommended apps, settings,

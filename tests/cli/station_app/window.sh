@@ -34,9 +34,11 @@ for _ in $(seq 900); do
   sleep 0.1
 done
 [[ -n "$id" ]] || { echo "no window appeared"; cat "$work/log.txt"; exit 1; }
+echo "the window appeared after ${SECONDS} s"
 
 # After the first dump (the front page), click the menu button at the bar's left end.
 for _ in $(seq 900); do grep -q 'My News Feed' "$work/dump.txt" 2>/dev/null && break; sleep 0.1; done
+echo "the front page was dumped after ${SECONDS} s"
 sleep 1.5
 # A click that arrives while the loaded machine is still busy with the first frames can be
 # lost; it is repeated, 10 s apart, while the menu has not shown and the app still runs (a
@@ -57,6 +59,7 @@ if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid" || true
   exit 1
 fi
+echo "the menu was dumped after ${SECONDS} s"
 # The script has ended: the window stays until it is closed.
 # Xvfb runs no window manager to offer a close button, so the window is closed by its key;
 # the focus wait is bounded, as the window could still go away under it.
