@@ -7,6 +7,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -66,6 +67,10 @@ void AppTest::SetUp() {
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
     platform::Bundle::main().setInfoOverride(kEngineHostKeys[2], demo::DemoTrafficService::domain(*engineServices_));
     resetProcessState();
+    // The test's maps are made over an engine of their own (settings, tile cache, provider
+    // lists), so nothing one test's engines loaded reaches the next test.
+    app::AppContext::resetShared(engine::KZJEngineContext::create(
+        {tempDir_ / "engine" / "tiles", tempDir_ / "engine" / "data", tempDir_ / "engine" / "preferences"}));
     context_ = app::AppContext::shared();
 }
 
@@ -81,7 +86,9 @@ void AppTest::TearDown() {
 void AppTest::restartStore() {
     platform::UserDefaults::standard().synchronize();
     platform::UserDefaults::standard().reload();
-    app::AppContext::resetShared();
+    auto engine = context_->engine();
+    context_.reset();
+    app::AppContext::resetShared(std::move(engine));
     context_ = app::AppContext::shared();
 }
 

@@ -1,10 +1,12 @@
 #include "app/rest/AppContext.hpp"
 
 #include <mutex>
+#include <utility>
 
 #include "app/rest/APIManager.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace app {
@@ -21,11 +23,19 @@ std::shared_ptr<AppContext>& appContextStorage() {
     return context;
 }
 
+// The engine context the runner's next context is made over; null: the process's.
+std::shared_ptr<engine::KZJEngineContext>& runnerEngineStorage() {
+    static std::shared_ptr<engine::KZJEngineContext> engine;
+    return engine;
+}
+
 }  // namespace
 
-std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& userDefaultsFile) {
+std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& userDefaultsFile,
+                                               std::shared_ptr<engine::KZJEngineContext> engine) {
     return std::make_shared<AppContext>(
-        std::make_shared<SettingsManager>(std::make_shared<platform::UserDefaults>(userDefaultsFile)));
+        std::make_shared<SettingsManager>(std::make_shared<platform::UserDefaults>(userDefaultsFile)),
+        std::move(engine));
 }
 
 std::shared_ptr<AppContext> AppContext::shared() {
@@ -33,21 +43,30 @@ std::shared_ptr<AppContext> AppContext::shared() {
     auto& context = appContextStorage();
     auto store = SettingsManager::sharedStore();
     // A store dropped on its own (`SettingsManager::resetSharedManager`) takes its context along.
-    if (!context || context->storePointer() != store) context = std::make_shared<AppContext>(std::move(store));
+    if (!context || context->storePointer() != store)
+        context = std::make_shared<AppContext>(std::move(store), runnerEngineStorage());
     return context;
 }
 
-void AppContext::resetShared() {
+void AppContext::resetShared(std::shared_ptr<engine::KZJEngineContext> engine) {
     std::shared_ptr<AppContext> dropped;
+    std::shared_ptr<engine::KZJEngineContext> droppedEngine;
     {
         std::lock_guard lock(appContextMutex());
         dropped = std::move(appContextStorage());
+        droppedEngine = std::exchange(runnerEngineStorage(), std::move(engine));
     }
+    // The old store's maps go before the engine context they were made over.
     SettingsManager::resetSharedManager();
+    dropped.reset();
 }
 
-AppContext::AppContext(std::shared_ptr<SettingsManager> store)
-    : store_(std::move(store)), images_(&ImageLoader::shared()) {}
+AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
+    : store_(std::move(store)),
+      images_(&ImageLoader::shared()),
+      engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()) {
+    store_->engines().setEngineContext(engine_);
+}
 
 AppContext::~AppContext() = default;
 

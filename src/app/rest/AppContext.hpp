@@ -6,6 +6,9 @@
 namespace platform {
 class UserDefaults;
 }
+namespace engine {
+class KZJEngineContext;
+}
 
 namespace app {
 
@@ -14,7 +17,8 @@ class ImageLoader;
 class SettingsManager;
 
 /// The app's own objects its screens and services work with: the settings store (over its
-/// user-defaults file), the news client made over that store, and the picture loader. The
+/// user-defaults file), the news client made over that store, the picture loader, and the
+/// engine context its weather and traffic maps are made over. The
 /// runner's assembly makes one (`shared`) and hands it to the first screens; every screen
 /// keeps the context it was made with and hands it to the screens it opens, so two contexts
 /// in one process keep their stations, records and choices apart. Main thread only.
@@ -25,15 +29,21 @@ class AppContext {
 public:
     /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
     /// (read now if it exists, written on every change the store synchronizes).
-    static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile);
+    /// Its maps are made over `engine` (null: the process's engine context).
+    static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile,
+                                              std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
     /// The runner's context: the process's store (`SettingsManager::sharedManager`, over
     /// the standard user defaults) and a news client over it. Made on first use.
     static std::shared_ptr<AppContext> shared();
     /// Drops the runner's context and the process's store; the next `shared` rereads the
-    /// standard user defaults, as a new process would. Nobody may keep using the old one.
-    static void resetShared();
+    /// standard user defaults, as a new process would, and makes its maps over `engine`
+    /// (null: the process's engine context). Nobody may keep using the old one.
+    static void resetShared(std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
 
-    explicit AppContext(std::shared_ptr<SettingsManager> store);
+    /// Hands `engine` (null: the process's engine context) to the store's engine host, so the
+    /// maps the store makes from now on are made over it.
+    explicit AppContext(std::shared_ptr<SettingsManager> store,
+                        std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -44,12 +54,14 @@ public:
     /// store: a context whose screens never ask for news leaves its store as it was read.
     APIManager& api() const;
     ImageLoader& images() const { return *images_; }
+    const std::shared_ptr<engine::KZJEngineContext>& engine() const { return engine_; }
     platform::UserDefaults& defaults() const;
 
 private:
     std::shared_ptr<SettingsManager> store_;
     mutable std::shared_ptr<APIManager> api_;
     ImageLoader* images_;
+    std::shared_ptr<engine::KZJEngineContext> engine_;
 };
 
 using AppContextPtr = std::shared_ptr<AppContext>;

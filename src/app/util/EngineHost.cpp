@@ -23,9 +23,9 @@ void EngineHost::setupKZJ() {
     const std::weak_ptr<engine::KZJSDKDelegate> delegate =
         std::static_pointer_cast<engine::KZJSDKDelegate>(shared_from_this());
 
-    kzjSDKtraffic_ = engine::KZJSDK::create(frame, delegate);
+    kzjSDKtraffic_ = engine::KZJSDK::create(frame, delegate, engineContext_);
     kzjSDKtraffic_->setMemberID(memberID, kEngineMapID);
-    kzjSDKweather_ = engine::KZJSDK::create(frame, delegate);
+    kzjSDKweather_ = engine::KZJSDK::create(frame, delegate, engineContext_);
     kzjSDKweather_->setMemberID(memberID, kEngineMapID);
 
     layersArray_.clear();

@@ -27,6 +27,9 @@ public:
 
     explicit EngineHost(const void* sender) : sender_(sender) {}
 
+    /// The engine context the engines are made over from now on (null: the process's).
+    void setEngineContext(std::shared_ptr<engine::KZJEngineContext> context) { engineContext_ = std::move(context); }
+
     /// Creates both engines (traffic first) unless both exist, then asks the weather engine
     /// for its layers and the traffic engine for its layers, overlays and categories.
     void setupKZJ();
@@ -53,6 +56,7 @@ public:
 
 private:
     const void* sender_;
+    std::shared_ptr<engine::KZJEngineContext> engineContext_;
     std::shared_ptr<engine::KZJSDK> kzjSDKweather_, kzjSDKtraffic_;
     engine::KZJLayerAdapterList layersArray_;
     engine::KZJOverlayAdapterList overlaysArray_;

@@ -27,7 +27,8 @@ KZJCache& ConnectionDelegate::cache() const {
 }
 
 std::string ConnectionDelegate::baseURL() {
-    return KZJConstants::baseURL();
+    // The engine's own tile-service host: two engines may be configured with two.
+    return KZJConstants::baseURL(KZJConstants::serviceAddresses(settings()));
 }
 
 std::string ConnectionDelegate::makeRequestForTokenString() {

@@ -101,7 +101,12 @@ std::string KZJDataService::removeSpaces(const std::string& text) {
 }
 
 std::string KZJDataService::makeRequestForLocationID(const std::optional<std::string>& location) {
-    std::string url = KZJConstants::locationServiceURL();
+    return makeRequestForLocationID(location, KZJConstants::serviceAddresses());
+}
+
+std::string KZJDataService::makeRequestForLocationID(const std::optional<std::string>& location,
+                                                     const KZJServiceAddresses& addresses) {
+    std::string url = KZJConstants::locationServiceURL(addresses);
     if (!location) return url;
     const auto comma = location->find(',');
     if (comma == std::string::npos) return url + segment(*location);
@@ -154,6 +159,12 @@ std::string KZJDataService::makeRequestForForecastWithLocationID(const std::opti
 
 platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location) {
     return connection().requestDataWithLimit(makeRequestForLocationID(location), kMaxLocationReplyBytes);
+}
+
+platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location,
+                                                                KZJConnectionManager& connection,
+                                                                const KZJServiceAddresses& addresses) {
+    return connection.requestDataWithLimit(makeRequestForLocationID(location, addresses), kMaxLocationReplyBytes);
 }
 
 platform::Result<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {

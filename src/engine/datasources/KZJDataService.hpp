@@ -9,6 +9,7 @@
 namespace engine {
 
 class KZJConnectionManager;
+struct KZJServiceAddresses;
 
 /// Receives the replies of the weather-data service's asynchronous requests, on the main
 /// thread: the reply's bytes (nothing on failure) and the data id the caller gave.
@@ -40,6 +41,9 @@ public:
     /// coordinate pair (the bare location URL when out of range), "US/<region>/<place>"
     /// for "place, region".
     static std::string makeRequestForLocationID(const std::optional<std::string>& location);
+    /// The same on an engine's own service addresses.
+    static std::string makeRequestForLocationID(const std::optional<std::string>& location,
+                                                const KZJServiceAddresses& addresses);
     static std::string makeRequestForLocationIDByAirport(const std::optional<std::string>& airportCode);
     static std::string makeRequestForForecastWithLocationID(const std::optional<std::string>& locationID,
                                                             const std::optional<std::string>& filters, int count);
@@ -50,6 +54,10 @@ public:
 
     // Synchronous requests: the reply's bytes, or the error that kept them.
     static platform::Result<std::string> requestLocationID(const std::string& location);
+    /// The same through an engine's own connection manager, on its own service addresses.
+    static platform::Result<std::string> requestLocationID(const std::string& location,
+                                                           KZJConnectionManager& connection,
+                                                           const KZJServiceAddresses& addresses);
     static platform::Result<std::string> requestLocationIDByAirport(const std::string& airportCode);
     static platform::Result<std::string> requestDataWithLocation(const std::string& locationID);
     static platform::Result<std::string> requestCurrentConditionsWithLocation(const std::string& locationID, int count);

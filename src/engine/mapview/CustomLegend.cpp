@@ -48,7 +48,8 @@ std::shared_ptr<CustomLegend> CustomLegend::createLegend() {
     return legend;
 }
 
-std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLegendConfig& config) {
+std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLegendConfig& config,
+                                                                   const legend::LegendUnits& units) {
     auto legend = createLegend();
     legend->setMargins(config.marginTop(), config.marginLeft(), config.marginRight(), config.marginBottom());
     if (!config.backgroundImageName().empty()) {
@@ -59,7 +60,7 @@ std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLege
         if (const auto* box = std::get_if<std::shared_ptr<BoxLegendItemConfig>>(&item); box && *box) {
             items.push_back(ColorBoxLegendItem::createLegendItemWithConfig(**box));
         } else if (const auto* line = std::get_if<std::shared_ptr<CustomLineLegendItemConfig>>(&item); line && *line) {
-            items.push_back(CustomLineLegendItem::createLegendItemWithConfig(**line));
+            items.push_back(CustomLineLegendItem::createLegendItemWithConfig(**line, units));
         }
     }
     legend->setLegendItemsWithOrder(std::move(items), config.legendItemsOrder());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {
@@ -18,14 +19,15 @@ class MapLegendConfig;
 
 /// Explains the colours of the active map layer: a background image, an optional title and
 /// a row (horizontal: the width shared equally) or a right-aligned column of items with one
-/// point between them. Texts follow the units current when it is built.
+/// point between them. Texts follow the units it is built with (its engine's).
 class CustomLegend : public platform::ui::View {
 public:
     static constexpr const char* kFontName = "Arial-BoldMT";
     static constexpr double kFontSize = 10;
 
     static std::shared_ptr<CustomLegend> createLegend();
-    static std::shared_ptr<CustomLegend> createLegendWithConfig(const MapLegendConfig& config);
+    static std::shared_ptr<CustomLegend> createLegendWithConfig(const MapLegendConfig& config,
+                                                                const legend::LegendUnits& units);
 
     void setBackgroundImage(std::shared_ptr<platform::ui::Image> image);
     std::shared_ptr<platform::ui::Image> backgroundImage() const;

@@ -38,20 +38,21 @@ std::shared_ptr<CustomLineLegendItem> CustomLineLegendItem::createLegendItem() {
 }
 
 std::shared_ptr<CustomLineLegendItem> CustomLineLegendItem::createLegendItemWithConfig(
-    const CustomLineLegendItemConfig& config) {
+    const CustomLineLegendItemConfig& config, const legend::LegendUnits& units) {
     auto item = createLegendItem();
-    item->setConfiguration(config);
+    item->setConfiguration(config, units);
     return item;
 }
 
-void CustomLineLegendItem::setConfiguration(const CustomLineLegendItemConfig& config) {
+void CustomLineLegendItem::setConfiguration(const CustomLineLegendItemConfig& config,
+                                            const legend::LegendUnits& units) {
     setScaleImageMargins(config.scaleImageMarginX(), config.scaleImageMarginY());
     if (!config.scaleImageName().empty()) setScaleImage(KZJImage::imageNamed(config.scaleImageName()));
-    setTitleText(config.getUnitDependentTitle().value_or(""));
-    setSubTitleText(config.getUnitDependentSubTitle().value_or(""));
+    setTitleText(config.getUnitDependentTitle(units).value_or(""));
+    setSubTitleText(config.getUnitDependentSubTitle(units).value_or(""));
     std::vector<std::shared_ptr<SubScaleItem>> items;
     for (const auto& sub : config.subScaleItems()) {
-        if (sub) items.push_back(SubScaleItem::createSubScaleItemWithConfig(*sub));
+        if (sub) items.push_back(SubScaleItem::createSubScaleItemWithConfig(*sub, units));
     }
     setSubScaleItems(std::move(items));
     updateViewFrame();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {
@@ -23,9 +24,10 @@ class SubScaleItem;
 class CustomLineLegendItem : public platform::ui::View {
 public:
     static std::shared_ptr<CustomLineLegendItem> createLegendItem();
-    static std::shared_ptr<CustomLineLegendItem> createLegendItemWithConfig(const CustomLineLegendItemConfig& config);
+    static std::shared_ptr<CustomLineLegendItem> createLegendItemWithConfig(const CustomLineLegendItemConfig& config,
+                                                                            const legend::LegendUnits& units);
 
-    void setConfiguration(const CustomLineLegendItemConfig& config);
+    void setConfiguration(const CustomLineLegendItemConfig& config, const legend::LegendUnits& units);
     void setTitleText(const std::string& text);
     std::string titleText() const;
     void setSubTitleText(const std::string& text);

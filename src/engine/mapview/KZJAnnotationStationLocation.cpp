@@ -13,7 +13,7 @@ std::shared_ptr<KZJAnnotationStationLocation> KZJAnnotationStationLocation::crea
         new KZJAnnotationStationLocation(std::move(annotation), reuseIdentifier));
     if (const auto& app = settings.appSettings()) {
         auto* stationDot = dynamic_cast<StationLocationDotSource*>(app.get());
-        view->setImage(stationDot ? stationDot->getStationLocationDot() : app->getLocationDot());
+        view->setImage(stationDot ? stationDot->getStationLocationDot() : app->getLocationDot(settings));
     }
     std::weak_ptr<KZJAnnotationStationLocation> weak = view;
     auto tap = std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {

@@ -82,7 +82,7 @@ std::shared_ptr<KZJMapGestureTarget> KZJSDKMapViewController::makeGestureTarget(
 }
 
 std::shared_ptr<platform::ui::View> KZJSDKMapViewController::legendViewWithConfig(const MapLegendConfig& config) {
-    return CustomLegend::createLegendWithConfig(config);
+    return CustomLegend::createLegendWithConfig(config, legend::LegendUnits::of(mapView()->settings()));
 }
 
 void KZJSDKMapViewController::setShowsUserLocation(bool shows) {

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 std::shared_ptr<platform::ui::Image> locationDot(const KZJSettings& settings) {
-    return settings.appSettings() ? settings.appSettings()->getLocationDot() : nullptr;
+    return settings.appSettings() ? settings.appSettings()->getLocationDot(settings) : nullptr;
 }
 
 }  // namespace

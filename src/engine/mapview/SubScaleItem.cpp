@@ -29,19 +29,20 @@ std::shared_ptr<SubScaleItem> SubScaleItem::createSubScaleItem() {
     return item;
 }
 
-std::shared_ptr<SubScaleItem> SubScaleItem::createSubScaleItemWithConfig(const SubScaleItemConfig& config) {
+std::shared_ptr<SubScaleItem> SubScaleItem::createSubScaleItemWithConfig(const SubScaleItemConfig& config,
+                                                                         const legend::LegendUnits& units) {
     auto item = createSubScaleItem();
-    item->setConfiguration(config);
+    item->setConfiguration(config, units);
     return item;
 }
 
-void SubScaleItem::setConfiguration(const SubScaleItemConfig& config) {
+void SubScaleItem::setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units) {
     setItemPosition(config.itemPosition());
     if (!config.imageName().empty()) {
         setImage(KZJImage::imageNamed(config.imageName()));
         return;
     }
-    setTitle(config.getUnitDependentTitle());
+    setTitle(config.getUnitDependentTitle(units));
 }
 
 void SubScaleItem::setItemPosition(float position) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {
@@ -21,9 +22,10 @@ class SubScaleItemConfig;
 class SubScaleItem : public platform::ui::View {
 public:
     static std::shared_ptr<SubScaleItem> createSubScaleItem();
-    static std::shared_ptr<SubScaleItem> createSubScaleItemWithConfig(const SubScaleItemConfig& config);
+    static std::shared_ptr<SubScaleItem> createSubScaleItemWithConfig(const SubScaleItemConfig& config,
+                                                                      const legend::LegendUnits& units);
 
-    void setConfiguration(const SubScaleItemConfig& config);
+    void setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units);
     float itemPosition() const { return position_; }
     void setItemPosition(float position);
     std::string title() const;

@@ -47,25 +47,32 @@ void post(const platform::NotificationKind<Payload>& kind, Arg&& payload) {
 
 }  // namespace
 
-void KZJSDK::installLocationServices() {
-    KZJLocationsStorage::setLocationServices(
-        {[](const std::string& query) -> std::optional<std::string> {
-             auto reply = KZJDataService::requestLocationID(query);
-             if (!reply) return std::nullopt;
-             return std::move(reply).value();
-         },
-         [] { return KZJConnectionManager::sharedConnectionManager().isEnabled(); },
-         [] {
-             const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
-             return std::make_pair(record.zipCode, record.additionalLocations);
-         },
-         &KZJConnectionManager::sharedConnectionManager()});
+KZJLocationServices KZJSDK::locationServicesFor(const std::shared_ptr<KZJEngineContext>& context) {
+    const std::weak_ptr<KZJEngineContext> weak = context;
+    return {[weak](const std::string& query) -> std::optional<std::string> {
+                const auto context = weak.lock();
+                if (!context) return std::nullopt;
+                auto reply = KZJDataService::requestLocationID(query, context->connectionManager(),
+                                                               KZJConstants::serviceAddresses(context->settings()));
+                if (!reply) return std::nullopt;
+                return std::move(reply).value();
+            },
+            [weak] {
+                const auto context = weak.lock();
+                return context && context->connectionManager().isEnabled();
+            },
+            [] {
+                const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
+                return std::make_pair(record.zipCode, record.additionalLocations);
+            },
+            &context->connectionManager()};
 }
 
 std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
                                        std::shared_ptr<KZJEngineContext> context) {
-    installLocationServices();
     if (!context) context = KZJEngineContext::shared();
+    if (const auto& storage = context->settings().locationStorage())
+        storage->setLocationServices(locationServicesFor(context));
     std::shared_ptr<KZJSDK> sdk(new KZJSDK(std::move(context), std::move(delegate)));
     sdk->start(frame);
     return sdk;

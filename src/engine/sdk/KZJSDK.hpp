@@ -17,6 +17,7 @@ namespace engine {
 class KZJEngineContext;
 class KZJOverlay;
 class KZJSettings;
+struct KZJLocationServices;
 struct KZJLoopTimes;
 
 /// The public face of the weather-map engine. The host makes one facade per embedded map,
@@ -50,9 +51,12 @@ public:
     /// `context` (null: the process-wide one, `KZJEngineContext::shared`) and keeps it alive.
     static std::shared_ptr<KZJSDK> create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
                                           std::shared_ptr<KZJEngineContext> context = nullptr);
-    /// Gives the saved-locations store its look-ups: the weather-data service, the connection
-    /// manager's state and the station skin's default locations. Done by `create`.
-    static void installLocationServices();
+    /// The look-ups of the saved-locations store of an engine: the weather-data service on
+    /// the context's addresses and connection manager, that manager's state, and the station
+    /// skin's default locations. `create` installs them into the store of the context's
+    /// settings. They hold the context weakly (the store lives in it): once it is gone they
+    /// find nothing.
+    static KZJLocationServices locationServicesFor(const std::shared_ptr<KZJEngineContext>& context);
     ~KZJSDK() override;
     KZJSDK(const KZJSDK&) = delete;
     KZJSDK& operator=(const KZJSDK&) = delete;

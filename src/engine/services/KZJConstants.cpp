@@ -20,7 +20,10 @@ float byOrientation(int orientation, float portrait, float landscape) {
 }  // namespace
 
 KZJServiceAddresses KZJConstants::serviceAddresses() {
-    const auto& settings = KZJSettings::sharedSettings();
+    return serviceAddresses(KZJSettings::sharedSettings());
+}
+
+KZJServiceAddresses KZJConstants::serviceAddresses(const KZJSettings& settings) {
     return {settings.layerTilesURL(), settings.servicesURL(), settings.locationServicesURL(), settings.serviceID()};
 }
 

@@ -21,6 +21,7 @@ class Image;
 
 namespace engine {
 
+class KZJSettings;
 class KZJOverlay;
 
 class GeoObject;
@@ -242,6 +243,8 @@ class KZJConstants {
 public:
     /// The addresses as the shared engine settings hold them now.
     static KZJServiceAddresses serviceAddresses();
+    /// The addresses as an engine's own settings hold them now.
+    static KZJServiceAddresses serviceAddresses(const KZJSettings& settings);
 
     static std::string baseURL();
     static std::string defaultServicesURL();

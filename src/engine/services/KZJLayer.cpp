@@ -177,36 +177,22 @@ int KZJLayer::getLayerIndexForTilvexID(const LayerList& layers, const std::strin
     return index;
 }
 
-std::optional<std::string> KZJLayer::getTilvexIDForDefinitionID(const std::string& id, bool logErrors) {
-    return getTilvexIDForDefinitionID(KZJSettings::sharedSettings().layersArray(), id, logErrors);
-}
-
-std::shared_ptr<KZJLayer> KZJLayer::getLayerForTilvexID(const std::string& id, bool logErrors) {
-    return getLayerForTilvexID(KZJSettings::sharedSettings().layersArray(), id, logErrors);
-}
-
-int KZJLayer::getLayerIndexForTilvexID(const std::string& id, bool logErrors) {
-    return getLayerIndexForTilvexID(KZJSettings::sharedSettings().layersArray(), id, logErrors);
-}
-
-void KZJLayer::enableByIndex(int index) {
-    auto& settings = KZJSettings::sharedSettings();
+void KZJLayer::enableByIndex(KZJSettings& settings, int index) {
     if (index < 1 || index == settings.activeLayer()) return;
     settings.setActiveLayer(index);
     postActiveLayerChange(index);
 }
 
-void KZJLayer::enable() {
-    auto& settings = KZJSettings::sharedSettings();
-    const int index = getLayerIndexForTilvexID(layerId().value_or(std::string()), true);
+void KZJLayer::enable(KZJSettings& settings) {
+    const int index = getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()), true);
     if (index == settings.activeLayer()) return;
     settings.setActiveLayer(index);
     postActiveLayerChange(index);
 }
 
-bool KZJLayer::isEnabled() const {
-    return getLayerIndexForTilvexID(layerId().value_or(std::string()), true) ==
-           KZJSettings::sharedSettings().activeLayer();
+bool KZJLayer::isEnabled(const KZJSettings& settings) const {
+    return getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()), true) ==
+           settings.activeLayer();
 }
 
 }  // namespace engine

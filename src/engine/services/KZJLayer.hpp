@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class KZJSettings;
 class KZJOverlay;
 class KZJMultiLayer;
 class MapLegendConfig;
@@ -111,17 +112,16 @@ public:
     static std::shared_ptr<KZJLayer> getLayerForTilvexID(const LayerList& layers, const std::string& id,
                                                          bool logErrors);
     static int getLayerIndexForTilvexID(const LayerList& layers, const std::string& id, bool logErrors);
-    /// The same look-ups over the shared settings' layers.
-    static std::optional<std::string> getTilvexIDForDefinitionID(const std::string& id, bool logErrors);
-    static std::shared_ptr<KZJLayer> getLayerForTilvexID(const std::string& id, bool logErrors);
-    static int getLayerIndexForTilvexID(const std::string& id, bool logErrors);
 
-    /// Makes the layer at `index` the shared settings' active layer and announces it
-    /// ("tileWasChanged", then "RasterLayerChanged" with the index as text). An index
-    /// below 1 or the active one changes nothing.
-    static void enableByIndex(int index);
-    void enable();
-    bool isEnabled() const;
+    /// Makes the layer at `index` the active layer of `settings` (the engine's own, so two
+    /// engines keep their choices apart) and announces it ("tileWasChanged", then
+    /// "RasterLayerChanged" with the index as text). An index below 1 or the active one
+    /// changes nothing.
+    static void enableByIndex(KZJSettings& settings, int index);
+    /// Makes this layer the active layer of `settings`, found in its layer list by the
+    /// layer's tile-service id.
+    void enable(KZJSettings& settings);
+    bool isEnabled(const KZJSettings& settings) const;
 
 protected:
     std::string descriptionBody(const std::string& className);

@@ -82,23 +82,11 @@ private:
     int cities_ = 0;
 };
 
-std::mutex& servicesMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-KZJLocationServices& servicesSlot() {
-    static KZJLocationServices services;
-    return services;
-}
-
-bool isNetworkOn() {
-    auto services = KZJLocationsStorage::locationServices();
+bool isNetworkOn(const KZJLocationServices& services) {
     return services.isNetworkOn && services.isNetworkOn();
 }
 
-std::optional<std::string> requestLocationID(const std::string& query) {
-    auto services = KZJLocationsStorage::locationServices();
+std::optional<std::string> requestLocationID(const KZJLocationServices& services, const std::string& query) {
     if (!services.requestLocationID) return std::nullopt;
     return services.requestLocationID(query);
 }
@@ -106,13 +94,13 @@ std::optional<std::string> requestLocationID(const std::string& query) {
 }  // namespace
 
 void KZJLocationsStorage::setLocationServices(KZJLocationServices services) {
-    std::lock_guard lock(servicesMutex());
-    servicesSlot() = std::move(services);
+    std::lock_guard lock(servicesMutex_);
+    services_ = std::move(services);
 }
 
-KZJLocationServices KZJLocationsStorage::locationServices() {
-    std::lock_guard lock(servicesMutex());
-    return servicesSlot();
+KZJLocationServices KZJLocationsStorage::locationServices() const {
+    std::lock_guard lock(servicesMutex_);
+    return services_;
 }
 
 std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJSettings& settings) {
@@ -392,7 +380,7 @@ void KZJLocationsStorage::addAdditionalDefaultLocationIdentifier(const std::stri
 }
 
 void KZJLocationsStorage::addDefaultLocationToList() {
-    if (isNetworkOn()) {
+    if (isNetworkOn(locationServices())) {
         addDefaultLocationToListAfterConnectionBecameON();
         return;
     }
@@ -406,14 +394,14 @@ void KZJLocationsStorage::addDefaultLocationToList() {
 void KZJLocationsStorage::addDefaultLocationToListAfterConnectionBecameON() {
     defaultLocationConnectionObserver_.reset();
     if (!platform::isMainThread()) {
-        finishDefaultLocations(fetchDefaultLocations());
+        finishDefaultLocations(fetchDefaultLocations(locationServices()));
         return;
     }
     // The settings load asks for these inside a menu tap: the main thread never waits on
     // the location service, which may trickle, reset or send a reply too large to keep.
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
-    platform::OperationQueue::global().addOperation([weak] {
-        auto replies = fetchDefaultLocations();
+    platform::OperationQueue::global().addOperation([weak, services = locationServices()] {
+        auto replies = fetchDefaultLocations(services);
         platform::dispatchMain([weak, replies = std::move(replies)] {
             if (auto self = weak.lock()) self->finishDefaultLocations(replies);
         });
@@ -430,18 +418,18 @@ void KZJLocationsStorage::finishDefaultLocations(const DefaultLocationReplies& r
     post(gUpdateLocationBar);
 }
 
-KZJLocationsStorage::DefaultLocationReplies KZJLocationsStorage::fetchDefaultLocations() {
+KZJLocationsStorage::DefaultLocationReplies KZJLocationsStorage::fetchDefaultLocations(
+    const KZJLocationServices& services) {
     DefaultLocationReplies replies;
-    const auto services = locationServices();
     if (!services.stationDefaultLocations) return replies;
     const auto [zipCode, additionalLocations] = services.stationDefaultLocations();
-    if (zipCode) replies.defaultReply = requestLocationID(*zipCode);
-    for (const auto& zip : additionalLocations) replies.additionalReplies.push_back(requestLocationID(zip));
+    if (zipCode) replies.defaultReply = requestLocationID(services, *zipCode);
+    for (const auto& zip : additionalLocations) replies.additionalReplies.push_back(requestLocationID(services, zip));
     return replies;
 }
 
 void KZJLocationsStorage::requestForDefaultLocation() {
-    applyDefaultLocations(fetchDefaultLocations());
+    applyDefaultLocations(fetchDefaultLocations(locationServices()));
 }
 
 void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& replies) {
@@ -652,7 +640,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
             [weak](const std::optional<KZJLocationInfo>& found) {
                 if (auto self = weak.lock()) self->addAndSelectGPSLocationFoundNewLocation(found);
             });
-        if (isNetworkOn()) {
+        if (isNetworkOn(locationServices())) {
             startReverseGeocoderForCoordinate(position->latitude, position->longitude);
         } else {
             geocoderConnectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -695,22 +683,23 @@ std::string KZJLocationsStorage::locationQueryForPlacemark(const platform::locat
 
 std::optional<std::string> KZJLocationsStorage::locationDataAtPlacemark(
     const platform::location::Placemark& placemark) {
-    return requestLocationID(locationQueryForPlacemark(placemark));
+    return requestLocationID(locationServices(), locationQueryForPlacemark(placemark));
 }
 
 void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, double longitude) {
     const std::weak_ptr<KZJLocationsStorage> weak = weak_from_this();
     const Coordinate requested{latitude, longitude};
     platform::location::Geocoder::shared()->reverseGeocodeLocation(
-        requested, [weak, requested](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
+        requested, [weak, requested, services = locationServices()](
+                       platform::Result<std::vector<platform::location::Placemark>> placemarks) {
             if (weak.expired()) return;
             // The geocoder answers on the main thread; the look-ups wait on the location
             // service (and on the user, through the network alert), so they run on a worker
             // and their replies are read where the store lives.
             std::optional<platform::location::Placemark> placemark;
             if (placemarks && !placemarks->empty()) placemark = placemarks->back();
-            platform::OperationQueue::global().addOperation([weak, requested, placemark] {
-                auto replies = fetchReverseGeocodedLocation(requested, placemark);
+            platform::OperationQueue::global().addOperation([weak, services, requested, placemark] {
+                auto replies = fetchReverseGeocodedLocation(services, requested, placemark);
                 platform::dispatchMain([weak, replies = std::move(replies)] {
                     if (auto self = weak.lock()) self->finishReverseGeocodedLocation(replies);
                 });
@@ -719,15 +708,16 @@ void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, dou
 }
 
 std::vector<std::optional<std::string>> KZJLocationsStorage::fetchReverseGeocodedLocation(
-    const Coordinate& requested, const std::optional<platform::location::Placemark>& placemark) {
+    const KZJLocationServices& services, const Coordinate& requested,
+    const std::optional<platform::location::Placemark>& placemark) {
     std::vector<std::optional<std::string>> replies;
     if (placemark) {
-        replies.push_back(requestLocationID(locationQueryForPlacemark(*placemark)));
+        replies.push_back(requestLocationID(services, locationQueryForPlacemark(*placemark)));
         if (namesACity(replies.back())) return replies;
-        replies.push_back(
-            requestLocationID(fixed6(placemark->coordinate.latitude) + "," + fixed6(placemark->coordinate.longitude)));
+        replies.push_back(requestLocationID(
+            services, fixed6(placemark->coordinate.latitude) + "," + fixed6(placemark->coordinate.longitude)));
     } else {
-        replies.push_back(requestLocationID(fixed6(requested.latitude) + "," + fixed6(requested.longitude)));
+        replies.push_back(requestLocationID(services, fixed6(requested.latitude) + "," + fixed6(requested.longitude)));
     }
     return replies;
 }

@@ -26,8 +26,9 @@ class KZJSettings;
 /// What the saved-locations store uses of the engine's upper layers: the weather location
 /// service's look-up (the reply's bytes, nothing on failure), whether the engine's network
 /// is on, and the station's default locations (the skin's default zip code and further zip
-/// codes). The facade installs them (`KZJSDK::installLocationServices`); without them the
-/// store looks nothing up and waits for the network.
+/// codes). Each facade installs its engine's into the store of its settings
+/// (`KZJSDK::locationServicesFor`); without them the store looks nothing up and waits for
+/// the network.
 struct KZJLocationServices {
     std::function<std::optional<std::string>(const std::string& query)> requestLocationID;
     std::function<bool()> isNetworkOn;
@@ -56,9 +57,10 @@ public:
     static constexpr int kNotFound = 2147483647;
 
     static std::shared_ptr<KZJLocationsStorage> create(KZJSettings& settings);
-    /// The look-ups every store uses (process-wide, any thread).
-    static void setLocationServices(KZJLocationServices services);
-    static KZJLocationServices locationServices();
+    /// The look-ups this store uses (any thread): its engine's, so two engines look their
+    /// locations up on their own services.
+    void setLocationServices(KZJLocationServices services);
+    KZJLocationServices locationServices() const;
     ~KZJLocationsStorage() override;
 
     // List and look-up.
@@ -174,7 +176,8 @@ private:
     /// are read: the placemark's own query, then its coordinate when that named no City
     /// (any thread).
     static std::vector<std::optional<std::string>> fetchReverseGeocodedLocation(
-        const platform::location::Coordinate& requested, const std::optional<platform::location::Placemark>& placemark);
+        const KZJLocationServices& services, const platform::location::Coordinate& requested,
+        const std::optional<platform::location::Placemark>& placemark);
     void finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies);
     static bool namesACity(const std::optional<std::string>& bytes);
     static bool readCities(const std::string& bytes, KZJLocationInfo& lastCity);
@@ -186,7 +189,7 @@ private:
         std::optional<std::string> defaultReply;
         std::vector<std::optional<std::string>> additionalReplies;
     };
-    static DefaultLocationReplies fetchDefaultLocations();
+    static DefaultLocationReplies fetchDefaultLocations(const KZJLocationServices& services);
     void applyDefaultLocations(const DefaultLocationReplies& replies);
     void finishDefaultLocations(const DefaultLocationReplies& replies);
     static void post(const std::string& name);
@@ -194,6 +197,8 @@ private:
 
     KZJSettings& settings_;
     mutable std::recursive_mutex mutex_;
+    mutable std::mutex servicesMutex_;
+    KZJLocationServices services_;
     std::map<std::string, KZJLocationInfo> locations_;
     std::vector<std::string> sortedLocations_;
     std::vector<std::string> defaultLocationIdentifierList_;

@@ -180,7 +180,7 @@ bool KZJOverlay::isEnabledForTilvexID(const std::string& tilvexID) const {
     return isActive();
 }
 
-void KZJOverlay::enableForTilvexID(const std::string& tilvexID) {
+void KZJOverlay::enableForTilvexID(KZJSettings& settings, const std::string& tilvexID) {
     if (!isCategory()) {
         if (!isActive()) switchOverlay();
         return;
@@ -195,7 +195,7 @@ void KZJOverlay::enableForTilvexID(const std::string& tilvexID) {
     if (isActive()) {
         postForceRefresh();
     } else {
-        KZJSettings::sharedSettings().switchOverlayAtType(kCategoryContainerType);
+        settings.switchOverlayAtType(kCategoryContainerType);
         postOverlayNotification(gUpdateOverlay, this);
     }
 }
@@ -215,12 +215,8 @@ std::shared_ptr<KZJOverlay> KZJOverlay::getOverlayForTilvexID(const OverlayList&
     return nullptr;
 }
 
-std::shared_ptr<KZJOverlay> KZJOverlay::getOverlayForTilvexID(const std::string& tilvexID, bool logErrors) {
-    return getOverlayForTilvexID(KZJSettings::sharedSettings().overlayArray(), tilvexID, logErrors);
-}
-
-std::optional<std::string> KZJOverlay::getTilvexIDForDefinitionID(const std::string& definitionID, bool logErrors) {
-    auto& settings = KZJSettings::sharedSettings();
+std::optional<std::string> KZJOverlay::getTilvexIDForDefinitionID(const KZJSettings& settings,
+                                                                  const std::string& definitionID, bool logErrors) {
     auto providers = settings.dataProviderSettings();
     auto config = providers ? providers->configurationById(definitionID) : nullptr;
     auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;

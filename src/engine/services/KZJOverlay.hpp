@@ -20,6 +20,7 @@ class View;
 
 namespace engine {
 
+class KZJSettings;
 class GeoObject;
 class MapLegendConfig;
 
@@ -132,14 +133,17 @@ public:
 
     std::string getNameForTilvexID(const std::string& tilvexID) const;
     bool isEnabledForTilvexID(const std::string& tilvexID) const;
-    void enableForTilvexID(const std::string& tilvexID);
+    /// Turns the overlay on for `tilvexID` (a category overlay selects that category); an
+    /// inactive category overlay is switched on through `settings`, the engine's own.
+    void enableForTilvexID(KZJSettings& settings, const std::string& tilvexID);
 
     using OverlayList = std::vector<std::shared_ptr<KZJOverlay>>;
     static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const OverlayList& overlays, const std::string& tilvexID,
                                                              bool logErrors);
-    /// Over the shared settings' overlays and data-provider definitions.
-    static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const std::string& tilvexID, bool logErrors);
-    static std::optional<std::string> getTilvexIDForDefinitionID(const std::string& definitionID, bool logErrors);
+    /// The tile-service id of the overlay `settings` defines as `definitionID`, when one of
+    /// its overlays has it.
+    static std::optional<std::string> getTilvexIDForDefinitionID(const KZJSettings& settings,
+                                                                 const std::string& definitionID, bool logErrors);
 
     /// The host's callout creator for this overlay's objects; none unless an app sets one.
     const std::shared_ptr<CalloutViewCreatorProtocol>& delegate() const { return delegate_; }

@@ -2,6 +2,7 @@
 
 #include "app/AppTest.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
@@ -31,7 +32,7 @@ TEST_F(EngineFacadesTest, SetUpDeliversTheListsOnceIntoTheStore) {
     EXPECT_NE(std::find(names.begin(), names.end(), "kzjsdk_LayerRadar"), names.end());
 
     // The engine's saved locations hold the station's default locations (a first run).
-    const auto& locations = *engine::KZJSettings::sharedSettings().locationStorage();
+    const auto& locations = *context()->engine()->settings().locationStorage();
     EXPECT_EQ(locations.getDefaultIdentifier(), "USIL1104");
     EXPECT_EQ(locations.getSelectedLocationIdentifier(), "USIL1104");
     EXPECT_EQ(locations.getDefaultLocationsCount(), 3);

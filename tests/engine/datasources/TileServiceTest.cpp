@@ -504,6 +504,15 @@ TEST_F(TileServiceTest, RequestConstructorPolicy) {
         EXPECT_EQ(ConnectionDelegate(settings_.get()).downloadTileDataTryCount(), tries) << version;
     }
     EXPECT_EQ(ConnectionDelegate(settings_.get()).zxyURL(3, 2, 1, "tiles{1}/{0}", "png", 2), "tiles2/3/2/1.png");
+
+    // The token and tile-map requests go to the host of the settings the constructor was
+    // made over, not to the process's.
+    ASSERT_TRUE(settings_->parseConfig(
+        "<Configuration><LayerTilesURL>http://own.test</LayerTilesURL><MemberID>m1</MemberID></Configuration>", false));
+    ConnectionDelegate own(settings_.get());
+    EXPECT_EQ(own.makeRequestForTokenString().rfind("http://own.test/en-us/", 0), 0u)
+        << own.makeRequestForTokenString();
+    EXPECT_EQ(own.makeRequestForTilesMapString("t1").rfind("http://own.test/en-us/", 0), 0u);
 }
 
 }  // namespace

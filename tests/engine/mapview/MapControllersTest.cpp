@@ -314,7 +314,7 @@ const platform::ui::Color kStationDotColor{1, 0, 0, 1};
 class DotsDelegate : public engine::SettingsDelegate {
 public:
     std::shared_ptr<platform::ui::Image> locationDot = platform::ui::Image::fromColor(kLocationDotColor, {4, 4});
-    std::shared_ptr<platform::ui::Image> getLocationDot() override { return locationDot; }
+    std::shared_ptr<platform::ui::Image> getLocationDot(const engine::KZJSettings&) override { return locationDot; }
 };
 class StationDotDelegate : public DotsDelegate, public engine::StationLocationDotSource {
 public:

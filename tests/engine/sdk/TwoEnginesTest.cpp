@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../EngineServicesFixture.hpp"
+#include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
@@ -18,6 +19,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -131,6 +133,30 @@ TEST_F(TwoEnginesTest, EachEnginesStormCellLoadsReadItsOwnRules) {
         ASSERT_TRUE(options);
         EXPECT_EQ(options->height(), height);
     }
+}
+
+TEST_F(TwoEnginesTest, EachEnginesSavedLocationsLookUpOnItsOwnServices) {
+    makeEngines();
+    ASSERT_TRUE(runUntil([&] {
+        return weatherContext_->connectionManager().isEnabled() && trafficContext_->connectionManager().isEnabled();
+    }));
+    // Both engines loaded the demo's weather-data service from the app's information; the
+    // traffic engine is then configured with an address nobody serves.
+    for (const auto& context : {weatherContext_, trafficContext_})
+        context->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort());
+    ASSERT_TRUE(trafficContext_->settings().parseConfig(
+        "<Configuration><ServicesURL>" + nowhere + "</ServicesURL></Configuration>", false));
+
+    const auto weatherServices = weatherContext_->settings().locationStorage()->locationServices();
+    const auto trafficServices = trafficContext_->settings().locationStorage()->locationServices();
+    EXPECT_EQ(weatherServices.connection, &weatherContext_->connectionManager());
+    EXPECT_EQ(trafficServices.connection, &trafficContext_->connectionManager());
+    ASSERT_TRUE(weatherServices.requestLocationID && trafficServices.requestLocationID);
+    const auto found = weatherServices.requestLocationID("62701");
+    ASSERT_TRUE(found);
+    EXPECT_NE(found->find("USIL1104"), std::string::npos) << *found;
+    EXPECT_FALSE(trafficServices.requestLocationID("62701"));
 }
 
 TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {

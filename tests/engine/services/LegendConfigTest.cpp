@@ -8,18 +8,7 @@ namespace {
 
 using namespace engine;
 
-class LegendConfigTest : public ::testing::Test {
-protected:
-    void TearDown() override { setUnits(0, 0, 0); }
-    static void setUnits(int wind, int temperature, int distance) {
-        auto& settings = KZJSettings::sharedSettings();
-        settings.setWindUnit(wind);
-        settings.setTemperatureUnit(temperature);
-        settings.setDistanceMKmUnit(distance);
-    }
-};
-
-TEST_F(LegendConfigTest, UnitDependentTextsFollowTheCurrentUnits) {
+TEST(LegendConfig, UnitDependentTextsFollowTheGivenUnits) {
     CustomLineLegendItemConfig line;
     line.setTitleType(legend::legendItemLabelTypeFromString("SpeedType"));
     line.setTitle("km/h", kLegendMetric);
@@ -36,18 +25,26 @@ TEST_F(LegendConfigTest, UnitDependentTextsFollowTheCurrentUnits) {
     };
     const Case cases[] = {{2, 0, "kts", "degF"}, {0, 0, "mph", "degF"}, {1, 1, "km/h", std::nullopt}};
     for (const auto& c : cases) {
-        setUnits(c.wind, c.temperature, 0);
-        EXPECT_EQ(line.getUnitDependentTitle(), c.title);
-        EXPECT_EQ(line.getUnitDependentSubTitle(), c.subTitle);
+        const legend::LegendUnits units{c.wind, 0, c.temperature};
+        EXPECT_EQ(line.getUnitDependentTitle(units), c.title);
+        EXPECT_EQ(line.getUnitDependentSubTitle(units), c.subTitle);
     }
+
+    // An engine's legends follow its own settings' units.
+    KZJSettings metric;
+    metric.setWindUnit(1);
+    metric.setTemperatureUnit(1);
+    EXPECT_EQ(line.getUnitDependentTitle(legend::LegendUnits::of(metric)), "km/h");
+    EXPECT_EQ(line.getUnitDependentTitle(legend::LegendUnits::of(KZJSettings())), "mph");
 
     SubScaleItemConfig mark;
     mark.setTitle("5", kLegendMetric);
-    EXPECT_FALSE(mark.getUnitDependentTitle());  // text type: only unit system 0 counts
+    const legend::LegendUnits imperial;
+    EXPECT_FALSE(mark.getUnitDependentTitle(imperial));  // text type: only unit system 0 counts
     mark.setTitle("light", kLegendNoUnits);
-    EXPECT_EQ(mark.getUnitDependentTitle(), "light");
+    EXPECT_EQ(mark.getUnitDependentTitle(imperial), "light");
     mark.setTitleType(7);
-    EXPECT_FALSE(mark.getUnitDependentTitle());
+    EXPECT_FALSE(mark.getUnitDependentTitle(imperial));
 
     EXPECT_EQ(legend::legendItemUnitFromDistanceUnits(0), kLegendImperial);
     EXPECT_EQ(legend::legendItemUnitFromDistanceUnits(1), kLegendMetric);

@@ -12,6 +12,7 @@
 #include "../connectivity/AlertAnswers.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
@@ -32,7 +33,6 @@ class LocationsStorageTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        KZJSDK::installLocationServices();
         // The weather-data service's addresses come from the shared settings.
         ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
             "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
@@ -40,12 +40,18 @@ protected:
             false));
     }
     platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    /// A store over `settings` that looks its locations up as the process's engine does.
+    static std::shared_ptr<KZJLocationsStorage> storeOver(KZJSettings& settings) {
+        auto store = KZJLocationsStorage::create(settings);
+        store->setLocationServices(KZJSDK::locationServicesFor(KZJEngineContext::shared()));
+        return store;
+    }
 };
 
 TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
     KZJSettings settings;
     ASSERT_TRUE(settings.isVeryFirstRun());
-    auto store = KZJLocationsStorage::create(settings);
+    auto store = storeOver(settings);
     int locationBarUpdates = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         gUpdateLocationBar, nullptr, [&](const platform::Notification&) { ++locationBarUpdates; });
@@ -75,7 +81,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     defaults().setInteger("DefaultLocation", 1);
     {
         KZJSettings settings;
-        auto store = KZJLocationsStorage::create(settings);
+        auto store = storeOver(settings);
         store->loadFromDefaults(defaults());
         EXPECT_EQ(store->locationsCount(), 2);
         EXPECT_EQ(store->preferredLocationIdentifier(), "B2");
@@ -88,7 +94,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     defaults().removeObjectForKey("Locations");
     defaults().setObject("SortedLocationsKeyForUserDefaults", nlohmann::json::array({"B2", "A1"}));
     KZJSettings settings;
-    auto store = KZJLocationsStorage::create(settings);
+    auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
     EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
     EXPECT_EQ(store->getSelectedLocationIdentifier(), "B2");
@@ -129,7 +135,7 @@ TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnch
     defaults().setString("SelectedLocationKey", "USIL1104");
 
     KZJSettings settings;
-    auto store = KZJLocationsStorage::create(settings);
+    auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
 
     const auto home = store->getLocationInfo(std::string("USIL1104"));
@@ -170,7 +176,7 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     ASSERT_TRUE(KZJConnectionManager::sharedConnectionManager().isEnabled());
 
     KZJSettings settings;
-    auto store = KZJLocationsStorage::create(settings);
+    auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
     EXPECT_EQ(store->preferredLocationIdentifier(), KZJLocationsStorage::kGPSLocationKey);
     ASSERT_TRUE(runUntil([&] { return store->isSelectedGPSLocation(); }));
@@ -229,7 +235,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
     for (bool inChunks : {false, true}) {
         chunked = inChunks;
         KZJSettings settings;
-        auto store = KZJLocationsStorage::create(settings);
+        auto store = storeOver(settings);
         store->addLocationToList("A1", {.id = "A1", .name = "Alton"});
         store->selectLocation("A1");
         int locationBarUpdates = 0;
@@ -271,7 +277,7 @@ TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread)
             "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
         false));
     KZJSettings settings;
-    auto store = KZJLocationsStorage::create(settings);
+    auto store = storeOver(settings);
     std::optional<KZJLocationInfo> found;
     auto token = platform::observeNotification(
         platform::NotificationCenter::defaultCenter(), gGeocoderFoundNewLocationNotification, nullptr,

@@ -18,6 +18,8 @@ class View;
 
 namespace engine {
 
+class KZJSettings;
+
 /// The host's supplier of built-in configuration documents and of a few display answers.
 /// It also sees every configuration parser event after the settings (neutral defaults).
 class ApplicationSettingsDelegate : public platform::xml::XmlParserDelegate {
@@ -31,8 +33,9 @@ public:
                                                            std::optional<platform::DateFormatter>& formatter) = 0;
     virtual std::string getHurricaneDirection(const std::string& text) = 0;
 
-    /// The image of the user's location dot on the map; none by default.
-    virtual std::shared_ptr<platform::ui::Image> getLocationDot() { return nullptr; }
+    /// The image of the user's location dot on the map of the engine whose settings are
+    /// `settings`; none by default.
+    virtual std::shared_ptr<platform::ui::Image> getLocationDot(const KZJSettings&) { return nullptr; }
     /// The callout for the info cells under a tap (one list per drawer hit, in drawing
     /// order), owned by the caller. None (the default) lets the geo overlay view make the
     /// engine's own callout: the engine's services sit below the geo features, so the

@@ -26,11 +26,11 @@ public:
     }
     std::optional<std::string> getTitleForUnitsType(int unitSystem) const { return find(titleText_, unitSystem); }
     std::optional<std::string> getSubTitleForUnitsType(int unitSystem) const { return find(subTitleText_, unitSystem); }
-    std::optional<std::string> getUnitDependentTitle() const {
-        return legend::getUnitsDependentStringFromDictionary(titleText_, titleType_);
+    std::optional<std::string> getUnitDependentTitle(const legend::LegendUnits& units) const {
+        return legend::getUnitsDependentStringFromDictionary(titleText_, titleType_, units);
     }
-    std::optional<std::string> getUnitDependentSubTitle() const {
-        return legend::getUnitsDependentStringFromDictionary(subTitleText_, subTitleType_);
+    std::optional<std::string> getUnitDependentSubTitle(const legend::LegendUnits& units) const {
+        return legend::getUnitsDependentStringFromDictionary(subTitleText_, subTitleType_, units);
     }
 
     const std::string& scaleImageName() const { return scaleImageName_; }

@@ -21,8 +21,8 @@ std::shared_ptr<platform::ui::Image> KZJTab::iconForType(std::int32_t type) {
     return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
-std::shared_ptr<KZJTab> KZJTab::getTabForTabID(std::int32_t tabID) {
-    return KZJSettings::sharedSettings().tabOfType(tabID);
+std::shared_ptr<KZJTab> KZJTab::getTabForTabID(const KZJSettings& settings, std::int32_t tabID) {
+    return settings.tabOfType(tabID);
 }
 
 const std::vector<std::string>& KZJTab::adTypes() {

@@ -14,6 +14,8 @@ class Image;
 
 namespace engine {
 
+class KZJSettings;
+
 /// One tab of the engine's configured tab bar: its type (which picks the icon), display
 /// name, ad and parameters. Read from the "Tabs" element of the configuration.
 class KZJTab {
@@ -44,8 +46,8 @@ public:
     /// That icon, found as the engine finds its images (the station folder first); null for
     /// 18 and above, or when no such image is found.
     static std::shared_ptr<platform::ui::Image> iconForType(std::int32_t type);
-    /// The first tab of that type in the shared settings' tab list, or null.
-    static std::shared_ptr<KZJTab> getTabForTabID(std::int32_t tabID);
+    /// The first tab of that type in the tab list of `settings`, or null.
+    static std::shared_ptr<KZJTab> getTabForTabID(const KZJSettings& settings, std::int32_t tabID);
     /// The ad types by index: 0 "None", 6 "Sponsor", 9 "GenericHTML", the rest ad networks.
     static const std::vector<std::string>& adTypes();
 

@@ -25,21 +25,25 @@ int legendItemUnitFromTempUnits(int temperatureUnit) {
     return temperatureUnit == 1 ? kLegendMetric : kLegendImperial;
 }
 
-std::optional<std::string> getUnitsDependentStringFromDictionary(const LegendTexts& texts, int labelType) {
-    const auto& settings = KZJSettings::sharedSettings();
+LegendUnits LegendUnits::of(const KZJSettings& settings) {
+    return {settings.windUnit(), settings.distanceMKmUnit(), settings.temperatureUnit()};
+}
+
+std::optional<std::string> getUnitsDependentStringFromDictionary(const LegendTexts& texts, int labelType,
+                                                                 const LegendUnits& units) {
     int system = 0;
     switch (labelType) {
         case kLabelText:
             system = kLegendNoUnits;
             break;
         case kLabelSpeed:
-            system = legendItemUnitFromWindUnits(settings.windUnit());
+            system = legendItemUnitFromWindUnits(units.wind);
             break;
         case kLabelLength:
-            system = legendItemUnitFromDistanceUnits(settings.distanceMKmUnit());
+            system = legendItemUnitFromDistanceUnits(units.distance);
             break;
         case kLabelTemperature:
-            system = legendItemUnitFromTempUnits(settings.temperatureUnit());
+            system = legendItemUnitFromTempUnits(units.temperature);
             break;
         default:
             return std::nullopt;

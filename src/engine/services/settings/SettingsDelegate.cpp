@@ -83,8 +83,8 @@ std::optional<platform::Date> SettingsDelegate::getHurricaneDate(const std::stri
     return formatter->parse(text);
 }
 
-std::shared_ptr<platform::ui::Image> SettingsDelegate::getLocationDot() {
-    const auto& storage = KZJSettings::sharedSettings().locationStorage();
+std::shared_ptr<platform::ui::Image> SettingsDelegate::getLocationDot(const KZJSettings& settings) {
+    const auto& storage = settings.locationStorage();
     const bool atDevicePosition = storage && storage->isGPSLocationInList() && storage->isSelectedGPSLocation();
     return KZJImage::imageNamed(atDevicePosition ? "pinhead.png" : "CurrentlySelectedLocation.png");
 }

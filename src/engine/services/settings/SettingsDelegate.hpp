@@ -36,7 +36,7 @@ public:
     std::string getHurricaneDirection(const std::string& text) override { return text; }
     /// "pinhead.png" while the selected saved location is the device's position, else
     /// "CurrentlySelectedLocation.png".
-    std::shared_ptr<platform::ui::Image> getLocationDot() override;
+    std::shared_ptr<platform::ui::Image> getLocationDot(const KZJSettings& settings) override;
 
 private:
     std::vector<KZJLocalRadarInfo> localRadarList_;

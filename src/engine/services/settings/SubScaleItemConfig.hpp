@@ -18,8 +18,8 @@ public:
         auto it = titleText_.find(unitSystem);
         return it == titleText_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    std::optional<std::string> getUnitDependentTitle() const {
-        return legend::getUnitsDependentStringFromDictionary(titleText_, titleType_);
+    std::optional<std::string> getUnitDependentTitle(const legend::LegendUnits& units) const {
+        return legend::getUnitsDependentStringFromDictionary(titleText_, titleType_, units);
     }
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string v) { imageName_ = std::move(v); }

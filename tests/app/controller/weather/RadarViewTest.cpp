@@ -9,6 +9,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
@@ -52,7 +53,7 @@ protected:
         if (auto sdk = store().kzjSDKweather()) sdk->selectActiveLayer(nullptr);
         loop().drain();
         for (const auto& source : sources) source->waitUntilRequestsFinished();
-        engine::KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        context()->engine()->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
         WeatherScreenTest::TearDown();
     }
 
@@ -145,7 +146,7 @@ TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmp
     // What the page had heard when it still showed no message says where the news was lost.
     ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }))
         << "error heard: " << store().weatherMapError().has_value() << ", layers: " << store().layersArray().size()
-        << ", connection manager on: " << engine::KZJConnectionManager::sharedConnectionManager().isEnabled();
+        << ", connection manager on: " << context()->engine()->connectionManager().isEnabled();
     EXPECT_TRUE(page->isWeatherMapUnavailable());
     EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
     EXPECT_TRUE(page->unavailableLabel()->isDescendantOf(page.get()));

@@ -203,6 +203,32 @@ TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
     EXPECT_EQ(settings->quickPickList().size(), picks);
 }
 
+TEST_F(BuiltInConfigTest, LayersAndOverlaysAreEnabledInTheSettingsTheyAreGiven) {
+    // Two engines loaded from the same documents: a choice made through one stays its own.
+    auto weather = loadedSettings();
+    auto traffic = loadedSettings();
+    const auto radar = weather->layersArray()[0]->layers()[0];
+    radar->enable(*weather);
+    EXPECT_EQ(weather->activeLayer(), 0);
+    EXPECT_EQ(traffic->activeLayer(), -1);
+    EXPECT_TRUE(radar->isEnabled(*weather));
+    EXPECT_FALSE(radar->isEnabled(*traffic));
+
+    KZJLayer::enableByIndex(*traffic, 12);
+    EXPECT_EQ(traffic->activeLayer(), 12);
+    EXPECT_EQ(weather->activeLayer(), 0);
+
+    auto alerts = traffic->overlayAtType(10);
+    ASSERT_FALSE(alerts->isActive());
+    alerts->enableForTilvexID(*traffic, "0127");
+    EXPECT_TRUE(traffic->overlayAtType(10)->isActive());
+    EXPECT_TRUE(alerts->isEnabledForTilvexID("0127"));
+    EXPECT_FALSE(weather->overlayAtType(10)->isActive());
+
+    EXPECT_EQ(KZJOverlay::getTilvexIDForDefinitionID(*weather, "RadarSites", false), "0150");
+    EXPECT_FALSE(KZJOverlay::getTilvexIDForDefinitionID(*weather, "NoSuchOverlay", false));
+}
+
 TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {
     struct Case {
         std::int64_t stored;
