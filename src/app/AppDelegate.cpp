@@ -1,6 +1,7 @@
 #include "app/AppDelegate.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "app/ads/AdManager.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
@@ -186,16 +187,23 @@ void AppDelegate::registerObservers() {
             if (auto self = weak.lock()) ((*self).*handler)(notification);
         };
     };
+    // A typed notification's handler takes its payload.
+    auto bindPayload = [weak]<class Payload>(void (AppDelegate::*handler)(Payload)) {
+        return [weak, handler](const std::remove_cvref_t<Payload>& payload) {
+            if (auto self = weak.lock()) ((*self).*handler)(payload);
+        };
+    };
     observers_.clear();
-    observers_.push_back(notifications::observe(notifications::kUIModeChanged, bind(&AppDelegate::uiModeChanged)));
     observers_.push_back(
-        notifications::observe(notifications::kSideMenuSizeUpdate, bind(&AppDelegate::sideMenuSizeUpdate)));
+        notifications::observe(notifications::kUIModeChanged, bindPayload(&AppDelegate::uiModeChanged)));
+    observers_.push_back(
+        notifications::observe(notifications::kSideMenuSizeUpdate, bindPayload(&AppDelegate::sideMenuSizeUpdate)));
     observers_.push_back(
         notifications::observe(notifications::kCenterPanelShowComplete, bind(&AppDelegate::onCenterPanelShowComplete)));
-    observers_.push_back(
-        notifications::observe(notifications::kSetCenterViewController, bind(&AppDelegate::setCenterViewController)));
+    observers_.push_back(notifications::observe(notifications::kSetCenterViewController,
+                                                bindPayload(&AppDelegate::setCenterViewController)));
     observers_.push_back(notifications::observe(notifications::kTutorialDone, bind(&AppDelegate::onTutorialDone)));
-    observers_.push_back(notifications::observe(notifications::kRestartApp, bind(&AppDelegate::restartApp)));
+    observers_.push_back(notifications::observe(notifications::kRestartApp, bindPayload(&AppDelegate::restartApp)));
 }
 
 void AppDelegate::registerForPush(platform::ui::Application& application) {
@@ -498,12 +506,11 @@ void AppDelegate::customizeUI() {
     appearance.titleTextAttributes = {platform::ui::Font("Oswald-Bold", 20), mode->navBarTextColor()};
 }
 
-void AppDelegate::uiModeChanged(const platform::Notification&) {
+void AppDelegate::uiModeChanged(const std::shared_ptr<const UIMode>&) {
     customizeUI();
 }
 
-void AppDelegate::sideMenuSizeUpdate(const platform::Notification& notification) {
-    const double width = notifications::numberValue(notification, notifications::kKeyWidth);
+void AppDelegate::sideMenuSizeUpdate(double width) {
     if (width > 0) {
         menuViewController_->setLeftFixedWidth(width);
         menuViewController_->showLeftPanelAnimated(true);
@@ -519,11 +526,10 @@ void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
     menuViewController_->setLeftFixedWidth(screenBounds().width() / 2);
 }
 
-void AppDelegate::setCenterViewController(const platform::Notification& notification) {
+void AppDelegate::setCenterViewController(std::int32_t menuType) {
     // A screen chosen while the station loads stays: the end of the load must not replace it.
     if (!navigationLoaded_) centerChosenDuringLoad_ = true;
-    sideMenuViewController_->setViewController(
-        static_cast<std::int32_t>(notifications::numberValue(notification, notifications::kKeyMenuType)));
+    sideMenuViewController_->setViewController(menuType);
 }
 
 void AppDelegate::onTutorialDone(const platform::Notification&) {
@@ -531,9 +537,9 @@ void AppDelegate::onTutorialDone(const platform::Notification&) {
     sideMenuViewController_->setViewController(sideMenuViewController_->lastKnownViewController());
 }
 
-void AppDelegate::restartApp(const platform::Notification& notification) {
+void AppDelegate::restartApp(const std::string& station) {
     store().reset();
-    store().setProviderName(notifications::textValue(notification, notifications::kKeyStation));
+    store().setProviderName(station);
     navigationLoaded_ = false;
     centerChosenDuringLoad_ = false;
     splashViewController_->sponsorAdImageView()->setImage(nullptr);

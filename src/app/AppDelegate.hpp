@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,12 +91,14 @@ public:
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alertView, int buttonIndex) override;
 
     // Notification handlers.
-    void uiModeChanged(const platform::Notification& notification);
-    void sideMenuSizeUpdate(const platform::Notification& notification);
+    void uiModeChanged(const std::shared_ptr<const UIMode>& mode);
+    /// Opens the side menu to `width` points, or shows the centre panel at 0.
+    void sideMenuSizeUpdate(double width);
     void onCenterPanelShowComplete(const platform::Notification& notification);
-    void setCenterViewController(const platform::Notification& notification);
+    void setCenterViewController(std::int32_t menuType);
     void onTutorialDone(const platform::Notification& notification);
-    void restartApp(const platform::Notification& notification);
+    /// Starts over on the station with the call letters `station`.
+    void restartApp(const std::string& station);
 
     /// Applies the current theme to the window, the status bar and every navigation bar.
     void customizeUI();

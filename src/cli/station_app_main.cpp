@@ -2,11 +2,28 @@
 // application loop) with the app's delegate.
 #include <malloc.h>
 
+#include <string_view>
+#include <type_traits>
+
 #include "app/AppDelegate.hpp"
+#include "app/util/AppNotifications.hpp"
 #include "cli/runner/AppRunner.hpp"
+#include "cli/runner/ScriptRunner.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 
 namespace {
+
+// The runner posts two of the app's notifications without knowing the app, so both declare
+// them: here, where the two meet, the declarations must agree in name and payload, or a
+// script's `menu` and `restart` would reach no observer.
+template <class RunnerPayload, class AppPayload>
+constexpr bool sameNotification(const platform::NotificationKind<RunnerPayload>& posted,
+                                const platform::NotificationKind<AppPayload>& observed) {
+    return std::is_same_v<RunnerPayload, AppPayload> && std::string_view(posted.name) == observed.name;
+}
+static_assert(sameNotification(runner::kSetCenterViewControllerNotification,
+                               app::notifications::kSetCenterViewController));
+static_assert(sameNotification(runner::kRestartAppNotification, app::notifications::kRestartApp));
 
 // The allocator's defaults cost the app a third of its own memory. glibc gives every thread
 // that meets a locked arena an arena of its own, up to eight per core: the app's fifty

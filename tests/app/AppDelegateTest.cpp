@@ -453,6 +453,41 @@ TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForG
     EXPECT_TRUE(store().userHasViewedTutorial()) << "kept for the next launch";
 }
 
+// Each menu mode announces the side menu's width, and the delegate opens the menu to it, or
+// shows the centre when the menu closes.
+TEST_F(AppDelegateTest, MenuModesAnnounceTheirWidthAndTheMenuOpensToIt) {
+    launch();
+    ASSERT_TRUE(loaded());
+    using Menu = app::SideMenuViewController;
+    using State = platform::ui::SidePanelController::State;
+    auto menu = delegate_->sideMenuViewController();
+    const auto& panels = delegate_->menuViewController();
+    const double screen = platform::ui::Screen::main().bounds().width();
+    std::vector<double> announced;
+    auto token = app::notifications::observe(app::notifications::kSideMenuSizeUpdate,
+                                             [&](double width) { announced.push_back(width); });
+    struct Case {
+        std::int32_t mode;
+        double width;
+    };
+    for (const auto& c : {Case{Menu::kModeSearch, screen - 50}, Case{Menu::kModeSubcategories, screen},
+                          Case{Menu::kModeNavigation, screen / 2}}) {
+        announced.clear();
+        menu->setMenuMode(c.mode, Menu::sideMenuWidthForMode(c.mode));
+        EXPECT_EQ(announced, std::vector<double>{c.width}) << "mode " << c.mode;
+        EXPECT_EQ(panels->leftFixedWidth(), c.width) << "mode " << c.mode;
+        EXPECT_EQ(panels->state(), State::LeftVisible) << "mode " << c.mode;
+    }
+    announced.clear();
+    menu->setMenuMode(Menu::kModeClosed, Menu::sideMenuWidthForMode(Menu::kModeClosed));
+    EXPECT_EQ(announced, std::vector<double>{0});
+    EXPECT_EQ(panels->state(), State::CenterVisible);
+
+    announced.clear();
+    menu->setMenuMode(Menu::kModeSearch, std::nullopt);
+    EXPECT_TRUE(announced.empty()) << "without a width the mode changes quietly";
+}
+
 TEST_F(AppDelegateTest, NavigationAndSubcategoryModesTakeTheKeyboardFromTheSearchField) {
     launch();
     ASSERT_TRUE(loaded());

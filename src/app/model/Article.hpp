@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +46,6 @@ public:
     void setIsLeadArticle(bool v) { isLeadArticle_ = v; }
     bool didBannerLoadFail() const { return didBannerLoadFail_; }
     void setDidBannerLoadFail(bool v) { didBannerLoadFail_ = v; }
-    /// The native-ads service's ad object for an ad row (its type belongs to that service).
-    const std::any& geminiAd() const { return geminiAd_; }
-    void setGeminiAd(std::any v) { geminiAd_ = std::move(v); }
 
     bool hasImage() const { return imageURL_ && !imageURL_->empty(); }
     /// Whether the article's sub-category is one of the three alert sub-categories.
@@ -71,7 +67,6 @@ private:
     bool isLeadArticle_ = false;
     bool didBannerLoadFail_ = false;
     bool storedAlertFlag_ = false;
-    std::any geminiAd_;
 };
 
 using ArticlePtr = std::shared_ptr<Article>;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "app/model/UIMode.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -18,13 +19,20 @@ class GestureRecognizer;
 /// Names of the notifications the app's parts exchange through the default centre.
 namespace app::notifications {
 
-inline constexpr const char* kUIModeChanged = "com.morlun.morlunnews.NotifUIModeChanged";
-inline constexpr const char* kSideMenuSizeUpdate = "com.morlun.morlunnews.NotifSideMenuSizeUpdate";
+/// The colour theme changed: the mode now in force.
+inline constexpr platform::NotificationKind<std::shared_ptr<const UIMode>> kUIModeChanged{
+    "com.morlun.morlunnews.NotifUIModeChanged"};
+/// The side menu's width in points: the menu opens to it, or, at 0, closes onto the centre.
+inline constexpr platform::NotificationKind<double> kSideMenuSizeUpdate{
+    "com.morlun.morlunnews.NotifSideMenuSizeUpdate"};
 inline constexpr const char* kCenterPanelShowComplete = "com.morlun.morlunnews.NotifCenterPanelShowComplete";
-inline constexpr const char* kSetCenterViewController = "com.morlun.morlunnews.NotifSetCenterViewController";
+/// The menu type (its number, as a script names it too) whose screen goes to the centre.
+inline constexpr platform::NotificationKind<std::int32_t> kSetCenterViewController{
+    "com.morlun.morlunnews.NotifSetCenterViewController"};
 inline constexpr const char* kTutorialDone = "com.morlun.morlunnews.NotifTutorialDone";
 inline constexpr const char* kTutorialSlideChanged = "com.morlun.morlunnews.NotifTutorialSlideChanged";
-inline constexpr const char* kRestartApp = "com.morlun.morlunnews.NotifRestartApp";
+/// Start over on the station with these call letters.
+inline constexpr platform::NotificationKind<std::string> kRestartApp{"com.morlun.morlunnews.NotifRestartApp"};
 /// The weather map's engine saw the user's position.
 inline constexpr platform::NotificationKind<platform::location::Coordinate> kDidUpdateUserLocation{
     "com.morlun.morlunnews.NotifDidUpdateUserLocation"};
@@ -36,7 +44,14 @@ inline constexpr const char* kWeatherDataDownloaded = "com.morlun.morlunnews.Not
 inline constexpr const char* kLayersListUpdated = "com.morlun.morlunnews.NotifLayersListUpdated";
 /// The weather map's engine reported that its tile service gave nothing it can use.
 inline constexpr const char* kWeatherMapError = "com.morlun.morlunnews.NotifWeatherMapError";
-inline constexpr const char* kTableViewCellChecked = "com.morlun.morlunnews.NotifTableViewCellChecked";
+/// A playlist row's check mark, with the row's article (its ids empty when it has none).
+struct CheckedRow {
+    bool isChecked = false;
+    std::string articleID;
+    std::string subcategoryID;
+};
+inline constexpr platform::NotificationKind<CheckedRow> kTableViewCellChecked{
+    "com.morlun.morlunnews.NotifTableViewCellChecked"};
 /// A playlist row's drag handle: every event of its press, with the recognizer.
 inline constexpr platform::NotificationKind<std::shared_ptr<platform::ui::GestureRecognizer>> kTableViewCellMove{
     "com.morlun.morlunnews.NotifTableViewCellMove"};
@@ -46,29 +61,19 @@ inline constexpr const char* kAppDidBecomeActive = "com.morlun.morlunnews.NotifA
 inline constexpr platform::NotificationKind<nlohmann::json> kPushShowArticle{
     "com.morlun.morlunnews.NotifPushShowArticle"};
 
-// Payload keys. Values are texts unless said otherwise; numbers travel printed as texts.
-inline constexpr const char* kKeyUIMode = "uiMode";                 ///< the mode's type name
-inline constexpr const char* kKeyWidth = "width";                   ///< "%f" points
-inline constexpr const char* kKeyMenuType = "menuType";             ///< "%ld"
-inline constexpr const char* kKeyStation = "station";               ///< call letters
-inline constexpr const char* kKeyIsChecked = "is_checked";          ///< "1" or "0"
-inline constexpr const char* kKeyArticleID = "article_id";          ///< "" when none
-inline constexpr const char* kKeySubcategoryID = "subcategory_id";  ///< "" when none
-
 // Posters. Each posts synchronously on the calling thread (the main thread in the app), so
 // every observer has run when the call returns. `sender` is the posting object, or null.
-void postUIModeChanged(const void* sender, const std::string& modeType);
+void postUIModeChanged(const void* sender, std::shared_ptr<const UIMode> mode);
 void postSideMenuSizeUpdate(double width);
 void postCenterPanelShowComplete();
-void postSetCenterViewController(long menuType);
+void postSetCenterViewController(std::int32_t menuType);
 void postTutorialDone(const void* sender);
 void postTutorialSlideChanged(const void* sender);
 void postRestartApp(const void* sender, const std::string& station);
 void postDidUpdateUserLocation(const void* sender, platform::location::Coordinate userLocation);
 void postHourlyForecastSelected(int index);
 void postWeatherDataDownloaded();
-void postTableViewCellChecked(const void* sender, bool isChecked, const std::string& articleID,
-                              const std::string& subcategoryID);
+void postTableViewCellChecked(const void* sender, CheckedRow row);
 void postTableViewCellMove(const void* sender, std::shared_ptr<platform::ui::GestureRecognizer> gestureRecognizer);
 void postVideoViewControllerDismissed();
 
@@ -94,12 +99,5 @@ template <class Payload, class Callback>
                 callback(payload);
         });
 }
-
-/// A number printed as text read back the way the platform's text-to-number conversion does:
-/// leading spaces skipped, the longest leading decimal number taken, 0 when there is none.
-/// A JSON number is taken as it is.
-double numberValue(const platform::Notification& notification, std::string_view key);
-/// The text under `key`; empty when absent or not a text.
-std::string textValue(const platform::Notification& notification, std::string_view key);
 
 }  // namespace app::notifications

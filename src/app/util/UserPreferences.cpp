@@ -9,7 +9,6 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsKeys.hpp"
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace app {
@@ -141,7 +140,7 @@ void UserPreferences::setUiModeType(const std::string& type) {
     uiModeType_ = type;
     defaults().setString(keys::kAppUIMode, type);
     defaults().synchronize();
-    platform::NotificationCenter::defaultCenter().post(notifications::kUIModeChanged, sender_, {{"uiMode", type}});
+    notifications::postUIModeChanged(sender_, UIMode::modeForType(type));
 }
 
 UIModePtr UserPreferences::uiMode() {

@@ -146,15 +146,15 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             break;
         }
         case Kind::Menu:
-            platform::NotificationCenter::defaultCenter().post(kSetCenterViewControllerNotification, nullptr,
-                                                               {{"menuType", std::to_string(command.menuType)}});
+            platform::postNotification(platform::NotificationCenter::defaultCenter(),
+                                       kSetCenterViewControllerNotification, nullptr, command.menuType);
             break;
         case Kind::Push:
             outcome = deliverPush(command.text);
             break;
         case Kind::Restart:
-            platform::NotificationCenter::defaultCenter().post(kRestartAppNotification, nullptr,
-                                                               {{"station", command.text}});
+            platform::postNotification(platform::NotificationCenter::defaultCenter(), kRestartAppNotification, nullptr,
+                                       command.text);
             break;
         case Kind::Dump:
             if (!needsWindow()) return failure("dump: the app has no window");

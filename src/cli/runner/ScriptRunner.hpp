@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -7,13 +8,18 @@
 
 #include "cli/runner/ScriptCommand.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 
 namespace runner {
 
-/// Names of the app-wide notifications the runner posts.
-inline constexpr const char* kSetCenterViewControllerNotification =
-    "com.morlun.morlunnews.NotifSetCenterViewController";
-inline constexpr const char* kRestartAppNotification = "com.morlun.morlunnews.NotifRestartApp";
+/// The app-wide notifications the runner posts. The runner knows no app, so it declares them
+/// itself; the station app's executable checks that they match the app's own declarations.
+/// `menu N`: the menu type number N goes to the centre.
+inline constexpr platform::NotificationKind<std::int32_t> kSetCenterViewControllerNotification{
+    "com.morlun.morlunnews.NotifSetCenterViewController"};
+/// `restart CALL`: start over on the station with these call letters.
+inline constexpr platform::NotificationKind<std::string> kRestartAppNotification{
+    "com.morlun.morlunnews.NotifRestartApp"};
 
 /// Drives the launched app from runner commands: runs the main loop, touches the key window
 /// like a finger, types, answers alerts, posts the app-wide notifications, delivers push

@@ -94,12 +94,12 @@ void VNQAnalyticsService::trackQueuedEvents() {
     clientKeyObserver_.reset();
     if (VNQDataStore::sharedStore().clientKey().empty() || queue_.empty() || sending_) return;
     sending_ = true;
-    trackEvent(queue_.front()["data"]);
+    trackEvent(queue_.front());
 }
 
-void VNQAnalyticsService::trackEvent(const nlohmann::json& data) {
+void VNQAnalyticsService::trackEvent(const nlohmann::json& record) {
     FormFields fields;
-    for (const auto& [key, value] : data.items()) fields.emplace_back(key, printed(value));
+    for (const auto& [key, value] : record["data"].items()) fields.emplace_back(key, printed(value));
     platform::net::Request request;
     request.url = platform::Bundle::main().infoString(VNQPromoLibrary::kServiceAddressKey) + "/v2/(" +
                   VNQString::encodedString(VNQDataStore::sharedStore().clientKey()) + ")/event/mobileSdkAnalytics";
@@ -111,7 +111,7 @@ void VNQAnalyticsService::trackEvent(const nlohmann::json& data) {
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     platform::net::HttpClient::shared().send(
         std::move(request),
-        [this, data, alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
+        [this, record, alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
             const bool ok = reply && reply->isSuccess();
             if (!ok && VNQDataStore::sharedStore().debug()) {
                 if (!reply)
@@ -119,20 +119,20 @@ void VNQAnalyticsService::trackEvent(const nlohmann::json& data) {
                 else
                     platform::log("Analytics Event Status Error. Status Code: " + std::to_string(reply->status));
             }
-            platform::dispatchMain([this, ok, data, alive] {
-                if (alive.lock()) finishSend(ok, data);
+            platform::dispatchMain([this, ok, record, alive] {
+                if (alive.lock()) finishSend(ok, record);
             });
         },
         &VNQDataStore::sharedStore().operationQueue());
 }
 
-void VNQAnalyticsService::finishSend(bool succeeded, const nlohmann::json& data) {
+void VNQAnalyticsService::finishSend(bool succeeded, const nlohmann::json& record) {
     sending_ = false;
     if (!succeeded) {
         startFailedQueueEventTimer();
         return;
     }
-    dispatchAnalyticsSuccessEvent(data);
+    dispatchAnalyticsSuccessEvent(record);
     if (!queue_.empty()) queue_.erase(queue_.begin());
     persist();
     if (!queue_.empty()) trackQueuedEvents();
@@ -151,10 +151,12 @@ void VNQAnalyticsService::startFailedQueueEventTimer() {
                                 });
 }
 
-void VNQAnalyticsService::dispatchAnalyticsSuccessEvent(const nlohmann::json& data) {
+void VNQAnalyticsService::dispatchAnalyticsSuccessEvent(const nlohmann::json& record) {
+    const auto& data = record["data"];
     const auto name = data.value("eventName", nlohmann::json());
     if (name == "appinitialize" || name == "appopen") return;
-    platform::NotificationCenter::defaultCenter().post(kTrackedNotification, this, {{"data", data}});
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kTrackedNotification, this,
+                               TrackedEvent{record["event"].get<std::string>(), data});
 }
 
 void VNQAnalyticsService::persist() {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 
 namespace promo {
 
@@ -20,8 +21,15 @@ namespace promo {
 /// completions come back to it, and retries are timers of the main run loop.
 class VNQAnalyticsService {
 public:
-    static constexpr const char* kTrackedNotification =
-        "com.vandrel.mobile.ios.vandrelmobilesdk.VNQNotificationAnalyticsEventTracked";
+    /// An event the service accepted.
+    struct TrackedEvent {
+        std::string event;    ///< the name it was queued under
+        nlohmann::json data;  ///< the fields sent, as an object (the caller's fields and the standard ones)
+    };
+    /// Posted, with the service as sender, for each event the service accepted, except those
+    /// whose data names them "appinitialize" or "appopen" in its "eventName" field.
+    static constexpr platform::NotificationKind<TrackedEvent> kTrackedNotification{
+        "com.vandrel.mobile.ios.vandrelmobilesdk.VNQNotificationAnalyticsEventTracked"};
     static constexpr const char* kQueueDefaultsKey = "VNQAnalyticsService_QueuedEvents";
 
     static VNQAnalyticsService& sharedService();
@@ -49,10 +57,11 @@ public:
     bool isSending() const { return sending_; }
 
 private:
-    void trackEvent(const nlohmann::json& data);
-    void finishSend(bool succeeded, const nlohmann::json& data);
+    /// Sends a queued record ({"event": name, "data": fields}).
+    void trackEvent(const nlohmann::json& record);
+    void finishSend(bool succeeded, const nlohmann::json& record);
     void startFailedQueueEventTimer();
-    void dispatchAnalyticsSuccessEvent(const nlohmann::json& data);
+    void dispatchAnalyticsSuccessEvent(const nlohmann::json& record);
     void persist();
 
     nlohmann::json queue_ = nlohmann::json::array();

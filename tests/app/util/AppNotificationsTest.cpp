@@ -1,8 +1,10 @@
 #include "app/util/AppNotifications.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,39 +14,73 @@ using platform::Notification;
 
 namespace {
 
-// What observers receive: the name, the payload printed the way the readers expect it.
-TEST(AppNotifications, PostersSendTheContractedNamesAndPayloads) {
+// What one typed observer of `kind` received from `post`: each payload with its sender.
+template <class Payload>
+std::vector<std::pair<Payload, const void*>> deliveries(const platform::NotificationKind<Payload>& kind,
+                                                        const std::function<void()>& post) {
+    std::vector<std::pair<Payload, const void*>> seen;
+    auto token = notifications::observe(
+        kind, [&](const Payload& payload, const void* sender) { seen.emplace_back(payload, sender); });
+    post();  // delivered before the post returns
+    return seen;
+}
+
+// Scripts and the toolkits' peers post and observe by these names.
+TEST(AppNotifications, NamesStayTheContractedOnes) {
     struct Case {
-        std::function<void()> post;
         const char* name;
-        nlohmann::json userInfo;
+        const char* expected;
     };
+    for (const auto& c : {
+             Case{notifications::kUIModeChanged.name, "com.morlun.morlunnews.NotifUIModeChanged"},
+             Case{notifications::kSideMenuSizeUpdate.name, "com.morlun.morlunnews.NotifSideMenuSizeUpdate"},
+             Case{notifications::kSetCenterViewController.name, "com.morlun.morlunnews.NotifSetCenterViewController"},
+             Case{notifications::kRestartApp.name, "com.morlun.morlunnews.NotifRestartApp"},
+             Case{notifications::kTableViewCellChecked.name, "com.morlun.morlunnews.NotifTableViewCellChecked"},
+             Case{notifications::kCenterPanelShowComplete, "com.morlun.morlunnews.NotifCenterPanelShowComplete"},
+         })
+        EXPECT_STREQ(c.name, c.expected);
+}
+
+// Each poster hands its observers the very value it was given (numbers once went out printed
+// as text with six decimals and were read back), with the sender where it has one.
+TEST(AppNotifications, PostersCarryTheirValuesToTypedObservers) {
     const int sender = 0;
-    const std::vector<Case> cases = {
-        {[&] { notifications::postUIModeChanged(&sender, "AppUIModeNight"); },
-         "com.morlun.morlunnews.NotifUIModeChanged",
-         {{"uiMode", "AppUIModeNight"}}},
-        {[] { notifications::postSideMenuSizeUpdate(325); },
-         "com.morlun.morlunnews.NotifSideMenuSizeUpdate",
-         {{"width", "325.000000"}}},
-        {[] { notifications::postSetCenterViewController(4); },
-         "com.morlun.morlunnews.NotifSetCenterViewController",
-         {{"menuType", "4"}}},
-        {[&] { notifications::postRestartApp(&sender, "QZX"); },
-         "com.morlun.morlunnews.NotifRestartApp",
-         {{"station", "QZX"}}},
-        {[&] { notifications::postTableViewCellChecked(&sender, false, "a1", ""); },
-         "com.morlun.morlunnews.NotifTableViewCellChecked",
-         {{"is_checked", "0"}, {"article_id", "a1"}, {"subcategory_id", ""}}},
-        {[] { notifications::postCenterPanelShowComplete(); }, "com.morlun.morlunnews.NotifCenterPanelShowComplete",
-         nlohmann::json::object()},
-    };
-    for (const auto& c : cases) {
-        std::vector<Notification> seen;
-        auto token = notifications::observe(c.name, [&](const Notification& n) { seen.push_back(n); });
-        c.post();  // delivered before the post returns
-        ASSERT_EQ(seen.size(), 1u) << c.name;
-        EXPECT_EQ(seen[0].userInfo, c.userInfo) << c.name;
+    for (const double width : {187.5, 375.0, 325.0, 0.0}) {
+        const auto seen =
+            deliveries(notifications::kSideMenuSizeUpdate, [&] { notifications::postSideMenuSizeUpdate(width); });
+        ASSERT_EQ(seen.size(), 1u) << width;
+        EXPECT_EQ(seen[0].first, width);
+        EXPECT_EQ(seen[0].second, nullptr);
+    }
+    for (const std::int32_t menuType : {0, 4, 12}) {
+        const auto seen = deliveries(notifications::kSetCenterViewController,
+                                     [&] { notifications::postSetCenterViewController(menuType); });
+        ASSERT_EQ(seen.size(), 1u) << menuType;
+        EXPECT_EQ(seen[0].first, menuType);
+    }
+    for (const char* station : {"QZX", ""}) {
+        const auto seen =
+            deliveries(notifications::kRestartApp, [&] { notifications::postRestartApp(&sender, station); });
+        ASSERT_EQ(seen.size(), 1u) << station;
+        EXPECT_EQ(seen[0].first, station);
+        EXPECT_EQ(seen[0].second, &sender);
+    }
+    for (const auto& mode : {app::UIMode::nightMode(), app::UIMode::regularMode()}) {
+        const auto seen =
+            deliveries(notifications::kUIModeChanged, [&] { notifications::postUIModeChanged(&sender, mode); });
+        ASSERT_EQ(seen.size(), 1u) << mode->modeType();
+        EXPECT_EQ(seen[0].first, mode) << "the mode itself, not a copy";
+        EXPECT_EQ(seen[0].second, &sender);
+    }
+    for (const auto& row : {notifications::CheckedRow{false, "a1", ""}, notifications::CheckedRow{true, "4", "11"}}) {
+        const auto seen = deliveries(notifications::kTableViewCellChecked,
+                                     [&] { notifications::postTableViewCellChecked(&sender, row); });
+        ASSERT_EQ(seen.size(), 1u) << row.articleID;
+        EXPECT_EQ(seen[0].first.isChecked, row.isChecked);
+        EXPECT_EQ(seen[0].first.articleID, row.articleID);
+        EXPECT_EQ(seen[0].first.subcategoryID, row.subcategoryID);
+        EXPECT_EQ(seen[0].second, &sender);
     }
 }
 
@@ -79,24 +115,6 @@ TEST(AppNotifications, ObserverEndsWithItsToken) {
     }
     notifications::postTutorialDone(nullptr);
     EXPECT_EQ(calls, 1);
-}
-
-TEST(AppNotifications, PrintedNumbersReadBackLikeThePlatformConversion) {
-    struct Case {
-        nlohmann::json value;
-        double expected;
-    };
-    const std::vector<Case> cases = {
-        {"325.000000", 325}, {"4", 4},   {" -2.5px", -2.5}, {"", 0},   {"abc", 0},
-        {"0x1A", 0},         {"inf", 0}, {12, 12},          {true, 0}, {nullptr, 0},
-    };
-    for (const auto& c : cases) {
-        Notification n{"x", nullptr, {{"width", c.value}}};
-        EXPECT_EQ(notifications::numberValue(n, "width"), c.expected) << c.value.dump();
-    }
-    EXPECT_EQ(notifications::numberValue(Notification{"x"}, "width"), 0);
-    EXPECT_EQ(notifications::textValue(Notification{"x", nullptr, {{"station", "QZX"}}}, "station"), "QZX");
-    EXPECT_EQ(notifications::textValue(Notification{"x", nullptr, {{"station", 5}}}, "station"), "");
 }
 
 }  // namespace

@@ -146,13 +146,13 @@ TEST_F(SettingsManagerTest, FontSizeIsClampedAndStoredAsText) {
 }
 
 TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
-    std::vector<json> seen;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        app::notifications::kUIModeChanged, nullptr,
-        [&](const platform::Notification& n) { seen.push_back(n.userInfo); });
+    std::vector<std::string> seen;
+    auto token = app::notifications::observe(
+        app::notifications::kUIModeChanged,
+        [&](const std::shared_ptr<const app::UIMode>& mode) { seen.push_back(mode->modeType()); });
     EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
     EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
-    EXPECT_EQ(seen, (std::vector<json>{{{"uiMode", "AppUIModeRegular"}}}));
+    EXPECT_EQ(seen, std::vector<std::string>{"AppUIModeRegular"});
     EXPECT_EQ(defaults().stringForKey(app::keys::kAppUIMode), "AppUIModeRegular");
 
     defaults().setString(app::keys::kAppUIMode, app::kUIModeNight);

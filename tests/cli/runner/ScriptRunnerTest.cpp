@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -270,17 +271,17 @@ TEST_F(ScriptRunnerTest, AScriptThatEndsInsideAnAppsLoopEndsTheRunThere) {
 }
 
 TEST_F(ScriptRunnerTest, MenuAndRestartPostTheAppWideNotifications) {
-    std::vector<std::pair<std::string, nlohmann::json>> posted;
+    EXPECT_STREQ(runner::kSetCenterViewControllerNotification.name,
+                 "com.morlun.morlunnews.NotifSetCenterViewController");
+    EXPECT_STREQ(runner::kRestartAppNotification.name, "com.morlun.morlunnews.NotifRestartApp");
+    std::vector<std::string> posted;
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto record = [&](const platform::Notification& n) { posted.emplace_back(n.name, n.userInfo); };
-    auto menuToken = center.addObserver(runner::kSetCenterViewControllerNotification, nullptr, record);
-    auto restartToken = center.addObserver(runner::kRestartAppNotification, nullptr, record);
-    ASSERT_EQ(run("menu 4\nrestart WXYZ\n"), 0) << err_.str();
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].first, "com.morlun.morlunnews.NotifSetCenterViewController");
-    EXPECT_EQ(posted[0].second, (nlohmann::json{{"menuType", "4"}}));
-    EXPECT_EQ(posted[1].first, "com.morlun.morlunnews.NotifRestartApp");
-    EXPECT_EQ(posted[1].second, (nlohmann::json{{"station", "WXYZ"}}));
+    auto menuToken = platform::observeNotification(center, runner::kSetCenterViewControllerNotification, nullptr,
+                                                   [&](std::int32_t type) { posted.push_back(std::to_string(type)); });
+    auto restartToken = platform::observeNotification(center, runner::kRestartAppNotification, nullptr,
+                                                      [&](const std::string& station) { posted.push_back(station); });
+    ASSERT_EQ(run("menu 4\nmenu 12\nrestart WXYZ\n"), 0) << err_.str();
+    EXPECT_EQ(posted, (std::vector<std::string>{"4", "12", "WXYZ"}));
 }
 
 TEST_F(ScriptRunnerTest, PushReachesTheDelegateWhileActive) {

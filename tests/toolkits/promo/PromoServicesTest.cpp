@@ -201,9 +201,10 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
     ASSERT_EQ(analytics->queuedEvents().size(), 3u);
     EXPECT_EQ(analytics->queuedEvents()[2]["event"], "appopen");
 
-    int announced = 0;
-    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
-        VNQAnalyticsService::kTrackedNotification, nullptr, [&](const platform::Notification&) { ++announced; });
+    std::vector<VNQAnalyticsService::TrackedEvent> announced;
+    auto observer = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), VNQAnalyticsService::kTrackedNotification, analytics.get(),
+        [&](const VNQAnalyticsService::TrackedEvent& event) { announced.push_back(event); });
     analytics->queueEvent("shared", {{"eventName", "appopen"}, {"screen", "a b"}});
     ASSERT_TRUE(runUntil([&] { return analytics->queuedEvents().empty() && !analytics->isSending(); }));
     auto received = receivedEvents();
@@ -215,7 +216,13 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
                               "device_platform_version_number", "sdk_version_number", "app_name"})
         EXPECT_TRUE(received[3].contains(field)) << field;
     EXPECT_EQ(received[3]["sdk_version_number"], "2.0");
-    EXPECT_EQ(announced, 3) << "the event named appopen by its data is not announced";
+    ASSERT_EQ(announced.size(), 3u) << "the event named appopen by its data is not announced";
+    for (std::size_t i = 0; i < announced.size(); ++i) {
+        EXPECT_EQ(announced[i].event, received[i]["event"]) << i;
+        ASSERT_TRUE(announced[i].data.is_object()) << i;
+        for (const auto& [field, value] : announced[i].data.items()) EXPECT_EQ(received[i][field], value) << i << field;
+        EXPECT_EQ(announced[i].data.size(), received[i].size()) << i << ": the fields sent, no more";
+    }
 
     VNQAnalyticsService restarted;
     EXPECT_TRUE(restarted.queuedEvents().empty()) << "sent events are gone from the kept queue";

@@ -45,13 +45,12 @@ void BaseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     const auto screen = platform::ui::Screen::main().bounds();
     view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
-    uiModeObserver_ = notifications::observe(notifications::kUIModeChanged,
-                                             [this](const platform::Notification& n) { onUIModeChanged(n); });
+    uiModeObserver_ = notifications::observe(
+        notifications::kUIModeChanged, [this](const std::shared_ptr<const UIMode>& mode) { onUIModeChanged(mode); });
     view()->setBackgroundColor(uiMode()->windowBackgroundColor());
 }
 
-void BaseViewController::onUIModeChanged(const platform::Notification& notification) {
-    (void)notification;
+void BaseViewController::onUIModeChanged(const std::shared_ptr<const UIMode>&) {
     updateUI();
 }
 

@@ -60,7 +60,8 @@ public:
 
     void viewDidLoad() override;
 
-    virtual void onUIModeChanged(const platform::Notification& notification);
+    /// The theme changed to `mode` (the store's mode from now on): applies it by `updateUI`.
+    virtual void onUIModeChanged(const std::shared_ptr<const UIMode>& mode);
     /// Applies the current mode: the view's background and the navigation bar's colours and
     /// title font. Screens extend it to colour their own views.
     virtual void updateUI();

@@ -1,7 +1,6 @@
 #include "app/controller/menu/SideMenuViewController.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
@@ -145,7 +144,7 @@ void SideMenuViewController::viewDidLoad() {
                                                    onMenuItemFavoriteButtonClicked(click);
                                                });
     const auto mode = store().sideMenuMode();
-    setMenuMode(mode, sideMenuSizeUpdateNotificationForMode(mode));
+    setMenuMode(mode, sideMenuWidthForMode(mode));
     setupMenu();
 }
 
@@ -397,7 +396,7 @@ void SideMenuViewController::showWebPage(MenuType) {
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::WebPage)].stack;
     auto container = container_.lock();
     if (container && !stack->presentingViewController()) container->presentViewController(stack, true);
-    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+    setMenuMode(kModeClosed, sideMenuWidthForMode(kModeClosed));
 }
 
 void SideMenuViewController::showNewsTeam(MenuType) {
@@ -445,7 +444,7 @@ void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr
         if (auto centre = container->centerPanel()) centre->presentViewController(video, true);
     }
     analytics::sendEvent("Video", "Video Click", item->name().value_or(""));
-    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+    setMenuMode(kModeClosed, sideMenuWidthForMode(kModeClosed));
 }
 
 void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std::string>& categoryID,
@@ -466,22 +465,17 @@ void SideMenuViewController::showNewsFeedWithCategoryId(const std::optional<std:
 
 // Menu modes.
 
-platform::Notification SideMenuViewController::sideMenuSizeUpdateNotificationForMode(std::int32_t mode) {
+double SideMenuViewController::sideMenuWidthForMode(std::int32_t mode) {
     double width = 0;
     if (mode == kModeNavigation) width = screenWidth() * 0.5;
     if (mode == kModeSubcategories) width = screenWidth();
     if (mode == kModeSearch) width = screenWidth() - 50;
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%f", width);
-    platform::Notification notice;
-    notice.name = notifications::kSideMenuSizeUpdate;
-    notice.userInfo = {{notifications::kKeyWidth, printed}};
-    return notice;
+    return width;
 }
 
-void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<platform::Notification> notification) {
+void SideMenuViewController::setMenuMode(std::int32_t mode, std::optional<double> sideMenuWidth) {
     auto post = [&] {
-        if (notification) platform::NotificationCenter::defaultCenter().post(*notification);
+        if (sideMenuWidth) notifications::postSideMenuSizeUpdate(*sideMenuWidth);
     };
     if (mode == kModeClosed) {
         post();
@@ -606,13 +600,13 @@ void SideMenuViewController::showArticle(const ArticlePtr& article, const std::v
     articlePageViewController_->setCurrentIndex(ArticlePageViewController::indexOfArticle(articleArray, article));
     auto* navigation = dynamic_cast<platform::ui::NavigationController*>(centerPanel().get());
     store().setArticleDetailPresentedFromSearchResults(true);
-    setMenuMode(kModeClosed, sideMenuSizeUpdateNotificationForMode(kModeClosed));
+    setMenuMode(kModeClosed, sideMenuWidthForMode(kModeClosed));
     if (navigation) navigation->pushViewController(articlePageViewController_, true);
 }
 
 void SideMenuViewController::textFieldDidBeginEditing(platform::ui::TextField&) {
     showNoSearchResultsMessage(false, std::nullopt);
-    setMenuMode(kModeSearch, sideMenuSizeUpdateNotificationForMode(kModeSearch));
+    setMenuMode(kModeSearch, sideMenuWidthForMode(kModeSearch));
 }
 
 bool SideMenuViewController::textFieldShouldReturn(platform::ui::TextField& field) {
@@ -637,7 +631,7 @@ void SideMenuViewController::textFieldDidEndEditing(platform::ui::TextField& fie
 void SideMenuViewController::onCancelClick() {
     clearSearchResults();
     searchTextField_->resignFirstResponder();
-    setMenuMode(kModeNavigation, sideMenuSizeUpdateNotificationForMode(kModeNavigation));
+    setMenuMode(kModeNavigation, sideMenuWidthForMode(kModeNavigation));
 }
 
 void SideMenuViewController::deselectAllTableRows() {
@@ -808,7 +802,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
     if (row == currentlySelectedNavigationMenuRow_) {
         navigationMenuTableView_->deselectRowAtIndexPath(indexPath, false);
         currentlySelectedNavigationMenuRow_ = -1;
-        setMenuMode(kModeNavigation, sideMenuSizeUpdateNotificationForMode(kModeNavigation));
+        setMenuMode(kModeNavigation, sideMenuWidthForMode(kModeNavigation));
         return;
     }
     analytics::sendEvent("Category", "View", item->name().value_or(""));
@@ -827,7 +821,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         updateScrolling(*subcategoryMenuTableView_, subcategoryMenuItems_.size(), standardTableCellHeight_);
         subcategoryMenuView_->setHidden(false);
         if (store().sideMenuMode() != kModeSubcategories)
-            setMenuMode(kModeSubcategories, sideMenuSizeUpdateNotificationForMode(kModeSubcategories));
+            setMenuMode(kModeSubcategories, sideMenuWidthForMode(kModeSubcategories));
         return;
     }
 

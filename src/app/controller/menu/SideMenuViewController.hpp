@@ -65,8 +65,12 @@ public:
     std::int32_t lastKnownViewController();
     void showNewsFeedWithCategoryId(const std::optional<std::string>& categoryID,
                                     const std::optional<std::string>& subcategoryID);
-    void setMenuMode(std::int32_t mode, std::optional<platform::Notification> notification);
-    static platform::Notification sideMenuSizeUpdateNotificationForMode(std::int32_t mode);
+    /// Shows the menu of `mode` and, with a width, announces the side menu's new width
+    /// (`notifications::kSideMenuSizeUpdate`).
+    void setMenuMode(std::int32_t mode, std::optional<double> sideMenuWidth);
+    /// The side menu's width in `mode`: half the screen for navigation, all of it for
+    /// sub-categories, all but 50 points for search, and 0 (closed) otherwise.
+    static double sideMenuWidthForMode(std::int32_t mode);
     void showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType);
     void deselectAllTableRows();
     void onMenuItemFavoriteButtonClicked(const NavigationMenuTableViewCell::FavoriteButtonClick& click);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "app/ads/AdManager.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
@@ -172,14 +171,7 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
             if (auto s = weak.lock()) s->onCenterPanelShowComplete(n);
         });
     setTitle(navigationTitle_);
-    if (store().sideMenuMode() == 3) {
-        char width[64];
-        std::snprintf(width, sizeof width, "%f", Screen::main().bounds().width() - 50);
-        platform::Notification notice;
-        notice.name = notifications::kSideMenuSizeUpdate;
-        notice.userInfo = {{notifications::kKeyWidth, width}};
-        platform::NotificationCenter::defaultCenter().post(notice);
-    }
+    if (store().sideMenuMode() == 3) notifications::postSideMenuSizeUpdate(Screen::main().bounds().width() - 50);
     analytics::sendScreenView("Front Page View");
 }
 
@@ -229,10 +221,7 @@ void NewsFeedViewController::onCenterPanelShowComplete(const platform::Notificat
 }
 
 void NewsFeedViewController::onPlaylistClick() {
-    platform::Notification notice;
-    notice.name = notifications::kSetCenterViewController;
-    notice.userInfo = {{notifications::kKeyMenuType, "4"}};
-    platform::NotificationCenter::defaultCenter().post(notice);
+    notifications::postSetCenterViewController(kPlaylistMenuType);
 }
 
 void NewsFeedViewController::reloadView() {

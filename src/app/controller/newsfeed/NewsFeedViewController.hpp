@@ -61,6 +61,9 @@ public:
     static constexpr const char* kErrorTitle = "Error Retrieving Articles";
     static constexpr const char* kErrorMessage = "There was an error retrieving some articles. Please try again later.";
     static constexpr const char* kAllSubcategoriesID = "all_the_subcategory_things";
+    /// The playlist's menu type number, which the playlist button asks the centre to show
+    /// (`MenuType::Playlist`: the menu's types sit above this screen and are not included).
+    static constexpr std::int32_t kPlaylistMenuType = 4;
 
     explicit NewsFeedViewController(AppContextPtr context);
     ~NewsFeedViewController() override;

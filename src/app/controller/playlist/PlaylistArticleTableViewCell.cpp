@@ -101,8 +101,8 @@ void PlaylistArticleTableViewCell::setIsChecked(bool checked) {
 void PlaylistArticleTableViewCell::setCheckedState(int state) {
     isChecked_ = state == 1;
     const auto& row = article();
-    notifications::postTableViewCellChecked(this, isChecked_, row ? row->articleID().value_or("") : "",
-                                            row ? row->subcategoryID().value_or("") : "");
+    notifications::postTableViewCellChecked(
+        this, {isChecked_, row ? row->articleID().value_or("") : "", row ? row->subcategoryID().value_or("") : ""});
     if (state == 0 || state == 1)
         checkButtonImageView_->setImage(isChecked_ ? checkedButtonImage_ : uncheckedButtonImage_);
 }

@@ -102,8 +102,9 @@ void PlaylistViewController::viewDidLoad() {
         notifications::kTableViewCellMove, [this](const std::shared_ptr<platform::ui::GestureRecognizer>& recognizer) {
             longPressGestureRecognized(recognizer.get());
         }));
-    add(notifications::kTableViewCellChecked,
-        [this](const auto& notice) { tableViewCellCheckedStatusChanged(notice); });
+    observers_.push_back(notifications::observe(
+        notifications::kTableViewCellChecked,
+        [this](const notifications::CheckedRow& row) { tableViewCellCheckedStatusChanged(row); }));
     add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });
     add(notifications::kTutorialDone, [this](const auto&) {
         if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
@@ -791,14 +792,12 @@ bool PlaylistViewController::allItemsChecked() const {
     return true;
 }
 
-void PlaylistViewController::tableViewCellCheckedStatusChanged(const platform::Notification& notice) {
-    bool checked = notifications::textValue(notice, notifications::kKeyIsChecked) == "1";
-    const auto articleID = notifications::textValue(notice, notifications::kKeyArticleID);
-    const auto subcategoryID = notifications::textValue(notice, notifications::kKeySubcategoryID);
-    if (articleID.empty() || subcategoryID.empty())
+void PlaylistViewController::tableViewCellCheckedStatusChanged(const notifications::CheckedRow& row) {
+    bool checked = row.isChecked;
+    if (row.articleID.empty() || row.subcategoryID.empty())
         checked = false;
     else
-        checkedArticles_[subcategoryID + "-" + articleID] = checked ? "1" : "0";
+        checkedArticles_[row.subcategoryID + "-" + row.articleID] = checked ? "1" : "0";
     deleteButton_->setEnabled(checked);
     selectAllButton_->setTitle(platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
 }

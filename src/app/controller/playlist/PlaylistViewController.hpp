@@ -16,6 +16,7 @@
 #include "app/controller/video/VideoPlayer.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
+#include "app/util/AppNotifications.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -186,7 +187,7 @@ private:
     void onMovieFinishedPlaying();
     void onMoviePlaybackStateChanged();
     void onVideoViewControllerDismissed();
-    void tableViewCellCheckedStatusChanged(const platform::Notification& notification);
+    void tableViewCellCheckedStatusChanged(const notifications::CheckedRow& row);
     void updateNextPrevious();
     void updateEditButton();
     void storeOrder();

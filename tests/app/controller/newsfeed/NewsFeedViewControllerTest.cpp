@@ -8,8 +8,10 @@
 #include "app/AppTest.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
+#include "app/controller/menu/MenuType.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
+#include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -121,6 +123,33 @@ protected:
 
 const std::string kNav = "/ws/v2/news/navigation_articles/";
 const std::string kSub = "/ws/v2/news/sub_category/";
+
+// The feed asks the side menu and the centre through the app's notifications: the playlist
+// button for the playlist's screen, and a feed appearing while the menu searches for the
+// search menu's width.
+TEST_F(NewsFeedTest, PlaylistButtonAndSearchMenuReachTheMenuWithTheirValues) {
+    std::vector<std::int32_t> menuTypes;
+    auto menuToken = app::notifications::observe(app::notifications::kSetCenterViewController,
+                                                 [&](std::int32_t type) { menuTypes.push_back(type); });
+    feed_->onPlaylistClick();
+    EXPECT_EQ(menuTypes, std::vector<std::int32_t>{app::menuTypeNumber(app::MenuType::Playlist)});
+
+    std::vector<double> widths;
+    auto widthToken = app::notifications::observe(app::notifications::kSideMenuSizeUpdate,
+                                                  [&](double width) { widths.push_back(width); });
+    struct Case {
+        std::int32_t menuMode;
+        std::vector<double> announced;
+    };
+    const double screen = platform::ui::Screen::main().bounds().width();
+    for (const auto& c : {Case{1, {}}, Case{3, {screen - 50}}}) {
+        widths.clear();
+        store().setSideMenuMode(c.menuMode);
+        feed_->viewWillAppear(false);
+        feed_->viewWillDisappear(false);
+        EXPECT_EQ(widths, c.announced) << "menu mode " << c.menuMode;
+    }
+}
 
 TEST_F(NewsFeedTest, FrontPageRequestsEveryNavigationItemInOrderThenAssembles) {
     fetchAndWait(4);

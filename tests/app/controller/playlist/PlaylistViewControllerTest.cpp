@@ -276,7 +276,7 @@ TEST_F(PlaylistViewControllerTest, EditsArePersistedAcrossARestartOfTheStore) {
     screen->onEditClick();
     EXPECT_EQ(screen->playlistToolbarState(), 1);
     advance(0.3);
-    app::notifications::postTableViewCellChecked(nullptr, true, "4", "11");
+    app::notifications::postTableViewCellChecked(nullptr, {true, "4", "11"});
     EXPECT_TRUE(screen->toolbarDeleteButton()->isEnabled());
     EXPECT_FALSE(screen->allItemsChecked());
     screen->onSelectAllButtonClick();
@@ -408,7 +408,7 @@ TEST_F(PlaylistViewControllerTest, GoldenListAndEditMode) {
 
     screen->onEditClick();
     advance(0.5);
-    app::notifications::postTableViewCellChecked(nullptr, true, "2", "11");
+    app::notifications::postTableViewCellChecked(nullptr, {true, "2", "11"});
     screen->playlistTableView()->reloadData();
     advance(0.5);
     auto editing = platform::ui::renderViewToImage(*window_, 1);

@@ -223,9 +223,8 @@ TEST_F(SettingsTest, AboutShowsTheAppAndRestartsInTheReviewEnvironment) {
     expectGolden("app/about");
 
     std::optional<std::string> station;
-    auto observer = app::notifications::observe(app::notifications::kRestartApp, [&](const platform::Notification& n) {
-        station = app::notifications::textValue(n, "station");
-    });
+    auto observer = app::notifications::observe(app::notifications::kRestartApp,
+                                                [&](const std::string& callLetters) { station = callLetters; });
     about->showEnvironmentChooser();
     auto chooser = platform::ui::AlertView::topAlert();
     ASSERT_TRUE(chooser);
