@@ -30,7 +30,9 @@ std::size_t barb(float direction, std::int32_t knots) {
 
 std::size_t derive(const engine::GeoObject& object) {
     using namespace engine;
-    std::size_t total = object.description().size() + object.size() + (object.isVisible() ? 1 : 0);
+    // An overlay as configured with nothing selected: the families read their categories.
+    const KZJOverlay configured;
+    std::size_t total = object.description().size() + object.size() + (object.isVisible(&configured) ? 1 : 0);
     if (const auto* metar = dynamic_cast<const GeoMETARsObject*>(&object))
         total += barb(static_cast<float>(metar->windDirDeg()), metar->windKnots());
     if (const auto* report = dynamic_cast<const GeoTAPSObject*>(&object))

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     incidents->parseData(bytes);
     engine::GeoPolylineDrawer::PointList points;
     for (const auto& object : incidents->geoObjects()) {
-        auto cell = object->createCalloutViewCell();
+        auto cell = object->createCalloutViewCell({});
         total += object->size() + (cell ? cell->subviews().size() : 0);
         points.push_back({object->geoY(), object->geoX()});
     }

@@ -36,7 +36,7 @@ std::string value(const GeoObjectInfoCell& cell, long tag) {
 
 template <typename Object>
 std::shared_ptr<GeoObjectInfoCell> cellOf(const std::shared_ptr<Object>& object) {
-    auto cell = object->createCalloutViewCell();
+    auto cell = object->createCalloutViewCell({});
     EXPECT_TRUE(cell);
     return cell;
 }

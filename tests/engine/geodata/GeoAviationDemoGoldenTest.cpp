@@ -35,17 +35,11 @@ protected:
         // (Turbulence reports without their wind barbs, category 3, which would hide the map.)
         for (int type : {13, 14, 15, 16, 21, 24})
             for (int category = 0; category < 16; ++category)
-                if (type != 21 || category != 3)
-                    KZJSettings::sharedSettings().overlayAtType(type)->selectCategory(category);
+                if (type != 21 || category != 3) settings_.overlayAtType(type)->selectCategory(category);
     }
-    void TearDown() override {
-        configure("<C><Overlays/></C>");
-        MainLoopTest::TearDown();
-    }
-    static void configure(const std::string& document) {
-        auto& settings = KZJSettings::sharedSettings();
-        settings.setShouldClearOverlays(true);
-        ASSERT_TRUE(settings.parseConfig(document, false));
+    void configure(const std::string& document) {
+        settings_.setShouldClearOverlays(true);
+        ASSERT_TRUE(settings_.parseConfig(document, false));
     }
     static std::string demoDocument(const std::string& layer) {
         std::ifstream file(std::string(STATION_DEMO_DIR) + "/tilesvc/features/" + layer + ".gml", std::ios::binary);
@@ -53,6 +47,8 @@ protected:
         bytes << file.rdbuf();
         return bytes.str();
     }
+
+    KZJSettings settings_;
 };
 
 TEST_F(GeoAviationDemoGoldenTest, DemoFamiliesOverTheMap) {
@@ -60,11 +56,12 @@ TEST_F(GeoAviationDemoGoldenTest, DemoFamiliesOverTheMap) {
     map->setRegion({{38, -91}, {16, 26}});
     auto view = KZJGeoOverlayView::create(map->bounds());
     view->setMapView(map);
+    view->setSettings(&settings_);
     // The managers announce their style keys while reading; the view hands them to the styles.
     const std::pair<int, const char*> layers[] = {{11, "0130"}, {12, "0131"}, {13, "0132"}, {14, "0133"}, {15, "0134"},
                                                   {16, "0135"}, {21, "0136"}, {22, "0137"}, {23, "0138"}, {24, "0139"}};
     for (const auto& [type, layer] : layers) {
-        auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
+        auto overlay = settings_.overlayAtType(type);
         auto manager = geoFamilyForDataType(type)->create(overlay);
         manager->parseData(demoDocument(layer));
         ASSERT_FALSE(manager->geoObjects().empty()) << layer;

@@ -34,25 +34,22 @@ using Rgba = std::array<int, 4>;
 
 constexpr platform::map::LocationCoordinate2D kCentre{40, -100};
 
-/// A 200-point map centred on `kCentre` at a zoom level, drawn into by the drawers under test.
+/// A 200-point map centred on `kCentre` at a zoom level, drawn into by the drawers under test,
+/// which follow the test's own engine settings.
 class GeoAviationDrawersTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
         cr_ = cairo_create(surface_);
-        auto& settings = KZJSettings::sharedSettings();
-        settings.setShouldClearOverlays(true);
-        ASSERT_TRUE(settings.parseConfig(
+        settings_.setShouldClearOverlays(true);
+        ASSERT_TRUE(settings_.parseConfig(
             "<C><Overlays><Overlay><OverlayID>14</OverlayID><Name>Airports</Name><Multiselection>YES</Multiselection>"
             "</Overlay><Overlay><OverlayID>21</OverlayID><Name>Turbulence</Name><Multiselection>YES</Multiselection>"
             "</Overlay></Overlays></C>",
             false));
     }
     void TearDown() override {
-        auto& settings = KZJSettings::sharedSettings();
-        settings.setShouldClearOverlays(true);
-        EXPECT_TRUE(settings.parseConfig("<C><Overlays/></C>", false));
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
         MainLoopTest::TearDown();
@@ -69,6 +66,7 @@ protected:
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         GeoDrawingContext context(cr_);
+        drawer.setSettings(&settings_);
         drawer.drawInContext(context, *map_, *map_);
         cairo_surface_flush(surface_);
     }
@@ -85,6 +83,7 @@ protected:
         return metar;
     }
 
+    KZJSettings settings_;
     std::shared_ptr<platform::map::MapView> map_ =
         std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {200, 200}});
     cairo_surface_t* surface_ = nullptr;
@@ -92,7 +91,7 @@ protected:
 };
 
 TEST_F(GeoAviationDrawersTest, AirportDotsGrowFromZoomSeven) {
-    KZJSettings::sharedSettings().overlayAtType(14)->selectCategory(0);  // dots only
+    settings_.overlayAtType(14)->selectCategory(0);  // dots only
     METARsDrawer drawer;
     drawer.addGeoObject(airport(GeoMETARsObject::kVFR, 30));
     EXPECT_EQ(METARsDrawer::imageName(5, false), "vfr_metar.png");
@@ -113,7 +112,7 @@ TEST_F(GeoAviationDrawersTest, AirportDotsGrowFromZoomSeven) {
 }
 
 TEST_F(GeoAviationDrawersTest, AirportBarbsByCategory) {
-    auto metars = KZJSettings::sharedSettings().overlayAtType(14);
+    auto metars = settings_.overlayAtType(14);
     METARsDrawer drawer;
     drawer.addGeoObject(airport(GeoMETARsObject::kIFR, 30));  // wind from the north: staff upwards
     drawer.addGeoObject(airport(GeoMETARsObject::kIFR, 3));   // too calm for a barb

@@ -198,7 +198,7 @@ TEST(GeoAviationFamilies, LightningStrikes) {
     }
     EXPECT_FLOAT_EQ(strikes[3]->geoX(), -97.1f);
     EXPECT_EQ(strikes[0]->uniqueObjectID(), "LightningStrike object");
-    EXPECT_EQ(strikes[0]->createCalloutViewCell(), nullptr);
+    EXPECT_EQ(strikes[0]->createCalloutViewCell({}), nullptr);
 }
 
 TEST(GeoAviationFamilies, EnrouteHazardsAndSIGMETs) {

@@ -13,8 +13,8 @@ namespace {
 
 using namespace engine;
 
-/// The engine's shared settings configured with the aviation overlays (multiple selection,
-/// nothing selected), emptied again afterwards.
+/// Engine settings of the test's own configured with the aviation overlays (multiple
+/// selection, nothing selected); objects are asked with the configured overlay of their type.
 class GeoAviationVisibilityTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -24,18 +24,19 @@ protected:
                         std::to_string(type) + "</Name><Multiselection>YES</Multiselection></Overlay>";
         configure("<Configuration><Overlays>" + overlays + "</Overlays></Configuration>");
     }
-    void TearDown() override { configure("<Configuration><Overlays/></Configuration>"); }
 
-    static void configure(const std::string& document) {
-        auto& settings = KZJSettings::sharedSettings();
-        settings.setShouldClearOverlays(true);
-        ASSERT_TRUE(settings.parseConfig(document, false));
+    void configure(const std::string& document) {
+        settings_.setShouldClearOverlays(true);
+        ASSERT_TRUE(settings_.parseConfig(document, false));
     }
-    static std::shared_ptr<KZJOverlay> overlay(std::int32_t type) {
-        auto found = KZJSettings::sharedSettings().overlayAtType(type);
+    std::shared_ptr<KZJOverlay> overlay(std::int32_t type) {
+        auto found = settings_.overlayAtType(type);
         EXPECT_TRUE(found) << type;
         return found;
     }
+    bool isVisible(const GeoObject& object) { return object.isVisible(settings_.overlayAtType(object.type()).get()); }
+
+    KZJSettings settings_;
 };
 
 TEST_F(GeoAviationVisibilityTest, TurbulenceReportsNeedTheirTypeAndRideCategories) {
@@ -50,7 +51,7 @@ TEST_F(GeoAviationVisibilityTest, TurbulenceReportsNeedTheirTypeAndRideCategorie
     for (const auto& c : cases) {
         taps->selectCategory(-1);
         for (int index : c.selected) taps->selectCategory(index);
-        EXPECT_EQ(moderateOnce.isVisible(), c.visible) << testing::PrintToString(c.selected);
+        EXPECT_EQ(isVisible(moderateOnce), c.visible) << testing::PrintToString(c.selected);
     }
 }
 
@@ -60,24 +61,24 @@ TEST_F(GeoAviationVisibilityTest, AreasAndTracksFollowTheirCategory) {
     icing.setReportType("Icing Airmet");
     overlay(13)->selectCategory(0);
     overlay(13)->selectCategory(1);
-    EXPECT_TRUE(turbulence.isVisible());
-    EXPECT_TRUE(icing.isVisible());
+    EXPECT_TRUE(isVisible(turbulence));
+    EXPECT_TRUE(isVisible(icing));
     overlay(13)->deselectCategory(0);
-    EXPECT_FALSE(turbulence.isVisible());
-    EXPECT_TRUE(icing.isVisible());
+    EXPECT_FALSE(isVisible(turbulence));
+    EXPECT_TRUE(isVisible(icing));
 
     GeoCorvaneSIGMETObject ash;
     ash.setPhenomenon("VA");
-    EXPECT_FALSE(ash.isVisible());
+    EXPECT_FALSE(isVisible(ash));
     overlay(15)->selectCategory(7);
-    EXPECT_TRUE(ash.isVisible());
+    EXPECT_TRUE(isVisible(ash));
 
     GeoTFRsObject stadium;
     stadium.setReportType("Stadium");
     overlay(16)->selectCategory(0);
-    EXPECT_FALSE(stadium.isVisible());
+    EXPECT_FALSE(isVisible(stadium));
     overlay(16)->selectCategory(1);
-    EXPECT_TRUE(stadium.isVisible());
+    EXPECT_TRUE(isVisible(stadium));
 
     GeoOceanTrackObject natWest;
     natWest.setTrackType("1");
@@ -86,18 +87,18 @@ TEST_F(GeoAviationVisibilityTest, AreasAndTracksFollowTheirCategory) {
     EXPECT_EQ(natWest.title(), "NAT West C");
     EXPECT_EQ(natWest.objectType(), 1);
     overlay(24)->selectCategory(0);
-    EXPECT_FALSE(natWest.isVisible());
+    EXPECT_FALSE(isVisible(natWest));
     overlay(24)->selectCategory(1);
-    EXPECT_TRUE(natWest.isVisible());
+    EXPECT_TRUE(isVisible(natWest));
 }
 
 TEST_F(GeoAviationVisibilityTest, WithoutTheOverlayNothingShows) {
     configure("<Configuration><Overlays/></Configuration>");
     GeoTAPSObject report;
     GeoAirmetObject airmet;
-    EXPECT_FALSE(report.isVisible());
-    EXPECT_FALSE(airmet.isVisible());
-    EXPECT_EQ(METARsDrawer::displayMode(), METARsDrawer::kBarbsOnly);
+    EXPECT_FALSE(isVisible(report));
+    EXPECT_FALSE(isVisible(airmet));
+    EXPECT_EQ(METARsDrawer::displayMode(settings_.overlayAtType(14).get()), METARsDrawer::kBarbsOnly);
 }
 
 TEST_F(GeoAviationVisibilityTest, AirportDisplayModeFollowsTheCategories) {
@@ -113,7 +114,7 @@ TEST_F(GeoAviationVisibilityTest, AirportDisplayModeFollowsTheCategories) {
     for (const auto& c : cases) {
         metars->selectCategory(-1);
         for (int index : c.selected) metars->selectCategory(index);
-        EXPECT_EQ(METARsDrawer::displayMode(), c.mode) << testing::PrintToString(c.selected);
+        EXPECT_EQ(METARsDrawer::displayMode(metars.get()), c.mode) << testing::PrintToString(c.selected);
     }
 }
 

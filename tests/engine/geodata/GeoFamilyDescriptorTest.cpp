@@ -53,7 +53,7 @@ public:
     std::shared_ptr<platform::ui::Image> formatedImage() const override {
         return platform::ui::Image::fromColor({1, 0, 0, 1}, {8, 8});
     }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override {
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings&) override {
         return GeoObjectInfoCell::create<BalloonInfoCell>(shared_from_this());
     }
 

@@ -13,7 +13,6 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
@@ -32,28 +31,23 @@ std::vector<std::string> labelTexts(const platform::ui::View& cell) {
     return texts;
 }
 
-class WindUnit {
-public:
-    explicit WindUnit(int unit) : saved_(KZJSettings::sharedSettings().windUnit()) {
-        KZJSettings::sharedSettings().setWindUnit(unit);
-    }
-    ~WindUnit() { KZJSettings::sharedSettings().setWindUnit(saved_); }
-
-private:
-    int saved_;
-};
+GeoCalloutSettings inWindUnit(int unit) {
+    GeoCalloutSettings settings;
+    settings.units.wind = unit;
+    return settings;
+}
 
 TEST(GeoInfoCellsTest, StormCellLinesFollowItsMotionAndTheWindUnit) {
-    WindUnit knots(2);
+    const GeoCalloutSettings knots = inWindUnit(2);
     auto cell = std::make_shared<GeoStormCellObject>();
     cell->setValidTime(1765600000);
-    const auto still = labelTexts(*cell->createCalloutViewCell());
+    const auto still = labelTexts(*cell->createCalloutViewCell(knots));
     ASSERT_EQ(still.size(), 2u) << "a cell that does not move shows the date and time only";
     EXPECT_EQ(still[0].rfind(KZJLocalization::localizedString("geo_callout_date"), 0), 0u);
 
     cell->setSpeed(46);
     cell->setDirection(90);
-    auto view = cell->createCalloutViewCell();
+    auto view = cell->createCalloutViewCell(knots);
     const auto moving = labelTexts(*view);
     ASSERT_EQ(moving.size(), 4u);
     EXPECT_EQ(moving[0], KZJLocalization::localizedString("geo_callout_storm_speed") + " 40" +
@@ -64,7 +58,7 @@ TEST(GeoInfoCellsTest, StormCellLinesFollowItsMotionAndTheWindUnit) {
 TEST(GeoInfoCellsTest, EarthquakeCellKeepsTheCellSize) {
     auto quake = std::make_shared<GeoEarthquakeObject>();
     quake->setMagnitude(4.25f);
-    auto cell = quake->createCalloutViewCell();
+    auto cell = quake->createCalloutViewCell({});
     const auto texts = labelTexts(*cell);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], KZJLocalization::localizedString("geo_callout_earthquake_magnitude") + " 4.25");
@@ -76,14 +70,14 @@ TEST(GeoInfoCellsTest, OnlyHurricanesShowTheirStrength) {
     auto storm = std::make_shared<GeoHurricanePositionObject>();
     storm->setStormName("KATIA");
     storm->setStormType("Tropical Storm");
-    const auto tropical = labelTexts(*storm->createCalloutViewCell());
+    const auto tropical = labelTexts(*storm->createCalloutViewCell({}));
     ASSERT_GE(tropical.size(), 4u);
     EXPECT_EQ(tropical[0], KZJLocalization::localizedString("geo_callout_storm_name") + " Katia");
     for (const auto& text : tropical)
         EXPECT_EQ(text.find(KZJLocalization::localizedString("geo_callout_hurricane_strength")), std::string::npos);
     storm->setStormType("Hurricane");
-    EXPECT_EQ(labelTexts(*storm->createCalloutViewCell()).size(), tropical.size() + 1);
-    EXPECT_EQ(storm->createCalloutViewCell()->headerForItemsCount(1),
+    EXPECT_EQ(labelTexts(*storm->createCalloutViewCell({})).size(), tropical.size() + 1);
+    EXPECT_EQ(storm->createCalloutViewCell({})->headerForItemsCount(1),
               KZJLocalization::localizedString("geo_callout_legend_hurricane_hurricane"));
 }
 
@@ -96,13 +90,13 @@ std::vector<platform::ui::Rect> labelFrames(const platform::ui::View& cell) {
 
 TEST(GeoInfoCellsTest, PlainStormCellOfTheFeedShowsMotionAndTheTimeInTheDeviceZone) {
     testing_support::TimeZoneScope fiveHoursBehind("Etc/GMT+5");
-    WindUnit milesPerHour(0);
+    const GeoCalloutSettings milesPerHour = inWindUnit(0);
     auto storm = std::make_shared<GeoVRDNCellObject>();
     storm->setValidTime(1765650600);  // 2025-12-13 18:30:00 UTC
     storm->setIcon(4);
     storm->setSpeed(30);
     storm->setDirection(90);
-    auto cell = GeoObjectInfoCell::create<GeoVRDNInfoCell>(storm);
+    auto cell = GeoObjectInfoCell::create<GeoVRDNInfoCell>(storm, milesPerHour);
     const auto texts = labelTexts(*cell);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].rfind(KZJLocalization::localizedString("geo_callout_storm_speed") + " 30", 0), 0u) << texts[0];
@@ -119,7 +113,7 @@ TEST(GeoInfoCellsTest, PlainStormCellOfTheFeedShowsMotionAndTheTimeInTheDeviceZo
     // Still, and of a rank outside the table: no icon, no motion lines.
     storm->setSpeed(0);
     storm->setIcon(6);
-    auto still = GeoObjectInfoCell::create<GeoVRDNInfoCell>(storm);
+    auto still = GeoObjectInfoCell::create<GeoVRDNInfoCell>(storm, milesPerHour);
     EXPECT_EQ(labelTexts(*still).size(), 2u);
     EXPECT_EQ(still->subviews().size(), 2u) << "no icon view";
 }
@@ -173,7 +167,7 @@ class TabletCalloutTest : public testing_support::MainLoopTest {};
 TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
     DeviceIdiomScope tablet(platform::UserInterfaceIdiom::Pad);
     auto quake = std::make_shared<GeoEarthquakeObject>();
-    auto quakeCell = quake->createCalloutViewCell();
+    auto quakeCell = quake->createCalloutViewCell({});
     EXPECT_EQ(quakeCell->frame(), (platform::ui::Rect{0, 0, 400, 70}));
     auto storm = std::make_shared<GeoVRDNCellObject>();
     storm->setSpeed(10);
@@ -192,7 +186,7 @@ TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
 
     // Back on a phone the same cells are made narrower.
     DeviceIdiomScope phone(platform::UserInterfaceIdiom::Phone);
-    EXPECT_EQ(quake->createCalloutViewCell()->frame().width(), 215);
+    EXPECT_EQ(quake->createCalloutViewCell({})->frame().width(), 215);
 }
 
 TEST(GeoCalloutViewTest, IconWithFrameShowsTheImageInTheFrame) {
@@ -210,7 +204,7 @@ std::vector<platform::ui::Color> textColors(const platform::ui::View& cell) {
 }
 
 TEST(GeoInfoCellsTest, TextTurnsBlackOnlyAboveHalfBrightness) {
-    auto cell = std::make_shared<GeoEarthquakeObject>()->createCalloutViewCell();
+    auto cell = std::make_shared<GeoEarthquakeObject>()->createCalloutViewCell({});
     cell->setTextColorByBackground(platform::ui::Color::withWhite(0.5));
     EXPECT_EQ(textColors(*cell), std::vector<platform::ui::Color>(4, platform::ui::Color::white()));
     cell->setTextColorByBackground(platform::ui::Color::withWhite(0.51));

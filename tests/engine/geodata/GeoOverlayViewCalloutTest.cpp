@@ -44,7 +44,7 @@ class TestPoint : public KZJGeoObject {
 public:
     TestPoint(const char* className, double height) : className_(className), height_(height) {}
     const char* className() const override { return className_; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override {
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings&) override {
         return GeoObjectInfoCell::create<TestCell>(shared_from_this(), height_);
     }
 
@@ -241,7 +241,7 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
         {{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-13T07:10:00Z"}},
          {{"FullDesc", "Crash on I-93 northbound at exit 41. Left lane closed."}, {"ParameterizedDescription", "NB"}}});
     auto callout =
-        GeoCalloutView::create(*map_, {{incident->createCalloutViewCell()}, {quake->createCalloutViewCell()}});
+        GeoCalloutView::create(*map_, {{incident->createCalloutViewCell({})}, {quake->createCalloutViewCell({})}});
     callout->layoutIfNeeded();
     auto image = platform::ui::renderViewToImage(*callout, 2);
     ASSERT_TRUE(image);

@@ -94,7 +94,7 @@ TEST(GeoTrafficIncidentsTest, TheCellListsTheIncident) {
                         {{"FullDesc", "Crash on the bridge"}}});
     EXPECT_EQ(object->imageName(), "");
     EXPECT_FALSE(object->formatedImage());
-    auto cell = object->createCalloutViewCell();
+    auto cell = object->createCalloutViewCell({});
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->frame().width(), 215);
     std::vector<std::string> texts;

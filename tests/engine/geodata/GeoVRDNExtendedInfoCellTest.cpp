@@ -63,7 +63,7 @@ protected:
         object->setIcon(5);
         object->setSpeed(speed);
         object->setDirection(90);
-        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell());
+        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell({}));
         EXPECT_TRUE(cell);
         if (!cell) return nullptr;
         EXPECT_TRUE(cell->activityIndicator()->isAnimating());

@@ -517,7 +517,7 @@ TEST(WeatherFamiliesTest, HurricaneCalloutLines) {
         position->setNodeType("CURRENT");
     };
     parse("Tropical Storm");
-    auto cell = position->createCalloutViewCell();
+    auto cell = position->createCalloutViewCell({});
     ASSERT_TRUE(cell);
     auto texts = labelTexts(*cell);
     ASSERT_FALSE(texts.empty());
@@ -527,7 +527,7 @@ TEST(WeatherFamiliesTest, HurricaneCalloutLines) {
     EXPECT_EQ(cell->heightForHeaderInSection(0), 62);
 
     parse("Hurricane");
-    cell = position->createCalloutViewCell();
+    cell = position->createCalloutViewCell({});
     texts = labelTexts(*cell);
     ASSERT_GT(texts.size(), 1u);
     EXPECT_EQ(texts[1].rfind("Strength:", 0), 0u);

@@ -200,7 +200,7 @@ std::optional<GeoAreasDrawer::CellList> GeoAreasDrawer::objectsInRect(const Rect
         if (area && (boundingBoxOnMap(*area, mapView).intersects(rect) || labelInRect))
             inside = doesPolygonWithArray(area->areaPoints(), mapView, centre);
         if (!labelInRect && !inside) continue;
-        auto cell = object->createCalloutViewCell();
+        auto cell = object->createCalloutViewCell(calloutSettingsFor(*object));
         if (!cell) continue;
         const platform::ui::Color background =
             style() ? style()->colorForObject(object.get()) : platform::ui::Color::clear();

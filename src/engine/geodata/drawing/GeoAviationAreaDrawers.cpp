@@ -74,7 +74,7 @@ std::optional<GeoAreasDrawer::CellList> TFRsDrawer::objectsInRect(const platform
         if (boundingBoxOnMap(*tfr, mapView).intersects(rect) || near)
             inside = doesPolygonWithArray(tfr->areaPoints(), mapView, tap);
         if (!near && !inside) continue;
-        auto cell = object->createCalloutViewCell();
+        auto cell = object->createCalloutViewCell(calloutSettingsFor(*object));
         if (!cell) continue;
         const platform::ui::Color background = style()->colorForObject(object.get());
         cell->setBackgroundColor(background);

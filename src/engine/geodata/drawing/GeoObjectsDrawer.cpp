@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -26,6 +28,20 @@ void GeoObjectsDrawer::clearGeoObjects() {
 GeoObjectList GeoObjectsDrawer::geoObjects() const {
     std::lock_guard lock(mutex_);
     return geoObjects_;
+}
+
+std::shared_ptr<KZJOverlay> GeoObjectsDrawer::configuredOverlay(std::int32_t type) const {
+    return settings_ ? settings_->overlayAtType(type) : nullptr;
+}
+
+GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object) const {
+    GeoCalloutSettings callout;
+    if (!settings_) return callout;
+    callout.units = {settings_->temperatureUnit(), settings_->windUnit(), settings_->pressureUnit(),
+                     settings_->distanceMKmUnit(), settings_->distanceFMUnit()};
+    if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
+    callout.appSettings = settings_->appSettings();
+    return callout;
 }
 
 GeoObjectList GeoObjectsDrawer::objectsInRectLocked(const platform::ui::Rect& rect,
@@ -56,7 +72,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> GeoObjectsDrawer:
     }
     std::vector<std::shared_ptr<GeoObjectInfoCell>> cells;
     for (const auto& object : hit)
-        if (auto cell = object->createCalloutViewCell()) cells.push_back(std::move(cell));
+        if (auto cell = object->createCalloutViewCell(calloutSettingsFor(*object))) cells.push_back(std::move(cell));
     if (cells.empty()) return std::nullopt;
     return cells;
 }

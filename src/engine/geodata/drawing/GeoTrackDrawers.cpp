@@ -13,7 +13,6 @@
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Path.hpp"
@@ -22,8 +21,7 @@ namespace engine {
 
 namespace {
 
-bool overlayIsOff(std::int32_t type) {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
+bool overlayIsOff(const std::shared_ptr<KZJOverlay>& overlay) {
     return overlay && overlay->isTurnedON() == KZJOverlay::kStateOff;
 }
 
@@ -104,7 +102,7 @@ std::vector<platform::ui::Point> FlightRouteDrawer::routePath(const GeoObjectLis
 void FlightRouteDrawer::drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
                                       const platform::ui::View& drawerView) {
     const GeoObjectList positions = geoObjects();
-    if (positions.size() < 2 || overlayIsOff(8)) return;
+    if (positions.size() < 2 || overlayIsOff(configuredOverlay(8))) return;
     context.saveGState();
     if (style()) style()->applyStyleForObject(nullptr, context);
     platform::ui::Path route;
@@ -128,7 +126,7 @@ OceanTrackDrawer::OceanTrackDrawer()
 void OceanTrackDrawer::drawInContext(GeoDrawingContext& context, const platform::map::MapView& mapView,
                                      const platform::ui::View& drawerView) {
     const GeoObjectList tracks = geoObjects();
-    if (tracks.empty() || overlayIsOff(geoFamilyDataTypeOf<GeoOceanTrackObject>())) return;
+    if (tracks.empty() || overlayIsOff(configuredOverlay(geoFamilyDataTypeOf<GeoOceanTrackObject>()))) return;
     const platform::ui::Font font = platform::ui::Font::named("Arial-BoldMT", 12);
     for (const auto& object : tracks) {
         const auto* track = dynamic_cast<const GeoOceanTrackObject*>(object.get());
@@ -181,7 +179,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> OceanTrackDrawer:
     for (const auto& object : geoObjects()) {
         const auto* track = dynamic_cast<const GeoOceanTrackObject*>(object.get());
         if (!track || !isNearLine(track->coordinates(), mapView, tap)) continue;
-        auto cell = object->createCalloutViewCell();
+        auto cell = object->createCalloutViewCell(calloutSettingsFor(*object));
         if (!cell) continue;
         const platform::ui::Color& background = track->direction() == "1" ? colorEast_ : colorWest_;
         cell->setBackgroundColor(background);

@@ -9,7 +9,6 @@
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -21,8 +20,7 @@ constexpr const char* kImagePrefixes[] = {"cat1_metar", "ifr_metar", "lifr_metar
 
 }  // namespace
 
-METARsDrawer::DisplayMode METARsDrawer::displayMode() {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(14);
+METARsDrawer::DisplayMode METARsDrawer::displayMode(const KZJOverlay* overlay) {
     if (!overlay) return kBarbsOnly;
     if (overlay->selectedCategories().size() == 2) return kBoth;
     if (overlay->categoryIsSelected(0)) return kDotsOnly;
@@ -43,7 +41,7 @@ void METARsDrawer::drawInContext(GeoDrawingContext& context, const platform::map
     std::shared_ptr<platform::ui::Image> images[std::size(kImagePrefixes)];
     for (std::size_t i = 0; i < std::size(images); ++i)
         images[i] = platform::ui::Image::named(imageName(static_cast<std::int32_t>(i), zoomed));
-    const DisplayMode mode = displayMode();
+    const DisplayMode mode = displayMode(configuredOverlay(14).get());
     const double size = dotSize(zoomed);
     for (const auto& object : objects) {
         const auto* metar = dynamic_cast<const GeoMETARsObject*>(object.get());

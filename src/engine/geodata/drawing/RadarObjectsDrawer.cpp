@@ -210,8 +210,9 @@ void RadarObjectsDrawer::geoObjectsWasRefreshed(const std::shared_ptr<KZJOverlay
 }
 
 void RadarObjectsDrawer::tileWasChanged() {
-    auto& settings = KZJSettings::sharedSettings();
-    auto layer = settings.mapLayerAtIndex(settings.activeLayer());
+    const KZJSettings* engineSettings = settings();
+    if (!engineSettings) return;
+    auto layer = engineSettings->mapLayerAtIndex(engineSettings->activeLayer());
     if (layer && layer->additionalOverlayAtType(kRadarSitesDataType)) visibleObjectsAlpha_ = 1.0;
 }
 

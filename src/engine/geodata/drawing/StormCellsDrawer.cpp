@@ -14,7 +14,6 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Path.hpp"
 
@@ -88,8 +87,7 @@ platform::ui::Point StormCellsDrawer::createEndPoint(platform::ui::Point start, 
     return {start.x + xValue * std::cos(r), start.y - yValue * std::sin(r)};
 }
 
-bool StormCellsDrawer::labelsAreOn() {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(2);
+bool StormCellsDrawer::labelsAreOn(const KZJOverlay* overlay) {
     return overlay && overlay->name() == kRadarSummaryName;
 }
 
@@ -176,7 +174,7 @@ void StormCellsDrawer::drawInContext(GeoDrawingContext& context, const platform:
     std::lock_guard pass(passMutex_);
     context.saveGState();
     const int zoom = currentZoom(mapView);
-    const bool labels = labelsAreOn();
+    const bool labels = labelsAreOn(configuredOverlay(2).get());
     const platform::ui::Font font = platform::ui::Font::named("Arial-BoldMT", 14);
     const auto white = platform::ui::Color::white();
     const auto black = platform::ui::Color::black();
@@ -214,7 +212,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> VRDNCellsDrawer::
     const platform::ui::Rect& rect, const platform::map::MapView& mapView) {
     auto object = mostSevereObjectInRect(rect, mapView);
     if (!object) return std::nullopt;
-    auto cell = object->createCalloutViewCell();
+    auto cell = object->createCalloutViewCell(calloutSettingsFor(*object));
     if (!cell) return std::nullopt;
     return std::vector<std::shared_ptr<GeoObjectInfoCell>>{std::move(cell)};
 }

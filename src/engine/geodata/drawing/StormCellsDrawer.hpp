@@ -47,8 +47,9 @@ public:
                          const platform::ui::Color& textColor, const platform::ui::Color& backgroundColor,
                          const platform::ui::Color& shadowColor) const;
 
-    /// Whether the configured storm-cell overlay asks for height labels.
-    static bool labelsAreOn();
+    /// Whether the configured storm-cell overlay (`overlay`, of the drawer's settings; null:
+    /// none configured) asks for height labels.
+    static bool labelsAreOn(const KZJOverlay* overlay);
 
 private:
     std::mutex passMutex_;

@@ -12,7 +12,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -50,7 +49,7 @@ void TAPSDrawer::drawInContext(GeoDrawingContext& context, const platform::map::
     for (std::size_t i = 0; i < std::size(images); ++i)
         images[i] =
             KZJImage::imageNamed(imageName(GeoTAPSObject::kNoTurbulence + static_cast<std::int32_t>(i), zoomed));
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(geoFamilyDataTypeOf<GeoTAPSObject>());
+    auto overlay = configuredOverlay(geoFamilyDataTypeOf<GeoTAPSObject>());
     const bool barbs = overlay && overlay->categoryIsSelected(3);
     for (const auto& object : reports) {
         const auto* report = dynamic_cast<const GeoTAPSObject*>(object.get());

@@ -4,7 +4,6 @@
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
@@ -47,13 +46,12 @@ void GeoAirmetObject::parseHazardTag(const GmlElement& hazard) {
     fieldRules().readChildren(*this, hazard, context);
 }
 
-bool GeoAirmetObject::isVisible() const {
-    if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
+bool GeoAirmetObject::isVisible(const KZJOverlay* overlay) const {
+    if (!KZJAreaObject::isVisible(overlay)) return false;
     return overlay && overlay->categoryIsSelected(airmetType_.value());
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoAirmetObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoAirmetObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoAirmetInfoCell>(shared_from_this());
 }
 

@@ -17,9 +17,9 @@ public:
     static const GeoFieldTable<GeoAirmetObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Airmet object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
-    bool isVisible() const override;
+    bool isVisible(const KZJOverlay* overlay) const override;
 
     void parseHazardTag(const GmlElement& hazard);
     void parsePolygonPropertiesTag(const GmlElement& property) { addAreaPointsFromProperty(property); }

@@ -55,8 +55,8 @@ std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage() const {
     return KZJImage::imageNamed("MapIcon_Buoy.png");
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoBuoyObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoBuoyInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoBuoyObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoBuoyInfoCell>(shared_from_this(), settings.units);
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     std::string uniqueObjectID() const override { return "Buoy Object"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     /// Hands every "gml:coord" on the chain of first children below `property` to the point
     /// reading ("gml:X", "gml:Y"); shared by the point families that nest their position so.

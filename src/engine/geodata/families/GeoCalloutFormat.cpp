@@ -8,16 +8,9 @@
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {
-
-GeoCalloutUnits GeoCalloutUnits::current() {
-    const auto& settings = KZJSettings::sharedSettings();
-    return {settings.temperatureUnit(), settings.windUnit(), settings.pressureUnit(), settings.distanceMKmUnit(),
-            settings.distanceFMUnit()};
-}
 
 namespace GeoCalloutFormat {
 

@@ -5,19 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
+
 namespace engine {
 
 class GeoBuoyObject;
-
-/// The units the user chose for the readings a callout shows, as the engine settings hold
-/// them: temperature 0 Fahrenheit (else Celsius), wind 0 mph / 1 km/h / 2 knots, pressure 0
-/// inches (else millibars), distance 0 miles / 1 km / 2 nautical miles, short distance 1
-/// metres (else feet).
-struct GeoCalloutUnits {
-    int temperature = 0, wind = 0, pressure = 0, distanceMKm = 0, distanceFM = 0;
-    /// The shared engine settings' choices.
-    static GeoCalloutUnits current();
-};
 
 /// The texts of the feature families' callout cells, apart from their layout.
 namespace GeoCalloutFormat {

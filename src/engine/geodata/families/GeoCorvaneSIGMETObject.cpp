@@ -7,7 +7,6 @@
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
@@ -57,13 +56,12 @@ void GeoCorvaneSIGMETObject::parsePolygonPropertiesTag(const GmlElement& propert
     if (!areaPoints().empty()) addAreaPoint(areaPoints().front());
 }
 
-bool GeoCorvaneSIGMETObject::isVisible() const {
-    if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
+bool GeoCorvaneSIGMETObject::isVisible(const KZJOverlay* overlay) const {
+    if (!KZJAreaObject::isVisible(overlay)) return false;
     return overlay && overlay->categoryIsSelected(sigmetType_.value());
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoCorvaneSIGMETObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoCorvaneSIGMETObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoCorvaneSIGMETInfoCell>(shared_from_this());
 }
 

@@ -20,9 +20,9 @@ public:
     static const GeoFieldTable<GeoCorvaneSIGMETObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "CorvaneSIGMET object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
-    bool isVisible() const override;
+    bool isVisible(const KZJOverlay* overlay) const override;
 
     void parseSIGMETTag(const GmlElement& sigmet);
     /// The vertices of a "gml:coordinates" text split at single blanks and commas (the

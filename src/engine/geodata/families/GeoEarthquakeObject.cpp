@@ -82,7 +82,7 @@ int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
     return validDate_ < quake->validDate_ ? 1 : -1;
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoEarthquakesInfoCell>(shared_from_this());
 }
 

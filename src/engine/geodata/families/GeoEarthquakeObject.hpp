@@ -24,7 +24,7 @@ public:
     std::string uniqueObjectID() const override { return "Earthquake"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     int compareToObject(const GeoObject& other) const override;
     /// A time that is not a number has no place in the order.

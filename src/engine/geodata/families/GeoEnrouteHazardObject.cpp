@@ -53,7 +53,7 @@ void GeoEnrouteHazardObject::parseHazardTag(const GmlElement& hazard) {
     fieldRules().readChildren(*this, hazard, context);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoEnrouteHazardObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoEnrouteHazardInfoCell>(shared_from_this());
 }
 

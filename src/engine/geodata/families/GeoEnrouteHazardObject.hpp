@@ -19,7 +19,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;
     std::string uniqueObjectID() const override { return "Enroute Hazard object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
 
     /// Reads one "HAZARD" element: its fields, its turbulence value and its polygons (all

@@ -91,8 +91,9 @@ std::shared_ptr<platform::ui::Image> GeoHurricanePositionObject::formatedImage()
     return KZJImage::imageNamed(imageName());
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell(
+    const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this(), settings);
 }
 
 std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLegend() const {

@@ -42,7 +42,7 @@ public:
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     bool isCalloutSupported() const override { return true; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     bool isCurrent() const { return nodeType_ == "CURRENT"; }
     bool isHurricane() const { return stormType_ == "Hurricane" || stormType_ == "Typhoon" || stormType_ == "Cyclone"; }

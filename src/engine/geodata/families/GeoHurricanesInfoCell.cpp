@@ -6,20 +6,11 @@
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {
 
 namespace {
-
-constexpr std::int32_t kTropicalTracksOverlayType = 7;
-
-std::shared_ptr<CalloutViewCreatorProtocol> hurricaneDelegate() {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(kTropicalTracksOverlayType);
-    auto delegate = overlay ? overlay->delegate() : nullptr;
-    return delegate;
-}
 
 std::string caption(const char* key) {
     return KZJLocalization::localizedString(key);
@@ -56,7 +47,7 @@ void GeoHurricanesInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    if (auto delegate = hurricaneDelegate()) {
+    if (const auto& delegate = settings().calloutCreator) {
         if (auto view = delegate->createCalloutViewForGeoObject(*position)) {
             addSubview(view);
             setFrame(view->frame());
@@ -65,7 +56,7 @@ void GeoHurricanesInfoCell::setViewContent() {
     }
     beginLines();
     addIcon(position->formatedImage(), kIconSide);
-    const int windUnit = KZJSettings::sharedSettings().windUnit();
+    const int windUnit = settings().units.wind;
     auto speed = [windUnit](std::int32_t mph) {
         return GeoStormTrackInfoCell::speedInWindUnit(static_cast<float>(mph), windUnit);
     };
@@ -78,7 +69,7 @@ void GeoHurricanesInfoCell::setViewContent() {
 
     // The advisory time is a text; the host's settings delegate knows its form.
     std::optional<platform::Date> advisory;
-    if (auto delegate = KZJSettings::sharedSettings().appSettings()) {
+    if (const auto& delegate = settings().appSettings) {
         std::optional<platform::DateFormatter> formatter;
         advisory = delegate->getHurricaneDate(position->validTime(), formatter);
     }
@@ -92,7 +83,7 @@ void GeoHurricanesInfoCell::setViewContent() {
 }
 
 std::optional<std::string> GeoHurricanesInfoCell::headerForItemsCount(long) const {
-    if (auto delegate = hurricaneDelegate(); delegate && geoObject())
+    if (const auto& delegate = settings().calloutCreator; delegate && geoObject())
         if (auto title = delegate->calloutHeaderTitleForGeoObject(*geoObject())) return title;
     const auto* position = dynamic_cast<const GeoHurricanePositionObject*>(geoObject().get());
     return position ? localizedStormType(position->stormType()) : std::string();

@@ -9,7 +9,8 @@
 namespace engine {
 
 /// The callout cell of a cyclone position: name, strength (hurricanes only), motion, winds,
-/// gusts and the advisory's date and time; or the tropical-tracks overlay's delegate's view.
+/// gusts and the advisory's date and time; or the tropical-tracks overlay's delegate's view
+/// (the settings' callout creator). The settings' delegate reads the advisory time.
 class GeoHurricanesInfoCell : public GeoInfoLinesCell {
 public:
     static constexpr double kIconSide = 23;
@@ -28,7 +29,7 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    GeoHurricanesInfoCell() = default;
+    explicit GeoHurricanesInfoCell(GeoCalloutSettings settings) : GeoInfoLinesCell(std::move(settings)) {}
 
 private:
     std::shared_ptr<platform::ui::View> legendView_;

@@ -14,7 +14,6 @@
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -26,21 +25,12 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr std::int32_t kStormCellsOverlayType = 2;
-
 double dimension(const char* key) {
     return CalloutsConstants::sharedCalloutsConstants().dimentionForKey(key);
 }
 
 std::string joined(const std::string& caption, const std::string& value) {
     return caption + " " + value;
-}
-
-/// The callout creator of the configured overlay of a type, when it has one.
-std::shared_ptr<CalloutViewCreatorProtocol> overlayDelegate(std::int32_t type) {
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type);
-    auto delegate = overlay ? overlay->delegate() : nullptr;
-    return delegate;
 }
 
 }  // namespace
@@ -92,7 +82,7 @@ double GeoInfoLinesCell::linesBottom() const {
 void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double validTime) {
     if (milesPerHour > 0) {
         addLine(joined(KZJLocalization::localizedString("geo_callout_storm_speed"),
-                       GeoStormTrackInfoCell::speedInWindUnit(milesPerHour, KZJSettings::sharedSettings().windUnit())));
+                       GeoStormTrackInfoCell::speedInWindUnit(milesPerHour, settings_.units.wind)));
         addLine(joined(KZJLocalization::localizedString("geo_callout_storm_direction"),
                        KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(heading))));
     }
@@ -129,7 +119,7 @@ void GeoStormTrackInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    if (auto delegate = overlayDelegate(kStormCellsOverlayType)) {
+    if (const auto& delegate = settings().calloutCreator) {
         if (auto view = delegate->createCalloutViewForGeoObject(*cell)) {
             addSubview(view);
             setFrame(view->frame());
@@ -143,7 +133,7 @@ void GeoStormTrackInfoCell::setViewContent() {
 }
 
 std::optional<std::string> GeoStormTrackInfoCell::headerForItemsCount(long) const {
-    if (auto delegate = overlayDelegate(kStormCellsOverlayType); delegate && geoObject())
+    if (const auto& delegate = settings().calloutCreator; delegate && geoObject())
         if (auto title = delegate->calloutHeaderTitleForGeoObject(*geoObject())) return title;
     return KZJConstants::stormCellCalloutTitle();
 }

@@ -3,15 +3,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 
 namespace engine {
 
 /// The cells of the weather point families share one layout: an icon centred in the left
 /// margin and info lines one label height apart to its right.
 class GeoInfoLinesCell : public GeoObjectInfoCell {
+public:
+    /// A cell showing `settings` (its engine's units and callout creator).
+    explicit GeoInfoLinesCell(GeoCalloutSettings settings = {}) : settings_(std::move(settings)) {}
+
 protected:
+    const GeoCalloutSettings& settings() const { return settings_; }
     /// Starts the layout: the frame (0, 0, cell width, cell height), a clear background.
     void beginLines();
     /// The icon, resized to `side` points, at ((info margin x - side) / 2, info margin y).
@@ -20,7 +27,7 @@ protected:
     platform::ui::Rect addLine(const std::string& text);
     /// The bottom of the last line plus the info margin.
     double linesBottom() const;
-    /// The lines of a storm cell: its speed in the engine's wind unit and its compass
+    /// The lines of a storm cell: its speed in the settings' wind unit and its compass
     /// heading when it moves (`milesPerHour` above 0), then its date and time.
     void addStormCellLines(float milesPerHour, int heading, double validTime);
     /// The object's callout legend, made on first use and kept; its height, 0 for none.
@@ -28,14 +35,16 @@ protected:
     double keptLegendHeight() const;
 
 private:
+    GeoCalloutSettings settings_;
     int lines_ = 0;
     mutable std::shared_ptr<platform::ui::View> legendView_;
 };
 
 /// The callout cell of a storm cell: speed and direction (when it moves), date and time; or
-/// the storm-cell overlay's delegate's own view.
+/// the storm-cell overlay's delegate's own view (the settings' callout creator).
 class GeoStormTrackInfoCell : public GeoInfoLinesCell {
 public:
+    using GeoInfoLinesCell::GeoInfoLinesCell;
     void setViewContent() override;
     std::optional<std::string> headerForItemsCount(long count) const override;
     double heightForHeaderInSection(long) const override { return keptLegendHeight(); }
@@ -50,6 +59,7 @@ public:
 /// extended cell instead; this one serves a callout that wants one line per cell.
 class GeoVRDNInfoCell : public GeoInfoLinesCell {
 public:
+    using GeoInfoLinesCell::GeoInfoLinesCell;
     void setViewContent() override;
     void setDefaultViewContent();
     std::optional<std::string> headerForItemsCount(long count) const override;

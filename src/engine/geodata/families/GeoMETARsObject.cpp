@@ -61,7 +61,7 @@ void GeoMETARsObject::parseXMLElement(const GmlElement& element, GeoObjectParsin
     fieldRules().readChildren(*this, element, context);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoMETARsObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoMETARsObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoMETARsInfoCell>(shared_from_this());
 }
 

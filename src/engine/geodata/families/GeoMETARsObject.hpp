@@ -21,7 +21,7 @@ public:
     std::string rootXMLTag() const override { return "METAR"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "METAR Object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     bool isCalloutSupported() const override { return true; }
 
     /// Sets `flightRule` from `flightRuleString` (exact comparison; 4 for anything else).

@@ -122,7 +122,7 @@ void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {
     }
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this());
 }
 

@@ -32,7 +32,7 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Marine forecast object"; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 5; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     const std::string& name() const { return name_; }
     void setName(std::string v) { name_ = std::move(v); }

@@ -24,7 +24,7 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    explicit GeoBuoyInfoCell(GeoCalloutUnits units = GeoCalloutUnits::current()) : units_(units) {}
+    explicit GeoBuoyInfoCell(GeoCalloutUnits units) : units_(units) {}
 
 private:
     GeoCalloutUnits units_;
@@ -39,8 +39,7 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    explicit GeoTideInfoCell(int distanceFMUnit = GeoCalloutUnits::current().distanceFM)
-        : distanceFMUnit_(distanceFMUnit) {}
+    explicit GeoTideInfoCell(int distanceFMUnit) : distanceFMUnit_(distanceFMUnit) {}
 
 private:
     int distanceFMUnit_;

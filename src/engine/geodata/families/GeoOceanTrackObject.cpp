@@ -8,7 +8,6 @@
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/location/Coordinate.hpp"
 
 namespace engine {
@@ -144,13 +143,12 @@ std::string GeoOceanTrackObject::title() const {
     return std::string(system) + " " + way + " " + trackID_;
 }
 
-bool GeoOceanTrackObject::isVisible() const {
-    if (!KZJGeoObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
+bool GeoOceanTrackObject::isVisible(const KZJOverlay* overlay) const {
+    if (!KZJGeoObject::isVisible(overlay)) return false;
     return overlay && overlay->categoryIsSelected(objectType());
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoOceanTrackObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoOceanTrackObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoOceanTrackInfoCell>(shared_from_this());
 }
 

@@ -35,9 +35,9 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Ocean Track"; }
     std::string styleKey() const { return "Ocean Track"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     /// Shown only while the configured overlay 24 has the category of `objectType` selected.
-    bool isVisible() const override;
+    bool isVisible(const KZJOverlay* overlay) const override;
 
     /// Reads the line under a "gml:lineStringProperty": the text split at single blanks and
     /// commas (the element's separators are not read), latitudes limited to +-89.999.

@@ -112,8 +112,8 @@ float GeoStormCellObject::pixelConeLengthForMapSize(float mapSize) const {
     return speed_ > 0 ? speed_ * KZJUtil::kmPerPixel(mapSize) : 0;
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoStormCellObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoStormTrackInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoStormCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoStormTrackInfoCell>(shared_from_this(), settings);
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ void GeoTAPSAreasObject::parseHazardTag(const GmlElement& hazard) {
     fieldRules().readChildren(*this, hazard, context);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTAPSAreasObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoTAPSAreasObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoTAPSAreaInfoCell>(shared_from_this());
 }
 

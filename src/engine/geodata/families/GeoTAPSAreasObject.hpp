@@ -18,7 +18,7 @@ public:
     const char* className() const override { return "GeoTAPSAreasObject"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS Advisory Area object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     std::string styleKey() const { return "Turbulence Advisory"; }
 
     /// Reads one "HAZARD" element: its fields, its turbulence value and its polygons (all

@@ -4,7 +4,6 @@
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
@@ -83,13 +82,12 @@ void GeoTAPSObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
     fieldRules().readChildren(*this, element, context);
 }
 
-bool GeoTAPSObject::isVisible() const {
-    if (!KZJGeoObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
+bool GeoTAPSObject::isVisible(const KZJOverlay* overlay) const {
+    if (!KZJGeoObject::isVisible(overlay)) return false;
     return overlay && overlay->categoryIsSelected(reportType_) && overlay->categoryIsSelected(rideValue_);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTAPSObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoTAPSObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoTAPSInfoCell>(shared_from_this());
 }
 

@@ -31,11 +31,11 @@ public:
     std::string rootXMLTag() const override { return "TAPS"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TAPS object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     bool isCalloutSupported() const override { return true; }
     /// Shown only while the configured overlay 21 has both the report type's and the ride
     /// value's categories selected.
-    bool isVisible() const override;
+    bool isVisible(const KZJOverlay* overlay) const override;
 
     /// The text of a ride value (empty for 10), none for a code outside 10 to 15.
     static std::optional<std::string> getRideValueStringWithValue(std::int32_t code);

@@ -7,7 +7,6 @@
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
@@ -64,13 +63,12 @@ void GeoTFRsObject::parseTFRTag(const GmlElement& tfr, GeoObjectParsingContext& 
     fieldRules().readChildren(*this, tfr, context);
 }
 
-bool GeoTFRsObject::isVisible() const {
-    if (!KZJAreaObject::isVisible()) return false;
-    auto overlay = KZJSettings::sharedSettings().overlayAtType(type());
+bool GeoTFRsObject::isVisible(const KZJOverlay* overlay) const {
+    if (!KZJAreaObject::isVisible(overlay)) return false;
     return overlay && overlay->categoryIsSelected(tfrType_);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTFRsObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoTFRsObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoTFRsInfoCell>(shared_from_this());
 }
 

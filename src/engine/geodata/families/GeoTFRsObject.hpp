@@ -20,9 +20,9 @@ public:
     static const GeoFieldTable<GeoTFRsObject>& fieldRules();
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "TFR object"; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     bool isCalloutSupported() const override { return true; }
-    bool isVisible() const override;
+    bool isVisible(const KZJOverlay* overlay) const override;
 
     void parseTFRTag(const GmlElement& tfr, GeoObjectParsingContext& context);
 

@@ -31,8 +31,8 @@ std::shared_ptr<platform::ui::Image> GeoTideObject::formatedImage() const {
     return KZJImage::imageNamed("MapIcon_Tides.png");
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTideObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoTideInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoTideObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoTideInfoCell>(shared_from_this(), settings.units.distanceFM);
 }
 
 }  // namespace engine

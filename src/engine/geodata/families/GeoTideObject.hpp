@@ -31,7 +31,7 @@ public:
     std::string uniqueObjectID() const override { return "Tide Object"; }
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
     bool isCalloutSupported() const override { return true; }
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     const std::string& siteId() const { return siteId_; }
     const std::string& name() const { return name_; }

@@ -142,7 +142,7 @@ std::string GeoTrafficIncidentsObject::tiTypeString() const {
     }
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTrafficIncidentsObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoTrafficIncidentsObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoTrafficIncidentsInfoCell>(shared_from_this());
 }
 

@@ -36,7 +36,7 @@ public:
     /// Reads an "Incident" element of a feature document (the reply's reader uses `readRecord`).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     bool isCalloutSupported() const override { return true; }
     int compareToObject(const GeoObject&) const override { return 0; }
 

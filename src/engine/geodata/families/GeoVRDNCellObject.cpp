@@ -91,8 +91,8 @@ std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() con
     return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell() {
-    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this(), settings.units.wind);
 }
 
 std::string GeoVRDNCellObject::imageName() const {

@@ -26,7 +26,7 @@ public:
     std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
     bool isCalloutSupported() const override { return true; }
     /// The extended storm-cell callout, which fetches the cell's details document.
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     /// Seconds since 1970 of the valid time ("VT", a UTC clock time); 0 when absent or unreadable.
     double validTime() const { return validTime_; }

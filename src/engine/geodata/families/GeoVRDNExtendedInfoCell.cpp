@@ -16,7 +16,6 @@
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
@@ -273,7 +272,7 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::legendForExtentedCell() const {
         addCustomLabelWithFrame({x, 24, 160, 12}, 2, *header);
         const float speed = cell->speed();
         std::string speedText;
-        switch (KZJSettings::sharedSettings().windUnit()) {
+        switch (windUnit_) {
             case 1:
                 speedText = KZJUnitsConvertor::stringKilometers(KZJUnitsConvertor::kilometersFromMiles(speed));
                 break;

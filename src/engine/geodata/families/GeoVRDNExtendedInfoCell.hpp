@@ -21,7 +21,7 @@ namespace engine {
 class VRDNExtentedDetails;
 
 /// The callout cell of a storm cell of the storm-cell feed. Its header shows the cell's
-/// severity icon and name, its valid time and motion; its body a spinner while the cell's
+/// severity icon and name, its valid time and motion (in its engine's wind unit); its body a spinner while the cell's
 /// details document loads, then four pages of its 29 values (six impact gauges, then values
 /// with units), each with a help button that pushes its help text in below it; or "No
 /// details available". It tells the callout view of its changes with "DidShowVRDNExtendedInfoCell",
@@ -85,7 +85,8 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    GeoVRDNExtendedInfoCell() = default;
+    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it.
+    explicit GeoVRDNExtendedInfoCell(int windUnit) : windUnit_(windUnit) {}
 
 private:
     class Relay;
@@ -104,6 +105,7 @@ private:
     void animateScrollViewContentHeight(double distance);
     double margin(const char* key) const;
 
+    int windUnit_;
     mutable std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<VRDNExtentedDetails> extentedDetails_;

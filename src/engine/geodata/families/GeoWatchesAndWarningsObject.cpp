@@ -51,7 +51,7 @@ std::size_t GeoWatchesAndWarningsObject::size() const {
     return KZJAreaObject::size() + fieldRules().heapBytes(*this) + (activeAt_ ? sizeof(platform::Date) : 0);
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoWatchesAndWarningsObject::createCalloutViewCell() {
+std::shared_ptr<GeoObjectInfoCell> GeoWatchesAndWarningsObject::createCalloutViewCell(const GeoCalloutSettings&) {
     return GeoObjectInfoCell::create<GeoWeatherWarningsInfoCell>(
         shared_from_this(), GeoWeatherWarningsInfoCell::Texts{warningType_.value_or(""), warningSubType_.value_or(""),
                                                               description_.value_or("")});

@@ -23,7 +23,7 @@ public:
     std::uint32_t minPixelDistanceBetweenObjects() const override { return kAreaMinPixelDistance; }
     /// The warning's cell; the area drawers ask for it directly (the object itself offers no
     /// callout of its own, so `isCalloutSupported` stays false).
-    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() override;
+    std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 
     const std::optional<std::string>& warningType() const { return warningType_; }
     void setWarningType(std::optional<std::string> v) { warningType_ = std::move(v); }

@@ -36,11 +36,14 @@ std::string loggedExcerpt(std::string_view data) {
 
 }  // namespace
 
-KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay) : overlay_(std::move(overlay)) {}
+// A manager made outside an engine's geo data source (tests, `GeoFamily::create`) has no
+// engine to ask: it follows the process's shared settings until it is given a source.
+KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay)
+    : overlay_(std::move(overlay)), settingsSource_([] { return KZJSettings::sharedSettings().snapshot(); }) {}
 
 std::shared_ptr<const KZJSettingsSnapshot> KZJGeoObjectManager::settingsSnapshot() const {
     if (running_ && running_->settings) return running_->settings;
-    return settingsSource_ ? settingsSource_() : KZJSettings::sharedSettings().snapshot();
+    return settingsSource_();
 }
 
 const KZJOverlay& KZJGeoObjectManager::loadOverlay() const {
@@ -96,7 +99,7 @@ GeoLoadRequest KZJGeoObjectManager::makeLoadRequest(std::optional<std::string> u
     GeoLoadRequest request;
     request.url = std::move(url);
     request.overlay = std::make_shared<const KZJOverlay>(*overlay_);
-    request.settings = settingsSource_ ? settingsSource_() : KZJSettings::sharedSettings().snapshot();
+    request.settings = settingsSource_();
     std::lock_guard lock(*mutex_);
     request.hadObjects = !objectsArray_.empty();
     return request;

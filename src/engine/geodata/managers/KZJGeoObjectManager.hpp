@@ -211,7 +211,7 @@ public:
 
     /// Where the manager's load requests take the engine's settings: its own engine's
     /// snapshots, set by the data source that makes it before any load starts; the shared
-    /// settings' for a manager made without one.
+    /// settings' for a manager made without one. `source` must be callable.
     using SettingsSource = std::function<std::shared_ptr<const KZJSettingsSnapshot>()>;
     void setSettingsSource(SettingsSource source) { settingsSource_ = std::move(source); }
     /// The settings the reading hooks follow: the snapshot of the latest load begun, else the

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoValueFields.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -25,6 +26,7 @@ namespace engine {
 class GeoObjectInfoCell;
 class GeoObjectParsingContext;
 class GmlElement;
+class KZJOverlay;
 
 /// The base of every geographic feature drawn over the map: a point (longitude `geoX`,
 /// latitude `geoY`, single precision) with a declutter level `Z`, and the operations that
@@ -68,7 +70,12 @@ public:
     /// The geo type: the overlay data type of the object's family, as its descriptor says
     /// (`GeoValue`); 0 for an object of no family.
     virtual std::int32_t type() const { return 0; }
-    virtual std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell() { return nullptr; }
+    /// The object's callout cell, showing `settings` (those of the engine whose map it is on);
+    /// null for an object without one.
+    virtual std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) {
+        (void)settings;
+        return nullptr;
+    }
     virtual std::shared_ptr<platform::ui::View> createCalloutLegend() const { return nullptr; }
     virtual bool isCalloutSupported() const { return false; }
     /// The order of the managers' sorted insert: 1 = the receiver goes after `other`,
@@ -93,7 +100,13 @@ public:
     /// Whether the object's point, converted by the map view into its own coordinates, lies
     /// in `rect`. Main thread (the map view converts).
     virtual bool isInRect(const platform::ui::Rect& rect, const platform::map::MapView* mapView) const;
-    virtual bool isVisible() const { return true; }
+    /// Whether the object is shown, given the configured overlay of its data type in the
+    /// settings of the engine whose map it is on (`overlay`; null when none is configured).
+    /// Here always; families with categories show only the selected ones. Main thread.
+    virtual bool isVisible(const KZJOverlay* overlay) const {
+        (void)overlay;
+        return true;
+    }
 
     float geoX() const { return geoX_; }
     void setGeoX(float v) { geoX_ = v; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
@@ -126,8 +129,18 @@ KeyDrawer* KZJGeoOverlayView::slotOf(const std::type_info& objectClass) {
 }
 
 std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::drawerOfSlot(KeyDrawer& slot) {
-    if (!slot.drawer && slot.row->makeDrawer) slot.drawer = slot.row->makeDrawer();
+    if (!slot.drawer && slot.row->makeDrawer) {
+        slot.drawer = slot.row->makeDrawer();
+        if (slot.drawer) slot.drawer->setSettings(settings_);
+    }
     return slot.drawer;
+}
+
+void KZJGeoOverlayView::setSettings(KZJSettings* settings) {
+    std::lock_guard lock(drawersMutex_);
+    settings_ = settings;
+    for (const auto& slot : sortedGeoDrawers_)
+        if (slot.drawer) slot.drawer->setSettings(settings);
 }
 
 KeyDrawer* KZJGeoOverlayView::slotOf(const GeoObject& object) {
@@ -191,10 +204,18 @@ void KZJGeoOverlayView::addVisibleObjects(const GeoObjectList& objects) {
         const auto* slot = slotOf(last);
         severalClasses = slot && slot->family->clearsClassesTogether;
     }
+    // A family's objects share their data type, so its configured overlay is looked up once
+    // per type met.
+    std::optional<std::pair<std::int32_t, std::shared_ptr<KZJOverlay>>> configured;
+    auto shown = [&](const GeoObject& object) {
+        if (!configured || configured->first != object.type())
+            configured.emplace(object.type(), settings_ ? settings_->overlayAtType(object.type()) : nullptr);
+        return object.isVisible(configured->second.get());
+    };
     // One overlay of such a family holds objects of several classes, each drawn by its own.
     if (severalClasses) {
         for (const auto& object : objects)
-            if (object && object->isVisible())
+            if (object && shown(*object))
                 if (auto drawer = drawerOf(*object)) drawer->addGeoObject(object);
         return;
     }
@@ -202,7 +223,7 @@ void KZJGeoOverlayView::addVisibleObjects(const GeoObjectList& objects) {
     if (!drawer) return;
     GeoObjectList visible;
     for (const auto& object : objects)
-        if (object && object->isVisible()) visible.push_back(object);
+        if (object && shown(*object)) visible.push_back(object);
     drawer->addGeoObjects(visible);
 }
 

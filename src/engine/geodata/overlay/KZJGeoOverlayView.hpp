@@ -41,7 +41,8 @@ struct KeyDrawer {
 /// geo-object class, in a fixed order that is the drawing order (the first lies on top) and
 /// the order of hit-testing; the families' descriptors (`geoFamilies`) give the classes,
 /// their order and their drawers. The overlay controller hands it each family's objects
-/// (`clearObjectsOfClass`, `addVisibleObjects`, on any thread: the drawers guard their lists);
+/// (`clearObjectsOfClass` on any thread, `addVisibleObjects` on the main thread: the drawers
+/// guard their lists);
 /// it redraws on "redrawGeoObjectsNotificationName", on the main thread, and passes the
 /// managers' style notifications to the drawers' styles.
 ///
@@ -77,12 +78,17 @@ public:
     void clearObjectsOfClass(const std::type_info& objectClass);
     /// The same, by the class's name.
     void clearObjectsOfClass(const std::string& objectClass);
-    /// Adds the visible objects of one family to their class's drawer.
+    /// Adds the objects of one family that are visible by the configured overlay of their
+    /// type in the view's settings (`GeoObject::isVisible`) to their class's drawer (main
+    /// thread: it reads the settings).
     void addVisibleObjects(const GeoObjectList& objects);
     void setClearFlag();
-    /// The engine settings asked for the distance tool, the active layer and the callout
-    /// factory; not owned, they outlive the view. None: no top inset, the engine's callout.
-    void setSettings(KZJSettings* settings) { settings_ = settings; }
+    /// The settings of the engine whose map this is: asked for the distance tool, the active
+    /// layer and the callout factory, and handed to every drawer, whose families read their
+    /// configured overlays, units and callout creators there (and `addVisibleObjects` their
+    /// selected categories); not owned, they outlive the view. None: no top inset, the
+    /// engine's callout, and features drawn as for an engine with nothing configured.
+    void setSettings(KZJSettings* settings);
     /// The band along the map's top edge that the host covers with its own controls: callouts
     /// keep below it (and below the engine's own band for looped layers).
     void setReservedTopInset(double points) { reservedTopInset_ = points; }
