@@ -2,9 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <fstream>
 
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STATION_RESIDENT_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define STATION_RESIDENT_UNDER_TSAN 1
+#endif
+
+#ifdef STATION_RESIDENT_UNDER_TSAN
+// ThreadSanitizer's allocator, which serves every malloc and new of the process.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace testing_support {
 
@@ -14,10 +29,26 @@ long long residentBytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-ResidentPeak::ResidentPeak() : start_(residentBytes()), peak_(start_) {
+namespace {
+
+// What a step's growth is measured in. Under ThreadSanitizer the resident size also counts
+// the shadow of every byte the step touches, four times the memory itself and more (the
+// million-layer document holds 109 MB of heap at its peak and grew the process by 476 MB),
+// so there the figure is the heap the program holds, from the sanitizer's own allocator.
+long long memoryInUse() {
+#ifdef STATION_RESIDENT_UNDER_TSAN
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return residentBytes();
+#endif
+}
+
+}  // namespace
+
+ResidentPeak::ResidentPeak() : start_(memoryInUse()), peak_(start_) {
     watcher_ = std::thread([this] {
         while (!done_) {
-            const long long now = residentBytes();
+            const long long now = memoryInUse();
             long long seen = peak_.load();
             while (now > seen && !peak_.compare_exchange_weak(seen, now)) {
             }
@@ -32,7 +63,7 @@ ResidentPeak::~ResidentPeak() {
 }
 
 long long ResidentPeak::growth() {
-    const long long now = residentBytes();
+    const long long now = memoryInUse();
     return std::max(peak_.load(), now) - start_;
 }
 
