@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""scripts/check-error-style on small planted trees: each retired error style is refused, the
-one style passes, a listed place passes until it is converted (then its stale line fails),
-and the real checkout passes."""
+"""scripts/check-error-style on small planted trees: each retired error style is refused (also
+in a call wrapped over several lines, and through a wrapper), the one style passes, a listed
+place passes until it is converted (then its stale line fails), and the real checkout passes."""
 
 import os
 import shutil
@@ -56,6 +56,11 @@ class FetchDelegate {
     platform::postNotification(center, gDidUpdateTiles);
     inline constexpr platform::NotificationKind<int> gChangeRadarGridTypeNotification{"changeRadarGridType"};
     failure.userInfo = {{"engineDomain", domain}};
+    platform::NotificationCenter::defaultCenter().post(gLoopStateDidChangeNotificationName,
+                                                       static_cast<const platform::ui::View*>(this));
+    loop_.post([&, self = shared_from_this()](int a, int b) { self->apply(a, b, "x, {{y}}"); });
+    platform::postNotification(center, kAudioSessionInterruptionNotification, this,
+                               AudioSessionInterruptionType::Began);
 }
 """,
         "src/engine/services/Store.cpp": """// Once a std::variant<T, std::string> and a bool f(std::string& error).
@@ -98,6 +103,19 @@ void Store::remember() {
          "src/app/Planted.hpp:1: notification-json-payload:"),
         ("a notice filled with JSON", "    notice.userInfo = {{kKeyWidth, printed}};\n",
          "src/app/Planted.hpp:1: notification-json-payload:"),
+        ("a wrapped post with JSON on its next line",
+         "void begin() {\n    NotificationCenter::defaultCenter().post(\n        kInterruption, this,\n"
+         "        {{kInterruptionTypeKey, 1}});\n}\n",
+         "src/app/Planted.hpp:2: notification-json-payload:"),
+        ("a payload built elsewhere", "    center.post(name, nullptr, wrapPointFrom(recognizer));\n",
+         "src/app/Planted.hpp:1: notification-json-payload:"),
+        ("a wrapper forwarding its own JSON",
+         "void post(const char* name, nlohmann::json userInfo = nlohmann::json::object()) {\n"
+         "    if (owner) NotificationCenter::defaultCenter().post(name, owner,\n"
+         "                                                        std::move(userInfo));\n}\n",
+         "src/app/Planted.hpp:2: notification-json-payload:"),
+        ("a wrapped post by a written-out name", "    center.post(\n        \"gDidUpdateTiles\", this);\n",
+         "src/app/Planted.hpp:1: notification-by-literal:"),
     ]
     for name, line, needle in planted:
         expect(name, dict(sound, **{"src/app/Planted.hpp": line}), 1, [needle])

@@ -25,12 +25,6 @@ namespace engine {
 
 namespace {
 
-std::optional<double> infoNumber(const nlohmann::json& info, const char* key) {
-    const auto it = info.find(key);
-    if (it == info.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
-}
-
 std::mutex gAccessoryMakersMutex;
 std::vector<MapViewController::AccessoryMaker>& accessoryMakers() {
     static std::vector<MapViewController::AccessoryMaker> makers;
@@ -86,14 +80,16 @@ void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJG
         }
     });
     auto& center = platform::NotificationCenter::defaultCenter();
-    stationObserver_ =
-        center.addObserver(gUpdateStationLocationNotificationName, nullptr, [weak](const platform::Notification& note) {
-            if (auto self = weak.lock()) self->updateStationLocation(note.userInfo);
-        });
-    centerObserver_ =
-        center.addObserver(gCenterOnLocationNotification, nullptr, [weak](const platform::Notification& note) {
-            if (auto self = weak.lock()) self->centerOnLocationNotification(note.userInfo);
-        });
+    stationObserver_ = platform::observeNotification(center, gUpdateStationLocationNotificationName, nullptr,
+                                                     [weak](platform::location::Coordinate station) {
+                                                         if (auto self = weak.lock())
+                                                             self->updateStationLocation(station);
+                                                     });
+    centerObserver_ = platform::observeNotification(center, gCenterOnLocationNotification, nullptr,
+                                                    [weak](const KZJCenterOnLocation& location) {
+                                                        if (auto self = weak.lock())
+                                                            self->centerOnLocationNotification(location);
+                                                    });
     geoPositionObserver_ =
         center.addObserver(gUpdateGeoViewScreenPosNotificationName, nullptr, [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
@@ -139,28 +135,23 @@ void MapViewController::updateGeoOverlayViewPosition() {
     if (const auto& geo = mapView_->geoView()) geo->setNeedsDisplay();
 }
 
-void MapViewController::updateStationLocation(const nlohmann::json& userInfo) {
-    if (!userInfo.is_object()) return;
+void MapViewController::updateStationLocation(platform::location::Coordinate station) {
     if (kzjAnnotationStationLocation_) {
         mapView_->removeAnnotation(kzjAnnotationStationLocation_);
         kzjAnnotationStationLocation_.reset();
     }
-    const double latitude = infoNumber(userInfo, "Latitude").value_or(0);
-    const double longitude = infoNumber(userInfo, "Longitude").value_or(0);
-    if (latitude == 0 && longitude == 0) return;
-    kzjAnnotationStationLocation_ = makeAnnotation(latitude, longitude);
+    if (station.latitude == 0 && station.longitude == 0) return;
+    kzjAnnotationStationLocation_ = makeAnnotation(station.latitude, station.longitude);
     mapView_->addAnnotation(kzjAnnotationStationLocation_);
 }
 
-void MapViewController::centerOnLocationNotification(const nlohmann::json& userInfo) {
-    if (!userInfo.is_object()) return;
-    const platform::map::LocationCoordinate2D centre{infoNumber(userInfo, "Latitude").value_or(0),
-                                                     infoNumber(userInfo, "Longitude").value_or(0)};
-    const auto northSouth = infoNumber(userInfo, "North-To-South In Miles");
-    const auto eastWest = infoNumber(userInfo, "East-To-West In Miles");
-    if (northSouth && eastWest) {
-        const double dLat = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*northSouth)) * 1000.0;
-        const double dLong = KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(*eastWest)) * 1000.0;
+void MapViewController::centerOnLocationNotification(const KZJCenterOnLocation& location) {
+    const platform::map::LocationCoordinate2D centre{location.center.latitude, location.center.longitude};
+    if (const auto& distances = location.distances) {
+        const double dLat =
+            KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(distances->northToSouthMiles)) * 1000.0;
+        const double dLong =
+            KZJUnitsConvertor::kilometersFromMiles(static_cast<float>(distances->eastToWestMiles)) * 1000.0;
         mapView_->setRegion(platform::map::coordinateRegionMakeWithDistance(centre, dLat, dLong), true);
         return;
     }

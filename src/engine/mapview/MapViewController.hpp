@@ -4,9 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapViewDelegate.hpp"
@@ -64,11 +63,10 @@ public:
     void createKZJTileAnnotationCarrier();
     /// Moves the carrier to the map's centre and redraws the geo overlay view.
     void updateGeoOverlayViewPosition();
-    /// "Latitude" and "Longitude" numbers: the station marker moves there (0, 0 removes it).
-    void updateStationLocation(const nlohmann::json& userInfo);
-    /// "Latitude", "Longitude" and, optionally, "North-To-South In Miles" and
-    /// "East-To-West In Miles": the map shows that region (2 x 2 degrees without both).
-    void centerOnLocationNotification(const nlohmann::json& userInfo);
+    /// The station marker moves to `station` ((0, 0) removes it).
+    void updateStationLocation(platform::location::Coordinate station);
+    /// The map shows the region asked for (2 x 2 degrees around its centre without distances).
+    void centerOnLocationNotification(const KZJCenterOnLocation& location);
     /// Removes every annotation but the carrier, the station marker and other fixed ones.
     void resetAnnotations();
     void didReceiveMemoryWarning();

@@ -1,6 +1,5 @@
 #include "engine/mapview/TapGestureDelegate.hpp"
 
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
@@ -39,18 +38,17 @@ std::shared_ptr<TapGestureDelegate> TapGestureDelegate::install(const std::share
     return delegate;
 }
 
-nlohmann::json TapGestureDelegate::wrapPointFrom(const GestureRecognizer& recognizer) const {
+KZJGestureTouches TapGestureDelegate::wrapPointFrom(const GestureRecognizer& recognizer) const {
     auto view = view_.lock();
-    nlohmann::json points = nlohmann::json::array();
-    for (std::size_t i = 0; i < recognizer.numberOfTouches(); ++i) {
-        const auto p = recognizer.locationOfTouch(i, view.get());
-        points.push_back({p.x, p.y});
-    }
-    return {{gTapPositionKey, points}};
+    KZJGestureTouches touches;
+    for (std::size_t i = 0; i < recognizer.numberOfTouches(); ++i)
+        touches.points.push_back(recognizer.locationOfTouch(i, view.get()));
+    return touches;
 }
 
-void TapGestureDelegate::post(const char* name, const GestureRecognizer& recognizer) const {
-    platform::NotificationCenter::defaultCenter().post(name, nullptr, wrapPointFrom(recognizer));
+void TapGestureDelegate::post(const platform::NotificationKind<KZJGestureTouches>& kind,
+                              const GestureRecognizer& recognizer) const {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr, wrapPointFrom(recognizer));
 }
 
 void TapGestureDelegate::onFingerTapped(GestureRecognizer& r) {

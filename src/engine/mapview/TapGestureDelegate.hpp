@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/services/KZJConstants.hpp"
 
 namespace platform::ui {
 class GestureRecognizer;
@@ -18,8 +17,8 @@ class MapView;
 namespace engine {
 
 /// Turns the map's taps, pans and pinches into engine notifications carrying the touch
-/// points ("tapPositionKey": [[x, y], ...] in the map's coordinates). The facade installs it
-/// on its map; a host without a facade uses `install`.
+/// points (`KZJGestureTouches`, in the map's coordinates). The facade installs it on its map;
+/// a host without a facade uses `install`.
 class TapGestureDelegate : public KZJMapGestureTarget, public std::enable_shared_from_this<TapGestureDelegate> {
 public:
     explicit TapGestureDelegate(std::weak_ptr<platform::ui::View> view) : view_(std::move(view)) {}
@@ -28,7 +27,7 @@ public:
     /// one- or two-finger pan recognizer.
     static std::shared_ptr<TapGestureDelegate> install(const std::shared_ptr<platform::map::MapView>& map);
 
-    nlohmann::json wrapPointFrom(const platform::ui::GestureRecognizer& recognizer) const;
+    KZJGestureTouches wrapPointFrom(const platform::ui::GestureRecognizer& recognizer) const;
     void onFingerTapped(platform::ui::GestureRecognizer& recognizer) override;
     void on2FingerTapped(platform::ui::GestureRecognizer& recognizer) override;
     void onDoubleTapped(platform::ui::GestureRecognizer& recognizer) override;
@@ -38,7 +37,8 @@ public:
     bool shouldReceiveTouch(const platform::ui::View* touched) const override;
 
 private:
-    void post(const char* name, const platform::ui::GestureRecognizer& recognizer) const;
+    void post(const platform::NotificationKind<KZJGestureTouches>& kind,
+              const platform::ui::GestureRecognizer& recognizer) const;
     std::weak_ptr<platform::ui::View> view_;
 };
 

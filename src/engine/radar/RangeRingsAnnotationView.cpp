@@ -67,11 +67,20 @@ void RangeRingsAnnotationView::registerNotifications() {
     on(kRecenterLocation, &RangeRingsAnnotationView::updateImage);
     on(kUpdateRangeRings, &RangeRingsAnnotationView::updateImage);
     on(kUpdateRangeRingsVisibility, &RangeRingsAnnotationView::updateImage);
-    on(gPinchChangedNotification, &RangeRingsAnnotationView::updateImage);
     on(kUnitWasChanged, &RangeRingsAnnotationView::update);
-    on(gTwoFingerTapZoomOutEndedNotification, &RangeRingsAnnotationView::onZoomOut);
-    on(gDoubleTapZoomInEndedNotification, &RangeRingsAnnotationView::onZoomIn);
     on(gMapViewNotificationNameWasRefreshed, &RangeRingsAnnotationView::mapWasRefreshed);
+    auto onGesture = [&](const platform::NotificationKind<KZJGestureTouches>& kind,
+                         void (RangeRingsAnnotationView::*handler)()) {
+        observers_.push_back(platform::observeNotification(
+            center, kind, nullptr,
+            [weak, handler](const KZJGestureTouches&) {
+                if (auto self = weak.lock()) ((*self).*handler)();
+            },
+            platform::NotificationCenter::Delivery::MainQueue));
+    };
+    onGesture(gPinchChangedNotification, &RangeRingsAnnotationView::updateImage);
+    onGesture(gTwoFingerTapZoomOutEndedNotification, &RangeRingsAnnotationView::onZoomOut);
+    onGesture(gDoubleTapZoomInEndedNotification, &RangeRingsAnnotationView::onZoomIn);
 }
 
 bool RangeRingsAnnotationView::distanceToolIsOn() const {

@@ -81,25 +81,34 @@ SweepingArmView::~SweepingArmView() {
 void SweepingArmView::registerNotifications() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<SweepingArmView> weak = std::static_pointer_cast<SweepingArmView>(shared_from_this());
-    auto on = [&](const char* name, std::function<void(SweepingArmView&, const platform::Notification&)> f) {
+    auto on = [&](const char* name, void (SweepingArmView::*handler)()) {
         observers_.push_back(center.addObserver(
             name, nullptr,
-            [weak, f](const platform::Notification& n) {
-                if (auto self = weak.lock()) f(*self, n);
+            [weak, handler](const platform::Notification&) {
+                if (auto self = weak.lock()) ((*self).*handler)();
             },
             platform::NotificationCenter::Delivery::MainQueue));
     };
-    on(gTwoFingerTapZoomOutEndedNotification, [](auto& v, const auto&) { v.twoFingerTap(); });
-    on(gDoubleTapZoomInEndedNotification, [](auto& v, const auto&) { v.doubleTap(); });
-    on(gPinchChangedNotification, [](auto& v, const auto&) { v.pinchTwoFingerZoom(); });
-    on(gMapViewNotificationNameWasRefreshed, [](auto& v, const auto&) { v.mapWasRefreshed(); });
+    auto onGesture = [&](const platform::NotificationKind<KZJGestureTouches>& kind,
+                         void (SweepingArmView::*handler)()) {
+        observers_.push_back(platform::observeNotification(
+            center, kind, nullptr,
+            [weak, handler](const KZJGestureTouches&) {
+                if (auto self = weak.lock()) ((*self).*handler)();
+            },
+            platform::NotificationCenter::Delivery::MainQueue));
+    };
+    onGesture(gTwoFingerTapZoomOutEndedNotification, &SweepingArmView::twoFingerTap);
+    onGesture(gDoubleTapZoomInEndedNotification, &SweepingArmView::doubleTap);
+    onGesture(gPinchChangedNotification, &SweepingArmView::pinchTwoFingerZoom);
+    on(gMapViewNotificationNameWasRefreshed, &SweepingArmView::mapWasRefreshed);
     observers_.push_back(platform::observeNotification(
         center, gSwitchLoopNotificationName, nullptr,
         [weak](bool on) {
             if (auto self = weak.lock()) self->switchLooping(on);
         },
         platform::NotificationCenter::Delivery::MainQueue));
-    on(gForceTileViewRedrawing, [](auto& v, const auto&) { v.checkIfDataIsUpToDate(); });
+    on(gForceTileViewRedrawing, &SweepingArmView::checkIfDataIsUpToDate);
 }
 
 void SweepingArmView::internalInitialization() {

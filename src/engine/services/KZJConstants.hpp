@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/location/Coordinate.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
 struct Color;
@@ -23,6 +25,23 @@ namespace engine {
 
 class KZJSettings;
 class KZJOverlay;
+
+/// What a map gesture's notifications carry: the touch points in the map view's coordinates,
+/// in touch order (one for a tap, two for a pinch).
+struct KZJGestureTouches {
+    std::vector<platform::ui::Point> points;
+};
+
+/// A region to show around `center`: both distances across it, or, without them, 2 by 2
+/// degrees.
+struct KZJCenterOnLocation {
+    struct Distances {
+        double northToSouthMiles = 0;
+        double eastToWestMiles = 0;
+    };
+    platform::location::Coordinate center;
+    std::optional<Distances> distances;
+};
 
 class GeoObject;
 
@@ -156,26 +175,33 @@ inline constexpr char gEventKey[] = "UIEvent";
 inline constexpr char gRedrawGeoObjectsNotificationName[] = "redrawGeoObjectsNotificationName";
 inline constexpr char gUpdateGeoViewScreenPosNotificationName[] = "updateGeoViewScreenPosNotificationName";
 inline constexpr char gRadarManagerParamName[] = "Sweeping Radar Manager";
-inline constexpr char gOneFingerTapEndedNotification[] = "oneFingerTapEndedNotification";
+inline constexpr platform::NotificationKind<KZJGestureTouches> gOneFingerTapEndedNotification{
+    "oneFingerTapEndedNotification"};
 inline constexpr char gTapPositionKey[] = "tapPositionKey";
 inline constexpr char gViewAtTapPositionKey[] = "viewAtTapPositionKey";
-inline constexpr char gDoubleTapZoomInEndedNotification[] = "doubleTapZoomInEndedNotification";
-inline constexpr char gTwoFingerTapZoomOutEndedNotification[] = "twoFingerTapZoomOutEndedNotification";
-inline constexpr char gPanBeganNotification[] = "panBeganNotification";
-inline constexpr char gPanMovedNotification[] = "panMovedNotification";
-inline constexpr char gPanEndedNotification[] = "panEndedNotification";
-inline constexpr char gPinchBeganNotification[] = "pinchBeganNotification";
-inline constexpr char gPinchChangedNotification[] = "pinchChangedNotification";
-inline constexpr char gPinchEndedNotification[] = "pinchEndedNotification";
+inline constexpr platform::NotificationKind<KZJGestureTouches> gDoubleTapZoomInEndedNotification{
+    "doubleTapZoomInEndedNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gTwoFingerTapZoomOutEndedNotification{
+    "twoFingerTapZoomOutEndedNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPanBeganNotification{"panBeganNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPanMovedNotification{"panMovedNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPanEndedNotification{"panEndedNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPinchBeganNotification{"pinchBeganNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPinchChangedNotification{"pinchChangedNotification"};
+inline constexpr platform::NotificationKind<KZJGestureTouches> gPinchEndedNotification{"pinchEndedNotification"};
 inline constexpr char gMapViewChangeStartedNotification[] = "gMapViewChangeStartedNotification";
 inline constexpr char gMapViewChangeEndedNotification[] = "gMapViewChangeEndedNotification";
 inline constexpr platform::NotificationKind<GeoStyleChange> gReloadStylesNotificationName{
     "reloadStylesNotificationName"};
 inline constexpr platform::NotificationKind<GeoStyleChange> gAddStyleNameNotificationName{
     "addStyleNameNotificationName"};
-inline constexpr char gCenterOnLocationNotification[] = "centerOnLocationNotification";
+/// The map shows the region of `KZJCenterOnLocation`.
+inline constexpr platform::NotificationKind<KZJCenterOnLocation> gCenterOnLocationNotification{
+    "centerOnLocationNotification"};
 inline constexpr char gUpdateUserLocationNotificationName[] = "UpdateUserLocationNotificationName";
-inline constexpr char gUpdateStationLocationNotificationName[] = "UpdateStationLocationNotificationName";
+/// The station's place: its marker moves there; (0, 0) takes the marker away.
+inline constexpr platform::NotificationKind<platform::location::Coordinate> gUpdateStationLocationNotificationName{
+    "UpdateStationLocationNotificationName"};
 inline constexpr char gRedrawDirectionNotificationName[] = "RedrawDirectionNotificationName";
 inline constexpr char gUpdateRangeRingsVisibilityNotificationName[] = "updateRangeRingsVisibilityNotificationName";
 inline constexpr char gCloseCalloutNotificationName[] = "closeCalloutNotificationName";

@@ -91,11 +91,10 @@ void NotificationCenter::post(const Notification& notification) {
     }
 }
 
-void NotificationCenter::post(std::string name, const void* sender, nlohmann::json userInfo) {
+void NotificationCenter::post(std::string name, const void* sender) {
     Notification n;
     n.name = std::move(name);
     n.sender = sender;
-    n.userInfo = std::move(userInfo);
     post(n);
 }
 

@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace platform {
 
 struct Notification {
     std::string name;
     /// Identity of the sender, for observers that filter by sender; never dereferenced.
     const void* sender = nullptr;
-    /// The payload's plain values.
-    nlohmann::json userInfo = nlohmann::json::object();
-    /// A payload object that is not plain data (a theme record, a location), when the
-    /// poster hands one over.
+    /// What a typed post carries (`postNotification`); empty for a notification that carries
+    /// nothing.
     std::any object;
 };
 
@@ -63,7 +59,8 @@ public:
                                             Delivery delivery = Delivery::PostingThread);
 
     void post(const Notification& notification);
-    void post(std::string name, const void* sender = nullptr, nlohmann::json userInfo = nlohmann::json::object());
+    /// Posts a notification that carries nothing; a payload goes through `postNotification`.
+    void post(std::string name, const void* sender = nullptr);
 
     std::size_t observerCount() const;
 

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 
 namespace platform::media {
 
-/// Posted by the audio session (as sender) when the app loses the sound to something else,
-/// and when it gets it back; `kAudioSessionInterruptionTypeKey` holds one of the two types.
-inline constexpr const char* kAudioSessionInterruptionNotification = "AVAudioSessionInterruptionNotification";
-inline constexpr const char* kAudioSessionInterruptionTypeKey = "AVAudioSessionInterruptionTypeKey";
 enum class AudioSessionInterruptionType { Ended = 0, Began = 1 };
+/// Posted by the audio session (as sender) when the app loses the sound to something else
+/// (Began), and when it gets it back (Ended).
+inline constexpr NotificationKind<AudioSessionInterruptionType> kAudioSessionInterruptionNotification{
+    "AVAudioSessionInterruptionNotification"};
 
 /// The app's sound output as the device shares it. A phone call or another app's audio
 /// takes it away (an interruption); so does the app going to the background, since the app

@@ -94,8 +94,10 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         teardown();
     }
 
-    void post(const char* name, nlohmann::json userInfo = nlohmann::json::object()) {
-        if (owner) NotificationCenter::defaultCenter().post(name, owner, std::move(userInfo));
+    // Posts with the player as sender, until the player is gone.
+    template <class Payload, class... Arg>
+    void post(const NotificationKind<Payload>& kind, Arg&&... payload) {
+        if (owner) postNotification(NotificationCenter::defaultCenter(), kind, owner, std::forward<Arg>(payload)...);
     }
 
     void setState(MoviePlaybackState next) {
@@ -267,9 +269,7 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         teardown();
         setLoadState(MovieLoadStateUnknown);
         setState(MoviePlaybackState::Stopped);
-        nlohmann::json info{{kMoviePlayerFinishReasonKey, static_cast<int>(reason)}};
-        if (!error.empty()) info["error"] = error;
-        post(kMoviePlayerPlaybackDidFinishNotification, std::move(info));
+        post(kMoviePlayerPlaybackDidFinishNotification, MoviePlaybackFinish{reason, error});
     }
 
     void handle(const BusEvent& event) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/ImageView.hpp"
 
 namespace platform::media {
@@ -36,17 +37,24 @@ enum class MovieFinishReason : std::int32_t {
 
 enum class MovieControlStyle : std::int32_t { None = 0, Embedded = 1, Fullscreen = 2 };
 
-/// Notification names; the sender is the player (`MoviePlayerController*`).
-inline constexpr const char* kMoviePlayerPlaybackStateDidChangeNotification =
-    "MPMoviePlayerPlaybackStateDidChangeNotification";
-/// userInfo: kMoviePlayerFinishReasonKey (a MovieFinishReason number), and "error" (text)
-/// when the reason is an error.
-inline constexpr const char* kMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
-inline constexpr const char* kMoviePlayerLoadStateDidChangeNotification = "MPMoviePlayerLoadStateDidChangeNotification";
-inline constexpr const char* kMoviePlayerWillEnterFullscreenNotification =
-    "MPMoviePlayerWillEnterFullscreenNotification";
-inline constexpr const char* kMoviePlayerWillExitFullscreenNotification = "MPMoviePlayerWillExitFullscreenNotification";
-inline constexpr const char* kMoviePlayerFinishReasonKey = "MPMoviePlayerPlaybackDidFinishReasonUserInfoKey";
+/// Why playback finished, with GStreamer's message when the reason is an error.
+struct MoviePlaybackFinish {
+    MovieFinishReason reason = MovieFinishReason::PlaybackEnded;
+    std::string error;
+};
+
+// The player's notifications; the sender is the player (`MoviePlayerController*`). The state
+// and load-state ones carry nothing: the observer asks the player.
+inline constexpr NotificationKind<NoPayload> kMoviePlayerPlaybackStateDidChangeNotification{
+    "MPMoviePlayerPlaybackStateDidChangeNotification"};
+inline constexpr NotificationKind<MoviePlaybackFinish> kMoviePlayerPlaybackDidFinishNotification{
+    "MPMoviePlayerPlaybackDidFinishNotification"};
+inline constexpr NotificationKind<NoPayload> kMoviePlayerLoadStateDidChangeNotification{
+    "MPMoviePlayerLoadStateDidChangeNotification"};
+inline constexpr NotificationKind<NoPayload> kMoviePlayerWillEnterFullscreenNotification{
+    "MPMoviePlayerWillEnterFullscreenNotification"};
+inline constexpr NotificationKind<NoPayload> kMoviePlayerWillExitFullscreenNotification{
+    "MPMoviePlayerWillExitFullscreenNotification"};
 
 /// The view a player draws its decoded frames into: the latest frame, fitted, on black.
 class MovieView : public ui::ImageView {

@@ -60,18 +60,17 @@ void AdsManager::initialize() {
     }
     auto& center = NotificationCenter::defaultCenter();
     std::weak_ptr<AdsManager> weak = weak_from_this();
-    observers_.push_back(
-        center.addObserver(kMoviePlayerLoadStateDidChangeNotification, player_.get(), [weak](const Notification&) {
-            auto self = weak.lock();
-            if (!self || self->loaded_ || !self->player_) return;
-            if (!(self->player_->loadState() & MovieLoadStatePlayable)) return;
-            self->loaded_ = true;
-            self->send(AdEventType::Loaded);
-        }));
-    observers_.push_back(center.addObserver(kMoviePlayerPlaybackDidFinishNotification, player_.get(),
-                                            [weak](const Notification& notification) {
-                                                if (auto self = weak.lock()) self->onPlaybackFinished(notification);
-                                            }));
+    observers_.push_back(observeNotification(center, kMoviePlayerLoadStateDidChangeNotification, player_.get(), [weak] {
+        auto self = weak.lock();
+        if (!self || self->loaded_ || !self->player_) return;
+        if (!(self->player_->loadState() & MovieLoadStatePlayable)) return;
+        self->loaded_ = true;
+        self->send(AdEventType::Loaded);
+    }));
+    observers_.push_back(observeNotification(center, kMoviePlayerPlaybackDidFinishNotification, player_.get(),
+                                             [weak](const MoviePlaybackFinish& finish) {
+                                                 if (auto self = weak.lock()) self->onPlaybackFinished(finish);
+                                             }));
     // An ad has no controls for the user to resume it: it pauses while the app has no sound
     // and goes on by itself when the sound is back.
     player_->setPausesWhenSoundIsTaken(false);
@@ -163,14 +162,12 @@ void AdsManager::send(AdEventType type) {
     if (auto delegate = delegate_.lock()) delegate->didReceiveAdEvent(*this, AdEvent{type});
 }
 
-void AdsManager::onPlaybackFinished(const Notification& notification) {
+void AdsManager::onPlaybackFinished(const MoviePlaybackFinish& finish) {
     auto keep = shared_from_this();
-    const int reason = notification.userInfo.value(kMoviePlayerFinishReasonKey, 0);
     stopQuartileTimer();
-    if (reason == static_cast<int>(MovieFinishReason::PlaybackError)) {
+    if (finish.reason == MovieFinishReason::PlaybackError) {
         callErrorURLs(ad_.errors, kVastErrorMediaDisplay);
-        Error error{kAdsErrorDomain, kAdsErrorPlaybackFailed,
-                    "The ad's media could not be played: " + notification.userInfo.value("error", std::string())};
+        Error error{kAdsErrorDomain, kAdsErrorPlaybackFailed, "The ad's media could not be played: " + finish.error};
         if (auto delegate = delegate_.lock()) delegate->didReceiveAdError(*this, error);
         return;
     }

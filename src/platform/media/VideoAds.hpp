@@ -13,6 +13,7 @@
 namespace platform::media {
 
 class MoviePlayerController;
+struct MoviePlaybackFinish;
 
 /// The video-ads service's event types; the numbers are the service's own and reach the
 /// app's handlers.
@@ -110,7 +111,7 @@ public:
 private:
     void track(std::string_view event);
     void send(AdEventType type);
-    void onPlaybackFinished(const Notification& notification);
+    void onPlaybackFinished(const MoviePlaybackFinish& finish);
     /// Sends the quartiles the playhead has passed (all of them once the ad has ended).
     void reportQuartiles(bool ended);
     void stopQuartileTimer();

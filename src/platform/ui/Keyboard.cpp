@@ -6,9 +6,8 @@ namespace platform::ui {
 
 namespace {
 
-void announce(std::string_view name) {
-    platform::NotificationCenter::defaultCenter().post(std::string(name), &Keyboard::shared(),
-                                                       {{"height", Keyboard::height}});
+void announce(const NotificationKind<double>& kind) {
+    postNotification(NotificationCenter::defaultCenter(), kind, &Keyboard::shared(), Keyboard::height);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
+
+#include "platform/foundation/TypedNotification.hpp"
 
 namespace platform::ui {
 
-inline constexpr std::string_view KeyboardWillShowNotification = "KeyboardWillShowNotification";
-inline constexpr std::string_view KeyboardWillHideNotification = "KeyboardWillHideNotification";
+/// Posted by the keyboard (as sender) as it shows and as it hides, with its height in points.
+inline constexpr NotificationKind<double> KeyboardWillShowNotification{"KeyboardWillShowNotification"};
+inline constexpr NotificationKind<double> KeyboardWillHideNotification{"KeyboardWillHideNotification"};
 
 /// A control that takes typed text while it holds the keyboard (text fields, text views).
 class TextInput {
@@ -23,7 +25,7 @@ public:
 /// The on-screen keyboard: which text input holds it, whether it shows and how high it
 /// is. Typing (`typeText`) goes to the input that holds it; tests and the app runner type
 /// through it the way a user would. Showing and hiding post the will-show and will-hide
-/// notifications with the keyboard's height in "height". Main thread only.
+/// notifications with the keyboard's height. Main thread only.
 class Keyboard {
 public:
     static Keyboard& shared();

@@ -53,8 +53,8 @@ private:
     double height_;
 };
 
-nlohmann::json tapAt(platform::ui::Point p) {
-    return {{gTapPositionKey, nlohmann::json::array({{p.x, p.y}})}};
+KZJGestureTouches tapAt(platform::ui::Point p) {
+    return {{p}};
 }
 
 class GeoOverlayViewCalloutTest : public testing_support::MainLoopTest {
@@ -159,14 +159,16 @@ TEST_F(GeoOverlayViewCalloutTest, ATapOnTheCalloutIsIgnoredAndGesturesCloseIt) {
 
 TEST_F(GeoOverlayViewCalloutTest, TheMapOnScreenAnswersTheTapNotifications) {
     auto quake = place("GeoEarthquakeObject", 0, 0);
-    platform::Notification tap{gOneFingerTapEndedNotification};
-    tap.userInfo = tapAt(pointOf(*quake));
-    platform::NotificationCenter::defaultCenter().post(tap);
+    auto tap = [&] {
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gOneFingerTapEndedNotification,
+                                   nullptr, tapAt(pointOf(*quake)));
+    };
+    tap();
     EXPECT_FALSE(view_->calloutView()) << "a map in no window is not on screen";
 
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 512, 512});
     window->addSubview(map_);
-    platform::NotificationCenter::defaultCenter().post(tap);
+    tap();
     EXPECT_TRUE(view_->calloutView());
     map_->removeFromSuperview();
 }

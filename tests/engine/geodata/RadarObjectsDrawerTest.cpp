@@ -12,6 +12,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "support/MainLoopTest.hpp"
@@ -19,6 +20,12 @@
 namespace {
 
 using namespace engine;
+
+// The map's gesture handling posts these from a touch; the drawer only cares that one happened.
+void gesture(const platform::NotificationKind<KZJGestureTouches>& kind) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr,
+                               KZJGestureTouches{{{160, 240}}});
+}
 
 // The map's sweeping radar as the site drawer sees it: records what it is asked to show and
 // selects it when told the download finished.
@@ -110,7 +117,7 @@ TEST_F(RadarObjectsDrawerTest, IconsFadeFiveSecondsAfterTheSweepAndComeBackOnATa
     EXPECT_DOUBLE_EQ(icon("radar_klsx")->alpha(), RadarObjectsDrawer::kObscuredAlpha);
 
     // A tap on the map brings them back and waits 5 s again.
-    platform::NotificationCenter::defaultCenter().post(gOneFingerTapEndedNotification);
+    gesture(gOneFingerTapEndedNotification);
     advance(1.1);
     EXPECT_DOUBLE_EQ(icon("radar_klsx")->alpha(), 1.0);
     advance(3.5);
@@ -119,14 +126,14 @@ TEST_F(RadarObjectsDrawerTest, IconsFadeFiveSecondsAfterTheSweepAndComeBackOnATa
     EXPECT_DOUBLE_EQ(drawer_->visibleObjectsAlpha(), RadarObjectsDrawer::kObscuredAlpha);
 
     // During a pinch a pan does not bring them back.
-    platform::NotificationCenter::defaultCenter().post(gPinchBeganNotification);
+    gesture(gPinchBeganNotification);
     advance(0.01);
     EXPECT_TRUE(icon("radar_klsx")->isHidden());
-    platform::NotificationCenter::defaultCenter().post(gPanBeganNotification);
+    gesture(gPanBeganNotification);
     advance(1.1);
     EXPECT_TRUE(icon("radar_klsx")->isHidden());
-    platform::NotificationCenter::defaultCenter().post(gPinchEndedNotification);
-    platform::NotificationCenter::defaultCenter().post(gPanBeganNotification);
+    gesture(gPinchEndedNotification);
+    gesture(gPanBeganNotification);
     advance(1.1);
     EXPECT_FALSE(icon("radar_klsx")->isHidden());
 }

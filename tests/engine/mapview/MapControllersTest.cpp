@@ -335,21 +335,21 @@ TEST_F(MapControllersTest, StationMarkerImageIsTheDelegatesStationDotWhenItHasOn
 }
 
 TEST_F(MapControllersTest, StationMarkerFollowsItsNotification) {
-    auto post = [](const nlohmann::json& info) {
-        platform::NotificationCenter::defaultCenter().post(engine::gUpdateStationLocationNotificationName, nullptr,
-                                                           info);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto post = [&](platform::location::Coordinate station) {
+        platform::postNotification(center, engine::gUpdateStationLocationNotificationName, nullptr, station);
     };
-    post({{"Latitude", 39.78}, {"Longitude", -89.65}});
+    post({39.78, -89.65});
     auto station = controller_->stationAnnotation();
     ASSERT_TRUE(station);
     EXPECT_FALSE(station->isRemovable());
     EXPECT_TRUE(std::dynamic_pointer_cast<engine::KZJAnnotationStationLocation>(map_->viewForAnnotation(station)));
     EXPECT_EQ(station->description(), "annotation LAT: 39.7800, LONG: -89.6500");
 
-    post(nullptr);  // no user information: nothing changes
+    center.post(engine::gUpdateStationLocationNotificationName.name);  // no place: nothing changes
     EXPECT_EQ(controller_->stationAnnotation(), station);
 
-    post({{"Latitude", 0}, {"Longitude", 0}});  // removes the marker, adds none
+    post({0, 0});  // removes the marker, adds none
     EXPECT_FALSE(controller_->stationAnnotation());
     EXPECT_EQ(std::count(map_->annotations().begin(), map_->annotations().end(), station), 0);
 
@@ -361,10 +361,12 @@ TEST_F(MapControllersTest, StationMarkerFollowsItsNotification) {
     EXPECT_EQ(map_->annotations()[0], controller_->geoAnnotation());
 }
 
-TEST_F(MapControllersTest, CentreOnLocationWithoutBothDistancesShowsTwoDegrees) {
-    platform::NotificationCenter::defaultCenter().post(
-        engine::gCenterOnLocationNotification, nullptr,
-        {{"Latitude", 30.0}, {"Longitude", -97.0}, {"North-To-South In Miles", 50}});
+TEST_F(MapControllersTest, CentreOnLocationWithoutDistancesShowsTwoDegrees) {
+    auto centreOn = [](engine::KZJCenterOnLocation location) {
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gCenterOnLocationNotification,
+                                   nullptr, location);
+    };
+    centreOn({{30.0, -97.0}, std::nullopt});
     const auto region = map_->region();
     // The map centres the region's Mercator box, a little north of the asked centre.
     EXPECT_NEAR(region.center.latitude, 30.0, 0.01);
@@ -372,9 +374,7 @@ TEST_F(MapControllersTest, CentreOnLocationWithoutBothDistancesShowsTwoDegrees) 
     // The map widens a region to its own shape: the narrower side is the 2 degrees asked for.
     EXPECT_NEAR(std::min(region.span.longitudeDelta, region.span.latitudeDelta), 2.0, 0.05);
 
-    platform::NotificationCenter::defaultCenter().post(
-        engine::gCenterOnLocationNotification, nullptr,
-        {{"Latitude", 30.0}, {"Longitude", -97.0}, {"North-To-South In Miles", 50}, {"East-To-West In Miles", 50}});
+    centreOn({{30.0, -97.0}, engine::KZJCenterOnLocation::Distances{50, 50}});
     advance(1);  // animated
     // 50 miles (80.47 km) across: 0.835 degrees of longitude at latitude 30, the narrower side.
     EXPECT_NEAR(map_->region().center.latitude, 30.0, 0.01);

@@ -319,30 +319,35 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
 }
 
 TEST_F(MapViewTest, TapAndPinchPostTheirNotificationsWithTheTouchPoints) {
-    std::vector<std::pair<std::string, nlohmann::json>> posted;
+    std::vector<std::pair<std::string, engine::KZJGestureTouches>> posted;
     std::vector<platform::ObserverToken> tokens;
-    for (const char* name : {engine::gOneFingerTapEndedNotification, engine::gPinchBeganNotification,
+    for (const auto& kind : {engine::gOneFingerTapEndedNotification, engine::gPinchBeganNotification,
                              engine::gPinchChangedNotification, engine::gPinchEndedNotification}) {
-        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [&](const platform::Notification& note) { posted.emplace_back(note.name, note.userInfo); }));
+        tokens.push_back(platform::observeNotification(
+            platform::NotificationCenter::defaultCenter(), kind, nullptr,
+            [&, name = kind.name](const engine::KZJGestureTouches& touches) { posted.emplace_back(name, touches); }));
     }
     window_->tapAt({100, 200});
     advance(1);
     ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(posted[0].first, engine::gOneFingerTapEndedNotification);
-    const auto& points = posted[0].second[engine::gTapPositionKey];
+    EXPECT_EQ(posted[0].first, engine::gOneFingerTapEndedNotification.name);
+    const auto& points = posted[0].second.points;
     ASSERT_EQ(points.size(), 1u);
-    EXPECT_NEAR(points[0][0].get<double>(), 100, 0.5);
-    EXPECT_NEAR(points[0][1].get<double>(), 200, 0.5);
+    EXPECT_NEAR(points[0].x, 100, 0.5);
+    EXPECT_NEAR(points[0].y, 200, 0.5);
 
+    // Two fingers 60 points either side of the centre, spreading apart.
     posted.clear();
     window_->pinch({160, 240}, 60, 200);
     advance(1);
     ASSERT_GE(posted.size(), 3u);
-    EXPECT_EQ(posted.front().first, engine::gPinchBeganNotification);
-    EXPECT_EQ(posted[1].first, engine::gPinchChangedNotification);
-    EXPECT_EQ(posted.back().first, engine::gPinchEndedNotification);
-    EXPECT_EQ(posted.front().second[engine::gTapPositionKey].size(), 2u);
+    EXPECT_EQ(posted.front().first, engine::gPinchBeganNotification.name);
+    EXPECT_EQ(posted[1].first, engine::gPinchChangedNotification.name);
+    EXPECT_EQ(posted.back().first, engine::gPinchEndedNotification.name);
+    const auto& fingers = posted.front().second.points;
+    ASSERT_EQ(fingers.size(), 2u);
+    EXPECT_NEAR((fingers[0].x + fingers[1].x) / 2, 160, 1);
+    EXPECT_NEAR((fingers[0].y + fingers[1].y) / 2, 240, 1);
 }
 
 TEST_F(MapViewTest, WorldSizeAndZoomFollowTheVisibleRect) {

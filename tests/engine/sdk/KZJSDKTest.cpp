@@ -215,18 +215,19 @@ TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
     window->makeKeyAndVisible();
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> tokens;
-    for (const char* name : {gOneFingerTapEndedNotification, gDoubleTapZoomInEndedNotification, gPanBeganNotification,
+    for (const auto& kind : {gOneFingerTapEndedNotification, gDoubleTapZoomInEndedNotification, gPanBeganNotification,
                              gPanEndedNotification}) {
-        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [&](const platform::Notification& note) { posted.push_back(note.name); }));
+        tokens.push_back(
+            platform::observeNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr,
+                                          [&, name = kind.name](const KZJGestureTouches&) { posted.push_back(name); }));
     }
     window->tapAt({100, 200});
     advance(1);
-    EXPECT_EQ(posted, std::vector<std::string>{gOneFingerTapEndedNotification});
+    EXPECT_EQ(posted, std::vector<std::string>{gOneFingerTapEndedNotification.name});
     posted.clear();
     window->swipe({100, 200}, {200, 300});
     advance(1);
-    EXPECT_EQ(posted, (std::vector<std::string>{gPanBeganNotification, gPanEndedNotification}));
+    EXPECT_EQ(posted, (std::vector<std::string>{gPanBeganNotification.name, gPanEndedNotification.name}));
 
     // A button on the map keeps its tap: the facade's handler is the delegate of the map's
     // taps too, and refuses them touches on buttons.

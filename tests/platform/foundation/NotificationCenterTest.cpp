@@ -1,5 +1,6 @@
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,19 @@ TEST_F(NotificationCenterTest, DeliversByNameAndSenderFilter) {
     int a = 0, b = 0, any = 0;
     int senderA = 0, senderB = 0;
     auto t1 = center.addObserver("Changed", &senderA, [&](const Notification&) { ++a; });
+    std::vector<const void*> senders;
     auto t2 = center.addObserver("Changed", nullptr, [&](const Notification& n) {
         ++b;
-        EXPECT_EQ(n.userInfo.value("uiMode", -1), 1);
+        senders.push_back(n.sender);
     });
     auto t3 = center.addObserver("", nullptr, [&](const Notification&) { ++any; });
-    center.post("Changed", &senderA, {{"uiMode", 1}});
-    center.post("Changed", &senderB, {{"uiMode", 1}});
+    center.post("Changed", &senderA);
+    center.post("Changed", &senderB);
     center.post("Other");
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(any, 3);
+    EXPECT_EQ(senders, (std::vector<const void*>{&senderA, &senderB}));
 }
 
 TEST_F(NotificationCenterTest, TokenUnregistersOnDestruction) {

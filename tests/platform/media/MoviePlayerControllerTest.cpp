@@ -9,6 +9,7 @@
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerControls.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
@@ -34,21 +35,22 @@ protected:
 
     struct Seen {
         std::vector<std::string> names;
-        std::vector<int> finishReasons;
+        std::vector<media::MoviePlaybackFinish> finishes;
         std::vector<platform::ObserverToken> tokens;
     };
 
     void watch(const MoviePlayerController& player, Seen& seen) {
-        for (const char* name :
-             {media::kMoviePlayerPlaybackStateDidChangeNotification, media::kMoviePlayerPlaybackDidFinishNotification,
-              media::kMoviePlayerLoadStateDidChangeNotification}) {
-            seen.tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-                name, &player, [&seen](const platform::Notification& n) {
-                    seen.names.push_back(n.name);
-                    if (n.name == media::kMoviePlayerPlaybackDidFinishNotification)
-                        seen.finishReasons.push_back(n.userInfo.value(media::kMoviePlayerFinishReasonKey, -1));
-                }));
-        }
+        auto& center = platform::NotificationCenter::defaultCenter();
+        for (const auto& kind :
+             {media::kMoviePlayerPlaybackStateDidChangeNotification, media::kMoviePlayerLoadStateDidChangeNotification})
+            seen.tokens.push_back(platform::observeNotification(
+                center, kind, &player, [&seen, name = kind.name] { seen.names.push_back(name); }));
+        seen.tokens.push_back(platform::observeNotification(
+            center, media::kMoviePlayerPlaybackDidFinishNotification, &player,
+            [&seen](const media::MoviePlaybackFinish& finish) {
+                seen.names.push_back(media::kMoviePlayerPlaybackDidFinishNotification.name);
+                seen.finishes.push_back(finish);
+            }));
     }
 
     std::string url(const std::string& path) const { return service_.baseUrl() + path; }
@@ -71,8 +73,10 @@ TEST_F(MoviePlayerControllerTest, DecodesAClipOverHttpToItsEnd) {
     EXPECT_EQ(player.view()->image()->pixelWidth(), 320);
     EXPECT_EQ(player.view()->image()->pixelHeight(), 180);
 
-    ASSERT_TRUE(runUntil([&] { return !seen.finishReasons.empty(); }));
-    EXPECT_EQ(seen.finishReasons, std::vector<int>{static_cast<int>(MovieFinishReason::PlaybackEnded)});
+    ASSERT_TRUE(runUntil([&] { return !seen.finishes.empty(); }));
+    ASSERT_EQ(seen.finishes.size(), 1u);
+    EXPECT_EQ(seen.finishes[0].reason, MovieFinishReason::PlaybackEnded);
+    EXPECT_EQ(seen.finishes[0].error, "");
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Stopped);
     EXPECT_GT(player.framesShown(), 50u);  // 3 s at 25 frames a second, a few dropped at most
 }
@@ -98,8 +102,10 @@ TEST_F(MoviePlayerControllerTest, MissingMediaFinishesWithAnErrorOnlyForItsOwnPl
     watch(broken, brokenSeen);
     watch(other, otherSeen);
     broken.play();
-    ASSERT_TRUE(runUntil([&] { return !brokenSeen.finishReasons.empty(); }));
-    EXPECT_EQ(brokenSeen.finishReasons, std::vector<int>{static_cast<int>(MovieFinishReason::PlaybackError)});
+    ASSERT_TRUE(runUntil([&] { return !brokenSeen.finishes.empty(); }));
+    ASSERT_EQ(brokenSeen.finishes.size(), 1u);
+    EXPECT_EQ(brokenSeen.finishes[0].reason, MovieFinishReason::PlaybackError);
+    EXPECT_NE(brokenSeen.finishes[0].error, "") << "the decoder's message reaches the observer";
     EXPECT_EQ(broken.playbackState(), MoviePlaybackState::Stopped);
     EXPECT_TRUE(otherSeen.names.empty());
 }
@@ -125,11 +131,11 @@ TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreen
     host->addSubview(player.view());
     std::vector<std::string> seen;
     std::vector<platform::ObserverToken> tokens;
-    for (const char* name :
+    for (const auto& kind :
          {media::kMoviePlayerPlaybackStateDidChangeNotification, media::kMoviePlayerWillEnterFullscreenNotification,
           media::kMoviePlayerWillExitFullscreenNotification})
-        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, &player, [&seen](const platform::Notification& n) { seen.push_back(n.name); }));
+        tokens.push_back(platform::observeNotification(platform::NotificationCenter::defaultCenter(), kind, &player,
+                                                       [&seen, name = kind.name] { seen.push_back(name); }));
     player.play();
     ASSERT_TRUE(runUntil([&] { return player.controls() && player.controls()->isShown(); }));
     auto controls = player.controls();
@@ -142,7 +148,7 @@ TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreen
     seen.clear();
     window->tapAt(centre(controls->playPauseButton()));
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Paused);
-    EXPECT_EQ(seen, std::vector<std::string>{media::kMoviePlayerPlaybackStateDidChangeNotification});
+    EXPECT_EQ(seen, std::vector<std::string>{media::kMoviePlayerPlaybackStateDidChangeNotification.name});
     controls->refresh();
     EXPECT_FALSE(controls->seekBar()->isHidden()) << "a clip has a seek bar";
     EXPECT_EQ(controls->remainingLabel()->text().front(), '-');
@@ -168,8 +174,10 @@ TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreen
     EXPECT_FALSE(player.isFullscreen());
     EXPECT_EQ(player.view()->superview(), host.get());
     EXPECT_EQ(player.view()->frame(), host->bounds());
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillEnterFullscreenNotification)), 1);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillExitFullscreenNotification)), 1);
+    EXPECT_EQ(
+        std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillEnterFullscreenNotification.name)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(media::kMoviePlayerWillExitFullscreenNotification.name)),
+              1);
 
     // While it plays the bar hides by itself; a tap on the picture brings it back.
     ASSERT_TRUE(
@@ -193,6 +201,10 @@ TEST_F(MoviePlayerControllerTest, TakingTheSoundAwayPausesClipsAndSpeechUntilThe
     auto& application = platform::ui::Application::shared();
     application.launch(std::make_shared<Launched>());
     auto& session = media::AudioSession::shared();
+    std::vector<media::AudioSessionInterruptionType> interruptions;
+    auto interruptionToken = platform::observeNotification(
+        platform::NotificationCenter::defaultCenter(), media::kAudioSessionInterruptionNotification, &session,
+        [&](media::AudioSessionInterruptionType type) { interruptions.push_back(type); });
     for (const bool call : {true, false}) {
         SCOPED_TRACE(call ? "a call" : "the background");
         MoviePlayerController player(url("/media/clips/storm_watch.webm"));
@@ -227,6 +239,10 @@ TEST_F(MoviePlayerControllerTest, TakingTheSoundAwayPausesClipsAndSpeechUntilThe
         player.stop();
         speech->stopSpeakingAtBoundary(media::SpeechBoundary::Immediate);
     }
+    // Only the call interrupted the session; its notices said when it began and when it ended.
+    EXPECT_EQ(interruptions,
+              (std::vector<media::AudioSessionInterruptionType>{media::AudioSessionInterruptionType::Began,
+                                                                media::AudioSessionInterruptionType::Ended}));
     application.reset();
 }
 

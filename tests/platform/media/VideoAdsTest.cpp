@@ -177,6 +177,26 @@ TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
     EXPECT_TRUE(container->subviews().empty());
 }
 
+// An ad whose media the player cannot play is an ad error that says why, in the player's words.
+TEST_F(VideoAdsTest, AnAdWhoseMediaCannotBePlayedIsAnAdErrorWithThePlayersReason) {
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{"ppid", "en"});
+    auto owner = self();
+    loader->setDelegate(owner);
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    loader->requestAds({tag("%2Fstation%2Fbadmedia-preroll"), std::make_shared<media::AdDisplayContainer>(container)});
+    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
+    ASSERT_TRUE(manager_);
+    manager_->setDelegate(owner);
+    manager_->initialize();
+    ASSERT_TRUE(runUntil([&] { return failure_.has_value(); }));
+    EXPECT_EQ(events_.back(), "ad error");
+    EXPECT_EQ(failure_->code, media::kAdsErrorPlaybackFailed);
+    const std::string fixed = "The ad's media could not be played: ";
+    EXPECT_EQ(failure_->description.rfind(fixed, 0), 0u) << failure_->description;
+    EXPECT_GT(failure_->description.size(), fixed.size()) << "the player's reason follows";
+    manager_->destroy();
+}
+
 // An ad has no controls: a call pauses it (its pause pixel fires) and it goes on by itself
 // when the call ends, to its end.
 TEST_F(VideoAdsTest, ACallPausesTheAdAndItGoesOnByItselfAfterwards) {

@@ -5,6 +5,7 @@
 
 #include "UiTest.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"
@@ -334,13 +335,15 @@ TEST_F(ControlsTest, TextInputsTakeTheKeyboardByTapAndGiveItUp) {
     field->setLeftViewMode(TextFieldViewMode::Always);
     auto notes = place(std::make_shared<TextView>(Rect{10, 60, 300, 150}));
 
+    // Each notice carries the keyboard's height, so a screen can move its content above it.
     std::vector<std::string> shows;
-    auto showToken = platform::NotificationCenter::defaultCenter().addObserver(
-        std::string(KeyboardWillShowNotification), nullptr,
-        [&](const platform::Notification&) { shows.push_back("show"); });
-    auto hideToken = platform::NotificationCenter::defaultCenter().addObserver(
-        std::string(KeyboardWillHideNotification), nullptr,
-        [&](const platform::Notification&) { shows.push_back("hide"); });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto showToken =
+        platform::observeNotification(center, KeyboardWillShowNotification, &Keyboard::shared(),
+                                      [&](double height) { shows.push_back("show " + std::to_string(int(height))); });
+    auto hideToken =
+        platform::observeNotification(center, KeyboardWillHideNotification, &Keyboard::shared(),
+                                      [&](double height) { shows.push_back("hide " + std::to_string(int(height))); });
 
     window->tapView(field.get());
     ASSERT_TRUE(field->isFirstResponder());
@@ -369,7 +372,8 @@ TEST_F(ControlsTest, TextInputsTakeTheKeyboardByTapAndGiveItUp) {
     EXPECT_EQ(notes->text(), "Line\ntwo");
     EXPECT_TRUE(Keyboard::shared().dismiss());
     EXPECT_FALSE(notes->isFirstResponder());
-    EXPECT_EQ(shows, (std::vector<std::string>{"show", "hide", "show", "hide", "show", "hide"}));
+    EXPECT_EQ(shows,
+              (std::vector<std::string>{"show 216", "hide 216", "show 216", "hide 216", "show 216", "hide 216"}));
 }
 
 }  // namespace

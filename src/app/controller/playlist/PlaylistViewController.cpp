@@ -286,10 +286,12 @@ void PlaylistViewController::createClipPlayer() {
     // Only the playlist's own clip player: the end of a clip on the video screen is not the
     // end of this item.
     auto& center = platform::NotificationCenter::defaultCenter();
-    clipObservers_.push_back(center.addObserver(media::kMoviePlayerPlaybackDidFinishNotification, &player,
-                                                [this](const auto&) { onMovieFinishedPlaying(); }));
-    clipObservers_.push_back(center.addObserver(media::kMoviePlayerPlaybackStateDidChangeNotification, &player,
-                                                [this](const auto&) { onMoviePlaybackStateChanged(); }));
+    clipObservers_.push_back(
+        platform::observeNotification(center, media::kMoviePlayerPlaybackDidFinishNotification, &player,
+                                      [this](const media::MoviePlaybackFinish&) { onMovieFinishedPlaying(); }));
+    clipObservers_.push_back(platform::observeNotification(center,
+                                                           media::kMoviePlayerPlaybackStateDidChangeNotification,
+                                                           &player, [this] { onMoviePlaybackStateChanged(); }));
 }
 
 void PlaylistViewController::dropClipPlayer() {

@@ -156,15 +156,15 @@ void VideoViewController::observePlayer() {
     const void* player = &moviePlayerContainer_->player();
     // Only this screen's own player: another player's end or state (the playlist's, an
     // ad's) is not this clip's.
-    auto add = [&](const char* name, platform::NotificationCenter::Callback callback) {
-        playerObservers_.push_back(center.addObserver(name, player, std::move(callback)));
+    auto add = [&](const auto& kind, auto callback) {
+        playerObservers_.push_back(platform::observeNotification(center, kind, player, std::move(callback)));
     };
-    add(media::kMoviePlayerPlaybackStateDidChangeNotification, [this](const auto&) { onMoviePlaybackStateChanged(); });
+    add(media::kMoviePlayerPlaybackStateDidChangeNotification, [this] { onMoviePlaybackStateChanged(); });
     add(media::kMoviePlayerPlaybackDidFinishNotification,
-        [this](const platform::Notification& n) { onMovieFinishedPlaying(n); });
-    add(media::kMoviePlayerWillEnterFullscreenNotification, [this](const auto&) { onMovieEnterFullscreen(); });
-    add(media::kMoviePlayerWillExitFullscreenNotification, [this](const auto&) { onMovieExitFullscreen(); });
-    add(media::kMoviePlayerLoadStateDidChangeNotification, [this](const auto&) { onMovieLoadStateChanged(); });
+        [this](const media::MoviePlaybackFinish& finish) { onMovieFinishedPlaying(finish); });
+    add(media::kMoviePlayerWillEnterFullscreenNotification, [this] { onMovieEnterFullscreen(); });
+    add(media::kMoviePlayerWillExitFullscreenNotification, [this] { onMovieExitFullscreen(); });
+    add(media::kMoviePlayerLoadStateDidChangeNotification, [this] { onMovieLoadStateChanged(); });
 }
 
 void VideoViewController::playVideo(const std::optional<std::string>& url) {
@@ -228,11 +228,10 @@ void VideoViewController::onMoviePlaybackStateChanged() {
     }
 }
 
-void VideoViewController::onMovieFinishedPlaying(const platform::Notification& notification) {
-    const int reason = notification.userInfo.value(media::kMoviePlayerFinishReasonKey, 0);
-    if (reason == static_cast<int>(MovieFinishReason::PlaybackError)) {
+void VideoViewController::onMovieFinishedPlaying(const media::MoviePlaybackFinish& finish) {
+    if (finish.reason == MovieFinishReason::PlaybackError) {
         stopSpinner();
-        showErrorAlertWithMessage(notification.userInfo.value("error", std::string()));
+        showErrorAlertWithMessage(finish.error);
         // The alert's button closes the screen; a post-roll now would close it under the alert.
         return;
     }

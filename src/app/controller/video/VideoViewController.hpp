@@ -80,7 +80,7 @@ private:
     std::shared_ptr<VideoViewController> self();
     void observePlayer();
     void onMoviePlaybackStateChanged();
-    void onMovieFinishedPlaying(const platform::Notification& notification);
+    void onMovieFinishedPlaying(const platform::media::MoviePlaybackFinish& finish);
     void onMovieLoadStateChanged();
     void onMovieEnterFullscreen();
     void onMovieExitFullscreen();

@@ -40,29 +40,30 @@ void RadarObjectsDrawer::onMain(Work&& work) {
 void RadarObjectsDrawer::observeGestures() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<RadarObjectsDrawer> weak = weak_from_this();
-    auto on = [&](const char* name, void (*handler)(RadarObjectsDrawer&, const platform::Notification&)) {
-        observers_.push_back(center.addObserver(
-            name, nullptr,
-            [weak, handler](const platform::Notification& note) {
-                if (auto drawer = weak.lock()) handler(*drawer, note);
+    // Only that a gesture happened matters here, not where.
+    auto on = [&](const platform::NotificationKind<KZJGestureTouches>& kind, void (*handler)(RadarObjectsDrawer&)) {
+        observers_.push_back(platform::observeNotification(
+            center, kind, nullptr,
+            [weak, handler](const KZJGestureTouches&) {
+                if (auto drawer = weak.lock()) handler(*drawer);
             },
             platform::NotificationCenter::Delivery::MainQueue));
     };
-    on(gDoubleTapZoomInEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.hideVisibleObjects(); });
-    on(gTwoFingerTapZoomOutEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.hideVisibleObjects(); });
-    on(gOneFingerTapEndedNotification, [](RadarObjectsDrawer& d, const auto&) {
+    on(gDoubleTapZoomInEndedNotification, [](RadarObjectsDrawer& d) { d.hideVisibleObjects(); });
+    on(gTwoFingerTapZoomOutEndedNotification, [](RadarObjectsDrawer& d) { d.hideVisibleObjects(); });
+    on(gOneFingerTapEndedNotification, [](RadarObjectsDrawer& d) {
         d.showVisibleObjects();
         d.scheduleIconsToHide();
     });
-    on(gPanBeganNotification, [](RadarObjectsDrawer& d, const auto&) {
+    on(gPanBeganNotification, [](RadarObjectsDrawer& d) {
         if (!d.isPinch_) d.showVisibleObjects();
     });
-    on(gPanEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.scheduleIconsToHide(); });
-    on(gPinchBeganNotification, [](RadarObjectsDrawer& d, const auto&) {
+    on(gPanEndedNotification, [](RadarObjectsDrawer& d) { d.scheduleIconsToHide(); });
+    on(gPinchBeganNotification, [](RadarObjectsDrawer& d) {
         d.isPinch_ = true;
         d.hideVisibleObjects();
     });
-    on(gPinchEndedNotification, [](RadarObjectsDrawer& d, const auto&) { d.isPinch_ = false; });
+    on(gPinchEndedNotification, [](RadarObjectsDrawer& d) { d.isPinch_ = false; });
     observers_.push_back(platform::observeNotification(
         center, gTileWasChanged, nullptr,
         [weak](bool) {

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include <cairo.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
@@ -31,14 +30,10 @@ namespace engine {
 
 namespace {
 
-/// The last touch point of a gesture's user information.
-std::optional<platform::ui::Point> lastTapPoint(const nlohmann::json& userInfo) {
-    if (!userInfo.is_object()) return std::nullopt;
-    auto it = userInfo.find(gTapPositionKey);
-    if (it == userInfo.end() || !it->is_array() || it->empty()) return std::nullopt;
-    const auto& last = it->back();
-    if (!last.is_array() || last.size() < 2 || !last[0].is_number() || !last[1].is_number()) return std::nullopt;
-    return platform::ui::Point{last[0].get<double>(), last[1].get<double>()};
+/// The last touch point of a gesture.
+std::optional<platform::ui::Point> lastTapPoint(const KZJGestureTouches& touches) {
+    if (touches.points.empty()) return std::nullopt;
+    return touches.points.back();
 }
 
 }  // namespace
@@ -86,8 +81,8 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
             if (drawer && drawer->style()) drawer->style()->reloadStyles();
         }));
     // The gestures are posted by the map's gesture handling on the main thread.
-    using Handler = void (KZJGeoOverlayView::*)(const nlohmann::json&);
-    const std::pair<const char*, Handler> gestures[] = {
+    using Handler = void (KZJGeoOverlayView::*)(const KZJGestureTouches&);
+    const std::pair<platform::NotificationKind<KZJGestureTouches>, Handler> gestures[] = {
         {gDoubleTapZoomInEndedNotification, &KZJGeoOverlayView::onUserZoomedIn},
         {gTwoFingerTapZoomOutEndedNotification, &KZJGeoOverlayView::onUserZoomedOut},
         {gOneFingerTapEndedNotification, &KZJGeoOverlayView::onUserTapped},
@@ -96,11 +91,11 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
         {gPinchBeganNotification, &KZJGeoOverlayView::onUserPinchZoom},
     };
     std::weak_ptr<KZJGeoOverlayView> self = std::static_pointer_cast<KZJGeoOverlayView>(shared_from_this());
-    for (const auto& [name, gestureHandler] : gestures)
-        observers_.push_back(
-            center.addObserver(name, nullptr, [self, handler = gestureHandler](const platform::Notification& note) {
+    for (const auto& [kind, gestureHandler] : gestures)
+        observers_.push_back(platform::observeNotification(
+            center, kind, nullptr, [self, handler = gestureHandler](const KZJGestureTouches& touches) {
                 auto view = self.lock();
-                if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(note.userInfo);
+                if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(touches);
             }));
     // Closing may be asked from any thread; the callout lives on the main thread.
     observers_.push_back(
@@ -286,21 +281,16 @@ KZJGeoOverlayView::CellSections KZJGeoOverlayView::hitTestCells(platform::ui::Po
     return sections;
 }
 
-bool KZJGeoOverlayView::tapOnTopOfCallout(const nlohmann::json& userInfo) const {
-    if (!calloutView_ || !userInfo.is_object()) return false;
-    auto it = userInfo.find(gTapPositionKey);
-    if (it == userInfo.end() || !it->is_array()) return false;
+bool KZJGeoOverlayView::tapOnTopOfCallout(const KZJGestureTouches& touches) const {
+    if (!calloutView_) return false;
     const platform::ui::Rect frame = calloutView_->frame();
-    for (const auto& point : *it)
-        if (point.is_array() && point.size() >= 2 && point[0].is_number() && point[1].is_number() &&
-            frame.contains({point[0].get<double>(), point[1].get<double>()}))
-            return true;
-    return false;
+    return std::any_of(touches.points.begin(), touches.points.end(),
+                       [&](platform::ui::Point point) { return frame.contains(point); });
 }
 
-void KZJGeoOverlayView::onUserTapped(const nlohmann::json& userInfo) {
+void KZJGeoOverlayView::onUserTapped(const KZJGestureTouches& touches) {
     if (distanceToolIsOn() || isHidden()) return;
-    const auto point = lastTapPoint(userInfo);
+    const auto point = lastTapPoint(touches);
     if (!point) return;
     if (calloutView_ && calloutView_->frame().contains(*point)) return;
     const CellSections sections = hitTestCells(*point);
@@ -425,27 +415,27 @@ void KZJGeoOverlayView::onUserZoomedInOrZoomedOut() {
     if (zoomEnabled) setClearFlag();
 }
 
-void KZJGeoOverlayView::onUserZoomedIn(const nlohmann::json& userInfo) {
-    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+void KZJGeoOverlayView::onUserZoomedIn(const KZJGestureTouches& touches) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(touches)) return;
     onUserZoomedInOrZoomedOut();
     closeCalloutView();
 }
 
-void KZJGeoOverlayView::onUserZoomedOut(const nlohmann::json& userInfo) {
-    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+void KZJGeoOverlayView::onUserZoomedOut(const KZJGestureTouches& touches) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(touches)) return;
     auto map = mapView_.lock();
     if (map && GeoAreasDrawer::zoomLevelOfMap(*map) > 3) onUserZoomedInOrZoomedOut();
     closeCalloutView();
 }
 
-void KZJGeoOverlayView::onUserPinchZoom(const nlohmann::json& userInfo) {
-    if (distanceToolIsOn() || tapOnTopOfCallout(userInfo)) return;
+void KZJGeoOverlayView::onUserPinchZoom(const KZJGestureTouches& touches) {
+    if (distanceToolIsOn() || tapOnTopOfCallout(touches)) return;
     setClearFlag();
     closeCalloutView();
 }
 
-void KZJGeoOverlayView::onPanAndZoom(const nlohmann::json& userInfo) {
-    if (tapOnTopOfCallout(userInfo)) return;
+void KZJGeoOverlayView::onPanAndZoom(const KZJGestureTouches& touches) {
+    if (tapOnTopOfCallout(touches)) return;
     closeCalloutView();
 }
 

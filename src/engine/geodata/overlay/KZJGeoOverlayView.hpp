@@ -8,10 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/View.hpp"
@@ -101,15 +100,15 @@ public:
     /// that answered, top drawer first.
     CellSections hitTestCells(platform::ui::Point point);
 
-    // Gesture handlers (the notifications' user information holds "tapPositionKey").
-    void onUserTapped(const nlohmann::json& userInfo);
-    void onUserZoomedIn(const nlohmann::json& userInfo);
-    void onUserZoomedOut(const nlohmann::json& userInfo);
-    void onUserPinchZoom(const nlohmann::json& userInfo);
-    void onPanAndZoom(const nlohmann::json& userInfo);
+    // Gesture handlers, with the gesture's touch points.
+    void onUserTapped(const KZJGestureTouches& touches);
+    void onUserZoomedIn(const KZJGestureTouches& touches);
+    void onUserZoomedOut(const KZJGestureTouches& touches);
+    void onUserPinchZoom(const KZJGestureTouches& touches);
+    void onPanAndZoom(const KZJGestureTouches& touches);
     void orientationWasChanged();
-    /// Whether a touch point of the user information lies inside the open callout.
-    bool tapOnTopOfCallout(const nlohmann::json& userInfo) const;
+    /// Whether a touch point of the gesture lies inside the open callout.
+    bool tapOnTopOfCallout(const KZJGestureTouches& touches) const;
     void closeCalloutView();
 
     /// Places the callout and its arrow beside `point`, panning when it would not fit.
