@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileView.hpp"
@@ -41,21 +42,28 @@ std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame, KZJSett
         maker = [tiles = std::move(*tiles)] { return tiles; };
     else
         maker = [] { return KZJTilesDataSource::Environment::defaults(); };
-    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker)));
+    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker),
+                                                   [](int type) { return KZJDataProvider::providerForType(type); }));
     map->internalInit();
     return map;
 }
 
 std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame,
                                                const std::shared_ptr<KZJEngineContext>& context) {
+    // The map holds its engine's context: its settings and registry live as long as it does.
     std::shared_ptr<KZJMapView> map(new KZJMapView(
-        frame, context->settings(), [context] { return KZJTilesDataSource::Environment::forContext(context); }));
+        frame, context->settings(), [context] { return KZJTilesDataSource::Environment::forContext(context); },
+        [context](int type) { return context->dataProvider().providerOfType(type); }));
     map->internalInit();
     return map;
 }
 
-KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles)
-    : MapView(frame), settings_(settings), tilesEnvironment_(std::move(tiles)) {}
+KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles,
+                       ProviderLookup providerForType)
+    : MapView(frame),
+      settings_(settings),
+      tilesEnvironment_(std::move(tiles)),
+      providerForType_(std::move(providerForType)) {}
 
 KZJMapView::~KZJMapView() {
     if (tileOverlay_) removeOverlay(tileOverlay_);

@@ -38,6 +38,9 @@ public:
     ~KZJMapView() override;
 
     KZJSettings& settings() const { return settings_; }
+    /// The data provider of a type from the registry of the map's engine (the process's for
+    /// a map made over settings alone); null when there is none.
+    std::shared_ptr<KZJDataProviderProtocol> providerForType(int type) const { return providerForType_(type); }
 
     /// Adds the engine's observers of locations, the heading display and the loop switch.
     void registerComponents();
@@ -125,13 +128,16 @@ public:
 
 private:
     using TilesEnvironmentMaker = std::function<KZJTilesDataSource::Environment()>;
-    KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles);
+    using ProviderLookup = std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)>;
+    KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles,
+               ProviderLookup providerForType);
     void internalInit();
     void playLoop(bool on);
 
     KZJSettings& settings_;
     /// Asked when a tile overlay view is made: by then the account's request hooks are set.
     TilesEnvironmentMaker tilesEnvironment_;
+    ProviderLookup providerForType_;
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;

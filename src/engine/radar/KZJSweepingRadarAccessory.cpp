@@ -45,8 +45,13 @@ void KZJSweepingRadarAccessory::makeSweepingArmManagerIfNeeded() {
 void KZJSweepingRadarAccessory::registerWithMapViews() {
     static std::once_flag once;
     std::call_once(once, [] {
-        MapViewController::registerAccessoryMaker(
-            [](MapViewController& controller) { return std::make_shared<KZJSweepingRadarAccessory>(controller); });
+        MapViewController::registerAccessoryMaker([](MapViewController& controller) {
+            // A map of an engine context sweeps from that engine's registry and connection.
+            auto context = controller.engineContext();
+            auto radarData =
+                context ? RadarDataController::create(RadarDataController::Environment::forContext(context)) : nullptr;
+            return std::make_shared<KZJSweepingRadarAccessory>(controller, std::move(radarData));
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/radar/RadarDataParser.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJTilePosition.hpp"
@@ -34,6 +35,20 @@ RadarDataController::Environment RadarDataController::Environment::defaults() {
             [](const std::string& url) {
                 return KZJConnectionManager::sharedConnectionManager().requestDataWithErrorReportingReturningResponse(
                     url, true);
+            }};
+}
+
+RadarDataController::Environment RadarDataController::Environment::forContext(
+    const std::shared_ptr<KZJEngineContext>& context) {
+    const std::weak_ptr<KZJEngineContext> weak = context;
+    return {[weak](int type) -> std::shared_ptr<KZJDataProviderProtocol> {
+                const auto context = weak.lock();
+                return context ? context->dataProvider().providerOfType(type) : nullptr;
+            },
+            [weak](const std::string& url) -> platform::Result<platform::net::Response> {
+                const auto context = weak.lock();
+                if (!context) return platform::Error{"engine.radar", 1, "the engine is gone", {}};
+                return context->connectionManager().requestDataWithErrorReportingReturningResponse(url, true);
             }};
 }
 

@@ -19,6 +19,7 @@
 namespace engine {
 
 class KZJDataProviderProtocol;
+class KZJEngineContext;
 
 /// What the site-data controller tells its owner (the sweeping-radar manager).
 class RadarDataUpdateProtocol {
@@ -41,8 +42,11 @@ public:
         std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)> providerForType;
         /// Synchronous GET with error reporting.
         RadarMetaDataSource::Request request;
-        /// The engine's provider registry and connection manager.
+        /// The process's provider registry and connection manager.
         static Environment defaults();
+        /// An engine's own: its registry and connection manager, reached while the
+        /// context lives (then nothing is found and nothing fetched).
+        static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
     };
 
     static std::shared_ptr<RadarDataController> create(Environment environment = Environment::defaults());

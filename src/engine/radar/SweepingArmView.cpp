@@ -268,7 +268,7 @@ void SweepingArmView::checkIfDataIsUpToDate() {
     if (!layer || layer->layers().empty()) return;
     const auto& sublayer = layer->layers().front();
     const auto config = sublayer->dataProviderConfig();
-    auto provider = config ? KZJDataProvider::providerForType(config->dataProviderType()) : nullptr;
+    auto provider = config ? map->providerForType(config->dataProviderType()) : nullptr;
     if (!provider || !provider->isReady()) return;
     const auto versions = provider->versionsForLayer(sublayer->cacheName());
     if (versions.empty()) return;

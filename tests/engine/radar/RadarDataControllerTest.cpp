@@ -10,6 +10,8 @@
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/radar/KZJRadarDataDownloadOperation.hpp"
 #include "engine/radar/RadarDataController.hpp"
 #include "engine/radar/RadarDataParser.hpp"
@@ -243,6 +245,29 @@ private:
     std::vector<std::string> events_;
     std::shared_ptr<engine::RadarData> data_;
 };
+
+// A map of an engine context sweeps from that engine's providers, and from nothing once the
+// engine is gone.
+using RadarEnvironmentTest = testing_support::MainLoopTest;
+
+TEST_F(RadarEnvironmentTest, AnEnginesSweepReadsItsOwnProvidersWhileTheEngineLives) {
+    using engine::KZJDataProvider;
+    auto context = engine::KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", {}, {}});
+    const auto environment = RadarDataController::Environment::forContext(context);
+    {
+        const auto own = context->dataProvider().providerOfType(KZJDataProvider::kTileService);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(environment.providerForType(KZJDataProvider::kTileService), own);
+        EXPECT_NE(environment.providerForType(KZJDataProvider::kTileService),
+                  engine::KZJEngineContext::shared()->dataProvider().providerOfType(KZJDataProvider::kTileService));
+    }
+
+    context.reset();
+    EXPECT_FALSE(environment.providerForType(KZJDataProvider::kTileService));
+    const auto reply = environment.request("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().description, "the engine is gone");
+}
 
 TEST(RadarDownloadTest, DownloadsADemoSitesScanOverTheDemoService) {
     demo::DemoService service(STATION_DEMO_DIR);

@@ -14,6 +14,7 @@
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -176,6 +177,12 @@ TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {
     EXPECT_NE(weatherProvider, trafficProvider);
     EXPECT_TRUE(weatherContext_->dataProvider().isOwnProvider(weatherProvider.get()));
     EXPECT_FALSE(weatherContext_->dataProvider().isOwnProvider(trafficProvider.get()));
+    // Their maps' accessories (the sweeping radar) are made over the same contexts.
+    const auto weatherController = std::dynamic_pointer_cast<MapViewController>(weather_->mapView());
+    const auto trafficController = std::dynamic_pointer_cast<MapViewController>(traffic_->mapView());
+    ASSERT_TRUE(weatherController && trafficController);
+    EXPECT_EQ(weatherController->engineContext(), weatherContext_);
+    EXPECT_EQ(trafficController->engineContext(), trafficContext_);
     EXPECT_EQ(weatherContext_->cache().cachePath(), root_ / "weather" / "tiles");
     EXPECT_EQ(trafficContext_->cache().cachePath(), root_ / "traffic" / "tiles");
 }
