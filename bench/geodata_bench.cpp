@@ -89,7 +89,7 @@ void BM_GmlPointsToGeoObjects(benchmark::State& state) {
     // The document is written before the clock starts: its first use makes it.
     const std::string& bytes = points();
     for (auto _ : state) {
-        manager->parseData(bytes);
+        if (!manager->parseData(bytes).ok()) state.SkipWithError("parse failed");
         if (manager->geoObjects().size() != 10000) state.SkipWithError("wrong object count");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * points().size()));
@@ -100,7 +100,7 @@ void BM_GmlPolygonsToGeoObjects(benchmark::State& state) {
     auto manager = KZJGeoObjectManager::create<BenchAreaManager>(overlay(10));
     const std::string& bytes = polygons();
     for (auto _ : state) {
-        manager->parseData(bytes);
+        if (!manager->parseData(bytes).ok()) state.SkipWithError("parse failed");
         if (manager->geoObjects().size() != 500) state.SkipWithError("wrong object count");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * polygons().size()));

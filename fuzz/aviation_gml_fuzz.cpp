@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto overlay = std::make_shared<engine::KZJOverlay>();
         overlay->setOverlayID(type);
         auto manager = family->create(overlay);
-        manager->parseData(bytes);
+        total += manager->parseData(bytes).ok();
         for (const auto& object : manager->geoObjects()) total += derive(*object);
     }
     sink = total;

@@ -42,8 +42,7 @@ protected:
 };
 
 std::size_t readAndDeclutter(engine::KZJGeoObjectManager& manager, std::string_view bytes) {
-    manager.parseData(bytes);
-    std::size_t total = 0;
+    std::size_t total = manager.parseData(bytes).ok();
     for (const auto& object : manager.geoObjects()) total += object->description().size() + object->size();
     engine::GeoDecluttering decluttering;
     decluttering.setGeoObjects(manager.geoObjects());
@@ -102,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AreaDrawingStyle style;
     style.addStyleName("Severe_Warning");
     style.addStyleName("TS");
-    total += style.reloadStylesFromDocument(std::string(bytes), "fuzz");
+    total += style.reloadStylesFromDocument(std::string(bytes), "fuzz").ok();
     sink = total;
     return 0;
 }

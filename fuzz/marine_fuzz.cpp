@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     total += engine::GeoMarineForecastBaseObject::parseDate(std::string(bytes.substr(0, 64))).has_value();
 
     auto buoys = engine::geoFamilyForDataType(18)->create(std::make_shared<engine::KZJOverlay>());
-    buoys->parseData(bytes);
+    total += buoys->parseData(bytes).ok();
     for (const auto& object : buoys->geoObjects()) {
         const auto rows =
             engine::GeoCalloutFormat::buoyRows(static_cast<engine::GeoBuoyObject&>(*object), engine::GeoCalloutUnits{});
         for (const auto& [left, right] : rows.rows) total += left.size() + right.size();
     }
     auto tides = engine::geoFamilyForDataType(20)->create(std::make_shared<engine::KZJOverlay>());
-    tides->parseData(bytes);
+    total += tides->parseData(bytes).ok();
     for (const auto& object : tides->geoObjects())
         for (const auto& tide : static_cast<engine::GeoTideObject&>(*object).tides())
             total += engine::GeoCalloutFormat::reformatTideDate(tide.time).size() +

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto overlay = std::make_shared<engine::KZJOverlay>();
     overlay->setOverlayID(17);
     auto incidents = engine::KZJGeoObjectManager::create<engine::GeoTrafficIncidentsObjectManager>(overlay);
-    incidents->parseData(bytes);
+    total += incidents->parseData(bytes).ok();
     engine::GeoPolylineDrawer::PointList points;
     for (const auto& object : incidents->geoObjects()) {
         auto cell = object->createCalloutViewCell({});

@@ -29,9 +29,8 @@ template <typename Manager>
 std::size_t read(std::shared_ptr<engine::KZJOverlay> o, std::string_view bytes) {
     auto manager = engine::KZJGeoObjectManager::create<Manager>(std::move(o));
     // Twice: a document's leftovers must not disturb the next.
-    manager->parseData(bytes);
-    manager->parseData(bytes);
-    std::size_t total = 0;
+    std::size_t total = manager->parseData(bytes).ok();
+    total += manager->parseData(bytes).ok();
     for (const auto& object : manager->geoObjects()) {
         total += object->description().size() + object->size();
         if (auto* area = dynamic_cast<engine::KZJAreaObject*>(object.get())) total += area->linePoints().size();

@@ -63,7 +63,7 @@ TEST_F(GeoAviationDemoGoldenTest, DemoFamiliesOverTheMap) {
     for (const auto& [type, layer] : layers) {
         auto overlay = settings_.overlayAtType(type);
         auto manager = geoFamilyForDataType(type)->create(overlay);
-        manager->parseData(demoDocument(layer));
+        EXPECT_TRUE(manager->parseData(demoDocument(layer)).ok());
         ASSERT_FALSE(manager->geoObjects().empty()) << layer;
         view->addVisibleObjects(manager->geoObjects());
     }

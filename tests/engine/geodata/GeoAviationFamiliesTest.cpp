@@ -47,7 +47,7 @@ std::shared_ptr<KZJOverlay> overlayOfType(std::int32_t type) {
 template <typename Object>
 std::vector<std::shared_ptr<Object>> read(std::int32_t type, const std::string& name) {
     auto manager = geoFamilyForDataType(type)->create(overlayOfType(type));
-    manager->parseData(aviationFixture(name));
+    EXPECT_TRUE(manager->parseData(aviationFixture(name)).ok());
     std::vector<std::shared_ptr<Object>> objects;
     for (const auto& object : manager->geoObjects()) {
         auto typed = std::dynamic_pointer_cast<Object>(object);
@@ -96,8 +96,9 @@ TEST(GeoAviationFamilies, FamilyTableRows) {
     }
     // Flight-route positions name no element: a route document yields nothing.
     auto route = geoFamilyForDataType(8)->create(overlayOfType(8));
-    route->parseData(
-        "<collection><gml:featureMember><POSITION><gml:X>1</gml:X></POSITION></gml:featureMember></collection>");
+    const std::string positions =
+        "<collection><gml:featureMember><POSITION><gml:X>1</gml:X></POSITION></gml:featureMember></collection>";
+    EXPECT_TRUE(route->parseData(positions).ok());
     EXPECT_TRUE(route->geoObjects().empty());
 }
 
@@ -418,7 +419,7 @@ TEST(GeoAviationFamilies, DemoDocumentsReadWhole) {
         std::ostringstream bytes;
         bytes << file.rdbuf();
         auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
-        manager->parseData(bytes.str());
+        EXPECT_TRUE(manager->parseData(bytes.str()).ok());
         EXPECT_EQ(manager->geoObjects().size(), c.objects) << c.layer;
         for (const auto& object : manager->geoObjects()) {
             const auto* tfr = dynamic_cast<const GeoTFRsObject*>(object.get());
@@ -452,11 +453,13 @@ TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
     for (const auto& c : cases) {
         const std::string good = aviationFixture(c.fixture);
         auto manager = geoFamilyForDataType(c.type)->create(overlayOfType(c.type));
-        manager->parseData(good);
+        EXPECT_TRUE(manager->parseData(good).ok());
         const std::size_t count = manager->geoObjects().size();
         ASSERT_GT(count, 0u) << c.fixture;
         for (std::size_t length = 0; length < good.size(); length += 13) {
-            manager->parseData(good.substr(0, length));
+            const auto read = manager->parseData(good.substr(0, length));
+            // Only a cut in the blanks after the root's end tag leaves the document whole.
+            EXPECT_EQ(read.ok(), length > good.rfind('>')) << c.fixture << " cut at " << length;
             EXPECT_EQ(manager->geoObjects().size(), count) << c.fixture << " cut at " << length;
         }
         // Numbers no feed means, and separators in odd places, read without harm.
@@ -465,7 +468,7 @@ TEST(GeoAviationFamilies, TruncatedAndAlteredDocumentsKeepThePreviousObjects) {
             for (auto at = odd.find(from); at != std::string::npos; at = odd.find(from, at + 1))
                 odd.replace(at, std::strlen(from), from[0] == '>' ? ">1e39<" : "nan,,,inf");
         }
-        manager->parseData(odd);
+        EXPECT_TRUE(manager->parseData(odd).ok());
         for (const auto& object : manager->geoObjects()) {
             EXPECT_FALSE(object->description().empty());
             if (const auto* metar = dynamic_cast<const GeoMETARsObject*>(object.get()))

@@ -6,6 +6,7 @@
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 
 namespace {
 
@@ -95,15 +96,53 @@ TEST(GeoDrawingStyleTest, DocumentStylesToDrawingModes) {
 TEST(GeoDrawingStyleTest, BadDocumentsChangeNothing) {
     KeyedStyle style;
     style.addStyleName("Fog");
-    for (const char* document :
-         {"<Colours><Style type=\"Fog\"/></Colours>", "<Styles><Style type=\"Fog\" ", "not xml"}) {
+    ASSERT_TRUE(style.reloadStylesFromDocument(
+        R"(<Styles><DefaultProperties><Property name="outlineThickness" value="3"/></DefaultProperties>)"
+        R"(<Style type="Fog" fillColor="1,2,3"/></Styles>)",
+        "good.xml"));
+    const auto kept = style.stylesCollection();
+    ASSERT_EQ(kept.size(), 1u);
+
+    // Nested entities that would expand into 32 MB: the XML parser's amplification limit
+    // refuses the document.
+    const std::string expanding =
+        "<!DOCTYPE Styles [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">"
+        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;\">"
+        "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;\">]>"
+        "<Styles><Style type=\"Fog\" fillColor=\"&h;\"/></Styles>";
+    const struct {
+        const char* name;
+        std::string document;
+        long code;
+    } cases[] = {
+        {"wrong root", "<Colours><Style type=\"Fog\" fillColor=\"9,9,9\"/></Colours>", kStyleDocumentWrongRoot},
+        {"truncated", "<Styles><Style type=\"Fog\" ", kStyleDocumentMalformed},
+        // The entries read before the fault are not applied either.
+        {"fault after an entry",
+         "<Styles><DefaultProperties><Property name=\"outlineThickness\" value=\"9\"/></DefaultProperties>"
+         "<Style type=\"Fog\" fillColor=\"9,9,9\"/><Style></Styles>",
+         kStyleDocumentMalformed},
+        {"not xml", "not xml", kStyleDocumentMalformed},
+        {"empty", "", kStyleDocumentMalformed},
+        {"entity expansion", expanding, kStyleDocumentMalformed},
+    };
+    for (const auto& c : cases) {
+        style.addStyleName("Fog");
         platform::LogCapture log;
-        EXPECT_FALSE(style.reloadStylesFromDocument(document, "bad.xml"));
-        EXPECT_TRUE(log.contains("Incorrect data file format in file bad.xml"));
+        const auto reload = style.reloadStylesFromDocument(c.document, "bad.xml");
+        ASSERT_FALSE(reload.ok()) << c.name;
+        EXPECT_EQ(reload.error().domain, kStyleDocumentErrorDomain) << c.name;
+        EXPECT_EQ(reload.error().code, c.code) << c.name;
+        // A malformed document says what the XML parser found; a wrong root has no such cause.
+        EXPECT_EQ(platform::underlyingError(reload.error()).has_value(), c.code == kStyleDocumentMalformed) << c.name;
+        EXPECT_TRUE(log.contains("Incorrect data file format in file bad.xml")) << c.name;
+        // The table and the defaults stay; the requested keys wait for the next reload.
+        EXPECT_EQ(style.stylesCollection().size(), kept.size()) << c.name;
+        EXPECT_NEAR(style.stylesCollection().at("Fog").fillColor->r, 1 / 255.0, 1e-6) << c.name;
+        EXPECT_FLOAT_EQ(style.outlineThickness, 3) << c.name;
+        EXPECT_EQ(style.tmpStyleNames(), std::vector<std::string>{"Fog"}) << c.name;
     }
-    // The requested keys wait for the next reload.
-    EXPECT_EQ(style.tmpStyleNames(), std::vector<std::string>{"Fog"});
-    EXPECT_TRUE(style.stylesCollection().empty());
 
     platform::LogCapture log;
     AreaDrawingStyle missing("no_such_styles");

@@ -108,7 +108,7 @@ TEST_F(GeoFamilyDescriptorTest, AFamilyFromItsDescriptorAloneIsReadCopiedSizedDr
     ASSERT_EQ(family.fields().size(), 2u);
 
     // Read: the balloon member with both of its rows; the storm cell is not of the family.
-    manager->parseData(kBalloonDocument);
+    EXPECT_TRUE(manager->parseData(kBalloonDocument).ok());
     ASSERT_EQ(manager->geoObjects().size(), 1u);
     auto balloon = std::dynamic_pointer_cast<BalloonObject>(manager->geoObjects().front());
     ASSERT_TRUE(balloon);

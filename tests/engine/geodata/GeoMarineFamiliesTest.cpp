@@ -62,7 +62,7 @@ TEST_F(GeoMarineTest, BuoyReadingsFollowTheUsersUnits) {
     auto manager = managerFor(18);
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->mutex().name(), "Buoy Object Manager.mutex");
-    manager->parseData(marineFixture("buoys.gml"));
+    EXPECT_TRUE(manager->parseData(marineFixture("buoys.gml")).ok());
     auto buoys = objectsOf<GeoBuoyObject>(*manager);
     ASSERT_EQ(buoys.size(), 2u);
     const GeoBuoyObject& boston = *buoys[0];
@@ -105,7 +105,7 @@ TEST_F(GeoMarineTest, BuoyReadingsFollowTheUsersUnits) {
 TEST_F(GeoMarineTest, TidesComeInCompleteNumberedTriples) {
     auto manager = managerFor(20);
     ASSERT_TRUE(manager);
-    manager->parseData(marineFixture("tides.gml"));
+    EXPECT_TRUE(manager->parseData(marineFixture("tides.gml")).ok());
     auto stations = objectsOf<GeoTideObject>(*manager);
     ASSERT_EQ(stations.size(), 2u);
     const GeoTideObject& honolulu = *stations[0];
@@ -129,7 +129,7 @@ TEST_F(GeoMarineTest, MarineZonesReadTheirRingAndOutline) {
     auto coastal = managerFor(19, "Coastal");
     ASSERT_TRUE(coastal);
     EXPECT_EQ(coastal->mutex().name(), "Marine forecast object Manager.mutex");
-    coastal->parseData(marineFixture("marine_zones.gml"));
+    EXPECT_TRUE(coastal->parseData(marineFixture("marine_zones.gml")).ok());
     // Area families keep document order.
     std::vector<std::shared_ptr<GeoMarineForecastBaseObject>> zones;
     for (const auto& object : coastal->geoObjects())
@@ -245,7 +245,7 @@ TEST_F(GeoMarineTest, RadarSitesReadTypeAndState) {
     auto manager = managerFor(26);
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->mutex().name(), "Live Radar Object Manager.mutex");
-    manager->parseData(marineFixture("radar_sites.gml"));
+    EXPECT_TRUE(manager->parseData(marineFixture("radar_sites.gml")).ok());
     GeoObjectList sorted = manager->geoObjects();
     std::vector<std::shared_ptr<GeoRadarObject>> sites;
     for (const auto& object : sorted) sites.push_back(std::dynamic_pointer_cast<GeoRadarObject>(object));

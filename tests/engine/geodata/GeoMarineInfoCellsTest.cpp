@@ -32,7 +32,8 @@ GeoObjectList read(std::int32_t type, const std::string& fixture) {
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(type);
     auto manager = geoFamilyForDataType(type)->create(overlay);
-    manager->parseData(testing_support::readFile(testing_support::fixturePath("engine/geodata/" + fixture)));
+    const std::string document = testing_support::readFile(testing_support::fixturePath("engine/geodata/" + fixture));
+    EXPECT_TRUE(manager->parseData(document).ok());
     return manager->geoObjects();
 }
 
@@ -69,9 +70,10 @@ TEST_F(GeoMarineInfoCellsTest, ABuoyRowGrowsWithItsName) {
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(18);
     auto manager = geoFamilyForDataType(18)->create(overlay);
-    manager->parseData(
+    const std::string longName =
         "<gml:collection><gml:featureMember><BUOY><NAME>Station with a very long name that runs on and on "
-        "across the whole callout and further still</NAME></BUOY></gml:featureMember></gml:collection>");
+        "across the whole callout and further still</NAME></BUOY></gml:featureMember></gml:collection>";
+    EXPECT_TRUE(manager->parseData(longName).ok());
     ASSERT_EQ(manager->geoObjects().size(), 1u);
     auto wrapped = GeoObjectInfoCell::create<GeoBuoyInfoCell>(manager->geoObjects()[0], GeoCalloutUnits{});
     const auto wrappedRows = labels(*wrapped);

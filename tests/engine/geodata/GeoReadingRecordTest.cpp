@@ -60,7 +60,7 @@ std::string incidentLines(const GeoObjectList& objects) {
 
 std::string recordOf(std::int32_t dataType, const std::string& document) {
     auto manager = managerOfType(dataType);
-    manager->parseData(document);
+    EXPECT_TRUE(manager->parseData(document).ok());
     return dataType == 20 ? tideLines(manager->geoObjects()) : incidentLines(manager->geoObjects());
 }
 

@@ -6,7 +6,9 @@
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 namespace {
@@ -34,7 +36,7 @@ TEST(GeoTrafficIncidentsTest, IncidentsAreInsertedAtTheMiddleOfTheListSoFar) {
     std::string reply = "<Inrix><Incidents>";
     for (const char* name : {"a", "b", "c", "d", "e", "f"}) reply += incident(name);
     reply += "</Incidents></Inrix>";
-    incidents->parseData(reply);
+    EXPECT_TRUE(incidents->parseData(reply).ok());
     // Each goes to (count - 1) / 2 of the list read so far.
     EXPECT_EQ(descriptions(incidents->geoObjects()), (std::vector<std::string>{"c", "e", "f", "d", "b", "a"}));
 }
@@ -42,7 +44,7 @@ TEST(GeoTrafficIncidentsTest, IncidentsAreInsertedAtTheMiddleOfTheListSoFar) {
 TEST(GeoTrafficIncidentsTest, AttributesChildrenAndUnknownElements) {
     auto incidents = manager();
     platform::LogCapture log;
-    incidents->parseData(
+    const std::string reply =
         "<Inrix><Incidents>"
         "<Incident type=\"1\" latitude=\"42.75\" longitude=\"-71.5\" startTime=\"2026-12-13T06:00:00Z\" "
         "endTime=\"2026-12-13T08:30:00Z\"><FullDesc>Lane closed</FullDesc>"
@@ -51,7 +53,8 @@ TEST(GeoTrafficIncidentsTest, AttributesChildrenAndUnknownElements) {
         "<Camera/>"
         "<Incident latitude=\"oops\"><ParameterizedDescription><Direction>Inner Loop</Direction>"
         "</ParameterizedDescription></Incident>"
-        "</Incidents><Ignored><Incident type=\"4\"/></Ignored></Inrix>");
+        "</Incidents><Ignored><Incident type=\"4\"/></Ignored></Inrix>";
+    EXPECT_TRUE(incidents->parseData(reply).ok());
     ASSERT_EQ(incidents->geoObjects().size(), 2u);
     EXPECT_TRUE(log.contains("Unexpected XML tag Camera"));
     const auto& first = static_cast<const GeoTrafficIncidentsObject&>(*incidents->geoObjects()[1]);
@@ -75,15 +78,32 @@ TEST(GeoTrafficIncidentsTest, EmptyRepliesEmptyAndUnreadableOnesKeep) {
     auto incidents = manager();
     const std::string two = "<Inrix><Incidents>" + incident("a") + incident("b") + "</Incidents></Inrix>";
     platform::LogCapture log;
-    for (const std::string& reply : {std::string("<Inrix><Incidents>") + incident("x"), std::string("not xml"),
-                                     std::string("<html><body><Incidents/></body></html>"), std::string()}) {
-        incidents->parseData(two);
-        incidents->parseData(reply);
-        EXPECT_EQ(incidents->geoObjects().size(), 2u) << reply;
+    const struct {
+        std::string reply;
+        long code;
+        bool parserCause;
+    } unreadable[] = {
+        {"<Inrix><Incidents>" + incident("x"), kGeoDocumentMalformed, true},
+        {"not xml", kGeoDocumentMalformed, true},
+        {"<Inrix><Incidents>" + incident("x", "latitude=\"1\"") + "</Incidents></Inrix>", kGeoDocumentMalformed, true},
+        {"<html><body><Incidents/></body></html>", kGeoDocumentErrorPage, false},
+        {"", kGeoDocumentEmpty, false},
+    };
+    for (const auto& c : unreadable) {
+        EXPECT_TRUE(incidents->parseData(two).ok());
+        const auto read = incidents->parseData(c.reply);
+        ASSERT_FALSE(read.ok()) << c.reply;
+        EXPECT_EQ(read.error().domain, kGeoDocumentErrorDomain) << c.reply;
+        EXPECT_EQ(read.error().code, c.code) << c.reply;
+        // The XML parser's own failure travels along where it is the reason.
+        const auto cause = platform::underlyingError(read.error());
+        EXPECT_EQ(cause.has_value(), c.parserCause) << c.reply;
+        if (cause) EXPECT_EQ(cause->domain, platform::xml::kXmlParserErrorDomain) << c.reply;
+        EXPECT_EQ(incidents->geoObjects().size(), 2u) << c.reply;
     }
     for (const std::string& reply : {std::string("<Inrix><Incidents/></Inrix>"), std::string("<Inrix/>")}) {
-        incidents->parseData(two);
-        incidents->parseData(reply);
+        EXPECT_TRUE(incidents->parseData(two).ok());
+        EXPECT_TRUE(incidents->parseData(reply).ok());
         EXPECT_TRUE(incidents->geoObjects().empty()) << reply;
     }
 }

@@ -63,7 +63,7 @@ TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     EXPECT_EQ(manager->mutex().name(), "Storm Cell Manager.mutex");
     platform::LogCapture log;
-    manager->parseData(objectFixture("storm_cells.gml"));
+    EXPECT_TRUE(manager->parseData(objectFixture("storm_cells.gml")).ok());
 
     // Most severe first, newest first within a severity; the earthquake member and the
     // stray metadata element give nothing.
@@ -84,7 +84,7 @@ TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
 TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
     const std::string good = objectFixture("storm_cells.gml");
-    manager->parseData(good);
+    EXPECT_TRUE(manager->parseData(good).ok());
     ASSERT_EQ(manager->geoObjects().size(), 4u);
 
     std::atomic<int> reloads{0};
@@ -92,18 +92,32 @@ TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
         gUpdateGeoDataSourceNotification, nullptr, [&](const platform::Notification&) { ++reloads; });
     struct Case {
         std::string name, data;
+        long code;
         bool loggedAsIncorrect;
     } cases[] = {
         // An error page, well-formed or not, makes the providers reload.
-        {"html page", "<html><body><p>Service unavailable</body></html>", false},
-        {"truncated", good.substr(0, good.size() * 2 / 3), true},
-        {"wrong root", "<Features><gml:featureMember/></Features>", true},
-        {"not xml", "{\"features\": []}", true},
-        {"empty", "", false},
+        {"html page", "<html><body><p>Service unavailable</body></html>", kGeoDocumentErrorPage, false},
+        {"truncated", good.substr(0, good.size() * 2 / 3), kGeoDocumentMalformed, true},
+        {"cut inside a tag", good.substr(0, good.find("<STORM_ID>") + 5), kGeoDocumentMalformed, true},
+        {"wrong root", "<Features><gml:featureMember/></Features>", kGeoDocumentWrongRoot, true},
+        {"not xml", "{\"features\": []}", kGeoDocumentMalformed, true},
+        {"empty", "", kGeoDocumentEmpty, false},
+        // Nested entities that would expand into a quarter of a gigabyte are refused.
+        {"entity expansion",
+         "<!DOCTYPE gml:collection [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;\">"
+         "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;\">]>"
+         "<gml:collection><gml:featureMember><STORM_CELL><STORM_ID>&h;&h;&h;&h;&h;&h;&h;&h;</STORM_ID>"
+         "</STORM_CELL></gml:featureMember></gml:collection>",
+         kGeoDocumentMalformed, true},
     };
     for (const auto& c : cases) {
         platform::LogCapture log;
-        manager->parseData(c.data);
+        const auto read = manager->parseData(c.data);
+        ASSERT_FALSE(read.ok()) << c.name;
+        EXPECT_EQ(read.error().domain, kGeoDocumentErrorDomain) << c.name;
+        EXPECT_EQ(read.error().code, c.code) << c.name;
         EXPECT_EQ(stormIds(*manager), (std::vector<std::string>{"D4", "B2", "C3", "A1"})) << c.name;
         EXPECT_EQ(log.contains("GeoStormCellObjectManager: Incorrect GML data file format"), c.loggedAsIncorrect)
             << c.name;
@@ -111,7 +125,7 @@ TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
     EXPECT_EQ(reloads.load(), 1);
 
     // A well-formed empty collection is a real answer: no cells now.
-    manager->parseData("<gml:collection/>");
+    EXPECT_TRUE(manager->parseData("<gml:collection/>").ok());
     EXPECT_TRUE(manager->geoObjects().empty());
 }
 
@@ -200,7 +214,7 @@ TEST_F(GeoManagerTest, StormCellExclusionFallsBackToTheGlobalRules) {
 
 TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
     auto manager = KZJGeoObjectManager::create<GeoEarthquakeObjectManager>(objectOverlayOfType(4));
-    manager->parseData(objectFixture("earthquakes.gml"));
+    EXPECT_TRUE(manager->parseData(objectFixture("earthquakes.gml")).ok());
     ASSERT_EQ(manager->geoObjects().size(), 2u);
     auto first = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[0]);
     auto second = std::dynamic_pointer_cast<GeoEarthquakeObject>(manager->geoObjects()[1]);
@@ -302,9 +316,10 @@ TEST_F(GeoManagerTest, EveryFamilyIsWhatItsDescriptorSays) {
 
     // A watch box names no element, so its documents yield nothing.
     auto boxes = geoFamilyForDataType(3)->create(objectOverlayOfType(3));
-    boxes->parseData(
+    const std::string watchBoxes =
         "<collection><gml:featureMember><WATCH_BOX><gml:X>1</gml:X></WATCH_BOX>"
-        "</gml:featureMember></collection>");
+        "</gml:featureMember></collection>";
+    EXPECT_TRUE(boxes->parseData(watchBoxes).ok());
     EXPECT_TRUE(boxes->geoObjects().empty());
 }
 
@@ -461,7 +476,7 @@ TEST_F(GeoManagerTest, StormCellDocumentKeepsTheOrderOfOneByOneInsertion) {
             "</SEVERITY><STORM_ID>S" + std::to_string(i) + "</STORM_ID></STORM_CELL></gml:featureMember>";
     xml += "</gml:collection>";
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
-    manager->parseData(xml);
+    EXPECT_TRUE(manager->parseData(xml).ok());
     const GeoObjectList read = manager->geoObjects();
     ASSERT_EQ(read.size(), 1500u);
     GeoObjectList inDocumentOrder(read.size());
@@ -483,7 +498,7 @@ TEST_F(GeoManagerTest, HurricanesAreNeverDecluttered) {
     overlay->setIsTurnedON(KZJOverlay::kStateOn);
     auto manager = createGeoObjectManager(overlay);
     ASSERT_NE(manager, nullptr);
-    manager->parseData(objectFixture("hurricanes.gml"));
+    EXPECT_TRUE(manager->parseData(objectFixture("hurricanes.gml")).ok());
     const auto count = manager->geoObjects().size();
     ASSERT_GT(count, 0u);
     platform::LogCapture log;
@@ -536,6 +551,9 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
         r.status = 204;
         r.set_content("<gml:collection/>", "application/xml");
     });
+    server.server.Get("/truncated", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(cells.substr(0, cells.size() / 2), "application/xml");
+    });
     server.start();
 
     auto overlay = objectOverlayOfType(2);
@@ -559,6 +577,19 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     EXPECT_TRUE(log.contains("/nocontent. Response Code=204"));
     EXPECT_FALSE(log.contains("s3cret")) << "a query's token never reaches the log";
     EXPECT_EQ(announced, (std::vector<const void*>{overlay.get(), overlay.get()}));
+
+    // A truncated reply is a document that could not be read: the load's result carries why,
+    // and applying it keeps the cells, announced again.
+    auto request = manager->beginLoad(manager->makeLoadRequest(server.baseUrl() + "/truncated"));
+    GeoLoadResult result = manager->load(*request);
+    EXPECT_FALSE(result.objects);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->domain, kGeoDocumentErrorDomain);
+    EXPECT_EQ(result.error->code, kGeoDocumentMalformed);
+    EXPECT_TRUE(log.contains("GeoStormCellObjectManager: Incorrect GML data file format"));
+    EXPECT_TRUE(manager->finishLoad(std::move(result)));
+    EXPECT_EQ(manager->geoObjects().size(), 4u);
+    EXPECT_EQ(announced.size(), 3u);
 }
 
 }  // namespace

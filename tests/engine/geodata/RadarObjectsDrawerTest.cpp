@@ -51,7 +51,9 @@ protected:
         auto overlay = std::make_shared<KZJOverlay>();
         overlay->setOverlayID(kRadarSitesDataType);
         manager_ = geoFamilyForDataType(kRadarSitesDataType)->create(overlay);
-        manager_->parseData(testing_support::readFile(testing_support::fixturePath("engine/geodata/radar_sites.gml")));
+        const std::string sites =
+            testing_support::readFile(testing_support::fixturePath("engine/geodata/radar_sites.gml"));
+        EXPECT_TRUE(manager_->parseData(sites).ok());
         map_ = std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {400, 400}});
         map_->setRegion({{39.5, -92}, {6, 10}});
         drawerView_ = std::make_shared<platform::ui::View>(platform::ui::Rect{{0, 0}, {400, 400}});

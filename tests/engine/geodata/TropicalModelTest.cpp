@@ -20,8 +20,9 @@ protected:
         auto overlay = std::make_shared<KZJOverlay>();
         overlay->setOverlayID(28);
         manager_ = geoFamilyForDataType(28)->create(overlay);
-        manager_->parseData(
-            testing_support::readFile(testing_support::fixturePath("engine/geodata/tropical_models.gml")));
+        const std::string models =
+            testing_support::readFile(testing_support::fixturePath("engine/geodata/tropical_models.gml"));
+        EXPECT_TRUE(manager_->parseData(models).ok());
         std::vector<std::shared_ptr<GeoTropicalModelObject>> out;
         // Tracks compare equal: each is inserted before the ones read earlier.
         for (const auto& object : manager_->geoObjects())

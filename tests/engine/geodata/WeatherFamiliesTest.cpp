@@ -174,7 +174,7 @@ TEST(WeatherFamiliesTest, VRDNCellsAreReadWithUtcValidTimes) {
     // The device is five hours behind UTC: "VT" is still read as the UTC clock time.
     testing_support::TimeZoneScope zone{"America/Chicago"};
     auto manager = KZJGeoObjectManager::create<GeoVRDNObjectManager>(weatherOverlayOfType(27));
-    manager->parseData(weatherFixture("vrdn_cells.gml"));
+    EXPECT_TRUE(manager->parseData(weatherFixture("vrdn_cells.gml")).ok());
     ASSERT_EQ(manager->geoObjects().size(), 2u);
     // The feed has no order of its own.
     auto byId = [&](const std::string& id) {
@@ -236,7 +236,7 @@ TEST(WeatherFamiliesTest, HurricaneConeColourAndAlpha) {
 
 TEST(WeatherFamiliesTest, HurricaneConeSidesPairWithinOneDocument) {
     auto manager = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(weatherOverlayOfType(7));
-    manager->parseData(weatherFixture("hurricanes.gml"));
+    EXPECT_TRUE(manager->parseData(weatherFixture("hurricanes.gml")).ok());
     const auto& objects = manager->geoObjects();
     const auto cones = objectsOf<GeoHurricaneConeObject>(objects);
     ASSERT_EQ(cones.size(), 2u);
@@ -275,13 +275,15 @@ TEST(WeatherFamiliesTest, HurricaneConeSidesPairWithinOneDocument) {
     EXPECT_EQ(position->maxWind(), 85);
 
     // A side left alone at the end of one document does not pair with the next one's.
-    manager->parseData(
+    const std::string leftSide =
         "<gml:collection><gml:featureMember><FORECAST_CONE><COLOR>ff0000</COLOR></FORECAST_CONE></gml:featureMember>"
-        "</gml:collection>");
+        "</gml:collection>";
+    EXPECT_TRUE(manager->parseData(leftSide).ok());
     EXPECT_TRUE(manager->geoObjects().empty());
-    manager->parseData(
+    const std::string rightSide =
         "<gml:collection><gml:featureMember><FORECAST_CONE><COLOR>00ff00</COLOR></FORECAST_CONE></gml:featureMember>"
-        "<gml:featureMember><STORM_TRACK/></gml:featureMember></gml:collection>");
+        "<gml:featureMember><STORM_TRACK/></gml:featureMember></gml:collection>";
+    EXPECT_TRUE(manager->parseData(rightSide).ok());
     EXPECT_TRUE(objectsOf<GeoHurricaneConeObject>(manager->geoObjects()).empty());
     EXPECT_EQ(manager->geoObjects().size(), 1u);
 }
@@ -324,7 +326,7 @@ TEST(WeatherFamiliesTest, WarningStyleNamesAndKinds) {
                                           styledClasses.push_back(change.object->className());
                                       });
     auto manager = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
-    manager->parseData(weatherFixture("warnings.gml"));
+    EXPECT_TRUE(manager->parseData(weatherFixture("warnings.gml")).ok());
     EXPECT_EQ(styleNames, (std::vector<std::string>{"Tornado_Warning", "Tornado_(null)"}));
     EXPECT_EQ(styledClasses,
               (std::vector<std::string>{"GeoWatchesAndWarningsSevereObject", "GeoWatchesAndWarningsSevereObject"}));
@@ -428,7 +430,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
             testing_support::sourcePath(std::string("demo/tilesvc/features/") + layer + ".gml"));
     };
     auto hurricanes = KZJGeoObjectManager::create<GeoHurricaneObjectManager>(weatherOverlayOfType(7));
-    hurricanes->parseData(demo("0112"));
+    EXPECT_TRUE(hurricanes->parseData(demo("0112")).ok());
     const auto& storm = hurricanes->geoObjects();
     EXPECT_EQ(objectsOf<GeoHurricanePositionObject>(storm).size(), 12u);
     EXPECT_EQ(objectsOf<GeoHurricaneTrackObject>(storm).size(), 1u);
@@ -443,7 +445,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     }
 
     auto cells = KZJGeoObjectManager::create<GeoVRDNObjectManager>(weatherOverlayOfType(27));
-    cells->parseData(demo("0163"));
+    EXPECT_TRUE(cells->parseData(demo("0163")).ok());
     ASSERT_EQ(cells->geoObjects().size(), 120u);
     for (const auto& object : cells->geoObjects()) {
         auto cell = std::static_pointer_cast<GeoVRDNCellObject>(object);
@@ -452,7 +454,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     }
 
     auto warnings = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "Severe"));
-    warnings->parseData(demo("0123"));
+    EXPECT_TRUE(warnings->parseData(demo("0123")).ok());
     ASSERT_EQ(warnings->geoObjects().size(), 24u);
     WnWDrawingStyle style;
     for (const auto& object : warnings->geoObjects())
@@ -482,11 +484,13 @@ TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
                  {warnings.get(), weatherFixture("warnings.gml")},
                  {cells.get(), weatherFixture("vrdn_cells.gml")}};
     for (auto& c : cases) {
-        c.manager->parseData(c.document);
+        EXPECT_TRUE(c.manager->parseData(c.document).ok());
         const std::size_t whole = c.manager->geoObjects().size();
         ASSERT_GT(whole, 0u);
         for (std::size_t length = 1; length < c.document.size(); length += 7) {
-            c.manager->parseData(std::string_view(c.document).substr(0, length));
+            const auto read = c.manager->parseData(std::string_view(c.document).substr(0, length));
+            // Only a cut in the blanks after the root's end tag leaves the document whole.
+            EXPECT_EQ(read.ok(), length > c.document.rfind('>')) << c.manager->managerName() << " at " << length;
             ASSERT_EQ(c.manager->geoObjects().size(), whole) << c.manager->managerName() << " at " << length;
         }
     }

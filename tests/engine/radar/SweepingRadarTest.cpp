@@ -226,7 +226,9 @@ TEST_F(SweepingRadarMapTest, TappingARadarSiteIconShowsThatSitesSweep) {
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(kRadarSitesDataType);
     auto sites = geoFamilyForDataType(kRadarSitesDataType)->create(overlay);
-    sites->parseData(testing_support::readFile(testing_support::fixturePath("engine/geodata/radar_sites.gml")));
+    const std::string document =
+        testing_support::readFile(testing_support::fixturePath("engine/geodata/radar_sites.gml"));
+    EXPECT_TRUE(sites->parseData(document).ok());
     auto drawer = std::dynamic_pointer_cast<RadarObjectsDrawer>(
         controller_->geoOverlayViewController()->geoOverlayView()->getGeoDrawerForKey("GeoRadarObject"));
     ASSERT_TRUE(drawer);

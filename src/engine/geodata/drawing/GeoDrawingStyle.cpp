@@ -12,6 +12,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {
@@ -256,14 +257,20 @@ struct StyleDocumentReader : platform::xml::XmlParserDelegate {
 
 }  // namespace
 
-bool AreaDrawingStyle::reloadStylesFromDocument(const std::string& bytes, const std::string& source) {
+platform::Result<void> AreaDrawingStyle::reloadStylesFromDocument(const std::string& bytes, const std::string& source) {
     StyleDocumentReader reader;
     reader.requested = tmpStyleNames();
     platform::xml::XmlParser parser(&reader);
     const auto result = parser.parse(bytes);
     if (reader.wrongRoot || !result.ok()) {
         platform::log("-[AreaDrawingStyle reloadStylesFromResource:]: Incorrect data file format in file " + source);
-        return false;
+        if (reader.wrongRoot)
+            return platform::Error{kStyleDocumentErrorDomain, kStyleDocumentWrongRoot,
+                                   "The style document's root is not \"Styles\"."};
+        platform::Error error{kStyleDocumentErrorDomain, kStyleDocumentMalformed,
+                              "The style document is malformed or truncated."};
+        error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(result.error());
+        return error;
     }
     std::lock_guard lock(mutex_);
     for (const auto& [name, value] : reader.defaults) {
@@ -284,7 +291,7 @@ bool AreaDrawingStyle::reloadStylesFromDocument(const std::string& bytes, const 
     std::erase_if(tmpStyleNames_, [&](const std::string& key) {
         return std::find(reader.requested.begin(), reader.requested.end(), key) != reader.requested.end();
     });
-    return true;
+    return {};
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Result.hpp"
 #include "platform/ui/Color.hpp"
 
 namespace engine {
@@ -72,6 +73,14 @@ public:
     int applyStyleForObject(const GeoObject* object, GeoDrawingContext& context) override;
 };
 
+/// The error domain of a style document `AreaDrawingStyle` cannot read, and its codes. The
+/// XML parser's failure behind a malformed document travels as the underlying error.
+inline constexpr char kStyleDocumentErrorDomain[] = "StyleDocument";
+enum StyleDocumentError : long {
+    kStyleDocumentWrongRoot = 1,  ///< well-formed so far, but its root is not "Styles"
+    kStyleDocumentMalformed = 2,  ///< not XML, truncated or malformed
+};
+
 /// The styles of the area families. The document styles read their entries from a style
 /// document of the app ("<name>.xml"), again after every load of their overlay and only for
 /// the style keys the loaded objects asked for (`addStyleName`), replacing the table in force
@@ -99,8 +108,10 @@ public:
     void addStyleName(const std::string& key) override;
     void reloadStyles() override;
     void reloadStylesFromResource(const std::string& documentName);
-    /// Reads a style document's text (for the resource and for tests).
-    bool reloadStylesFromDocument(const std::string& bytes, const std::string& source);
+    /// Reads a style document's text (for the resource and for tests). A document that is
+    /// not a well-formed "Styles" document changes nothing (the table, the defaults and the
+    /// keys waiting for a reload stay) and answers an error of `kStyleDocumentErrorDomain`.
+    platform::Result<void> reloadStylesFromDocument(const std::string& bytes, const std::string& source);
 
     /// The key of the object's entry in the document; none for styles without a document.
     virtual std::optional<std::string> styleKeyForObject(const GeoObject&) const { return std::nullopt; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/Error.hpp"
 
 namespace engine {
 
@@ -40,6 +41,11 @@ struct GeoLoadResult {
     /// objects stay), unless they were decluttered into `decluttering`.
     std::optional<GeoObjectList> objects;
     std::shared_ptr<GeoDecluttering> decluttering;
+    /// Why the downloaded or shipped document gave no objects (`kGeoDocumentErrorDomain`);
+    /// none when it did, and when there was no document (a failed download says why in
+    /// its log line). Logged where it was found, on the load thread, as a failed download
+    /// is; applying the result keeps the previous objects and announces them again.
+    std::optional<platform::Error> error;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {
@@ -93,8 +94,8 @@ private:
 
 }  // namespace
 
-std::optional<GeoObjectList> GeoTrafficIncidentsObjectManager::readObjects(std::string_view data) {
-    if (data.empty()) return std::nullopt;
+platform::Result<GeoObjectList> GeoTrafficIncidentsObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return documentError(kGeoDocumentEmpty);
     GeoObjectList objects;
     const std::string operation = std::string("-[") + managerName() + " parseData:objectManager:]";
     std::size_t count = 0;
@@ -110,15 +111,17 @@ std::optional<GeoObjectList> GeoTrafficIncidentsObjectManager::readObjects(std::
         platform::log(operation + ": Unexpected XML tag " + std::string(name));
     };
     platform::xml::XmlParser parser(&reader);
-    const bool read = static_cast<bool>(parser.parse(data));
+    const auto read = parser.parse(data);
     // An error page of the service instead of a reply: the providers reload, the incidents stay.
     if (reader.isErrorPage()) {
         platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
-        return std::nullopt;
+        return documentError(kGeoDocumentErrorPage);
     }
     if (!read) {
         logIncorrectFormat(data);
-        return std::nullopt;
+        auto error = documentError(kGeoDocumentMalformed);
+        error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(read.error());
+        return error;
     }
     return objects;
 }

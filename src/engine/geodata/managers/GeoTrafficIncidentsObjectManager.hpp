@@ -17,7 +17,7 @@ public:
     /// Incidents one reply may hold: a larger reply is read up to this many.
     static constexpr std::size_t kMaxIncidents = 20000;
 
-    std::optional<GeoObjectList> readObjects(std::string_view data) override;
+    platform::Result<GeoObjectList> readObjects(std::string_view data) override;
 
 protected:
     friend class KZJGeoObjectManager;

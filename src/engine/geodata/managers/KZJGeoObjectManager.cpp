@@ -34,6 +34,20 @@ std::string loggedExcerpt(std::string_view data) {
     return platform::logExcerpt(data, kLoggedBytes);
 }
 
+/// The code of a document the GML reader did not read whole.
+GeoDocumentError documentErrorCode(GmlReader::Outcome outcome) {
+    switch (outcome) {
+        case GmlReader::Outcome::HtmlPage:
+            return kGeoDocumentErrorPage;
+        case GmlReader::Outcome::WrongRoot:
+            return kGeoDocumentWrongRoot;
+        case GmlReader::Outcome::Read:
+        case GmlReader::Outcome::Malformed:
+            break;
+    }
+    return kGeoDocumentMalformed;
+}
+
 }  // namespace
 
 // A manager made outside an engine's geo data source (tests, `GeoFamily::create`) has no
@@ -145,7 +159,13 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
         return result;
     }
     if (!data) data = getData(*request.url);
-    if (data && !isCancelled()) result.objects = readObjects(*data);
+    if (data && !isCancelled()) {
+        auto objects = readObjects(*data);
+        if (objects)
+            result.objects = std::move(*objects);
+        else
+            result.error = objects.error();
+    }
     if (result.objects) result.decluttering = declutter(*result.objects, overlay);
     if (result.decluttering) result.objects.reset();
     return result;
@@ -408,12 +428,33 @@ void KZJGeoObjectManager::logIncorrectFormat(std::string_view data) const {
     platform::log(std::string(managerName()) + ": Incorrect GML data file format\n" + loggedExcerpt(data));
 }
 
-void KZJGeoObjectManager::parseData(std::string_view data) {
-    if (auto objects = readObjects(data)) updateGeoObjects(std::move(*objects));
+platform::Error KZJGeoObjectManager::documentError(GeoDocumentError code) {
+    const char* description = "The feature document is malformed or truncated.";
+    switch (code) {
+        case kGeoDocumentEmpty:
+            description = "The feature document is empty.";
+            break;
+        case kGeoDocumentErrorPage:
+            description = "The feature service answered with an error page.";
+            break;
+        case kGeoDocumentWrongRoot:
+            description = "The document is not a collection of features.";
+            break;
+        case kGeoDocumentMalformed:
+            break;
+    }
+    return {kGeoDocumentErrorDomain, code, description};
 }
 
-std::optional<GeoObjectList> KZJGeoObjectManager::readObjects(std::string_view data) {
-    if (data.empty()) return std::nullopt;
+platform::Result<void> KZJGeoObjectManager::parseData(std::string_view data) {
+    auto objects = readObjects(data);
+    if (!objects) return objects.error();
+    updateGeoObjects(std::move(*objects));
+    return {};
+}
+
+platform::Result<GeoObjectList> KZJGeoObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return documentError(kGeoDocumentEmpty);
     SortedGeoObjectBlocks objects;
     auto context = createParsingContext();
     GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
@@ -435,24 +476,19 @@ std::optional<GeoObjectList> KZJGeoObjectManager::readObjects(std::string_view d
             insertGeoObject(std::move(object), objects, 0, static_cast<std::ptrdiff_t>(objects.size()) - 1);
         });
     didParseDocument(objects, outcome == GmlReader::Outcome::Read);
-    switch (outcome) {
-        case GmlReader::Outcome::Read:
-            return objects.take();
-        case GmlReader::Outcome::HtmlPage:
-            platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
-            break;
-        case GmlReader::Outcome::WrongRoot:
-        case GmlReader::Outcome::Malformed:
-            logIncorrectFormat(data);
-            break;
-    }
-    return std::nullopt;
+    if (outcome == GmlReader::Outcome::Read) return objects.take();
+    // An error page makes the providers reload; it is no format fault of the feed.
+    if (outcome == GmlReader::Outcome::HtmlPage)
+        platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
+    else
+        logIncorrectFormat(data);
+    return documentError(documentErrorCode(outcome));
 }
 
 // ---- KZJAreaObjectManager --------------------------------------------------------------
 
-std::optional<GeoObjectList> KZJAreaObjectManager::readObjects(std::string_view data) {
-    if (data.empty()) return std::nullopt;
+platform::Result<GeoObjectList> KZJAreaObjectManager::readObjects(std::string_view data) {
+    if (data.empty()) return documentError(kGeoDocumentEmpty);
     GeoObjectList objects;
     auto context = createParsingContext();
     GmlReader reader(std::string("-[") + managerName() + " parseData:objectManager:]");
@@ -469,7 +505,7 @@ std::optional<GeoObjectList> KZJAreaObjectManager::readObjects(std::string_view 
         });
     if (outcome != GmlReader::Outcome::Read) {
         logIncorrectFormat(data);
-        return std::nullopt;
+        return documentError(documentErrorCode(outcome));
     }
     // Only the objects of this read: the kept ones are finalized already and may be drawing
     // on the main thread.

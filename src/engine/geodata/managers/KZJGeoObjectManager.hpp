@@ -27,6 +27,16 @@ namespace engine {
 inline constexpr char kGeoFamilyErrorDomain[] = "GeoFamily";
 inline constexpr long kGeoFamilyMisconfigured = 1;
 
+/// The error domain of a feature document a manager cannot read, and its codes. A failure of
+/// the XML parser underneath, where there is one, travels as the error's underlying error.
+inline constexpr char kGeoDocumentErrorDomain[] = "GeoDocument";
+enum GeoDocumentError : long {
+    kGeoDocumentEmpty = 1,      ///< no bytes at all
+    kGeoDocumentErrorPage = 2,  ///< an HTML error page of the service instead of features
+    kGeoDocumentWrongRoot = 3,  ///< well-formed, but not a collection of the family's features
+    kGeoDocumentMalformed = 4,  ///< not XML, truncated or malformed
+};
+
 class GeoDecluttering;
 class GeoObjectParsingContext;
 class GmlElement;
@@ -194,10 +204,12 @@ public:
     /// The document at `url`; none after a failure (logged).
     virtual std::optional<std::string> getData(const std::string& url);
     /// The objects of a whole, well-formed document, ready to be handed to the main thread;
-    /// none for anything else (the kept objects then stay).
-    virtual std::optional<GeoObjectList> readObjects(std::string_view data);
-    /// Reads `data` and keeps its objects (tests and tools, on the calling thread).
-    void parseData(std::string_view data);
+    /// for anything else an error of `kGeoDocumentErrorDomain` saying what was wrong (the
+    /// kept objects then stay).
+    virtual platform::Result<GeoObjectList> readObjects(std::string_view data);
+    /// Reads `data` and keeps its objects (tests and tools, on the calling thread); after an
+    /// error of `readObjects` the kept objects stay.
+    platform::Result<void> parseData(std::string_view data);
 
     /// The manager's name in log lines: its family's manager class.
     const char* managerName() const;
@@ -228,6 +240,8 @@ protected:
     virtual void initWithOverlay();
     /// Logs "%s: Incorrect GML data file format" and (the start of) the document.
     void logIncorrectFormat(std::string_view data) const;
+    /// The error of `kGeoDocumentErrorDomain` with `code` and its fixed description.
+    static platform::Error documentError(GeoDocumentError code);
     void setCurrentElementName(std::string_view name);
     /// The formatter of the family's dates; null for a family without a date format.
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
@@ -259,7 +273,7 @@ private:
 /// box, before any other thread sees it.
 class KZJAreaObjectManager : public KZJGeoObjectManager {
 public:
-    std::optional<GeoObjectList> readObjects(std::string_view data) override;
+    platform::Result<GeoObjectList> readObjects(std::string_view data) override;
     /// Sets the object's bounding box from its vertices (separators included).
     virtual void finalizeAreaObject(GeoObject& object, std::size_t index);
 
