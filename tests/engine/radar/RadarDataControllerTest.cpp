@@ -1,5 +1,6 @@
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/radar/RadarTestSupport.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -267,6 +270,56 @@ TEST_F(RadarEnvironmentTest, AnEnginesSweepReadsItsOwnProvidersWhileTheEngineLiv
     const auto reply = environment.request("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
     ASSERT_FALSE(reply);
     EXPECT_EQ(reply.error().description, "the engine is gone");
+}
+
+// The sweep's manager owns views: when its owner lets go while a download's worker is
+// telling it the result, the manager still goes on the main thread.
+class ThreadRecordingDelegate : public engine::RadarDataDownloadProtocol {
+public:
+    ThreadRecordingDelegate(std::atomic<int>& destroyedOnMain, std::function<void()> onFinished)
+        : destroyedOnMain_(destroyedOnMain), onFinished_(std::move(onFinished)) {}
+    ~ThreadRecordingDelegate() override { destroyedOnMain_ = platform::isMainThread() ? 1 : 0; }
+    void downloadStarted(const RadarSite&) override {}
+    void downloadFinished(const RadarSite&, platform::Result<std::shared_ptr<engine::RadarData>>) override {
+        onFinished_();
+    }
+    void downloadCanceled(const RadarSite&) override {}
+
+private:
+    std::atomic<int>& destroyedOnMain_;
+    std::function<void()> onFinished_;
+};
+
+TEST_F(RadarEnvironmentTest, ADelegateReleasedDuringItsResultGoesOnTheMainThread) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inResult = false, released = false;
+    std::atomic<int> destroyedOnMain{-1};
+    auto delegate = std::make_shared<ThreadRecordingDelegate>(destroyedOnMain, [&] {
+        std::unique_lock lock(mutex);
+        inResult = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    auto operation = std::make_shared<engine::KZJRadarDataDownloadOperation>(RadarSite{"radar_x", "KXXX", 1, {}});
+    operation->setDelegate(delegate);
+    operation->setRadarDataController(
+        RadarDataController::create({[](int) { return nullptr; },
+                                     [](const std::string&) -> platform::Result<platform::net::Response> {
+                                         return platform::Error{"test", 1, "no service", {}};
+                                     }}));
+    platform::OperationQueue queue("radar download test", 1);
+    queue.addOperation(operation);
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return inResult; });
+        delegate.reset();  // the owner lets go while the worker holds the delegate
+        released = true;
+    }
+    changed.notify_all();
+    queue.waitUntilAllOperationsAreFinished();
+    ASSERT_TRUE(runUntil([&] { return destroyedOnMain >= 0; }));
+    EXPECT_EQ(destroyedOnMain, 1);
 }
 
 TEST(RadarDownloadTest, DownloadsADemoSitesScanOverTheDemoService) {
