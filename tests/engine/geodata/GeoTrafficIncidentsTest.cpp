@@ -98,7 +98,9 @@ TEST(GeoTrafficIncidentsTest, EmptyRepliesEmptyAndUnreadableOnesKeep) {
         // The XML parser's own failure travels along where it is the reason.
         const auto cause = platform::underlyingError(read.error());
         EXPECT_EQ(cause.has_value(), c.parserCause) << c.reply;
-        if (cause) EXPECT_EQ(cause->domain, platform::xml::kXmlParserErrorDomain) << c.reply;
+        if (cause) {
+            EXPECT_EQ(cause->domain, platform::xml::kXmlParserErrorDomain) << c.reply;
+        }
         EXPECT_EQ(incidents->geoObjects().size(), 2u) << c.reply;
     }
     for (const std::string& reply : {std::string("<Inrix><Incidents/></Inrix>"), std::string("<Inrix/>")}) {

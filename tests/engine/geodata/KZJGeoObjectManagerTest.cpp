@@ -590,6 +590,23 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     EXPECT_TRUE(manager->finishLoad(std::move(result)));
     EXPECT_EQ(manager->geoObjects().size(), 4u);
     EXPECT_EQ(announced.size(), 3u);
+
+    // A download the service refused says so too, with its status, and so does one that never
+    // reached a service.
+    request = manager->beginLoad(manager->makeLoadRequest(server.baseUrl() + "/nocontent"));
+    result = manager->load(*request);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->domain, kGeoDocumentErrorDomain);
+    EXPECT_EQ(result.error->code, kGeoDocumentHttpStatus);
+    EXPECT_EQ(result.error->description, "The feature service answered with HTTP status 204.");
+    EXPECT_TRUE(manager->finishLoad(std::move(result)));
+    request = manager->beginLoad(manager->makeLoadRequest(
+        "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/cells"));
+    result = manager->load(*request);
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->domain, kGeoDocumentErrorDomain) << "the transport's own error";
+    EXPECT_TRUE(manager->finishLoad(std::move(result)));
+    EXPECT_EQ(manager->geoObjects().size(), 4u);
 }
 
 }  // namespace

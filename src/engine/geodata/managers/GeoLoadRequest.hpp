@@ -41,10 +41,10 @@ struct GeoLoadResult {
     /// objects stay), unless they were decluttered into `decluttering`.
     std::optional<GeoObjectList> objects;
     std::shared_ptr<GeoDecluttering> decluttering;
-    /// Why the downloaded or shipped document gave no objects (`kGeoDocumentErrorDomain`);
-    /// none when it did, and when there was no document (a failed download says why in
-    /// its log line). Logged where it was found, on the load thread, as a failed download
-    /// is; applying the result keeps the previous objects and announces them again.
+    /// Why the load gave no objects: the download's error (the transport's, or
+    /// `kGeoDocumentErrorDomain` with the service's status) or the document's
+    /// (`kGeoDocumentErrorDomain`); none when it did. Logged where it was found, on the load
+    /// thread; applying the result keeps the previous objects and announces them again.
     std::optional<platform::Error> error;
 };
 

@@ -53,7 +53,9 @@ GeoDocumentError documentErrorCode(GmlReader::Outcome outcome) {
 // A manager made outside an engine's geo data source (tests, `GeoFamily::create`) has no
 // engine to ask: it follows the process's shared settings until it is given a source.
 KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay)
-    : overlay_(std::move(overlay)), settingsSource_([] { return KZJSettings::sharedSettings().snapshot(); }) {}
+    : overlay_(std::move(overlay)),
+      settingsSource_([] { return KZJSettings::sharedSettings().snapshot(); }),
+      requestHooksSource_([] { return KZJConnectionManager::sharedConnectionManager().dataRequestDelegate(); }) {}
 
 std::shared_ptr<const KZJSettingsSnapshot> KZJGeoObjectManager::settingsSnapshot() const {
     if (running_ && running_->settings) return running_->settings;
@@ -158,7 +160,13 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
         result.announce = false;
         return result;
     }
-    if (!data) data = getData(*request.url);
+    if (!data) {
+        auto fetched = getData(*request.url);
+        if (fetched)
+            data = std::move(fetched).value();
+        else
+            result.error = fetched.error();
+    }
     if (data && !isCancelled()) {
         auto objects = readObjects(*data);
         if (objects)
@@ -404,24 +412,27 @@ std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigne
     return decluttering_->getGeoObjectsForZLevel(zoom);
 }
 
-std::optional<std::string> KZJGeoObjectManager::getData(const std::string& url) {
+platform::Result<std::string> KZJGeoObjectManager::getData(const std::string& url) {
     platform::net::Request request;
     request.url = url;
     request.timeoutSeconds = kDownloadTimeoutSeconds;
     request.maxBodyBytes = kMaxDocumentBytes;
     request.cancelled = cancelled_;
-    if (auto delegate = KZJConnectionManager::sharedConnectionManager().dataRequestDelegate())
-        request = delegate->addCookieToRequest(std::move(request));
+    if (auto delegate = requestHooksSource_()) request = delegate->addCookieToRequest(std::move(request));
     auto reply = platform::net::HttpClient::shared().sendSync(request);
     if (reply.ok() && reply.value().status == 200) return std::move(reply).value().body;
-    if (isCancelled()) return std::nullopt;
+    if (isCancelled()) return documentError(kGeoDocumentCancelled);
     const long status = reply.ok() ? reply.value().status : 0;
     const std::string error = reply.ok() ? "(none)" : reply.error().description;
     const std::string body = reply.ok() ? loggedExcerpt(reply.value().body) : "(none)";
     const std::string address = KZJUtilString::addressForLog(url);
     platform::log("Failed retrieving geo objects from " + address + ". Response Code=" + std::to_string(status) +
                   " error Description=" + error + " data=" + body);
-    return std::nullopt;
+    if (!reply.ok()) return reply.error();
+    return platform::Error{kGeoDocumentErrorDomain,
+                           kGeoDocumentHttpStatus,
+                           "The feature service answered with HTTP status " + std::to_string(status) + ".",
+                           {}};
 }
 
 void KZJGeoObjectManager::logIncorrectFormat(std::string_view data) const {
@@ -441,6 +452,12 @@ platform::Error KZJGeoObjectManager::documentError(GeoDocumentError code) {
             description = "The document is not a collection of features.";
             break;
         case kGeoDocumentMalformed:
+            break;
+        case kGeoDocumentHttpStatus:
+            description = "The feature service answered with an error status.";
+            break;
+        case kGeoDocumentCancelled:
+            description = "The download was cancelled.";
             break;
     }
     return {kGeoDocumentErrorDomain, code, description};

@@ -31,10 +31,12 @@ inline constexpr long kGeoFamilyMisconfigured = 1;
 /// the XML parser underneath, where there is one, travels as the error's underlying error.
 inline constexpr char kGeoDocumentErrorDomain[] = "GeoDocument";
 enum GeoDocumentError : long {
-    kGeoDocumentEmpty = 1,      ///< no bytes at all
-    kGeoDocumentErrorPage = 2,  ///< an HTML error page of the service instead of features
-    kGeoDocumentWrongRoot = 3,  ///< well-formed, but not a collection of the family's features
-    kGeoDocumentMalformed = 4,  ///< not XML, truncated or malformed
+    kGeoDocumentEmpty = 1,       ///< no bytes at all
+    kGeoDocumentErrorPage = 2,   ///< an HTML error page of the service instead of features
+    kGeoDocumentWrongRoot = 3,   ///< well-formed, but not a collection of the family's features
+    kGeoDocumentMalformed = 4,   ///< not XML, truncated or malformed
+    kGeoDocumentHttpStatus = 5,  ///< the service answered with a status other than 200
+    kGeoDocumentCancelled = 6,   ///< the load was cancelled while downloading
 };
 
 class GeoDecluttering;
@@ -42,6 +44,7 @@ class GeoObjectParsingContext;
 class GmlElement;
 class KZJAreaObjectManager;
 class KZJOverlay;
+class ConnectionManagerRequestConstructor;
 struct KZJSettingsSnapshot;
 
 /// The objects of a document being read, kept in `compareToObject` order as blocks of a few
@@ -201,8 +204,8 @@ public:
     /// The declutter result's objects of the levels up to `zoom`; none before the first
     /// declutter. Call it holding `mutex()`.
     virtual std::optional<GeoObjectList> getGeoObjectsForZLevel(unsigned zoom);
-    /// The document at `url`; none after a failure (logged).
-    virtual std::optional<std::string> getData(const std::string& url);
+    /// The document at `url`, or why it could not be had (the failure is logged too).
+    virtual platform::Result<std::string> getData(const std::string& url);
     /// The objects of a whole, well-formed document, ready to be handed to the main thread;
     /// for anything else an error of `kGeoDocumentErrorDomain` saying what was wrong (the
     /// kept objects then stay).
@@ -226,6 +229,11 @@ public:
     /// settings' for a manager made without one. `source` must be callable.
     using SettingsSource = std::function<std::shared_ptr<const KZJSettingsSnapshot>()>;
     void setSettingsSource(SettingsSource source) { settingsSource_ = std::move(source); }
+    /// Where the manager's downloads take the request hooks (the account's cookie): its own
+    /// engine's connection manager, set with the settings source; the shared one's for a
+    /// manager made without one. `source` must be callable.
+    using RequestHooksSource = std::function<std::shared_ptr<ConnectionManagerRequestConstructor>()>;
+    void setRequestHooksSource(RequestHooksSource source) { requestHooksSource_ = std::move(source); }
     /// The settings the reading hooks follow: the snapshot of the latest load begun, else the
     /// source's latest.
     std::shared_ptr<const KZJSettingsSnapshot> settingsSnapshot() const;
@@ -261,6 +269,7 @@ private:
     std::shared_ptr<const platform::DateFormatter> dateFormatter_;
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     SettingsSource settingsSource_;
+    RequestHooksSource requestHooksSource_;
     // The loads' bookkeeping, main thread only.
     bool busy_ = false;
     std::uint64_t generation_ = 0;

@@ -36,7 +36,10 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     environment.reloadAllData = [context] { context->dataProvider().reloadAllData(); };
     environment.createManager = [context](const std::shared_ptr<KZJOverlay>& overlay) {
         auto manager = createGeoObjectManager(overlay);
-        if (manager) manager->setSettingsSource([context] { return context->settings().snapshot(); });
+        if (manager) {
+            manager->setSettingsSource([context] { return context->settings().snapshot(); });
+            manager->setRequestHooksSource([context] { return context->connectionManager().dataRequestDelegate(); });
+        }
         return manager;
     };
     return environment;
