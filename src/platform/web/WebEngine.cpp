@@ -165,9 +165,15 @@ void keepGLOutOfThisProcess() {
 // memory. Replacing a variable's value later swaps one pointer in place, so the
 // private display's name, known only once its server runs, replaces an empty DISPLAY, which
 // X clients treat as none, as they treat an unset one.
+//
+// The toolkit's accessibility bridge stays off: the pages are offscreen and no assistive tool
+// reads them, and at start-up the bridge asks the session's message bus for the accessibility
+// bus and waits for its answer without a time-out; on a machine whose bus launcher never
+// answers, the toolkit's start (and with it the app's main thread) hung there.
 struct EnvironmentBeforeThreads {
     EnvironmentBeforeThreads() {
         keepGLOutOfThisProcess();
+        setenv("NO_AT_BRIDGE", "1", 0);
         setenv("DISPLAY", "", 0);
     }
 };
