@@ -42,28 +42,27 @@ std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame, KZJSett
         maker = [tiles = std::move(*tiles)] { return tiles; };
     else
         maker = [] { return KZJTilesDataSource::Environment::defaults(); };
-    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker),
-                                                   [](int type) { return KZJDataProvider::providerForType(type); }));
+    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker), nullptr));
     map->internalInit();
     return map;
 }
 
 std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame,
                                                const std::shared_ptr<KZJEngineContext>& context) {
-    // The map holds its engine's context: its settings and registry live as long as it does.
     std::shared_ptr<KZJMapView> map(new KZJMapView(
         frame, context->settings(), [context] { return KZJTilesDataSource::Environment::forContext(context); },
-        [context](int type) { return context->dataProvider().providerOfType(type); }));
+        context));
     map->internalInit();
     return map;
 }
 
 KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles,
-                       ProviderLookup providerForType)
-    : MapView(frame),
-      settings_(settings),
-      tilesEnvironment_(std::move(tiles)),
-      providerForType_(std::move(providerForType)) {}
+                       std::shared_ptr<KZJEngineContext> context)
+    : MapView(frame), settings_(settings), tilesEnvironment_(std::move(tiles)), context_(std::move(context)) {}
+
+std::shared_ptr<KZJDataProviderProtocol> KZJMapView::providerForType(int type) const {
+    return context_ ? context_->dataProvider().providerOfType(type) : KZJDataProvider::providerForType(type);
+}
 
 KZJMapView::~KZJMapView() {
     if (tileOverlay_) removeOverlay(tileOverlay_);

@@ -38,9 +38,12 @@ public:
     ~KZJMapView() override;
 
     KZJSettings& settings() const { return settings_; }
+    /// The engine context the map was made over; null for a map made over settings alone.
+    /// The map holds it: its settings and registry live as long as the map does.
+    const std::shared_ptr<KZJEngineContext>& engineContext() const { return context_; }
     /// The data provider of a type from the registry of the map's engine (the process's for
     /// a map made over settings alone); null when there is none.
-    std::shared_ptr<KZJDataProviderProtocol> providerForType(int type) const { return providerForType_(type); }
+    std::shared_ptr<KZJDataProviderProtocol> providerForType(int type) const;
 
     /// Adds the engine's observers of locations, the heading display and the loop switch.
     void registerComponents();
@@ -128,16 +131,15 @@ public:
 
 private:
     using TilesEnvironmentMaker = std::function<KZJTilesDataSource::Environment()>;
-    using ProviderLookup = std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)>;
     KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnvironmentMaker tiles,
-               ProviderLookup providerForType);
+               std::shared_ptr<KZJEngineContext> context);
     void internalInit();
     void playLoop(bool on);
 
     KZJSettings& settings_;
     /// Asked when a tile overlay view is made: by then the account's request hooks are set.
     TilesEnvironmentMaker tilesEnvironment_;
-    ProviderLookup providerForType_;
+    std::shared_ptr<KZJEngineContext> context_;
     std::shared_ptr<KZJTilesOverlay> tileOverlay_;
     std::shared_ptr<KZJTilesOverlayView> tilesOverlayView_;
     bool isScreenshotQueried_ = false;

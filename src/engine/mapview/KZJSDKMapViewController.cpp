@@ -34,7 +34,6 @@ std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(
     platform::ui::Rect frame, const std::shared_ptr<KZJEngineContext>& context) {
     std::shared_ptr<KZJSDKMapViewController> controller(
         new KZJSDKMapViewController(KZJMapView::create(frame, context)));
-    controller->setEngineContext(context);
     controller->viewDidLoad(context->cache(), context->settings(),
                             KZJGeoOverlaysDataSource::Environment::forContext(context));
     return controller;

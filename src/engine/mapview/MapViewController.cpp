@@ -45,10 +45,13 @@ std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect 
 std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame,
                                                              const std::shared_ptr<KZJEngineContext>& context) {
     std::shared_ptr<MapViewController> controller(new MapViewController(KZJMapView::create(frame, context)));
-    controller->setEngineContext(context);
     controller->viewDidLoad(context->cache(), context->settings(),
                             KZJGeoOverlaysDataSource::Environment::forContext(context));
     return controller;
+}
+
+const std::shared_ptr<KZJEngineContext>& MapViewController::engineContext() const {
+    return mapView_->engineContext();
 }
 
 MapViewController::~MapViewController() {

@@ -78,8 +78,8 @@ public:
     void addAccessory(std::shared_ptr<KZJMapAccessory> accessory);
     const std::vector<std::shared_ptr<KZJMapAccessory>>& accessories() const { return accessories_; }
     /// The engine context the map was made over, for its accessories; null for a map made
-    /// over settings alone (or once the context is gone).
-    std::shared_ptr<KZJEngineContext> engineContext() const { return engineContext_.lock(); }
+    /// over settings alone.
+    const std::shared_ptr<KZJEngineContext>& engineContext() const;
     static bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 1 || orientation == 2; }
 
     const std::shared_ptr<KZJAnnotation>& geoAnnotation() const { return kzjGeoAnnotation_; }
@@ -91,15 +91,12 @@ protected:
     /// Wires the map; subclasses made through their own factory call it once. The geo
     /// overlays read the engine through `geo`.
     void viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJGeoOverlaysDataSource::Environment geo);
-    /// Before `viewDidLoad`, which makes the accessories.
-    void setEngineContext(const std::shared_ptr<KZJEngineContext>& context) { engineContext_ = context; }
 
 private:
     std::shared_ptr<KZJAnnotation> makeAnnotation(double latitude, double longitude) const;
 
     std::shared_ptr<KZJMapView> mapView_;
     KZJCache* cache_ = nullptr;  // the cache the map is registered with; outlives the controller
-    std::weak_ptr<KZJEngineContext> engineContext_;
     std::function<bool()> isConnectionEnabled_;
     std::shared_ptr<KZJGeoOverlayViewController> geoOverlayViewController_;
     platform::TimerId timer_ = 0;
