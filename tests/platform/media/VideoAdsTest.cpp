@@ -133,23 +133,32 @@ protected:
         return {this, [](VideoAdsTest*) {}};
     }
 
+    /// Requests the ad of `unit` for a 320x240 container and starts its manager: the container,
+    /// or null when no manager came.
+    std::shared_ptr<platform::ui::View> startAd(const std::string& unit) {
+        loader_ = std::make_shared<media::AdsLoader>(media::AdsSettings{"ppid", "en"});
+        loader_->setDelegate(owner_);
+        auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+        loader_->requestAds({tag(unit), std::make_shared<media::AdDisplayContainer>(container)});
+        if (!runUntil([&] { return manager_ != nullptr || failure_; }) || !manager_) return nullptr;
+        manager_->setDelegate(owner_);
+        manager_->initialize();
+        return container;
+    }
+
     demo::DemoService service_{STATION_DEMO_DIR};
+    // The delegate the loader and manager of `startAd` hold weakly, alive for the whole test.
+    std::shared_ptr<VideoAdsTest> owner_ = self();
+    std::shared_ptr<media::AdsLoader> loader_;
     std::shared_ptr<media::AdsManager> manager_;
     std::optional<platform::Error> failure_;
     std::vector<std::string> events_;
 };
 
 TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
-    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{"ppid", "en"});
-    auto owner = self();
-    loader->setDelegate(owner);
-    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
-    loader->requestAds({tag("%2Fstation%2Fpreroll"), std::make_shared<media::AdDisplayContainer>(container)});
-    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
-    ASSERT_TRUE(manager_);
+    auto container = startAd("%2Fstation%2Fpreroll");
+    ASSERT_TRUE(container);
     EXPECT_EQ(manager_->ad().mediaFileURL, service_.baseUrl() + "/media/ads/preroll.webm");
-    manager_->setDelegate(owner);
-    manager_->initialize();
     ASSERT_EQ(container->subviews().size(), 1u);
 
     ASSERT_TRUE(runUntil([&] { return !events_.empty() && events_.back() == "event 0"; }));
@@ -179,15 +188,7 @@ TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
 
 // An ad whose media the player cannot play is an ad error that says why, in the player's words.
 TEST_F(VideoAdsTest, AnAdWhoseMediaCannotBePlayedIsAnAdErrorWithThePlayersReason) {
-    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{"ppid", "en"});
-    auto owner = self();
-    loader->setDelegate(owner);
-    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
-    loader->requestAds({tag("%2Fstation%2Fbadmedia-preroll"), std::make_shared<media::AdDisplayContainer>(container)});
-    ASSERT_TRUE(runUntil([&] { return manager_ != nullptr || failure_; }));
-    ASSERT_TRUE(manager_);
-    manager_->setDelegate(owner);
-    manager_->initialize();
+    ASSERT_TRUE(startAd("%2Fstation%2Fbadmedia-preroll"));
     ASSERT_TRUE(runUntil([&] { return failure_.has_value(); }));
     EXPECT_EQ(events_.back(), "ad error");
     EXPECT_EQ(failure_->code, media::kAdsErrorPlaybackFailed);
