@@ -49,13 +49,13 @@ void post(const platform::NotificationKind<Payload>& kind, Arg&& payload) {
 
 KZJLocationServices KZJSDK::locationServicesFor(const std::shared_ptr<KZJEngineContext>& context) {
     const std::weak_ptr<KZJEngineContext> weak = context;
-    return {[weak](const std::string& query) -> std::optional<std::string> {
+    return {[weak](const std::string& query) -> platform::Result<std::string> {
                 const auto context = weak.lock();
-                if (!context) return std::nullopt;
-                auto reply = KZJDataService::requestLocationID(query, context->connectionManager(),
-                                                               KZJConstants::serviceAddresses(context->settings()));
-                if (!reply) return std::nullopt;
-                return std::move(reply).value();
+                if (!context)
+                    return platform::Error{kLocationReplyErrorDomain, kLocationReplyNoLookUp,
+                                           "The engine that looks \"" + query + "\" up is gone"};
+                return KZJDataService::requestLocationID(query, context->connectionManager(),
+                                                         KZJConstants::serviceAddresses(context->settings()));
             },
             [weak] {
                 const auto context = weak.lock();

@@ -10,6 +10,7 @@
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
@@ -86,9 +87,17 @@ bool isNetworkOn(const KZJLocationServices& services) {
     return services.isNetworkOn && services.isNetworkOn();
 }
 
-std::optional<std::string> requestLocationID(const KZJLocationServices& services, const std::string& query) {
-    if (!services.requestLocationID) return std::nullopt;
+platform::Result<std::string> requestLocationID(const KZJLocationServices& services, const std::string& query) {
+    if (!services.requestLocationID)
+        return platform::Error{kLocationReplyErrorDomain, kLocationReplyNoLookUp,
+                               "No location service to look \"" + query + "\" up"};
     return services.requestLocationID(query);
+}
+
+/// A look-up whose reply added nothing leaves a line in the log, so a station whose default
+/// locations never appear says why.
+void logUnread(const std::string& what, const platform::Result<void>& read) {
+    if (!read) platform::log(what + " added no location: " + read.error().localizedDescription());
 }
 
 }  // namespace
@@ -423,7 +432,7 @@ KZJLocationsStorage::DefaultLocationReplies KZJLocationsStorage::fetchDefaultLoc
     DefaultLocationReplies replies;
     if (!services.stationDefaultLocations) return replies;
     const auto [zipCode, additionalLocations] = services.stationDefaultLocations();
-    if (zipCode) replies.defaultReply = requestLocationID(services, *zipCode);
+    if (zipCode) replies.defaultReply.emplace(requestLocationID(services, *zipCode));
     for (const auto& zip : additionalLocations) replies.additionalReplies.push_back(requestLocationID(services, zip));
     return replies;
 }
@@ -434,8 +443,14 @@ void KZJLocationsStorage::requestForDefaultLocation() {
 
 void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& replies) {
     // A look-up that failed or was refused adds nothing: the locations already kept stay.
-    if (parseLocationData(replies.defaultReply)) {
-        if (const auto id = justParsedLocation_.id) {
+    const auto cityRead = [this](const platform::Result<std::string>& reply,
+                                 const std::string& what) -> std::optional<std::string> {
+        const auto read = parseLocationData(reply);
+        logUnread(what, read);
+        return read ? justParsedLocation_.id : std::nullopt;
+    };
+    if (replies.defaultReply) {
+        if (const auto id = cityRead(*replies.defaultReply, "The default location's look-up")) {
             addLocationToList(*id, justParsedLocation_);
             setDefaultLocationIdentifier(*id);
             {
@@ -446,12 +461,11 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
     }
     justParsedLocation_ = {};
     for (const auto& reply : replies.additionalReplies) {
-        if (!parseLocationData(reply)) continue;
-        if (const auto id = justParsedLocation_.id) {
+        if (const auto id = cityRead(reply, "A further default location's look-up")) {
             addLocationToList(*id, justParsedLocation_);
             addAdditionalDefaultLocationIdentifier(*id);
+            justParsedLocation_ = {};
         }
-        justParsedLocation_ = {};
     }
 }
 
@@ -681,7 +695,7 @@ std::string KZJLocationsStorage::locationQueryForPlacemark(const platform::locat
     return fixed6(placemark.coordinate.latitude) + "," + fixed6(placemark.coordinate.longitude);
 }
 
-std::optional<std::string> KZJLocationsStorage::locationDataAtPlacemark(
+platform::Result<std::string> KZJLocationsStorage::locationDataAtPlacemark(
     const platform::location::Placemark& placemark) {
     return requestLocationID(locationServices(), locationQueryForPlacemark(placemark));
 }
@@ -707,13 +721,13 @@ void KZJLocationsStorage::startReverseGeocoderForCoordinate(double latitude, dou
         });
 }
 
-std::vector<std::optional<std::string>> KZJLocationsStorage::fetchReverseGeocodedLocation(
+std::vector<platform::Result<std::string>> KZJLocationsStorage::fetchReverseGeocodedLocation(
     const KZJLocationServices& services, const Coordinate& requested,
     const std::optional<platform::location::Placemark>& placemark) {
-    std::vector<std::optional<std::string>> replies;
+    std::vector<platform::Result<std::string>> replies;
     if (placemark) {
         replies.push_back(requestLocationID(services, locationQueryForPlacemark(*placemark)));
-        if (namesACity(replies.back())) return replies;
+        if (replies.back() && readCities(*replies.back())) return replies;
         replies.push_back(requestLocationID(
             services, fixed6(placemark->coordinate.latitude) + "," + fixed6(placemark->coordinate.longitude)));
     } else {
@@ -722,8 +736,8 @@ std::vector<std::optional<std::string>> KZJLocationsStorage::fetchReverseGeocode
     return replies;
 }
 
-void KZJLocationsStorage::finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies) {
-    for (const auto& reply : replies) parseLocationData(reply);
+void KZJLocationsStorage::finishReverseGeocodedLocation(const std::vector<platform::Result<std::string>>& replies) {
+    for (const auto& reply : replies) logUnread("The current position's look-up", parseLocationData(reply));
     std::optional<KZJLocationInfo> found;
     if (!justParsedLocation_.empty()) found = justParsedLocation_;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), gGeocoderFoundNewLocationNotification,
@@ -780,24 +794,26 @@ void KZJLocationsStorage::updateGPSLocationFoundGPSCoordinates(const std::option
 // ---------------------------------------------------------------------------------------
 // Look-up replies and persistence
 
-bool KZJLocationsStorage::parseLocationData(const std::optional<std::string>& bytes) {
-    if (!bytes) return false;
+platform::Result<void> KZJLocationsStorage::parseLocationData(const platform::Result<std::string>& reply) {
+    if (!reply) return reply.error();
+    auto city = readCities(*reply);
+    if (!city) return city.error();
     std::lock_guard lock(mutex_);
-    return readCities(*bytes, justParsedLocation_);
+    justParsedLocation_ = std::move(city).value();
+    return {};
 }
 
-bool KZJLocationsStorage::namesACity(const std::optional<std::string>& bytes) {
-    KZJLocationInfo scratch;
-    return bytes && readCities(*bytes, scratch);
-}
-
-bool KZJLocationsStorage::readCities(const std::string& bytes, KZJLocationInfo& lastCity) {
+platform::Result<KZJLocationInfo> KZJLocationsStorage::readCities(const std::string& bytes) {
+    KZJLocationInfo lastCity;
     bool found = false;
     CityReader reader(lastCity, found);
     KZJXMLParser parser(&reader);
+    const auto parsed = parser.parse(bytes);
     // A truncated reply keeps the cities read before the fault.
-    (void)parser.parse(bytes);
-    return found;
+    if (found) return lastCity;
+    platform::Error error{kLocationReplyErrorDomain, kLocationReplyNoCity, "The location reply names no city"};
+    if (!parsed) error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(parsed.error());
+    return error;
 }
 
 void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {

@@ -14,6 +14,7 @@
 #include "engine/services/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/Geocoder.hpp"
@@ -23,14 +24,21 @@ namespace engine {
 
 class KZJSettings;
 
+/// The errors of reading a location-service reply.
+inline constexpr char kLocationReplyErrorDomain[] = "LocationReply";
+enum LocationReplyError : long {
+    kLocationReplyNoLookUp = 1,  ///< the store has no look-up service to ask
+    kLocationReplyNoCity = 2,    ///< the reply names no "City" with an "Id" and a "Name"
+};
+
 /// What the saved-locations store uses of the engine's upper layers: the weather location
-/// service's look-up (the reply's bytes, nothing on failure), whether the engine's network
+/// service's look-up (the reply's bytes, or why there are none), whether the engine's network
 /// is on, and the station's default locations (the skin's default zip code and further zip
 /// codes). Each facade installs its engine's into the store of its settings
 /// (`KZJSDK::locationServicesFor`); without them the store looks nothing up and waits for
 /// the network.
 struct KZJLocationServices {
-    std::function<std::optional<std::string>(const std::string& query)> requestLocationID;
+    std::function<platform::Result<std::string>(const std::string& query)> requestLocationID;
     std::function<bool()> isNetworkOn;
     std::function<std::pair<std::optional<std::string>, std::vector<std::string>>()> stationDefaultLocations;
     /// Identity of the connection manager whose "on" notification lets waiting look-ups
@@ -132,10 +140,12 @@ public:
 
     // Look-up replies.
     /// Reads the "City" elements of a location-service reply; the last one with an "Id"
-    /// and a "Name" becomes `justParsedLocation`. Answers whether this reply had one.
-    /// Truncated or hostile replies read what they can and never fail.
-    bool parseLocationData(const std::optional<std::string>& bytes);
-    std::optional<std::string> locationDataAtPlacemark(const platform::location::Placemark& placemark);
+    /// and a "Name" becomes `justParsedLocation`. A failed look-up passes its error on; a
+    /// reply without such a city is a `kLocationReplyNoCity` error (carrying the parser's
+    /// error when the reply was malformed). A truncated reply keeps the cities read before
+    /// the fault.
+    platform::Result<void> parseLocationData(const platform::Result<std::string>& reply);
+    platform::Result<std::string> locationDataAtPlacemark(const platform::location::Placemark& placemark);
     static std::string locationQueryForPlacemark(const platform::location::Placemark& placemark);
 
     void loadFromDefaults(platform::UserDefaults& defaults);
@@ -175,19 +185,19 @@ private:
     /// The location service's replies for a reverse-geocoded position, in the order they
     /// are read: the placemark's own query, then its coordinate when that named no City
     /// (any thread).
-    static std::vector<std::optional<std::string>> fetchReverseGeocodedLocation(
+    static std::vector<platform::Result<std::string>> fetchReverseGeocodedLocation(
         const KZJLocationServices& services, const platform::location::Coordinate& requested,
         const std::optional<platform::location::Placemark>& placemark);
-    void finishReverseGeocodedLocation(const std::vector<std::optional<std::string>>& replies);
-    static bool namesACity(const std::optional<std::string>& bytes);
-    static bool readCities(const std::string& bytes, KZJLocationInfo& lastCity);
+    void finishReverseGeocodedLocation(const std::vector<platform::Result<std::string>>& replies);
+    /// The last "City" of a reply that has an "Id" and a "Name".
+    static platform::Result<KZJLocationInfo> readCities(const std::string& bytes);
     /// The saved locations as the user defaults keep them: each id's attribute dictionary.
     nlohmann::json storedLocations() const;
-    /// The location service's replies for the skin's default location and its further
-    /// ones (nothing where a look-up failed).
+    /// The location service's replies for the skin's default location (nothing when the
+    /// skin names none) and its further ones.
     struct DefaultLocationReplies {
-        std::optional<std::string> defaultReply;
-        std::vector<std::optional<std::string>> additionalReplies;
+        std::optional<platform::Result<std::string>> defaultReply;
+        std::vector<platform::Result<std::string>> additionalReplies;
     };
     static DefaultLocationReplies fetchDefaultLocations(const KZJLocationServices& services);
     void applyDefaultLocations(const DefaultLocationReplies& replies);

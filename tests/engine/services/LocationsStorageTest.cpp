@@ -19,6 +19,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -314,25 +315,38 @@ TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
     auto store = KZJLocationsStorage::create(settings);
     struct Case {
         const char* reply;
-        bool found;
-        const char* id;
+        const char* id;    // the city read, or nothing: a "no city" error
+        bool parserFault;  // the error carries the parser's own
     } cases[] = {
-        {R"(<Cities><City Id="X1" Name="Xenia"/><City Id="Y2" Name="York"/></Cities>)", true, "Y2"},
-        {R"(<Cities><City Id="Z3" Name="Zion"/><City Id="Q)", true, "Z3"},  // cut off: the first stays
-        {R"(<Cities><City Name="No id"/><City/></Cities>)", false, nullptr},
-        {R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]><Cities><City Id="&e;" Name="x"/></Cities>)", false,
-         nullptr},
-        {"", false, nullptr},
-        {"\xff\xfe<", false, nullptr},
+        {R"(<Cities><City Id="X1" Name="Xenia"/><City Id="Y2" Name="York"/></Cities>)", "Y2", false},
+        {R"(<Cities><City Id="Z3" Name="Zion"/><City Id="Q)", "Z3", false},  // cut off: the first stays
+        {R"(<Cities><City Name="No id"/><City/></Cities>)", nullptr, false},
+        {R"(<Cities><City Id="W4" Name)", nullptr, true},
+        {R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]><Cities><City Id="&e;" Name="x"/></Cities>)", nullptr,
+         true},
+        {"", nullptr, true},
+        {"\xff\xfe<", nullptr, true},
     };
     for (const auto& c : cases) {
         store->setJustParsedLocation({});
-        EXPECT_EQ(store->parseLocationData(std::string(c.reply)), c.found) << c.reply;
+        const auto read = store->parseLocationData(std::string(c.reply));
+        ASSERT_EQ(read.ok(), c.id != nullptr) << c.reply;
         if (c.id) {
             EXPECT_EQ(store->justParsedLocation().id.value_or(""), c.id);
+            continue;
         }
+        EXPECT_TRUE(store->justParsedLocation().empty()) << c.reply;
+        EXPECT_EQ(read.error().domain, kLocationReplyErrorDomain);
+        EXPECT_EQ(read.error().code, kLocationReplyNoCity);
+        EXPECT_EQ(platform::underlyingError(read.error()).has_value(), c.parserFault) << c.reply;
     }
-    EXPECT_FALSE(store->parseLocationData(std::nullopt));
+    // A look-up that failed passes its own error on and keeps the city read before.
+    store->setJustParsedLocation(KZJLocationInfo::fromAttributes({{"Id", "K9"}, {"Name", "Kept"}}));
+    const platform::Error refused{"HTTP", 503, "Service Unavailable"};
+    const auto failed = store->parseLocationData(refused);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), refused);
+    EXPECT_EQ(store->justParsedLocation().id.value_or(""), "K9");
 
     platform::location::Placemark placemark;
     placemark.city = "Springfield";
