@@ -224,9 +224,7 @@ void KZJDataService::requestDataAsync(const std::string& url, const std::string&
         queues.running[number] = queue;
     }
     queue->addOperation([request, dataID, errorReporting, number] {
-        auto reply = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
-        std::optional<std::string> data;
-        if (reply) data = std::move(reply).value();
+        auto data = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
         platform::dispatchMain([data = std::move(data), dataID, number] {
             std::shared_ptr<KZJDataServiceDelegate> delegate;
             {

@@ -12,11 +12,11 @@ class KZJConnectionManager;
 struct KZJServiceAddresses;
 
 /// Receives the replies of the weather-data service's asynchronous requests, on the main
-/// thread: the reply's bytes (nothing on failure) and the data id the caller gave.
+/// thread: the reply's bytes or why there are none, and the data id the caller gave.
 class KZJDataServiceDelegate {
 public:
     virtual ~KZJDataServiceDelegate() = default;
-    virtual void receivedData(const std::optional<std::string>& data, const std::string& dataID) = 0;
+    virtual void receivedData(const platform::Result<std::string>& data, const std::string& dataID) = 0;
 };
 
 /// The weather vendor's XML data services: location look-ups and weather reports with
@@ -77,7 +77,7 @@ public:
     static void asyncRequestDailyForecastDataWithLocation(const std::string& locationID, int count,
                                                           const std::string& dataID);
     /// Fetches the address (ignoring cached data, 20 s time-out) on a serial queue of its own
-    /// and hands the reply to the delegate: nothing (with the data id) when the request
+    /// and hands the reply to the delegate: the error (with the data id) when the request
     /// fails or the connection manager is off.
     static void requestDataAsync(const std::string& url, const std::string& dataID, bool errorReporting);
 

@@ -76,13 +76,13 @@ TEST_F(DataServiceTest, ForecastAddresses) {
 class DataServiceRequestsTest : public DataServiceTest {
 protected:
     struct Reply {
-        std::optional<std::string> data;
+        platform::Result<std::string> data;
         std::string dataID;
         bool onMainThread;
     };
     class Recorder : public KZJDataServiceDelegate {
     public:
-        void receivedData(const std::optional<std::string>& data, const std::string& dataID) override {
+        void receivedData(const platform::Result<std::string>& data, const std::string& dataID) override {
             replies.push_back({data, dataID, std::this_thread::get_id() == mainThread});
         }
         std::thread::id mainThread = std::this_thread::get_id();
@@ -141,11 +141,13 @@ protected:
     int waiting_ = 0;
 };
 
-TEST_F(DataServiceRequestsTest, AnAsynchronousRequestWhileTheConnectionManagerIsOffGetsNothing) {
+TEST_F(DataServiceRequestsTest, AnAsynchronousRequestWhileTheConnectionManagerIsOffGetsItsRefusal) {
     ASSERT_FALSE(manager_->isEnabled());
     KZJDataService::asyncRequestHourlyForecastDataWithLocation("USIL1104", "hourly");
     ASSERT_TRUE(runUntil([&] { return !recorder_->replies.empty(); }));
-    EXPECT_FALSE(recorder_->replies[0].data);
+    ASSERT_FALSE(recorder_->replies[0].data);
+    EXPECT_EQ(recorder_->replies[0].data.error().domain, KZJConnectionManager::kErrorDomain);
+    EXPECT_EQ(recorder_->replies[0].data.error().code, KZJConnectionManager::kErrorConnectionOff);
     EXPECT_EQ(recorder_->replies[0].dataID, "hourly");
     EXPECT_TRUE(recorder_->replies[0].onMainThread);
 }
