@@ -161,7 +161,8 @@ protected:
         return container;
     }
 
-    /// Loads `manager_`'s ad into `container`; it starts once it can play.
+    /// Plays `manager_`'s ad, made for `container`, noting the marker there at each event; the
+    /// ad starts once it can play.
     void playAd(const std::shared_ptr<platform::ui::View>& container) {
         container_ = container;
         manager_->setDelegate(owner_);
