@@ -1,5 +1,7 @@
 #include "platform/media/VideoAds.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "platform/foundation/Log.hpp"
@@ -7,7 +9,10 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
+#include "platform/media/MoviePlayerControls.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
 namespace platform::media {
@@ -28,7 +33,7 @@ void callErrorURLs(const std::vector<std::string>& urls, int code) {
     for (const auto& url : urls) fireAndForget(vastErrorURL(url, code));
 }
 
-constexpr double kQuartilePollSeconds = 0.1;
+constexpr double kPlayheadPollSeconds = 0.1;
 struct Quartile {
     double fraction;
     const char* event;
@@ -37,6 +42,31 @@ struct Quartile {
 constexpr Quartile kQuartiles[] = {{0.25, "firstQuartile", AdEventType::FirstQuartile},
                                    {0.5, "midpoint", AdEventType::Midpoint},
                                    {0.75, "thirdQuartile", AdEventType::ThirdQuartile}};
+
+// The marker sits in the picture's bottom-left corner, like the controls' bar of a clip, and
+// stays small enough to hide little of the ad.
+constexpr double kMarkerMargin = 8;
+constexpr double kMarkerHeight = 20;
+constexpr double kMarkerPadding = 8;
+
+std::shared_ptr<ui::Label> makeAdMarker() {
+    auto marker = std::make_shared<ui::Label>();
+    marker->setFont(ui::Font::boldSystemFont(11));
+    marker->setTextColor(ui::Color::white());
+    marker->setTextAlignment(ui::TextAlignment::Center);
+    // White on a translucent dark pill reads on any picture, bright or dark.
+    marker->setBackgroundColor(ui::Color::rgba(0, 0, 0, 0.6));
+    marker->layer().setCornerRadius(kMarkerHeight / 2);
+    marker->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin | ui::AutoresizingFlexibleRightMargin);
+    return marker;
+}
+
+// The whole seconds left, rounded up: the last second reads 0:01, never 0:00 while the ad
+// still plays. Without a known length the marker says only that this is an ad.
+std::string adMarkerText(double duration, double position) {
+    if (duration <= 0) return "Ad";
+    return "Ad \u00b7 " + formatPlaybackTime(std::ceil(std::max(0.0, duration - position)));
+}
 }  // namespace
 
 AdsManager::AdsManager(VastAd ad, std::shared_ptr<AdDisplayContainer> container)
@@ -94,17 +124,25 @@ void AdsManager::start() {
     track("creativeView");
     track("start");
     player_->play();
+    showMarker();
     send(AdEventType::Started);
     if (destroyed_) return;
     std::weak_ptr<AdsManager> weak = weak_from_this();
-    quartileTimer_ = RunLoop::main().schedule(seconds(kQuartilePollSeconds), seconds(kQuartilePollSeconds), [weak] {
-        if (auto self = weak.lock()) self->reportQuartiles(false);
+    playheadTimer_ = RunLoop::main().schedule(seconds(kPlayheadPollSeconds), seconds(kPlayheadPollSeconds), [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->reportQuartiles(false);
+        self->updateMarker();
     });
+}
+
+double AdsManager::adDuration() const {
+    return player_ && player_->duration() > 0 ? player_->duration() : ad_.duration;
 }
 
 void AdsManager::reportQuartiles(bool ended) {
     auto keep = shared_from_this();
-    const double duration = player_ && player_->duration() > 0 ? player_->duration() : ad_.duration;
+    const double duration = adDuration();
     const double position = player_ ? player_->currentPlaybackTime() : 0;
     while (!destroyed_ && quartilesSent_ < static_cast<int>(std::size(kQuartiles))) {
         const auto& quartile = kQuartiles[quartilesSent_];
@@ -115,9 +153,28 @@ void AdsManager::reportQuartiles(bool ended) {
     }
 }
 
-void AdsManager::stopQuartileTimer() {
-    if (quartileTimer_) RunLoop::main().cancel(quartileTimer_);
-    quartileTimer_ = 0;
+void AdsManager::stopPlayheadTimer() {
+    if (playheadTimer_) RunLoop::main().cancel(playheadTimer_);
+    playheadTimer_ = 0;
+}
+
+void AdsManager::showMarker() {
+    marker_ = makeAdMarker();
+    player_->view()->addSubview(marker_);
+    updateMarker();
+}
+
+void AdsManager::updateMarker() {
+    if (!marker_ || !player_) return;
+    marker_->setText(adMarkerText(adDuration(), player_->currentPlaybackTime()));
+    const double width = std::ceil(marker_->sizeThatFits({0, kMarkerHeight}).width) + 2 * kMarkerPadding;
+    const double height = player_->view()->bounds().height();
+    marker_->setFrame({kMarkerMargin, height - kMarkerMargin - kMarkerHeight, width, kMarkerHeight});
+}
+
+void AdsManager::removeMarker() {
+    if (marker_) marker_->removeFromSuperview();
+    marker_.reset();
 }
 
 void AdsManager::pause() {
@@ -136,7 +193,8 @@ void AdsManager::resume() {
 
 void AdsManager::destroy() {
     destroyed_ = true;
-    stopQuartileTimer();
+    stopPlayheadTimer();
+    removeMarker();
     observers_.clear();
     delegate_.reset();
     if (player_) {
@@ -164,7 +222,8 @@ void AdsManager::send(AdEventType type) {
 
 void AdsManager::onPlaybackFinished(const MoviePlaybackFinish& finish) {
     auto keep = shared_from_this();
-    stopQuartileTimer();
+    stopPlayheadTimer();
+    removeMarker();
     if (finish.reason == MovieFinishReason::PlaybackError) {
         callErrorURLs(ad_.errors, kVastErrorMediaDisplay);
         Error error{kAdsErrorDomain, kAdsErrorPlaybackFailed, "The ad's media could not be played: " + finish.error};

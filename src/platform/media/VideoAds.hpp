@@ -10,6 +10,10 @@
 #include "platform/media/VastDocument.hpp"
 #include "platform/ui/View.hpp"
 
+namespace platform::ui {
+class Label;
+}
+
 namespace platform::media {
 
 class MoviePlayerController;
@@ -80,8 +84,9 @@ public:
 /// Plays one linear ad of a VAST document in its display container through the movie
 /// player, reporting the service's events and firing the document's impression and
 /// tracking requests (start, the quartiles at 25, 50 and 75 % of the ad, pause, resume,
-/// complete) as they happen, and its error URLs when the media cannot be shown. Main thread
-/// only.
+/// complete) as they happen, and its error URLs when the media cannot be shown. From its start
+/// to its end the ad's view carries a marker over its picture, "Ad · 0:05" with the seconds
+/// left, so a viewer can tell an ad from the content. Main thread only.
 class AdsManager : public std::enable_shared_from_this<AdsManager> {
 public:
     AdsManager(VastAd ad, std::shared_ptr<AdDisplayContainer> container);
@@ -112,9 +117,15 @@ private:
     void track(std::string_view event);
     void send(AdEventType type);
     void onPlaybackFinished(const MoviePlaybackFinish& finish);
+    /// The ad's length in seconds: the media's own once known, else the document's.
+    double adDuration() const;
     /// Sends the quartiles the playhead has passed (all of them once the ad has ended).
     void reportQuartiles(bool ended);
-    void stopQuartileTimer();
+    void stopPlayheadTimer();
+    void showMarker();
+    /// Shows the seconds left on the marker and fits the marker to its text.
+    void updateMarker();
+    void removeMarker();
 
     VastAd ad_;
     std::shared_ptr<AdDisplayContainer> container_;
@@ -126,7 +137,8 @@ private:
     bool destroyed_ = false;
     int quartilesSent_ = 0;
     std::vector<std::string> trackedEvents_;
-    std::uint64_t quartileTimer_ = 0;
+    std::shared_ptr<ui::Label> marker_;
+    std::uint64_t playheadTimer_ = 0;
 };
 
 /// Asks the ad server for a VAST document by an ad tag and hands an ads manager for its ad

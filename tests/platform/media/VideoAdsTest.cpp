@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "cli/demo/DemoMediaService.hpp"
@@ -91,6 +92,20 @@ TEST(VastDocumentTest, AWrapperNamesTheNextDocumentAndAddsItsURLsToTheAd) {
               "http://n.test/e?c=303&d=303");
 }
 
+// The ad marker a viewer sees in `view`: a shown view whose text starts with "Ad".
+const platform::ui::View* shownAdMarker(const platform::ui::View& view) {
+    if (view.isHidden() || view.alpha() <= 0) return nullptr;
+    if (const auto text = view.dumpText(); text && text->rfind("Ad", 0) == 0) return &view;
+    for (const auto& sub : view.subviews())
+        if (const auto* marker = shownAdMarker(*sub)) return marker;
+    return nullptr;
+}
+
+std::optional<std::string> shownAdMarkerText(const platform::ui::View& view) {
+    const auto* marker = shownAdMarker(view);
+    return marker ? marker->dumpText() : std::nullopt;
+}
+
 // An ad of the demo ad server requested, loaded, played to its end in a container view.
 class VideoAdsTest : public testing_support::MainLoopTest,
                      public media::AdsLoaderDelegate,
@@ -113,6 +128,7 @@ protected:
     }
     void didReceiveAdEvent(media::AdsManager& manager, const media::AdEvent& event) override {
         events_.push_back("event " + std::to_string(static_cast<int>(event.type)));
+        if (container_) markers_[event.type] = shownAdMarkerText(*container_);
         if (event.type == media::AdEventType::Loaded) manager.start();
     }
     void didReceiveAdError(media::AdsManager&, const platform::Error& error) override {
@@ -141,9 +157,16 @@ protected:
         auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
         loader_->requestAds({tag(unit), std::make_shared<media::AdDisplayContainer>(container)});
         if (!runUntil([&] { return manager_ != nullptr || failure_; }) || !manager_) return nullptr;
+        playAd(container);
+        return container;
+    }
+
+    /// Plays `manager_`'s ad, made for `container`, noting the marker there at each event; the
+    /// ad starts once it can play.
+    void playAd(const std::shared_ptr<platform::ui::View>& container) {
+        container_ = container;
         manager_->setDelegate(owner_);
         manager_->initialize();
-        return container;
     }
 
     demo::DemoService service_{STATION_DEMO_DIR};
@@ -153,6 +176,9 @@ protected:
     std::shared_ptr<media::AdsManager> manager_;
     std::optional<platform::Error> failure_;
     std::vector<std::string> events_;
+    // The container `playAd` played in, and the marker it showed as each event came.
+    std::shared_ptr<platform::ui::View> container_;
+    std::map<media::AdEventType, std::optional<std::string>> markers_;
 };
 
 TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
@@ -184,6 +210,55 @@ TEST_F(VideoAdsTest, PlaysTheAdInItsContainerAndTracksIt) {
     EXPECT_EQ(events_.back(), "event 1");
     manager_->destroy();
     EXPECT_TRUE(container->subviews().empty());
+}
+
+// A viewer can tell the ad from the clip: from its start to its end the ad's picture carries
+// a marker with the seconds left.
+TEST_F(VideoAdsTest, TheAdMarkerShowsFromTheAdsStartToItsEnd) {
+    auto container = startAd("%2Fstation%2Fpreroll");
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(runUntil([&] { return markers_.count(media::AdEventType::AllAdsCompleted) > 0; }));
+    EXPECT_EQ(markers_[media::AdEventType::Loaded], std::nullopt) << "not before the ad starts";
+    ASSERT_TRUE(markers_[media::AdEventType::Started]);
+    EXPECT_EQ(markers_[media::AdEventType::Started]->rfind("Ad \u00b7 0:0", 0), 0u);
+    EXPECT_EQ(markers_[media::AdEventType::Complete], std::nullopt);
+    // The ad's last picture stays until its manager goes, without the marker.
+    EXPECT_EQ(container->subviews().size(), 1u);
+    EXPECT_EQ(shownAdMarker(*container), nullptr);
+}
+
+// The marker counts the whole seconds left down as the playhead moves (looked at on the run
+// loop's clock), sits small in the picture's bottom-left corner, and goes with a manager
+// destroyed while its ad plays.
+TEST_F(VideoAdsTest, TheAdMarkerCountsDownAndGoesWhenTheAdIsDestroyed) {
+    media::VastAd ad;  // the demo's three-second clip, to count down from
+    ad.mediaFileURL = service_.baseUrl() + "/media/clips/school_board.webm";
+    ad.duration = 3;
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    manager_ = std::make_shared<media::AdsManager>(ad, std::make_shared<media::AdDisplayContainer>(container));
+    playAd(container);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.1);
+        const auto text = shownAdMarkerText(*container);
+        if (text && (seen.empty() || seen.back() != *text)) seen.push_back(*text);
+        // Ends at 0:02, or when the marker has gone again after the start.
+        return text == "Ad \u00b7 0:02" || (!text && markers_.count(media::AdEventType::Started) > 0);
+    }));
+    // The clip's sound runs 18 ms past its third second: 0:04 shows only that long, if at all.
+    if (!seen.empty() && seen.front() == "Ad \u00b7 0:04") seen.erase(seen.begin());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ad \u00b7 0:03", "Ad \u00b7 0:02"}));
+    const auto* marker = shownAdMarker(*container);
+    ASSERT_NE(marker, nullptr);
+    const auto frame = marker->frame();
+    EXPECT_GT(frame.x(), 0);
+    EXPECT_LT(frame.maxX(), 320 / 2);
+    EXPECT_GT(frame.y(), 240 / 2);
+    EXPECT_LT(frame.maxY(), 240);
+
+    manager_->destroy();
+    EXPECT_TRUE(container->subviews().empty());
+    EXPECT_EQ(shownAdMarker(*container), nullptr);
 }
 
 // An ad whose media the player cannot play is an ad error that says why, in the player's words.
