@@ -388,9 +388,11 @@ void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entr
     const MapRect mapRect = mapRectForTile(x, y, z);
     const ZoomScale tileScale = std::ldexp(1.0, z - 20);  // pixels per map point
     std::weak_ptr<bool> alive = alive_;
-    auto deliver = [alive, this, key, generation](const OverlayView* view, std::shared_ptr<ui::Image> image) {
-        dispatchMain([alive, this, view, key, generation, image = std::move(image)]() mutable {
-            if (auto flag = alive.lock(); flag && *flag) tileFinished(view, key, generation, std::move(image));
+    // The overlay's view travels back with its tile, so the main thread drops the worker's
+    // reference: an overlay taken off the map while its tile was drawn goes there, as a view must.
+    auto deliver = [alive, this, key, generation](std::shared_ptr<OverlayView> view, std::shared_ptr<ui::Image> image) {
+        dispatchMain([alive, this, view = std::move(view), key, generation, image = std::move(image)]() mutable {
+            if (auto flag = alive.lock(); flag && *flag) tileFinished(view.get(), key, generation, std::move(image));
         });
     };
     if (!layer.view) {
@@ -399,7 +401,10 @@ void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entr
         });
         return;
     }
-    tileQueue_->addOperation([view = layer.view, mapRect, tileScale, scale, deliver] {
+    // A waiting operation holds the view weakly: one cancelled or skipped on a worker keeps nothing.
+    tileQueue_->addOperation([weakView = std::weak_ptr<OverlayView>(layer.view), mapRect, tileScale, scale, deliver] {
+        auto view = weakView.lock();
+        if (!view) return;
         std::shared_ptr<ui::Image> image;
         if (view->canDrawMapRect(mapRect, tileScale)) {
             const ui::Rect rect = view->rectForMapRect(mapRect);
@@ -410,7 +415,7 @@ void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entr
                 view->drawMapRect(mapRect, tileScale, cr);
             });
         }
-        deliver(view.get(), std::move(image));
+        deliver(std::move(view), std::move(image));
     });
 }
 

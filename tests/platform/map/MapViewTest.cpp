@@ -3,7 +3,11 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/map/AnnotationView.hpp"
@@ -84,9 +88,43 @@ public:
     MapRect boundingMapRect() const override { return kMapRectWorld; }
 };
 
+// Holds an overlay's tile drawing until released, and notes the thread its view went on.
+struct DrawingGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool drawing = false, released = false;
+    std::optional<std::thread::id> destroyedOn;
+
+    void enter() {
+        std::unique_lock lock(mutex);
+        drawing = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool isDrawing() {
+        std::lock_guard lock(mutex);
+        return drawing;
+    }
+    std::optional<std::thread::id> destroyedThread() {
+        std::lock_guard lock(mutex);
+        return destroyedOn;
+    }
+};
+
 class SolidOverlayView : public OverlayView {
 public:
-    using OverlayView::OverlayView;
+    SolidOverlayView(std::shared_ptr<Overlay> overlay, std::shared_ptr<DrawingGate> gate)
+        : OverlayView(std::move(overlay)), gate_(std::move(gate)) {}
+    ~SolidOverlayView() override {
+        if (!gate_) return;
+        std::lock_guard lock(gate_->mutex);
+        gate_->destroyedOn = std::this_thread::get_id();
+    }
     std::atomic<bool> ready{true};
     std::atomic<int> asked{0};
     bool canDrawMapRect(const MapRect&, ZoomScale) override {
@@ -94,23 +132,28 @@ public:
         return ready;
     }
     void drawMapRect(const MapRect& mapRect, ZoomScale zoomScale, cairo_t* cr) override {
+        if (gate_) gate_->enter();
         const auto rect = rectForMapRect(mapRect);
         EXPECT_NEAR(rect.width() * zoomScale, 256, 1e-6);  // the tile fills its pixels
         cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
         cairo_set_source_rgba(cr, 1, 0, 0, 1);
         cairo_fill(cr);
     }
+
+private:
+    std::shared_ptr<DrawingGate> gate_;
 };
 
 class Recorder : public MapViewDelegate {
 public:
     std::shared_ptr<SolidOverlayView> overlayView;
+    std::shared_ptr<DrawingGate> gate;  // handed to the overlay views made from now on
     int willChange = 0, didChange = 0, selected = 0, finished = 0;
     std::vector<std::shared_ptr<AnnotationView>> added;
     void regionWillChangeAnimated(MapView&, bool) override { ++willChange; }
     void regionDidChangeAnimated(MapView&, bool) override { ++didChange; }
     std::shared_ptr<OverlayView> viewForOverlay(MapView&, const std::shared_ptr<Overlay>& overlay) override {
-        overlayView = std::make_shared<SolidOverlayView>(overlay);
+        overlayView = std::make_shared<SolidOverlayView>(overlay, gate);
         return overlayView;
     }
     void didAddAnnotationViews(MapView&, const std::vector<std::shared_ptr<AnnotationView>>& views) override {
@@ -261,6 +304,24 @@ TEST_F(MapViewTest, AnOverlayThatCannotDrawIsAskedAgainOnlyAfterARedisplay) {
     delegate_->overlayView->ready = true;
     std::thread([view = delegate_->overlayView] { view->setNeedsDisplayInMapRect(kMapRectWorld); }).join();
     ASSERT_TRUE(runUntil([&] { return map_->drawnTileCount(overlay) == map_->drawnTileCount() && settle(); }));
+}
+
+// A view may own subviews, which only the main thread touches: an overlay taken off the map
+// while a worker draws its tile must not be destroyed by that worker.
+TEST_F(MapViewTest, AnOverlayRemovedWhileItsTileIsDrawnGoesOnTheMainThread) {
+    const auto mainThread = std::this_thread::get_id();
+    auto gate = delegate_->gate = std::make_shared<DrawingGate>();
+    auto overlay = std::make_shared<SolidOverlay>();
+    map_->addOverlay(overlay);
+    ASSERT_TRUE(runUntil([&] {
+        map_->layoutIfNeeded();
+        return gate->isDrawing();
+    }));
+    map_->removeOverlay(overlay);
+    delegate_->overlayView.reset();
+    gate->release();
+    ASSERT_TRUE(runUntil([&] { return gate->destroyedThread().has_value(); }));
+    EXPECT_EQ(*gate->destroyedThread(), mainThread);
 }
 
 TEST_F(MapViewTest, PanPinchAndTapsMoveTheMapAsOneRegionChangeEach) {
