@@ -3,6 +3,7 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "platform/foundation/RunLoop.hpp"
 
 namespace engine {
 namespace {
@@ -39,6 +40,14 @@ KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
       object_(std::move(object)),
       environment_(std::move(environment)) {}
 
+// An operation ends on a worker, and its delegate may be the map's overlay view (or hold
+// it), whose looping tiles are views; the engine context waits for its own workers when it
+// goes. Neither may be destroyed here should their owners have let go meanwhile.
+KZJLoadTileOperation::~KZJLoadTileOperation() {
+    platform::releaseOnMain(std::move(delegate_));
+    platform::releaseOnMain(std::move(environment_.context));
+}
+
 void KZJLoadTileOperation::waitUntilOutcomesDelivered() {
     callbackQueue().waitUntilAllOperationsAreFinished();
 }
@@ -69,7 +78,7 @@ void KZJLoadTileOperation::main() {
 
 void KZJLoadTileOperation::notify(Outcome outcome) {
     if (reported_.exchange(true) || !delegate_) return;
-    callbackQueue().addOperation([delegate = delegate_, object = object_, outcome] {
+    callbackQueue().addOperation([delegate = delegate_, object = object_, outcome]() mutable {
         switch (outcome) {
             case Outcome::Success:
                 delegate->loadingDidSucceed(object);
@@ -81,6 +90,7 @@ void KZJLoadTileOperation::notify(Outcome outcome) {
                 delegate->loadingDidCancel(object);
                 break;
         }
+        platform::releaseOnMain(std::move(delegate));
     });
 }
 

@@ -42,6 +42,7 @@ public:
 
     KZJLoadTileOperation(KZJTileDownloadList requestData, std::shared_ptr<KZJTilesLoadingProtocol> delegate,
                          TileRequest object, Environment environment = Environment::defaults());
+    ~KZJLoadTileOperation() override;
 
     /// Marks the operation cancelled; one that has not started reports `loadingDidCancel`
     /// now (on a background thread) and will not run.

@@ -4,21 +4,14 @@
 #include "platform/foundation/RunLoop.hpp"
 
 namespace engine {
-namespace {
 
 // The delegate (the sweeping radar's manager) owns views and waits for its own queue when it
-// goes: if its owner let go while a worker held it, its last reference must be dropped on the
-// main thread, never on the worker.
-void letGoOnMain(std::shared_ptr<RadarDataDownloadProtocol> delegate) {
-    if (delegate) platform::dispatchMain([delegate = std::move(delegate)] {});
-}
-
-}  // namespace
+// goes, so a worker's reference to it is always dropped on the main thread.
 
 void KZJRadarDataDownloadOperation::main() {
     if (auto delegate = delegate_.lock()) {
         delegate->downloadStarted(radarObject_);
-        letGoOnMain(std::move(delegate));
+        platform::releaseOnMain(std::move(delegate));
     }
     if (!radarDataController_) return;
     radarDataController_->setRadarObject(radarObject_);
@@ -28,7 +21,7 @@ void KZJRadarDataDownloadOperation::main() {
     if (isCancelled()) return;
     if (auto delegate = delegate_.lock()) {
         delegate->downloadFinished(radarObject_, std::move(data));
-        letGoOnMain(std::move(delegate));
+        platform::releaseOnMain(std::move(delegate));
     }
 }
 
@@ -41,7 +34,7 @@ void KZJRadarDataDownloadOperation::cancel() {
     platform::OperationQueue::global().addOperation([delegate, site] {
         if (auto d = delegate.lock()) {
             d->downloadCanceled(site);
-            letGoOnMain(std::move(d));
+            platform::releaseOnMain(std::move(d));
         }
     });
 }

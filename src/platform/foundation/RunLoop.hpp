@@ -167,6 +167,13 @@ void dispatchMain(Task task);
 void dispatchMainSync(const Task& task);
 /// Runs `task` on the main run loop after `delaySeconds`.
 TimerId dispatchAfter(double delaySeconds, Task task);
+/// Drops this reference to `object` on the main run loop. A worker that held an object
+/// owning views or main-loop timers must not be the one to destroy it, should its owner
+/// have let go meanwhile.
+template <class T>
+void releaseOnMain(std::shared_ptr<T> object) {
+    if (object) dispatchMain([object = std::move(object)] {});
+}
 bool isMainThread();
 
 /// A scheduled timer object, the way the app's code keeps one to invalidate later.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "TileTestSupport.hpp"
 #include "engine/connectivity/KZJCache.hpp"
@@ -9,6 +12,7 @@
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -311,6 +315,46 @@ TEST_F(LoadTileOperationTest, ACancelledOperationReportsOnceAndNeverRuns) {
     EXPECT_FALSE(recorder_->waitFor(2, 0.2));
     EXPECT_EQ(recorder_->events()[0].kind, "cancel");
     EXPECT_EQ(server_.requests, 0);
+}
+
+// A delegate may be a map's overlay view, whose looping tiles are views: whatever thread the
+// operation and its outcome end on, their references to it are dropped on the main thread.
+TEST_F(LoadTileOperationTest, ItsDelegateIsReleasedOnTheMainThread) {
+    struct Note {
+        std::mutex mutex;
+        bool heard = false;
+        std::optional<std::thread::id> destroyedOn;
+    };
+    class Noting : public engine::KZJTilesLoadingProtocol {
+    public:
+        explicit Noting(std::shared_ptr<Note> note) : note_(std::move(note)) {}
+        ~Noting() override {
+            std::lock_guard lock(note_->mutex);
+            note_->destroyedOn = std::this_thread::get_id();
+        }
+        void loadingDidSucceed(const TileRequest&) override {
+            std::lock_guard lock(note_->mutex);
+            note_->heard = true;
+        }
+
+    private:
+        std::shared_ptr<Note> note_;
+    };
+    auto note = std::make_shared<Note>();
+    platform::OperationQueue queue("tile test", 1);
+    queue.addOperation(std::make_shared<engine::KZJLoadTileOperation>(
+        one(), std::make_shared<Noting>(note), TileRequest::forTile({1, 1, 2, 0}),
+        engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
+                                                            std::make_shared<tile_test::TryHooks>(1))));
+    queue.waitUntilAllOperationsAreFinished();
+    engine::KZJLoadTileOperation::waitUntilOutcomesDelivered();
+    const auto destroyedOn = [&] {
+        std::lock_guard lock(note->mutex);
+        EXPECT_TRUE(note->heard);
+        return note->destroyedOn;
+    };
+    ASSERT_TRUE(runUntil([&] { return destroyedOn().has_value(); }));
+    EXPECT_EQ(*destroyedOn(), std::this_thread::get_id());
 }
 
 }  // namespace
