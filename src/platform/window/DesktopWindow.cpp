@@ -64,6 +64,12 @@ DesktopWindow::~DesktopWindow() {
 }
 
 Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double scale) {
+    // The frames are drawn by cairo and only copied to the window. Left to itself, SDL would
+    // back the software renderer's surface with an OpenGL texture and, to get one, destroy the
+    // window it had just made and make another: the window would flash, and anything that found
+    // the first one (a test's click, a window manager) would be left holding a dead window.
+    // An SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{"platform.window", 1, std::string("No display to open a window on: ") + SDL_GetError()};
     auto sdl = std::make_unique<Sdl>();
@@ -83,6 +89,10 @@ Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double
     present();
     startWatching();
     return {};
+}
+
+std::uint32_t DesktopWindow::windowID() const {
+    return sdl_ && sdl_->window ? SDL_GetWindowID(sdl_->window) : 0;
 }
 
 void DesktopWindow::startWatching() {

@@ -42,6 +42,8 @@ public:
     double pixelsPerPoint() const { return scale_; }
     /// How many frames the window has shown.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    /// SDL's id of the window (0 when it is not open).
+    std::uint32_t windowID() const;
 
 private:
     struct Sdl;

@@ -70,6 +70,14 @@ TEST_F(DesktopWindowTest, TheRunLoopDeliversEventsAndDrawsWhatItsWorkChanged) {
     EXPECT_TRUE(loop().runUntil([&] { return desktop_.framesDrawn() > drawn; }, platform::seconds(60)));
 }
 
+// The frames are copied to the window as they are: the window is never made again for an
+// accelerated surface, which would destroy the one its user (or a window manager) was shown.
+TEST_F(DesktopWindowTest, TheWindowIsNotRemadeForAnAcceleratedSurface) {
+    SDL_Window* window = SDL_GetWindowFromID(desktop_.windowID());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
+}
+
 TEST_F(DesktopWindowTest, AClickTapsTheViewUnderThePointer) {
     auto button = Button::create(Button::Type::Custom, {20, 40, 100, 44});
     int taps = 0;
