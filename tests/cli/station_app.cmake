@@ -28,6 +28,15 @@ add_test(NAME station_app_first_launch
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake)
 set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
 
+# A window run without a display fails and says so, rather than going on with a window that
+# no one can see.
+add_test(NAME station_app_window_without_display
+  COMMAND ${CMAKE_COMMAND} -E env --unset=SDL_VIDEODRIVER --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
+    DISPLAY=:65000 $<TARGET_FILE:station-app> --window --script /dev/null
+    --data-dir ${CMAKE_CURRENT_BINARY_DIR}/station_app_window_without_display)
+set_tests_properties(station_app_window_without_display PROPERTIES TIMEOUT 120
+  PASS_REGULAR_EXPRESSION "station-app: No display to open a window on" ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
+
 # The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
 add_test(NAME station_app_window
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window.sh $<TARGET_FILE:station-app>

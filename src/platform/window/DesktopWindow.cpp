@@ -70,6 +70,10 @@ Result<void> DesktopWindow::open(const std::string& title, ui::Size size, double
     // the first one (a test's click, a window manager) would be left holding a dead window.
     // An SDL_FRAMEBUFFER_ACCELERATION set in the environment still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window is asked for to be seen: without a display SDL would go on to its offscreen
+    // driver, and the run would carry on with a window nobody can see. An SDL_VIDEODRIVER set
+    // in the environment (the tests' offscreen one) still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{"platform.window", 1, std::string("No display to open a window on: ") + SDL_GetError()};
     auto sdl = std::make_unique<Sdl>();
