@@ -8,14 +8,25 @@ work="$2"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work"
 
-# Xvfb picks a free display number and tells it on the descriptor.
-fifo="$work/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s"; exit 1; }
-export DISPLAY=":$display"
+# Xvfb picks a free display number and tells it on the descriptor. The number space is shared
+# with the private displays the app tests' web engines start and end by the dozen, and once,
+# in a loaded CI run, neither the app nor xdotool could reach the display this script was
+# told of; its server had logged nothing wrong. So the display is asked for its size before it
+# is used, and one that cannot be reached is replaced by another server.
+xvfb=""
 trap 'kill $xvfb 2>/dev/null || true' EXIT
+for attempt in 1 2 3; do
+  fifo="$work/displayfd-$attempt"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb-$attempt.log" 2>&1 &
+  xvfb=$!
+  read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s"; exit 1; }
+  export DISPLAY=":$display"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break 2; sleep 0.1; done
+  echo "display $DISPLAY could not be reached; starting another server"
+  kill "$xvfb" 2>/dev/null || true
+  [[ $attempt -lt 3 ]] || exit 1
+done
 
 script="$work/script.txt"
 # The second dump waits for the menu rather than a fixed time: on a loaded machine the click
@@ -31,6 +42,7 @@ id=""
 for _ in $(seq 900); do
   id="$(xdotool search --name "Station News" 2>/dev/null | head -n1 || true)"
   [[ -n "$id" ]] && break
+  kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 [[ -n "$id" ]] || { echo "no window appeared"; cat "$work/log.txt"; exit 1; }
