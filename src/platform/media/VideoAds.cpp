@@ -43,8 +43,8 @@ constexpr Quartile kQuartiles[] = {{0.25, "firstQuartile", AdEventType::FirstQua
                                    {0.5, "midpoint", AdEventType::Midpoint},
                                    {0.75, "thirdQuartile", AdEventType::ThirdQuartile}};
 
-// The marker sits in the picture's bottom-left corner, like the controls' bar of a clip, and
-// stays small enough to hide little of the ad.
+// The marker sits in the ad view's bottom-left corner (under a letterboxed picture, in its
+// bar), like the controls' bar of a clip, and stays small enough to hide little of the ad.
 constexpr double kMarkerMargin = 8;
 constexpr double kMarkerHeight = 20;
 constexpr double kMarkerPadding = 8;
