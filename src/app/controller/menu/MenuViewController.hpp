@@ -5,6 +5,7 @@
 
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/SidePanelController.hpp"
+#include "platform/ui/ViewController.hpp"
 
 namespace app {
 
