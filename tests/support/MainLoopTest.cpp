@@ -18,32 +18,6 @@
 
 namespace {
 
-// Work a test left on the global queue (a settings load's default-location look-up, a
-// provider's reload) ends before the program does: at exit it would meet resources that
-// static destruction has already taken, and the sanitizer's report would deadlock with its
-// own leak check. That work may wait on the main thread (a failed look-up shows the network
-// alert through it), so the main loop keeps running while the queue drains; sleeping instead
-// held such a binary for the whole bound whenever a look-up failed after its test had ended.
-class GlobalQueueDrain : public testing::Environment {
-public:
-    void TearDown() override {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        auto& loop = platform::RunLoop::main();
-        const bool pumpMain = loop.isCurrentThread();
-        if (pumpMain) loop.setClock(nullptr);
-        while (platform::OperationQueue::global().operationCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            if (pumpMain)
-                loop.runUntil([] { return platform::OperationQueue::global().operationCount() == 0; },
-                              platform::seconds(0.01));
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-};
-
-[[maybe_unused]] testing::Environment* const kGlobalQueueDrain =
-    testing::AddGlobalTestEnvironment(new GlobalQueueDrain);
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define STATION_TEST_SANITIZED 1

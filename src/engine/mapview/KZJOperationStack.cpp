@@ -55,9 +55,35 @@ std::vector<std::shared_ptr<platform::Operation>> KZJOperationStack::operations(
 }
 
 void KZJOperationStack::startPool() {
-    // The shared pool is never shut down, so the job always runs; it keeps the stack alive
-    // until it finds the stack empty.
-    platform::WorkerPool::shared().post([self = shared_from_this()] { self->concurrentOpeartion(); });
+    // The job keeps the stack alive until it finds the stack empty. One the pool drops unrun
+    // (it stopped: the process is ending its work) still leaves as a worker would.
+    struct Job {
+        std::shared_ptr<KZJOperationStack> stack;
+        bool ran = false;
+        ~Job() {
+            if (!ran) stack->leaveUnrun();
+        }
+    };
+    auto job = std::make_shared<Job>();
+    job->stack = shared_from_this();
+    platform::WorkerPool::shared().post([job = std::move(job)] {
+        job->ran = true;
+        job->stack->concurrentOpeartion();
+    });
+}
+
+void KZJOperationStack::leaveUnrun() {
+    std::vector<std::shared_ptr<platform::Operation>> dropped;
+    {
+        std::lock_guard lock(stackMutex_);
+        std::lock_guard count(countMutex_);
+        if (concurrentOperations_ > 0) --concurrentOperations_;
+        if (concurrentOperations_ > 0) return;
+        dropped.swap(stack_);
+        idle_.notify_all();
+    }
+    // No worker is left to take them: each reports its outcome as cancelled.
+    for (auto& operation : dropped) operation->cancel();
 }
 
 void KZJOperationStack::concurrentOpeartion() {

@@ -41,6 +41,8 @@ private:
     KZJOperationStack() = default;
     void startPool();
     void concurrentOpeartion();
+    /// A job that never ran: the worker count drops, and the last one cancels what waits.
+    void leaveUnrun();
 
     std::atomic<std::uint32_t> maxConcurrentOperationCount_{10};
     std::atomic<std::uint32_t> concurrentOperations_{0};

@@ -30,7 +30,7 @@ void Operation::start() {
     finishedSignal_.notify_all();
 }
 
-struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::State> {
+struct OperationQueue::State : WorkerPool::Client, std::enable_shared_from_this<OperationQueue::State> {
     State(WorkerPool& pool, int maxConcurrent) : pool(pool), maxConcurrent(maxConcurrent) {}
 
     WorkerPool& pool;
@@ -57,6 +57,7 @@ struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::Stat
         }
     }
 
+    static void finishCancelled(std::deque<std::shared_ptr<Operation>>& operations);
     // Called with the lock held; runs the first waiting operation unlocked.
     void runFirst(std::unique_lock<std::mutex>& lock);
     void turn() {
@@ -64,6 +65,18 @@ struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::Stat
         --posted;
         if (canStart()) runFirst(lock);
         schedule();
+    }
+
+    // The pool will run nothing more: the waiting operations finish as cancelled here.
+    void poolStopped() override {
+        std::deque<std::shared_ptr<Operation>> left;
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+            left.swap(pending);
+        }
+        finishCancelled(left);
+        changed.notify_all();
     }
 };
 
@@ -74,6 +87,15 @@ namespace {
 thread_local const void* runningQueue = nullptr;
 
 }  // namespace
+
+// Cancelled operations still finish, so that their completions learn it and their waiters
+// wake up.
+void OperationQueue::State::finishCancelled(std::deque<std::shared_ptr<Operation>>& operations) {
+    for (auto& operation : operations) {
+        operation->cancel();
+        operation->start();
+    }
+}
 
 void OperationQueue::State::runFirst(std::unique_lock<std::mutex>& lock) {
     auto operation = std::move(pending.front());
@@ -92,7 +114,9 @@ void OperationQueue::State::runFirst(std::unique_lock<std::mutex>& lock) {
 
 OperationQueue::OperationQueue(std::string name, int maxConcurrentOperationCount, WorkerPool* pool)
     : name_(std::move(name)),
-      state_(std::make_shared<State>(pool ? *pool : WorkerPool::shared(), std::max(1, maxConcurrentOperationCount))) {}
+      state_(std::make_shared<State>(pool ? *pool : WorkerPool::shared(), std::max(1, maxConcurrentOperationCount))) {
+    state_->pool.addClient(state_);
+}
 
 OperationQueue::~OperationQueue() {
     std::deque<std::shared_ptr<Operation>> left;
@@ -101,27 +125,32 @@ OperationQueue::~OperationQueue() {
         state_->closed = true;
         left.swap(state_->pending);
     }
-    // Cancelled operations still finish, so that their waiters wake up.
-    for (auto& operation : left) {
-        operation->cancel();
-        operation->start();
-    }
+    State::finishCancelled(left);
     std::unique_lock lock(state_->mutex);
     const int own = runningQueue == state_.get() ? 1 : 0;
     state_->changed.wait(lock, [&] { return state_->running <= own; });
 }
 
 OperationQueue& OperationQueue::global() {
-    // Never destroyed: its operations may still be running at exit.
+    // Never destroyed, like the pool under it, which the process stops before it ends.
     static auto* queue = new OperationQueue("global", static_cast<int>(WorkerPool::shared().size()));
     return *queue;
 }
 
 void OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
     if (!operation) return;
-    std::lock_guard lock(state_->mutex);
-    state_->pending.push_back(std::move(operation));
-    state_->schedule();
+    std::deque<std::shared_ptr<Operation>> refused;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->closed) {
+            state_->pending.push_back(std::move(operation));
+            state_->schedule();
+            return;
+        }
+        refused.push_back(std::move(operation));
+    }
+    // The pool has stopped: the process is ending its work.
+    State::finishCancelled(refused);
 }
 
 std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> block) {

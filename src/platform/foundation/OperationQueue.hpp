@@ -63,7 +63,9 @@ private:
 /// Runs operations at most `maxConcurrentOperationCount` at a time, in the order they were
 /// added, on the threads of a `WorkerPool` (the process's one unless told otherwise): the
 /// queue keeps the order and the bound, the pool keeps the threads. Each turn runs one
-/// operation, so a long queue does not hold a worker while other queues wait.
+/// operation, so a long queue does not hold a worker while other queues wait. Once the pool
+/// stops (the process ends its work), the waiting operations finish as cancelled (their
+/// completions run on the stopping thread) and an operation added later is cancelled at once.
 class OperationQueue {
 public:
     explicit OperationQueue(std::string name = {}, int maxConcurrentOperationCount = 4, WorkerPool* pool = nullptr);

@@ -134,6 +134,15 @@ void RunLoop::post(Task task) {
     wake();
 }
 
+void RunLoop::postForWaiter(Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        if (waitersRefused_) return;
+        tasks_.push_back(std::move(task));
+    }
+    wake();
+}
+
 TimerId RunLoop::schedule(Duration delay, Duration interval, Task task) {
     TimerId id;
     {
@@ -399,6 +408,16 @@ void RunLoop::reset() {
     // Destroyed outside the lock: a task's captures may post or cancel on destruction.
 }
 
+void RunLoop::endServingWaiters() {
+    std::deque<Task> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        waitersRefused_ = true;
+        tasks.swap(tasks_);
+    }
+    // Each waiter's task releases its thread as it is destroyed, here, outside the lock.
+}
+
 std::size_t RunLoop::pendingTaskCount() const {
     std::lock_guard lock(mutex_);
     return tasks_.size();
@@ -434,7 +453,8 @@ void dispatchMainSync(const Task& task) {
     };
     auto release = std::make_shared<Release>();
     auto finished = release->done.get_future();
-    loop.post([&task, release] {
+    // A refused task is destroyed unrun, which releases the waiter at once.
+    loop.postForWaiter([&task, release] {
         task();
         release->now();
     });

@@ -118,6 +118,10 @@ public:
 
     /// Forgets all pending tasks and timers (between tests).
     void reset();
+    /// Forgets the pending tasks and refuses, from now on, those another thread would wait for
+    /// (`dispatchMainSync` then returns without running its task): the process is ending its
+    /// work, and a worker must not wait for a main thread that waits for the worker.
+    void endServingWaiters();
     std::size_t pendingTaskCount() const;
     std::size_t timerCount() const;
 
@@ -137,7 +141,11 @@ private:
 
     std::atomic<std::uint64_t> workCount_{0};
 
+    friend void dispatchMainSync(const Task& task);
+
     explicit RunLoop(std::thread::id thread);
+    /// Posts a task another thread waits for; after `endServingWaiters` it is dropped instead.
+    void postForWaiter(Task task);
     bool runOneTask();
     bool fireOneDueTimer(Duration now);
     std::optional<Duration> nextDeadline() const;
@@ -158,12 +166,14 @@ private:
     std::shared_ptr<Clock> clock_;
     std::atomic<std::thread::id> thread_;
     bool stopRequested_ = false;
+    bool waitersRefused_ = false;
 };
 
 /// Runs `task` on the main run loop, later, from any thread.
 void dispatchMain(Task task);
 /// Runs `task` on the main run loop and waits for it; runs it at once on the main thread.
-/// Returns without running it when the loop forgets its pending tasks first (`reset`).
+/// Returns without running it when the loop forgets its pending tasks first (`reset`), or once
+/// the process is ending its work (`endServingWaiters`).
 void dispatchMainSync(const Task& task);
 /// Runs `task` on the main run loop after `delaySeconds`.
 TimerId dispatchAfter(double delaySeconds, Task task);

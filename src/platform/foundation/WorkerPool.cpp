@@ -1,6 +1,7 @@
 #include "platform/foundation/WorkerPool.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -21,7 +22,9 @@ WorkerPool::~WorkerPool() {
 }
 
 WorkerPool& WorkerPool::shared() {
-    static auto* pool = new WorkerPool();  // lives for the process
+    // Never destroyed: a static's destructor would join workers after the libraries' exit
+    // handlers ran. The process stops it before it ends instead (`endProcessWork`).
+    static auto* pool = new WorkerPool();
     return *pool;
 }
 
@@ -55,6 +58,46 @@ void WorkerPool::shutdown() {
     for (auto& job : left) job();
 }
 
+bool WorkerPool::stop(Duration grace) {
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    std::deque<std::function<void()>> dropped;
+    std::vector<std::shared_ptr<Client>> clients;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dropped.swap(jobs_);
+        for (auto& weak : clients_) {
+            if (auto client = weak.lock()) clients.push_back(std::move(client));
+        }
+        clients_.clear();
+    }
+    workAvailable_.notify_all();
+    for (auto& client : clients) client->poolStopped();
+    // What the jobs captured goes here, outside the lock: a capture's destructor may post.
+    clients.clear();
+    dropped.clear();
+    std::vector<std::thread> workers;
+    {
+        std::unique_lock lock(mutex_);
+        if (!jobEnded_.wait_until(lock, deadline, [this] { return busy_ == 0; })) return false;
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) worker.join();
+    return true;
+}
+
+void WorkerPool::addClient(const std::shared_ptr<Client>& client) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            std::erase_if(clients_, [](const std::weak_ptr<Client>& known) { return known.expired(); });
+            clients_.push_back(client);
+            return;
+        }
+    }
+    client->poolStopped();
+}
+
 bool WorkerPool::isWorkerThread() const {
     return currentPool == this;
 }
@@ -73,10 +116,13 @@ void WorkerPool::workerLoop() {
         if (jobs_.empty()) return;  // stopping, and nothing left to run
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
+        ++busy_;
         lock.unlock();
         job();
         job = nullptr;  // what the job captured goes before the next one starts
         lock.lock();
+        --busy_;
+        if (busy_ == 0) jobEnded_.notify_all();
     }
 }
 

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/foundation/Clock.hpp"
 
 namespace platform {
 
@@ -19,6 +22,15 @@ namespace platform {
 /// operations from a worker runs them itself (`OperationQueue::waitUntilAllOperationsAreFinished`).
 class WorkerPool {
 public:
+    /// Keeps work of its own that waits for the pool's threads (an operation queue's
+    /// operations), so the pool cannot drop it unseen when it stops.
+    class Client {
+    public:
+        virtual ~Client() = default;
+        /// The pool takes no more jobs: cancel what waits, so that its completions learn it.
+        virtual void poolStopped() = 0;
+    };
+
     /// Workers block on network transfers as often as they compute, so the pool has two
     /// threads a core, and never fewer than eight.
     static std::size_t defaultSize();
@@ -30,14 +42,22 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     /// The process's pool: the runner's app and engines share it, like the one network
-    /// stack. Never destroyed, since its jobs may still run while the process exits.
+    /// stack. Never destroyed: the process stops it before it ends (`endProcessWork`).
     static WorkerPool& shared();
 
-    /// Queues `job`; false (and `job` dropped) once the pool is shutting down.
+    /// Queues `job`; false (and `job` dropped) once the pool is shutting down or stopped.
     bool post(std::function<void()> job);
     /// Stops taking jobs, lets the workers finish the ones already posted and joins them.
     /// Idempotent; must not be called from one of the pool's own jobs.
     void shutdown();
+    /// Ends the pool's work within `grace`: takes no more jobs, tells its clients (which
+    /// cancel what waits in them), drops the jobs not yet started, and waits for the running
+    /// ones, then joins the workers. Answers whether the running jobs ended in time; when
+    /// they did not, their workers go on and the pool's destructor joins them. Must not be
+    /// called from one of the pool's own jobs.
+    bool stop(Duration grace);
+    /// Tells `client` when the pool stops, for as long as it lives (at once when it has).
+    void addClient(const std::shared_ptr<Client>& client);
 
     /// Runs `work` on `workers` threads at most, the calling thread and pool jobs, and returns
     /// once the jobs that started have ended. `work` must take its items from a shared
@@ -59,8 +79,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::deque<std::function<void()>> jobs_;
+    std::condition_variable jobEnded_;
     std::vector<std::thread> workers_;
+    std::vector<std::weak_ptr<Client>> clients_;
     std::size_t idle_ = 0;  // workers waiting for a job
+    std::size_t busy_ = 0;  // workers running a job
     bool stopping_ = false;
 };
 

@@ -11,8 +11,11 @@
 #include <curl/curl.h>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/ProcessEnd.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/net/CacheChain.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -122,9 +125,15 @@ bool wantsRequestBody(const Request& request) {
     return !request.body.empty() || request.method == "POST" || request.method == "PUT" || request.method == "PATCH";
 }
 
-/// Curl asks about once a second and on every piece of data; a set flag aborts the transfer.
-int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+platform::Error cancelledError() {
+    return makeError(kErrorCancelled, "The request was cancelled.");
+}
+
+/// Curl asks about once a second and on every piece of data: the owner's flag, or the process
+/// ending its work, aborts the transfer.
+int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = static_cast<const Transfer*>(user)->request.cancelled;
+    return (cancelled && cancelled->load()) || platform::processWorkEnding() ? 1 : 0;
 }
 
 /// Prepares the easy handle; an error when the request itself cannot be sent as given.
@@ -168,11 +177,9 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    if (request.cancelled) {
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancelled.get()));
-    }
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     if (cookies) {
         curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(cookies->shareHandle()));
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, with no file to read
@@ -234,7 +241,7 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
         }
     }
     auto error = makeError(kind, kind == kErrorBodyTooLarge ? "The reply is larger than allowed."
-                                 : kind == kErrorCancelled  ? "The request was cancelled."
+                                 : kind == kErrorCancelled  ? cancelledError().description
                                                             : curl_easy_strerror(code));
     error.userInfo["curlCode"] = static_cast<int>(code);
     if (transfer.errorBuffer[0] != '\0') error.userInfo["detail"] = std::string(transfer.errorBuffer);
@@ -297,6 +304,9 @@ struct HttpClient::Impl {
     std::atomic<RequestId> nextId{1};
     CURLM* multi = nullptr;
     std::thread thread;
+    // Wakes the transfer thread when the process ends its work: curl then asks every transfer
+    // under way whether to go on, and each one ends as cancelled.
+    platform::ObserverToken endingObserver;
 
     std::mutex mutex;  // guards the three members below
     std::deque<std::unique_ptr<Transfer>> incoming;
@@ -325,8 +335,7 @@ struct HttpClient::Impl {
             if (it == active.end()) continue;
             auto& transfer = *it->second;
             curl_multi_remove_handle(multi, transfer.easy);
-            deliver(std::move(transfer.completion), transfer.queue,
-                    failure(makeError(kErrorCancelled, "The request was cancelled."), transfer.request.url));
+            deliver(std::move(transfer.completion), transfer.queue, failure(cancelledError(), transfer.request.url));
             active.erase(it);
         }
     }
@@ -406,9 +415,13 @@ HttpClient::HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieSt
     impl_->multi = curl_multi_init();
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
     impl_->thread = std::thread([impl = impl_] { impl->run(); });
+    impl_->endingObserver = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                                          platform::kProcessWorkWillEndNotification, nullptr,
+                                                          [multi = impl_->multi] { curl_multi_wakeup(multi); });
 }
 
 HttpClient::~HttpClient() {
+    impl_->endingObserver.reset();
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
@@ -425,6 +438,10 @@ const std::shared_ptr<UrlCache>& HttpClient::urlCache() const {
 
 RequestId HttpClient::send(Request request, Completion completion, platform::OperationQueue* queue) {
     auto id = impl_->nextId++;
+    if (platform::processWorkEnding()) {
+        deliver(std::move(completion), queue, failure(cancelledError(), std::move(request.url)));
+        return id;
+    }
     auto found = impl_->chain.lookup(request.url, request, {});
     if (found.answer) {
         deliver(std::move(completion), queue, std::move(*found.answer));
@@ -453,6 +470,7 @@ void HttpClient::cancel(RequestId id) {
 }
 
 Reply HttpClient::sendSync(const Request& request) {
+    if (platform::processWorkEnding()) return failure(cancelledError(), request.url);
     Transfer transfer;
     transfer.request = request;
     auto found = impl_->chain.lookup(request.url, transfer.request, {});

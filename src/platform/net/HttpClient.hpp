@@ -92,6 +92,10 @@ using RequestId = std::uint64_t;
 /// GETs with `CachePolicy::UseProtocolCachePolicy` or `ReturnCacheDataElseLoad` consult the
 /// client's URL cache and store cacheable 200 replies in it. A client over a cookie store
 /// keeps the cookies servers set there and sends them back.
+///
+/// Once the process ends its work (`platform::endProcessWork`), every transfer under way ends
+/// with `kErrorCancelled` and new requests fail with it at once, so no worker is left in a
+/// transfer (nor in TLS) while the libraries' exit handlers run.
 class HttpClient {
 public:
     /// The process's client, over `UrlCache::shared()` and `CookieStorage::shared()`.

@@ -140,3 +140,59 @@ TEST(WorkerPoolTest, ShutdownRunsThePostedJobsAndRefusesNewOnes) {
     EXPECT_EQ(ran, 10);
     pool.shutdown();  // a second shutdown is harmless
 }
+
+TEST(WorkerPoolTest, StopCancelsWhatWaitsAndWaitsForWhatRuns) {
+    // One worker, held by the queue's first operation: the others wait in the queue, and a
+    // job posted straight to the pool waits for the worker.
+    platform::WorkerPool pool(1);
+    platform::OperationQueue queue("serial", 1, &pool);
+    Gate running, told;
+    told.open();  // the completions only count
+    std::atomic<int> ran{0};
+    std::vector<std::shared_ptr<platform::Operation>> operations;
+    for (int i = 0; i < 4; ++i) {
+        auto operation = platform::BlockOperation::create([&, first = i == 0] {
+            ++ran;
+            if (first) running.hold();
+        });
+        if (i > 0) operation->setCompletionBlock([&] { told.hold(); });
+        operations.push_back(operation);
+        queue.addOperation(operation);
+    }
+    ASSERT_TRUE(running.waitHeld(1));
+    std::atomic<bool> jobRan{false};
+    ASSERT_TRUE(pool.post([&] { jobRan = true; }));
+
+    bool ended = false;
+    std::thread stopper([&] { ended = pool.stop(kBound); });
+    // The waiting operations' completions run on the stopping thread before it waits.
+    EXPECT_TRUE(told.waitHeld(3));
+    running.open();
+    stopper.join();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(jobRan);
+    EXPECT_FALSE(operations[0]->isCancelled());
+    for (std::size_t i = 1; i < operations.size(); ++i) {
+        EXPECT_TRUE(operations[i]->isCancelled());
+        EXPECT_TRUE(operations[i]->isFinished());
+    }
+    // Nothing starts any more: a late operation is told at once, a late job refused.
+    auto late = platform::BlockOperation::create([&] { ++ran; });
+    queue.addOperation(late);
+    EXPECT_TRUE(late->isCancelled());
+    EXPECT_TRUE(late->isFinished());
+    EXPECT_FALSE(pool.post([&] { jobRan = true; }));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(WorkerPoolTest, StopGivesUpOnAJobThatOutlastsTheGrace) {
+    platform::WorkerPool pool(1);
+    Gate gate;
+    ASSERT_TRUE(pool.post([&] { gate.hold(); }));
+    ASSERT_TRUE(gate.waitHeld(1));
+    EXPECT_FALSE(pool.stop(std::chrono::milliseconds(50)));
+    EXPECT_FALSE(pool.post([] {}));
+    // The worker goes on; the pool's destructor joins it once it ends.
+    gate.open();
+}
