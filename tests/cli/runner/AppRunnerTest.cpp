@@ -11,7 +11,6 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "platform/net/UrlCache.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace runner_test {
@@ -24,7 +23,7 @@ protected:
         for (const char* key : runner::kNewsServiceURLKeys) bundle.setInfoOverride(key, nullptr);
         bundle.setInfoOverride("QueryProviderName", nullptr);
         platform::Device::current().setDataDirectory({});
-        platform::net::UrlCache::setCachesDirectory({});
+        platform::Device::current().setCachesDirectory({});
         RunnerTest::TearDown();
     }
 
