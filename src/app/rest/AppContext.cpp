@@ -6,8 +6,13 @@
 #include "app/rest/APIManager.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "platform/ui/AlertView.hpp"
 
 namespace app {
 
@@ -27,6 +32,12 @@ std::shared_ptr<AppContext>& appContextStorage() {
 std::shared_ptr<engine::KZJEngineContext>& runnerEngineStorage() {
     static std::shared_ptr<engine::KZJEngineContext> engine;
     return engine;
+}
+
+void tellSaveFailed() {
+    platform::ui::AlertView::create(platform::localized("error_save_failed_title"),
+                                    platform::localized("error_save_failed"), {}, platform::localized("label_ok"))
+        ->show();
 }
 
 }  // namespace
@@ -66,9 +77,28 @@ AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<e
       images_(&ImageLoader::shared()),
       engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()) {
     store_->engines().setEngineContext(engine_);
+    handleFailedSaves();
 }
 
 AppContext::~AppContext() = default;
+
+void AppContext::handleFailedSaves() {
+    const std::weak_ptr<char> alive = lifetime_;
+    const std::weak_ptr<engine::KZJEngineContext> engine = engine_;
+    platform::UserDefaults::WriteFailureHandling handling;
+    // What the app keeps only to save time can be fetched again; the user's choices cannot.
+    handling.makeRoom = [alive, engine] {
+        if (!alive.lock()) return;
+        platform::net::UrlCache::shared()->removeAllCachedResponses();
+        if (auto context = engine.lock()) context->cache().removeAllTiles();
+    };
+    handling.report = [alive](const platform::Error&) {
+        platform::dispatchMain([alive] {
+            if (alive.lock()) tellSaveFailed();
+        });
+    };
+    defaults().setWriteFailureHandling(std::move(handling));
+}
 
 APIManager& AppContext::api() const {
     if (!api_) api_ = std::make_shared<APIManager>(store_);

@@ -25,6 +25,11 @@ class SettingsManager;
 ///
 /// The picture loader is the process's (`ImageLoader::shared`) in every context: one memory
 /// cache and decode queue, shared on purpose like the HTTP client under it.
+///
+/// A save of its user defaults that fails (a full disk, a folder that cannot be written)
+/// first empties the app's own caches (the URL cache, the engine's tiles) and is tried once
+/// more; one that still fails is told to the user in an alert, once until a save succeeds
+/// again.
 class AppContext {
 public:
     /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
@@ -58,10 +63,15 @@ public:
     platform::UserDefaults& defaults() const;
 
 private:
+    void handleFailedSaves();
+
     std::shared_ptr<SettingsManager> store_;
     mutable std::shared_ptr<APIManager> api_;
     ImageLoader* images_;
     std::shared_ptr<engine::KZJEngineContext> engine_;
+    /// Held only here: what the user defaults call back on a failed save does nothing once
+    /// the context is gone (another context may be over the same store by then).
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 
 using AppContextPtr = std::shared_ptr<AppContext>;

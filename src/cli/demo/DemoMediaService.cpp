@@ -61,18 +61,30 @@ std::string DemoMediaService::vastDocument(const std::string& unit, const std::s
     auto tracking = [&](const char* event) {
         return std::string("<Tracking event=\"") + event + "\"><![CDATA[" + track + event + query + "]]></Tracking>";
     };
+    // A "flvonly" unit's ad offers only a Flash video, a "nonlinear" one only an overlay
+    // banner: ads the player must refuse, telling the ad's server why.
+    const bool flashOnly = unit.find("flvonly") != std::string::npos;
+    const std::string mediaFile =
+        flashOnly ? "<MediaFile delivery=\"progressive\" type=\"video/x-flv\" width=\"320\" height=\"180\"><![CDATA[" +
+                        baseUrl + "/media/ads/preroll.flv]]></MediaFile>"
+                  : "<MediaFile delivery=\"progressive\" type=\"video/webm\" width=\"320\" height=\"180\"><![CDATA[" +
+                        clip + "]]></MediaFile>";
+    const std::string creative =
+        unit.find("nonlinear") != std::string::npos
+            ? "<NonLinearAds><NonLinear width=\"320\" height=\"50\"><StaticResource creativeType=\"image/png\">"
+              "<![CDATA[" +
+                  baseUrl + "/images/sponsor.png]]></StaticResource></NonLinear></NonLinearAds>"
+            : "<Linear><Duration>00:00:01</Duration><TrackingEvents>" + tracking("start") + tracking("firstQuartile") +
+                  tracking("midpoint") + tracking("thirdQuartile") + tracking("complete") + tracking("pause") +
+                  tracking("resume") + "</TrackingEvents><VideoClicks><ClickThrough><![CDATA[" + baseUrl +
+                  "/pages/contests.html]]></ClickThrough></VideoClicks><MediaFiles>" + mediaFile +
+                  "</MediaFiles></Linear>";
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VAST version=\"2.0\"><Ad id=\"") +
            (post ? "demo-post" : "demo-pre") + "\"><InLine><AdSystem>Demo ad server</AdSystem><AdTitle>" +
            platform::xml::escaped(post ? "Station sponsor (post-roll)" : "Station sponsor (pre-roll)") +
            "</AdTitle><Error><![CDATA[" + track + "error" + query +
            "&code=[ERRORCODE]]]></Error><Impression><![CDATA[" + track + "impression" + query +
-           "]]></Impression><Creatives><Creative><Linear><Duration>00:00:01</Duration><TrackingEvents>" +
-           tracking("start") + tracking("firstQuartile") + tracking("midpoint") + tracking("thirdQuartile") +
-           tracking("complete") + tracking("pause") + tracking("resume") +
-           "</TrackingEvents><VideoClicks><ClickThrough><![CDATA[" + baseUrl +
-           "/pages/contests.html]]></ClickThrough></VideoClicks><MediaFiles><MediaFile delivery=\"progressive\" "
-           "type=\"video/webm\" width=\"320\" height=\"180\"><![CDATA[" +
-           clip + "]]></MediaFile></MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST>";
+           "]]></Impression><Creatives><Creative>" + creative + "</Creative></Creatives></InLine></Ad></VAST>";
 }
 
 std::string DemoMediaService::vastWrapper(const std::string& unit, int level, const std::string& baseUrl) {

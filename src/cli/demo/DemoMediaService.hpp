@@ -16,7 +16,9 @@ class DemoService;
 ///       post-roll clip; "…/broken…": a malformed document; "…/empty…": a VAST without ads;
 ///       "…/wrapped…": the same ad through a chain of two wrappers of other ad networks,
 ///       "…/deepwrapped…" through six, one more than a player follows; "…/badmedia…": an ad
-///       whose media file is missing, so it fails as it plays; each ad has an error URL)
+///       whose media file is missing, so it fails as it plays; "…/flvonly…": an ad offering
+///       only a Flash video, "…/nonlinear…": one with only a non-linear creative, both ads a
+///       player refuses; each ad has an error URL)
 ///   GET /vast/wrapper/<n>       the wrapper n steps from the ad ("iu": the unit), with its own
 ///       impression, tracking and error URLs (the error URL carries "[ERRORCODE]")
 ///   GET /vast/track/<event>     the ads' tracking, impression and error pixels; each request

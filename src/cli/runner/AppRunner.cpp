@@ -19,13 +19,13 @@
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
-#include "platform/net/UrlCache.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
@@ -42,14 +42,16 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error || !std::filesystem::is_directory(dir)) {
+    if (!platform::createOwnerOnlyFolders(dir) || !std::filesystem::is_directory(dir, error)) {
         err << "station-app: cannot use the data directory " << dir.string() << '\n';
         return false;
     }
     platform::UserDefaults::setStandardPath(dir / "UserDefaults.json");
-    platform::Device::current().setDataDirectory(dir);
-    platform::net::UrlCache::setCachesDirectory(dir / "Caches");
+    auto& device = platform::Device::current();
+    device.setDataDirectory(dir);
+    // The URL cache and the engine's tiles follow the data folder, so two runs with two
+    // folders share nothing.
+    device.setCachesDirectory(dir / "Caches");
     return true;
 }
 

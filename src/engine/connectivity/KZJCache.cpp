@@ -24,15 +24,11 @@ namespace {
 std::mutex sharedRootsMutex;
 std::optional<std::pair<fs::path, fs::path>> sharedRoots;
 
-void logCreateFailure(const fs::path& path, const std::error_code& error) {
-    platform::log("create directory " + path.string() + " failed with error " + error.message());
-}
-
+// Owner-only: another user of the machine must not read or fill the cache.
 void createDirectory(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return;
-    fs::create_directories(path, error);
-    if (error) logCreateFailure(path, error);
+    auto created = platform::createOwnerOnlyFolders(path);
+    if (!created)
+        platform::log("create directory " + path.string() + " failed with error " + created.error().description);
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {
@@ -265,6 +261,18 @@ void KZJCache::removeAllDirs() {
         fs::remove_all(tilesRoot_, ignored);
     }
     clearDataDirectory();
+}
+
+void KZJCache::removeAllTiles() {
+    std::lock_guard lock(folderMutex_);
+    std::error_code error;
+    for (const auto& layer : fs::directory_iterator(tilesRoot_, error)) {
+        std::error_code inner;
+        for (const auto& tile : fs::directory_iterator(layer.path(), inner)) {
+            std::error_code ignored;
+            fs::remove_all(tile.path(), ignored);
+        }
+    }
 }
 
 void KZJCache::clearDataDirectory() {

@@ -41,7 +41,8 @@ public:
     using ActiveLayerQuery = std::function<std::optional<ActiveLayer>()>;
 
     /// The process-wide cache, rooted in the folders set by `setSharedRoots`, else in the
-    /// engine's cache folders of the app's temporary directory.
+    /// engine's cache folders of the device's caches folder (`KZJConstants::cachePath`,
+    /// `cacheDataPath`).
     static KZJCache& sharedCache();
     /// Where the shared cache lives; takes effect only before its first use.
     static void setSharedRoots(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
@@ -81,9 +82,13 @@ public:
     static std::string getFileNameByTilePosition(const KZJTilePosition& position,
                                                  const std::optional<std::string>& version);
 
+    /// Layer folders are made owner-only, like the roots above them.
     void createFolderForLayer(std::string_view name);
     void removeFolderForLayer(std::string_view name);
     void removeAllDirs();
+    /// Deletes every kept tile and leaves the layer folders, so tiles are kept again as they
+    /// come: the room a failed save of the user's data asks for.
+    void removeAllTiles();
     void clearDataDirectory();
 
     bool saveDataToFile(std::string_view data, std::string_view fileName);

@@ -31,7 +31,7 @@ class KZJEngineContext {
 public:
     struct Options {
         /// Folders of the tile cache's tiles and data files; empty: the engine's cache
-        /// folders in the app's temporary directory.
+        /// folders in the device's caches folder (`KZJConstants::cachePath`, `cacheDataPath`).
         std::filesystem::path tilesRoot;
         std::filesystem::path dataRoot;
         /// The engine's preferences folder (override documents); empty: the default one.

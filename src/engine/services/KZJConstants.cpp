@@ -82,11 +82,11 @@ std::string KZJConstants::stormCellsServiceURL() {
 }
 
 std::filesystem::path KZJConstants::cachePath() {
-    return platform::Device::current().temporaryDirectory() / "cachedTiles";
+    return platform::Device::current().cachesDirectory() / "cachedTiles";
 }
 
 std::filesystem::path KZJConstants::cacheDataPath() {
-    return platform::Device::current().temporaryDirectory() / "cachedData";
+    return platform::Device::current().cachesDirectory() / "cachedData";
 }
 
 std::filesystem::path KZJConstants::cacheIndexPath() {

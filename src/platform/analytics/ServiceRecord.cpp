@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
@@ -30,8 +31,7 @@ void ServiceRecord::append(const std::string& call, nlohmann::json fields) {
 
     std::lock_guard lock(appendMutex);
     const auto file = path();
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    (void)platform::createOwnerOnlyFolders(file.parent_path());
     std::ofstream out(file, std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out && !reportedFailure_) {

@@ -1,11 +1,13 @@
 #include "platform/foundation/AtomicFile.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -46,6 +48,19 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The writer's process id of a temporary file name, known to be one.
+pid_t writerOf(std::string_view temporaryName) {
+    const auto numbers = temporaryName.substr(temporaryName.rfind(".tmp-") + 5);
+    pid_t pid = 0;
+    std::from_chars(numbers.data(), numbers.data() + numbers.find('-'), pid);
+    return pid;
+}
+
+bool isRunningElsewhere(pid_t pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 bool isAtomicWriteTemporary(std::string_view fileName) {
@@ -59,10 +74,33 @@ bool isAtomicWriteTemporary(std::string_view fileName) {
     return true;
 }
 
+void removeLeftoverTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code ec;
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !isAtomicWriteTemporary(name) || isRunningElsewhere(writerOf(name))) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+Result<void> createOwnerOnlyFolders(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        auto parent = createOwnerOnlyFolders(folder.parent_path());
+        if (!parent) return parent;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return failure("could not create the folder", errno);
+    return {};
+}
+
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                  const AtomicWriteOptions& options) {
     std::error_code ec;
-    if (options.createFolder && path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (options.createFolder && path.has_parent_path()) (void)createOwnerOnlyFolders(path.parent_path());
     const auto temporary = temporarySibling(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return failure("could not create a temporary file", errno);

@@ -19,8 +19,9 @@ struct AtomicWriteOptions {
     /// The new file's permissions, set before any byte is written (owner-only for secrets);
     /// none: the process's default.
     std::optional<std::filesystem::perms> permissions;
-    /// Creates the parent folder first; without it a missing folder fails the write (a tile
-    /// whose layer folder was removed meanwhile must not bring it back).
+    /// Creates the parent folder first, owner-only (`createOwnerOnlyFolders`); without it a
+    /// missing folder fails the write (a tile whose layer folder was removed meanwhile must
+    /// not bring it back).
     bool createFolder = false;
 };
 
@@ -35,5 +36,16 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_
 /// which only a process that died while writing leaves behind: the owner of a folder removes
 /// them when it scans it.
 bool isAtomicWriteTemporary(std::string_view fileName);
+
+/// Removes the temporary files `writeFileAtomically` left beside `path` ("<path>.tmp-<pid>-<n>")
+/// when a kill or a crash cut their write short: those of processes that no longer run, and
+/// those of this process's id, which at its start can only be an earlier process's (a
+/// container gives each launch the same id). Other files of the folder stay.
+void removeLeftoverTemporaries(const std::filesystem::path& path);
+
+/// Creates `folder` and the missing folders above it readable by their owner only (0700),
+/// so no other user of the machine can list or fill what the app keeps there; folders that
+/// exist stay as they are.
+Result<void> createOwnerOnlyFolders(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -207,15 +207,21 @@ void Device::setDataDirectory(std::filesystem::path path) {
     dataDirectory_ = std::move(path);
 }
 
-std::filesystem::path Device::temporaryDirectory() const {
-    std::lock_guard lock(mutex_);
-    if (temporaryDirectory_) return *temporaryDirectory_;
-    return std::filesystem::temp_directory_path() / "station-news";
+std::filesystem::path Device::cachesDirectory() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!cachesDirectory_.empty()) return cachesDirectory_;
+    }
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".cache" / "station-news";
+    return dataDirectory() / "Caches";
 }
 
-void Device::setTemporaryDirectory(std::filesystem::path path) {
+void Device::setCachesDirectory(std::filesystem::path path) {
     std::lock_guard lock(mutex_);
-    temporaryDirectory_ = std::move(path);
+    cachesDirectory_ = std::move(path);
 }
 
 }  // namespace platform

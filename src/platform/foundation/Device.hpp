@@ -52,12 +52,15 @@ public:
     std::string localeIdentifier() const;
 
     /// The app's own data folder (the folder of the standard user defaults unless set; the
-    /// runner's --data-dir, tests) and its temporary folder (the system's temporary folder +
-    /// "station-news" unless set). An empty path restores the default.
+    /// runner's --data-dir, tests) and its caches folder, where the URL cache and the
+    /// engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
+    /// ~/.cache/station-news, else "Caches" in the data folder; the runner's is
+    /// "<data dir>/Caches"). Never the shared temporary folder, where another user of the
+    /// machine could make the folder first. An empty path restores the default.
     std::filesystem::path dataDirectory() const;
     void setDataDirectory(std::filesystem::path path);
-    std::filesystem::path temporaryDirectory() const;
-    void setTemporaryDirectory(std::filesystem::path path);
+    std::filesystem::path cachesDirectory() const;
+    void setCachesDirectory(std::filesystem::path path);
 
 private:
     mutable std::mutex mutex_;
@@ -67,7 +70,7 @@ private:
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
     std::string machineModelId_;
     std::optional<std::vector<std::string>> preferredLanguages_;
-    std::optional<std::filesystem::path> temporaryDirectory_;
+    std::filesystem::path cachesDirectory_;
     std::filesystem::path dataDirectory_;
     std::optional<std::filesystem::path> machineIdFile_;
     std::string machineId_;

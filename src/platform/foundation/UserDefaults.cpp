@@ -55,20 +55,35 @@ std::filesystem::path UserDefaults::standardPath() {
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    load();
+    open();
 }
 
 UserDefaults::~UserDefaults() {
+    // The last try goes without the owner's handling, whose objects may be gone at exit.
     std::lock_guard lock(mutex_);
-    if (dirty_) writeLocked();
+    if (dirty_ && !writeLocked()) log("User defaults could not be written.");
 }
 
 void UserDefaults::repoint(std::filesystem::path file) {
     {
         std::lock_guard lock(mutex_);
         if (file == file_) return;
-        if (dirty_) writeLocked();
+        if (dirty_) writeWithHandlingLocked();
         file_ = std::move(file);
+        failureReported_ = false;
+    }
+    open();
+}
+
+void UserDefaults::setWriteFailureHandling(WriteFailureHandling handling) {
+    std::lock_guard lock(mutex_);
+    failureHandling_ = std::move(handling);
+}
+
+void UserDefaults::open() {
+    {
+        std::lock_guard lock(mutex_);
+        removeLeftoverTemporaries(file_);
     }
     load();
 }
@@ -194,21 +209,35 @@ std::optional<std::string> UserDefaults::dataForKey(const std::string& key) cons
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return true;
-    return writeLocked();
+    return writeWithHandlingLocked();
 }
 
-bool UserDefaults::writeLocked() {
+bool UserDefaults::writeWithHandlingLocked() {
+    auto written = writeLocked();
+    if (!written && failureHandling_.makeRoom) {
+        failureHandling_.makeRoom();
+        written = writeLocked();
+    }
+    if (written) return true;
+    log("User defaults could not be written.");
+    if (!failureReported_ && failureHandling_.report) {
+        failureReported_ = true;
+        failureHandling_.report(written.error());
+    }
+    return false;
+}
+
+Result<void> UserDefaults::writeLocked() {
     // Compact on purpose: indentation grows with the square of the nesting depth. Durable:
     // the stored preferences hold the user's favourites and playlist.
     AtomicWriteOptions options;
     options.durable = true;
     options.createFolder = true;
-    if (!writeFileAtomically(file_, values_.dump(), options)) {
-        log("User defaults could not be written.");
-        return false;
-    }
+    auto written = writeFileAtomically(file_, values_.dump(), options);
+    if (!written) return written;
     dirty_ = false;
-    return true;
+    failureReported_ = false;
+    return written;
 }
 
 std::vector<std::string> UserDefaults::allKeys() const {

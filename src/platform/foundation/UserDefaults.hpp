@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,13 +11,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
+
 namespace platform {
 
 /// The key-value store of user choices: one JSON file, written atomically (temporary file
 /// and rename) on `synchronize` and at exit. Keys are stored exactly as given.
 /// Dates are kept as {"$date": seconds since 1970}, bytes as {"$data": base64}.
+/// Temporary files that a write cut short by a kill left beside the file are removed when
+/// the store is opened.
 class UserDefaults {
 public:
+    /// How the store's owner answers a write that failed (a full disk, a folder that cannot
+    /// be written). Both run on the thread that saved, with the store locked: they must not
+    /// use the store.
+    struct WriteFailureHandling {
+        /// Frees what the owner can spare (its caches) before the write is tried once more.
+        std::function<void()> makeRoom;
+        /// Hears a failure that the second try did not mend: once, until a write succeeds
+        /// again, so the user is told once per episode rather than at every change.
+        std::function<void(const Error&)> report;
+    };
+
     /// The process's store, in `standardPath()`.
     static UserDefaults& standard();
     /// Where the standard store lives; set it before first use (the runner and tests do).
@@ -62,14 +79,22 @@ public:
     /// Points this store at another file: pending changes go to the old one first.
     void repoint(std::filesystem::path file);
 
+    /// Empty handling (the default): a failed write is only logged.
+    void setWriteFailureHandling(WriteFailureHandling handling);
+
 private:
+    void open();
     void load();
-    bool writeLocked();
+    Result<void> writeLocked();
+    bool writeWithHandlingLocked();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
+    WriteFailureHandling failureHandling_;
+    /// A failure was reported and no write has succeeded since.
+    bool failureReported_ = false;
 };
 
 }  // namespace platform

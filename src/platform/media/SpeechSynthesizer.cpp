@@ -62,8 +62,7 @@ void putLE(std::string& out, std::uint32_t value, int bytes) {
 
 std::filesystem::path writeWav(const SpeechSynthesizer::Synthesis& synthesis, std::uint64_t number) {
     const auto folder = Device::current().dataDirectory() / "speech";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    (void)createOwnerOnlyFolders(folder);
     const auto path = folder / ("utterance-" + std::to_string(number) + ".wav");
     const auto dataBytes = static_cast<std::uint32_t>(synthesis.samples.size() * 2);
     std::string header = "RIFF";

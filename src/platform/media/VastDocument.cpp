@@ -77,6 +77,16 @@ void readCommon(const XmlElement* adBody, const XmlElement* linear, VastAd& resu
     }
 }
 
+// An inline ad the player cannot take: its own servers hear why through its error URLs.
+Error refusedInline(const XmlElement* inLine, long code, std::string description, int vastCode) {
+    VastAd readable;
+    readCommon(inLine, nullptr, readable);
+    Error error = adsError(code, std::move(description));
+    error.userInfo[kVastErrorCodeKey] = vastCode;
+    error.userInfo[kVastErrorURLsKey] = readable.errors;
+    return error;
+}
+
 Result<VastAd> readWrapper(const XmlElement* ad, const XmlElement* wrapper) {
     VastAd result;
     result.adId = std::string(ad->attribute("id").value_or(""));
@@ -128,7 +138,7 @@ Result<VastAd> parseVast(std::string_view document) {
     const XmlElement* inLine = ad ? ad->child("InLine") : nullptr;
     if (!inLine) return adsError(kAdsErrorNoAd, "The ad server returned no ad");
     const XmlElement* linear = firstLinear(inLine);
-    if (!linear) return adsError(kAdsErrorNoAd, "The ad has no linear creative");
+    if (!linear) return refusedInline(inLine, kAdsErrorNoAd, "The ad has no linear creative", kVastErrorLinearity);
 
     VastAd result;
     result.adId = std::string(ad->attribute("id").value_or(""));
@@ -147,7 +157,9 @@ Result<VastAd> parseVast(std::string_view document) {
             }
         }
     }
-    if (result.mediaFileURL.empty()) return adsError(kAdsErrorNoPlayableMedia, "The ad has no playable media file");
+    if (result.mediaFileURL.empty())
+        return refusedInline(inLine, kAdsErrorNoPlayableMedia, "The ad has no playable media file",
+                             kVastErrorNoSupportedMedia);
     return result;
 }
 

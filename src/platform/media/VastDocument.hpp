@@ -24,6 +24,7 @@ enum AdsErrorCode : long {
 /// The VAST error codes an ad server hears through a document's error URLs.
 enum VastErrorCode : int {
     kVastErrorXmlParse = 100,
+    kVastErrorLinearity = 201,
     kVastErrorWrapper = 300,
     kVastErrorWrapperTimeout = 301,
     kVastErrorWrapperLimit = 302,
@@ -34,6 +35,12 @@ enum VastErrorCode : int {
 
 /// How many wrappers in a row are followed before the chain counts as broken.
 inline constexpr int kMaxVastWrapperDepth = 5;
+
+/// User-info keys of the error for an inline ad `parseVast` refuses (no linear creative, no
+/// media file the player takes): the VAST error code that says why, and the ad's own error
+/// URLs, whose server hears it as its wrappers' do.
+inline constexpr const char* kVastErrorCodeKey = "vastErrorCode";
+inline constexpr const char* kVastErrorURLsKey = "errorURLs";
 
 /// The linear ad of a VAST document, as far as the player needs it; or a wrapper, which
 /// names the next document to ask for and adds its own impression, tracking and error URLs.
@@ -63,7 +70,9 @@ struct VastAd {
 
 /// Reads a VAST 2/3 document: its inline ad, or its wrapper (`isWrapper`). A document that is
 /// not well-formed, holds no ad, a wrapper without an http(s) next address, or an inline ad
-/// without a linear creative with an http(s) media file is an error; never an exception.
+/// without a linear creative with an http(s) media file is an error; never an exception. The
+/// error for such an inline ad carries its VAST code and error URLs (`kVastErrorCodeKey`,
+/// `kVastErrorURLsKey`).
 Result<VastAd> parseVast(std::string_view document);
 
 /// `url` with its "[ERRORCODE]" macro filled with `code`.

@@ -279,11 +279,16 @@ void AdsLoader::fetch(const std::string& tag, int depth, VastAd wrappers,
 void AdsLoader::onDocument(Result<VastAd> ad, int depth, VastAd wrappers,
                            std::shared_ptr<AdDisplayContainer> container) {
     if (!ad) {
-        const long code = ad.error().code;
+        const auto& info = ad.error().userInfo;
+        // An inline ad refused for what it holds is told to its own server as to its wrappers'.
+        if (const auto own = info.find(kVastErrorURLsKey); own != info.end() && own->is_array())
+            for (const auto& url : *own)
+                if (url.is_string()) wrappers.errors.push_back(url.get<std::string>());
+        const auto vastCode = info.find(kVastErrorCodeKey);
         failChain(ad.error(), wrappers,
-                  code == kAdsErrorMalformedDocument ? kVastErrorXmlParse
-                  : code == kAdsErrorNoPlayableMedia ? kVastErrorNoSupportedMedia
-                                                     : kVastErrorNoAdsAfterWrapper);
+                  vastCode != info.end() && vastCode->is_number_integer() ? vastCode->get<int>()
+                  : ad.error().code == kAdsErrorMalformedDocument         ? kVastErrorXmlParse
+                                                                          : kVastErrorNoAdsAfterWrapper);
         return;
     }
     if (ad->isWrapper()) {

@@ -200,6 +200,19 @@ std::optional<platform::Error> configure(Transfer& transfer, const std::string& 
     return std::nullopt;
 }
 
+// The request as a log line may show it: method and address without user name, password,
+// query or fragment, where keys and tokens travel.
+std::string requestForLog(const Request& request) {
+    std::string url = request.url.substr(0, request.url.find_first_of("?#"));
+    const auto authority = url.find("://");
+    if (authority != std::string::npos) {
+        const auto path = url.find('/', authority + 3);
+        const auto at = url.rfind('@', path);
+        if (at != std::string::npos && at > authority) url.erase(authority + 3, at - authority - 2);
+    }
+    return (request.method.empty() ? std::string("GET") : request.method) + " " + url;
+}
+
 platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     long kind = kErrorOther;
     if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -240,9 +253,12 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
                 break;
         }
     }
-    auto error = makeError(kind, kind == kErrorBodyTooLarge ? "The reply is larger than allowed."
-                                 : kind == kErrorCancelled  ? cancelledError().description
-                                                            : curl_easy_strerror(code));
+    std::string description = kind == kErrorBodyTooLarge ? "The reply is larger than allowed."
+                              : kind == kErrorCancelled  ? cancelledError().description
+                                                         : curl_easy_strerror(code);
+    // A time-out logged on its own says nothing of which of many requests took too long.
+    if (kind == kErrorTimedOut) description += " (" + requestForLog(transfer.request) + ")";
+    auto error = makeError(kind, std::move(description));
     error.userInfo["curlCode"] = static_cast<int>(code);
     if (transfer.errorBuffer[0] != '\0') error.userInfo["detail"] = std::string(transfer.errorBuffer);
     return error;

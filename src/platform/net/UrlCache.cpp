@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/AtomicFile.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -38,40 +38,13 @@ bool isCacheFileName(const std::string& name) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-std::filesystem::path& cachesDirectoryStorage() {
-    static std::filesystem::path path = [] {
-        const char* xdg = std::getenv("XDG_CACHE_HOME");
-        const char* home = std::getenv("HOME");
-        std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
-                                     : home && *home ? std::filesystem::path(home) / ".cache"
-                                                     : std::filesystem::temp_directory_path();
-        return base / "station-news";
-    }();
-    return path;
-}
-
-std::mutex& cachesDirectoryMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 }  // namespace
-
-void UrlCache::setCachesDirectory(std::filesystem::path directory) {
-    std::lock_guard lock(cachesDirectoryMutex());
-    cachesDirectoryStorage() = std::move(directory);
-}
-
-std::filesystem::path UrlCache::cachesDirectory() {
-    std::lock_guard lock(cachesDirectoryMutex());
-    return cachesDirectoryStorage();
-}
 
 std::shared_ptr<UrlCache> UrlCache::shared() {
     // Never destroyed: the shared client, which is never destroyed either, stores replies in it
     // until the process ends.
-    static const auto* cache = new std::shared_ptr<UrlCache>(
-        std::make_shared<UrlCache>(kSharedMemoryCapacity, kSharedDiskCapacity, cachesDirectory() / "URLCache"));
+    static const auto* cache = new std::shared_ptr<UrlCache>(std::make_shared<UrlCache>(
+        kSharedMemoryCapacity, kSharedDiskCapacity, Device::current().cachesDirectory() / "URLCache"));
     return *cache;
 }
 
@@ -255,7 +228,7 @@ bool UrlCache::writeDisk(const std::string& key, const std::string& url, const C
         {"bodySize", entry.response.body.size()},
     };
     std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
+    (void)createOwnerOnlyFolders(directory_);
     std::string bytes = meta.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     bytes += entry.response.body;
     if (!writeFileAtomically(fileFor(key), bytes)) {

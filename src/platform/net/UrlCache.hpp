@@ -24,15 +24,12 @@ namespace platform::net {
 /// store of the loader chain for HTTP replies (`HttpClient`, `ResourceLoader::shared()`).
 class UrlCache : public ResourceStore {
 public:
-    /// The process's cache: 4 MB in memory, 20 MB on disk in `cachesDirectory()/URLCache`.
+    /// The process's cache: 4 MB in memory, 20 MB on disk in "URLCache" of the device's
+    /// caches folder (`Device::cachesDirectory`, read when the shared cache is first used).
     static std::shared_ptr<UrlCache> shared();
-    /// The folder for the app's caches: $XDG_CACHE_HOME/station-news, else
-    /// ~/.cache/station-news. Set it before the shared cache is first used (the runner and
-    /// tests do).
-    static void setCachesDirectory(std::filesystem::path directory);
-    static std::filesystem::path cachesDirectory();
 
-    /// `directory` empty: memory only.
+    /// `directory` empty: memory only. The folder is made owner-only when the first entry is
+    /// written.
     UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path directory);
     UrlCache(const UrlCache&) = delete;
     UrlCache& operator=(const UrlCache&) = delete;

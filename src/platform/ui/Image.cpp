@@ -69,6 +69,13 @@ bool withinBudget(long long w, long long h, const DecodeTarget& target) {
 /// reduced: 2 bytes a sample, 1.6 GB for 16384 x 16384, whatever the file's own size.
 constexpr long long kMaxJpegCoefficientBytes = 128LL << 20;
 
+/// A progressive picture is decoded whole whatever size it is shown at, so its coefficients
+/// count against the target's budget as pixels decoded would (4 bytes each): a picture shown
+/// small may not take more memory than the largest one the budget lets through.
+long long jpegCoefficientBudget(const DecodeTarget& target) {
+    return std::min(kMaxJpegCoefficientBytes, target.maxPixels * 4);
+}
+
 /// The coefficient buffer a multi-scan JPEG needs, from its header: each component's
 /// blocks at its sampling, 64 two-byte coefficients a block. Baseline pictures need none.
 long long jpegCoefficientBytes(const jpeg_decompress_struct& info) {
@@ -181,7 +188,7 @@ cairo_surface_t* decodeJpeg(const unsigned char* bytes, unsigned long length, co
     jpeg_read_header(&info, TRUE);
     fullWidth = static_cast<int>(info.image_width);
     if (!acceptableHeader(info.image_width, info.image_height, target) ||
-        jpegCoefficientBytes(info) > kMaxJpegCoefficientBytes) {
+        jpegCoefficientBytes(info) > jpegCoefficientBudget(target)) {
         std::snprintf(why, whySize, "image too large");
         jpeg_destroy_decompress(&info);
         return nullptr;

@@ -50,8 +50,9 @@ public:
     /// pixels; empty: the screen): a JPEG is scaled down in eighths while it is decoded, and a
     /// picture still larger than needed is resampled down. The image keeps the picture's size
     /// in points (a reduced picture has a scale below 1), so layouts that read it do not change. Pictures
-    /// that would take more than `kMaxShownPixels` are refused, as are documents `fromData`
-    /// refuses.
+    /// that would take more than `kMaxShownPixels` are refused, as are progressive JPEGs
+    /// whose full-size coefficients (which the decoder keeps however small it decodes) would
+    /// take more memory than that many pixels, and documents `fromData` refuses.
     static platform::Result<std::shared_ptr<Image>> fromDataForDisplay(std::string_view bytes, Size shownPixels = {});
     /// A file; a name ending in "@2x" (before the extension) gives scale 2.
     static platform::Result<std::shared_ptr<Image>> fromFile(const std::filesystem::path& path);

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/AppTest.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/UrlCache.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/IndexPath.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace {
 
@@ -88,6 +96,62 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     EXPECT_EQ(app::AppContext::create(otherFile)->store().uiModeType(), app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(standardFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
+}
+
+// The data folder full or read-only (here a file takes its place): a playlist add first
+// empties the app's caches and tries again, then tells the user, once until a save
+// succeeds again; the playlist is saved as soon as there is room.
+TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
+    namespace fs = std::filesystem;
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    const auto folder = tempDir_ / "full";
+    const auto block = [&] {
+        fs::remove_all(folder);
+        std::ofstream(folder) << "full";
+    };
+    block();
+    auto blocked = app::AppContext::create(folder / "UserDefaults.json", context()->engine());
+
+    auto& tiles = context()->engine()->cache();
+    tiles.createFolderForLayer("radar");
+    ASSERT_TRUE(tiles.setTileWithName("radar", {1, 1, 1, 0}, "100",
+                                      testing_support::readFile(testing_support::fixturePath("engine/tile.png"))));
+    const auto urlCache = platform::net::UrlCache::shared();
+    const std::string page = "http://cache.test/" + tempDir_.filename().string();
+    platform::net::Response reply;
+    reply.status = 200;
+    reply.body = "a page kept to save time";
+    reply.headers = {{"Cache-Control", "max-age=600"}};
+    ASSERT_TRUE(urlCache->storeCachedResponse(page, reply));
+
+    auto article = app::Article::articleWithData({{"article_id", "5001"}, {"sub_category_id", "101"}});
+    blocked->store().addArticle(article);
+    blocked->store().addItemToPlaylistWithArticle(article, platform::now());
+
+    EXPECT_FALSE(urlCache->cachedResponse(page)) << "the URL cache was emptied";
+    EXPECT_TRUE(fs::is_directory(tiles.cachePath() / "radar"));
+    EXPECT_TRUE(fs::is_empty(tiles.cachePath() / "radar")) << "the engine's tiles were emptied";
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "Changes Not Saved");
+    EXPECT_EQ(alerts[0]->message(), platform::localized("error_save_failed"));
+    EXPECT_NE(alerts[0]->message().find("could not be saved"), std::string::npos);
+    ASSERT_TRUE(alerts[0]->pressButton("OK"));
+
+    blocked->store().removePlaylistItemWithArticle(article);
+    blocked->store().addItemToPlaylistWithArticle(article, platform::now());
+    advance(0);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "told once for the episode";
+
+    fs::remove(folder);
+    blocked->store().setPlaylistPlaysVideos(true);
+    EXPECT_EQ(platform::UserDefaults(folder / "UserDefaults.json").arrayForKey(app::keys::kPlaylistArray).size(), 1u);
+
+    block();
+    blocked->store().removePlaylistItemWithArticle(article);
+    EXPECT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; })) << "a new episode is told";
 }
 
 }  // namespace

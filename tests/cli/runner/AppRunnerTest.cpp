@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -6,12 +7,12 @@
 
 #include "TinyApp.hpp"
 #include "cli/runner/AppRunner.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "platform/net/UrlCache.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace runner_test {
@@ -24,7 +25,7 @@ protected:
         for (const char* key : runner::kNewsServiceURLKeys) bundle.setInfoOverride(key, nullptr);
         bundle.setInfoOverride("QueryProviderName", nullptr);
         platform::Device::current().setDataDirectory({});
-        platform::net::UrlCache::setCachesDirectory({});
+        platform::Device::current().setCachesDirectory({});
         RunnerTest::TearDown();
     }
 
@@ -62,6 +63,11 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(stored["com.morlun.morlunnews.UserHasViewedTutorial"], true);
     EXPECT_EQ(stored["com.morlun.morlunnews.PlaylistArray"], (nlohmann::json::parse(R"([{"article_id": "7"}])")));
     EXPECT_EQ(platform::Device::current().dataDirectory(), dataDir);
+    // Every file of the run is under --data-dir, the engine's tiles too, and no other user may
+    // list or fill it.
+    EXPECT_EQ(engine::KZJConstants::cachePath(), dataDir / "Caches" / "cachedTiles");
+    EXPECT_EQ(std::filesystem::status(dataDir).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
 
     auto& bundle = platform::Bundle::main();
     EXPECT_EQ(bundle.infoString("NewsServiceProductionURL"), "http://127.0.0.1:9");

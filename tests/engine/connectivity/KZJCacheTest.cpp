@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/TileImageCheck.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/ResourceLoader.hpp"
@@ -152,6 +154,42 @@ TEST_F(KZJCacheTest, DataFilesAndFolders) {
     EXPECT_FALSE(fs::exists(dir_ / "cachedTiles"));
     cache_->removeAllDirs();
     EXPECT_FALSE(fs::exists(dir_ / "cachedData"));
+}
+
+// The engine's cache lives in the device's caches folder (the runner's data folder), made
+// owner-only: never at a fixed path of the shared temporary folder, which another user of
+// the machine could make first and fill.
+TEST_F(KZJCacheTest, AnEnginesCacheLivesOwnerOnlyInTheDevicesCachesFolder) {
+    auto& device = platform::Device::current();
+    const auto previous = device.cachesDirectory();
+    device.setCachesDirectory(dir_ / "data" / "Caches");
+    {
+        auto engine = engine::KZJEngineContext::create({});
+        auto& cache = engine->cache();
+        EXPECT_EQ(cache.cachePath(), dir_ / "data/Caches/cachedTiles");
+        EXPECT_EQ(cache.cacheDataPath(), dir_ / "data/Caches/cachedData");
+        cache.createFolderForLayer("radar");
+        for (const auto& folder : {dir_ / "data", dir_ / "data/Caches", cache.cachePath(), cache.cachePath() / "radar",
+                                   cache.cacheDataPath()})
+            EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+    }
+    device.setCachesDirectory(previous);
+}
+
+// The room a failed save of the user's data asks for: every tile goes, the layer folders stay
+// so tiles are kept again as they come.
+TEST_F(KZJCacheTest, RemovingAllTilesKeepsTheLayerFolders) {
+    const KZJTilePosition position{1, 1, 1, 0};
+    for (const char* layer : {"radar", "satellite"}) {
+        cache_->createFolderForLayer(layer);
+        ASSERT_TRUE(cache_->setTileWithName(layer, position, "100", png_));
+    }
+    cache_->removeAllTiles();
+    for (const char* layer : {"radar", "satellite"}) {
+        EXPECT_TRUE(fs::is_directory(dir_ / "cachedTiles" / layer)) << layer;
+        EXPECT_TRUE(fs::is_empty(dir_ / "cachedTiles" / layer)) << layer;
+    }
+    EXPECT_TRUE(cache_->setTileWithName("radar", position, "101", png_));
 }
 
 TEST_F(KZJCacheTest, TransparencyChangeEmptiesOnlyAMultiLayerFolder) {

@@ -378,3 +378,44 @@ TEST_F(GeoOverlaysDataSourceTest, AResultOvertakenByANewerVersionIsDropped) {
     EXPECT_FALSE(manager->isBusy());
     server.stop();
 }
+
+// A station configuration may list one overlay hundreds of times: the loads queued together
+// ask the feature service once and every overlay gets the objects; a later load asks afresh.
+TEST_F(GeoOverlaysDataSourceTest, DuplicateOverlaysShareOneDownloadOfTheirDocument) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int requests = 0;
+    bool released = false;
+    const std::string cells = testing_support::readFile(testing_support::fixturePath("engine/geodata/storm_cells.gml"));
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++requests;
+        // Held until every overlay's load is queued, however fast the loads run.
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        res.set_content(cells, "text/xml");
+    });
+    server.start();
+    loadFrom(server.baseUrl());
+    std::vector<std::shared_ptr<KZJOverlay>> duplicates;
+    for (int i = 0; i < 200; ++i) duplicates.push_back(overlay(2));
+    for (const auto& o : duplicates) dataSource_->addOverlay(o);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    dataSource_->waitUntilAllLoadsAreFinished();
+
+    EXPECT_EQ(requests, 1);
+    for (const auto& o : duplicates) {
+        auto manager = dataSource_->objectManagerForOverlay(o);
+        std::lock_guard lock(manager->mutex());
+        ASSERT_EQ(manager->geoObjects().size(), 4u);
+    }
+
+    dataSource_->forceDataRefresh(duplicates.front());
+    dataSource_->waitUntilAllLoadsAreFinished();
+    EXPECT_EQ(requests, 2) << "a load after the shared one has ended fetches the document again";
+    server.stop();
+}

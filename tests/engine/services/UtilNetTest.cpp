@@ -2,6 +2,7 @@
 
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -12,10 +13,10 @@ using engine::KZJUtil;
 
 namespace {
 
-// The shared URL cache of this test program lives in a temporary folder, never in the
-// user's own cache.
-const bool urlCacheInTemporaryFolder = [] {
-    platform::net::UrlCache::setCachesDirectory(testing_support::makeTempDir("engine-url-cache"));
+// The shared URL cache and the engine's tiles of this test program live in a temporary
+// folder, never in the user's own cache.
+const bool cachesInTemporaryFolder = [] {
+    platform::Device::current().setCachesDirectory(testing_support::makeTempDir("engine-url-cache"));
     return true;
 }();
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/AtomicFile.hpp"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -96,6 +97,54 @@ TEST_F(AtomicFileTest, FolderAndPermissionRules) {
     ASSERT_TRUE(platform::writeFileAtomically(nested, "abc", options));
     EXPECT_EQ(readFile(nested), "abc");
     EXPECT_EQ(fs::status(nested).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(nested.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all)
+        << "a folder the write makes is its owner's only";
+}
+
+// What the app keeps is no other user's to list or fill: every folder made is owner-only, and
+// a folder that exists keeps its permissions.
+TEST_F(AtomicFileTest, FoldersAreMadeOwnerOnly) {
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_TRUE(platform::createOwnerOnlyFolders(folder_ / "Caches" / "cachedTiles" / "radar"));
+    for (const auto& made :
+         {folder_ / "Caches", folder_ / "Caches" / "cachedTiles", folder_ / "Caches/cachedTiles/radar"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(folder_).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_TRUE(platform::createOwnerOnlyFolders(folder_ / "Caches")) << "an existing folder is no failure";
+
+    std::ofstream(folder_ / "file") << "x";
+    const auto refused = platform::createOwnerOnlyFolders(folder_ / "file" / "below");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().domain, platform::kAtomicFileErrorDomain);
+}
+
+// A kill during a write leaves its temporary file; the next start removes the leftovers of
+// its own file that no running process is writing, and nothing else.
+TEST_F(AtomicFileTest, LeftoverTemporariesOfDeadWritersAreRemoved) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const auto file = folder_ / "UserDefaults.json";
+    const auto temporary = [&](const std::string& name, pid_t pid, int n) {
+        const auto path = folder_ / (name + ".tmp-" + std::to_string(pid) + "-" + std::to_string(n));
+        std::ofstream(path) << "{";
+        return path;
+    };
+    const auto killed = temporary("UserDefaults.json", dead, 3);
+    const auto earlierSameId = temporary("UserDefaults.json", ::getpid(), 0);
+    const auto beingWritten = temporary("UserDefaults.json", ::getppid(), 1);
+    const auto otherFiles = temporary("Other.json", dead, 2);
+    std::ofstream(folder_ / "UserDefaults.json.tmp-notes") << "kept";
+
+    platform::removeLeftoverTemporaries(file);
+
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(earlierSameId));
+    EXPECT_TRUE(fs::exists(beingWritten)) << "a running process's write goes on";
+    EXPECT_TRUE(fs::exists(otherFiles)) << "another file's are its owner's to remove";
+    EXPECT_TRUE(fs::exists(folder_ / "UserDefaults.json.tmp-notes"));
 }
 
 }  // namespace

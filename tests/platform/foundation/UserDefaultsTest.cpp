@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -103,4 +106,59 @@ TEST_F(UserDefaultsTest, StandardStoreFollowsItsPath) {
     UserDefaults::setStandardPath(dir_ / "other.json");  // flushes the first file
     EXPECT_FALSE(UserDefaults::standard().hasKey("a"));
     EXPECT_EQ(UserDefaults(file()).stringForKey("a"), "1");
+}
+
+// A save that fails (here the store's folder is a file, as good as a full disk to a write)
+// asks the owner to make room and tries once more; a failure the second try did not mend is
+// reported once, until a save succeeds again. Nothing changed in between is lost.
+TEST_F(UserDefaultsTest, AFailedSaveMakesRoomTriesAgainAndIsReportedOncePerEpisode) {
+    const auto blocker = file().parent_path();
+    const auto block = [&] {
+        std::filesystem::remove_all(blocker);
+        std::ofstream(blocker) << "full";
+    };
+    block();
+    UserDefaults d(file());
+    int roomMade = 0;
+    bool roomHelps = false;
+    std::vector<platform::Error> reports;
+    d.setWriteFailureHandling({[&] {
+                                   ++roomMade;
+                                   if (roomHelps) std::filesystem::remove(blocker);
+                               },
+                               [&](const platform::Error& error) { reports.push_back(error); }});
+
+    d.setString("Playlist", "first");
+    EXPECT_FALSE(d.synchronize());
+    d.setString("Favourites", "second");
+    EXPECT_FALSE(d.synchronize());
+    EXPECT_EQ(roomMade, 2) << "every failed save asks for room";
+    ASSERT_EQ(reports.size(), 1u) << "told once for the episode";
+    EXPECT_EQ(reports[0].domain, platform::kAtomicFileErrorDomain);
+
+    roomHelps = true;
+    d.setString("Theme", "third");
+    EXPECT_TRUE(d.synchronize()) << "the second try after making room";
+    EXPECT_EQ(roomMade, 3);
+    UserDefaults reread(file());
+    EXPECT_EQ(reread.stringForKey("Playlist"), "first");
+    EXPECT_EQ(reread.stringForKey("Favourites"), "second");
+    EXPECT_EQ(reread.stringForKey("Theme"), "third");
+
+    roomHelps = false;
+    block();
+    d.setString("Playlist", "fourth");
+    EXPECT_FALSE(d.synchronize());
+    EXPECT_EQ(reports.size(), 2u) << "a new episode is told again";
+}
+
+TEST_F(UserDefaultsTest, OpeningRemovesTheTemporaryFileOfAWriteCutShort) {
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file()) << R"({"kept": 1})";
+    // This process's id: in a container every launch may have the same one.
+    const auto leftover = file().string() + ".tmp-" + std::to_string(::getpid()) + "-7";
+    std::ofstream(leftover) << R"({"ke)";
+    UserDefaults d(file());
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(d.integerForKey("kept"), 1);
 }

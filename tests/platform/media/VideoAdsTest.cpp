@@ -364,6 +364,43 @@ TEST_F(VideoAdsTest, AChainTooDeepIsNoAdAndItsNetworksHearWhy) {
     EXPECT_EQ(told, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
+// An inline ad the player refuses for what it holds is no ad, and its own server hears why
+// with the VAST code, as every wrapper's network on the way to it does.
+TEST_F(VideoAdsTest, ARefusedInlineAdCallsItsOwnErrorAddressWithTheVastCode) {
+    struct Case {
+        const char* unit;
+        long code;
+        const char* vastCode;
+        std::set<int> told;  // 0: the inline ad's own server
+    };
+    const Case cases[] = {
+        {"%2Fstation%2Fflvonly-preroll", media::kAdsErrorNoPlayableMedia, "403", {0}},
+        {"%2Fstation%2Fnonlinear-preroll", media::kAdsErrorNoAd, "201", {0}},
+        {"%2Fstation%2Fwrapped-flvonly-preroll", media::kAdsErrorNoPlayableMedia, "403", {0, 1, 2}},
+    };
+    auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
+    loader->setDelegate(owner_);
+    std::size_t seen = 0;
+    for (const auto& c : cases) {
+        failure_.reset();
+        loader->requestAds({tag(c.unit), nullptr});
+        ASSERT_TRUE(runUntil([&] { return failure_.has_value(); })) << c.unit;
+        EXPECT_EQ(failure_->code, c.code) << c.unit;
+        const std::size_t documents = c.told.size();
+        ASSERT_TRUE(runUntil([&] { return tracked().size() >= seen + documents + c.told.size(); })) << c.unit;
+        const auto hits = tracked();
+        std::set<int> told;
+        for (std::size_t i = seen; i < hits.size(); ++i) {
+            if (hits[i]["event"] != "error") continue;
+            EXPECT_EQ(hits[i]["code"], c.vastCode) << c.unit;
+            told.insert(hits[i].value("wrapper", 0));
+        }
+        EXPECT_EQ(told, c.told) << c.unit;
+        seen = hits.size();
+    }
+    EXPECT_FALSE(manager_);
+}
+
 TEST_F(VideoAdsTest, BrokenEmptyOrUnreachableRepliesAreLoadingFailures) {
     auto loader = std::make_shared<media::AdsLoader>(media::AdsSettings{});
     auto owner = self();

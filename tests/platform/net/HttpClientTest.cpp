@@ -180,7 +180,8 @@ TEST_F(HttpClientTest, HttpErrorStatusIsAReplyNotATransportError) {
 TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
     auto refused = Request{};
     refused.url = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/";
-    auto timedOut = get("/slow");
+    auto timedOut = get("/slow?key=s3cret");
+    timedOut.url.insert(timedOut.url.find("://") + 3, "reader:pa55@");
     timedOut.timeoutSeconds = 0.3;
     auto tooLarge = get("/big/5000");
     tooLarge.maxBodyBytes = 1000;
@@ -221,6 +222,13 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
             EXPECT_TRUE(reply.error().userInfo.contains("url")) << c.name;
         }
     }
+    // Of the many requests under way, a time-out names its own, and none of its secrets.
+    const auto timeOut = client_->sendSync(timedOut);
+    ASSERT_FALSE(timeOut);
+    const auto& text = timeOut.error().description;
+    const auto named = "(GET " + server_.baseUrl() + "/slow)";
+    EXPECT_TRUE(text.ends_with(named)) << text;
+    for (const char* secret : {"s3cret", "pa55", "reader"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
 }
 
 TEST_F(HttpClientTest, CookiesSetByTheServerAreKeptAndSentBack) {

@@ -224,8 +224,9 @@ TEST_F(TextImageTest, PicturesForDisplayAreDecodedNoLargerThanShown) {
 
 /// A progressive JPEG of any size in little memory: one DC scan in which every block's
 /// difference is the one-bit code of zero, so a 16384 x 16384 picture is half a megabyte.
-/// Each of `components` is sampled 1 x 1.
-std::string craftProgressiveJpeg(int width, int height, int components) {
+/// Each of `components` is sampled 1 x 1, or the first 2 x 2 and the others 1 x 1 when
+/// `subsampled` (4:2:0, a camera's usual choice).
+std::string craftProgressiveJpeg(int width, int height, int components, bool subsampled = false) {
     std::string out = "\xFF\xD8";
     auto segment = [&out](unsigned char marker, const std::string& body) {
         out += '\xFF';
@@ -242,7 +243,7 @@ std::string craftProgressiveJpeg(int width, int height, int components) {
                          static_cast<char>(width >> 8),
                          static_cast<char>(width & 0xFF),
                          static_cast<char>(components)};
-    for (int c = 1; c <= components; ++c) frame += {static_cast<char>(c), 0x11, 0};
+    for (int c = 1; c <= components; ++c) frame += {static_cast<char>(c), subsampled && c == 1 ? '\x22' : '\x11', 0};
     segment(0xC2, frame);
     std::string table(1, '\0');  // DC table 0: one code of length 1, for difference category 0
     table += '\1';
@@ -253,7 +254,10 @@ std::string craftProgressiveJpeg(int width, int height, int components) {
     for (int c = 1; c <= components; ++c) scan += {static_cast<char>(c), 0};
     scan += {0, 0, 0};  // spectral selection 0..0, no successive approximation
     segment(0xDA, scan);
-    const long long blocks = static_cast<long long>((width + 7) / 8) * ((height + 7) / 8) * components;
+    const int mcuSide = subsampled ? 16 : 8;
+    const int blocksPerMcu = subsampled ? 4 + components - 1 : components;
+    const long long blocks =
+        static_cast<long long>((width + mcuSide - 1) / mcuSide) * ((height + mcuSide - 1) / mcuSide) * blocksPerMcu;
     out += std::string(static_cast<std::size_t>((blocks + 7) / 8), '\0');
     out += "\xFF\xD9";
     return out;
@@ -283,6 +287,29 @@ TEST_F(TextImageTest, AProgressiveJpegsFullSizeCoefficientsCountAgainstTheBudget
         EXPECT_EQ(image.error().description, "image too large") << c.side;
         EXPECT_LT(grown, 300LL << 20) << c.side;
     }
+}
+
+// A 6600 x 6600 progressive photo of a quarter megabyte, sampled 4:2:0, keeps 125 MB of
+// coefficients while it decodes, however small it is shown: an article picture may not take
+// more than the largest picture the display budget lets through. A progressive picture
+// within the budget decodes, reduced to what is shown.
+TEST_F(TextImageTest, AProgressivePhotoShownSmallIsBoundedByTheDisplayBudget) {
+    const std::string photo = craftProgressiveJpeg(6600, 6600, 3, true);
+    ASSERT_LT(photo.size(), 300u << 10);
+    long long grown = 0;
+    {
+        testing_support::ResidentPeak peak;
+        auto refused = Image::fromDataForDisplay(photo, {750, 422});
+        grown = peak.growth();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().description, "image too large");
+    }
+    std::printf("progressive 6600x6600 4:2:0 shown at 750x422: resident grew %lld MB\n", grown >> 20);
+    EXPECT_LT(grown, 32LL << 20);
+
+    auto within = Image::fromDataForDisplay(craftProgressiveJpeg(4000, 3000, 3, true), {750, 422});
+    ASSERT_TRUE(within) << within.error().description;
+    EXPECT_EQ((*within)->pixelWidth(), 750);
 }
 
 TEST_F(TextImageTest, NamedImagesPreferTheDoubleScaleVariant) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class GeoDecluttering;
+class GeoSharedDownload;
 class KZJOverlay;
 struct KZJSettingsSnapshot;
 
@@ -27,6 +28,9 @@ struct GeoLoadRequest {
     std::shared_ptr<const KZJSettingsSnapshot> settings;
     /// Whether the manager held objects when the load was queued (a shipped file is read once).
     bool hadObjects = false;
+    /// The download of `url` this load shares with the other overlays' loads of the same
+    /// address queued meanwhile; none: the load fetches on its own.
+    std::shared_ptr<GeoSharedDownload> download;
 
     /// Whether `other` would load the same thing (same address, same request parameters).
     bool loadsSameAs(const GeoLoadRequest& other) const;

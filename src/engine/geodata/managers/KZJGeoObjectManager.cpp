@@ -9,6 +9,7 @@
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
+#include "engine/geodata/managers/GeoSharedDownload.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -161,7 +162,8 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
         return result;
     }
     if (!data) {
-        auto fetched = getData(*request.url);
+        const auto download = [&] { return getData(*request.url); };
+        auto fetched = request.download ? request.download->fetch(download) : download();
         if (fetched)
             data = std::move(fetched).value();
         else

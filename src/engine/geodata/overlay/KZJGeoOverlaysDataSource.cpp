@@ -6,6 +6,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
+#include "engine/geodata/managers/GeoSharedDownload.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
@@ -197,9 +198,22 @@ std::optional<std::string> KZJGeoOverlaysDataSource::loadAddress(KZJOverlay& ove
     return provider->urlForOverlay(overlay, mapZoomLevel());
 }
 
+std::shared_ptr<GeoSharedDownload> KZJGeoOverlaysDataSource::sharedDownload(const std::string& url) {
+    std::erase_if(downloads_, [](const auto& entry) { return entry.second->isClosed(); });
+    auto& download = downloads_[url];
+    if (!download || !download->join()) {
+        download = std::make_shared<GeoSharedDownload>();
+        download->join();
+    }
+    return download;
+}
+
 void KZJGeoOverlaysDataSource::queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request) {
+    if (request.url) request.download = sharedDownload(*request.url);
+    auto download = request.download;
     auto running = manager->beginLoad(std::move(request));
-    auto deliver = [this, alive = std::weak_ptr<char>(lifetime_), manager](GeoLoadResult result) {
+    auto deliver = [this, alive = std::weak_ptr<char>(lifetime_), manager, download](GeoLoadResult result) {
+        if (download) download->leave();
         platform::dispatchMain([this, alive, manager, result = std::move(result)]() mutable {
             manager->finishLoad(std::move(result));
             if (!alive.lock()) return;

@@ -94,6 +94,9 @@ private:
     /// The address a load of `overlay` asks for now; none when its provider is not ready.
     std::optional<std::string> loadAddress(KZJOverlay& overlay);
     void queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request);
+    /// The download of `url` a load queued now shares: the open one of the loads queued
+    /// before it, else a new one.
+    std::shared_ptr<GeoSharedDownload> sharedDownload(const std::string& url);
     /// Runs `task` now on the main thread, else posts it there (dropped once the data source
     /// is gone).
     void onMainThread(std::function<void()> task);
@@ -106,6 +109,8 @@ private:
     std::vector<std::shared_ptr<KZJOverlay>> activeOverlays_;
     std::mutex managersMutex_;
     std::map<std::string, std::shared_ptr<KZJGeoObjectManager>> geoObjectManagers_;
+    /// By address; main thread only. Closed ones are dropped as loads are queued.
+    std::map<std::string, std::shared_ptr<GeoSharedDownload>> downloads_;
     platform::OperationQueue geoOperations_{"geo overlay loads", 4};
     std::mutex mapMutex_;
     std::weak_ptr<KZJMapSettingsProtocol> map_;
