@@ -120,6 +120,14 @@ void starPath(cairo_t* cr, double s) {
     cairo_close_path(cr);
 }
 
+// A heart, the tutorial's sign of the favourites.
+void heartPath(cairo_t* cr, double s) {
+    cairo_move_to(cr, 0, s * 0.85);
+    cairo_curve_to(cr, -s * 1.45, -s * 0.15, -s * 0.65, -s * 1.25, 0, -s * 0.45);
+    cairo_curve_to(cr, s * 0.65, -s * 1.25, s * 1.45, -s * 0.15, 0, s * 0.85);
+    cairo_close_path(cr);
+}
+
 void speakerPath(cairo_t* cr, double s) {
     cairo_rectangle(cr, -s, -s * 0.35, s * 0.55, s * 0.7);
     cairo_move_to(cr, -s * 0.45, -s * 0.35);
@@ -476,10 +484,11 @@ int main(int argc, char** argv) {
          [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { playlistButtonIcon(c, 12, kWhite, true); }); });
     both(images, "tutorial_minus_icon", "png", 60, 60,
          [](cairo_t* cr) { bandIcon(cr, [](cairo_t* c) { playlistButtonIcon(c, 12, kWhite, false); }); });
-    both(images, "tutorial_star_icon", "png", 60, 60, [](cairo_t* cr) {
+    both(images, "tutorial_heart_icon", "png", 60, 60, [](cairo_t* cr) {
         bandIcon(cr, [](cairo_t* c) {
+            cairo_translate(c, 0, 1);
             source(c, kWhite);
-            starPath(c, 14);
+            heartPath(c, 14);
             cairo_fill(c);
         });
     });

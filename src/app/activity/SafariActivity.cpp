@@ -1,6 +1,7 @@
 #include "app/activity/SafariActivity.hpp"
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace app {
 
@@ -15,6 +16,10 @@ bool isOpenableAddress(const ShareItem& item) {
 
 std::string SafariActivity::activityTitle() const {
     return platform::localized("label_open_in_safari");
+}
+
+std::shared_ptr<platform::ui::Image> SafariActivity::activityImage() const {
+    return platform::ui::Image::named("safari_activity.png");
 }
 
 bool SafariActivity::canPerformWithActivityItems(const std::vector<ShareItem>& items) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ class SafariActivity : public platform::ui::Activity {
 public:
     std::string activityType() const override { return "SafariActivity"; }
     std::string activityTitle() const override;
+    /// The resource "safari_activity.png".
+    std::shared_ptr<platform::ui::Image> activityImage() const override;
     bool canPerformWithActivityItems(const std::vector<platform::ui::ShareItem>& items) const override;
     void prepareWithActivityItems(const std::vector<platform::ui::ShareItem>& items) override;
     void performActivity() override;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -72,6 +74,21 @@ void showNight(nlohmann::json& object, double longitude, const char* timeKey) {
     }
 }
 
+/// The English name of a forecast day's weekday. "day_start" is the place's midnight, which
+/// in UTC falls on the day before for a place east of Greenwich; the day's middle lies on the
+/// place's date in UTC wherever the place is (and whatever the zone of the machine).
+std::optional<std::string> weekdayName(const nlohmann::json& day) {
+    static constexpr const char* kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
+    const auto start = platform::json::integer(platform::json::at(day, "day_start"));
+    if (!start) return std::nullopt;
+    const auto end = platform::json::integer(platform::json::at(day, "day_end")).value_or(*start);
+    const auto middle = end > *start ? *start + (end - *start) / 2 : *start + kSecondsPerDay / 2;
+    const std::chrono::sys_days date =
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(middle)));
+    return kNames[std::chrono::weekday(date).c_encoding()];
+}
+
 /// The pattern moved to today and to the asked place.
 nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double longitude) {
     nlohmann::json reply = pattern;
@@ -96,6 +113,8 @@ nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double l
     }
     for (auto& day : reply["forecast"]) {
         for (const char* key : {"day_start", "day_end"}) shiftTime(day, key, shift);
+        // The recorded names belong to the recorded dates: a moved day is named by its date.
+        if (auto name = weekdayName(day)) day["day_name"] = *name;
         for (const char* key : {"min_temp", "max_temp", "max_feels_like"}) shiftTemperature(day, key, degrees);
     }
     for (auto& hour : reply["hourly_forecast"]) {

@@ -463,6 +463,10 @@ std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForLocation(const 
     return url;
 }
 
+std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForZoom(int, int) {
+    KZJUtil::methodNotImplemented("-[KZJInrixDataProvider getGeoDataURLForDataType:zoom:]");
+}
+
 std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForBounds(double top, double left, double bottom,
                                                                         double right) {
     const std::string token = inrixAuthorizationToken();

@@ -111,6 +111,9 @@ public:
                                                         const std::string& radius);
     /// Incidents in a box (the engine does not ask for it).
     std::optional<std::string> getGeoDataURLForBounds(double top, double left, double bottom, double right);
+    /// Feature data by data type and zoom level: the traffic service has no such request, so
+    /// asking for it is a programming error (logged, then the process aborts).
+    std::optional<std::string> getGeoDataURLForZoom(int dataType, int zoom);
 
     /// The registered device id, registering first when there is none.
     std::string inrixDeviceID();

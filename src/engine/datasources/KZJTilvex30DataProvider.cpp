@@ -210,6 +210,7 @@ void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
         auto kept = keptSettingsEntries(document["layers"]);
         std::lock_guard lock(mutex_);
         layersSettingsJSON_ = std::move(kept);
+        reportParsedSettings();
     }
     updateCapabilityJSON();
 }
@@ -268,6 +269,7 @@ void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
             std::lock_guard lock(mutex_);
             layersCapabilityJSON_ = std::move(kept);
             dataSources_.clear();
+            reportParsedCapability();
         }
     }
     isReady_ = true;

@@ -98,6 +98,14 @@ public:
     /// Waits for the background updates queued so far (tests and shutdown).
     void waitUntilUpdatesFinished();
 
+protected:
+    /// Hooks for a provider that reports the documents it kept (the service's own provider
+    /// reports nothing beyond its notifications): each runs under the provider's lock, right
+    /// after a settings or capability document's layers were kept; never for a document that
+    /// was refused or had no layers.
+    virtual void reportParsedSettings() {}
+    virtual void reportParsedCapability() {}
+
 private:
     std::vector<platform::Json> keptSettingsEntries(const platform::Json& layers) const;
     bool sweepRuleIsOn() const;

@@ -17,6 +17,7 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kButtonHeight = 44;
 constexpr double kPadding = 16;
+constexpr double kButtonImageGap = 8;
 
 std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
     static std::vector<std::shared_ptr<AlertView>> alerts;
@@ -57,6 +58,13 @@ std::shared_ptr<AlertView> AlertView::create(std::string title, std::string mess
 int AlertView::addButtonWithTitle(const std::string& title) {
     buttons_.push_back(title);
     return static_cast<int>(buttons_.size()) - 1;
+}
+
+void AlertView::setButtonImage(int index, std::shared_ptr<Image> image) {
+    if (image)
+        buttonImages_[index] = std::move(image);
+    else
+        buttonImages_.erase(index);
 }
 
 std::string AlertView::buttonTitleAtIndex(int index) const {
@@ -136,6 +144,12 @@ void AlertView::build() {
         button->setTitle(buttonTitleAtIndex(index));
         button->titleLabel().setFont(index == cancelIndex_ && !sideBySide ? Font::boldSystemFont(17)
                                                                           : Font::systemFont(17));
+        if (auto image = buttonImages_.find(index); image != buttonImages_.end()) {
+            // Picture and title stay centred together, with a gap between them.
+            button->setImage(image->second);
+            button->setImageEdgeInsets({0, -kButtonImageGap / 2, 0, kButtonImageGap / 2});
+            button->setTitleEdgeInsets({0, kButtonImageGap / 2, 0, -kButtonImageGap / 2});
+        }
         if (sideBySide) {
             button->setFrame({k * kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight});
         } else {

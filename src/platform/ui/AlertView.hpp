@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace platform::ui {
 
 class AlertView;
+class Image;
 class TextField;
 
 /// What an alert's delegate hears; every method is optional.
@@ -47,6 +49,9 @@ public:
     void setHandler(std::function<void(AlertView&, int)> handler) { handler_ = std::move(handler); }
 
     int addButtonWithTitle(const std::string& title);
+    /// A picture drawn before the button's title (templates in the buttons' tint), from the
+    /// next `show` on; null takes it away.
+    void setButtonImage(int index, std::shared_ptr<Image> image);
     int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return cancelIndex_; }
@@ -84,6 +89,7 @@ private:
     std::weak_ptr<AlertViewDelegate> delegate_;
     std::function<void(AlertView&, int)> handler_;
     std::vector<std::string> buttons_;
+    std::map<int, std::shared_ptr<Image>> buttonImages_;
     int cancelIndex_ = -1;
     Style style_ = Style::Default;
     std::vector<std::shared_ptr<TextField>> fields_;

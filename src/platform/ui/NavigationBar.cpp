@@ -99,7 +99,8 @@ void NavigationBar::rebuild() {
         auto button = Button::create(Button::Type::System);
         button->setTintColor(tint);
         button->titleLabel().setFont(Font::systemFont(17));
-        button->setTitle("\u2039 " + (back->title().empty() ? std::string("Back") : back->title()));
+        const std::string title = back->backButtonTitle().value_or(back->title().empty() ? "Back" : back->title());
+        button->setTitle("\u2039 " + title);
         Size fit = button->sizeThatFits({});
         button->setFrame({0, 0, std::min(fit.width + 4, bounds().width() / 3), kHeight});
         button->addTarget(

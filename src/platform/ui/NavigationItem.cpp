@@ -40,4 +40,9 @@ void NavigationItem::setHidesBackButton(bool hides) {
     changed();
 }
 
+void NavigationItem::setBackButtonTitle(std::optional<std::string> title) {
+    backButtonTitle_ = std::move(title);
+    changed();
+}
+
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     std::shared_ptr<BarButtonItem> rightBarButtonItem() const { return right_.empty() ? nullptr : right_.front(); }
     bool hidesBackButton() const { return hidesBackButton_; }
     void setHidesBackButton(bool hides);
+    /// The title of the back button that the next screen's bar shows to come back here; a
+    /// blank (" ") shows the arrow alone. None: this item's title, else "Back".
+    const std::optional<std::string>& backButtonTitle() const { return backButtonTitle_; }
+    void setBackButtonTitle(std::optional<std::string> title);
 
     /// Set by the bar that shows the item.
     void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
@@ -49,6 +54,7 @@ private:
     std::vector<std::shared_ptr<BarButtonItem>> left_;
     std::vector<std::shared_ptr<BarButtonItem>> right_;
     bool hidesBackButton_ = false;
+    std::optional<std::string> backButtonTitle_;
     std::function<void()> onChange_;
 };
 

@@ -60,6 +60,10 @@ void PickerView::reloadAllComponents() {
     int components = 0;
     if (auto source = dataSource_.lock()) components = std::max(0, source->numberOfComponentsInPickerView(*this));
     rowCounts_.assign(static_cast<std::size_t>(components), 0);
+    widths_.assign(static_cast<std::size_t>(components), 0);
+    if (auto delegate = delegate_.lock())
+        for (int c = 0; c < components; ++c)
+            widths_[static_cast<std::size_t>(c)] = std::max(0.0, delegate->pickerViewWidthForComponent(*this, c));
     selected_.resize(static_cast<std::size_t>(components), 0);
     titles_.assign(static_cast<std::size_t>(components), {});
     for (auto& views : rowViews_)
@@ -103,9 +107,18 @@ void PickerView::reloadComponent(int component) {
 
 Rect PickerView::componentRect(int component) const {
     const Rect b = bounds();
-    const int count = std::max(1, numberOfComponents());
-    const double width = b.width() / count;
-    return {b.minX() + width * component, b.minY(), width, b.height()};
+    double given = 0;
+    int shared = 0;
+    for (double width : widths_) {
+        given += width;
+        if (width <= 0) ++shared;
+    }
+    if (widths_.empty()) shared = 1;
+    const double share = shared > 0 ? std::max(0.0, b.width() - given) / shared : 0;
+    auto widthOf = [&](std::size_t c) { return c < widths_.size() && widths_[c] > 0 ? widths_[c] : share; };
+    double x = b.minX() + (shared > 0 ? 0 : (b.width() - given) / 2);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(std::max(component, 0)); ++c) x += widthOf(c);
+    return {x, b.minY(), widthOf(static_cast<std::size_t>(std::max(component, 0))), b.height()};
 }
 
 std::shared_ptr<View> PickerView::viewForRowForComponent(int row, int component) const {

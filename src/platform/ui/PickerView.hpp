@@ -30,6 +30,9 @@ public:
         return nullptr;
     }
     virtual double pickerViewRowHeightForComponent(PickerView&, int) { return 32; }
+    /// 0: the component shares the picker's width with the others that give none. Components
+    /// that all give a width sit side by side in the middle of the picker.
+    virtual double pickerViewWidthForComponent(PickerView&, int) { return 0; }
     virtual void pickerViewDidSelectRowInComponent(PickerView&, int /*row*/, int /*component*/) {}
 };
 
@@ -70,6 +73,8 @@ private:
     std::weak_ptr<PickerViewDelegate> delegate_;
     std::vector<int> rowCounts_;
     std::vector<int> selected_;
+    /// The delegate's component widths as of the last reload (0: none given).
+    std::vector<double> widths_;
     std::vector<std::vector<std::string>> titles_;
     std::vector<std::vector<std::shared_ptr<View>>> rowViews_;
     bool loaded_ = false;

@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace platform::ui {
 
@@ -35,6 +36,9 @@ nlohmann::json itemsJson(const std::vector<ShareItem>& items) {
 }
 
 constexpr char kCopyLinkTitle[] = "Copy Link";
+/// The side of an activity's picture in the desktop sheet, in points: the size of a line of
+/// its buttons' text, not of the phone's share sheet's tiles.
+constexpr double kSheetIconSide = 24;
 
 /// Escapes every byte but RFC 3986's unreserved characters and those listed in `keep`.
 std::string escaped(std::string_view text, std::string_view keep = {}) {
@@ -215,11 +219,11 @@ std::vector<SystemIntents::SheetChoice> SystemIntents::desktopSheetChoices() con
         if (!activity) continue;
         const auto type = activity->activityType();
         if (std::find(offered.begin(), offered.end(), type) != offered.end())
-            choices.push_back({activity->activityTitle(), type});
+            choices.push_back({activity->activityTitle(), type, activity->activityImage()});
     }
     const bool copies = std::find(offered.begin(), offered.end(), UIActivityTypeCopyToPasteboard) != offered.end();
     if (copies && linkItem(sheet_->items))
-        choices.push_back({kCopyLinkTitle, std::string(UIActivityTypeCopyToPasteboard)});
+        choices.push_back({kCopyLinkTitle, std::string(UIActivityTypeCopyToPasteboard), nullptr});
     return choices;
 }
 
@@ -230,6 +234,11 @@ void SystemIntents::showDesktopShareSheet() {
     std::string message;
     if (auto sheet = presentedShareSheet(); sheet && linkItem(sheet->items)) message = linkItem(sheet->items)->value;
     auto alert = AlertView::create("Share", message, {}, "Cancel", titles);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (!choices[i].image) continue;
+        const int button = alert->firstOtherButtonIndex() + static_cast<int>(i);
+        alert->setButtonImage(button, choices[i].image->scaledToSize({kSheetIconSide, kSheetIconSide}));
+    }
     alert->setHandler([this, choices](AlertView& view, int index) {
         const int choice = index - view.firstOtherButtonIndex();
         if (index == view.cancelButtonIndex() || choice < 0 || choice >= static_cast<int>(choices.size())) {

@@ -12,6 +12,8 @@
 
 namespace platform::ui {
 
+class Image;
+
 /// Kinds of share actions the sheet offers; excluding one hides it from the sheet.
 inline constexpr std::string_view UIActivityTypePostToFacebook = "activity.post-to-facebook";
 inline constexpr std::string_view UIActivityTypePostToTwitter = "activity.post-to-twitter";
@@ -40,6 +42,9 @@ public:
     virtual ~Activity() = default;
     virtual std::string activityType() const = 0;
     virtual std::string activityTitle() const = 0;
+    /// The picture beside the title in the sheet, drawn in the sheet's tint through its alpha
+    /// (a template); none shows the title alone.
+    virtual std::shared_ptr<Image> activityImage() const { return nullptr; }
     virtual bool canPerformWithActivityItems(const std::vector<ShareItem>& items) const = 0;
     virtual void prepareWithActivityItems(const std::vector<ShareItem>& items) = 0;
     virtual void performActivity() = 0;
@@ -181,10 +186,12 @@ public:
     void setDesktopActions(std::shared_ptr<DesktopActions> actions);
     std::shared_ptr<DesktopActions> desktopActions() const;
 
-    /// The titles of the desktop share sheet, in order, and the activity each chooses.
+    /// The titles of the desktop share sheet, in order, the activity each chooses and its picture.
     struct SheetChoice {
         std::string title;
         std::string activityType;
+        /// The activity's picture; none for "Copy Link" and an activity without one.
+        std::shared_ptr<Image> image;
     };
     std::vector<SheetChoice> desktopSheetChoices() const;
 

@@ -337,6 +337,8 @@ void QJSettingsViewController::mailComposeControllerDidFinish(platform::ui::Mail
 }
 
 void QJSettingsViewController::push(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    // The pushed screen's back button shows its arrow without this screen's title.
+    navigationItem().setBackButtonTitle(" ");
     if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }
 

@@ -26,6 +26,14 @@ TEST(DemoWeatherReplyServiceTest, AnyCoordinateGetsTodaysWeather) {
     const auto& today = weather["forecast"][0];
     EXPECT_LE(today["day_start"].get<long long>(), now);
     EXPECT_GT(today["day_end"].get<long long>() + 86400, now);
+    // Moved by a whole number of days, each day keeps the name of its own date: the middle of
+    // the place's day, whose date in UTC is the place's (1 January 1970 was a Thursday).
+    const char* names[] = {"Thursday", "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday"};
+    ASSERT_GE(weather["forecast"].size(), 7u);
+    for (const auto& day : weather["forecast"]) {
+        const auto middle = (day["day_start"].get<long long>() + day["day_end"].get<long long>()) / 2;
+        EXPECT_EQ(day["day_name"], names[(middle / 86400) % 7]) << day.dump();
+    }
     EXPECT_NEAR(weather["current_conditions"]["latitude"].get<double>(), 41.878101, 1e-6);
     EXPECT_EQ(reply->body.find("{{DEMO_BASE_URL}}"), std::string::npos);
 

@@ -1,6 +1,7 @@
 # The weather screen on the demo station: the first day tile is today's weekday in the
 # place's zone (Springfield, taken as five hours behind UTC: the demo's day starts at 05:00
-# UTC), not a stored name of the recorded reply.
+# UTC). The tile shows the reply's day name, which the demo writes for the day it moved the
+# recorded reply to, not the recorded one.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(TIMESTAMP before "%s" UTC)

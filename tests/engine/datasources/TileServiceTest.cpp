@@ -12,9 +12,13 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/datasources/KZJTilvex30DataSource.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/radar/RadarMetaDataSource.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -494,6 +498,124 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
         EXPECT_EQ(scans->size(), 5u) << site.radarID;
     }
     demoService.stop();
+}
+
+// The registry answers only the two provider types, and is itself never ready: a consumer
+// that asked it instead of a provider would have no data, not the wrong data.
+TEST_F(TileServiceTest, TheRegistryAnswersTypesOneAndTwoAndIsNeverReady) {
+    manager_->enable();
+    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
+    KZJDataProvider registry(*settings_, *manager_, cache);
+    for (int type : {0, 3, -1, -2147483647 - 1}) EXPECT_FALSE(registry.providerOfType(type)) << type;
+    const auto tiles = registry.providerOfType(KZJDataProvider::kTileService);
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles, registry.tilvex30DataProvider());
+    EXPECT_EQ(registry.providerOfType(KZJDataProvider::kTrafficService), registry.inrixDataProvider());
+    registry.tilvex30DataProvider()->waitUntilUpdatesFinished();
+    EXPECT_TRUE(tiles->isReady());
+    EXPECT_TRUE(registry.inrixDataProvider()->isReady());
+    EXPECT_FALSE(registry.isReady()) << "ready providers do not make the registry ready";
+}
+
+/// A provider that counts the documents it kept.
+class CountingTileProvider : public KZJTilvex30DataProvider {
+public:
+    using KZJTilvex30DataProvider::KZJTilvex30DataProvider;
+    std::atomic<int> settingsKept{0}, capabilitiesKept{0};
+
+protected:
+    void reportParsedSettings() override { ++settingsKept; }
+    void reportParsedCapability() override { ++capabilitiesKept; }
+};
+
+// The report hooks follow each kept document, and only those.
+TEST_F(TileServiceTest, EachKeptDocumentIsReportedOnce) {
+    manager_->enable();
+    auto provider = std::make_shared<CountingTileProvider>(*settings_, *manager_);
+    provider->start();
+    provider->waitUntilUpdatesFinished();
+    EXPECT_EQ(provider->settingsKept, 1);
+    EXPECT_EQ(provider->capabilitiesKept, 1);
+    {
+        std::lock_guard lock(mutex_);
+        settingsBody_ = "{ not json";
+        capabilityBody_ = R"({"uri": "x"})";  // no layers
+    }
+    provider->reloadAllData();
+    EXPECT_EQ(provider->settingsKept, 1) << "an unreadable settings document keeps nothing";
+    EXPECT_EQ(provider->capabilitiesKept, 1) << "a capability document without layers keeps nothing";
+    {
+        std::lock_guard lock(mutex_);
+        settingsBody_.clear();
+        capabilityBody_.clear();
+    }
+    provider->reloadAllData();
+    EXPECT_EQ(provider->settingsKept, 2);
+    EXPECT_EQ(provider->capabilitiesKept, 2);
+}
+
+// Frames of one layer by the loop limit and the model runs: the limit is tested after a frame
+// is taken, a tie keeps the earlier run, and a run of past frames only is never chosen.
+TEST(TileServiceFramesTest, FrameLimitTiedRunsAndPastRuns) {
+    const platform::Date now{std::chrono::seconds(1767225600)};  // 2026-01-01 00:00:00 UTC
+    const std::string nowStamp = "20260101000000";
+    auto frames = [](std::vector<std::string> stamps) {
+        platform::Json list = platform::Json::array();
+        for (const auto& stamp : stamps) list.push_back({{"c", "c" + stamp.substr(8)}, {"t", stamp}});
+        return list;
+    };
+    auto run = [&](const char* name, std::vector<std::string> stamps) {
+        return platform::Json{{"t", name}, {"v", frames(std::move(stamps))}};
+    };
+    // Newest first, as the service lists them.
+    const auto observed = platform::Json{
+        {"n", "radar"},
+        {"v", frames({"20251231235500", "20251231235000", "20251231234500", "20251231234000", "20251231233500"})}};
+    const auto runA = run("A", {"20260101030000", "20260101020000", "20260101010000"});
+    const auto runB = run("B", {"20260101060000", "20260101050000", "20260101040000"});
+    const auto runB4 = run("B", {"20260101070000", "20260101060000", "20260101050000", "20260101040000"});
+    const auto past = run("P", {"20251231230000", nowStamp});
+    struct Case {
+        const char* what;
+        platform::Json layer;
+        int limit;
+        std::vector<std::string> versions;
+        std::optional<std::string> timeStamp;
+    } cases[] = {
+        {"observed, limit 3", observed, 3, {"20251231234500", "20251231235000", "20251231235500"}, "0"},
+        {"observed, limit 0", observed, 0, {"20251231235500"}, "0"},
+        {"tied runs", {{"m", {runA, runB}}}, 12, {"20260101010000", "20260101020000", "20260101030000"}, "A"},
+        {"more future frames",
+         {{"m", {runA, runB4}}},
+         12,
+         {"20260101040000", "20260101050000", "20260101060000", "20260101070000"},
+         "B"},
+        {"tie at the limit", {{"m", {runA, runB4}}}, 2, {"20260101010000", "20260101020000"}, "A"},
+        {"limit 0", {{"m", {past, runB, runA}}}, 0, {"20260101040000"}, "B"},
+        {"all runs past", {{"m", {past, past}}}, 12, {}, std::nullopt},
+        {"no runs", {{"m", platform::Json::array()}}, 12, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        platform::LogCapture log;
+        KZJTilvex30DataSource source(c.layer, c.limit, "en-US", now);
+        std::vector<std::string> versions;
+        for (const auto& frame : source.validTimes()) versions.push_back(frame.timeStamp().value_or("?"));
+        EXPECT_EQ(versions, c.versions) << c.what;
+        EXPECT_EQ(source.timeStamp(), c.timeStamp) << c.what;
+        EXPECT_EQ(log.contains("Searching algorithm for best future model run FAILED"), c.versions.empty()) << c.what;
+    }
+}
+
+// The traffic service has no feature request by data type and zoom: asking is a programming
+// error, which stops the engine with its assertion.
+using TrafficProviderAbstractTest = testing_support::MainLoopTest;
+
+TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    KZJSettings settings;
+    KZJInrixDataProvider provider(settings, platform::UserDefaults::standard());
+    EXPECT_DEATH(provider.getGeoDataURLForZoom(17, 8),
+                 "ABORT: Method -\\[KZJInrixDataProvider getGeoDataURLForDataType:zoom:\\] not implemented");
 }
 
 TEST_F(TileServiceTest, RequestConstructorPolicy) {

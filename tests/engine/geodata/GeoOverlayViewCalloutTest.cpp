@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Color.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
@@ -250,6 +251,23 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
     auto image = platform::ui::renderViewToImage(*callout, 2);
     ASSERT_TRUE(image);
     EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/callout"));
+}
+
+// A section's legend lies on the callout's header ground, stretched by its caps: the light
+// rule at its top stays a hairline and the shading keeps its depth, however tall the legend.
+TEST_F(GeoOverlayViewCalloutTest, ASectionHeaderStretchesItsGroundByItsCaps) {
+    auto quake = std::make_shared<GeoEarthquakeObject>();
+    quake->setMagnitude(3.4f);
+    auto callout = GeoCalloutView::create(*map_, {{quake->createCalloutViewCell({})}});
+    auto header = std::dynamic_pointer_cast<platform::ui::ImageView>(
+        callout->tableViewViewForHeaderInSection(*callout->geoObjectsTable(), 0));
+    ASSERT_TRUE(header && header->image());
+    EXPECT_EQ(header->image()->capInsets(), (platform::ui::EdgeInsets{3, 0, 16, 0}));
+    EXPECT_EQ(header->contentMode(), platform::ui::ContentMode::ScaleToFill);
+    header->setFrame({0, 0, header->frame().width(), 60});
+    auto image = platform::ui::renderViewToImage(*header, 2);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/callout_section_header"));
 }
 
 }  // namespace

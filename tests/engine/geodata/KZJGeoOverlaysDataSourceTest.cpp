@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
@@ -287,6 +289,35 @@ TEST_F(GeoOverlaysDataSourceTest, ActiveListAndUnknownTypes) {
     EXPECT_TRUE(log.contains("Unknown geo data type 5"));
     EXPECT_FALSE(log.contains("Unknown geo data type 25"));
     EXPECT_EQ(dataSource_->activeOverlays().size(), 2u);
+}
+
+// The map asks for an overlay's manager on every pan and zoom: a warnings or marine overlay
+// whose configuration names no kind is refused, and says why, once.
+TEST_F(GeoOverlaysDataSourceTest, AMisconfiguredOverlayIsRefusedOnceNotOnEveryPan) {
+    loadFrom(provider_->baseUrl);
+    dataSource_->setMapSettings(map_);
+    auto warnings = overlay(10), marine = overlay(19);
+    warnings->dataProviderConfig()->parameters()["dataType"] = "severe";  // the kind is "Severe"
+    platform::LogCapture log;
+    activate({warnings, marine});
+    for (int pan = 0; pan < 3; ++pan) {
+        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed);
+        for (const auto& refused : {warnings, marine}) {
+            EXPECT_FALSE(dataSource_->objectsForOverlay(refused, map_->zoom));
+            dataSource_->refreshGeoObjectsForOverlay(refused);
+        }
+    }
+    auto linesWith = [&](std::string_view text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(linesWith("config for WatchesAndWarnings overlay should have defined dataType param."), 1);
+    EXPECT_EQ(linesWith("config for MarineForecast overlay should have defined dataType param."), 1);
+
+    // A configuration read again brings new overlay objects, which are asked for afresh.
+    auto corrected = overlay(10);
+    corrected->dataProviderConfig()->parameters()["dataType"] = "Severe";
+    EXPECT_TRUE(dataSource_->objectManagerForOverlay(corrected));
 }
 
 }  // namespace

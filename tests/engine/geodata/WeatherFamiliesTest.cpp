@@ -9,6 +9,7 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoWeatherDrawingStyles.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
+#include "engine/geodata/families/GeoHurricaneLegend.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
@@ -26,7 +27,10 @@
 #include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
+#include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/TimeZoneScope.hpp"
 
@@ -232,6 +236,34 @@ TEST(WeatherFamiliesTest, HurricaneConeColourAndAlpha) {
     GeoDrawingContext context(nullptr);
     EXPECT_EQ(style.applyStyleForObject(&cone, context), kPathFill);
     EXPECT_EQ(context.fillColor(), platform::ui::Color::rgba(175 / 255.0, 175 / 255.0, 175 / 255.0, 0.6));
+}
+
+// The legend holds its three labels, each beside a dot of its positions' colour; whoever
+// shows it writes the texts.
+TEST(WeatherFamiliesTest, HurricaneLegendHoldsThreeLabelsBesideTheirColours) {
+    auto legend = std::make_shared<GeoHurricaneLegend>(platform::ui::Rect{0, 0, 150, 60});
+    legend->redStateLabel()->setText("Hurricane");
+    legend->yellowStateLabel()->setText("Tropical Storm");
+    legend->greenStateLabel()->setText("Tropical Depression");
+    legend->layoutIfNeeded();
+    double y = 0;
+    for (const auto& label : {legend->redStateLabel(), legend->yellowStateLabel(), legend->greenStateLabel()}) {
+        EXPECT_EQ(label->superview(), legend.get());
+        EXPECT_EQ(label->frame(), (platform::ui::Rect{22, y, 122, 20}));
+        y += 20;
+    }
+    auto image = platform::ui::renderViewToImage(*legend, 2);
+    ASSERT_TRUE(image);
+    // The middle of each row's dot, in pixels at scale 2.
+    const platform::ui::Color colours[] = {KZJConstants::redStormCellColor(), KZJConstants::yellowStormCellColor(),
+                                           KZJConstants::greenStormCellColor()};
+    for (int row = 0; row < 3; ++row) {
+        const auto pixel = image->pixel(22, 20 + 40 * row);
+        EXPECT_NEAR(pixel.r, colours[row].r, 0.02) << row;
+        EXPECT_NEAR(pixel.g, colours[row].g, 0.02) << row;
+        EXPECT_NEAR(pixel.b, colours[row].b, 0.02) << row;
+    }
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/hurricane_legend"));
 }
 
 TEST(WeatherFamiliesTest, HurricaneConeSidesPairWithinOneDocument) {

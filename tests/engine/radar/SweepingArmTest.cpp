@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
@@ -14,6 +20,7 @@
 #include "engine/radar/SweepingArmBackGrid.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
 #include "engine/radar/SweepingArmView.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
@@ -24,6 +31,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -115,6 +123,55 @@ TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
     const auto region = map_->region();
     EXPECT_NEAR(40, region.center.latitude, 0.01);
     EXPECT_NEAR(193121.3 / (111319.5 * std::cos(40 * M_PI / 180)), region.span.longitudeDelta, 0.1);
+}
+
+// The arm turns while the newest frame of its layer is at most ten minutes old, by the
+// tile service's own frames: 600 s old turns, 601 s old stops.
+TEST_F(SweepingArmTest, AnArmStopsOnceItsNewestFrameIsOverTenMinutesOld) {
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/tilesvc/r1/en-US/m7/map9/settings\.json)",
+                      [](const httplib::Request&, httplib::Response& response) {
+                          response.set_content(R"({"layers": [{"id": "radar", "maxZoom": 9}]})", "application/json");
+                      });
+    server.server.Get(R"(/tilesvc/r1/en-US/m7/map9/capability\.json)", [&server](const httplib::Request&,
+                                                                                 httplib::Response& response) {
+        const nlohmann::json capability{
+            {"uri", server.baseUrl() + "/tile/{n}/{v}/{z}/{x}/{y}.png"},
+            {"layers", {{{"n", "radar"}, {"e", "obs"}, {"v", {{{"c", "c5"}, {"t", "20260101000500"}}}}}}}};
+        response.set_content(capability.dump(), "application/json");
+    });
+    server.server.Get(R"(/tile/.*)",
+                      [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.start();
+    auto context = KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", {}, {}});
+    auto& settings = context->settings();
+    ASSERT_TRUE(settings.parseConfig("<Config><Tilvex><Version>3.0</Version><Domain>" + server.baseUrl() +
+                                         "/tilesvc</Domain><Release>r1</Release><Culture>en-US</Culture>"
+                                         "<MemberID>m7</MemberID><MapID>map9</MapID></Tilvex></Config>",
+                                     false));
+    addArmLayer(settings);
+    auto config = std::make_shared<DataProviderConfiguration>();
+    config->setDataProviderType(DataProviderConfiguration::kTileService);
+    config->parameters()[gLayerPastIdKey] = "radar";
+    settings.mapLayerAtIndex(0)->layers().front()->setDataProviderConfig(config);
+    settings.publishSnapshot();
+    context->connectionManager().enable();
+    auto provider = context->dataProvider().tilvex30DataProvider();
+    provider->waitUntilUpdatesFinished();
+    ASSERT_EQ(provider->versionsForLayer("radar"), std::vector<std::string>{"20260101000500"});
+    loop().drain();                      // the re-poll's scheduling hops to the main loop
+    provider->invalidatePollingTimer();  // no re-poll while the clock moves
+
+    auto map = KZJMapView::create({0, 0, 320, 480}, context);
+    auto annotation = std::make_shared<SweepingArmAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map);
+    clock_->setNow(platform::seconds(900));  // 00:15:00 UTC
+    auto view = SweepingArmView::create(annotation);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isAnimating()) << "600 s old";
+    clock_->setNow(platform::seconds(901));
+    platform::NotificationCenter::defaultCenter().post(gForceTileViewRedrawing);
+    loop().drain();
+    EXPECT_FALSE(view->isAnimating()) << "601 s old";
 }
 
 // A map's controller makes a sweep-arm manager only once a layer sweeps; its arm then lies

@@ -4,6 +4,7 @@
 
 #include "SettingsKitTestSupport.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/IndexPath.hpp"
 #include "platform/ui/NavigationBar.hpp"
@@ -21,6 +22,14 @@ using settingskit::QJSettingsData;
 using settingskit::QJSettingsViewController;
 
 namespace {
+
+/// The title of the back button on the bar of `stack`; empty when there is none.
+std::string backButtonTitle(platform::ui::NavigationController& stack) {
+    stack.navigationBar().layoutIfNeeded();
+    for (const auto& view : stack.navigationBar().subviews())
+        if (auto* button = dynamic_cast<platform::ui::Button*>(view.get())) return button->currentTitle();
+    return {};
+}
 
 class QJSettingsTest : public settingskit_test::ToolkitTest {
 protected:
@@ -72,6 +81,7 @@ TEST_F(QJSettingsTest, TheAppsArgumentsShowRateContactAndTheVersion) {
     auto* form = dynamic_cast<settingskit::QJFeedbackViewController*>(stack_->topViewController());
     ASSERT_TRUE(form) << "Contact Developer opens the feedback form";
     EXPECT_EQ(form->categoriesList(), (std::vector<std::string>{"Weather", "Video", "Article"}));
+    EXPECT_EQ(backButtonTitle(*stack_), "\u2039  ") << "the form's back button is the arrow alone";
     stack_->popViewController(false);
     advance(1);
 
@@ -222,6 +232,7 @@ TEST_F(QJSettingsTest, CreditsGroupByLicenceAndOpenOnlyUsableLinks) {
     auto* page = dynamic_cast<settingskit::QJWebViewController*>(stack_->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), "https://maps.example/licence");
+    EXPECT_EQ(backButtonTitle(*stack_), "\u2039  ") << "not the credits' title";
 }
 
 }  // namespace

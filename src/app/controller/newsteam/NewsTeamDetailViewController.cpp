@@ -73,14 +73,12 @@ std::shared_ptr<NewsTeamDetailViewController> NewsTeamDetailViewController::self
     return std::static_pointer_cast<NewsTeamDetailViewController>(shared_from_this());
 }
 
-std::pair<std::string, std::string> NewsTeamDetailViewController::nameAndTitle(const std::string& name) const {
+std::pair<std::string, std::string> NewsTeamDetailViewController::nameAndTitle(const std::string& name) {
     const auto split = name.find(": ");
     if (split != std::string::npos && name.find(": ", split + 2) == std::string::npos)
         return {name.substr(0, split), name.substr(split + 2)};
-    // The app's own name is not the station's: a member without a title is the station's.
-    const auto provider = store().provider();
-    const auto station = provider && provider->name() ? *provider->name() : std::string();
-    return {name, station.empty() ? "News Personality" : "News Personality at " + station};
+    // The app is built and named for its one station, so its name stands for the station.
+    return {name, platform::Bundle::main().infoString("CFBundleName") + "'s News Personality"};
 }
 
 std::string NewsTeamDetailViewController::bioHTML(const std::string& bio) const {

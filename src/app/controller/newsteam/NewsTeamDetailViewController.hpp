@@ -44,8 +44,8 @@ public:
     void setMember(NewsTeamMemberPtr member) { member_ = std::move(member); }
 
     /// The name and the title line shown for a member's name: "Name: Title" splits in two;
-    /// any other name is shown whole over "<app name>'s News Personality".
-    std::pair<std::string, std::string> nameAndTitle(const std::string& name) const;
+    /// any other name is shown whole over "<app's bundle name>'s News Personality".
+    static std::pair<std::string, std::string> nameAndTitle(const std::string& name);
     /// The biography page: the template filled with the bio (inline styles removed) and the
     /// current theme's colours.
     std::string bioHTML(const std::string& bio) const;

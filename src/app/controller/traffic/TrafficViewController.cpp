@@ -415,6 +415,38 @@ std::uint32_t TrafficViewController::mapTypeForSegment(int segment) {
     return segment == 1 ? 2 : segment == 2 ? 1 : 0;
 }
 
+int TrafficViewController::numberOfComponentsInPickerView(platform::ui::PickerView&) {
+    return 1;
+}
+
+int TrafficViewController::pickerViewNumberOfRowsInComponent(platform::ui::PickerView&, int) {
+    return 3;
+}
+
+double TrafficViewController::pickerViewRowHeightForComponent(platform::ui::PickerView&, int) {
+    return kMapTypePickerRowHeight;
+}
+
+double TrafficViewController::pickerViewWidthForComponent(platform::ui::PickerView&, int) {
+    return kMapTypePickerComponentWidth;
+}
+
+std::shared_ptr<platform::ui::View> TrafficViewController::pickerViewViewForRowForComponentReusingView(
+    platform::ui::PickerView&, int row, int, std::shared_ptr<platform::ui::View>) {
+    auto label =
+        std::make_shared<platform::ui::Label>(Rect(0, 0, kMapTypePickerComponentWidth, kMapTypePickerRowHeight));
+    label->setBackgroundColor(platform::ui::Color::clear());
+    label->setTextColor(platform::ui::Color::white());
+    label->setTextAlignment(platform::ui::TextAlignment::Center);
+    label->setFont(platform::ui::Font("OpenSans", 18));
+    label->setText(numberedText("label_traffic_map_type_%ld", row));
+    return label;
+}
+
+void TrafficViewController::pickerViewDidSelectRowInComponent(platform::ui::PickerView&, int row, int) {
+    setMapType(mapTypeForSegment(row));
+}
+
 void TrafficViewController::mapTypeControlChanged() {
     setMapType(mapTypeForSegment(mapTypeControl_->selectedSegmentIndex()));
 }

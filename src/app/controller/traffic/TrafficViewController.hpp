@@ -12,6 +12,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/PickerView.hpp"
 #include "platform/ui/SegmentedControl.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Switch.hpp"
@@ -36,7 +37,9 @@ namespace app {
 /// stays where the user puts it. Made once by the side menu and kept. Main thread only.
 class TrafficViewController : public BaseViewController,
                               public platform::location::LocationManagerDelegate,
-                              public platform::ads::BannerViewDelegate {
+                              public platform::ads::BannerViewDelegate,
+                              public platform::ui::PickerViewDataSource,
+                              public platform::ui::PickerViewDelegate {
 public:
     using BaseViewController::BaseViewController;
     static constexpr int kNumTabs = 3;
@@ -81,8 +84,20 @@ public:
     std::uint32_t transparencyFromSlider() const;
     void mapTypeControlChanged();
     void setMapType(std::uint32_t mapType);
-    /// The platform map type of a segment: 0 standard, 1 hybrid, 2 satellite.
+    /// The platform map type of a segment (or picker row): 0 standard, 1 hybrid, 2 satellite.
     static std::uint32_t mapTypeForSegment(int segment);
+
+    // The answers to a map-type picker a layout may give the screen (its own code makes
+    // none): the three map types as white rows, a chosen row setting its map type.
+    static constexpr double kMapTypePickerRowHeight = 26;
+    static constexpr double kMapTypePickerComponentWidth = 140;
+    int numberOfComponentsInPickerView(platform::ui::PickerView& picker) override;
+    int pickerViewNumberOfRowsInComponent(platform::ui::PickerView& picker, int component) override;
+    double pickerViewRowHeightForComponent(platform::ui::PickerView& picker, int component) override;
+    double pickerViewWidthForComponent(platform::ui::PickerView& picker, int component) override;
+    std::shared_ptr<platform::ui::View> pickerViewViewForRowForComponentReusingView(
+        platform::ui::PickerView& picker, int row, int component, std::shared_ptr<platform::ui::View> reusing) override;
+    void pickerViewDidSelectRowInComponent(platform::ui::PickerView& picker, int row, int component) override;
 
     // Settings panel.
     void openMapSettings();

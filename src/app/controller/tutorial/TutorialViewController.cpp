@@ -40,7 +40,7 @@ std::vector<TutorialViewController::Slide> TutorialViewController::slides(bool p
     };
     static const Art app[] = {{"tutorial_speaker_icon.png", "tut1.jpg"}, {"tutorial_menu_icon.png", "tut2.jpg"},
                               {"tutorial_plus_icon.png", "tut3.jpg"},    {"tutorial_minus_icon.png", "tut4.jpg"},
-                              {"tutorial_star_icon.png", "tut5.jpg"},    {"article_icon.png", "tut6.jpg"}};
+                              {"tutorial_heart_icon.png", "tut5.jpg"},   {"article_icon.png", "tut6.jpg"}};
     static const Art list[] = {{"tutorial_plus_icon.png", "tutorial_playlist_empty.png"},
                                {"move_arrows.png", "tutorial_move_img.png"},
                                {"trash_icon.png", "tutorial_delete_img.png"}};

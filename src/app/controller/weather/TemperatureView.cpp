@@ -55,9 +55,7 @@ void TemperatureView::updateUI() {
 }
 
 void TemperatureView::updateView() {
-    // The reply's "day_name" is a stored text that a moved or stale reply gets wrong; the
-    // name comes from the day's own date, as the day's detail does.
-    timeLabel_->setText(weather::dayText(weatherInfo_, "EEE"));
+    timeLabel_->setText(weather::firstCharacters(weather::text(weatherInfo_, "day_name"), 3));
     const auto url = weather::text(weatherInfo_, "icon_url");
     ImageLoader::shared().setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
                                    platform::ui::Image::named("unknown_weather.png"));

@@ -69,6 +69,15 @@ std::optional<platform::Date> date(const nlohmann::json& object, std::string_vie
     return seconds ? platform::representableDate(*seconds) : std::nullopt;
 }
 
+std::string firstCharacters(std::string_view value, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < value.size(); ++end) {
+        const bool continuation = (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == count) break;
+    }
+    return std::string(value.substr(0, end));
+}
+
 std::string localizedText(const std::string& key) {
     auto localizedValue = platform::localized(key);
     return localizedValue == key ? std::string() : localizedValue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ std::string text(const nlohmann::json& object, std::string_view key);
 /// Seconds since 1970 from a number or numeric text, read as a 64-bit integer or a double
 /// (never narrower); nothing when absent, unreadable or beyond what a date holds.
 std::optional<platform::Date> date(const nlohmann::json& object, std::string_view key);
+/// The first `count` characters of a UTF-8 text (the whole text when it is shorter); a
+/// character's bytes are never split.
+std::string firstCharacters(std::string_view text, std::size_t count);
 /// A localized text of the app's table; a key the table lacks shows nothing.
 std::string localizedText(const std::string& key);
 /// "am"/"pm" in place of "AM"/"PM".

@@ -34,6 +34,17 @@ std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName) {
     return view;
 }
 
+/// The ground of a section header: the image stretched by its caps as a left cap of 0 and a
+/// top cap of 3 give them. It stretches across as a whole; down, its 3-point top (with the
+/// light rule) and the rows below the one that stretches keep their height, so the rule stays
+/// a hairline however tall the legend.
+std::shared_ptr<platform::ui::Image> sectionHeaderBackground() {
+    constexpr double kTopCap = 3;
+    auto image = KZJImage::imageNamed("calloutBackground.png");
+    if (!image) return nullptr;
+    return image->stretchable({kTopCap, 0, std::max(0.0, image->size().height - kTopCap - 1), 0});
+}
+
 }  // namespace
 
 std::shared_ptr<platform::ui::ImageView> GeoCalloutView::iconWithFrame(std::shared_ptr<platform::ui::Image> image,
@@ -251,7 +262,7 @@ std::shared_ptr<platform::ui::View> GeoCalloutView::tableViewViewForHeaderInSect
     if (!legend) return nullptr;
     const double width = tableView.frame().width();
     auto header = std::make_shared<platform::ui::ImageView>(Rect{0, 0, width, legend->frame().height()});
-    header->setImage(KZJImage::imageNamed("calloutBackground.png"));
+    header->setImage(sectionHeaderBackground());
     header->setContentMode(platform::ui::ContentMode::ScaleToFill);
     const Rect frame = legend->frame();
     legend->setFrame({(width - frame.width()) / 2, frame.y(), frame.width(), frame.height()});

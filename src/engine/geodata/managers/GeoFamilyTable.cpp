@@ -53,7 +53,7 @@ std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& fam
     auto manager = family.create(overlay);
     if (!manager) return nullptr;
     // A configuration error stops nothing: the overlay stays without a manager, as an
-    // unknown data type does, and the next request for its manager tries again.
+    // unknown data type does (the data source asks once per overlay).
     if (auto checked = manager->checkConfiguration(); !checked) {
         platform::log(std::string(family.managerClass) + ": " + checked.error().description);
         return nullptr;

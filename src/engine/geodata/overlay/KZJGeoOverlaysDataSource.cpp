@@ -141,8 +141,14 @@ std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::objectManagerForO
     const std::string key = overlay->name() + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(overlay.get()));
     std::lock_guard lock(managersMutex_);
     if (auto it = geoObjectManagers_.find(key); it != geoObjectManagers_.end()) return it->second;
+    // Every pan and zoom asks again: an overlay that gets no manager (no family, or a
+    // configuration its family cannot read) is refused, and its reason logged, only once.
+    if (overlaysWithoutManager_.contains(overlay)) return nullptr;
     auto manager = createObjectManagerForOverlay(overlay);
-    if (manager) geoObjectManagers_.emplace(key, manager);
+    if (manager)
+        geoObjectManagers_.emplace(key, manager);
+    else
+        overlaysWithoutManager_.insert(overlay);
     return manager;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ class KZJOverlay;
 
 /// The register of the geo overlays that are switched on and of the manager that loads each
 /// of them (one per overlay, made on first need from the overlay's data type by the family
-/// table, kept for the data source's life). It queues the managers' loads (one queued or
-/// running per manager), decides what to load again when the tile service publishes new
-/// versions or the map was refreshed, and answers the objects of an overlay for a zoom level.
+/// table, kept for the data source's life; an overlay refused one is refused once). It queues the managers' loads (one
+/// queued or running per manager), decides what to load again when the tile service publishes new versions or the map
+/// was refreshed, and answers the objects of an overlay for a zoom level.
 ///
 /// Loads are queued on the main thread, which takes everything a load reads there: the
 /// feature address (the provider builds it from the overlay's configuration, selection,
@@ -111,6 +112,8 @@ private:
     std::map<std::string, std::shared_ptr<KZJGeoObjectManager>> geoObjectManagers_;
     /// By address; main thread only. Closed ones are dropped as loads are queued.
     std::map<std::string, std::shared_ptr<GeoSharedDownload>> downloads_;
+    /// Overlays refused a manager, held so that no later overlay takes over the address.
+    std::set<std::shared_ptr<KZJOverlay>> overlaysWithoutManager_;
     platform::OperationQueue geoOperations_{"geo overlay loads", 4};
     std::mutex mapMutex_;
     std::weak_ptr<KZJMapSettingsProtocol> map_;

@@ -142,11 +142,12 @@ TEST_F(NewsTeamTest, NamesSortInPlainByteOrderAndAnEmptyTeamShowsTheMessage) {
 
 class NewsTeamMemberTitle : public app_test::AppTest {};
 
-// A member without a title of their own is the station's news personality, named by the
-// station's record (the app's bundle name is not the station's).
+// A member without a title of their own is the app's news personality: the app is built and
+// named for its station, so its bundle name names the station.
 TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
-    const std::string fallback = "News Personality";
-    auto detail = app::BaseViewController::baseViewController<NewsTeamDetailViewController>(context());
+    auto& bundle = platform::Bundle::main();
+    bundle.setInfoOverride("CFBundleName", "QZX News 7");
+    const std::string fallback = "QZX News 7's News Personality";
     struct Case {
         const char* name;
         const char* shownName;
@@ -156,12 +157,13 @@ TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
                           Case{"Dana Whitfield", "Dana Whitfield", fallback}, Case{"A: B: C", "A: B: C", fallback},
                           Case{"Dana:Anchor", "Dana:Anchor", fallback}, Case{"", "", fallback}}) {
         SCOPED_TRACE(c.name);
-        const auto [name, title] = detail->nameAndTitle(c.name);
+        const auto [name, title] = NewsTeamDetailViewController::nameAndTitle(c.name);
         EXPECT_EQ(name, c.shownName);
         EXPECT_EQ(title, c.title);
     }
-    store().setProvider(app::Provider::providerWithData({{"name", "QZX News 7"}, {"station_id", "7"}}));
-    EXPECT_EQ(detail->nameAndTitle("Dana Whitfield").second, "News Personality at QZX News 7");
+    bundle.setInfoOverride("CFBundleName", nullptr);
+    EXPECT_EQ(NewsTeamDetailViewController::nameAndTitle("Dana Whitfield").second,
+              bundle.infoString("CFBundleName") + "'s News Personality");
 }
 
 TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {

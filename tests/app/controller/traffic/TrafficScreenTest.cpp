@@ -12,9 +12,13 @@
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/PickerView.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -199,6 +203,38 @@ TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
     screen_->openMapSettings();
     screen_->closeMapSettings();
     EXPECT_EQ(panel.frame().y(), -234);
+}
+
+// A layout may give the screen a map-type picker: the screen answers it with the three map
+// types as white rows 140 wide and 26 high, and a row chosen sets its map type.
+TEST_F(TrafficScreenTest, AMapTypePickerGivenTheScreenChoosesTheMapType) {
+    engine::installKZJSDKMapView();
+    show();
+    auto map = std::dynamic_pointer_cast<platform::map::MapView>(screen_->kzjSDK()->mapSDKView());
+    ASSERT_TRUE(map);
+    auto picker = std::make_shared<platform::ui::PickerView>(platform::ui::Rect{0, 300, 320, 130});
+    picker->setDataSource(screen_);
+    picker->setDelegate(screen_);
+    screen_->view()->addSubview(picker);
+    window_->layoutIfNeeded();
+    ASSERT_EQ(picker->numberOfComponents(), 1);
+    ASSERT_EQ(picker->numberOfRowsInComponent(0), 3);
+    for (int row = 0; row < 3; ++row) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(picker->viewForRowForComponent(row, 0));
+        ASSERT_TRUE(label) << row;
+        EXPECT_EQ(label->text(), platform::localized("label_traffic_map_type_" + std::to_string(row)));
+        EXPECT_EQ(label->font(), platform::ui::Font("OpenSans", 18));
+        EXPECT_EQ(label->textColor(), platform::ui::Color::white());
+        EXPECT_EQ(label->textAlignment(), platform::ui::TextAlignment::Center);
+        EXPECT_EQ(label->frame().x(), 90) << "one 140-point component in the middle of the picker";
+        EXPECT_EQ(label->frame().size, (platform::ui::Size{140, 26}));
+    }
+    // Each drag of one row (26 points) up chooses the next row: hybrid, then satellite.
+    for (std::uint32_t expected : {2u, 1u}) {
+        window_->swipe({160, 400}, {160, 374}, 0.3, 6);
+        EXPECT_EQ(screen_->mapType(), expected);
+        EXPECT_EQ(static_cast<std::uint32_t>(map->mapType()), expected);
+    }
 }
 
 TEST_F(TrafficScreenTest, TheFirstUserLocationMovesTheMapOnce) {

@@ -194,14 +194,20 @@ TEST_F(TutorialTest, GoldenPhoneAppFormAndTabletPlaylistForm) {
         bool playlist;
         Rect screen;
         int nextPresses;
+        const char* icon;
         const char* golden;
     };
-    for (const Case c : {Case{false, Rect(0, 0, 375, 667), 1, "app/tutorial_phone"},
-                         Case{true, Rect(0, 0, 768, 1024), 2, "app/tutorial_tablet_playlist"}}) {
+    for (const Case c :
+         {Case{false, Rect(0, 0, 375, 667), 1, "tutorial_menu_icon.png", "app/tutorial_phone"},
+          Case{false, Rect(0, 0, 375, 667), 4, "tutorial_heart_icon.png", "app/tutorial_phone_favourites"},
+          Case{true, Rect(0, 0, 768, 1024), 2, "trash_icon.png", "app/tutorial_tablet_playlist"}}) {
         SCOPED_TRACE(c.golden);
         platform::ui::Screen::main().setBounds(c.screen);
         auto tutorial = show(c.playlist);
         for (int i = 0; i < c.nextPresses; ++i) press(*tutorial->nextButton());
+        auto* slide = shownSlide(*tutorial);
+        ASSERT_TRUE(slide);
+        EXPECT_EQ(slide->descriptionIconView()->image(), Image::named(c.icon));
         auto shot = platform::ui::renderViewToImage(*window_, 1);
         ASSERT_TRUE(shot);
         if (const char* folder = std::getenv("STATION_SCREENSHOT_DIR"))

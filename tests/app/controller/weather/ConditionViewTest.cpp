@@ -135,24 +135,21 @@ TEST_F(WeatherScreenTest, ALaterDayHidesTheHoursAndTodayBringsThePresentBack) {
     EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
 }
 
-TEST_F(WeatherScreenTest, EachDayTileIsNamedByItsDateAndMatchesItsDetail) {
-    // A reply moved to another week keeps its stored day names: the tiles must not show them.
+TEST_F(WeatherScreenTest, ADayTileShowsTheFirstThreeCharactersOfItsDayName) {
+    // The tile reads the reply's name; the day's detail reads its date.
     auto screen = show();
     auto& panel = *screen->conditionView();
     auto days = store().weatherForecast();
-    ASSERT_GE(days.size(), 7u);
-    for (auto& day : days) day["day_name"] = "Friday";
+    struct Case {
+        const char* dayName;
+        const char* shown;
+    } cases[] = {{"Tuesday", "Tue"}, {"We", "We"}, {"miércoles", "mié"}, {"", ""}};
+    ASSERT_GE(days.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) days[i]["day_name"] = cases[i].dayName;
     store().setWeatherForecast(days);
     panel.setupForecast();
-    const char* names[] = {"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"};
-    ASSERT_GE(panel.forecastViews().size(), 7u);
-    for (std::size_t i = 0; i < 7; ++i) {
-        auto& tile = *panel.forecastViews()[i];
-        EXPECT_EQ(tile.timeLabel()->text(), names[i]) << i;
-        press(tile);
-        settle();
-        EXPECT_EQ(panel.timeLabel()->text().substr(0, 3), names[i]) << i << ": " << panel.timeLabel()->text();
-    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(panel.forecastViews()[i]->timeLabel()->text(), cases[i].shown) << cases[i].dayName;
     press(*panel.forecastViews()[3]);
     settle();
     EXPECT_EQ(panel.timeLabel()->text(), "Friday, March 6");
@@ -239,6 +236,37 @@ TEST_F(WeatherScreenTest, OnlyTheLatestLocationChangeTimesOut) {
     EXPECT_EQ(alert->message(), "Failed changing the location");
     EXPECT_EQ(panel.loadingLabel()->text(), "Unable to get the weather");
     EXPECT_FALSE(panel.hourView()->isUserInteractionEnabled());
+}
+
+TEST_F(WeatherScreenTest, OfflineTheLoadingLineSaysTheForecastsAreUnavailable) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    panel.showLoading();
+    EXPECT_EQ(panel.loadingLabel()->text(), platform::localized("label_loading_ellipsis"));
+    platform::net::setInternetStatusOverride(platform::net::NotReachable);
+    panel.showLoading();
+    EXPECT_EQ(panel.loadingLabel()->text(), platform::localized("label_weather_forecasts_unavailable"));
+    EXPECT_FALSE(panel.loadingLabel()->isHidden());
+    EXPECT_TRUE(panel.forecastScrollView()->isHidden());
+    EXPECT_FALSE(panel.hourView()->isUserInteractionEnabled());
+}
+
+TEST_F(WeatherScreenTest, APlaceTheGeocoderCannotFindIsAlertedAndTheWeatherStays) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    const auto shown = panel.timeLabel()->text();
+    const auto asked = weatherPaths();
+    panel.changeLocation("Zzqx Vwkj, QQ");
+    ASSERT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; }));
+    auto alert = platform::ui::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "Please provide a valid location.");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(alert->cancelButtonIndex()), "OK");
+    EXPECT_FALSE(panel.isDownloading());
+    EXPECT_TRUE(panel.loadingLabel()->isHidden());
+    EXPECT_EQ(panel.timeLabel()->text(), shown);
+    EXPECT_EQ(weatherPaths(), asked) << "no weather asked for";
 }
 
 // The station's weather video behind the navigation bar's "Watch" button, in OpenSans 15.

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppTest.hpp"
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/Golden.hpp"
 #include "support/LoopbackServer.hpp"
 
 using app::WebViewViewController;
@@ -116,6 +125,50 @@ TEST_F(WebViewScreenTest, ShowsThePageWithItsToolbarClosesAndKeepsNoPageWhileAwa
     root_->presentViewController(navigation, false);
     advance(1);
     EXPECT_TRUE(showing(*screen, "First demo page"));
+}
+
+/// The desktop of a window run, recording the addresses handed to its browser.
+class RecordingDesktop : public platform::ui::DesktopActions {
+public:
+    bool openInBrowser(const std::string& url) override {
+        browser.push_back(url);
+        return true;
+    }
+    bool composeMail(const std::string&) override { return false; }
+    bool copyToClipboard(const std::string&) override { return false; }
+    std::vector<std::string> browser;
+};
+
+// In a window run the share sheet is the desktop's: its browser action shows the activity's
+// picture beside its title, and hands the page's address to the desktop's browser.
+TEST_F(WebViewScreenTest, AWindowRunsShareSheetShowsTheBrowserActionWithItsPicture) {
+    testing_support::LoopbackServer loopback;
+    loopback.server.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>A shared page</p></body></html>", "text/html");
+    });
+    loopback.start();
+    auto desktop = std::make_shared<RecordingDesktop>();
+    platform::ui::SystemIntents::shared().setDesktopActions(desktop);
+    auto screen = present(loopback.baseUrl() + "/page.html", false);
+    ASSERT_TRUE(showing(*screen, "A shared page"));
+
+    screen->onActionClick();
+    auto sheet = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(sheet);
+    const std::string title = platform::localized("label_open_in_safari");
+    auto* action = dynamic_cast<platform::ui::Button*>(window_->findViewWithText(title));
+    ASSERT_TRUE(action) << window_->dumpText();
+    const auto picture = action->imageForState(platform::ui::ControlStateNormal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (platform::ui::Size{24, 24}));
+    EXPECT_TRUE(app::SafariActivity().activityImage()) << "the resource \"safari_activity.png\"";
+    sheet->layoutIfNeeded();
+    auto shot = platform::ui::renderViewToImage(*sheet, 2);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/share_sheet"));
+
+    ASSERT_TRUE(sheet->pressButton(title));
+    EXPECT_EQ(desktop->browser, std::vector<std::string>{loopback.baseUrl() + "/page.html"});
 }
 
 TEST_F(WebViewScreenTest, AnEmptyAddressShowsABlankPageAndTheToolbarCanBeHidden) {
