@@ -168,7 +168,8 @@ TEST_F(AppDelegateTest, AScreenChosenWhileTheStationLoadsStaysWhenTheLoadEnds) {
 
 TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNorTheLoad) {
     // The station's sponsor picture sits on a server that accepts and then holds its reply
-    // until the test lets it go, or for 15 s.
+    // until the test lets it go, or for a bound no working run meets however slow the machine
+    // (a main thread that waited for the picture would wait that long).
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false, gaveUp = false, asked = false;
@@ -178,7 +179,7 @@ TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNo
         std::unique_lock lock(mutex);
         asked = true;
         changed.notify_all();
-        gaveUp = !changed.wait_for(lock, std::chrono::seconds(15), [&] { return released; });
+        gaveUp = !changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
         res.set_header("Connection", "close");
         res.set_content(picture, "image/png");
     });

@@ -8,6 +8,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/OperationQueue.hpp"
@@ -48,6 +49,14 @@ protected:
         for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
         service_->stop();
         MainLoopTest::TearDown();
+    }
+
+    /// An engine of the test's own (settings, connection manager, tile cache, providers), its
+    /// folders in the test's temporary folder: nothing an earlier test's engine loaded, cached
+    /// or switched on reaches it, whatever ran before in this process or beside it.
+    std::shared_ptr<engine::KZJEngineContext> makeEngineContext(const std::string& name = "engine") const {
+        const auto root = tempDir_ / name;
+        return engine::KZJEngineContext::create({root / "tiles", root / "data", root / "preferences"});
     }
 
     std::unique_ptr<demo::DemoService> service_;

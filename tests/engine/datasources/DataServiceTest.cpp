@@ -116,7 +116,7 @@ protected:
     void TearDown() override {
         releaseSlowReplies();
         KZJDataService::waitUntilAsyncRequestsFinished();
-        runUntil([] { return false; }, 0.05);  // deliveries already posted
+        loop().drain();  // deliveries already posted
         KZJDataService::setAsyncRequestDelegate(nullptr);
         KZJDataService::setConnectionManager(nullptr);
         manager_.reset();

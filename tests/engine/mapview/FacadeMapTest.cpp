@@ -7,7 +7,9 @@
 #include <set>
 
 #include "../EngineServicesFixture.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
@@ -40,8 +42,9 @@ protected:
         EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
         installKZJSDKMapView();
+        context_ = makeEngineContext();
         delegate_ = std::make_shared<LayersDelegate>();
-        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_);
+        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_, context_);
         setKZJSDKMapViewFactory(nullptr);
         map_ = std::dynamic_pointer_cast<KZJMapView>(sdk_->mapSDKView());
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
@@ -58,11 +61,13 @@ protected:
         map_.reset();
         sdk_.reset();
         if (source_) source_->waitUntilRequestsFinished();
-        KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        context_->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
         loop().reset();
+        context_.reset();
         EngineServicesTest::TearDown();
     }
 
+    std::shared_ptr<KZJEngineContext> context_;
     std::shared_ptr<LayersDelegate> delegate_;
     std::shared_ptr<KZJSDK> sdk_;
     std::shared_ptr<KZJMapView> map_;
@@ -85,6 +90,14 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
         for (const auto& adapter : *delegate_->layers) names += adapter->getName().value_or("-") + " ";
         return names;
     }();
+    // The engine's own start-up (its connection manager coming on, the provider's reload that
+    // follows) ends first: a reload in the middle of the loop would change its frames at a
+    // moment only the machine's speed decides.
+    auto& connection = context_->connectionManager();
+    ASSERT_TRUE(runUntil([&] { return !connection.isStartingUp(); }));
+    loop().drain();
+    context_->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+    loop().drain();
     sdk_->selectActiveLayer(*radar);
     loop().drain();
     auto overlayView = map_->tilesOverlayView();
@@ -100,23 +113,35 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     auto looping = overlayView->loopingController();
     ASSERT_TRUE(looping);
     ASSERT_GT(looping->tileViewCount(), 0u);
+    // One step of the virtual clock, then the tiles it asked for, however long they take.
     std::size_t blank = 0;
-    std::set<std::uint32_t> seen;
-    for (int i = 0; i < 2000 && seen.size() < frames; ++i) {
+    auto step = [&] {
         advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }));
-        if (!shown.empty()) seen.insert(shown.back());
+        if (!runUntil([&] { return looping->notLoadedTilesCount() == 0; })) return false;
         const auto& views = looping->tileViews();
         blank += std::any_of(views.begin(), views.end(), [](const auto& view) { return !view->image(); }) &&
                  looping->state() == KZJLoopingController::kPlaying;
+        return true;
+    };
+    // The first pass downloads every frame's tiles as the loop reaches it.
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < 2000 && seen.size() < frames; ++i) {
+        ASSERT_TRUE(step());
+        seen.insert(shown.begin(), shown.end());
     }
     EXPECT_EQ(seen.size(), frames);
-    EXPECT_EQ(blank, 0u);
-    // Each frame follows the one before it, and the newest is followed by the oldest.
+    // Then it plays from the cache, on the virtual clock alone: each frame follows the one
+    // before it, and the newest is followed by the oldest.
+    shown.clear();
+    const double cycle = 2 * KZJLoopingController::gLoopingDelayTime + frames * KZJLoopingController::kRetinaFrameDelay;
+    for (double played = 0; played < cycle; played += 0.05) ASSERT_TRUE(step());
+    ASSERT_GT(shown.size(), frames);
     for (std::size_t i = 1; i < shown.size(); ++i) {
         if (shown[i] == shown[i - 1]) continue;
         EXPECT_EQ(shown[i], (shown[i - 1] + 1) % frames) << i;
     }
+    EXPECT_EQ(std::set<std::uint32_t>(shown.begin(), shown.end()).size(), frames);
+    EXPECT_EQ(blank, 0u);
 
     auto legend = std::dynamic_pointer_cast<CustomLegend>(sdk_->getLegendViewForLayer(*radar));
     ASSERT_TRUE(legend);

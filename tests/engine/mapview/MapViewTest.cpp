@@ -102,13 +102,11 @@ protected:
         loop().drain();
     }
     bool filled() {
-        return runUntil(
-            [&] {
-                map_->layoutIfNeeded();
-                return map_->isVisibleAreaComplete() && map_->drawnTileCount(map_->tileOverlay()) > 0 &&
-                       map_->drawnTileCount(map_->tileOverlay()) == map_->drawnTileCount();
-            },
-            30);
+        return runUntil([&] {
+            map_->layoutIfNeeded();
+            return map_->isVisibleAreaComplete() && map_->drawnTileCount(map_->tileOverlay()) > 0 &&
+                   map_->drawnTileCount(map_->tileOverlay()) == map_->drawnTileCount();
+        });
     }
 
     ColourTileServer server_;
@@ -175,7 +173,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     ASSERT_GT(controller->tileViewCount(), 0u);
 
     // The first pass waits for each frame's tiles to download.
-    auto settle = [&] { return runUntil([&] { return controller->notLoadedTilesCount() == 0; }, 20); };
+    auto settle = [&] { return runUntil([&] { return controller->notLoadedTilesCount() == 0; }); };
     for (int i = 0; i < 400 && !(shown.size() >= 6 && shown.back().frame == 4); ++i) {
         advance(0.05);
         ASSERT_TRUE(settle());

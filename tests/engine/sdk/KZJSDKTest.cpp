@@ -75,15 +75,22 @@ public:
     }
 };
 
+/// A facade over an engine of the test's own: what it counts (reloads, notifications, the
+/// connection manager's start) is its own engine's, never that of an engine an earlier test
+/// switched on.
 class KZJSDKTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
+        context_ = makeEngineContext();
         delegate_ = std::make_shared<RecordingDelegate>();
-        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_);
+        sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_, context_);
     }
     void TearDown() override {
         sdk_.reset();
+        loop().drain();
+        context_->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+        context_.reset();
         EngineServicesTest::TearDown();
     }
 
@@ -91,6 +98,7 @@ protected:
         return runUntil([&] { return delegate_->deliveries >= count; });
     }
 
+    std::shared_ptr<KZJEngineContext> context_;
     std::shared_ptr<RecordingDelegate> delegate_;
     std::shared_ptr<KZJSDK> sdk_;
 };
@@ -114,15 +122,16 @@ TEST_F(KZJSDKTest, OverlaysAndCategoriesComeFromOneReloadOnTheMainThread) {
     sdk_->setMemberID("member", "0001");
     // The provider's own first update (when it is made) is not one of ours, nor the one it asks
     // for when the facade's connection manager, starting beside it, comes on.
-    auto provider = KZJDataProvider::sharedDataProvider().tilvex30DataProvider();
+    auto provider = context_->dataProvider().tilvex30DataProvider();
     // (Run on the main loop: a start-up that finds no network shows its alert there.)
-    auto& connection = sdk_->context()->connectionManager();
+    auto& connection = context_->connectionManager();
     ASSERT_TRUE(runUntil([&] { return !connection.isStartingUp(); }));
     platform::RunLoop::main().drain();
     provider->waitUntilUpdatesFinished();
+    // Only this engine's provider counts: another engine of the process may reload beside it.
     std::atomic<int> updates{0};
     auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated,
-                                               nullptr, [&] { ++updates; });
+                                               provider.get(), [&] { ++updates; });
     sdk_->requestForOverlaysList();
     sdk_->requestForCategoriesList();
     ASSERT_TRUE(runUntil([&] { return delegate_->overlays && delegate_->categories; }));
@@ -151,7 +160,7 @@ TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
     // The provider's own update may still be under way on a busy machine; what it applies on
     // the main thread (the layers, their frames) must be in before the notifications are
     // counted, or its posts count as the selection's.
-    KZJDataProvider::sharedDataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
+    context_->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
     for (int turn = 0; turn < 3; ++turn) loop().drain();
     auto adapter = delegate_->layers->front();
 
@@ -163,7 +172,7 @@ TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
                                            [&](const auto&) { posted.push_back("transparency"); });
 
     sdk_->selectActiveLayer(adapter);
-    EXPECT_EQ(KZJSettings::sharedSettings().activeLayer(), adapter->index());
+    EXPECT_EQ(context_->settings().activeLayer(), adapter->index());
     EXPECT_TRUE(adapter->isActive());
 
     struct Case {
@@ -180,7 +189,7 @@ TEST_F(KZJSDKTest, LayerSelectionAndTransparency) {
 
     posted.clear();
     sdk_->selectActiveLayer(nullptr);
-    EXPECT_EQ(KZJSettings::sharedSettings().activeLayer(), -1);
+    EXPECT_EQ(context_->settings().activeLayer(), -1);
     EXPECT_FALSE(adapter->isActive());
     EXPECT_EQ(posted, std::vector<std::string>{"tile"});
 }
@@ -206,7 +215,7 @@ TEST_F(KZJSDKTest, MissingDelegateMethodAndUnavailableMethodAreReported) {
 
 TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
     installKZJSDKMapView();
-    auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_);
+    auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_, context_);
     setKZJSDKMapViewFactory(nullptr);
     auto map = std::dynamic_pointer_cast<KZJMapView>(sdk->mapSDKView());
     ASSERT_TRUE(map);

@@ -24,13 +24,14 @@ using net_testing::fetch;
 
 namespace {
 
-/// Holds a handler back until the test lets it go (or 5 s pass), so slow replies cost no
-/// fixed sleep.
+/// Holds a handler back until the test lets it go, so slow replies cost no fixed sleep. The
+/// bound is one only a broken run meets: a reply let go early would answer a request the
+/// test still counts as under way (a cancelled one, on a busy machine).
 class Gate {
 public:
     void wait() {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return open_; });
+        changed_.wait_for(lock, std::chrono::seconds(60), [&] { return open_; });
     }
     void open() {
         std::lock_guard lock(mutex_);
@@ -302,7 +303,7 @@ TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
         },
         &queue);
     auto future = result.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     auto [body, onMain] = future.get();
     EXPECT_EQ(body, "7");
     EXPECT_FALSE(onMain);

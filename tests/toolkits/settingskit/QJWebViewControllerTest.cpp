@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -22,9 +24,13 @@ class QJWebPageTest : public settingskit_test::ToolkitTest {};
 
 TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePage) {
     testing_support::LoopbackServer server;
-    // The page answers slowly, so the test sees it loading.
-    server.server.Get("/terms.html", [](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The page answers only once the test has seen it loading, however slow the machine (or
+    // after a bound only a broken run meets).
+    auto seenLoading = std::make_shared<std::atomic<bool>>(false);
+    server.server.Get("/terms.html", [seenLoading](const httplib::Request&, httplib::Response& response) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!*seenLoading && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         response.set_content("<html><head><title>Terms of Use</title></head><body><p>Be kind.</p></body></html>",
                              "text/html");
     });
@@ -42,7 +48,9 @@ TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePa
     EXPECT_EQ(page->webView()->frame().y(), barsBottom) << "the page starts below the navigation bar";
     EXPECT_EQ(page->webView()->frame().maxY(), bar.frame().y());
     EXPECT_EQ(bar.barTintColor(), tint) << "the colours the settings screen stored";
-    ASSERT_TRUE(runUntil([&] { return bar.isLoading(); }, 60));
+    const bool loading = runUntil([&] { return bar.isLoading(); }, 60);
+    *seenLoading = true;
+    ASSERT_TRUE(loading);
     EXPECT_TRUE(bar.itemRefesh()->customView()) << "a spinning indicator";
     ASSERT_TRUE(runUntil([&] { return !bar.isLoading() && page->title() == "Terms of Use"; }, 60))
         << bar.isLoading() << " title " << page->title() << " web " << page->webView()->title() << " "

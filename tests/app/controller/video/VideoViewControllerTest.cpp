@@ -293,14 +293,12 @@ TEST_F(VideoViewControllerTest, AdsThatFailInEitherRollStillPlayTheClipAndThenCl
     // Error addresses are called without waiting for their answers: the screen can be gone
     // before the post-roll's call has reached the server.
     std::multiset<std::pair<std::string, std::string>> errors;
-    runUntil(
-        [&] {
-            errors.clear();
-            for (const auto& hit : tracked())
-                if (hit["event"] == "error") errors.emplace(hit["unit"], hit.value("code", ""));
-            return errors.size() >= 2;
-        },
-        30);
+    runUntil([&] {
+        errors.clear();
+        for (const auto& hit : tracked())
+            if (hit["event"] == "error") errors.emplace(hit["unit"], hit.value("code", ""));
+        return errors.size() >= 2;
+    });
     EXPECT_EQ(errors, (std::multiset<std::pair<std::string, std::string>>{{"/station/badmedia-preroll", "405"},
                                                                           {"/station/badmedia-postroll", "405"}}));
 }

@@ -75,12 +75,13 @@ std::shared_ptr<app::WeatherViewController> WeatherScreenTest::show() {
     window_->makeKeyAndVisible();
     // Two weather downloads: the stored coordinate's when the screen appears, and the
     // station town's after the location manager finds no position. Both answer the fixture;
-    // the test starts once the second has been shown.
+    // the test starts once the second has been shown (a second one still under way would
+    // bring the panel back to the present in the middle of the test on a slow machine).
     int downloads = 0;
     auto token = app::notifications::observe(app::notifications::kWeatherDataDownloaded,
                                              [&](const platform::Notification&) { ++downloads; });
     EXPECT_TRUE(runUntil([&] { return screen_->conditionView()->forecastViews().size() == 15; }));
-    runUntil([&] { return downloads >= 2; }, 5);
+    EXPECT_TRUE(runUntil([&] { return downloads >= 2; })) << "the station town's weather did not come";
     EXPECT_TRUE(runUntil([&] { return screen_->navigationItem().rightBarButtonItem() != nullptr; }));
     return screen_;
 }
