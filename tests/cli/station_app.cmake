@@ -116,3 +116,17 @@ add_test(NAME station_app_quit_during_slow_features
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/quit_during_slow_features.sh $<TARGET_FILE:station-app>
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_quit_during_slow_features)
 set_tests_properties(station_app_quit_during_slow_features PROPERTIES TIMEOUT 360)
+
+# SIGTERM and SIGINT end the app as `quit` does: its own exit with 128 + the signal's number,
+# the user defaults written, no fault at the end.
+add_test(NAME station_app_termination_signals
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/termination_signals.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_termination_signals)
+set_tests_properties(station_app_termination_signals PROPERTIES TIMEOUT 900)
+
+# Quits (`quit`, SIGTERM, SIGINT in turn) at random moments while the news, the weather map's
+# tiles and GML features and a video clip with its ads download: every run ends cleanly.
+add_test(NAME station_app_quit_at_random_moments
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/quit_at_random.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_quit_at_random_moments 6)
+set_tests_properties(station_app_quit_at_random_moments PROPERTIES TIMEOUT 1800)

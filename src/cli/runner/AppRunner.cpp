@@ -1,11 +1,13 @@
 #include "cli/runner/AppRunner.hpp"
 #include "StationPaths.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <istream>
 #include <optional>
 
 #include "cli/demo/DemoFeedbackService.hpp"
@@ -19,10 +21,12 @@
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
+#include "cli/runner/TerminationSignals.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/ProcessEnd.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
@@ -35,6 +39,10 @@
 namespace runner {
 
 namespace {
+
+// Running work gets this long to end once the app has quit: transfers end at once, so only a
+// computation that cannot stop (or a fault) meets it, under a sanitizer on a loaded machine.
+constexpr double kWorkGraceSeconds = 30;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -55,6 +63,13 @@ bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
     return true;
 }
 
+// Reads what a non-blocking descriptor holds, so that a loop watching it sleeps again.
+void drain(int fd) {
+    char bytes[64];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
 void writeSettings(const RunnerOptions& options) {
     auto& defaults = platform::UserDefaults::standard();
     for (const auto& [key, value] : options.settings) defaults.setObject(key, value);
@@ -71,7 +86,8 @@ std::string newsServiceHost(std::string baseUrl) {
     return baseUrl;
 }
 
-int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams) {
+int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
+           const EndRequest& end) {
     const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!prepareDataDirectory(dataDir, streams.err)) return 1;
     writeSettings(options);
@@ -200,6 +216,13 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     };
     ScriptRunner runner(streams.out, streams.err);
     const bool scripted = !desktop || options.script;
+    const auto endRequested = [&end] { return end.requested && end.requested(); };
+    runner.setEndWhen(endRequested);
+    // The request wakes the loop wherever it sleeps (a window run waits for its window).
+    std::optional<platform::SourceId> endWatch;
+    if (end.wakeDescriptor >= 0)
+        endWatch = platform::RunLoop::main().addFileDescriptor(end.wakeDescriptor, POLLIN,
+                                                               [fd = end.wakeDescriptor](short) { drain(fd); });
     // The script is served from the launch on, also inside loops the app nests (a modal
     // alert's), which the run cannot return from: a script that ends there ends the process.
     if (scripted) {
@@ -212,7 +235,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
             if (demoService) demoService->stop();
             streams.out.flush();
             streams.err.flush();
-            std::_Exit(status);
+            std::_Exit(exitStatusAfterSignals(status));
         });
     }
     application.launch(delegate, launchOptions);
@@ -221,7 +244,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     const int status = scripted ? runner.finish() : 0;
     // A windowed run goes on until its window closes, unless the script ended it.
     if (desktop && status == 0 && !runner.quitRequested())
-        platform::RunLoop::main().runUntil([&] { return desktop->closeRequested(); }, std::chrono::hours(24 * 365));
+        platform::RunLoop::main().runUntil([&] { return desktop->closeRequested() || endRequested(); },
+                                           std::chrono::hours(24 * 365));
+    if (endWatch) platform::RunLoop::main().removeSource(*endWatch);
     endRun();
     return status;
 }
@@ -239,7 +264,16 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
         return 0;
     }
     platform::RunLoop::main().adoptCurrentThread();
-    return runApp(options, makeDelegate, {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+    installTerminationSignals();
+    InterruptibleInput input(STDIN_FILENO);
+    std::istream script(&input);
+    const EndRequest signalled{[] { return caughtTerminationSignal() != 0; }, terminationSignalDescriptor()};
+    const int status = exitStatusAfterSignals(
+        runApp(options, makeDelegate, {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1}, signalled));
+    // The app and its screens are gone; what they left on the shared pool (the engine's tile
+    // and feature downloads, look-ups on the global queue) ends before the process does.
+    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds));
+    return status;
 }
 
 }  // namespace runner

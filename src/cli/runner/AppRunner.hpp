@@ -19,15 +19,27 @@ struct RunnerStreams {
     bool inIsTerminal = false;
 };
 
+/// What ends a run early the way `quit` does (a termination signal): a condition the script
+/// looks at before each step, and a non-blocking descriptor that becomes readable when it
+/// comes true, to wake the main loop wherever it sleeps (-1: none).
+struct EndRequest {
+    std::function<bool()> requested;
+    int wakeDescriptor = -1;
+};
+
 /// Runs the app as `options` say: prepares the data directory (user defaults, caches and the
 /// services' records), writes the --set values, points the app at its news service (the
 /// in-process demo service unless a base URL is given) and station, sizes the screen,
 /// launches the delegate the factory makes (from a push payload when asked), then runs the
-/// script or the interactive prompt on the main run loop. Answers the exit status:
-/// 0 when the script ran to its end, 1 when it failed, 2 for bad options.
-int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams);
+/// script or the interactive prompt on the main run loop until it ends or `end` asks. Answers
+/// the exit status: 0 when the script ran to its end (or was ended), 1 when it failed, 2 for
+/// bad options.
+int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
+           const EndRequest& end = {});
 
-/// `main` of the station-app executable.
+/// `main` of the station-app executable: `runApp` with SIGTERM and SIGINT ending the run as
+/// `quit` does (exit status 128 + the signal's number), then the work the app left on the
+/// shared pool ended before the process ends (`platform::endProcessWork`).
 int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate);
 
 /// The information-dictionary keys that name the news service's host; the runner points

@@ -351,7 +351,9 @@ int ScriptRunner::finish() {
     auto& loop = platform::RunLoop::main();
     const int depth = platform::runLoopNestingDepth();
     servedAbove_ = depth;
-    while (!finished_) step(depth);
+    while (!finished_) {
+        if (!endIfAsked()) step(depth);
+    }
     if (slice_) loop.removeSource(*slice_);
     slice_.reset();
     in_ = nullptr;
@@ -368,6 +370,14 @@ void ScriptRunner::step(int depth) {
         continueWaiting(depth);
     else
         runNextLine();
+}
+
+bool ScriptRunner::endIfAsked() {
+    if (!endWhen_ || !endWhen_()) return false;
+    pending_.reset();
+    quitRequested_ = finished_ = true;
+    status_ = 0;
+    return true;
 }
 
 void ScriptRunner::runNextLine() {
@@ -409,7 +419,7 @@ std::optional<platform::Duration> ScriptRunner::nestedSlice() {
     const int depth = platform::runLoopNestingDepth();
     if (depth <= servedAbove_) return std::nullopt;
     const int served = std::exchange(servedAbove_, depth);
-    step(depth);
+    if (!endIfAsked()) step(depth);
     servedAbove_ = served;
     if (finished_) {
         if (endInsideNestedLoop_) endInsideNestedLoop_(status_);

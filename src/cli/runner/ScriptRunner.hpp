@@ -64,6 +64,9 @@ public:
     /// the runner cannot return from: the run must end there. Without it the script's end
     /// waits until that loop ends by itself.
     void setEndInsideNestedLoop(std::function<void(int status)> hook) { endInsideNestedLoop_ = std::move(hook); }
+    /// Ends the script as `quit` does, before its next step, once `condition` holds (a
+    /// termination signal arrived). A `wait` under way ends within one of its steps.
+    void setEndWhen(std::function<bool()> condition) { endWhen_ = std::move(condition); }
 
     /// How long one step of `wait` and `wait-for` runs the loop before it looks again, in seconds.
     static constexpr double kPollInterval = 0.05;
@@ -85,6 +88,8 @@ private:
     /// One step of the script at loop depth `depth`: the next line, or a slice of the wait
     /// under way.
     void step(int depth);
+    /// Ends the script as `quit` does when the end condition holds; answers whether it did.
+    bool endIfAsked();
     void runNextLine();
     void continueWaiting(int depth);
     Outcome waitOutcome(const Pending& pending) const;
@@ -102,6 +107,7 @@ private:
     std::ostream& err_;
     std::function<void()> afterCommand_;
     std::function<void(int)> endInsideNestedLoop_;
+    std::function<bool()> endWhen_;
     std::istream* in_ = nullptr;
     bool interactive_ = false;
     bool quitRequested_ = false;

@@ -29,12 +29,13 @@ protected:
         RunnerTest::TearDown();
     }
 
-    int runWith(const std::vector<std::string>& args, const std::string& script) {
+    int runWith(const std::vector<std::string>& args, const std::string& script, const runner::EndRequest& end = {}) {
         auto parsed = runner::parseRunnerOptions(args);
         EXPECT_TRUE(parsed);
         std::istringstream in(script);
         app_ = std::make_shared<TinyAppDelegate>();
-        return runner::runApp(parsed.valueOr({}), [this] { return app_; }, {in, out_, err_, false});
+        return runner::runApp(
+            parsed.valueOr({}), [this] { return app_; }, {in, out_, err_, false}, end);
     }
 
     std::shared_ptr<TinyAppDelegate> app_;
@@ -78,6 +79,23 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     // At the end the app and its views are let go while the shared services still stand.
     EXPECT_FALSE(platform::ui::Application::shared().delegate());
     EXPECT_EQ(app_.use_count(), 1);
+}
+
+// A termination signal's road: the run ends as `quit` ends it, in the middle of a wait, and
+// what the app chose but did not write yet is in the user defaults file at the end.
+TEST_F(AppRunnerTest, AnEndRequestEndsTheRunAsQuitDoesWithTheUserDefaultsWritten) {
+    const auto dataDir = tempDir_ / "data";
+    platform::dispatchAfter(1.0, [] { platform::UserDefaults::standard().setString("chosen", "late"); });
+    const auto start = loop().now();
+    const runner::EndRequest end{[&] { return loop().now() - start >= platform::seconds(2); }};
+    const int status = runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9", "--script", "-"},
+                               "wait 30\ntap \"Press\"\n", end);
+    EXPECT_EQ(status, 0) << err_.str();
+    EXPECT_LT(loop().now() - start, platform::seconds(3)) << "the wait must end with the request";
+    EXPECT_EQ(app_->label->text(), "Hello") << "the line after the wait must not run";
+    auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
+    EXPECT_EQ(stored.value("chosen", ""), "late");
+    EXPECT_FALSE(platform::ui::Application::shared().delegate()) << "the app was let go as at a quit";
 }
 
 TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScript) {

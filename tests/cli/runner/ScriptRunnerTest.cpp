@@ -272,6 +272,32 @@ TEST_F(ScriptRunnerTest, AScriptThatEndsInsideAnAppsLoopEndsTheRunThere) {
     EXPECT_EQ(err_.str(), "line 2: alert-button: no alert on screen has the button \"Later\"\n");
 }
 
+// A termination signal's way: the script ends as `quit` ends it, within a step of a wait
+// under way, and inside a loop the app nests the run is ended there.
+TEST_F(ScriptRunnerTest, AnEndConditionEndsTheScriptAsQuitDoes) {
+    const auto start = loop().now();
+    std::istringstream waiting("wait 10\ntap \"Press\"\n");
+    runner::ScriptRunner runner(out_, err_);
+    runner.setEndWhen([&] { return loop().now() - start >= platform::seconds(2); });
+    EXPECT_EQ(runner.run(waiting, false), 0);
+    EXPECT_TRUE(runner.quitRequested());
+    const double waited = std::chrono::duration<double>(loop().now() - start).count();
+    EXPECT_GE(waited, 2.0);
+    EXPECT_LE(waited, 2.0 + runner::ScriptRunner::kPollInterval);
+    EXPECT_EQ(app_->label->text(), "Hello") << "the line after the wait must not run";
+
+    std::istringstream asking("tap Ask\nwait 10\n");
+    std::vector<int> ended;
+    runner.setEndWhen([] { return !platform::ui::AlertView::visibleAlerts().empty(); });
+    runner.setEndInsideNestedLoop([&](int status) {
+        ended.push_back(status);
+        for (const auto& alert : platform::ui::AlertView::visibleAlerts()) alert->pressButton("Retry");
+    });
+    EXPECT_EQ(runner.run(asking, false), 0);
+    EXPECT_EQ(ended, std::vector<int>{0});
+    EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(ScriptRunnerTest, MenuAndRestartPostTheAppWideNotifications) {
     EXPECT_STREQ(runner::kSetCenterViewControllerNotification.name,
                  "com.morlun.morlunnews.NotifSetCenterViewController");
