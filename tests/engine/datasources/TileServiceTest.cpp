@@ -541,6 +541,7 @@ TEST_F(TileServiceTest, EachKeptDocumentIsReportedOnce) {
         capabilityBody_ = R"({"uri": "x"})";  // no layers
     }
     provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
     EXPECT_EQ(provider->settingsKept, 1) << "an unreadable settings document keeps nothing";
     EXPECT_EQ(provider->capabilitiesKept, 1) << "a capability document without layers keeps nothing";
     {
@@ -549,6 +550,7 @@ TEST_F(TileServiceTest, EachKeptDocumentIsReportedOnce) {
         capabilityBody_.clear();
     }
     provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
     EXPECT_EQ(provider->settingsKept, 2);
     EXPECT_EQ(provider->capabilitiesKept, 2);
 }
