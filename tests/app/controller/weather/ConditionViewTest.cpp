@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
