@@ -542,6 +542,7 @@ TEST_F(TileServiceTest, EachKeptDocumentIsReportedOnce) {
         capabilityBody_ = R"({"uri": "x"})";  // no layers
     }
     provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
     EXPECT_EQ(provider->settingsKept, 1) << "an unreadable settings document keeps nothing";
     EXPECT_EQ(provider->capabilitiesKept, 1) << "a capability document without layers keeps nothing";
     {
@@ -550,6 +551,7 @@ TEST_F(TileServiceTest, EachKeptDocumentIsReportedOnce) {
         capabilityBody_.clear();
     }
     provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
     EXPECT_EQ(provider->settingsKept, 2);
     EXPECT_EQ(provider->capabilitiesKept, 2);
 }

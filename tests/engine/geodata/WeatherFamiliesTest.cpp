@@ -241,7 +241,7 @@ TEST(WeatherFamiliesTest, HurricaneConeColourAndAlpha) {
 // The legend holds its three labels, each beside a dot of its positions' colour; whoever
 // shows it writes the texts.
 TEST(WeatherFamiliesTest, HurricaneLegendHoldsThreeLabelsBesideTheirColours) {
-    auto legend = std::make_shared<GeoHurricaneLegend>(platform::ui::Rect{0, 0, 150, 60});
+    auto legend = std::make_shared<GeoHurricaneLegend>(platform::ui::Rect{0, 0, 175, 60});
     legend->redStateLabel()->setText("Hurricane");
     legend->yellowStateLabel()->setText("Tropical Storm");
     legend->greenStateLabel()->setText("Tropical Depression");
@@ -249,7 +249,7 @@ TEST(WeatherFamiliesTest, HurricaneLegendHoldsThreeLabelsBesideTheirColours) {
     double y = 0;
     for (const auto& label : {legend->redStateLabel(), legend->yellowStateLabel(), legend->greenStateLabel()}) {
         EXPECT_EQ(label->superview(), legend.get());
-        EXPECT_EQ(label->frame(), (platform::ui::Rect{22, y, 122, 20}));
+        EXPECT_EQ(label->frame(), (platform::ui::Rect{22, y, 147, 20}));
         y += 20;
     }
     auto image = platform::ui::renderViewToImage(*legend, 2);

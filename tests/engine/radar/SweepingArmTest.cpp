@@ -142,10 +142,15 @@ TEST_F(SweepingArmTest, AnArmStopsOnceItsNewestFrameIsOverTenMinutesOld) {
     });
     server.server.Get(R"(/tile/.*)",
                       [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
     server.start();
     auto context = KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", {}, {}});
     auto& settings = context->settings();
-    ASSERT_TRUE(settings.parseConfig("<Config><Tilvex><Version>3.0</Version><Domain>" + server.baseUrl() +
+    ASSERT_TRUE(settings.parseConfig("<Config><ServicesURL>" + server.baseUrl() +
+                                         "/probe</ServicesURL><Tilvex><Version>3.0</Version><Domain>" +
+                                         server.baseUrl() +
                                          "/tilesvc</Domain><Release>r1</Release><Culture>en-US</Culture>"
                                          "<MemberID>m7</MemberID><MapID>map9</MapID></Tilvex></Config>",
                                      false));

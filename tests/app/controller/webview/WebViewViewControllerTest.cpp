@@ -162,10 +162,11 @@ TEST_F(WebViewScreenTest, AWindowRunsShareSheetShowsTheBrowserActionWithItsPictu
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), (platform::ui::Size{24, 24}));
     EXPECT_TRUE(app::SafariActivity().activityImage()) << "the resource \"safari_activity.png\"";
+    // The button alone: the sheet's message is the page's address, whose port changes.
     sheet->layoutIfNeeded();
-    auto shot = platform::ui::renderViewToImage(*sheet, 2);
+    auto shot = platform::ui::renderViewToImage(*action, 2);
     ASSERT_TRUE(shot);
-    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/share_sheet"));
+    EXPECT_TRUE(testing_support::matchesGolden(*shot, "app/share_sheet_browser_action"));
 
     ASSERT_TRUE(sheet->pressButton(title));
     EXPECT_EQ(desktop->browser, std::vector<std::string>{loopback.baseUrl() + "/page.html"});
