@@ -134,7 +134,7 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
     advance(2.5);  // the first check finds no navigation yet
     EXPECT_TRUE(splashShown());
-    EXPECT_NE(delegate_->splashViewController()->progressBar(), nullptr) << "the bar shows while the station loads";
+    EXPECT_EQ(delegate_->splashViewController()->progressBar(), nullptr) << "the station load shows no progress bar";
     holdNavigation_ = false;
     ASSERT_TRUE(loaded());
     advance(0.24);

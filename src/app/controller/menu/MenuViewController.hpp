@@ -20,6 +20,8 @@ public:
 
     /// The bar-button item that toggles the side menu; made on first use.
     const std::shared_ptr<platform::ui::BarButtonItem>& menuIcon();
+    /// The insets of the menu icon's image for a screen scale.
+    static platform::ui::EdgeInsets menuIconImageInsets(double scale);
 
     void viewDidLoad() override;
     std::shared_ptr<platform::ui::Image> defaultImage() const override;
