@@ -21,6 +21,7 @@
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/RunLoop.hpp"

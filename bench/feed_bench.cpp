@@ -10,8 +10,10 @@
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Window.hpp"
 

@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 

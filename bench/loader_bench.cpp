@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/net/ResourceLoader.hpp"
 #include "platform/net/UrlCache.hpp"

@@ -15,6 +15,7 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/map/BaseMap.hpp"

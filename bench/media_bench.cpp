@@ -15,6 +15,8 @@
 
 #include "StationPaths.hpp"
 #include "app/controller/video/VideoViewController.hpp"
+#include "app/model/Article.hpp"
+#include "app/rest/AppContext.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Log.hpp"

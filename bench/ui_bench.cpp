@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
 using namespace platform::ui;

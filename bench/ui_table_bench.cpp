@@ -9,10 +9,13 @@
 #include <string>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 
 using namespace platform::ui;

@@ -6,6 +6,7 @@
 
 #include "QuietLog.hpp"
 #include "engine/forecast/KZJAlertDataSource.hpp"
+#include "engine/forecast/KZJBaseForecast.hpp"
 #include "engine/forecast/KZJBuoyDataSource.hpp"
 #include "engine/forecast/KZJDailyDataSource.hpp"
 #include "engine/forecast/KZJHourlyDataSource.hpp"

@@ -10,6 +10,7 @@
 
 #include "QuietLog.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"

@@ -12,6 +12,7 @@
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace {
 

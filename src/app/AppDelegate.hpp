@@ -10,6 +10,7 @@
 #include "app/controller/menu/MenuViewController.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/splash/SplashViewController.hpp"
+#include "app/rest/AppContext.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/net/Reachability.hpp"
@@ -18,6 +19,8 @@
 #include "platform/ui/Window.hpp"
 
 namespace app {
+
+class UIMode;
 
 /// The application delegate: starts the app under its splash screen, configures the
 /// outside services, builds the side-panel container with the side menu, loads the station

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "app/AppDelegate.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"

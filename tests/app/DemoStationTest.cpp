@@ -6,6 +6,7 @@
 #include "app/AppTest.hpp"
 #include "app/rest/APIManager.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <unicode/timezone.h>
 
+#include "platform/foundation/Date.hpp"
+
 namespace testing_support {
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/ViewController.hpp"
 
 namespace app {
 

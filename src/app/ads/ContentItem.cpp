@@ -1,6 +1,7 @@
 #include "app/ads/ContentItem.hpp"
 
 #include "app/util/ImageLoader.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace app {
 

@@ -1,6 +1,7 @@
 #include "app/util/AppNotifications.hpp"
 
 #include "platform/foundation/MainThread.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 
 namespace app::notifications {
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/sdk/KZJSDK.hpp"
+#include "engine/sdk/KZJSDKDelegate.hpp"
 #include "platform/foundation/Error.hpp"
 
 namespace app {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/model/Provider.hpp"
+
 namespace app {
 
 namespace {

@@ -10,6 +10,9 @@
 
 namespace app {
 
+class Provider;
+class NavigationItem;
+
 /// The records of this run's station catalogue: menu entries, sub-categories, ad
 /// configurations and articles, as the web-service client and the record builders register
 /// them, with the lookups the screens make. Registering a record registers what it embeds

@@ -29,6 +29,7 @@ class UserDefaults;
 #include "app/util/SettingsKeys.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "app/util/WeatherCache.hpp"
+#include "engine/sdk/KZJSDKDelegate.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/location/Coordinate.hpp"

@@ -8,6 +8,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 

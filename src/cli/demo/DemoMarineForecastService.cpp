@@ -9,6 +9,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 

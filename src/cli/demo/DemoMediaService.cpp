@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 

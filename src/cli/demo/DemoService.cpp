@@ -12,6 +12,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/net/HttpClient.hpp"
+
 namespace demo {
 namespace {
 bool isTextType(const std::string& type) {

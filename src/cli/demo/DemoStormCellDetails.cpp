@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 

@@ -22,6 +22,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 namespace {

@@ -16,6 +16,7 @@
 
 #include "cli/demo/DemoPng.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {

@@ -18,6 +18,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 
 namespace demo {

@@ -13,6 +13,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace demo {
 

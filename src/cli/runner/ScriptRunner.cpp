@@ -17,6 +17,7 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"

@@ -8,6 +8,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace engine {
 namespace {

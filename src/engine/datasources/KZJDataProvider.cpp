@@ -6,6 +6,7 @@
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

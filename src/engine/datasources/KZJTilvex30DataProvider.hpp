@@ -16,6 +16,10 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
+namespace platform {
+struct Error;
+}
+
 namespace engine {
 
 class KZJConnectionManager;

@@ -13,6 +13,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace engine {

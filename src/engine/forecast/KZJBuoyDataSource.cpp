@@ -1,6 +1,7 @@
 #include "engine/forecast/KZJBuoyDataSource.hpp"
 
 #include "engine/forecast/ForecastAttributes.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -5,6 +5,10 @@
 #include "engine/forecast/KZJBaseForecastDataSource.hpp"
 #include "engine/forecast/KZJBuoyForecast.hpp"
 
+namespace platform::xml {
+class XmlAttributes;
+}
+
 namespace engine {
 
 /// Reads buoy reports: a "Buoy" element and the "Conditions" inside it make one record,

@@ -8,6 +8,7 @@
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Date.hpp"
 
 namespace engine {
 

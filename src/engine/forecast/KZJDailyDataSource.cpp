@@ -6,6 +6,7 @@
 #include "engine/services/KZJUtilString.hpp"
 #include "engine/services/settings/ConfigText.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

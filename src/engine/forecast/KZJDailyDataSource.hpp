@@ -5,6 +5,10 @@
 #include "engine/forecast/KZJBaseForecastDataSource.hpp"
 #include "engine/forecast/KZJDailyForecast.hpp"
 
+namespace platform::xml {
+class XmlAttributes;
+}
+
 namespace engine {
 
 /// Reads daily forecasts ("Day" inside "DailyForecast") and the current observation

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ui/Font.hpp"
 
 namespace engine {
 

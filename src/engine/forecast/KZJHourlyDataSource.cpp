@@ -2,6 +2,7 @@
 
 #include "engine/forecast/ForecastAttributes.hpp"
 #include "engine/services/KZJLocalization.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/AnnotationView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

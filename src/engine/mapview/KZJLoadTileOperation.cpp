@@ -1,9 +1,11 @@
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace engine {
 namespace {

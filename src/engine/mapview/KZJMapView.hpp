@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ class KZJSettings;
 class KZJTileView;
 class KZJTilesOverlay;
 class KZJTilesOverlayView;
+class KZJEngineContext;
 
 /// The engine's map: the platform map carrying the raster overlay of the active layer,
 /// replaced on every active-layer change, with the loop animation switched by

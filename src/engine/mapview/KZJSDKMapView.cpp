@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/datasources/KZJEngineContext.hpp"
+
 namespace engine {
 
 namespace {

@@ -9,7 +9,11 @@
 #include "engine/mapview/KZJUserLocationView.hpp"
 #include "engine/mapview/TapGestureDelegate.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/MapLegendConfig.hpp"
 #include "platform/map/AnnotationView.hpp"
+#include "platform/map/BaseMap.hpp"
+#include "platform/map/Overlay.hpp"
+#include "platform/map/OverlayView.hpp"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/TilePng.hpp"
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

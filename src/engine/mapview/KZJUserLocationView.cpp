@@ -10,6 +10,7 @@
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/AnnotationView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 
 namespace engine {

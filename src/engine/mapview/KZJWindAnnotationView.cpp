@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJWindAnnotationView.hpp"
 
 #include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

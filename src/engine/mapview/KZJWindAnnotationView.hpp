@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/map/AnnotationView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

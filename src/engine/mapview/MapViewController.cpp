@@ -16,6 +16,7 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/MapGeometry.hpp"

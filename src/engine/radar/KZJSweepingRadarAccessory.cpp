@@ -12,7 +12,9 @@
 #include "engine/radar/SweepingArmView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/map/Annotation.hpp"
 #include "platform/map/OverlayView.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/opengl/KZJGLSweepingRadarPolarProgram.hpp"
 #include "engine/opengl/KZJGLSweepingRadarTextureProgram.hpp"
 #include "engine/opengl/KZJGLTools.hpp"
+#include "engine/opengl/KZJGLView.hpp"
 #include "engine/opengl/KZJRadialTextureRender.hpp"
 #include "engine/radar/RadarData.hpp"
 #include "engine/services/KZJUtil.hpp"

@@ -1,6 +1,7 @@
 #include "engine/radar/RadarOverlayView.hpp"
 
 #include "engine/mapview/KZJMapView.hpp"
+#include "engine/opengl/KZJGLView.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUtilString.hpp"
 

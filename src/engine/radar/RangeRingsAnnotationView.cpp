@@ -5,6 +5,7 @@
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextLayout.hpp"

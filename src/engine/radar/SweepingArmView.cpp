@@ -14,6 +14,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {

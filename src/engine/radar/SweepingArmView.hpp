@@ -8,6 +8,8 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/AnnotationView.hpp"
+#include "platform/map/MapGeometry.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
 class Image;

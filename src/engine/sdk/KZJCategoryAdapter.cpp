@@ -3,6 +3,7 @@
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

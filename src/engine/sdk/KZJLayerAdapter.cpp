@@ -4,6 +4,7 @@
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/MapLegendConfig.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/sdk/KZJCategoryAdapter.hpp"
@@ -24,6 +25,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Touch.hpp"
 
 namespace engine {

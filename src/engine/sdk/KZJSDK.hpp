@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/sdk/KZJSDKDelegate.hpp"
 #include "platform/foundation/Json.hpp"
@@ -19,6 +21,7 @@ class KZJOverlay;
 class KZJSettings;
 struct KZJLocationServices;
 struct KZJLoopTimes;
+class KZJInrixRouteDataSource;
 
 /// The public face of the weather-map engine. The host makes one facade per embedded map,
 /// sets the tile-service account with `setMemberID` (which loads the engine's

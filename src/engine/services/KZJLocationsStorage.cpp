@@ -13,6 +13,7 @@
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 
 #include "platform/analytics/ServiceRecord.hpp"
 #include "platform/analytics/Tracker.hpp"
+#include "platform/foundation/Error.hpp"
 
 namespace platform::analytics {
 

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace platform::location {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/location/Geocoder.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace platform::location {
 

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Result.hpp"
 #include "platform/location/Geocoder.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace platform::location {
 

@@ -15,7 +15,10 @@
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/GStreamer.hpp"
 #include "platform/media/MoviePlayerControls.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace platform::media {

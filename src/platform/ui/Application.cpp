@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"

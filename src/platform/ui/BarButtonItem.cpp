@@ -5,8 +5,10 @@
 #include <numbers>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 
 namespace platform::ui {
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/Font.hpp"
+#include "platform/ui/View.hpp"
+
 namespace platform::ui {
 
 Button::Button(Rect frame, Type type)

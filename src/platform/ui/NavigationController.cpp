@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/MainThread.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace platform::ui {

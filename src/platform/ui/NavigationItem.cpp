@@ -1,5 +1,8 @@
 #include "platform/ui/NavigationItem.hpp"
 
+#include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/View.hpp"
+
 namespace platform::ui {
 
 void NavigationItem::setTitle(const std::string& title) {

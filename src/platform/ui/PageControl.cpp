@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace platform::ui {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace platform::ui {

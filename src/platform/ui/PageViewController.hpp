@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 

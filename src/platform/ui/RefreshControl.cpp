@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/TableView.hpp"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Geometry.hpp"
+
 namespace platform::ui {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/ScrollMotion.hpp"
 #include "platform/ui/View.hpp"

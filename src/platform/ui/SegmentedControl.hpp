@@ -5,6 +5,7 @@
 
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
 

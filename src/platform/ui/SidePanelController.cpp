@@ -11,6 +11,7 @@
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/View.hpp"
 
 namespace platform::ui {
 

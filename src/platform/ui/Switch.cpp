@@ -4,6 +4,7 @@
 
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Path.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace platform::ui {
 

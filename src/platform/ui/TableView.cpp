@@ -6,7 +6,10 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RefreshControl.hpp"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/IndexPath.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TableGeometry.hpp"
@@ -18,6 +20,9 @@ namespace platform::ui {
 
 class TableView;
 class RefreshControl;
+class GestureRecognizer;
+class SwipeGestureRecognizer;
+class TapGestureRecognizer;
 
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"

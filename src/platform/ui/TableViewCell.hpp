@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {

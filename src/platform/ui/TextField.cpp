@@ -6,6 +6,7 @@
 
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/TextLayout.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace platform::ui {
 namespace {

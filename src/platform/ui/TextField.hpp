@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 
 namespace platform::ui {

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Layer.hpp"
+#include "platform/ui/Touch.hpp"
 
 namespace platform::ui {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"

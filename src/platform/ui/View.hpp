@@ -22,6 +22,8 @@ class Image;
 class ViewController;
 class Window;
 struct AnimationRecord;
+class Animator;
+class Renderer;
 
 enum class ContentMode {
     ScaleToFill,

@@ -15,6 +15,7 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "toolkits/promo/VNQAnalyticsService.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQString.hpp"
 
 namespace promo {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Window.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "toolkits/promo/VNQWebView.hpp"

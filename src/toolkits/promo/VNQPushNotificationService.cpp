@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
+#include "toolkits/promo/VNQString.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
 
 namespace promo {

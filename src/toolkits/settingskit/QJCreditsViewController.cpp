@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 #include "toolkits/settingskit/QJWebViewController.hpp"
 

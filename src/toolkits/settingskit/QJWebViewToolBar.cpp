@@ -4,6 +4,7 @@
 
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "toolkits/settingskit/MyLibrary.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"

@@ -7,6 +7,7 @@
 
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/web/WebView.hpp"
 

@@ -5,6 +5,10 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Image.hpp"
 
+namespace platform::ui {
+struct Touch;
+}
+
 namespace settingskit {
 
 class RateView;

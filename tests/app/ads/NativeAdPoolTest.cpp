@@ -9,6 +9,7 @@
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {

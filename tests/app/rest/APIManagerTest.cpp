@@ -3,13 +3,17 @@
 #include <mutex>
 
 #include "app/AppTest.hpp"
+#include "app/model/Provider.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/ResidentMemory.hpp"

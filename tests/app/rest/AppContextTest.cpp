@@ -4,10 +4,12 @@
 
 #include "app/AppTest.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "app/model/UIMode.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/IndexPath.hpp"
 
 namespace {
 

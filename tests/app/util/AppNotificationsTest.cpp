@@ -1,4 +1,5 @@
 #include "app/util/AppNotifications.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"

@@ -4,6 +4,7 @@
 #include "app/AppTest.hpp"
 #include "app/util/KZJGeocodeManager.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
+#include "platform/location/Coordinate.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 
 namespace {

@@ -7,6 +7,10 @@
 #include <set>
 
 #include "app/AppTest.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/NavigationItem.hpp"
+#include "app/model/Provider.hpp"
+#include "app/model/SubcategoryItem.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"

@@ -1,5 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <memory>
+#include <string>
 
 #include "app/util/MapTable.hpp"
 #include "app/util/UIUtil.hpp"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Geometry.hpp"
 #include "support/MainLoopTest.hpp"
 
 using app::AnimatedProgressBar;

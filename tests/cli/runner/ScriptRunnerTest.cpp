@@ -11,6 +11,8 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/Window.hpp"

@@ -5,6 +5,7 @@
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"

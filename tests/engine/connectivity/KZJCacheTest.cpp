@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/TileImageCheck.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/ResourceLoader.hpp"
 #include "support/LoopbackServer.hpp"

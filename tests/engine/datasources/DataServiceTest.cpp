@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/util/Configuration.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

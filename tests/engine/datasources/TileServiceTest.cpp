@@ -7,6 +7,7 @@
 
 #include "../connectivity/AlertAnswers.hpp"
 #include "StationPaths.hpp"
+#include "app/util/Configuration.hpp"
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -24,6 +25,7 @@
 #include "engine/services/settings/SectionLists.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"

@@ -6,6 +6,7 @@
 #include "engine/forecast/KZJDailyDataSource.hpp"
 #include "engine/forecast/KZJForecastPanel.hpp"
 #include "engine/forecast/KZJHourlyDataSource.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/GoldenImage.hpp"
 

@@ -6,6 +6,8 @@
 #include "ForecastFixture.hpp"
 #include "engine/forecast/charts/GraphContainer.hpp"
 #include "engine/forecast/charts/GraphView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/GoldenImage.hpp"
 

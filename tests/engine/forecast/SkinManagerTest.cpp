@@ -5,6 +5,7 @@
 
 #include "engine/forecast/KZJSkinImageURL.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -12,6 +12,7 @@
 #include "engine/forecast/widgets/UnderlinedActionLabel.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 

@@ -8,7 +8,10 @@
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
+#include "engine/geodata/drawing/GeoPolylineDrawer.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

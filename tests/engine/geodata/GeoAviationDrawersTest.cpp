@@ -20,6 +20,7 @@
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"

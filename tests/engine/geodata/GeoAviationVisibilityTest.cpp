@@ -6,6 +6,7 @@
 #include "engine/geodata/families/GeoOceanTrackObject.hpp"
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 

@@ -7,6 +7,7 @@
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"

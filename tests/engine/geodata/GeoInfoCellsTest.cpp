@@ -6,6 +6,7 @@
 
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/geodata/families/GeoInfoCells.hpp"

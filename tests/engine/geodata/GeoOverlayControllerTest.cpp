@@ -2,10 +2,13 @@
 // features from the demo tile service and hand them to the geo overlay view's drawers.
 #include <gtest/gtest.h>
 
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/drawing/RadarSiteSelector.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "support/FixedZoomMap.hpp"
 #include "support/GeoOverlayMapTest.hpp"
 

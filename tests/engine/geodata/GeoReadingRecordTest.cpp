@@ -12,6 +12,7 @@
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -3,6 +3,7 @@
 
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"

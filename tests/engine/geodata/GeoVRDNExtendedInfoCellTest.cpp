@@ -9,6 +9,7 @@
 #include "platform/map/MapView.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/ScrollView.hpp"

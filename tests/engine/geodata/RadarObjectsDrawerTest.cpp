@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -11,6 +11,7 @@
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/MainLoopTest.hpp"

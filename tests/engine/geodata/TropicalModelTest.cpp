@@ -8,6 +8,7 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "support/MainLoopTest.hpp"
 

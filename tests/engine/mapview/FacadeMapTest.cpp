@@ -16,8 +16,10 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
+#include "engine/sdk/KZJSDKDelegate.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 

@@ -9,6 +9,7 @@
 #include "engine/mapview/SubScaleItem.hpp"
 #include "engine/services/settings/BoxLegendItemConfig.hpp"
 #include "engine/services/settings/MapLegendConfig.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 
 using namespace engine;

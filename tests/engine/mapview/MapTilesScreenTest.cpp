@@ -16,6 +16,7 @@
 #include "platform/map/MapView.hpp"
 #include "platform/map/OverlayView.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"

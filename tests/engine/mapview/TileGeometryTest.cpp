@@ -12,6 +12,7 @@
 #include "engine/mapview/TileRequest.hpp"
 #include "engine/mapview/UserLocation.hpp"
 #include "engine/services/KZJTilePosition.hpp"
+#include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Image.hpp"
 
 using engine::KZJMapArea;

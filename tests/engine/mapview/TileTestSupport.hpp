@@ -20,6 +20,11 @@
 #include "support/LoopbackServer.hpp"
 #include "support/TableTileProvider.hpp"
 
+namespace platform::net {
+struct Request;
+struct Response;
+}  // namespace platform::net
+
 namespace tile_test {
 
 using TableProvider = testing_support::TableTileProvider;

@@ -12,8 +12,10 @@
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Color.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace fs = std::filesystem;

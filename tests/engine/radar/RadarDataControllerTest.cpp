@@ -19,6 +19,7 @@
 #include "engine/radar/RadarMetaDataSource.hpp"
 #include "engine/radar/RadarTestSupport.hpp"
 #include "engine/services/KZJUtilTime.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"

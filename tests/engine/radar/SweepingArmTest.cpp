@@ -18,6 +18,8 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/map/Annotation.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"

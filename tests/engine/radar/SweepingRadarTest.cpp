@@ -21,6 +21,7 @@
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 #include "engine/radar/KZJSweepingRadarGLViewController.hpp"
 #include "engine/radar/KZJSweepingRadarManager.hpp"
+#include "engine/radar/RadarData.hpp"
 #include "engine/radar/RadarOverlayView.hpp"
 #include "engine/radar/RadarTestSupport.hpp"
 #include "engine/services/KZJOverlay.hpp"

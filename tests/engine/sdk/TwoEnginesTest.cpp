@@ -18,6 +18,7 @@
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
+#include "engine/sdk/KZJSDKDelegate.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"

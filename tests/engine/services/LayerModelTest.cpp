@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Log.hpp"
 

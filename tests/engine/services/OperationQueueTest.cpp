@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/KZJOperationQueue.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "support/MainLoopTest.hpp"
 
 using engine::KZJOperationQueue;

@@ -8,6 +8,7 @@
 #include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"

@@ -3,6 +3,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Window.hpp"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/location/GazetteerGeocoder.hpp"
 #include "support/MainLoopTest.hpp"
 

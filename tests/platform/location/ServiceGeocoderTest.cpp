@@ -3,6 +3,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/map/Annotation.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/BaseMap.hpp"
 #include "platform/map/MapView.hpp"

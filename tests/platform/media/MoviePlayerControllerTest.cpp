@@ -14,6 +14,7 @@
 #include "platform/media/MoviePlayerControls.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"

@@ -15,6 +15,7 @@
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/media/VastDocument.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "support/MainLoopTest.hpp"
 

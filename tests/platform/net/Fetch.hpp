@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 

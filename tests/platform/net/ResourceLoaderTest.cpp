@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "Fetch.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
 using namespace platform::ui;

@@ -5,6 +5,7 @@
 #include "UiTest.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Window.hpp"

@@ -6,6 +6,7 @@
 #include "UiTest.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Window.hpp"
 

@@ -6,6 +6,8 @@
 #include "UiTest.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"

@@ -5,6 +5,7 @@
 
 #include "UiTest.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"

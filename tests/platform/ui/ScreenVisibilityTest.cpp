@@ -4,6 +4,8 @@
 
 #include "UiTest.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScreenVisibility.hpp"
 #include "platform/ui/ScrollView.hpp"

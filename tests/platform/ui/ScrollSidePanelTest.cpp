@@ -7,6 +7,7 @@
 #include "UiTest.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/SidePanelController.hpp"

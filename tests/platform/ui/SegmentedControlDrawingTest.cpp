@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/SegmentedControl.hpp"
+#include "platform/ui/View.hpp"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "UiTest.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -15,6 +17,7 @@
 #include "platform/ui/SidePanelController.hpp"
 #include "platform/ui/Switch.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
 

@@ -8,9 +8,11 @@
 #include "UiTest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RefreshControl.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 
 using namespace platform::ui;

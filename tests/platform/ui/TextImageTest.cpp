@@ -15,6 +15,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "support/ResidentMemory.hpp"
 
 using namespace platform::ui;

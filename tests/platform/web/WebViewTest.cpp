@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/web/WebEngine.hpp"
+#include "platform/web/WebPage.hpp"
 #include "platform/web/WebView.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextField.hpp"

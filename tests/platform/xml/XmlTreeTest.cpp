@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xml/XmlParser.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {

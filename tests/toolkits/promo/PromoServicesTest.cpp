@@ -12,11 +12,13 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 #include "toolkits/promo/VNQAnalyticsService.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQPromoConfiguration.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
 

@@ -9,6 +9,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
@@ -17,6 +18,7 @@
 #include "toolkits/promo/VNQDataStore.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQPushNotificationService.hpp"
+#include "toolkits/promo/VNQPushPreferenceItem.hpp"
 #include "toolkits/promo/VNQPushPreferencesViewController.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/Image.hpp"
+#include "platform/ui/IndexPath.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"

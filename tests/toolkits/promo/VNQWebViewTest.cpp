@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/web/WebPage.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 #include "toolkits/promo/VNQWebView.hpp"

@@ -12,8 +12,11 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "support/LoopbackServer.hpp"
+#include "toolkits/settingskit/QJCreditItem.hpp"
+#include "toolkits/settingskit/QJSettingsData.hpp"
 
 using nlohmann::json;
 using settingskit::CachedFeedback;

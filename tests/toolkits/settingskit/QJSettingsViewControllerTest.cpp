@@ -4,8 +4,12 @@
 
 #include "SettingsKitTestSupport.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/IndexPath.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/Window.hpp"
+#include "toolkits/settingskit/QJCreditItem.hpp"
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
 #include "toolkits/settingskit/QJWebViewController.hpp"

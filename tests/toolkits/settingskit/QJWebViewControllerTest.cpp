@@ -9,6 +9,9 @@
 
 #include "SettingsKitTestSupport.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
 #include "toolkits/settingskit/MyLibrary.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"

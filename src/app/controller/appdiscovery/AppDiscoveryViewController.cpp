@@ -11,9 +11,12 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace app {

@@ -5,6 +5,7 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/model/AppDiscoveryItem.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 

@@ -18,11 +18,15 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/web/WebPage.hpp"
 
 namespace app {
 

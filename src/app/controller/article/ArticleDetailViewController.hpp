@@ -7,6 +7,7 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/model/Article.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"

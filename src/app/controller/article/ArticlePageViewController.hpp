@@ -9,6 +9,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/PageViewController.hpp"
 #include "platform/ui/Slider.hpp"

@@ -12,6 +12,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/ViewController.hpp"
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app::feed {
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/SidePanelController.hpp"
+#include "platform/ui/ViewController.hpp"
 
 namespace app {
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Path.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 namespace {

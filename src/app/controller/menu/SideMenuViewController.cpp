@@ -14,6 +14,7 @@
 #include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
@@ -26,7 +27,9 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/TextLayout.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace app {

@@ -18,6 +18,7 @@
 #include "app/model/SubcategoryItem.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/SidePanelController.hpp"
 #include "platform/ui/TableView.hpp"

@@ -1,6 +1,8 @@
 #include "app/controller/newsfeed/AlertTableViewCell.hpp"
 
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Font.hpp"
 
 namespace app {
 

@@ -4,7 +4,9 @@
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

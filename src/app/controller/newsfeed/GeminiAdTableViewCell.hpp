@@ -5,6 +5,7 @@
 #include "app/controller/newsfeed/ArticleTableViewCell.hpp"
 #include "platform/ads/NativeAd.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace app {
 

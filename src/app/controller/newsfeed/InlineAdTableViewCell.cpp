@@ -1,5 +1,8 @@
 #include "app/controller/newsfeed/InlineAdTableViewCell.hpp"
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
+
 namespace app {
 
 using namespace platform::ui;

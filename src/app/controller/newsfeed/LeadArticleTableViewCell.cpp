@@ -1,7 +1,9 @@
 #include "app/controller/newsfeed/LeadArticleTableViewCell.hpp"
 
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

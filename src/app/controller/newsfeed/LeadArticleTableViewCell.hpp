@@ -5,6 +5,10 @@
 #include "app/controller/newsfeed/ArticleTableViewCell.hpp"
 #include "platform/ui/Layer.hpp"
 
+namespace platform::ui {
+class View;
+}
+
 namespace app {
 
 /// The feed's lead row: a large picture with the title laid over its lower part on a dark

@@ -22,9 +22,19 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/NativeAd.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/RefreshControl.hpp"
 #include "platform/ui/TableView.hpp"
+
+namespace platform {
+struct Notification;
+}
+
+namespace platform::ui {
+class AlertView;
+}
 
 namespace app {
 

@@ -2,7 +2,9 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "app/controller/newsfeed/ArticleTableViewCell.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+class View;
+}
 
 namespace app {
 

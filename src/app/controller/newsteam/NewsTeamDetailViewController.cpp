@@ -16,7 +16,9 @@
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/web/WebPage.hpp"
 
 namespace app {
 

@@ -9,6 +9,7 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"

@@ -3,7 +3,10 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

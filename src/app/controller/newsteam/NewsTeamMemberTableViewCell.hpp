@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/model/NewsTeamMember.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableViewCell.hpp"

@@ -9,10 +9,14 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace app {

@@ -8,10 +8,13 @@
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/NewsTeamMember.hpp"
 #include "platform/ads/BannerView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 
 namespace app {
+
+class SettingsManager;
 
 /// The station's news team for one "news_team" navigation item: a row per person, sorted
 /// by name, the station's banner at the bottom and a message when the team is empty. The

@@ -7,6 +7,7 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 namespace {

@@ -3,8 +3,13 @@
 #include <memory>
 
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
+#include "app/model/Article.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+
+namespace platform::ui {
+class View;
+}
 
 namespace app {
 

@@ -10,10 +10,17 @@
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 namespace {

@@ -20,10 +20,12 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/ui/TextLayout.hpp"
 
 namespace app {
 

@@ -1,5 +1,8 @@
 #include "app/controller/settings/SettingTableViewCell.hpp"
 
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/View.hpp"
+
 namespace app {
 
 using platform::ui::Rect;

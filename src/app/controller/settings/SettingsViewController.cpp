@@ -12,7 +12,11 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TableViewCell.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/Window.hpp"
+#include "toolkits/settingskit/QJAppearance.hpp"
+#include "toolkits/settingskit/QJCreditItem.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
 
 namespace app {

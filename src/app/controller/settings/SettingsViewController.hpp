@@ -8,6 +8,7 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/settings/SettingTableViewCell.hpp"
 #include "app/model/SettingItem.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/TableView.hpp"
 
 namespace app {

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

@@ -16,6 +16,15 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Switch.hpp"
 
+namespace platform::ui {
+class PanGestureRecognizer;
+}
+
+namespace engine {
+class KZJLayerAdapter;
+class KZJOverlayAdapter;
+}  // namespace engine
+
 namespace app {
 
 /// The traffic screen (menu type 2, and the target of a traffic push): the traffic engine's

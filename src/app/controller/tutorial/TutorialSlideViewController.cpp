@@ -5,6 +5,8 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

@@ -7,7 +7,11 @@
 #include "platform/analytics/AudienceMeasurement.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/media/MoviePlayerController.hpp"
+#include "platform/media/VideoAds.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace app {
 namespace {

@@ -11,7 +11,16 @@
 #include "app/model/Article.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
+
+namespace platform::media {
+struct MoviePlaybackFinish;
+}
+
+namespace platform::ui {
+class AlertView;
+}
 
 namespace app {
 

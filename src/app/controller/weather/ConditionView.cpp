@@ -17,6 +17,7 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

@@ -15,6 +15,7 @@
 #include "platform/location/Geocoder.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"

@@ -7,8 +7,11 @@
 #include "app/util/DateUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/WeatherCache.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/TimeLocale.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

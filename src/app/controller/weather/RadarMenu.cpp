@@ -4,7 +4,9 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 

@@ -5,6 +5,7 @@
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 

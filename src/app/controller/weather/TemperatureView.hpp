@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Control.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Window.hpp"

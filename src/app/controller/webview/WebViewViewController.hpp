@@ -8,6 +8,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "toolkits/promo/VNQWebView.hpp"
 
 namespace app {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Geometry.hpp"
+
 namespace engine {
 
 GraphContainer::GraphContainer(platform::ui::Rect frame) : ScrollView(frame) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/forecast/charts/GraphView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ScrollView.hpp"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace engine {
 

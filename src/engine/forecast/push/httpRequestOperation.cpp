@@ -1,6 +1,7 @@
 #include "engine/forecast/push/httpRequestOperation.hpp"
 
 #include "platform/foundation/Log.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace engine {
 

@@ -1,5 +1,8 @@
 #include "engine/forecast/widgets/KZJAlertCheckboxView.hpp"
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
+
 namespace engine {
 
 using platform::ui::Color;

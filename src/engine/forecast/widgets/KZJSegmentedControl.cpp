@@ -1,6 +1,7 @@
 #include "engine/forecast/widgets/KZJSegmentedControl.hpp"
 
 #include "engine/services/KZJConstants.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include "engine/forecast/widgets/KZJSegmentedControlDelegate.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/ViewController.hpp"
 

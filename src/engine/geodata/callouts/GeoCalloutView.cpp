@@ -9,6 +9,7 @@
 #include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

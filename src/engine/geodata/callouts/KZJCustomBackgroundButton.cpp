@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/services/KZJImage.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

@@ -45,6 +45,8 @@
 #include "engine/geodata/managers/GeoMarineManagers.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
+#include "engine/geodata/objects/KZJGeoObject.hpp"
+#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/map/MapView.hpp"
 

@@ -7,6 +7,8 @@
 namespace engine {
 
 class GeoDrawingStyle;
+class GeoObject;
+class GeoObjectsDrawer;
 
 /// The drawers of the area families: each draws its objects' polygons in the path drawing
 /// mode its style answers (an object the style answers -1 for is not drawn), some add a

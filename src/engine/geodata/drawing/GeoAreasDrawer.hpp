@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/geodata/drawing/GeoPolylineDrawer.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 
 class KZJAreaObject;
+class GeoDrawingContext;
+class GeoObjectInfoCell;
 
 /// The base of the area drawers: polygons drawn in the mode their style answers, hit tests
 /// inside polygons (also those whose longitudes run past 180 degrees), the visible-area

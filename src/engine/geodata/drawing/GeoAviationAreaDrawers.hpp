@@ -1,8 +1,15 @@
 #pragma once
 
 #include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::map {
+class MapView;
+}
 
 namespace engine {
+
+class GeoDrawingContext;
 
 /// AIRMETs (overlay 13): each visible airmet in the mode its document style answers.
 class AirmetsDrawer : public GeoPlainAreasDrawer {

@@ -6,6 +6,7 @@
 #include "engine/geodata/families/GeoEnrouteHazardObject.hpp"
 #include "engine/geodata/families/GeoOceanTrackObject.hpp"
 #include "engine/geodata/families/GeoTAPSAreasObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 
 namespace engine {
 

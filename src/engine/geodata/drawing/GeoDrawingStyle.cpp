@@ -8,6 +8,7 @@
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/geodata/drawing/GeoPolylineDrawer.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

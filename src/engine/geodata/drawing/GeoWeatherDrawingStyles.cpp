@@ -2,8 +2,11 @@
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
+#include "engine/geodata/drawing/GeoPolylineDrawer.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/geodata/families/GeoWatchesAndWarningsObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "platform/map/MapView.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class GeoDrawingStyle;
+
 /// Draws each cyclone's track line (white, 2 points) with the date-line split; tracks give
 /// no callout.
 class HurricaneTracksDrawer : public GeoPolylineDrawer {

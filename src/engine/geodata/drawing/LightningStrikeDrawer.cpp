@@ -5,6 +5,7 @@
 #include "engine/geodata/families/GeoLightningStrikeObject.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {

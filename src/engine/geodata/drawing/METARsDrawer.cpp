@@ -10,6 +10,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -13,6 +15,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include <pango/pangocairo.h>
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
+#include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"

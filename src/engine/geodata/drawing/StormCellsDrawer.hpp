@@ -5,6 +5,7 @@
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 
 struct _cairo;
 

@@ -3,9 +3,12 @@
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/families/GeoTropicalModelObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

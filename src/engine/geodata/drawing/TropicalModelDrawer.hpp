@@ -8,8 +8,19 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+struct Rect;
+}
+
+namespace platform::map {
+class MapView;
+}
 
 namespace engine {
+
+class GeoObjectsDrawer;
 
 /// Strokes a tropical model's track in its model's colour, 2 points wide.
 class TropicalModelDrawingStyle : public GeoDrawingStyle {

@@ -3,6 +3,7 @@
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace engine {

@@ -11,10 +11,12 @@
 #include "engine/geodata/families/GeoTAPSAreasObject.hpp"
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/TextLayout.hpp"
 
 namespace engine {

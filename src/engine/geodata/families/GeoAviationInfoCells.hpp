@@ -4,10 +4,13 @@
 #include <string>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 
 class GeoEnrouteHazardObject;
+class GeoObject;
 
 /// The callout cells of the aviation families, 323 points wide, built from caption and value
 /// rows (captions are fixed English texts) and sizing their own height. A multi-line row

@@ -6,6 +6,7 @@
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJOverlay.hpp"
 
 namespace engine {

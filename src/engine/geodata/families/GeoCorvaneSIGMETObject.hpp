@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
+#include "engine/geodata/objects/GeoValueFields.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

@@ -6,6 +6,10 @@
 
 #include "engine/geodata/families/GeoInfoCells.hpp"
 
+namespace platform::ui {
+class View;
+}
+
 namespace engine {
 
 /// The callout cell of a cyclone position: name, strength (hurricanes only), motion, winds,

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

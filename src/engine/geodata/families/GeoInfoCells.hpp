@@ -7,6 +7,11 @@
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+class Image;
+}
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/geodata/families/GeoLightningObject.hpp"
 
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
 

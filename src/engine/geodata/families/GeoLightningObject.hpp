@@ -4,6 +4,9 @@
 
 namespace engine {
 
+class GeoObjectParsingContext;
+class GmlElement;
+
 /// A lightning bolt (geo type 1), read from "LIGHTNING" features whose position is a
 /// `gml:pointProperty` point.
 class GeoLightningObject : public GeoValue<GeoLightningObject, KZJGeoObject> {

@@ -1,5 +1,6 @@
 #include "engine/geodata/families/GeoLightningStrikeObject.hpp"
 
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 
 namespace engine {

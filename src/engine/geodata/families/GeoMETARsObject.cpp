@@ -1,6 +1,8 @@
 #include "engine/geodata/families/GeoMETARsObject.hpp"
 
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/xml/XmlDocument.hpp"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/Date.hpp"

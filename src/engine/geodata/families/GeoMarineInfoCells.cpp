@@ -9,7 +9,9 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoValueFields.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "platform/map/MapGeometry.hpp"
 

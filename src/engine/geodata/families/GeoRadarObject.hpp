@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoValueFields.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 
 namespace platform::ui {

@@ -6,6 +6,7 @@
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 
 namespace engine {
 

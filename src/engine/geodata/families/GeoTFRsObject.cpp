@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUtilUI.hpp"
@@ -12,6 +14,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

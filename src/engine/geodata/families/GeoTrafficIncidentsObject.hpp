@@ -9,6 +9,7 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/geodata/families/GeoTropicalModelObject.hpp"
 
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "platform/ui/Color.hpp"
 
 namespace engine {

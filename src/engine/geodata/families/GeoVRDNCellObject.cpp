@@ -6,6 +6,7 @@
 #include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"

@@ -25,11 +25,13 @@
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TextLayout.hpp"
+#include "platform/ui/View.hpp"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
 class ActivityIndicatorView;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "platform/foundation/Date.hpp"
 

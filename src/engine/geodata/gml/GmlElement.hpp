@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class GmlReader;
+
 /// One vertex of a coordinate list, as its numbers read.
 struct GmlVertex {
     float latitude = 0;

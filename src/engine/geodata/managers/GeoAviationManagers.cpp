@@ -1,6 +1,8 @@
 #include "engine/geodata/managers/GeoAviationManagers.hpp"
 
 #include "engine/geodata/families/GeoOceanTrackObject.hpp"
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
+#include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 
 namespace engine {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class GeoObjectParsingContext;
+
 /// Reads the position of a point feature nested in a `gml:pointProperty`: every element named
 /// "gml:coord" on the chain of first children below `property` gets the point reading
 /// ("gml:X", "gml:Y", "LATITUDE", "LONGITUDE").

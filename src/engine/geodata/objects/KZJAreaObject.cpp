@@ -5,6 +5,7 @@
 
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/ui/Geometry.hpp"
 
 namespace engine {
 

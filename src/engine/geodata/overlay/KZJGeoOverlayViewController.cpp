@@ -6,6 +6,7 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

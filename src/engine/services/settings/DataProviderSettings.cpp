@@ -1,5 +1,7 @@
 #include "engine/services/settings/DataProviderSettings.hpp"
 
+#include "platform/xml/XmlParser.hpp"
+
 namespace engine {
 
 void DataProviderSettings::resetReadingState() {

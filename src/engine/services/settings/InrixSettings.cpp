@@ -1,5 +1,7 @@
 #include "engine/services/settings/InrixSettings.hpp"
 
+#include "platform/xml/XmlParser.hpp"
+
 namespace engine {
 
 std::string InrixSettings::appendString(std::string_view piece, const std::string& soFar) {

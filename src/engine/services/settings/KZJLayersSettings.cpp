@@ -12,6 +12,7 @@
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

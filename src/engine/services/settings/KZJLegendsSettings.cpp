@@ -8,7 +8,10 @@
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/ConfigText.hpp"
+#include "engine/services/settings/SubScaleItemConfig.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -9,7 +9,13 @@
 #include "engine/services/settings/MapLegendConfig.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 
+namespace platform::xml {
+class XmlAttributes;
+}
+
 namespace engine {
+
+class SubScaleItemConfig;
 
 /// The "LegendsConfig" section: one legend configuration per legend id, read from the
 /// legends document. Layers and overlays take their legend from here by id while their own

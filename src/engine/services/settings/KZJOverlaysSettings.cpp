@@ -10,6 +10,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

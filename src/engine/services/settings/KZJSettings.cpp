@@ -28,7 +28,9 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -25,6 +25,11 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
 
+namespace platform::xml {
+class XmlAttributes;
+class XmlParser;
+}  // namespace platform::xml
+
 namespace platform::ui {
 class AlertView;
 }

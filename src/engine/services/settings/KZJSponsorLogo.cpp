@@ -9,6 +9,7 @@
 #include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

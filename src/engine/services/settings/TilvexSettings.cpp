@@ -3,6 +3,7 @@
 #include <unicode/uloc.h>
 
 #include "engine/services/settings/ConfigText.hpp"
+#include "platform/xml/XmlParser.hpp"
 
 namespace engine {
 

@@ -14,7 +14,9 @@
 
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"

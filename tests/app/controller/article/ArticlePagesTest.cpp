@@ -14,6 +14,7 @@
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/base/BaseNavigationController.hpp"
@@ -9,8 +12,10 @@
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationBar.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"

@@ -9,6 +9,7 @@
 #include "app/model/SubcategoryItem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
+#include "platform/ui/View.hpp"
 #include "support/Golden.hpp"
 
 // Named one by one: a using-directive would follow this file into its unity batch.

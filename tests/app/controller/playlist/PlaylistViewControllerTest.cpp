@@ -6,12 +6,15 @@
 #include <set>
 
 #include "app/AppTest.hpp"
+#include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/video/VideoAdTag.hpp"
+#include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
@@ -19,6 +22,7 @@
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/IndexPath.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"

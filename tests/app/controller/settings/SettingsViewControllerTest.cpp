@@ -11,12 +11,15 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/IndexPath.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
+#include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
+#include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
 
 using app::AboutViewController;

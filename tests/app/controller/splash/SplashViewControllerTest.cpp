@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model/UIMode.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/View.hpp"
 #include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -14,6 +14,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/Reachability.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"

@@ -8,6 +8,7 @@
 #include "app/AppTest.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"

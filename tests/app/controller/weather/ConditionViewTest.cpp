@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "platform/ads/BannerView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
 #include "platform/location/LocationManager.hpp"
@@ -13,6 +17,7 @@
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "support/Golden.hpp"
 
 namespace {

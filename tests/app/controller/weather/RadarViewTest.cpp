@@ -22,6 +22,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/Golden.hpp"

@@ -4,8 +4,11 @@
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace app_test {

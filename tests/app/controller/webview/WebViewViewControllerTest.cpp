@@ -5,6 +5,8 @@
 #include "app/AppTest.hpp"
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"

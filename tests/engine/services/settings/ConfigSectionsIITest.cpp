@@ -8,17 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services/settings/BoxLegendItemConfig.hpp"
 #include "engine/services/settings/Config2Fixture.hpp"
+#include "engine/services/settings/CustomLineLegendItemConfig.hpp"
 #include "engine/services/settings/KZJLayersSettings.hpp"
 #include "engine/services/settings/KZJLegendsSettings.hpp"
 #include "engine/services/settings/KZJOverlaysSettings.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "engine/services/settings/LegendUnits.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Color.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/ResidentMemory.hpp"
 
