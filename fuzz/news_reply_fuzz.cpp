@@ -1,5 +1,6 @@
 // A news web-service reply read into every record the catalogue keeps, and each record
-// written out and read back as the settings store archives it.
+// written out and read back as the settings store archives it; the reply mapped through the
+// records' mapping tables; the reply's text decoded as a title is.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/rest/MappingProvider.hpp"
+#include "app/text/StringUtils.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace {
@@ -32,12 +35,19 @@ void readAll(const nlohmann::json& data) {
     (void)ad;
     app::AppDiscoveryItem item(data);
     (void)item;
+    (void)app::MappingProvider::providerMapping().map(data);
+    (void)app::MappingProvider::articleMapping().map(data);
+    (void)app::MappingProvider::navigationMapping().map(data);
+    (void)app::MappingProvider::subcategoryMapping().map(data);
+    (void)app::MappingProvider::adConfigurationMapping().map(data);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    auto reply = platform::json::parse(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    (void)app::string::stringByDecodingHTMLEntities(text);
+    auto reply = platform::json::parse(text);
     if (!reply) return 0;
     readAll(*reply);
     // Lists arrive as arrays of records, or as an object holding one.

@@ -120,8 +120,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
 
     splashViewController_ = BaseViewController::baseViewController<SplashViewController>(context_);
     menuViewController_->view()->addSubview(splashViewController_->view());
-    // The bar tells the user the station is loading until the splash slides away.
-    splashViewController_->setupAnimatedProgressBar();
 
     getProviderInfo();
     // The web engine and the first article bodies get ready while the station loads, so the
@@ -330,13 +328,9 @@ void AppDelegate::appInitialized() {
     auto splashView = splashViewController_->view();
     platform::ui::Rect frame = splashView->frame();
     frame.origin.y += screenBounds().height();
-    std::weak_ptr<SplashViewController> splash = splashViewController_;
     platform::ui::View::animate(
         kSplashSlideDuration, [splashView, frame] { splashView->setFrame(frame); },
-        [splashView, splash](bool) {
-            if (auto screen = splash.lock()) screen->removeAnimatedProgressBar();
-            splashView->removeFromSuperview();
-        });
+        [splashView](bool) { splashView->removeFromSuperview(); });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
 }
@@ -548,7 +542,6 @@ void AppDelegate::restartApp(const std::string& station) {
     const auto screen = screenBounds();
     splashViewController_->view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
     menuViewController_->view()->addSubview(splashViewController_->view());
-    splashViewController_->setupAnimatedProgressBar();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     getProviderInfo();
 }

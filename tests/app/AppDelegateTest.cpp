@@ -136,7 +136,7 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
     advance(2.5);  // the first check finds no navigation yet
     EXPECT_TRUE(splashShown());
-    EXPECT_NE(delegate_->splashViewController()->progressBar(), nullptr) << "the bar shows while the station loads";
+    EXPECT_EQ(delegate_->splashViewController()->progressBar(), nullptr) << "the station load shows no progress bar";
     holdNavigation_ = false;
     ASSERT_TRUE(loaded());
     advance(0.24);
@@ -145,7 +145,6 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     EXPECT_TRUE(splashShown()) << "the slide takes 0.4 s";
     advance(0.4);
     EXPECT_FALSE(splashShown());
-    EXPECT_EQ(delegate_->splashViewController()->progressBar(), nullptr);
     EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
     EXPECT_EQ(platform::ads::NativeAdsService::shared().key(), "k7") << "native ads start with the station's key";
     const auto& rows = delegate_->sideMenuViewController()->navigationMenuItems();
@@ -341,11 +340,17 @@ TEST_F(AppDelegateTest, MenuSearchFindsArticlesNewestFirstAndOpensThemInOnePager
     menu->onSearchSubmit("a b&c/d");
     ASSERT_TRUE(runUntil([&] { return !menu->noResultsLabel()->isHidden(); }));
     EXPECT_EQ(menu->noResultsLabel()->text(), platform::localized("message_no_search_results"));
+    menu->onSearchSubmit("   ");
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(searchMutex_);
+        return searchTargets_.size() == 3;
+    }));
+    ASSERT_TRUE(runUntil([&] { return !menu->noResultsLabel()->isHidden(); }));
     {
         std::lock_guard lock(searchMutex_);
-        ASSERT_EQ(searchTargets_.size(), 2u);
         EXPECT_EQ(searchTargets_[0], "/ws/v2/news/search/QZX/storm") << "spaces and tabs are trimmed";
         EXPECT_EQ(searchTargets_[1], "/ws/v2/news/search/QZX/a%20b%26c%2Fd") << "the text stays one escaped segment";
+        EXPECT_EQ(searchTargets_[2], "/ws/v2/news/search/QZX/") << "spaces alone are sent as an empty search";
     }
     menu->onSearchSubmit("fail");
     ASSERT_TRUE(runUntil([&] { return menu->noResultsLabel()->text() == platform::localized("error_search_query"); }));

@@ -43,8 +43,10 @@ public:
     void setArticleIDs(std::vector<std::string> v) { articleIDs_ = std::move(v); }
     /// The sub-categories the reply embedded (those with an id), in reply order.
     const std::vector<std::shared_ptr<SubcategoryItem>>& subcategoryRecords() const { return subcategoryRecords_; }
+    void setSubcategoryRecords(std::vector<std::shared_ptr<SubcategoryItem>> v) { subcategoryRecords_ = std::move(v); }
     /// The ad configuration the reply embedded, if any.
     const std::shared_ptr<AdConfiguration>& embeddedAdConfiguration() const { return embeddedAdConfiguration_; }
+    void setEmbeddedAdConfiguration(std::shared_ptr<AdConfiguration> v) { embeddedAdConfiguration_ = std::move(v); }
 
     /// True when every one of a non-empty list of sub-categories is a held favourite.
     bool isFavorite() const;

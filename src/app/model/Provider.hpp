@@ -63,6 +63,7 @@ public:
     void setDFPInterval(std::optional<nlohmann::json> v) { DFPInterval_ = std::move(v); }
     /// The ad configurations the reply embedded, in key order.
     const std::vector<AdConfigurationPtr>& embeddedAdConfigurations() const { return embeddedAdConfigurations_; }
+    void setEmbeddedAdConfigurations(std::vector<AdConfigurationPtr> v) { embeddedAdConfigurations_ = std::move(v); }
 
     /// The catalogue's configurations under the five ids; nothing for a nameless station,
     /// an empty id or an id the catalogue lacks.

@@ -32,6 +32,11 @@ SubcategoryItem::SubcategoryItem(const nlohmann::json& data)
       color_(fields::text(data, "color")),
       adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {}
 
+bool SubcategoryItem::validateValue(std::string_view key, const nlohmann::json& value) {
+    if (key != "subcategoryID") return true;
+    return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
 std::optional<std::vector<std::string>> SubcategoryItem::articleIDs() const {
     auto* store = Catalogue::current();
     if (!store || !store->articles()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -43,6 +44,11 @@ public:
     bool isFavorite() const;
     /// Adds this sub-category to, or removes it from, the store's favourites.
     void setIsFavorite(bool favorite) const;
+
+    /// Whether `value` may go into the field `key` (the mapping layer's key-value
+    /// validation): the id must be a text that is not empty, since the catalogue and the
+    /// entries' id lists hold sub-categories by it; any other field takes what it is given.
+    static bool validateValue(std::string_view key, const nlohmann::json& value);
 
     nlohmann::json dictionary() const;
     nlohmann::json encode() const;

@@ -45,7 +45,7 @@
     X(settingIconColor, setSettingIconColor, hex(0x334f66), hex(0x999999))                                   \
     X(settingNameLabel, setSettingNameLabel, hex(0x333333), hex(0x999999))                                   \
     X(settingCellBGColor, setSettingCellBGColor, Color::white(), hex(0x333333))                              \
-    X(settingHeaderBGColor, setSettingHeaderBGColor, hex(0xe5e5e5), hex(0x222222))                           \
+    X(settingHeaderBGColor, setSettingHeaderBGColor, hex(0xe5e5e5), hex(0xe5e5e5))                           \
     X(aboutBGColor, setAboutBGColor, Color::white(), hex(0x222222))                                          \
     X(aboutAppNameColor, setAboutAppNameColor, hex(0x333333), hex(0x999999))                                 \
     X(aboutVersionLabelColor, setAboutVersionLabelColor, hex(0x333333), hex(0x999999))                       \
@@ -53,9 +53,9 @@
     X(aboutLibrariesLabelColor, setAboutLibrariesLabelColor, hex(0x333333), hex(0x999999))                   \
     X(aboutHeaderBGColor, setAboutHeaderBGColor, hex(0xe5e5e5), hex(0x333333))                               \
     X(aboutIconColor, setAboutIconColor, hex(0x334f66), hex(0x999999))                                       \
-    X(appDiscoveryTableViewCellBGColor, setAppDiscoveryTableViewCellBGColor, Color::white(), hex(0x333333))  \
-    X(appDiscoveryAppNameLabelColor, setAppDiscoveryAppNameLabelColor, hex(0x333333), hex(0x999999))         \
-    X(appDiscoveryArrowColor, setAppDiscoveryArrowColor, hex(0x334f66), hex(0x999999))                       \
+    X(appDiscoveryTableViewCellBGColor, setAppDiscoveryTableViewCellBGColor, Color::white(), hex(0x999999))  \
+    X(appDiscoveryAppNameLabelColor, setAppDiscoveryAppNameLabelColor, hex(0x333333), hex(0x333333))         \
+    X(appDiscoveryArrowColor, setAppDiscoveryArrowColor, hex(0x334f66), hex(0x333333))                       \
     X(appDiscoveryNoAppsLabelColor, setAppDiscoveryNoAppsLabelColor, hex(0x333333), hex(0xe5e5e5))           \
     X(weatherBGColor, setWeatherBGColor, Color::white(), hex(0x333333))                                      \
     X(weatherTextColor, setWeatherTextColor, hex(0x333333), hex(0x999999))                                   \

@@ -34,6 +34,15 @@ platform::ui::TextAttributes UIUtil::attributesForHeadlineText() {
     return paragraphWithLineSpacing(2);
 }
 
+platform::ui::CollectionViewFlowLayout UIUtil::defaultCollectionViewLayout() {
+    platform::ui::CollectionViewFlowLayout layout;
+    layout.setSectionInset({});
+    layout.setMinimumInteritemSpacing(0);
+    layout.setMinimumLineSpacing(0);
+    layout.setScrollDirection(platform::ui::CollectionViewScrollDirection::Horizontal);
+    return layout;
+}
+
 std::shared_ptr<platform::ui::TableViewCell> UIUtil::textTableCell() {
     auto cell = std::make_shared<platform::ui::TableViewCell>(platform::ui::TableViewCellStyle::Default, "textCellID");
     cell->setBackgroundColor(platform::ui::Color::clear());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/CollectionViewFlowLayout.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
@@ -20,6 +21,9 @@ public:
     static platform::ui::TextAttributes attributesForCaptionText();
     /// Headline text: line spacing 2, tail truncation, left alignment.
     static platform::ui::TextAttributes attributesForHeadlineText();
+    /// A flow layout without section insets or spacing, scrolling horizontally: pages of
+    /// items side by side.
+    static platform::ui::CollectionViewFlowLayout defaultCollectionViewLayout();
     /// A centred grey text row ("textCellID") with a clear background and no highlight.
     static std::shared_ptr<platform::ui::TableViewCell> textTableCell();
 

@@ -5,7 +5,9 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 
 namespace engine {
 
@@ -16,18 +18,23 @@ std::shared_ptr<KZJEngineContext> KZJEngineContext::create(Options options) {
 const std::shared_ptr<KZJEngineContext>& KZJEngineContext::shared() {
     // Leaked on purpose: a provider's reload or a tile download may still run on a worker
     // while the process exits, and must not meet a registry whose destructor has run.
-    static auto* context = new std::shared_ptr<KZJEngineContext>(
-        new KZJEngineContext(KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager(),
-                             KZJCache::sharedCache(), platform::net::HttpClient::shared()));
+    static auto* context = new std::shared_ptr<KZJEngineContext>(new KZJEngineContext(
+        KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager(), KZJCache::sharedCache()));
     return *context;
 }
 
-KZJEngineContext::KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
-                                   platform::net::HttpClient& http)
+std::shared_ptr<platform::net::UrlCache> KZJEngineContext::makeURLCache(const KZJCache& cache) {
+    return std::make_shared<platform::net::UrlCache>(kURLCacheMemoryCapacity, kURLCacheDiskCapacity,
+                                                     cache.cacheDataPath() / "URLCache");
+}
+
+KZJEngineContext::KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache)
     : settings_(&settings),
       connection_(&connection),
       cache_(&cache),
-      http_(&http),
+      urlCache_(makeURLCache(cache)),
+      ownedHttp_(std::make_unique<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
+      http_(ownedHttp_.get()),
       dataProvider_(std::make_unique<KZJDataProvider>(settings, connection, cache)) {}
 
 KZJEngineContext::KZJEngineContext(const Options& options)
@@ -39,7 +46,11 @@ KZJEngineContext::KZJEngineContext(const Options& options)
       settings_(ownedSettings_.get()),
       connection_(ownedConnection_.get()),
       cache_(ownedCache_.get()),
-      http_(options.http ? options.http : &platform::net::HttpClient::shared()),
+      urlCache_(makeURLCache(*cache_)),
+      ownedHttp_(options.http
+                     ? nullptr
+                     : std::make_unique<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
+      http_(options.http ? options.http : ownedHttp_.get()),
       dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
     cache_->setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings_));

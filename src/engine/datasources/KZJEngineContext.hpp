@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
 namespace platform::net {
 class HttpClient;
-}
+class UrlCache;
+}  // namespace platform::net
 
 namespace engine {
 
@@ -21,8 +23,10 @@ class KZJSettings;
 /// facades may also share one context on purpose: then a layer chosen through one is the
 /// active layer of the other.
 ///
-/// The HTTP client is the process's one network stack (shared like a thread pool); each
-/// context holds its own reference to it so a test can hand in another.
+/// The context also makes the engine's URL cache (1 MiB in memory, 10 MiB on disk, in the
+/// tile cache's data folder) and, unless one is handed in, the HTTP client over it, which
+/// shares the process's cookie jar: the engine's replies that may be cached are kept there,
+/// apart from the app's.
 ///
 /// Made and destroyed on the main thread; its parts are destroyed in the reverse order of
 /// their dependencies (registry, cache, connection manager, settings), each waiting for its
@@ -36,9 +40,12 @@ public:
         std::filesystem::path dataRoot;
         /// The engine's preferences folder (override documents); empty: the default one.
         std::filesystem::path preferencesPath;
-        /// Null: the process's client.
+        /// Null: a client of the context's own over its URL cache.
         platform::net::HttpClient* http = nullptr;
     };
+
+    static constexpr std::size_t kURLCacheMemoryCapacity = std::size_t{1} << 20;
+    static constexpr std::size_t kURLCacheDiskCapacity = std::size_t{10} << 20;
 
     /// A context owning new parts.
     static std::shared_ptr<KZJEngineContext> create(Options options);
@@ -57,11 +64,13 @@ public:
     KZJCache& cache() const { return *cache_; }
     KZJDataProvider& dataProvider() const { return *dataProvider_; }
     platform::net::HttpClient& http() const { return *http_; }
+    platform::net::UrlCache& urlCache() const { return *urlCache_; }
 
 private:
-    KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
-                     platform::net::HttpClient& http);
+    KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache);
     explicit KZJEngineContext(const Options& options);
+    /// The engine's URL cache in the cache's data folder.
+    static std::shared_ptr<platform::net::UrlCache> makeURLCache(const KZJCache& cache);
 
     // Declared in dependency order, so they are destroyed in the reverse one; empty in the
     // shared context, whose parts are the process's.
@@ -71,6 +80,8 @@ private:
     KZJSettings* settings_;
     KZJConnectionManager* connection_;
     KZJCache* cache_;
+    std::shared_ptr<platform::net::UrlCache> urlCache_;
+    std::unique_ptr<platform::net::HttpClient> ownedHttp_;
     platform::net::HttpClient* http_;
     std::unique_ptr<KZJDataProvider> dataProvider_;
 };

@@ -29,13 +29,14 @@ TEST(UIMode, ColourTablesOfBothModes) {
         {"navBarTextColor", &UIMode::navBarTextColor, Color::white(), hex("999999")},
         {"articleTableViewCellBgColor", &UIMode::articleTableViewCellBgColor, Color::white(), Color::clear()},
         {"trafficWeatherTabBarTopRuleColor", &UIMode::trafficWeatherTabBarTopRuleColor, hex("e5e5e5"), Color::black()},
-        // The settings headers and the recommended apps' rows are dark at night like the rest of
-        // their screens: a light band or card there would glare in the night theme.
-        {"settingHeaderBGColor", &UIMode::settingHeaderBGColor, hex("e5e5e5"), hex("222222")},
+        // The same by day and at night: the section headers (and the feed's and playlist's
+        // separators, which take their colour) and the byline.
+        {"settingHeaderBGColor", &UIMode::settingHeaderBGColor, hex("e5e5e5"), hex("e5e5e5")},
         {"articleDetailBylineLabelColor", &UIMode::articleDetailBylineLabelColor, hex("999999"), hex("999999")},
-        {"appDiscoveryTableViewCellBGColor", &UIMode::appDiscoveryTableViewCellBGColor, Color::white(), hex("333333")},
-        {"appDiscoveryAppNameLabelColor", &UIMode::appDiscoveryAppNameLabelColor, hex("333333"), hex("999999")},
-        {"appDiscoveryArrowColor", &UIMode::appDiscoveryArrowColor, hex("334f66"), hex("999999")},
+        // At night the recommended apps' rows turn grey while their names stay dark.
+        {"appDiscoveryTableViewCellBGColor", &UIMode::appDiscoveryTableViewCellBGColor, Color::white(), hex("999999")},
+        {"appDiscoveryAppNameLabelColor", &UIMode::appDiscoveryAppNameLabelColor, hex("333333"), hex("333333")},
+        {"appDiscoveryArrowColor", &UIMode::appDiscoveryArrowColor, hex("334f66"), hex("333333")},
         {"appDiscoveryNoAppsLabelColor", &UIMode::appDiscoveryNoAppsLabelColor, hex("333333"), hex("e5e5e5")},
         {"newsTeamBioTextColor", &UIMode::newsTeamBioTextColor, hex("333333"), hex("333333")},
         {"inlineAdBGColor", &UIMode::inlineAdBGColor, Color::white(), Color::black()},
@@ -46,6 +47,9 @@ TEST(UIMode, ColourTablesOfBothModes) {
         EXPECT_EQ(c.read(*regular), c.regular) << c.property;
         EXPECT_EQ(c.read(*night), c.night) << c.property;
     }
+    // The feed's and the playlist's separators take the headers' colour: at night they must
+    // still stand out from the screen's background.
+    EXPECT_NE(night->settingHeaderBGColor(), night->windowBackgroundColor());
     EXPECT_EQ(regular->articleDetailContentBgColorHex(), "#FFF");
     EXPECT_EQ(regular->articleDetailTextContentColorHex(), "#333");
     EXPECT_EQ(night->articleDetailTextContentColorHex(), "#999");

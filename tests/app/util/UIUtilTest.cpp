@@ -1,6 +1,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <memory>
+#include <string>
 
+#include "app/util/MapTable.hpp"
 #include "app/util/UIUtil.hpp"
 #include "app/util/Util.hpp"
 #include "platform/ui/Label.hpp"
@@ -45,4 +49,29 @@ TEST_F(UIUtilTest, TextRowAttributesAndErrorAlert) {
 
     EXPECT_NEAR(Util::getDistanceBetweenLocation1({39.7990, -89.6440}, {41.8781, -87.6298}), 285'000, 5'000);
     EXPECT_TRUE(Util::isIPhone());
+}
+
+// Pages side by side: a page as large as the collection view sits right after the one before.
+TEST_F(UIUtilTest, TheDefaultCollectionLayoutPlacesPagesSideBySide) {
+    auto layout = UIUtil::defaultCollectionViewLayout();
+    EXPECT_EQ(layout.scrollDirection(), platform::ui::CollectionViewScrollDirection::Horizontal);
+    EXPECT_EQ(layout.sectionInset(), platform::ui::EdgeInsets{});
+    EXPECT_EQ(layout.minimumInteritemSpacing(), 0);
+    EXPECT_EQ(layout.minimumLineSpacing(), 0);
+    layout.setItemSize({320, 200});
+    EXPECT_EQ(layout.frameForItem(2, {320, 200}), (platform::ui::Rect{640, 0, 320, 200}));
+    EXPECT_EQ(layout.contentSize(3, {320, 200}), (platform::ui::Size{960, 200}));
+}
+
+TEST_F(UIUtilTest, AMapTableWritesReadsAndRemovesByKey) {
+    maptable::MapTable<std::size_t, std::string> table;
+    EXPECT_EQ(maptable::objectForKeyedSubscript(table, std::size_t{3}), nullptr);
+    maptable::setObjectForKeyedSubscript(table, std::make_shared<std::string>("ad"), std::size_t{3});
+    auto held = maptable::objectForKeyedSubscript(table, std::size_t{3});
+    ASSERT_TRUE(held);
+    EXPECT_EQ(*held, "ad");
+    maptable::setObjectForKeyedSubscript(table, std::make_shared<std::string>("next"), std::size_t{3});
+    EXPECT_EQ(*maptable::objectForKeyedSubscript(table, std::size_t{3}), "next") << "a write replaces";
+    maptable::setObjectForKeyedSubscript(table, std::shared_ptr<std::string>(), std::size_t{3});
+    EXPECT_TRUE(table.empty()) << "writing nothing removes the key";
 }

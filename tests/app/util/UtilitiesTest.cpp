@@ -29,6 +29,22 @@ TEST(StringUtilsTest, HexReferenceTable) {
     for (const auto& c : cases) EXPECT_EQ(string::stringByDecodingHTMLHex(c.in), c.out) << c.in;
 }
 
+// Titles are decoded with every kind of reference, unlike article bodies.
+TEST(StringUtilsTest, EntityReferences) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Fish &amp; Chips &quot;Q&apos;s&quot; &lt;b&gt;", "Fish & Chips \"Q's\" <b>"},
+        {"&#233;&#xE9;&#XE9;&#8212;&#x1F600;&nbsp;", "\u00e9\u00e9\u00e9\u2014\U0001F600\u00a0"},
+        {"&amp;amp; &bogus; & alone &#; &#x; &#xZZ;", "&amp; &bogus; & alone &#; &#x; &#xZZ;"},
+        {"&#0;&#xD800;&#x110000;", "\uFFFD\uFFFD\uFFFD"},
+        {"tail &amp", "tail &amp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(string::stringByDecodingHTMLEntities(c.in), c.out) << c.in;
+}
+
 TEST(StringUtilsTest, HtmlStripping) {
     struct Case {
         std::string (*function)(std::string_view);

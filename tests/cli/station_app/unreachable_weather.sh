@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A launch into Weather (a weather push) on a station whose weather services cannot be
-# reached: the engine's Quit/Retry alert spins a loop of its own until it is answered. The
-# script is served inside that loop, so it sees the alert, dumps the screen and answers
-# "Quit", and the run ends with status 0 instead of waiting until it is killed.
+# reached. The conditions page starts no engine, so no alert comes while it shows; the radar
+# page makes the engines, whose probe fails: the engine's Quit/Retry alert spins a loop of its
+# own until it is answered. The script is served inside that loop, so it sees the alert,
+# dumps the screen and answers "Quit", and the run ends with status 0 instead of waiting
+# until it is killed.
 set -euo pipefail
 app="$1"
 demo="$2"
@@ -22,7 +24,8 @@ base="$(head -n1 "$work/demo-url.txt")"
 [ -n "$base" ] || { echo "the demo service did not start"; exit 1; }
 
 printf '%s\n' '{"aps": {"alert": "Storm warning"}, "data": {"notification_type": "weather"}}' >"$work/push.json"
-printf '%s\n' 'wait-for "Quit" 60' 'wait 1' 'dump' 'alert-button "Quit"' 'wait-for "the run goes on after Quit" 60' >"$work/script.txt"
+printf '%s\n' 'wait-for "Precipitation: " 60' 'wait 2' 'wait-gone "Quit" 1' 'tap "Radar"' 'wait-for "Quit" 60' \
+  'wait 1' 'dump' 'alert-button "Quit"' 'wait-for "the run goes on after Quit" 60' >"$work/script.txt"
 status=0
 timeout 300 "$app" --base-url "$base" --data-dir "$work/data" --launch-push "$work/push.json" \
   --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$work/script.txt" \

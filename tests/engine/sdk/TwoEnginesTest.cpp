@@ -23,6 +23,8 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -188,6 +190,30 @@ TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {
     EXPECT_EQ(trafficController->engineContext(), trafficContext_);
     EXPECT_EQ(weatherContext_->cache().cachePath(), root_ / "weather" / "tiles");
     EXPECT_EQ(trafficContext_->cache().cachePath(), root_ / "traffic" / "tiles");
+}
+
+// Each engine keeps what it may cache in a URL cache of its own, 1 MiB in memory and 10 MiB
+// on disk in its data folder, apart from the other engine's and the app's.
+TEST_F(TwoEnginesTest, EachEngineKeepsItsRepliesInItsOwnURLCache) {
+    for (const auto& [context, name] : {std::pair{weatherContext_, "weather"}, std::pair{trafficContext_, "traffic"}}) {
+        EXPECT_EQ(context->urlCache().memoryCapacity(), 1048576u) << name;
+        EXPECT_EQ(context->urlCache().diskCapacity(), 10485760u) << name;
+        EXPECT_EQ(context->urlCache().directory(), root_ / name / "data" / "URLCache");
+        EXPECT_EQ(context->http().urlCache().get(), &context->urlCache()) << name;
+    }
+    testing_support::LoopbackServer server;
+    server.server.Get("/legend.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Cache-Control", "max-age=600");
+        response.set_content("{}", "application/json");
+    });
+    server.start();
+    platform::net::Request request;
+    request.url = server.baseUrl() + "/legend.json";
+    ASSERT_TRUE(weatherContext_->http().sendSync(request));
+    EXPECT_TRUE(weatherContext_->urlCache().cachedResponse(request.url));
+    EXPECT_FALSE(trafficContext_->urlCache().cachedResponse(request.url));
+    EXPECT_FALSE(platform::net::UrlCache::shared()->cachedResponse(request.url)) << "nor in the app's";
+    EXPECT_FALSE(std::filesystem::is_empty(root_ / "weather" / "data" / "URLCache"));
 }
 
 }  // namespace

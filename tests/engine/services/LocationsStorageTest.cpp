@@ -3,9 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../EngineServicesFixture.hpp"
@@ -186,6 +188,43 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     EXPECT_EQ(info.name, "Springfield");
     EXPECT_EQ(info.latitude, "39.800000");
     EXPECT_TRUE(settings.isAuthorizedForLocationServices());
+}
+
+// Moves go by display position (without a GPS entry, position 0 is the current-position
+// row) and are written at once; a reset deletes the default locations and the GPS entry and
+// looks the station's defaults up again.
+TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheDefaults) {
+    KZJSettings settings;
+    auto store = storeOver(settings);
+    auto services = KZJSDK::locationServicesFor(KZJEngineContext::shared());
+    services.isNetworkOn = [] { return true; };
+    store->setLocationServices(services);
+    for (const char* id : {"A1", "B2", "C3"}) store->addLocationToList(id, {.id = id, .name = id});
+
+    store->moveLocationFromIndex(1, 3);
+    const std::vector<std::string> moved{"B2", "C3", "A1"};
+    EXPECT_EQ(store->sortedLocations(), moved);
+    EXPECT_EQ(defaults().arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json(moved));
+    for (const auto& [from, to] : std::initializer_list<std::pair<int, int>>{{0, 1}, {1, 0}, {1, 4}, {4, 1}, {-3, 2}})
+        store->moveLocationFromIndex(from, to);
+    EXPECT_EQ(store->sortedLocations(), moved) << "a position outside the list moves nothing";
+
+    store->setDefaultLocationIdentifier("A1");
+    store->addAdditionalDefaultLocationIdentifier("B2");
+    store->addLocationToList(gCurrentGPSName, {.id = gCurrentGPSName, .name = "Here"}, 0);
+    store->setGPSLocationIdentifier(gCurrentGPSName);
+    store->setResetDefaultLocationAtNextStart();
+    int locationBarUpdates = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        gUpdateLocationBar, nullptr, [&](const platform::Notification&) { ++locationBarUpdates; });
+    store->resetDefaultLocation();
+    EXPECT_EQ(store->sortedLocations(), std::vector<std::string>{"C3"});
+    EXPECT_FALSE(store->getGPSIdentifier());
+    EXPECT_FALSE(store->resetDefaultLocationAtNextStart());
+    ASSERT_TRUE(runUntil([&] { return locationBarUpdates > 0; }));
+    EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"C3", "USIL1104", "USIL0293", "USIL0211"}));
+    EXPECT_EQ(store->getDefaultIdentifier(), "USIL1104");
+    EXPECT_EQ(store->getSelectedLocationIdentifier(), "USIL1104");
 }
 
 TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
@@ -469,6 +508,36 @@ TEST_F(GPSRequestTest, ANewRequestGetsItsOwnFifteenSeconds) {
     EXPECT_TRUE(answers_.empty());
     advance(5.1);
     EXPECT_EQ(answers_.size(), 1u);
+}
+
+// A failed request for the current position, with the user's location chosen before: the
+// failure alert tells what the location service's error was.
+TEST_F(GPSRequestTest, TheFailureAlertNamesTheError) {
+    settings_.setDidUserSelectLocationOnStartup(true);
+    store_->addLocationToList("A1", {.id = "A1", .name = "Alton"});
+    struct Case {
+        std::optional<platform::Error> error;
+        std::string message;
+    } cases[] = {
+        // Code 2 of the location service's errors is a network failure.
+        {platform::Error{"platform.location", 2, "The network is down."},
+         "Failed to determine GPS location due to network error."},
+        {platform::Error{"platform.location", 7, "The heading is unknown."},
+         "Failed to determine GPS location with error: The heading is unknown."},
+        {std::nullopt, "GPS location couldn't be determined due to unknown error."},
+    };
+    for (const auto& c : cases) {
+        store_->addAndSelectGPSLocation();
+        if (c.error)
+            store_->locationManagerDidFailWithError(*manager_, *c.error);
+        else
+            advance(15.1);
+        auto alert = platform::ui::AlertView::topAlert();
+        ASSERT_TRUE(alert) << c.message;
+        EXPECT_EQ(alert->message(), c.message);
+        alert->dismissWithClickedButtonIndex(0, false);
+        EXPECT_FALSE(store_->lastError());
+    }
 }
 
 TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {

@@ -191,7 +191,7 @@ void ArticleDetailViewController::createImageTitleView(Rect frame) {
     attributes.foregroundColor = Color::white();
     attributes.paragraphStyle = style;
     titleLabel_->setAttributedText(platform::ui::AttributedString(
-        string::stringByDecodingHTMLHex(article_ ? article_->articleTitle().value_or("") : ""), attributes));
+        string::stringByDecodingHTMLEntities(article_ ? article_->articleTitle().value_or("") : ""), attributes));
     const double titleWidth = w - 2 * kTitleLabelLeftRightValue;
     const double fitted = std::min(titleLabel_->sizeThatFits({titleWidth, h - 64}).height, h - 64);
     const double titleY = h - kTitleLabelBottomValue - fitted;

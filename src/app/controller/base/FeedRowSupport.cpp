@@ -1,10 +1,7 @@
 #include "app/controller/base/FeedRowSupport.hpp"
 
-#include <cstdint>
-#include <map>
-#include <optional>
-
 #include "app/model/Article.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -14,50 +11,6 @@
 namespace app::feed {
 
 using platform::ui::Image;
-
-namespace {
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::optional<std::uint32_t> numericReference(std::string_view body) {
-    if (body.size() < 2 || body[0] != '#') return std::nullopt;
-    bool hex = body[1] == 'x' || body[1] == 'X';
-    auto digits = body.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
-    }
-    return value;
-}
-
-}  // namespace
 
 std::shared_ptr<Image> missingImage() {
     if (auto named = Image::named("missing_image.png")) return named;
@@ -71,35 +24,6 @@ std::shared_ptr<Image> leadPlayIcon() {
 
 std::shared_ptr<Image> thumbPlayIcon() {
     return Image::named("articleThumbVideoPlayIcon.png");
-}
-
-std::string decodeHTMLEntities(std::string_view text) {
-    static const std::map<std::string_view, std::uint32_t> named = {
-        {"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
-        {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019},
-        {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"hellip", 0x2026}, {"copy", 0xA9},    {"reg", 0xAE},
-        {"trade", 0x2122}, {"eacute", 0xE9},  {"deg", 0xB0}};
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '&') {
-            auto end = text.find(';', i + 1);
-            if (end != std::string_view::npos && end - i <= 12) {
-                auto body = text.substr(i + 1, end - i - 1);
-                std::optional<std::uint32_t> cp = numericReference(body);
-                if (!cp)
-                    if (auto it = named.find(body); it != named.end()) cp = it->second;
-                if (cp) {
-                    appendUtf8(out, *cp);
-                    i = end + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
 }
 
 platform::ui::AttributedString titleText(const std::string& text, double lineHeight,
@@ -135,8 +59,8 @@ void showArticle(const Article& article, const std::shared_ptr<platform::ui::Ima
         ImageLoader::shared().setImage(imageView, article.imageURL(), missingImage());
     else
         ImageLoader::shared().setImage(imageView, std::nullopt, missingImage()->scaledToCover(placeholderSize));
-    titleLabel.setAttributedText(
-        titleText(decodeHTMLEntities(article.articleTitle().value_or("")), titleLineHeight, alignment, lineBreak));
+    titleLabel.setAttributedText(titleText(string::stringByDecodingHTMLEntities(article.articleTitle().value_or("")),
+                                           titleLineHeight, alignment, lineBreak));
 }
 
 }  // namespace app::feed

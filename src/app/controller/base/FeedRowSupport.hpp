@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
@@ -29,10 +28,6 @@ std::shared_ptr<platform::ui::Image> thumbPlayIcon();
 /// A play symbol centred in `frame` with a soft dark shadow, as rows lay it over pictures.
 std::shared_ptr<platform::ui::ImageView> playIconView(platform::ui::Rect frame,
                                                       std::shared_ptr<platform::ui::Image> icon);
-
-/// Named ("&amp;", "&quot;", "&nbsp;" ...), decimal and hexadecimal character references
-/// decoded to UTF-8; anything else stays as it is.
-std::string decodeHTMLEntities(std::string_view text);
 
 /// A title with fixed line heights, as the feed's rows set them.
 platform::ui::AttributedString titleText(const std::string& text, double lineHeight,

@@ -9,10 +9,17 @@ namespace app {
 
 MenuViewController::MenuViewController() = default;
 
+platform::ui::EdgeInsets MenuViewController::menuIconImageInsets(double scale) {
+    // A bar button centres its image in the inset rectangle, so the image moves by half the
+    // difference of the left and right insets. 30 points apart is as far right as the icon
+    // goes before it slides under the logo beside it; each left inset is kept.
+    constexpr double kLargestShift = 30;
+    const double left = scale == 1 ? -8 : scale == 3 ? -20 : -16;
+    return {0, left, 0, left - kLargestShift};
+}
+
 const std::shared_ptr<platform::ui::BarButtonItem>& MenuViewController::menuIcon() {
     if (!menuIcon_) {
-        // The icon keeps its own place left of the station logo's button: insets that widen
-        // its image would draw it under the logo.
         auto image = platform::ui::Image::named("navBarLeftMenuIcon");
         if (image) image = image->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate);
         std::weak_ptr<ViewController> weak = weak_from_this();
@@ -20,6 +27,7 @@ const std::shared_ptr<platform::ui::BarButtonItem>& MenuViewController::menuIcon
             image, platform::ui::BarButtonItem::Style::Plain, [weak](platform::ui::BarButtonItem&) {
                 if (auto self = std::static_pointer_cast<MenuViewController>(weak.lock())) self->toggleLeftPanel();
             });
+        menuIcon_->setImageInsets(menuIconImageInsets(platform::ui::Screen::main().scale()));
     }
     return menuIcon_;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/SidePanelController.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -21,6 +22,8 @@ public:
 
     /// The bar-button item that toggles the side menu; made on first use.
     const std::shared_ptr<platform::ui::BarButtonItem>& menuIcon();
+    /// The insets of the menu icon's image for a screen scale.
+    static platform::ui::EdgeInsets menuIconImageInsets(double scale);
 
     void viewDidLoad() override;
     std::shared_ptr<platform::ui::Image> defaultImage() const override;

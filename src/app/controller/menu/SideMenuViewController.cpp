@@ -331,8 +331,6 @@ void SideMenuViewController::showMenuType(MenuType menuType) {
     const auto& entry = menuTypeEntry(menuType);
     if (entry.placement == MenuPlacement::CentreInStack) lastCenterType_ = menuType;
     if (entry.placement == MenuPlacement::CentreInStack || entry.placement == MenuPlacement::CentreBare) {
-        // The weather and traffic maps need the engines before they are embedded.
-        if (menuType == MenuType::Weather || menuType == MenuType::Traffic) store().setupKZJ();
         setCenterPanel(centerControllerForMenuType(menuType));
         if (entry.titleKey) {
             const auto title = string::localizedOrEmpty(entry.titleKey);

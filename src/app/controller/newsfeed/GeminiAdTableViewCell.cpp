@@ -2,6 +2,7 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -125,10 +126,10 @@ void GeminiAdTableViewCell::renderAd(const std::shared_ptr<platform::ads::Native
             starburstImageView_->setContentMode(ContentMode::ScaleAspectFit);
             ImageLoader::shared().setImage(starburstImageView_, asset.value, nullptr);
         } else if (asset.name == "headline") {
-            titleLabel_->setAttributedText(feed::titleText(feed::decodeHTMLEntities(asset.value), 21,
+            titleLabel_->setAttributedText(feed::titleText(string::stringByDecodingHTMLEntities(asset.value), 21,
                                                            TextAlignment::Left, LineBreakMode::TruncateTail));
         } else if (asset.name == "summary") {
-            summaryLabel_->setAttributedText(feed::titleText(feed::decodeHTMLEntities(asset.value), 21,
+            summaryLabel_->setAttributedText(feed::titleText(string::stringByDecodingHTMLEntities(asset.value), 21,
                                                              TextAlignment::Left, LineBreakMode::TruncateTail));
         }
     }

@@ -776,12 +776,12 @@ void NewsFeedViewController::getAdsIfNeeded() {
 }
 
 std::shared_ptr<platform::ads::NativeAd> NewsFeedViewController::getNativeAdAtIndex(std::size_t row) {
-    if (auto it = mapTable_.find(row); it != mapTable_.end()) return it->second;
+    if (auto bound = maptable::objectForKeyedSubscript(mapTable_, row)) return bound;
     if (adItems_.empty()) getAdsIfNeeded();
     if (adItems_.empty()) return nullptr;
     auto ad = adItems_.back()->ad();
     adItems_.pop_back();
-    mapTable_[row] = ad;
+    maptable::setObjectForKeyedSubscript(mapTable_, ad, row);
     return ad;
 }
 

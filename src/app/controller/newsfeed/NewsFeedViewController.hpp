@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,6 +18,7 @@
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/util/MapTable.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/NativeAd.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -195,7 +195,7 @@ private:
     bool isLoadingData_ = false;
     bool cancelArticleFetch_ = false;
     std::shared_ptr<platform::ui::AlertView> alertView_;
-    std::map<std::size_t, std::shared_ptr<platform::ads::NativeAd>> mapTable_;
+    maptable::MapTable<std::size_t, platform::ads::NativeAd> mapTable_;
     std::vector<ContentItemPtr> adItems_;
     std::vector<ArticleOpenRequest> openRequests_;
     std::uint64_t latestChain_ = 0;

@@ -623,7 +623,7 @@ void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     platform::ui::TextAttributes attributes;
     attributes.paragraphStyle = titleParagraphStyle();
     overlayTitleLabel_->setAttributedText(
-        platform::ui::AttributedString(string::stringByDecodingHTMLHex(title), attributes));
+        platform::ui::AttributedString(string::stringByDecodingHTMLEntities(title), attributes));
     if (article) {
         const bool clip = article->hasVideo() && store().playlistPlaysVideos();
         overlayImageView_->setHidden(clip);

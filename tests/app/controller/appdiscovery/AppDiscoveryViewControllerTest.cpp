@@ -105,9 +105,8 @@ TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
     EXPECT_EQ(opened[0].details.value("url", ""), "https://apps.morlun.example/app/qzx/id100000002?mt=8");
 }
 
-// At night the rows are dark cards with the theme's grey names and arrows, like the other
-// screens' rows, instead of light cards with dark text.
-TEST_F(AppDiscoveryTest, AtNightTheRowsAreDarkCards) {
+// At night the rows are the theme's grey cards with dark names and arrows.
+TEST_F(AppDiscoveryTest, AtNightTheRowsAreGreyCardsWithDarkNames) {
     store().setUiMode(app::UIMode::nightMode());
     pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
     auto screen = show();

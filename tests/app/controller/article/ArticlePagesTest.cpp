@@ -434,9 +434,10 @@ TEST_F(ArticlePagesTest, TheBodysHeightFollowsAPictureThatArrivesAfterItIsShown)
 
 TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize) {
     store().setArticleDetailFontSize(17);
-    auto pager = showPager({article("a1", "Storm&#x2019;s flood watch", "<p style=\"color:red\">Rain all day.</p>"),
-                            article("a2", "Second story", "<p>Sun tomorrow.</p>")},
-                           0);
+    auto pager =
+        showPager({article("a1", "Storm&#x2019;s flood &amp; tide watch", "<p style=\"color:red\">Rain all day.</p>"),
+                   article("a2", "Second story", "<p>Sun tomorrow.</p>")},
+                  0);
     auto page = pager->currentPage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitForBody(*page));
@@ -446,7 +447,8 @@ TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize)
     EXPECT_EQ(evaluate(body, "getComputedStyle(document.querySelector('p')).color"), "rgb(51, 51, 51)")
         << "inline styles are removed and the theme's text colour applies";
     EXPECT_EQ(page->contentScrollView()->contentSize().height, body.frame().maxY());
-    EXPECT_EQ(page->titleLabel()->attributedText()->text, "Storm\u2019s flood watch");
+    EXPECT_EQ(page->titleLabel()->attributedText()->text, "Storm\u2019s flood & tide watch")
+        << "references decoded as on the feed's rows";
     EXPECT_EQ(pager->navigationItem().title(), "Article 1/2");
 
     // The slider changes the page live and stores the rounded size on release.

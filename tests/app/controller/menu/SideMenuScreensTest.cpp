@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/menu/MenuViewController.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -31,6 +39,14 @@ TEST_F(SideMenuScreensTest, SettingsRecommendedAppsAndTheNewsTeamAreRealScreensI
         ASSERT_TRUE(stack);
         EXPECT_EQ(stack->viewControllers().front(), menu->screen(type));
     }
+}
+
+// The engines wait for the map that needs them: the weather screen opens on its conditions.
+TEST_F(SideMenuScreensTest, ChoosingWeatherMakesNoEngine) {
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
+    menu->setViewController(MenuType::Weather);
+    EXPECT_FALSE(store().kzjSDKweather());
+    EXPECT_FALSE(store().kzjSDKtraffic());
 }
 
 TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey) {
@@ -76,6 +92,43 @@ TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
     auto editing = top();
     ASSERT_TRUE(editing);
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/menu_search_editing", 8, 0.002));
+}
+
+// The menu icon's insets nudge it right, towards the station logo beside it, but never under
+// it: the icon ends where the logo begins.
+TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
+    struct Case {
+        double scale, left;
+    } cases[] = {{1, -8}, {2, -16}, {3, -20}};
+    for (const auto& c : cases) {
+        const auto insets = app::MenuViewController::menuIconImageInsets(c.scale);
+        EXPECT_EQ(insets.left, c.left) << c.scale;
+        EXPECT_EQ(insets.left - insets.right, 30) << c.scale;
+    }
+
+    auto container = std::make_shared<app::MenuViewController>();
+    auto stack = std::make_shared<app::BaseNavigationController>(
+        app::BaseViewController::baseViewController<app::BaseViewController>(context()));
+    container->setCenterPanel(stack);
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+    window->setRootViewController(container);
+    window->makeKeyAndVisible();
+    advance(1);
+    auto& bar = stack->navigationBar();
+    bar.layoutIfNeeded();
+    // Where each button's image is drawn: centred in its image view, at its own size.
+    std::vector<platform::ui::Rect> images;
+    for (const auto& view : bar.subviews()) {
+        auto button = std::dynamic_pointer_cast<platform::ui::Button>(view);
+        if (!button || button->isHidden() || !button->imageView().image()) continue;
+        const auto frame = button->imageView().convertRectTo(button->imageView().bounds(), &bar);
+        const auto size = button->imageView().image()->size();
+        images.push_back({frame.midX() - size.width / 2, frame.midY() - size.height / 2, size.width, size.height});
+    }
+    ASSERT_GE(images.size(), 2u) << "the menu icon, then the logo";
+    const auto icon = images[0], logo = images[1];
+    EXPECT_NEAR(icon.maxX(), logo.minX(), 0.01);
+    EXPECT_GT(icon.minX(), 8 + 5) << "further right than without insets";
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_F(PlaylistViewControllerTest, AnEmptyPlaylistDisablesItsButtonsAndSaysSo) {
 }
 
 TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroughTheList) {
-    addToPlaylist({article("1", "Storm <b>watch</b>", "<p>Rain tonight.</p>"), article("2", "Fair opens", "Rides."),
-                   article("3", "Council votes", "Yes.")});
+    addToPlaylist({article("1", "Storm <b>watch</b> &amp; wind", "<p>Rain tonight.</p>"),
+                   article("2", "Fair opens", "Rides."), article("3", "Council votes", "Yes.")});
     auto screen = show();
     ASSERT_EQ(screen->playlistItems().size(), 3u);
     ASSERT_TRUE(screen->speechSynthesizer()) << "made when the screen has appeared";
@@ -101,14 +101,14 @@ TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroug
     auto& speech = *screen->speechSynthesizer();
     ASSERT_TRUE(speech.currentUtterance());
     // "%@. %@": the title and the body, each without its HTML.
-    EXPECT_EQ(speech.currentUtterance()->speechString(), app::string::removeHTMLFromString("Storm <b>watch</b>") +
-                                                             ". " +
-                                                             app::string::removeHTMLFromString("<p>Rain tonight.</p>"));
+    EXPECT_EQ(speech.currentUtterance()->speechString(),
+              app::string::removeHTMLFromString("Storm <b>watch</b> &amp; wind") + ". " +
+                  app::string::removeHTMLFromString("<p>Rain tonight.</p>"));
     EXPECT_EQ(speech.currentUtterance()->speechString().find('<'), std::string::npos);
     EXPECT_FLOAT_EQ(speech.currentUtterance()->rate(), PlaylistViewController::kSpeechRate);
     EXPECT_EQ(screen->playbackState(), 1);
     EXPECT_FALSE(screen->overlayView()->isHidden());
-    EXPECT_EQ(screen->overlayTitleLabel()->text(), "Storm <b>watch</b>");
+    EXPECT_EQ(screen->overlayTitleLabel()->text(), "Storm <b>watch</b> & wind") << "references decoded as on the rows";
     ASSERT_TRUE(screen->overlayTitleLabel()->attributedText());
     const auto titleStyle = screen->overlayTitleLabel()->attributedText()->paragraphStyle();
     ASSERT_TRUE(titleStyle);

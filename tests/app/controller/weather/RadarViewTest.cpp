@@ -100,8 +100,11 @@ protected:
 
 TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     show();
+    EXPECT_FALSE(store().kzjSDKweather() || store().kzjSDKtraffic()) << "the conditions page makes no engine";
+    EXPECT_FALSE(context()->engine()->connectionManager().isEnabled()) << "nor probes the weather services";
     auto page = openRadar();
     ASSERT_TRUE(page);
+    EXPECT_TRUE(store().kzjSDKweather() && store().kzjSDKtraffic()) << "the radar page makes both";
     EXPECT_EQ(screen_->selectedMenu(), 1);
     EXPECT_TRUE(page->isDescendantOf(screen_->contentView().get()));
     // The menu was rebuilt from the list that arrived, its positions found by layer id.
