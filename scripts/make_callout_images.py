@@ -55,7 +55,7 @@ def callout_arrow(x, y, w, h):
     alpha = clamp(half - dy + 0.5)
     rim = half - dy < 1.2
     rgb = (0, 0, 0) if rim else PANEL
-    return (*rgb, int(230 * alpha))
+    return (*rgb, int(255 * alpha))
 
 
 def sign(colour, glyph):

@@ -2,7 +2,8 @@
 """Draws the map icons of the geo features built so far into resources/images: the
 earthquake markers by date class (1 newest to 4 oldest), the storm-cell markers by severity,
 the lightning bolt, the buoy, tide, radar-site and tropical-model icons with the radar sites' loading animation,
-and the callout legends of earthquakes and storm cells. Plain RGBA PNGs written with zlib (no imaging library needed), each
+and the callout legend of earthquakes (the storm cells' named legend is drawn with text by
+scripts/art/draw_callout_legends.cpp). Plain RGBA PNGs written with zlib (no imaging library needed), each
 at scale 1 and as the "@2x" variant."""
 import math
 from pathlib import Path
@@ -164,8 +165,6 @@ MARINE_ICONS = {
 
 LEGENDS = {
     "Legend_EarthQuakes": [disc((220, 30, 30)), disc((245, 130, 20)), disc((245, 215, 40)), disc((150, 150, 150))],
-    "Legend_StormCells": [triangle((40, 200, 60)), triangle((40, 120, 240)), triangle((250, 220, 30)),
-                          triangle((230, 30, 30))],
 }
 
 

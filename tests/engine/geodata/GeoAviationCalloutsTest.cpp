@@ -11,6 +11,9 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Render.hpp"
+#include "platform/ui/TextLayout.hpp"
+#include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -223,7 +226,8 @@ TEST_F(GeoAviationCalloutsTest, OceanTracks) {
     const auto* remarks = row(*cell, 7);
     ASSERT_TRUE(remarks);
     EXPECT_GT(remarks->frame().height(), 5);
-    EXPECT_DOUBLE_EQ(cell->frame().height(), row(*cell, 8 + GeoObjectInfoCell::kValueTagOffset)->frame().maxY() + 5);
+    // Rows are laid out 3 points lower than their text and 5 apart; the text is drawn whole.
+    EXPECT_DOUBLE_EQ(cell->frame().height(), row(*cell, 8 + GeoObjectInfoCell::kValueTagOffset)->frame().maxY() + 2);
 }
 
 TEST_F(GeoAviationCalloutsTest, TurbulenceAdvisoryAreas) {
@@ -240,6 +244,65 @@ TEST_F(GeoAviationCalloutsTest, TurbulenceAdvisoryAreas) {
     EXPECT_DOUBLE_EQ(row(*cell, 6)->frame().y(), m + 58 - 2);  // captions sit 2 points up
     EXPECT_DOUBLE_EQ(cell->frame().height(), 2 * m + 60);
     EXPECT_GT(row(*cell, 7)->frame().x(), 100);  // the outlook follows the altitude's text
+}
+
+// Where a row's text ends: its value, or its caption when it has none.
+double textEnd(const GeoObjectInfoCell& cell, long tag) {
+    const auto* value = row(cell, tag + GeoObjectInfoCell::kValueTagOffset);
+    if (value->text().empty()) return row(cell, tag)->frame().maxX();
+    return value->frame().x() + platform::ui::measureText(value->text(), value->font(), 0).width;
+}
+
+// Rows side by side keep apart (the spec's columns were made for a narrower font: "5000
+// ftVisibility:", "FL330Outlook:"), every row is a whole line high (descenders were cut), and
+// caption and value share their line.
+TEST_F(GeoAviationCalloutsTest, RowsKeepApartAndShowTheirWholeLine) {
+    auto metar = std::make_shared<GeoMETARsObject>();
+    metar->setFlightRuleString("VFR");
+    metar->parseFlightRule();
+    metar->setIcaoSiteId("KSPI");
+    metar->setValidTime("2026-12-15T18:27:00");
+    metar->setWindKnots(15);
+    metar->setWindDirDeg(80);
+    metar->setCeilingFt(25000);
+    metar->setVisibilityM(16093.4f);
+    metar->setData("KSPI 201837Z 08015KT 10SM BKN050 22/11 A2992");
+    auto area = std::make_shared<GeoTAPSAreasObject>();
+    area->setLastUpdate("2026-12-15 17:16Z");
+    area->setStartTime("2026-12-15 18:00Z");
+    area->setEndTime("2026-12-15 22:00Z");
+    area->setBaseFlightLevel("240");
+    area->setTopFlightLevel("330");
+    area->setOutlook("Continuing");
+    area->setSignature("TA-1");
+    area->setDiscussion(
+        "Moderate turbulence reported by 10 aircraft between the flight levels; expected to "
+        "continue through the period.");
+    auto metarCell = cellOf(metar);
+    auto areaCell = cellOf(area);
+    const struct {
+        const GeoObjectInfoCell& cell;
+        long left, right;
+    } pairs[] = {{*metarCell, 2, 3}, {*metarCell, 5, 6}, {*areaCell, 5, 7}};
+    for (const auto& pair : pairs) {
+        EXPECT_GE(row(pair.cell, pair.right)->frame().x(), textEnd(pair.cell, pair.left) + 8) << pair.left;
+        EXPECT_DOUBLE_EQ(row(pair.cell, pair.right)->frame().y(),
+                         row(pair.cell, pair.right + GeoObjectInfoCell::kValueTagOffset)->frame().y());
+    }
+    const double line = platform::ui::measureText("Xg", platform::ui::Font::systemFont(12), 0).height;
+    for (long tag : {2, 4, 5, 6})
+        EXPECT_GE(row(*metarCell, tag + GeoObjectInfoCell::kValueTagOffset)->frame().height(), line) << tag;
+    const auto* discussion = row(*areaCell, 3 + GeoObjectInfoCell::kValueTagOffset);
+    EXPECT_GE(discussion->frame().height(),
+              platform::ui::measureText(discussion->text(), discussion->font(), discussion->frame().width()).height);
+
+    for (const auto& [cell, name] : {std::pair{metarCell, "engine/geodata/aviation/metar_cell"},
+                                     {areaCell, "engine/geodata/aviation/taps_area_cell"}}) {
+        cell->layoutIfNeeded();
+        auto image = platform::ui::renderViewToImage(*cell, 2);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(testing_support::matchesGolden(*image, name));
+    }
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // order, closing on gestures, and the callout's size capped by the map.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
+#include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
@@ -241,13 +244,20 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
     quake->setMagnitude(3.4f);
     quake->setDateIndex(1);
     quake->setValidDate(1765605600);
+    // An end time of two-digit hours: the longest the cell shows.
     auto incident = std::make_shared<GeoTrafficIncidentsObject>();
     incident->readRecord(
-        {{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-13T07:10:00Z"}},
+        {{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-15T04:02:00Z"}},
          {{"FullDesc", "Crash on I-93 northbound at exit 41. Left lane closed."}, {"ParameterizedDescription", "NB"}}});
-    auto callout =
-        GeoCalloutView::create(*map_, {{incident->createCalloutViewCell({})}, {quake->createCalloutViewCell({})}});
+    auto incidentCell = incident->createCalloutViewCell({});
+    auto callout = GeoCalloutView::create(*map_, {{incidentCell}, {quake->createCalloutViewCell({})}});
     callout->layoutIfNeeded();
+    for (const auto& view : incidentCell->subviews()) {
+        const auto* label = dynamic_cast<const platform::ui::Label*>(view.get());
+        if (label) {
+            EXPECT_FALSE(label->isTruncated()) << label->text();
+        }
+    }
     auto image = platform::ui::renderViewToImage(*callout, 2);
     ASSERT_TRUE(image);
     EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/callout"));
@@ -268,6 +278,30 @@ TEST_F(GeoOverlayViewCalloutTest, ASectionHeaderStretchesItsGroundByItsCaps) {
     auto image = platform::ui::renderViewToImage(*header, 2);
     ASSERT_TRUE(image);
     EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/callout_section_header"));
+}
+
+// The storm cell's callout: the named severities over the section's band, which shows evenly
+// behind them, and an opaque panel that no map line shows through.
+TEST_F(GeoOverlayViewCalloutTest, StormCellCalloutGolden) {
+    testing_support::TimeZoneScope zone("America/Chicago");
+    auto cell = std::make_shared<GeoStormCellObject>();
+    cell->setSeverity(8);
+    cell->setSpeed(38);
+    cell->setDirection(22);
+    cell->setValidTime(1765831560);
+    auto callout = GeoCalloutView::create(*map_, {{cell->createCalloutViewCell({})}});
+    callout->layoutIfNeeded();
+    // Drawn over stripes, as a map's lines would lie under it.
+    auto image = platform::ui::Image::draw(callout->bounds().size, 2, [&](cairo_t* cr) {
+        for (double x = 0; x < callout->bounds().width(); x += 12) {
+            cairo_set_source_rgb(cr, 0.95, 0.8, 0.1);
+            cairo_rectangle(cr, x, 0, 4, callout->bounds().height());
+            cairo_fill(cr);
+        }
+        platform::ui::Renderer::drawContent(cr, *callout, 2);
+    });
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/storm_cell_callout"));
 }
 
 }  // namespace

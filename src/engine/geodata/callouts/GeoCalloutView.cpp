@@ -107,8 +107,9 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     setBackgroundColor(Color::clear());
     setOpaque(false);
 
+    // An opaque panel: at nine tenths the map's roads and county lines ran through its text.
     mainView_ = std::make_shared<CalloutBackground>(Rect{0, 0, panelWidth, panelHeight},
-                                                    std::array<double, 4>{0.137, 0.137, 0.137, 0.9}, Color::black());
+                                                    std::array<double, 4>{0.137, 0.137, 0.137, 1}, Color::black());
     addSubview(mainView_);
 
     closeButton_ =

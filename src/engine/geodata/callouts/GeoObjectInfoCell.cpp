@@ -1,6 +1,8 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include <unicode/unistr.h>
 
@@ -36,6 +38,18 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
     label->setBackgroundColor(Color::clear());
     label->setNumberOfLines(0);
     return label;
+}
+
+/// The height of one line of the rows' font.
+double lineHeight() {
+    return platform::ui::measureText("Xg", Font::systemFont(kInfoFontSize), 0).height;
+}
+
+/// Where a row's text ends on one line: its value's, or its caption's when it has none.
+template <class Row>
+double textEnd(const Row& row) {
+    if (row.value->text().empty()) return row.caption->frame().maxX();
+    return row.value->frame().x() + platform::ui::measureText(row.value->text(), row.value->font(), 0).width;
 }
 
 /// "wa_<type>_<subtype>": the keys of the warning families' titles.
@@ -93,10 +107,13 @@ void GeoObjectInfoCell::setCustomLabelWithTag(long tag, const std::string& descr
     value->setText(text);
     const double captionWidth = platform::ui::measureText(description, Font::boldSystemFont(kInfoFontSize), 0).width;
     const Rect row = value->frame();
-    value->setFrame({caption->frame().x() + captionWidth + 3, row.y(), row.width() - captionWidth - 3, row.height()});
     caption->sizeToFit();
     const Rect fitted = caption->frame();
     caption->setFrame({fitted.x(), fitted.y() - 2, fitted.width(), fitted.height()});
+    // The value shares the caption's line, as high as a line of its font: a row frame lower
+    // than that cut its descenders ("degrees" read "dearees").
+    value->setFrame({fitted.x() + captionWidth + 3, row.y() - 2, row.width() - captionWidth - 3,
+                     std::max(row.height(), lineHeight())});
 }
 
 void GeoObjectInfoCell::setDiscussionLabelWithTag(long tag, const std::string& description, const std::string& text,
@@ -106,8 +123,48 @@ void GeoObjectInfoCell::setDiscussionLabelWithTag(long tag, const std::string& d
     if (!caption || !value) return;
     caption->setText(description);
     const Rect frame = caption->frame();
-    caption->setFrame({frame.x(), frame.y(), frame.width(), 12});
+    caption->setFrame({frame.x(), frame.y(), frame.width(), std::max(12.0, lineHeight())});
     value->setText(text);
+    // The row is laid out 3 points lower than its text; the text itself is drawn whole, its
+    // last line's descenders in the gap below.
+    const Rect shown = value->frame();
+    const double needed = platform::ui::measureText(text, value->font(), shown.width()).height;
+    if (needed > shown.height()) value->setFrame({shown.x(), shown.y(), shown.width(), needed});
+}
+
+void GeoObjectInfoCell::keepRowsOnALineApart(platform::ui::View& cell) {
+    struct Row {
+        Label* caption;
+        Label* value;
+    };
+    std::vector<Row> rows;
+    for (const auto& view : cell.subviews()) {
+        const long tag = view->tag();
+        if (tag <= 0 || tag >= kValueTagOffset) continue;
+        auto* caption = dynamic_cast<Label*>(view.get());
+        Label* value = labelWithTag(cell, tag + kValueTagOffset);
+        if (caption && value) rows.push_back({caption, value});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.value->frame().y() != b.value->frame().y()) return a.value->frame().y() < b.value->frame().y();
+        return a.caption->frame().x() < b.caption->frame().x();
+    });
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Row& before = rows[i - 1];
+        const Row& row = rows[i];
+        if (std::fabs(before.value->frame().y() - row.value->frame().y()) > 0.5) continue;
+        // The value before runs on to its text's end (its column was narrower than that text
+        // in our font, and the text wrapped), and the row after starts the gap beyond it.
+        const double end = textEnd(before);
+        const Rect left = before.value->frame();
+        before.value->setFrame({left.x(), left.y(), std::max(left.width(), std::ceil(end - left.x())), left.height()});
+        const double shift = std::ceil(end) + kRowGap - row.caption->frame().x();
+        if (shift <= 0) continue;
+        const Rect caption = row.caption->frame();
+        const Rect value = row.value->frame();
+        row.caption->setFrame({caption.x() + shift, caption.y(), caption.width(), caption.height()});
+        row.value->setFrame({value.x() + shift, value.y(), std::max(0.0, value.width() - shift), value.height()});
+    }
 }
 
 int GeoWeatherWarningsInfoCell::tagForWarningType(const std::string& warningType) {

@@ -34,6 +34,7 @@ public:
         auto cell = std::shared_ptr<Cell>(new Cell(std::forward<Args>(args)...));
         cell->geoObject_ = std::move(object);
         cell->setViewContent();
+        keepRowsOnALineApart(*cell);
         return cell;
     }
 
@@ -61,6 +62,11 @@ public:
                                       platform::ui::View& cell);
     static void setDiscussionLabelWithTag(long tag, const std::string& description, const std::string& text,
                                           platform::ui::View& cell);
+    /// Rows laid side by side on one line keep `kRowGap` points between the text of one and
+    /// the caption of the next: the cells' fixed columns were made for a narrower font than
+    /// ours, and a long value ran into the next caption ("5000 ftVisibility:").
+    static void keepRowsOnALineApart(platform::ui::View& cell);
+    static constexpr double kRowGap = 8;
 
 protected:
     GeoObjectInfoCell() = default;

@@ -182,7 +182,10 @@ void GeoTrafficIncidentsInfoCell::setViewContent() {
                  marginY = incidentDimension("GeoObjectInfoLabelMarginY");
     const double width = incidentDimension("GeoObjectCellWidth"),
                  labelHeight = incidentDimension("GeoObjectCellLabelHeight");
-    const double labelWidth = width - 2 * marginX;
+    // The left margin holds the icon; the lines run on to the cell's outer margin, so the
+    // end time ("Dec 15, 2026 10:02 PM") is read whole instead of cut where the callout
+    // still had room.
+    const double labelWidth = width - marginX - incidentDimension("GeoObjectMarginX");
     setFrame({0, 0, width, labelHeight});
     setBackgroundColor(platform::ui::Color::clear());
 
