@@ -7,7 +7,6 @@
 
 #include "TinyApp.hpp"
 #include "cli/runner/AppRunner.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
@@ -64,9 +63,8 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(stored["com.morlun.morlunnews.UserHasViewedTutorial"], true);
     EXPECT_EQ(stored["com.morlun.morlunnews.PlaylistArray"], (nlohmann::json::parse(R"([{"article_id": "7"}])")));
     EXPECT_EQ(platform::Device::current().dataDirectory(), dataDir);
-    // Every file of the run is under --data-dir, the engine's tiles too, and no other user may
-    // list or fill it.
-    EXPECT_EQ(engine::KZJConstants::cachePath(), dataDir / "Caches" / "cachedTiles");
+    // Every file of the run is under --data-dir, and no other user may list or fill it.
+    EXPECT_EQ(platform::Device::current().cachesDirectory(), dataDir / "Caches");
     EXPECT_EQ(std::filesystem::status(dataDir).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
 
