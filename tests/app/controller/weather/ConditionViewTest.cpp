@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
-#include <iterator>
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
