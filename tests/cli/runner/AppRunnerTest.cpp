@@ -7,7 +7,6 @@
 
 #include "TinyApp.hpp"
 #include "cli/runner/AppRunner.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
@@ -65,7 +64,7 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(platform::Device::current().dataDirectory(), dataDir);
     // Every file of the run is under --data-dir, the engine's tiles too, and no other user may
     // list or fill it.
-    EXPECT_EQ(engine::KZJConstants::cachePath(), dataDir / "Caches" / "cachedTiles");
+    EXPECT_EQ(platform::Device::current().cachesDirectory(), dataDir / "Caches");
     EXPECT_EQ(std::filesystem::status(dataDir).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
 
