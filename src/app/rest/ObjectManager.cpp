@@ -1,5 +1,8 @@
 #include "app/rest/ObjectManager.hpp"
 
+#include <cstddef>
+#include <string>
+
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/JsonLimits.hpp"
@@ -14,6 +17,12 @@ namespace {
 /// Longest list a reply may hold (articles of a page, menu entries, team members): a page
 /// of the service holds tens, and every entry becomes a record the app keeps.
 constexpr std::size_t kMaxListEntries = 2000;
+
+/// Largest reply read: a page of the service is tens of kilobytes, and even its longest
+/// list a few megabytes. A bigger reply is refused as it arrives instead of being read up to
+/// the general 64 MB cap, which a slow link may not reach within the time-out: until then the
+/// screen stayed empty and said nothing, where a failed request is told at once.
+constexpr std::size_t kMaxReplyBytes = 8u << 20;
 
 platform::Error apiError(long code, std::string description) {
     return platform::Error{kAPIErrorDomain, code, std::move(description)};
@@ -41,14 +50,19 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.method = "GET";
     request.setHeader("Content-Type", kRequestSerializationMIMEType);
     request.setHeader("Accept", kRequestSerializationMIMEType);
+    request.maxBodyBytes = kMaxReplyBytes;
     // The reply check is the chain's check: a reply that does not parse is never kept in the
     // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
     auto parse = [](const platform::net::Response& response) { return checkReply(response); };
     platform::net::ResourceLoader::shared().load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;
-            // No reply at all is reported as the check reports it.
+            // No reply at all, or one refused for its size, is reported as the check reports
+            // a failed request, so screens tell it as they tell an error status.
             if (!result && result.error().domain == platform::net::kErrorDomain) {
+                if (result.error().code == platform::net::kErrorBodyTooLarge)
+                    platform::log("A news reply was larger than " + std::to_string(kMaxReplyBytes >> 20) +
+                                  " MB and was refused");
                 return completion(checkReply(result.error()).error());
             }
             completion(std::move(result));

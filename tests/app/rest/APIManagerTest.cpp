@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "app/AppTest.hpp"
@@ -293,6 +295,50 @@ TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory
     EXPECT_TRUE(!articles || articles->empty());
     EXPECT_FALSE(store().getArticleWithArticleID("7", "120"));
     EXPECT_TRUE(log.contains("A news reply listed more than 2000 entries and was refused"));
+}
+
+// A reply larger than any page, from a server that then holds the rest back as a slow link
+// would: it is refused as it arrives, a failed request as a server error is, instead of
+// leaving the screen empty and silent until the time-out.
+TEST_F(APIManagerTest, AReplyLargerThanAnyPageIsRefusedAsItArrives) {
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool released = false;
+    testing_support::LoopbackServer endless;
+    endless.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        // Sent uncompressed: the client's cap counts the bytes as they come.
+        response.set_chunked_content_provider(
+            "application/octet-stream", [&](std::size_t offset, httplib::DataSink& sink) {
+                if (offset < (9u << 20)) {
+                    const std::string megabyte(1u << 20, ' ');
+                    return sink.write(megabyte.data(), megabyte.size());
+                }
+                std::unique_lock lock(gateMutex);
+                gate.wait_for(lock, std::chrono::seconds(120), [&] { return released; });
+                sink.done();
+                return true;
+            });
+    });
+    endless.start();
+    pointAt(endless.baseUrl());
+    platform::LogCapture log;
+    std::optional<platform::Error> failure;
+    bool done = false;
+    api_->getArticlesForSubcategoryID("130", 0, [&](auto result) {
+        if (!result) failure = result.error();
+        done = true;
+    });
+    const bool answered = runUntil([&] { return done; }, 30);
+    {
+        std::lock_guard lock(gateMutex);
+        released = true;
+    }
+    gate.notify_all();
+    endless.stop();
+    ASSERT_TRUE(answered) << "the reply was read on past any page's size";
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, app::kAPIErrorHTTPStatus) << "told as a request that failed";
+    EXPECT_TRUE(log.contains("A news reply was larger than 8 MB and was refused"));
 }
 
 TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) {
