@@ -21,7 +21,6 @@ class KZJOverlay;
 class KZJSettings;
 struct KZJLocationServices;
 struct KZJLoopTimes;
-class KZJInrixRouteDataSource;
 
 /// The public face of the weather-map engine. The host makes one facade per embedded map,
 /// sets the tile-service account with `setMemberID` (which loads the engine's

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/web/WebPage.hpp"
-
 namespace app {
 
 /// What the side menu switches among. The numbers travel in notifications ("menuType",

@@ -10,10 +10,6 @@
 #include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
 #include "platform/ui/Geometry.hpp"
 
-namespace platform::ui {
-struct Rect;
-}
-
 namespace platform::map {
 class MapView;
 }
