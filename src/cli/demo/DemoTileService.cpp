@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <httplib.h>
@@ -132,7 +133,66 @@ std::pair<double, double> drift(const std::string& frame) {
     return {minutes * 0.025, -minutes * 0.008};
 }
 
-Rgba colour(const std::string& layer, double v, double wx, double wy) {
+// The colour scale of a legend (the stops scripts/make-map-images draws its image through,
+// evenly spaced) and the values its labels put along it (the engine's built-in legends
+// document), so that a demo tile reads on the layer's legend as the demo's weather does.
+struct LegendScale {
+    std::vector<Rgba> stops;
+    std::vector<std::pair<double, double>> marks;  // value, place along the scale (0 to 1)
+
+    double placeOf(double value) const {
+        if (value <= marks.front().first) return marks.front().second;
+        for (std::size_t i = 1; i < marks.size(); ++i) {
+            const auto& [v0, p0] = marks[i - 1];
+            const auto& [v1, p1] = marks[i];
+            if (value <= v1) return p0 + (p1 - p0) * (value - v0) / (v1 - v0);
+        }
+        return marks.back().second;
+    }
+    Rgba colourOf(double value, std::uint8_t alpha) const {
+        const double t = std::clamp(placeOf(value), 0.0, 1.0) * static_cast<double>(stops.size() - 1);
+        const auto i = std::min(static_cast<std::size_t>(t), stops.size() - 2);
+        const double f = t - static_cast<double>(i);
+        auto mix = [f](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(std::lround(a + (b - a) * f));
+        };
+        return {mix(stops[i].r, stops[i + 1].r), mix(stops[i].g, stops[i + 1].g), mix(stops[i].b, stops[i + 1].b),
+                alpha};
+    }
+};
+
+// Degrees Fahrenheit along "LegendTemp_line.png", miles an hour along "LegendWindSpeed_line.png".
+const LegendScale kTemperatureScale{{{120, 40, 160, 255},
+                                     {40, 80, 220, 255},
+                                     {40, 200, 230, 255},
+                                     {60, 190, 60, 255},
+                                     {250, 230, 40, 255},
+                                     {250, 140, 20, 255},
+                                     {200, 20, 20, 255}},
+                                    {{-40, 0}, {5, 0.28}, {30, 0.49}, {75, 0.7}, {120, 1}}};
+const LegendScale kWindScale{
+    {{180, 240, 180, 255}, {250, 230, 40, 255}, {250, 140, 20, 255}, {220, 30, 30, 255}, {150, 40, 170, 255}},
+    {{10, 0}, {30, 0.22}, {55, 0.5}, {75, 0.74}, {95, 1}}};
+
+// The demo's weather where the station is: its conditions now (the demo weather reply's
+// "temperature" and "wind_speed" at Springfield, scripts/make-station-demo), which the
+// layers show there in every frame, the temperature a degree cooler for each degree north as
+// the reply service reckons it for other places.
+constexpr double kStationLatitude = 39.799, kStationLongitude = -89.644;
+constexpr double kStationTemperatureF = 38, kStationWindMph = 14;
+
+double latitudeOfWorldY(double wy) {
+    const double n = M_PI * (1 - 2 * wy / (kTileSide * 4.0));
+    return std::atan(std::sinh(n)) * 180 / M_PI;
+}
+
+std::pair<double, double> worldPixelOf(double latitude, double longitude) {
+    const double side = kTileSide * 4.0;
+    const double sine = std::sin(latitude * M_PI / 180);
+    return {(longitude + 180) / 360 * side, (0.5 - std::log((1 + sine) / (1 - sine)) / (4 * M_PI)) * side};
+}
+
+Rgba colour(const std::string& layer, double v) {
     auto ramp = [](double t, Rgba from, Rgba to) {
         auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t); };
         return Rgba{mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
@@ -143,20 +203,40 @@ Rgba colour(const std::string& layer, double v, double wx, double wy) {
         return t < 0.5 ? ramp(t * 2, {40, 180, 60, 170}, {240, 220, 40, 200})
                        : ramp((t - 0.5) * 2, {240, 220, 40, 200}, {220, 30, 30, 230});
     }
-    if (layer == "temperature") {  // cold blue to hot red, warmer towards the equator
-        double t = std::clamp(v * 0.6 + 0.4 * (1 - std::abs(wy / (kTileSide * 4.0) - 0.5) * 2), 0.0, 1.0);
-        return t < 0.5 ? ramp(t * 2, {40, 80, 220, 160}, {240, 240, 120, 160})
-                       : ramp((t - 0.5) * 2, {240, 240, 120, 160}, {220, 50, 30, 160});
-    }
+    if (layer == "temperature") return kTemperatureScale.colourOf(v, 170);
+    if (layer == "wind") return kWindScale.colourOf(v, 170);
     if (layer == "satellite") {  // grey-white clouds
         if (v < 0.45) return {0, 0, 0, 0};
         auto g = static_cast<std::uint8_t>(160 + 95 * (v - 0.45) / 0.55);
         return {g, g, g, static_cast<std::uint8_t>(120 + 120 * (v - 0.45) / 0.55)};
     }
-    // wind: speed shading with streaks along the flow
-    double streak = 0.5 + 0.5 * std::sin((wx + wy * 0.3) / 6.0 + v * 12);
-    return ramp(std::clamp(v * 0.8 + streak * 0.2, 0.0, 1.0), {60, 120, 200, 120}, {200, 60, 200, 190});
+    return {0, 0, 0, 0};
 }
+
+// The temperature (degrees Fahrenheit) or wind (miles an hour) of a frame at a world pixel:
+// the station's own value at the station in every frame, varying smoothly around it (the wind
+// in streaks along the flow), the temperature a degree cooler for each degree north.
+class MeasuredField {
+public:
+    MeasuredField(bool wind, double shiftX, std::uint32_t seed) : wind_(wind), shiftX_(shiftX), seed_(seed) {
+        std::tie(stationX_, stationY_) = worldPixelOf(kStationLatitude, kStationLongitude);
+        station_ = field(stationX_ + shiftX_, stationY_, seed_);
+    }
+    double at(double wx, double wy) const {
+        const double here = field(wx + shiftX_, wy, seed_);
+        if (!wind_) return kStationTemperatureF + (kStationLatitude - latitudeOfWorldY(wy)) + 12 * (here - station_);
+        return std::max(0.0, kStationWindMph + 14 * (here - station_) +
+                                 2 * (streak(wx, wy, here) - streak(stationX_, stationY_, station_)));
+    }
+
+private:
+    double streak(double wx, double wy, double v) const { return std::sin((wx + shiftX_ + wy * 0.3) / 6.0 + v * 12); }
+
+    bool wind_;
+    double shiftX_;
+    std::uint32_t seed_;
+    double stationX_ = 0, stationY_ = 0, station_ = 0;
+};
 
 // Drawing a tile costs milliseconds; a map asks for the same tiles again on every frame
 // change, so recent tiles are kept (a bounded number, dropped all at once when full).
@@ -234,6 +314,8 @@ std::string DemoTileService::renderTile(const std::string& layer, int z, int x, 
     const auto [shiftX, shiftY] =
         radar ? drift(frame)
               : std::pair<double, double>{static_cast<double>(std::hash<std::string>{}(frame) % 64) * 2.0, 0.0};
+    const bool measured = layer == "temperature" || layer == "wind";
+    const MeasuredField measure(layer == "wind", shiftX, seed);
     // World pixels at zoom 2, so neighbouring tiles and zoom levels join up; rows count
     // from the south.
     double scale = std::ldexp(1.0, 2 - z);
@@ -241,9 +323,17 @@ std::string DemoTileService::renderTile(const std::string& layer, int z, int x, 
     int north = rows - 1 - y;
     for (int py = 0; py < kTileSide; ++py) {
         for (int px = 0; px < kTileSide; ++px) {
-            double wx = (x * kTileSide + px) * scale + shiftX;
-            double wy = (north * kTileSide + py) * scale + shiftY;
-            Rgba c = colour(layer, radar ? radarField(wx, wy, seed) : field(wx, wy, seed), wx, wy);
+            const double wy = (north * kTileSide + py) * scale + shiftY;
+            // The measured layers keep their places (the station reads its own weather in
+            // every frame); the others drift with the frame.
+            double v = 0;
+            if (measured) {
+                v = measure.at((x * kTileSide + px) * scale, wy);
+            } else {
+                const double wx = (x * kTileSide + px) * scale + shiftX;
+                v = radar ? radarField(wx, wy, seed) : field(wx, wy, seed);
+            }
+            const Rgba c = colour(layer, v);
             std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * kTileSide + px) * 4];
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }

@@ -114,22 +114,9 @@ void KZJLoopingController::updateVisiblePosition(const KZJTilePosition& position
     shown.loopIndex = currentLoopIndex_;
     auto view = std::make_shared<KZJTileView>(shown);
     view->setFrame(viewRect);
-    showCachedFrame(*view);
     map->addTileView(view);
     tileHash_[key] = view;
     newOnScreen_.push_back(view);
-}
-
-void KZJLoopingController::showCachedFrame(KZJTileView& view) {
-    auto holder = holder_.lock();
-    if (!holder) return;
-    const auto& source = holder->dataSource();
-    const auto& position = view.position();
-    const bool composite = currentLayer_->layers().size() > 1;
-    if (composite && !source->isImageForTileWithPosition(position) && source->isAllImagesForTileWithPosition(position))
-        source->mergeTilesForTileWithPosition(position);
-    view.setImage(source->imageForTileWithPosition(position),
-                  composite ? 1.0 : 1 - currentLayer_->transparency() / 100.0);
 }
 
 void KZJLoopingController::finishUpdatingPositions() {
@@ -143,23 +130,61 @@ void KZJLoopingController::finishUpdatingPositions() {
             tileHash_.erase(std::make_tuple(p.X, p.Y, p.Z));
         }
     }
+    const bool added = !newOnScreen_.empty();
     kept.insert(kept.end(), newOnScreen_.begin(), newOnScreen_.end());
     tileList_ = std::move(kept);
     onScreen_.clear();
     newOnScreen_.clear();
-    if (started_) return;
-    started_ = true;
-    std::weak_ptr<KZJTilesOverlayView> holder = holder_;
-    refreshTimer_ = platform::dispatchAfter(kFirstRedrawDelay, [holder] {
-        if (auto h = holder.lock()) h->refresh();
-    });
-    // The frame the loop starts on is fetched first when it is not cached, so the map shows
-    // it (and pauses on it, as on the newest) rather than nothing while the loop begins.
-    if (checkImages(currentLoopIndex_)) {
-        scheduleNextStep();
-    } else {
-        showLoopFrame(currentLoopIndex_);
+    if (!started_) {
+        started_ = true;
+        std::weak_ptr<KZJTilesOverlayView> holder = holder_;
+        refreshTimer_ = platform::dispatchAfter(kFirstRedrawDelay, [holder] {
+            if (auto h = holder.lock()) h->refresh();
+        });
+    } else if (!added) {
+        return;
     }
+    showCurrentFrameWhole();
+}
+
+// A frame is shown whole or not at all: the views a pass added (the loop's start, a pan, a
+// zoom) show the current frame together with all the others, and until its every tile is in,
+// none shows it. A frame with a column of empty views read as a map without radar there.
+// The frame the loop starts on (the newest) is fetched first when it is not cached, so the
+// map shows it (and pauses on it) rather than nothing while the loop begins.
+void KZJLoopingController::showCurrentFrameWhole() {
+    if (checkImages(currentLoopIndex_)) {
+        redrawTilesView();
+        if (!stepTimer_ && pending_.empty()) scheduleNextStep();
+        return;
+    }
+    for (auto& view : tileList_) view->clearImage();
+    if (!pending_.empty()) {
+        // A step waits for its frame: the new views' tiles of that frame join the wait.
+        requestMissingTiles(waitingFrame_);
+        return;
+    }
+    platform::RunLoop::main().cancel(stepTimer_);
+    stepTimer_ = 0;
+    showLoopFrame(currentLoopIndex_);
+}
+
+void KZJLoopingController::requestMissingTiles(std::uint32_t loopIndex) {
+    auto holder = holder_.lock();
+    if (!holder) return;
+    const auto& source = holder->dataSource();
+    std::vector<KZJTilePosition> missing;
+    for (const auto& view : tileList_) {
+        auto position = view->position();
+        position.loopIndex = loopIndex;
+        if (source->isAllImagesForTileWithPosition(position)) {
+            if (!source->isImageForTileWithPosition(position)) source->mergeTilesForTileWithPosition(position);
+        } else if (!pending_.count({position.X, position.Y, position.Z, loopIndex})) {
+            missing.push_back(position);
+        }
+    }
+    for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
+    for (const auto& p : missing) holder->startDownloadImageWithPosition(TileRequest::forTile(p));
 }
 
 void KZJLoopingController::scheduleNextStep() {
@@ -198,9 +223,7 @@ void KZJLoopingController::showNextLoop() {
 }
 
 void KZJLoopingController::showLoopFrame(std::uint32_t next) {
-    auto holder = holder_.lock();
-    if (!holder) return;
-    const auto& source = holder->dataSource();
+    if (holder_.expired()) return;
     // Every step answers a waiting screenshot, whether its frame shows at once or waits for
     // tiles: a loop stuck on missing tiles must not leave the question open.
     if (checkImages(next)) {
@@ -211,23 +234,8 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
     }
     setState(kWaitingForTiles);
     waitingFrame_ = next;
-    std::vector<KZJTilePosition> missing;
-    for (const auto& view : tileList_) {
-        auto position = view->position();
-        position.loopIndex = next;
-        if (source->isAllImagesForTileWithPosition(position)) {
-            if (!source->isImageForTileWithPosition(position)) source->mergeTilesForTileWithPosition(position);
-        } else {
-            missing.push_back(position);
-        }
-    }
-    if (missing.empty()) {
-        finishWaiting();
-        answerScreenshotQuery();
-        return;
-    }
-    for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
-    for (const auto& p : missing) holder->startDownloadImageWithPosition(TileRequest::forTile(p));
+    requestMissingTiles(next);
+    if (pending_.empty()) finishWaiting();
     answerScreenshotQuery();
 }
 

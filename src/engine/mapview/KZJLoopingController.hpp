@@ -78,9 +78,11 @@ private:
     /// Shows that frame when it is cached, else asks for its tiles and shows it (or passes
     /// over it) once they have reported.
     void showLoopFrame(std::uint32_t loopIndex);
-    /// A new tile view shows the current frame at once when its tiles are cached (a loop
-    /// started again, or a pan), rather than stay empty until the next step.
-    void showCachedFrame(KZJTileView& view);
+    /// After a pass added views: the current frame on every view when all its tiles are in,
+    /// else on none until they are.
+    void showCurrentFrameWhole();
+    /// Asks for the tiles of the frame that a view lacks and no request waits for yet.
+    void requestMissingTiles(std::uint32_t loopIndex);
     template <class Call>
     void onMain(Call call);
 

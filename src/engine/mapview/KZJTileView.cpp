@@ -17,6 +17,12 @@ void KZJTileView::setImage(std::shared_ptr<platform::ui::Image> image, double al
     setNeedsDisplay();
 }
 
+void KZJTileView::clearImage() {
+    if (!image_) return;
+    image_.reset();
+    setNeedsDisplay();
+}
+
 std::string KZJTileView::description() const {
     return "tile (" + std::to_string(position_.X) + ", " + std::to_string(position_.Y) + ") " +
            std::to_string(position_.Z);

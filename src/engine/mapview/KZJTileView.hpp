@@ -22,6 +22,8 @@ public:
     void setPosition(const KZJTilePosition& position) { position_ = position; }
     /// Shows the image at the opacity; without an image the view keeps what it showed.
     void setImage(std::shared_ptr<platform::ui::Image> image, double alpha);
+    /// Shows nothing until the next image.
+    void clearImage();
     const std::shared_ptr<platform::ui::Image>& image() const { return image_; }
     std::string description() const;
 

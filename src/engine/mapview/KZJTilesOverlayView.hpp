@@ -45,6 +45,10 @@ public:
 
     // Drawing threads.
     bool canDrawMapRect(const platform::map::MapRect& mapRect, platform::map::ZoomScale zoomScale) override;
+    /// A layer's frame is drawn from tiles of its own zoom or not at all: coarser tiles
+    /// stretched over a missing one showed the first traffic frame blurred, its roads twice
+    /// as thick and cut at the tiles' edges.
+    bool showsAncestorsWhileLoading() const override { return false; }
     void drawMapRect(const platform::map::MapRect& mapRect, platform::map::ZoomScale zoomScale,
                      _cairo* context) override;
 

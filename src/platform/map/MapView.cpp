@@ -567,7 +567,8 @@ void MapView::drawLayer(_cairo* cr, TileLayer& layer, const TileRange& range, do
                 continue;
             }
             // The nearest drawn ancestor, scaled, until this tile arrives.
-            for (int up = 1; up <= kStandInLevels && up <= range.z; ++up) {
+            const int levels = !layer.view || layer.view->showsAncestorsWhileLoading() ? kStandInLevels : 0;
+            for (int up = 1; up <= levels && up <= range.z; ++up) {
                 const int ax = x >> up, ay = y >> up, az = range.z - up;
                 auto parent = layer.tiles.find(tileKey(ax, ay, az));
                 if (parent == layer.tiles.end() || !parent->second.image) continue;
@@ -608,8 +609,10 @@ void MapView::didMoveToWindow() {
     auto keepOnlyStandIns = [&](TileLayer& layer) {
         const int up = std::min(kAwayLevelsUp, range.z);
         const int span = 1 << up;
+        // A layer that never shows ancestors keeps none either: it is drawn anew.
+        const bool keepsStandIns = !layer.view || layer.view->showsAncestorsWhileLoading();
         std::vector<std::pair<std::uint64_t, std::shared_ptr<ui::Image>>> standIns;
-        for (int ax = range.minX >> up; ax <= range.maxX >> up; ++ax) {
+        for (int ax = range.minX >> up; keepsStandIns && ax <= range.maxX >> up; ++ax) {
             for (int ay = range.minY >> up; ay <= range.maxY >> up; ++ay) {
                 std::vector<std::tuple<int, int, std::shared_ptr<ui::Image>>> children;
                 for (int x = std::max(range.minX, ax << up); x <= std::min(range.maxX, (ax << up) + span - 1); ++x) {

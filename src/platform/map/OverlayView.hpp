@@ -46,6 +46,12 @@ public:
     ui::Rect rectForMapRect(const MapRect& rect) const;
     MapRect mapRectForRect(const ui::Rect& rect) const;
 
+    /// Whether the map shows a missing tile's nearest drawn ancestor, scaled, until the tile
+    /// is drawn (a picture of the ground, softer for a moment). An overlay whose tiles are a
+    /// frame of data answers NO: its frame is drawn from tiles of its own zoom or not at all,
+    /// never from coarser tiles stretched over it.
+    virtual bool showsAncestorsWhileLoading() const { return true; }
+
     /// Opacity the map composites this overlay's tiles with (main thread).
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);

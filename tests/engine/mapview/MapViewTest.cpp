@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 
 #include "../EngineServicesFixture.hpp"
@@ -35,16 +37,36 @@ namespace {
 const std::vector<std::string> kFrames = {"20261212100000", "20261212101000", "20261212102000", "20261212103000",
                                           "20261212104000"};
 
-// Sublayer "top" is solid red, "bottom" solid blue.
+// Sublayer "top" is solid red, "bottom" solid blue. While held, tiles are answered only once
+// released.
 struct ColourTileServer {
     testing_support::LoopbackServer server;
     std::string red = tile_test::solidPng(1, 0, 0);
     std::string blue = tile_test::solidPng(0, 0, 1);
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
     ColourTileServer() {
         server.server.Get(R"(/tile/(\w+)/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::unique_lock lock(mutex);
+                released.wait(lock, [&] { return !held; });
+            }
             response.set_content(request.matches[1] == "top" ? red : blue, "image/png");
         });
         server.start();
+    }
+    ~ColourTileServer() { release(); }
+    void hold() {
+        std::lock_guard lock(mutex);
+        held = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        released.notify_all();
     }
 };
 
@@ -81,6 +103,7 @@ protected:
         map_->setRegion({{39.8, -89.6}, {6, 6}});
     }
     void TearDown() override {
+        server_.release();
         if (map_) runUntil([&] { return !map_->isLoadingTiles(); });
         keepSource();
         controller_.reset();
@@ -147,6 +170,82 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
 
     // A layer without a provided sublayer gets no overlay.
     EXPECT_FALSE(engine::KZJTilesOverlay::create(tile_test::multiLayer({std::make_shared<engine::KZJLayer>()})));
+}
+
+// The share of a shot's pixels that show the layer: red at opacity 0.5 over opaque blue.
+double layerShare(const platform::ui::Image& shot) {
+    int count = 0;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+        for (int x = 0; x < shot.pixelWidth(); ++x) {
+            const auto c = shot.pixel(x, y);
+            if (std::fabs(c.r - 0.5) < 0.06 && c.g < 0.06 && std::fabs(c.b - 0.5) < 0.06) ++count;
+        }
+    }
+    return static_cast<double>(count) / (shot.pixelWidth() * shot.pixelHeight());
+}
+
+// A frame is drawn from tiles of its own zoom or not at all: just after a zoom in, until the
+// tiles of the new zoom are drawn, the map shows no layer rather than the coarser tiles
+// stretched over it (the traffic screen's first frame was blurred, its roads several times too
+// thick and broken at the tiles' edges).
+TEST_F(MapViewTest, AFirstFrameIsDrawnFromTilesOfItsOwnZoomOrNotAtAll) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    auto shot = window_->renderImage();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(layerShare(*shot), 0.9);
+
+    server_.hold();
+    map_->setRegion({{39.8, -89.6}, {0.4, 0.4}});
+    for (int i = 0; i < 10; ++i) advance(0.05);
+    shot = window_->renderImage();
+    ASSERT_TRUE(shot);
+    EXPECT_LT(layerShare(*shot), 0.01) << "tiles of another zoom stand in for the new ones";
+
+    server_.release();
+    ASSERT_TRUE(filled());
+    shot = window_->renderImage();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(layerShare(*shot), 0.9);
+}
+
+// The loop shows a frame on every visible tile or on none: a pan that brings in a column whose
+// tiles are not cached yet hides the frame until they are in, instead of showing it without
+// that column (the radar page's first frame lacked its right column).
+TEST_F(MapViewTest, TheLoopShowsEveryVisibleTileOfItsFrameOrNone) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    settings_.setIsLoopingPlay(true);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               nullptr, true);
+    auto looping = map_->tilesOverlayView()->loopingController();
+    ASSERT_TRUE(looping);
+    const auto drawn = [&] {
+        const auto& views = looping->tileViews();
+        return std::count_if(views.begin(), views.end(), [](const auto& view) { return view->image() != nullptr; });
+    };
+    const auto whole = [&] { return drawn() == static_cast<long>(looping->tileViews().size()); };
+    ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0 && whole(); }));
+
+    server_.hold();
+    map_->setRegion({{39.8, -85.6}, {6, 6}});  // two thirds of the view east
+    advance(0.05);
+    ASSERT_GT(looping->notLoadedTilesCount(), 0) << "the pan brings in tiles that are not cached";
+    for (int i = 0; i < 20; ++i) {
+        advance(0.05);
+        const auto shown = drawn();
+        EXPECT_TRUE(shown == 0 || whole()) << shown << " of " << looping->tileViews().size() << " tiles show a frame";
+    }
+    EXPECT_EQ(drawn(), 0) << "the new column's tiles are not in yet";
+
+    server_.release();
+    for (int i = 0; i < 400 && !(looping->notLoadedTilesCount() == 0 && whole()); ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 20));
+    }
+    ASSERT_TRUE(whole());
+    const auto frame = looping->tileViews().front()->position().loopIndex;
+    for (const auto& view : looping->tileViews()) EXPECT_EQ(view->position().loopIndex, frame);
 }
 
 TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
