@@ -264,9 +264,10 @@ TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused)
     EXPECT_EQ(targets().back(), "/ws/v2/news/article/12345678901234567890/120");
 }
 
-TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory) {
+// Under the reply's byte cap, so the entry cap is what refuses it.
+TEST_F(APIManagerTest, APageOfAHundredThousandArticlesIsRefusedInBoundedMemory) {
     std::string page = "[";
-    for (int i = 0; i < 200'000; ++i)
+    for (int i = 0; i < 100'000; ++i)
         page += R"({"article_id":")" + std::to_string(i) + R"(","sub_category_id":"120","title":"Story"},)";
     page.back() = ']';
     // Sent uncompressed: compressing it would cost the server minutes under the sanitizers.
@@ -288,8 +289,8 @@ TEST_F(APIManagerTest, APageOfTwoHundredThousandArticlesIsRefusedInBoundedMemory
         waitFor(done);
         grown = peak.growth();
     }
-    std::printf("a page of 200000 articles: resident grew %lld MB\n", grown >> 20);
-    RecordProperty("resident_growth_mb_200000_articles", std::to_string(grown >> 20));
+    std::printf("a page of 100000 articles: resident grew %lld MB\n", grown >> 20);
+    RecordProperty("resident_growth_mb_100000_articles", std::to_string(grown >> 20));
     EXPECT_LT(grown, 300LL << 20);
     EXPECT_TRUE(failure);
     EXPECT_TRUE(!articles || articles->empty());
