@@ -305,6 +305,36 @@ TEST_F(WeatherScreenTest, TheBannerShortensTheContentArea) {
     EXPECT_EQ(screen->contentView()->frame().height(), full);
 }
 
+// On a tablet the days share the whole strip, and the block under it is drawn larger to use
+// the page rather than its top left corner.
+TEST_F(WeatherScreenTest, ATabletsPageIsFilled) {
+    platform::ui::Screen::main().setBounds({0, 0, 768, 1024});
+    auto screen = show();
+    settle();
+    auto& panel = *screen->conditionView();
+    // Ten days, as the demo station has: 540 points of a 716-point strip.
+    auto days = store().weatherForecast();
+    days.erase(days.begin() + 10, days.end());
+    store().setWeatherForecast(days);
+    panel.setupForecast();
+    const auto& strip = *panel.forecastScrollView();
+    ASSERT_EQ(panel.forecastViews().size(), 10u);
+    EXPECT_NEAR(panel.forecastViews().back()->frame().maxX(), strip.frame().width(), 10);
+    EXPECT_FALSE(panel.nextButton()->isEnabled()) << "a strip that shows every day does not page";
+    const auto& tile = *panel.forecastViews().front();
+    EXPECT_NEAR(tile.weatherIcon()->frame().midX(), tile.bounds().midX(), 0.5) << "the icon centred in a wide tile";
+    const auto selector = panel.hourView()->convertRectTo(panel.hourView()->bounds(), &panel);
+    const double scale = app::ConditionView::blockScale(panel.bounds().width());
+    EXPECT_GT(scale, 1.5);
+    EXPECT_NEAR(selector.width(), 280 * scale, 1);
+    EXPECT_NEAR(selector.midX(), panel.bounds().midX(), 1);
+    EXPECT_GT(selector.maxY(), panel.bounds().height() * 0.85) << "the hours sit at the page's foot";
+    const auto temperature = panel.currentTemp()->convertRectTo(panel.currentTemp()->bounds(), &panel);
+    EXPECT_NEAR(temperature.height(), panel.currentTemp()->bounds().height() * scale, 1);
+    const auto icon = panel.weatherIcon()->convertRectTo(panel.weatherIcon()->bounds(), &panel);
+    EXPECT_GT(icon.maxX(), panel.bounds().width() * 0.9) << "the icon at the page's right";
+}
+
 TEST_F(WeatherScreenTest, GoldenConditionsTab) {
     auto screen = show();
     ASSERT_TRUE(waitForPictures());
