@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
+#include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+#include "app/model/Article.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -74,6 +82,40 @@ TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
     auto editing = top();
     ASSERT_TRUE(editing);
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/menu_search_editing", 8, 0.002));
+}
+
+// At night a search result row keeps the feed's dark page behind its grey title, instead of
+// showing it grey on the menu's grey.
+TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
+    store().setUiModeType(app::UIMode::kModeTypeNight);
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
+    menu->view();
+    auto& table = *menu->searchResultsTableView();
+    auto cell = std::dynamic_pointer_cast<app::StandardArticleTableViewCell>(
+        menu->tableViewCellForRowAtIndexPath(table, {0, 0}));
+    ASSERT_TRUE(cell);
+    cell->setFrame({0, 0, table.bounds().width(), 70});
+    cell->setArticle(app::Article::articleWithData(
+        {{"article_id", "1"}, {"sub_category_id", "11"}, {"article_title", "Snow closes schools"}}));
+    cell->layoutIfNeeded();
+    // Drawn over the menu's grey, as the results table is clear.
+    auto image = platform::ui::Image::draw(cell->bounds().size, 2, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0x55 / 255.0, 0x55 / 255.0, 0x55 / 255.0);
+        cairo_paint(cr);
+        platform::ui::Renderer::drawContent(cr, *cell, 2);
+    });
+    ASSERT_TRUE(image);
+    cairo_surface_flush(image->surface());
+    const unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    const auto title = cell->titleLabel()->convertRectTo(cell->titleLabel()->bounds(), cell.get());
+    const auto pixel = [&](int x, int y) { return static_cast<int>(data[y * stride + 4 * x + 1]); };
+    const int behind = pixel(static_cast<int>(title.minX() * 2) - 2, static_cast<int>(title.midY() * 2));
+    int strongest = 0;
+    for (int y = static_cast<int>(title.minY() * 2); y < static_cast<int>(title.maxY() * 2); ++y)
+        for (int x = static_cast<int>(title.minX() * 2); x < static_cast<int>(title.maxX() * 2); ++x)
+            strongest = std::max(strongest, std::abs(pixel(x, y) - behind));
+    EXPECT_GE(strongest, 90) << "the title is hardly lighter than what lies behind it";
 }
 
 }  // namespace
