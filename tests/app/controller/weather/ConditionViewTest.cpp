@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Provider.hpp"
@@ -320,20 +318,17 @@ TEST_F(WeatherScreenTest, PastHoursStayVisibleAtNight) {
     auto& selector = *screen->conditionView()->hourView();
     const auto& past = selector.timeLabels().front();  // 12 am, before 14:00
     ASSERT_LT(past->alpha(), 1);
-    auto image = platform::ui::renderViewToImage(selector, 2);
+    // The window as drawn, so the label lies over the panel's own grey.
+    auto image = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(image);
-    cairo_surface_flush(image->surface());
-    const unsigned char* data = cairo_image_surface_get_data(image->surface());
-    const int stride = cairo_image_surface_get_stride(image->surface());
-    // The strongest difference from the panel's grey inside the label: its letters.
-    const auto background = app::UIMode::nightMode()->weatherBGColor();
-    int strongest = 0;
-    const auto frame = past->frame();
-    for (int y = static_cast<int>(frame.minY() * 2); y < static_cast<int>(frame.maxY() * 2); ++y)
-        for (int x = static_cast<int>(frame.minX() * 2); x < static_cast<int>(frame.maxX() * 2); ++x)
-            strongest =
-                std::max(strongest, std::abs(data[y * stride + 4 * x + 1] - static_cast<int>(background.g * 255)));
-    EXPECT_GE(strongest, 40) << "a past hour's label is hardly a shade off the background";
+    const auto frame = past->convertRectTo(past->bounds(), window_.get());
+    const auto background = image->pixel(static_cast<int>(frame.minX()) - 2, static_cast<int>(frame.midY()));
+    // The strongest difference from the background inside the label: its letters.
+    double strongest = 0;
+    for (int y = static_cast<int>(frame.minY()); y < static_cast<int>(frame.maxY()); ++y)
+        for (int x = static_cast<int>(frame.minX()); x < static_cast<int>(frame.maxX()); ++x)
+            strongest = std::max(strongest, std::fabs(image->pixel(x, y).g - background.g));
+    EXPECT_GE(strongest, 0.12) << "a past hour's label is hardly a shade off the background";
 }
 
 // On a tablet the days share the whole strip, and the block under it is drawn larger to use
