@@ -1,5 +1,6 @@
-// Draws the app shell's own artwork: the launch image, a splash sponsor picture and the
-// demo ad server's banner creatives. Run once and commit the PNGs; see README.md here.
+// Draws the app shell's own artwork: the launch image, a splash sponsor picture, the demo ad
+// server's banner creatives and its native ads' pictures and brand badges. Run once and
+// commit the PNGs; see README.md here.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -18,7 +19,9 @@ namespace {
 struct Rgb {
     double r, g, b;
 };
-constexpr Rgb rgb(unsigned hex) { return {((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0}; }
+constexpr Rgb rgb(unsigned hex) {
+    return {((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0};
+}
 
 void fill(cairo_t* cr, Rgb c, double x, double y, double w, double h) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -53,8 +56,8 @@ void text(cairo_t* cr, const std::string& s, const std::string& font, Rgb c, dou
 
 // Draws at `scale` into a w x h (points) picture written to `path`.
 void picture(const fs::path& path, double w, double h, double scale, const std::function<void(cairo_t*)>& draw) {
-    auto* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::lround(w * scale)),
-                                               int(std::lround(h * scale)));
+    auto* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::lround(w * scale)), int(std::lround(h * scale)));
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     draw(cr);
@@ -109,6 +112,80 @@ void mediumRectangle(cairo_t* cr) {
     text(cr, "Learn more", "Oswald Bold 13", rgb(0x092f39), 150, 210);
 }
 
+// The native ads' pictures: 4:3 photos of what they sell and square brand badges, so the
+// feed's native-ad rows show a picture and a logo of their own rather than a banner squeezed
+// into the thumbnail and the logo's square.
+void bakeryPicture(cairo_t* cr) {
+    verticalGradient(cr, rgb(0xf6d9a8), rgb(0xd9a066), 120, 90);
+    fill(cr, rgb(0x7a4a26), 0, 68, 120, 22);  // the counter
+    for (int i = 0; i < 2; ++i) {             // two loaves, scored
+        const double cx = 40 + i * 42, cy = 58;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 24, 13);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.69, 0.40, 0.16);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.93, 0.78, 0.52);
+        cairo_set_line_width(cr, 2);
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, cx + k * 10 - 4, cy - 6);
+            cairo_line_to(cr, cx + k * 10 + 4, cy + 4);
+            cairo_stroke(cr);
+        }
+    }
+    text(cr, "FRESH EVERY MORNING", "Oswald Bold 9", kDeepNavy, 60, 18);
+}
+
+void garagePicture(cairo_t* cr) {
+    verticalGradient(cr, rgb(0x9fb4c4), rgb(0x5d7283), 120, 90);
+    fill(cr, rgb(0x3b3f44), 0, 70, 120, 20);     // the workshop floor
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);  // a winter tyre
+    cairo_arc(cr, 60, 46, 30, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.75, 0.77, 0.80);
+    cairo_arc(cr, 60, 46, 15, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.36, 0.38);
+    cairo_set_line_width(cr, 2.5);
+    for (int i = 0; i < 12; ++i) {  // the tread
+        const double a = i * M_PI / 6;
+        cairo_move_to(cr, 60 + 22 * std::cos(a), 46 + 22 * std::sin(a));
+        cairo_line_to(cr, 60 + 28 * std::cos(a + 0.2), 46 + 28 * std::sin(a + 0.2));
+        cairo_stroke(cr);
+    }
+    cairo_set_source_rgb(cr, 1, 1, 1);  // a snowflake on the hub
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * M_PI / 3;
+        cairo_move_to(cr, 60 - 8 * std::cos(a), 46 - 8 * std::sin(a));
+        cairo_line_to(cr, 60 + 8 * std::cos(a), 46 + 8 * std::sin(a));
+        cairo_stroke(cr);
+    }
+}
+
+void libraryPicture(cairo_t* cr) {
+    fill(cr, rgb(0xefe6d6), 0, 0, 120, 90);
+    const Rgb spines[] = {rgb(0x96262a), rgb(0x334f66), rgb(0x2f6b3a), rgb(0xe08e0b), rgb(0x5b3a6b), rgb(0x1f5f8b)};
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        const double base = 40 + shelf * 42;
+        double x = 8;
+        for (int i = 0; x < 110; ++i) {
+            const double w = 7 + (i * 5) % 6, h = 26 + (i * 7) % 9;
+            fill(cr, spines[(i + shelf * 2) % 6], x, base - h, w, h);
+            x += w + 1.5;
+        }
+        fill(cr, rgb(0x7a4a26), 0, base, 120, 4);
+    }
+}
+
+// A square of the brand's colour (the pictures have no transparency) with its initials.
+void brandBadge(cairo_t* cr, Rgb back, const std::string& initials) {
+    fill(cr, back, 0, 0, 30, 30);
+    text(cr, initials, "Oswald Bold 12", kWhite, 15, 15);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +213,12 @@ int main(int argc, char** argv) {
         banner(cr, rgb(0x1f5f8b), rgb(0xe08e0b), "NORTHWIND HEATING", "Furnace tune-up before the first freeze.");
     });
     picture(root / "demo/ads/banner/qzx_inline.png", 300, 250, 2, mediumRectangle);
+    const fs::path native = root / "demo/ads/native";
+    picture(native / "bakery.png", 120, 90, 2, bakeryPicture);
+    picture(native / "garage.png", 120, 90, 2, garagePicture);
+    picture(native / "library.png", 120, 90, 2, libraryPicture);
+    picture(native / "bakery_logo.png", 30, 30, 2, [](cairo_t* cr) { brandBadge(cr, rgb(0x7a4a26), "CB"); });
+    picture(native / "garage_logo.png", 30, 30, 2, [](cairo_t* cr) { brandBadge(cr, rgb(0x1f5f8b), "SA"); });
+    picture(native / "library_logo.png", 30, 30, 2, [](cairo_t* cr) { brandBadge(cr, rgb(0x2f6b3a), "SL"); });
     return 0;
 }

@@ -4,9 +4,15 @@
 
 #include "StationPaths.hpp"
 #include "app/AppTest.hpp"
+#include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
 #include "platform/foundation/Bundle.hpp"
+<<<<<<< HEAD
 #include "platform/net/HttpClient.hpp"
+=======
+#include "platform/foundation/Json.hpp"
+#include "platform/ui/Image.hpp"
+>>>>>>> ui-drawn
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -124,6 +130,36 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
     api_->getWeatherDataForLocation("Springfield, IL");
     ASSERT_TRUE(runUntil([&] { return store().weatherForecast().size() == 10; }));
     EXPECT_EQ(store().weatherHourlyForecast().size(), 48u);
+}
+
+// The demo's native ads carry what their rows show: a picture of the thumbnail's shape and a
+// square logo, not a 320 x 50 banner squeezed into both.
+TEST(DemoNativeAds, PicturesFitTheThumbnailAndLogosAreSquare) {
+    const std::filesystem::path folder = std::filesystem::path(STATION_DEMO_DIR) / "ads" / "native";
+    const auto document = platform::json::parse(testing_support::readFile(folder / "demo-native-ads.json"));
+    ASSERT_TRUE(document);
+    const auto thumbnail = app::GeminiAdTableViewCell::imageSize;
+    int pictures = 0, logos = 0;
+    for (const auto& ad : (*document)["ads"]) {
+        for (const auto& asset : ad["assets"]) {
+            const auto name = asset["name"].get<std::string>();
+            if (name != "secImage" && name != "secOrigImg" && name != "secBrandingLogo") continue;
+            auto image = platform::ui::Image::fromFile(folder / asset["value"].get<std::string>());
+            ASSERT_TRUE(image) << asset["value"];
+            const double width = (*image)->pixelWidth(), height = (*image)->pixelHeight();
+            if (name == "secBrandingLogo") {
+                EXPECT_DOUBLE_EQ(width, height) << asset["value"];
+                EXPECT_GE(width, 40) << "a logo shown 20 points square on a screen of scale 2";
+                ++logos;
+            } else {
+                EXPECT_NEAR(width / height, thumbnail.width / thumbnail.height, 0.05) << asset["value"];
+                EXPECT_GE(width, 2 * thumbnail.width) << asset["value"];
+                ++pictures;
+            }
+        }
+    }
+    EXPECT_EQ(pictures, 3);
+    EXPECT_EQ(logos, 3);
 }
 
 }  // namespace

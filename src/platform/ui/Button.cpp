@@ -100,9 +100,19 @@ void Button::refresh() {
     titleLabel_->setHidden(titleLabel_->text().empty());
     imageView_->setHidden(!image);
     imageView_->setTintColor(type_ == Type::System ? std::optional<Color>(titleColorForState(s)) : std::nullopt);
-    imageView_->setAlpha(type_ == Type::Custom && adjustsImageWhenHighlighted_ && (s & ControlStateHighlighted) ? 0.6
-                                                                                                                : 1);
+    imageView_->setAlpha(imageAlpha(s));
     setNeedsLayout();
+}
+
+double Button::imageAlpha(unsigned state) const {
+    if (type_ != Type::Custom) return 1;
+    if (adjustsImageWhenDisabled_ && (state & ControlStateDisabled)) return kDisabledImageAlpha;
+    return adjustsImageWhenHighlighted_ && (state & ControlStateHighlighted) ? 0.6 : 1;
+}
+
+void Button::setAdjustsImageWhenDisabled(bool v) {
+    adjustsImageWhenDisabled_ = v;
+    refresh();
 }
 
 void Button::setHighlighted(bool highlighted) {

@@ -43,6 +43,10 @@ public:
     void setTitleEdgeInsets(EdgeInsets i) { titleInsets_ = i; }
     bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }
     void setAdjustsImageWhenHighlighted(bool v) { adjustsImageWhenHighlighted_ = v; }
+    /// A custom button's image is drawn faded while the button is disabled (the default), so
+    /// an arrow that does nothing does not look as if it would.
+    bool adjustsImageWhenDisabled() const { return adjustsImageWhenDisabled_; }
+    void setAdjustsImageWhenDisabled(bool v);
 
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
@@ -56,6 +60,8 @@ private:
     template <class T>
     static std::optional<T> lookup(const std::map<unsigned, T>& table, unsigned state);
     void refresh();
+    double imageAlpha(unsigned state) const;
+    static constexpr double kDisabledImageAlpha = 0.3;
 
     Type type_;
     std::map<unsigned, std::string> titles_;
@@ -66,6 +72,7 @@ private:
     std::shared_ptr<ImageView> imageView_;
     EdgeInsets contentInsets_, imageInsets_, titleInsets_;
     bool adjustsImageWhenHighlighted_ = true;
+    bool adjustsImageWhenDisabled_ = true;
 };
 
 }  // namespace platform::ui

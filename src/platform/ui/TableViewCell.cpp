@@ -198,6 +198,11 @@ void TableViewCell::setShowsReorderControl(bool shows) {
     setNeedsLayout();
 }
 
+void TableViewCell::setHidesReorderGrip(bool hides) {
+    hidesReorderGrip_ = hides;
+    setNeedsDisplay();
+}
+
 void TableViewCell::setShowingDeleteConfirmation(bool showing) {
     if (showingDeleteConfirmation_ == showing) return;
     showingDeleteConfirmation_ = showing;
@@ -338,7 +343,7 @@ void TableViewCell::drawRect(_cairo* cr, Rect) {
         if (insert) cairo_rectangle(cr, cx - 1, cy - 6, 2, 12);
         cairo_fill(cr);
     }
-    if (editing_ && showsReorderControl_) {
+    if (editing_ && showsReorderControl_ && !hidesReorderGrip_) {
         const Rect grip = reorderControlRect();
         setSourceColor(cr, Color::rgb255(160, 160, 165));
         for (int i = -1; i <= 1; ++i) cairo_rectangle(cr, grip.midX() - 9, grip.midY() + i * 5 - 0.5, 18, 1.5);

@@ -61,6 +61,10 @@ public:
     void setEditingStyle(TableViewCellEditingStyle style) { editingStyle_ = style; }
     bool showsReorderControl() const { return showsReorderControl_; }
     void setShowsReorderControl(bool shows);
+    /// A row that shows a drag handle of its own in the reorder control's place hides the
+    /// control's grip lines; a drag starting there still moves the row.
+    bool hidesReorderGrip() const { return hidesReorderGrip_; }
+    void setHidesReorderGrip(bool hides);
     bool shouldIndentWhileEditing() const { return indentWhileEditing_; }
     void setShouldIndentWhileEditing(bool indent) { indentWhileEditing_ = indent; }
     /// The delete button a swipe (or the delete control) reveals on the right.
@@ -120,6 +124,7 @@ private:
     bool editing_ = false;
     TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::Delete;
     bool showsReorderControl_ = false;
+    bool hidesReorderGrip_ = false;
     bool indentWhileEditing_ = true;
     bool showingDeleteConfirmation_ = false;
     int indentationLevel_ = 0;

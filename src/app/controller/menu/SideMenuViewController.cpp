@@ -545,6 +545,13 @@ Rect SideMenuViewController::searchCancelButtonFrameForMode(std::int32_t) const 
     return Rect((screenWidth() - 50) - width - searchTextFieldLeftRightMargin_, 0, width, searchTextFieldHeight_);
 }
 
+platform::ui::Color SideMenuViewController::searchResultBackground() {
+    const auto mode = currentMode();
+    if (!mode) return Color::clear();
+    const Color row = mode->articleTableViewCellBgColor();
+    return row.isClear() ? mode->windowBackgroundColor() : row;
+}
+
 void SideMenuViewController::clearSearchResults() {
     if (!isViewLoaded()) return;
     searchTextField_->setText("");
@@ -725,6 +732,7 @@ std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCe
         if (!cell) cell = std::make_shared<StandardArticleTableViewCell>(tableView.bounds().width());
         cell->setUseCondensedView(true);
         cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
+        cell->containerView()->setBackgroundColor(searchResultBackground());
         if (row < searchResultsItems_.size()) cell->setArticle(searchResultsItems_[row]);
         return cell;
     }

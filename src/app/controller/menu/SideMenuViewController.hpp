@@ -171,6 +171,10 @@ private:
     void createSearchFieldView();
     void createMenus();
     void createSearchResultsView();
+    /// The background of a search result row: the feed row's own colour, or, where the theme
+    /// leaves the feed's rows clear over its dark page (night), that page's colour, as the
+    /// menu's grey under a clear row made its grey text unreadable.
+    static platform::ui::Color searchResultBackground();
     void onNavigationRowTapped(int row, const platform::ui::IndexPath& indexPath);
     void onSubcategoryRowTapped(int row);
     std::optional<MenuType> menuTypeForItem(const NavigationItem& item) const;

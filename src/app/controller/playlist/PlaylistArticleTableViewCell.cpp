@@ -53,6 +53,9 @@ PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double 
     dragControlButton_->addGestureRecognizer(dragRecognizer_);
     dragControlView_->addSubview(dragControlImageView_);
     dragControlView_->addSubview(dragControlButton_);
+    // The handle stands where the table's reorder grip would: the grip's lines showed through
+    // it ("≡") where the row is clear, at night.
+    setHidesReorderGrip(true);
 
     swipeGesture_ = std::make_shared<platform::ui::SwipeGestureRecognizer>([this](auto&) { swipeGesture(); });
     swipeGesture_->direction = platform::ui::SwipeDirectionLeft;

@@ -1,5 +1,6 @@
 #include "app/controller/weather/ConditionView.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -130,6 +131,13 @@ void ConditionView::initSetup() {
     forecastDividerView_ = std::make_shared<View>(Rect(0, kForecastScrollViewHeight, width, 1));
     forecastDividerView_->setBackgroundColor(color::colorFromRGBValue(0xaaaaaa));
 
+    // The block under the strip is laid out at a phone's size and drawn larger on a wide
+    // panel (`placeBlock`).
+    const double scale = blockScale(width);
+    const double blockWidth = width / scale;
+    blockView_ = std::make_shared<View>(Rect(0, 0, blockWidth, height / scale));
+    blockView_->setBackgroundColor(Color::clear());
+
     loadingLabel_ = makeLabel(forecastScrollView_->frame(), 18, localizedText("label_loading_ellipsis"));
     loadingLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     locationLabel_ = makeLabel(Rect(18, 96, 100, 24), 18, localizedText("label_loading_ellipsis"));
@@ -143,7 +151,7 @@ void ConditionView::initSetup() {
     currentTempF_->setAdjustsFontSizeToFitWidth(true);
     placeTemperatureUnit();
 
-    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect(width - 108, 120, 102, 102));
+    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect(blockWidth - 108, 120, 102, 102));
     weatherIcon_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
     weatherIcon_->setImage(Image::named(kPlaceholderIcon));
     const double iconX = weatherIcon_->frame().x();
@@ -165,7 +173,8 @@ void ConditionView::initSetup() {
         platform::ui::ControlEventTouchUpInside);
     layoutBlockAfterLocation();
 
-    hourViewContainer_ = std::make_shared<View>(Rect(width / 2 - 140, height - 68, 280, 80));
+    const double blockHeight = blockView_->frame().height();
+    hourViewContainer_ = std::make_shared<View>(Rect(blockWidth / 2 - 140, blockHeight - 68, 280, 80));
     hourView_ = std::make_shared<HourlySelector>(Rect(0, 0, 280, 80));
     hourView_->setIsCurrentDay(true);
     hourView_->updateTime(platform::now());
@@ -179,17 +188,34 @@ void ConditionView::initSetup() {
     hourViewContainer_->addSubview(hourStatusLabel_);
 
     for (const auto& view : std::initializer_list<std::shared_ptr<View>>{
-             previousButton_, forecastScrollView_, nextButton_, forecastDividerView_, loadingLabel_, locationLabel_,
-             timeLabel_, descriptionLabel_, currentTemp_, currentTempF_, precipitationLabel_, windLabel_,
-             humidityLabel_, feelsLikeLabel_, weatherIcon_, locationButton_, hourViewContainer_})
+             previousButton_, forecastScrollView_, nextButton_, forecastDividerView_, loadingLabel_, blockView_})
         addSubview(view);
+    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{
+             locationLabel_, timeLabel_, descriptionLabel_, currentTemp_, currentTempF_, precipitationLabel_,
+             windLabel_, humidityLabel_, feelsLikeLabel_, weatherIcon_, locationButton_, hourViewContainer_})
+        blockView_->addSubview(view);
     updateView();
-    hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 80));
+    hourViewContainer_->setFrame(Rect(blockWidth / 2 - 140, blockHeight - 68, 280, 80));
+}
+
+double ConditionView::blockScale(double panelWidth) {
+    return panelWidth >= kWidePanelWidth ? std::min(2.0, panelWidth / kPhoneBlockWidth) : 1;
+}
+
+void ConditionView::placeBlock() {
+    const double width = frame().width();
+    const double height = frame().height();
+    const double scale = blockScale(width);
+    blockView_->setTransform(platform::ui::AffineTransform::identity());
+    blockView_->setFrame(Rect(0, 0, width / scale, height / scale));
+    blockView_->setCenter({width / 2, height / 2});
+    blockView_->setTransform(platform::ui::AffineTransform::scale(scale, scale));
 }
 
 void ConditionView::updateView() {
-    const double width = frame().width();
-    const double height = frame().height();
+    placeBlock();
+    const double width = blockView_->bounds().width();
+    const double height = blockView_->bounds().height();
     hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 60));
     const auto mode = context_->store().uiMode();
     setBackgroundColor(mode->weatherBGColor());

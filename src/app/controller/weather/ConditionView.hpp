@@ -47,6 +47,12 @@ public:
     static constexpr double kMainViewSidePadding = 18;
     static constexpr double kLocationChangeTimeoutSeconds = 30;
     static constexpr std::size_t kHourlyWindow = 25;
+    /// A panel at least this wide (a tablet's) lays the block under the strip out at a wide
+    /// phone's width and draws it as wide as the panel (at most twice as large): at a phone's
+    /// size it took the page's top left corner and left most of the page empty.
+    static constexpr double kWidePanelWidth = 600;
+    static constexpr double kPhoneBlockWidth = 430;
+    static double blockScale(double panelWidth);
 
     /// Builds the panel over the weather data of `context`'s store, which it asks the
     /// context's news client to refresh, shows what it holds and starts listening.
@@ -130,6 +136,8 @@ public:
 private:
     void initSetup();
     void layoutBlockAfterLocation();
+    /// Fits the block to the panel's size at its scale, centred.
+    void placeBlock();
     void placeTemperatureUnit();
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
@@ -149,7 +157,7 @@ private:
 
     std::shared_ptr<platform::ui::Button> previousButton_, nextButton_, locationButton_;
     std::shared_ptr<platform::ui::ScrollView> forecastScrollView_;
-    std::shared_ptr<platform::ui::View> forecastDividerView_, hourViewContainer_;
+    std::shared_ptr<platform::ui::View> forecastDividerView_, blockView_, hourViewContainer_;
     std::shared_ptr<platform::ui::Label> loadingLabel_, locationLabel_, timeLabel_, descriptionLabel_, currentTemp_,
         currentTempF_, precipitationLabel_, windLabel_, humidityLabel_, feelsLikeLabel_, hourStatusLabel_;
     std::shared_ptr<platform::ui::ImageView> weatherIcon_;

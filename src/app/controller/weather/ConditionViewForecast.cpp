@@ -1,5 +1,6 @@
 // The browsing half of the conditions panel: the strip of day tiles with its arrows, the
 // choice of a day and the choice of an hour.
+#include <algorithm>
 #include <cmath>
 
 #include "app/controller/weather/ConditionView.hpp"
@@ -63,10 +64,14 @@ void ConditionView::setupForecast() {
 
     const double stripWidth = std::floor(forecastScrollView_->frame().width());
     std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
+    // Days that take less than the strip (ten days on a tablet's width) share all of it,
+    // rather than leaving its right part empty.
+    const double tileWidth = std::max(TemperatureView::kWidth,
+                                      days.empty() ? 0.0 : std::floor(stripWidth / static_cast<double>(days.size())));
     double x = 0;
     double lastX = 0;
     for (const auto& day : days) {
-        auto tile = std::make_shared<TemperatureView>(Rect(0, 0, TemperatureView::kWidth, TemperatureView::kHeight));
+        auto tile = std::make_shared<TemperatureView>(Rect(0, 0, tileWidth, TemperatureView::kHeight));
         tile->backgroundView()->setHidden(true);
         tile->setWeatherInfo(day);
         tile->updateView();
@@ -266,7 +271,10 @@ void ConditionView::updateConditionViewFromHourlyForecast(const nlohmann::json& 
     const auto time = shifted(dateOrEpoch(hour, "time"), kHourMarginSeconds);
     const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
-    descriptionLabel_->setText("");
+    // The hour's own words for its sky, as a day has them: an empty line under the time read
+    // as a gap in the block.
+    descriptionLabel_->setText(weather::text(hour, "icon_description"));
+    fitDescriptionLabel();
     const auto temp = weather::text(hour, "temp");
     currentTemp_->setText(temp.empty() ? "?" : temp);
     weather::fitToText(*currentTemp_);

@@ -92,13 +92,21 @@ void HourlySelector::setCurrentCondition() {
 }
 
 void HourlySelector::updateUI() {
-    const auto textColour = BaseViewController::currentMode()->weatherTextColor();
+    const auto mode = BaseViewController::currentMode();
+    const double dimmed = pastHourAlpha(mode->weatherBGColor());
     for (const auto& label : timeLabels_) {
-        label->setTextColor(textColour);
-        label->setAlpha(isCurrentDay_ && label->frame().x() < minX_ * kPointsPerHour ? 0.25 : 1);
+        label->setTextColor(mode->weatherTextColor());
+        label->setAlpha(isCurrentDay_ && label->frame().x() < minX_ * kPointsPerHour ? dimmed : 1);
     }
     for (const auto& tick : timeTicks_)
-        tick->setAlpha(isCurrentDay_ && tick->frame().x() < (minX_ + 2) * kPointsPerHour ? 0.25 : 1);
+        tick->setAlpha(isCurrentDay_ && tick->frame().x() < (minX_ + 2) * kPointsPerHour ? dimmed : 1);
+}
+
+double HourlySelector::pastHourAlpha(const platform::ui::Color& background) {
+    // A quarter of the grey text on the night theme's dark grey is hardly a shade off the
+    // background; half of it reads as faded, as a quarter of the dark text on white does.
+    const double luminance = 0.299 * background.r + 0.587 * background.g + 0.114 * background.b;
+    return luminance < 0.5 ? 0.5 : 0.25;
 }
 
 void HourlySelector::handlePan(const platform::ui::GestureRecognizer* recognizer) {

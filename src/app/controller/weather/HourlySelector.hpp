@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/Date.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/View.hpp"
@@ -42,6 +43,9 @@ public:
     void setCurrentCondition();
     /// Re-applies the theme and the dimming of the hours that cannot be chosen.
     void updateUI();
+    /// The opacity of the hours that cannot be chosen, over the theme's `background`: faded,
+    /// yet visible on the night theme's dark grey as on the day theme's white.
+    static double pastHourAlpha(const platform::ui::Color& background);
     /// Moves the marker to the touch (x 20 when there is no recognizer) and posts the hour.
     void handlePan(const platform::ui::GestureRecognizer* recognizer);
 

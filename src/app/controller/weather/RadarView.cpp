@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
@@ -315,15 +316,11 @@ void RadarView::setupMenuScrollView() {
         }
         x = left;
     }
-    // The last page starts at a button's edge too, so paging never cuts a title at the left.
-    double contentWidth = x;
-    for (const auto& button : menuViews_) {
-        if (x - button->frame().x() <= width) {
-            contentWidth = std::max(x, button->frame().x() + width);
-            break;
-        }
-    }
-    menuScrollView_->setContentSize({contentWidth, height});
+    // The last page starts at a button's edge and ends with the last button: its buttons
+    // share the strip's width, so paging never cuts a title at the left ("ipitation") nor
+    // scrolls on into empty strip, and the next arrow is off there.
+    if (x > width) x = fillLastPage(width);
+    menuScrollView_->setContentSize({x, height});
     updateUnavailableMessage();
 
     std::size_t chosen = 0;
@@ -349,6 +346,31 @@ void RadarView::setupMenuScrollView() {
         }
     }
     updateForecastButton();
+}
+
+double RadarView::fillLastPage(double width) {
+    double taken = 0;
+    auto first = menuViews_.end();
+    while (first != menuViews_.begin() && taken + (*std::prev(first))->frame().width() <= width) {
+        --first;
+        taken += (*first)->frame().width();
+    }
+    const auto count = static_cast<double>(std::distance(first, menuViews_.end()));
+    if (count == 0) return menuViews_.back()->frame().maxX();
+    const double extra = std::floor((width - taken) / count);
+    double left = (*first)->frame().x();
+    for (auto it = first; it != menuViews_.end(); ++it) {
+        auto frame = (*it)->frame();
+        // The last button takes what the whole points left over.
+        const double grown =
+            std::next(it) == menuViews_.end() ? (*first)->frame().x() + width - left : frame.width() + extra;
+        (*it)->setWidth(grown);
+        frame = (*it)->frame();
+        frame.origin.x = left;
+        (*it)->setFrame(frame);
+        left += frame.width();
+    }
+    return left;
 }
 
 void RadarView::menuClicked(RadarMenu& button) {

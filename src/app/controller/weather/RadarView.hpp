@@ -73,6 +73,9 @@ public:
     void nextClicked();
     /// Scrolls the menu to `x`, at most to its end.
     void scrollMenuTo(double x);
+    /// Widens the buttons that fit in the strip's last page to share its `width`; answers
+    /// where the strip then ends.
+    double fillLastPage(double width);
     void updateForecastButton();
     /// Whether the weather map has nothing to show: the engine reported an error, or its
     /// layer list arrived without any weather layer (only traffic, or nothing at all).

@@ -37,7 +37,7 @@ void TemperatureView::createAllTheThings() {
     tempLabelF_->setFont(Font("OpenSans", 9));
     tempLabelF_->setText("°F");
 
-    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect(12, 18, 30, 30));
+    weatherIcon_ = std::make_shared<platform::ui::ImageView>(Rect((width - 30) / 2, 18, 30, 30));
     weatherIcon_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
 
     for (const auto& view : std::initializer_list<std::shared_ptr<View>>{backgroundView_, timeLabel_, tempLabel_,

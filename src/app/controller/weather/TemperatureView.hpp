@@ -17,6 +17,7 @@ namespace app {
 /// temperature with the unit, and a selection bar along the bottom. Main thread only.
 class TemperatureView : public platform::ui::Control {
 public:
+    /// The narrowest tile: days that together take less than the strip share its width.
     static constexpr double kWidth = 54;
     static constexpr double kHeight = 77;
 

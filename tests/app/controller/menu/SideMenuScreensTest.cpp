@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+<<<<<<< HEAD
 #include <memory>
 #include <vector>
+=======
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+>>>>>>> ui-drawn
 
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
@@ -9,10 +16,16 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/menu/MenuViewController.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
+#include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
+<<<<<<< HEAD
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
+=======
+#include "app/model/Article.hpp"
+#include "app/model/UIMode.hpp"
+>>>>>>> ui-drawn
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -94,6 +107,7 @@ TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/menu_search_editing", 8, 0.002));
 }
 
+<<<<<<< HEAD
 // The menu icon's insets nudge it right, towards the station logo beside it, but never under
 // it: the icon ends where the logo begins.
 TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
@@ -129,6 +143,40 @@ TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
     const auto icon = images[0], logo = images[1];
     EXPECT_NEAR(icon.maxX(), logo.minX(), 0.01);
     EXPECT_GT(icon.minX(), 8 + 5) << "further right than without insets";
+=======
+// At night a search result row keeps the feed's dark page behind its grey title, instead of
+// showing it grey on the menu's grey.
+TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
+    store().setUiModeType(app::UIMode::kModeTypeNight);
+    auto menu = std::make_shared<app::SideMenuViewController>(context());
+    menu->view();
+    auto& table = *menu->searchResultsTableView();
+    auto cell = std::dynamic_pointer_cast<app::StandardArticleTableViewCell>(
+        menu->tableViewCellForRowAtIndexPath(table, {0, 0}));
+    ASSERT_TRUE(cell);
+    cell->setFrame({0, 0, table.bounds().width(), 70});
+    cell->setArticle(app::Article::articleWithData(
+        {{"article_id", "1"}, {"sub_category_id", "11"}, {"article_title", "Snow closes schools"}}));
+    cell->layoutIfNeeded();
+    // Drawn over the menu's grey, as the results table is clear.
+    auto image = platform::ui::Image::draw(cell->bounds().size, 2, [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0x55 / 255.0, 0x55 / 255.0, 0x55 / 255.0);
+        cairo_paint(cr);
+        platform::ui::Renderer::drawContent(cr, *cell, 2);
+    });
+    ASSERT_TRUE(image);
+    cairo_surface_flush(image->surface());
+    const unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    const auto title = cell->titleLabel()->convertRectTo(cell->titleLabel()->bounds(), cell.get());
+    const auto pixel = [&](int x, int y) { return static_cast<int>(data[y * stride + 4 * x + 1]); };
+    const int behind = pixel(static_cast<int>(title.minX() * 2) - 2, static_cast<int>(title.midY() * 2));
+    int strongest = 0;
+    for (int y = static_cast<int>(title.minY() * 2); y < static_cast<int>(title.maxY() * 2); ++y)
+        for (int x = static_cast<int>(title.minX() * 2); x < static_cast<int>(title.maxX() * 2); ++x)
+            strongest = std::max(strongest, std::abs(pixel(x, y) - behind));
+    EXPECT_GE(strongest, 90) << "the title is hardly lighter than what lies behind it";
+>>>>>>> ui-drawn
 }
 
 }  // namespace

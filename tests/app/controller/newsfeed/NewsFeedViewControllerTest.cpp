@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -404,6 +406,44 @@ TEST_F(NewsFeedTest, TheFirstRowsBodiesArePreparedBeforeATapAndARefreshLeavesNoO
     EXPECT_FALSE(body.isHidden());
     EXPECT_FALSE(body.isBusy()) << "the body was drawn before the tap";
     EXPECT_EQ(body.visibleText(), "Council meeting moved to Friday.");
+}
+
+// A pull on the feed shows the spinner while the finger pulls, and after it lets go until the
+// refresh has its rows.
+TEST_F(NewsFeedTest, APullShowsTheSpinner) {
+    feed_->view()->setFrame(window_->bounds());
+    window_->addSubview(feed_->view());
+    feed_->updateUI();
+    fetchAndWait(2);
+    const auto& control = feed_->articleTableRefreshControl();
+    // The spinner's darkest pixel against the page behind it, inside the control's frame.
+    auto spinnerInk = [&] {
+        auto shot = window_->renderImage();
+        if (!shot || control->isHidden()) return 0.0;
+        const auto frame = control->convertRectTo(control->bounds(), window_.get());
+        const auto page = shot->pixel(2, static_cast<int>(frame.midY()));
+        double strongest = 0;
+        for (int y = static_cast<int>(std::max(0.0, frame.minY())); y < static_cast<int>(frame.maxY()); ++y)
+            for (int x = static_cast<int>(frame.minX()); x < static_cast<int>(frame.maxX()); ++x) {
+                const auto c = shot->pixel(x, y);
+                strongest =
+                    std::max(strongest, std::fabs(c.r - page.r) + std::fabs(c.g - page.g) + std::fabs(c.b - page.b));
+            }
+        return strongest;
+    };
+    const platform::ui::Point start{160, 200};
+    window_->touchesDown({start});
+    for (int step = 1; step <= 10; ++step) {
+        window_->touchesMove({{start.x, start.y + 20.0 * step}});
+        advance(0.02);
+    }
+    window_->layoutIfNeeded();
+    EXPECT_GT(spinnerInk(), 0.6) << "no spinner while the finger pulls";
+    window_->touchesUp();
+    advance(0);
+    EXPECT_TRUE(control->isRefreshing());
+    window_->layoutIfNeeded();
+    EXPECT_GT(spinnerInk(), 0.6) << "no spinner while the feed refreshes";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "app/AppTest.hpp"
@@ -418,6 +420,37 @@ TEST_F(PlaylistViewControllerTest, GoldenListAndEditMode) {
     auto editing = platform::ui::renderViewToImage(*window_, 1);
     ASSERT_TRUE(editing);
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/playlist_edit", 8, 0.002));
+}
+
+// At night the rows are clear: only the row's own drag handle shows at its right, not the
+// table's reorder grip ("≡") under it.
+TEST_F(PlaylistViewControllerTest, EditModeAtNightShowsOnlyTheRowsOwnHandle) {
+    store().setUiModeType(app::kUIModeNight);
+    addToPlaylist({article("1", "Storm watch for the county tonight", "a"), article("2", "Fair opens Friday", "b")});
+    auto screen = show();
+    screen->onEditClick();
+    advance(0.5);
+    auto editing = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/playlist_edit_night", 8, 0.002));
+
+    auto cell = std::dynamic_pointer_cast<app::PlaylistArticleTableViewCell>(
+        screen->playlistTableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    cell->dragControlView()->setHidden(true);
+    auto shot = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(shot);
+    const auto grip = cell->convertRectTo(cell->reorderControlRect(), window_.get());
+    ASSERT_FALSE(grip.isEmpty());
+    const auto page = shot->pixel(static_cast<int>(grip.minX()) - 1, static_cast<int>(grip.minY()) + 2);
+    double strongest = 0;
+    for (int y = static_cast<int>(grip.minY()) + 1; y < static_cast<int>(grip.maxY()) - 1; ++y)
+        for (int x = static_cast<int>(grip.minX()); x < static_cast<int>(grip.maxX()); ++x) {
+            const auto c = shot->pixel(x, y);
+            strongest =
+                std::max(strongest, std::fabs(c.r - page.r) + std::fabs(c.g - page.g) + std::fabs(c.b - page.b));
+        }
+    EXPECT_LT(strongest, 0.05) << "something but the handle is drawn in the reorder control's place";
 }
 
 TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresTheOrder) {

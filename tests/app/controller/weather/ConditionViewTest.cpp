@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+<<<<<<< HEAD
 #include <iterator>
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
+=======
+#include <algorithm>
+#include <cmath>
+
+>>>>>>> ui-drawn
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
@@ -103,7 +109,9 @@ TEST_F(WeatherScreenTest, ADragOnTheHourlySelectorPostsItsHourAndShowsIt) {
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back(), 18);
     EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 6 pm");
-    EXPECT_EQ(panel.descriptionLabel()->text(), "");
+    // The hour's own description, drawn in the line under the time (it was left blank).
+    EXPECT_EQ(panel.descriptionLabel()->text(), "Partly Cloudy");
+    EXPECT_GT(panel.descriptionLabel()->frame().width(), 40);
     EXPECT_TRUE(panel.forecastViews()[0]->backgroundView()->isHidden() == false) << "today's tile is marked";
 
     // Hours before the current one cannot be chosen today: the marker stops at 14:00,
@@ -337,6 +345,57 @@ TEST_F(WeatherScreenTest, TheBannerShortensTheContentArea) {
     EXPECT_EQ(screen->contentView()->frame().height(), full - 50);
     screen->showBannerAd(false);
     EXPECT_EQ(screen->contentView()->frame().height(), full);
+}
+
+// The hours that can no longer be chosen are faded, yet still read on the night theme's grey.
+TEST_F(WeatherScreenTest, PastHoursStayVisibleAtNight) {
+    store().setUiModeType(app::UIMode::kModeTypeNight);
+    auto screen = show();
+    settle();
+    auto& selector = *screen->conditionView()->hourView();
+    const auto& past = selector.timeLabels().front();  // 12 am, before 14:00
+    ASSERT_LT(past->alpha(), 1);
+    // The window as drawn, so the label lies over the panel's own grey.
+    auto image = platform::ui::renderViewToImage(*window_, 1);
+    ASSERT_TRUE(image);
+    const auto frame = past->convertRectTo(past->bounds(), window_.get());
+    const auto background = image->pixel(static_cast<int>(frame.minX()) - 2, static_cast<int>(frame.midY()));
+    // The strongest difference from the background inside the label: its letters.
+    double strongest = 0;
+    for (int y = static_cast<int>(frame.minY()); y < static_cast<int>(frame.maxY()); ++y)
+        for (int x = static_cast<int>(frame.minX()); x < static_cast<int>(frame.maxX()); ++x)
+            strongest = std::max(strongest, std::fabs(image->pixel(x, y).g - background.g));
+    EXPECT_GE(strongest, 0.12) << "a past hour's label is hardly a shade off the background";
+}
+
+// On a tablet the days share the whole strip, and the block under it is drawn larger to use
+// the page rather than its top left corner.
+TEST_F(WeatherScreenTest, ATabletsPageIsFilled) {
+    platform::ui::Screen::main().setBounds({0, 0, 768, 1024});
+    auto screen = show();
+    settle();
+    auto& panel = *screen->conditionView();
+    // Ten days, as the demo station has: 540 points of a 716-point strip.
+    auto days = store().weatherForecast();
+    days.erase(days.begin() + 10, days.end());
+    store().setWeatherForecast(days);
+    panel.setupForecast();
+    const auto& strip = *panel.forecastScrollView();
+    ASSERT_EQ(panel.forecastViews().size(), 10u);
+    EXPECT_NEAR(panel.forecastViews().back()->frame().maxX(), strip.frame().width(), 10);
+    EXPECT_FALSE(panel.nextButton()->isEnabled()) << "a strip that shows every day does not page";
+    const auto& tile = *panel.forecastViews().front();
+    EXPECT_NEAR(tile.weatherIcon()->frame().midX(), tile.bounds().midX(), 0.5) << "the icon centred in a wide tile";
+    const auto selector = panel.hourView()->convertRectTo(panel.hourView()->bounds(), &panel);
+    const double scale = app::ConditionView::blockScale(panel.bounds().width());
+    EXPECT_GT(scale, 1.5);
+    EXPECT_NEAR(selector.width(), 280 * scale, 1);
+    EXPECT_NEAR(selector.midX(), panel.bounds().midX(), 1);
+    EXPECT_GT(selector.maxY(), panel.bounds().height() * 0.85) << "the hours sit at the page's foot";
+    const auto temperature = panel.currentTemp()->convertRectTo(panel.currentTemp()->bounds(), &panel);
+    EXPECT_NEAR(temperature.height(), panel.currentTemp()->bounds().height() * scale, 1);
+    const auto icon = panel.weatherIcon()->convertRectTo(panel.weatherIcon()->bounds(), &panel);
+    EXPECT_GT(icon.maxX(), panel.bounds().width() * 0.9) << "the icon at the page's right";
 }
 
 TEST_F(WeatherScreenTest, GoldenConditionsTab) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -33,6 +35,21 @@ using app_test::WeatherScreenTest;
 
 void pressControl(platform::ui::Control& control) {
     control.sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
+}
+
+/// How much a view draws over its background: its pixels' distance from its corner pixel.
+double ink(platform::ui::View& view) {
+    auto image = platform::ui::renderViewToImage(view, 2);
+    if (!image) return 0;
+    cairo_surface_flush(image->surface());
+    const unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    double sum = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                sum += std::abs(data[y * stride + 4 * x + channel] - data[channel]) / 255.0;
+    return sum;
 }
 
 class RadarPageTest : public WeatherScreenTest {
@@ -326,12 +343,18 @@ TEST_F(RadarPageTest, TheMenuShowsItsTitlesWholeAndFillsAWideStrip) {
     pressControl(*page->nextButton());
     settle();
     EXPECT_GT(menu.contentOffset().x, 0);
-    EXPECT_TRUE(onAnEdge());
     for (int pages = 0; pages < 10 && page->nextButton()->isEnabled(); ++pages) {
+        EXPECT_TRUE(onAnEdge());
         pressControl(*page->nextButton());
         settle();
-        EXPECT_TRUE(onAnEdge());
     }
+    // Paged to its end the strip ends with its last button, not in empty strip, and its next
+    // arrow is off and looks it.
+    EXPECT_FALSE(page->nextButton()->isEnabled());
+    const double end = page->menuViews().back()->frame().maxX();
+    EXPECT_NEAR(menu.contentSize().width, end, 0.5);
+    EXPECT_NEAR(menu.contentOffset().x + menu.frame().width(), end, 0.5);
+    EXPECT_LT(ink(*page->nextButton()), 0.5 * ink(*page->previousButton()));
     pressControl(*page->previousButton());
     settle();
     EXPECT_TRUE(onAnEdge());
