@@ -7,12 +7,9 @@
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
 #include "platform/foundation/Bundle.hpp"
-<<<<<<< HEAD
-#include "platform/net/HttpClient.hpp"
-=======
 #include "platform/foundation/Json.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
->>>>>>> ui-drawn
 #include "support/LoopbackServer.hpp"
 
 namespace {

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
-#include <memory>
-#include <vector>
-=======
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
->>>>>>> ui-drawn
+#include <memory>
+#include <vector>
 
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
@@ -19,13 +16,10 @@
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/settings/SettingsViewController.hpp"
-<<<<<<< HEAD
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Geometry.hpp"
-=======
 #include "app/model/Article.hpp"
 #include "app/model/UIMode.hpp"
->>>>>>> ui-drawn
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -107,7 +101,6 @@ TEST_F(SideMenuScreensTest, GoldenSearchFieldIdleAndEditing) {
     EXPECT_TRUE(testing_support::matchesGolden(*editing, "app/menu_search_editing", 8, 0.002));
 }
 
-<<<<<<< HEAD
 // The menu icon's insets nudge it right, towards the station logo beside it, but never under
 // it: the icon ends where the logo begins.
 TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
@@ -143,7 +136,8 @@ TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
     const auto icon = images[0], logo = images[1];
     EXPECT_NEAR(icon.maxX(), logo.minX(), 0.01);
     EXPECT_GT(icon.minX(), 8 + 5) << "further right than without insets";
-=======
+}
+
 // At night a search result row keeps the feed's dark page behind its grey title, instead of
 // showing it grey on the menu's grey.
 TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
@@ -176,7 +170,6 @@ TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
         for (int x = static_cast<int>(title.minX() * 2); x < static_cast<int>(title.maxX() * 2); ++x)
             strongest = std::max(strongest, std::abs(pixel(x, y) - behind));
     EXPECT_GE(strongest, 90) << "the title is hardly lighter than what lies behind it";
->>>>>>> ui-drawn
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
-#include <iterator>
-#include "app/controller/base/BaseNavigationController.hpp"
-#include "app/controller/base/BaseViewController.hpp"
-=======
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
->>>>>>> ui-drawn
+#include "app/controller/base/BaseNavigationController.hpp"
+#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
