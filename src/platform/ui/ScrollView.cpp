@@ -77,6 +77,11 @@ bool ScrollView::canScrollVertically() const {
     return alwaysBounceVertical_ || offsetLimits().height() > 0;
 }
 
+bool ScrollView::takesDrag(Point, Point movement) {
+    if (!scrollEnabled_) return false;
+    return std::abs(movement.x) >= std::abs(movement.y) ? canScrollHorizontally() : canScrollVertically();
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     stopScrolling();
     if (!animated || !View::areAnimationsEnabled() || offset == contentOffset()) {
