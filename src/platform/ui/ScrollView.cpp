@@ -153,9 +153,6 @@ void ScrollView::endMotion(bool finished) {
 }
 
 void ScrollView::onPan(PanGestureRecognizer& pan) {
-    const Rect limits = offsetLimits();
-    const ScrollMotion::Limits xLimits{limits.minX(), limits.maxX()};
-    const ScrollMotion::Limits yLimits{limits.minY(), limits.maxY()};
     switch (pan.state()) {
         case GestureRecognizer::State::Began: {
             stopScrolling();
@@ -171,6 +168,10 @@ void ScrollView::onPan(PanGestureRecognizer& pan) {
             [[fallthrough]];
         }
         case GestureRecognizer::State::Changed: {
+            // Read after the delegate heard of the drag's start: a pager lays its pages out anew then.
+            const Rect limits = offsetLimits();
+            const ScrollMotion::Limits xLimits{limits.minX(), limits.maxX()};
+            const ScrollMotion::Limits yLimits{limits.minY(), limits.maxY()};
             const Point translation = pan.translationInView(this);
             const Point delta = translation - lastTranslation_;
             lastTranslation_ = translation;
