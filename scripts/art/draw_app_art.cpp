@@ -296,13 +296,20 @@ void tutRead(cairo_t* cr) {
     });
 }
 
-void playlistEmpty(cairo_t* cr) {
+// The playlist with stories in it and one more joining its end, as a story added from its page
+// does: the tutorial first shows whether or not the list holds stories already.
+void playlistAdding(cairo_t* cr) {
     phone(cr, [](cairo_t* c) {
         navBar(c, "PLAYLIST");
-        text(c, "Your playlist is empty.", "Open Sans 7", rgb(0x777777), kScrW / 2, 110, Align::Centre);
-        text(c, "Tap + on any story to add it.", "Open Sans 6", rgb(0x999999), kScrW / 2, 124, Align::Centre);
-        badge(c, kScrW / 2, 160, 14, rgb(0x2f8f4e), [](cairo_t* s) { plusSymbol(s, 6, kWhite); });
+        playlistRows(c, 30, 3);
+        // The new story, still sliding into its place below the others.
+        source(c, rgb(0x000000), 0.25);
+        cairo_rectangle(c, 8, 153, kScrW, 40);
+        cairo_fill(c);
+        playlistRows(c, 150, 1, 0, 6);
+        playerBar(c);
     });
+    badge(cr, 310, kScrY + 170, 26, rgb(0x2f8f4e), [](cairo_t* c) { plusSymbol(c, 11, kWhite); });
 }
 
 void playlistMove(cairo_t* cr) {
@@ -454,7 +461,7 @@ int main(int argc, char** argv) {
     both(images, "tut4", "jpg", kPicW, kPicH, tutRemove);
     both(images, "tut5", "jpg", kPicW, kPicH, tutFavourite);
     both(images, "tut6", "jpg", kPicW, kPicH, tutRead);
-    both(images, "tutorial_playlist_empty", "png", kPicW, kPicH, playlistEmpty);
+    both(images, "tutorial_playlist_empty", "png", kPicW, kPicH, playlistAdding);
     both(images, "tutorial_move_img", "png", kPicW, kPicH, playlistMove);
     both(images, "tutorial_delete_img", "png", kPicW, kPicH, playlistDelete);
 
