@@ -296,8 +296,17 @@ void tutRead(cairo_t* cr) {
     });
 }
 
+void playlistEmpty(cairo_t* cr) {
+    phone(cr, [](cairo_t* c) {
+        navBar(c, "PLAYLIST");
+        text(c, "Your playlist is empty.", "Open Sans 7", rgb(0x777777), kScrW / 2, 110, Align::Centre);
+        text(c, "Tap + on any story to add it.", "Open Sans 6", rgb(0x999999), kScrW / 2, 124, Align::Centre);
+        badge(c, kScrW / 2, 160, 14, rgb(0x2f8f4e), [](cairo_t* s) { plusSymbol(s, 6, kWhite); });
+    });
+}
+
 // The playlist with stories in it and one more joining its end, as a story added from its page
-// does: the tutorial first shows whether or not the list holds stories already.
+// does: the tutorial's first picture when the list already holds stories.
 void playlistAdding(cairo_t* cr) {
     phone(cr, [](cairo_t* c) {
         navBar(c, "PLAYLIST");
@@ -461,7 +470,8 @@ int main(int argc, char** argv) {
     both(images, "tut4", "jpg", kPicW, kPicH, tutRemove);
     both(images, "tut5", "jpg", kPicW, kPicH, tutFavourite);
     both(images, "tut6", "jpg", kPicW, kPicH, tutRead);
-    both(images, "tutorial_playlist_empty", "png", kPicW, kPicH, playlistAdding);
+    both(images, "tutorial_playlist_empty", "png", kPicW, kPicH, playlistEmpty);
+    both(images, "tutorial_playlist_add", "png", kPicW, kPicH, playlistAdding);
     both(images, "tutorial_move_img", "png", kPicW, kPicH, playlistMove);
     both(images, "tutorial_delete_img", "png", kPicW, kPicH, playlistDelete);
 
