@@ -290,7 +290,8 @@ TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
 // tabs, the content not scrolled (no band opening above the banner).
 TEST_F(RadarPageTest, ADragOnTheMapMovesTheMapAloneAndThePageFitsEveryScreen) {
     using platform::ui::Rect;
-    const Rect screens[] = {{0, 0, 320, 480}, {0, 0, 320, 568}, {0, 0, 375, 667}, {0, 0, 414, 736}, {0, 0, 768, 1024}};
+    const Rect screens[] = {{0, 0, 320, 480}, {0, 0, 320, 568},  {0, 0, 375, 667},  {0, 0, 375, 812},
+                            {0, 0, 414, 736}, {0, 0, 768, 1024}, {0, 0, 1024, 1366}};
     auto inWindow = [](const platform::ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
     for (const auto& bounds : screens) {
         SCOPED_TRACE(std::to_string(bounds.width()) + " x " + std::to_string(bounds.height()));
@@ -310,6 +311,11 @@ TEST_F(RadarPageTest, ADragOnTheMapMovesTheMapAloneAndThePageFitsEveryScreen) {
             EXPECT_LE(content.contentSize().height, content.bounds().height()) << "banner " << bannerShown;
             EXPECT_GE(inWindow(*page).minY(), area.minY());
             EXPECT_LE(inWindow(*page).maxY(), area.maxY()) << "banner " << bannerShown;
+            // Its parts inside it: the layer menu and its arrows along the bottom, the legend at the top.
+            for (const platform::ui::View* part :
+                 {static_cast<platform::ui::View*>(page->menuScrollView().get()),
+                  static_cast<platform::ui::View*>(page->nextButton().get()), page->legendView().get()})
+                EXPECT_TRUE(inWindow(*page).contains(inWindow(*part))) << "banner " << bannerShown;
         }
         auto map = weatherMap();
         ASSERT_TRUE(map);
