@@ -313,6 +313,22 @@ void playlistEmpty(cairo_t* cr) {
     });
 }
 
+// The playlist with stories in it and one more joining its end, as a story added from its page
+// does: the tutorial's first picture when the list already holds stories.
+void playlistAdding(cairo_t* cr) {
+    phone(cr, [](cairo_t* c) {
+        navBar(c, "PLAYLIST");
+        playlistRows(c, 30, 3);
+        // The new story, still sliding into its place below the others.
+        source(c, rgb(0x000000), 0.25);
+        cairo_rectangle(c, 8, 153, kScrW, 40);
+        cairo_fill(c);
+        playlistRows(c, 150, 1, 0, 6);
+        playerBar(c);
+    });
+    badge(cr, 310, kScrY + 170, 26, rgb(0x2f8f4e), [](cairo_t* c) { plusSymbol(c, 11, kWhite); });
+}
+
 void playlistMove(cairo_t* cr) {
     phone(cr, [](cairo_t* c) {
         navBar(c, "PLAYLIST");
@@ -463,6 +479,7 @@ int main(int argc, char** argv) {
     both(images, "tut5", "jpg", kPicW, kPicH, tutFavourite);
     both(images, "tut6", "jpg", kPicW, kPicH, tutRead);
     both(images, "tutorial_playlist_empty", "png", kPicW, kPicH, playlistEmpty);
+    both(images, "tutorial_playlist_add", "png", kPicW, kPicH, playlistAdding);
     both(images, "tutorial_move_img", "png", kPicW, kPicH, playlistMove);
     both(images, "tutorial_delete_img", "png", kPicW, kPicH, playlistDelete);
 

@@ -42,7 +42,9 @@ TEST_F(ResourceReferencesTest, EveryLocalizationKeyTheAppLooksUpIsInItsTable) {
             keys[(*it)[1]].insert(source.path);
     }
     for (const bool playlist : {false, true})
-        for (const auto& slide : app::TutorialViewController::slides(playlist)) keys[slide.textKey].insert("tutorial");
+        for (const bool hasStories : {false, true})
+            for (const auto& slide : app::TutorialViewController::slides(playlist, hasStories))
+                keys[slide.textKey].insert("tutorial");
 
     EXPECT_GT(keys.size(), 20u) << "the scan no longer finds the lookups";
     for (const auto& [key, places] : keys)
@@ -61,9 +63,11 @@ TEST_F(ResourceReferencesTest, EveryImageNameTheAppUsesIsADecodableResource) {
             if (std::regex_match(text, imageFile)) names[text].insert(source.path);
     }
     for (const bool playlist : {false, true}) {
-        for (const auto& slide : app::TutorialViewController::slides(playlist)) {
-            names[slide.icon].insert("tutorial");
-            names[slide.picture].insert("tutorial");
+        for (const bool hasStories : {false, true}) {
+            for (const auto& slide : app::TutorialViewController::slides(playlist, hasStories)) {
+                names[slide.icon].insert("tutorial");
+                names[slide.picture].insert("tutorial");
+            }
         }
     }
 

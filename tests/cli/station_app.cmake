@@ -103,6 +103,10 @@ set_tests_properties(station_app_news PROPERTIES TIMEOUT 300)
 # the stored playlist, and the side menu's button, back after edit mode, leaves the playlist.
 station_app_script_test(station_app_playlist_edit ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_edit.txt playlist_edit 180)
 
+# The playlist's press-and-hold reorder driven by the runner's long-press: the row held and
+# dragged up a row is stored in its new place.
+station_app_script_test(station_app_playlist_reorder ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_reorder.txt playlist_reorder 180)
+
 # The video tour of the demo: a clip between its ads, the live stream and the playlist.
 station_app_script_test(station_app_video_tour ${CMAKE_SOURCE_DIR}/demo/scripts/video.txt video 180)
 

@@ -197,12 +197,17 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         platform::log("System intent " + intent.kind + " " + intent.details.dump());
     });
     if (desktop) intents.setDesktopActions(std::make_shared<platform::window::DesktopSystemActions>());
+    // Nothing shows a store page inside a headless run, so nothing could ever close one: the
+    // settings toolkit's rating kept the status bar hidden and the bars' buttons black for the
+    // rest of the run. Rating opens the store's address instead, which is logged.
+    if (!desktop) intents.setStoreProductViewAvailable(false);
     auto& application = platform::ui::Application::shared();
     application.setRemoteNotificationService(&platform::push::PushCenter::shared());
 
     auto endRun = [&] {
         // The clipboard goes with the window's video subsystem.
         intents.setDesktopActions(nullptr);
+        intents.setStoreProductViewAvailable(true);
         desktop.reset();
         application.terminate();
         // The app, its window and its views go now, while the process's shared services (HTTP

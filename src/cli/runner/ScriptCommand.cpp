@@ -1,5 +1,6 @@
 #include "cli/runner/ScriptCommand.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +35,37 @@ std::string join(const std::vector<std::string>& words, std::size_t from, std::s
 
 ScriptError error(const std::string& name, const std::string& usage) {
     return {"usage: " + name + " " + usage};
+}
+
+// long-press X Y [drag DX DY] | long-press "TEXT" [drag DX DY]: "drag" after the target
+// starts the finger's move, so a text cannot hold the word "drag" itself.
+ParsedLine parseLongPress(const std::vector<std::string>& words) {
+    const auto usage = error(words[0], "X Y [drag DX DY] | long-press \"TEXT\" [drag DX DY]");
+    ScriptCommand command;
+    std::size_t targetEnd = words.size();
+    const auto drag = std::find(words.begin() + 1, words.end(), "drag");
+    if (drag != words.end()) {
+        targetEnd = static_cast<std::size_t>(drag - words.begin());
+        const auto dx = targetEnd + 3 == words.size() ? parseNumber(words[targetEnd + 1]) : std::nullopt;
+        const auto dy = targetEnd + 3 == words.size() ? parseNumber(words[targetEnd + 2]) : std::nullopt;
+        if (!dx || !dy) return usage;
+        command.dragX = *dx;
+        command.dragY = *dy;
+    }
+    if (targetEnd <= 1) return usage;
+    if (targetEnd == 3) {
+        const auto x = parseNumber(words[1]);
+        const auto y = parseNumber(words[2]);
+        if (x && y) {
+            command.kind = ScriptCommand::Kind::LongPressPoint;
+            command.x = *x;
+            command.y = *y;
+            return command;
+        }
+    }
+    command.kind = ScriptCommand::Kind::LongPressText;
+    command.text = join(words, 1, targetEnd);
+    return command;
 }
 
 ParsedLine parseWords(const std::vector<std::string>& words) {
@@ -80,6 +112,7 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.text = join(words, 1, words.size());
         return command;
     }
+    if (name == "long-press") return parseLongPress(words);
     if (name == "swipe") {
         static const std::pair<const char*, ScriptCommand::Direction> directions[] = {
             {"left", ScriptCommand::Direction::Left},

@@ -33,6 +33,11 @@ Outcome failure(std::string reason) {
     return {false, false, std::move(reason)};
 }
 
+/// The command's name in its error messages.
+std::string gestureName(const ScriptCommand& command) {
+    return command.kind == ScriptCommand::Kind::LongPressText ? "long-press" : "tap";
+}
+
 platform::ui::Window* keyWindow() {
     return platform::ui::Window::keyWindow();
 }
@@ -117,15 +122,22 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             if (!needsWindow()) return failure("tap: the app has no window");
             window->tapAt({command.x, command.y});
             break;
+        case Kind::LongPressPoint:
+            if (!needsWindow()) return failure("long-press: the app has no window");
+            longPress({command.x, command.y}, command);
+            break;
         case Kind::TapText:
-            if (!needsWindow()) return failure("tap: the app has no window");
-            if (window->tapText(command.text)) break;
-            // The step before may still be drawing on a busy machine: the tap waits for its
+        case Kind::LongPressText: {
+            if (!needsWindow()) return failure(gestureName(command) + ": the app has no window");
+            auto* target = window->findViewWithText(command.text);
+            if (target && touchView(command, *target)) break;
+            // The step before may still be drawing on a busy machine: the gesture waits for its
             // text as wait-for would, and fails only when it never shows.
             pending_ = Pending{command.text, kDefaultWaitForSeconds, loop.now(),
                                platform::seconds(kDefaultWaitForSeconds), lineNumber_};
-            pending_->thenTap = true;
+            pending_->gesture = command;
             return outcome;
+        }
         case Kind::Swipe:
             outcome = swipe(command);
             break;
@@ -206,7 +218,8 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 
 Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
     if (pending.text.empty() || pending.met) return {};
-    if (pending.thenTap) return failure("tap: no visible view shows \"" + pending.text + "\"");
+    if (pending.gesture)
+        return failure(gestureName(*pending.gesture) + ": no visible view shows \"" + pending.text + "\"");
     if (pending.untilGone)
         return failure("wait-gone: \"" + pending.text + "\" still showed after " + std::to_string(pending.seconds) +
                        " s");
@@ -219,7 +232,7 @@ void ScriptRunner::continueWaiting(int depth) {
     Pending& pending = *pending_;
     const auto elapsed = loop.now() - pending.start;
     platform::ui::View* target = nullptr;
-    if (pending.thenTap) {
+    if (pending.gesture) {
         auto* window = keyWindow();
         target = window ? window->findViewWithText(pending.text) : nullptr;
         pending.met = target != nullptr;
@@ -230,11 +243,12 @@ void ScriptRunner::continueWaiting(int depth) {
     }
     if (pending.met || elapsed >= pending.limit) {
         const Pending ended = std::move(pending);
-        // Ended before the tap: a tap that opens a loop of its own (a modal alert) goes on
+        // Ended before the gesture: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.
         pending_.reset();
-        if (target && !keyWindow()->tapView(target)) {
-            endLine(ended.line, failure("tap: no visible view shows \"" + ended.text + "\""));
+        if (target && !touchView(*ended.gesture, *target)) {
+            endLine(ended.line,
+                    failure(gestureName(*ended.gesture) + ": no visible view shows \"" + ended.text + "\""));
             return;
         }
         if (afterCommand_) afterCommand_();
@@ -283,6 +297,23 @@ Outcome ScriptRunner::swipe(const ScriptCommand& command) {
     }
     performGesture([&] { window->swipe(from, to); });
     return {};
+}
+
+bool ScriptRunner::touchView(const ScriptCommand& command, platform::ui::View& view) {
+    auto* window = keyWindow();
+    const auto point = window ? window->touchPointOf(&view) : std::nullopt;
+    if (!point) return false;
+    if (command.kind == ScriptCommand::Kind::LongPressText)
+        longPress(*point, command);
+    else
+        window->tapAt(*point);
+    return true;
+}
+
+void ScriptRunner::longPress(Point point, const ScriptCommand& command) {
+    // Held past the platform's press time (0.5 s), as a finger that means to lift a row.
+    constexpr double kHoldSeconds = 0.8;
+    performGesture([&] { keyWindow()->longPressAt(point, kHoldSeconds, {command.dragX, command.dragY}); });
 }
 
 Outcome ScriptRunner::scroll(double dy) {

@@ -9,6 +9,11 @@
 #include "cli/runner/ScriptCommand.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/TypedNotification.hpp"
+#include "platform/ui/Geometry.hpp"
+
+namespace platform::ui {
+class View;
+}
 
 namespace runner {
 
@@ -80,7 +85,8 @@ private:
         int line = 0;
         bool met = false;        // the text showed (wait-for, tap) or no longer shows (wait-gone)
         bool untilGone = false;  // wait-gone: waits for no visible view to show the text
-        bool thenTap = false;    // a `tap "TEXT"` waiting for its text; the tap ends the wait
+        /// A `tap "TEXT"` or `long-press "TEXT"` waiting for its text; the gesture ends the wait.
+        std::optional<ScriptCommand> gesture;
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -98,6 +104,10 @@ private:
     void runLoopFor(platform::Duration span, int depth);
     std::optional<platform::Duration> nestedSlice();
     Outcome swipe(const ScriptCommand& command);
+    /// Taps or long-presses the view a `tap "TEXT"` or `long-press "TEXT"` found; false when it
+    /// is no longer on screen.
+    bool touchView(const ScriptCommand& command, platform::ui::View& view);
+    void longPress(platform::ui::Point point, const ScriptCommand& command);
     Outcome scroll(double dy);
     void performGesture(const std::function<void()>& gesture);
     Outcome pressKey(ScriptCommand::Key key);

@@ -23,6 +23,12 @@ double distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+/// The one direction a movement goes, by its larger component.
+unsigned swipeDirectionOf(Point movement) {
+    if (std::abs(movement.x) >= std::abs(movement.y)) return movement.x > 0 ? SwipeDirectionRight : SwipeDirectionLeft;
+    return movement.y > 0 ? SwipeDirectionDown : SwipeDirectionUp;
+}
+
 }  // namespace
 
 GestureRecognizer::~GestureRecognizer() {
@@ -208,12 +214,19 @@ void SwipeGestureRecognizer::touchesBegan(const std::vector<Touch*>& touches, co
     if (static_cast<int>(event.all.size()) > numberOfTouchesRequired) setState(State::Failed);
 }
 
+bool SwipeGestureRecognizer::takesDrag(Point movement) const {
+    return (direction & swipeDirectionOf(movement)) != 0;
+}
+
+std::optional<Point> SwipeGestureRecognizer::dragMovement() const {
+    return centroid(trackedTouches()) - start_;
+}
+
 bool SwipeGestureRecognizer::evaluate(const Event& event, bool ended) {
     const Point now = centroid(trackedTouches());
     const double dx = now.x - start_.x, dy = now.y - start_.y;
     const bool horizontal = std::abs(dx) >= std::abs(dy);
-    unsigned moved = horizontal ? (dx > 0 ? SwipeDirectionRight : SwipeDirectionLeft)
-                                : (dy > 0 ? SwipeDirectionDown : SwipeDirectionUp);
+    const unsigned moved = swipeDirectionOf({dx, dy});
     const double along = horizontal ? std::abs(dx) : std::abs(dy);
     const double across = horizontal ? std::abs(dy) : std::abs(dx);
     if (event.timestamp - startTime_ > kMaximumDuration) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/RunLoop.hpp"
@@ -51,6 +52,12 @@ public:
     size_t numberOfTouches() const { return touches_.size(); }
 
     virtual bool isContinuous() const { return false; }
+    /// Whether this recognizer makes a gesture of a finger moving by `movement` (window axes):
+    /// pans take every drag, swipes those along their direction, the others none.
+    virtual bool takesDrag(Point /*movement*/) const { return false; }
+    /// How far the finger has moved since the touch began (window axes), for recognizers of
+    /// drags; none for the others.
+    virtual std::optional<Point> dragMovement() const { return std::nullopt; }
     virtual void touchesBegan(const std::vector<Touch*>& touches, const Event& event);
     virtual void touchesMoved(const std::vector<Touch*>& touches, const Event& event);
     virtual void touchesEnded(const std::vector<Touch*>& touches, const Event& event);
@@ -140,6 +147,8 @@ public:
     static constexpr double kMinimumDistance = 30;
     static constexpr double kMaximumDuration = 0.5;
 
+    bool takesDrag(Point movement) const override;
+    std::optional<Point> dragMovement() const override;
     void touchesBegan(const std::vector<Touch*>& touches, const Event& event) override;
     void touchesMoved(const std::vector<Touch*>& touches, const Event& event) override;
     void touchesEnded(const std::vector<Touch*>& touches, const Event& event) override;
@@ -159,6 +168,8 @@ public:
     static constexpr double kHysteresis = 10;
 
     bool isContinuous() const override { return true; }
+    bool takesDrag(Point) const override { return true; }
+    std::optional<Point> dragMovement() const override { return current_ - start_; }
     /// Movement since the pan began (plus any `setTranslation`), in `view`'s coordinate axes.
     Point translationInView(const View* view) const;
     void setTranslation(Point translation, const View* view);

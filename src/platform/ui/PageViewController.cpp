@@ -13,6 +13,10 @@ class PageViewController::Tracker : public ScrollViewDelegate {
 public:
     explicit Tracker(PageViewController& pager) : pager_(pager) {}
     void scrollViewWillBeginDragging(ScrollView&) override {
+        // A flick while the pages still glide from the last one (or from `setViewControllers`):
+        // the page they glide to is shown first, with its neighbours, so this flick turns one
+        // page further instead of being spent on the glide's own page.
+        if (pager_.userDragging_ || pager_.pendingCompletion_) pager_.settleUnderFinger();
         if (!pager_.userDragging_) {
             pager_.userDragging_ = true;
             std::vector<ViewController*> pending;
@@ -174,14 +178,28 @@ void PageViewController::setViewControllers(const std::vector<std::shared_ptr<Vi
     scroll_->setContentOffset({slotOf(*page)->frame().x(), 0}, true);
 }
 
-void PageViewController::settle() {
-    if (!scroll_ || !current_) return;
+std::shared_ptr<ViewController> PageViewController::pageUnderOffset() const {
     const double width = scroll_->bounds().width();
     const double offset = scroll_->contentOffset().x;
     std::shared_ptr<ViewController> landed = current_;
     for (const auto& page : {previous_, current_, next_}) {
         if (page && width > 0 && std::abs(slotOf(*page)->frame().x() - offset) < width / 2) landed = page;
     }
+    return landed;
+}
+
+void PageViewController::settleUnderFinger() {
+    if (!scroll_ || !current_) return;
+    const auto landed = pageUnderOffset();
+    // Where the glide had got to, from that page's own slot: the content stays under the finger.
+    const double intoPage = scroll_->contentOffset().x - slotOf(*landed)->frame().x();
+    settle();
+    scroll_->setContentOffset({slotOf(*landed)->frame().x() + intoPage, 0});
+}
+
+void PageViewController::settle() {
+    if (!scroll_ || !current_) return;
+    const auto landed = pageUnderOffset();
     auto old = current_;
     const bool byUser = userDragging_;
     userDragging_ = false;

@@ -79,7 +79,12 @@ private:
     void release(const std::shared_ptr<ViewController>& page);
     /// The view holding an adopted page's view in the scroll view.
     static View* slotOf(ViewController& page);
+    /// The page whose slot the scroll view's offset lies nearest.
+    std::shared_ptr<ViewController> pageUnderOffset() const;
     void settle();
+    /// Settles on the page under the offset while a finger takes hold of the pages, leaving the
+    /// content where it is on screen.
+    void settleUnderFinger();
     void show(std::shared_ptr<ViewController> page);
 
     std::weak_ptr<PageViewControllerDataSource> dataSource_;

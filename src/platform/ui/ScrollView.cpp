@@ -79,6 +79,11 @@ bool ScrollView::canScrollVertically() const {
     return alwaysBounceVertical_ || offsetLimits().height() > 0;
 }
 
+bool ScrollView::takesDrag(Point, Point movement) {
+    if (!scrollEnabled_) return false;
+    return std::abs(movement.x) >= std::abs(movement.y) ? canScrollHorizontally() : canScrollVertically();
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     stopScrolling();
     if (!animated || !View::areAnimationsEnabled() || offset == contentOffset()) {
@@ -150,9 +155,6 @@ void ScrollView::endMotion(bool finished) {
 }
 
 void ScrollView::onPan(PanGestureRecognizer& pan) {
-    const Rect limits = offsetLimits();
-    const ScrollMotion::Limits xLimits{limits.minX(), limits.maxX()};
-    const ScrollMotion::Limits yLimits{limits.minY(), limits.maxY()};
     switch (pan.state()) {
         case GestureRecognizer::State::Began: {
             stopScrolling();
@@ -168,6 +170,10 @@ void ScrollView::onPan(PanGestureRecognizer& pan) {
             [[fallthrough]];
         }
         case GestureRecognizer::State::Changed: {
+            // Read after the delegate heard of the drag's start: a pager lays its pages out anew then.
+            const Rect limits = offsetLimits();
+            const ScrollMotion::Limits xLimits{limits.minX(), limits.maxX()};
+            const ScrollMotion::Limits yLimits{limits.minY(), limits.maxY()};
             const Point translation = pan.translationInView(this);
             const Point delta = translation - lastTranslation_;
             lastTranslation_ = translation;

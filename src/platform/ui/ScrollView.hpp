@@ -90,6 +90,8 @@ public:
     Rect offsetLimits() const;
 
     void layoutSubviews() override;
+    /// Drags along an axis the content can scroll on.
+    bool takesDrag(Point start, Point movement) override;
 
 protected:
     /// Runs after every change of the content offset, before the delegate hears of it.

@@ -10,7 +10,6 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {
@@ -50,9 +49,11 @@ void SidePanelController::installGestures() {
         if (auto panel = self()) panel->showLeftPanelAnimated(true);
     });
     open->direction = SwipeDirectionRight;
-    open->shouldBegin = [self](GestureRecognizer& swipe) {
+    // A drag that starts on a view taking drags of its own (a map, a slider, a pager, a row
+    // that swipes to delete) is that view's: the touch dispatcher keeps it from this swipe.
+    open->shouldBegin = [self](GestureRecognizer&) {
         auto panel = self();
-        return panel && panel->swipeMayOpenLeftPanel(swipe);
+        return panel && panel->swipeMayOpenLeftPanel();
     };
     // A list that scrolls up and down has begun its own pan by the time a swipe is one.
     open->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
@@ -70,18 +71,10 @@ void SidePanelController::installGestures() {
     centerCover_->addGestureRecognizer(swipeBack);
 }
 
-bool SidePanelController::swipeMayOpenLeftPanel(const GestureRecognizer& swipe) const {
+bool SidePanelController::swipeMayOpenLeftPanel() const {
     if (!left_ || state_ != State::CenterVisible) return false;
-    if (auto* navigation = dynamic_cast<NavigationController*>(center_.get());
-        navigation && navigation->viewControllers().size() > 1)
-        return false;
-    const Point start = swipe.locationInView(centerContainer_.get());
-    for (View* v = centerContainer_->hitTest(start); v && v != centerContainer_.get(); v = v->superview()) {
-        if (auto* scroll = dynamic_cast<ScrollView*>(v);
-            scroll && scroll->contentSize().width > scroll->bounds().width())
-            return false;
-    }
-    return true;
+    auto* navigation = dynamic_cast<NavigationController*>(center_.get());
+    return !navigation || navigation->viewControllers().size() <= 1;
 }
 
 void SidePanelController::coverCenterPanel(bool covered) {

@@ -9,11 +9,11 @@
 namespace platform::ui {
 
 class BarButtonItem;
-class GestureRecognizer;
 class Image;
 
 /// A container with a left panel of fixed width under a centre panel that slides right to
-/// reveal it. A right swipe on the centre panel's first screen opens the left panel; while it
+/// reveal it. A right swipe on the centre panel's first screen opens the left panel, unless it
+/// starts on a view that takes such drags itself (`View::takesDrag`); while it
 /// is open, the centre panel takes no touches of its own: a tap or a left swipe on it brings
 /// it back. Showing either panel animates on the run loop's clock, no longer than
 /// `maximumAnimationDuration` (less for a shorter distance); the state can be observed;
@@ -72,9 +72,8 @@ public:
 private:
     void installPanel(const std::shared_ptr<ViewController>& panel, View& container);
     void installGestures();
-    /// A right swipe opens the left panel only over the centre's first screen, and not where it
-    /// starts in a view that scrolls sideways itself.
-    bool swipeMayOpenLeftPanel(const GestureRecognizer& swipe) const;
+    /// A right swipe opens the left panel only over the centre's first screen.
+    bool swipeMayOpenLeftPanel() const;
     void coverCenterPanel(bool covered);
     void decorateCenterPanel();
     void slideCenter(double x, bool animated, std::function<void()> done);

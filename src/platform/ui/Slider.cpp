@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <cairo.h>
 
@@ -72,6 +73,10 @@ bool Slider::continueTracking(const Touch& touch, const Event&) {
 void Slider::endTracking(const Touch&, const Event&) {
     if (!continuous_ && changedWhileTracking_) sendActionsForControlEvents(ControlEventValueChanged);
     changedWhileTracking_ = false;
+}
+
+bool Slider::takesDrag(Point, Point movement) {
+    return isEnabled() && std::abs(movement.x) >= std::abs(movement.y);
 }
 
 Size Slider::sizeThatFits(Size size) const {

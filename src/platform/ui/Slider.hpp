@@ -36,6 +36,8 @@ public:
     bool beginTracking(const Touch& touch, const Event& event) override;
     bool continueTracking(const Touch& touch, const Event& event) override;
     void endTracking(const Touch& touch, const Event& event) override;
+    /// Sideways drags that start on the slider, whether on its thumb or its track.
+    bool takesDrag(Point start, Point movement) override;
     void drawRect(_cairo* cr, Rect rect) override;
     Size sizeThatFits(Size size) const override;
 

@@ -70,12 +70,7 @@ TableView::TableView(Rect frame, TableViewStyle style)
 
     // A drag that starts on a reorder grip moves the row instead of scrolling the table.
     auto startsOnGrip = [this](PanGestureRecognizer& pan) {
-        if (!editing_) return false;
-        const Point start = pan.locationInView(this) - pan.translationInView(this);
-        auto path = indexPathForRowAtPoint(start);
-        if (!path) return false;
-        auto cell = cellForRowAtIndexPath(*path);
-        return cell && cell->reorderControlRect().contains(cell->convertPointFrom(start, this));
+        return isOnReorderGrip(pan.locationInView(this) - pan.translationInView(this));
     };
     reorder_ = std::make_shared<PanGestureRecognizer>(
         [this](GestureRecognizer& r) { onReorder(static_cast<PanGestureRecognizer&>(r)); });
@@ -706,6 +701,23 @@ bool TableView::canSwipeDelete(const IndexPath& path) {
     TableViewCellEditingStyle style = TableViewCellEditingStyle::Delete;
     askDelegate([&](TableViewDelegate& d) { style = d.tableViewEditingStyleForRowAtIndexPath(*this, path); });
     return style == TableViewCellEditingStyle::Delete;
+}
+
+bool TableView::isOnReorderGrip(Point point) {
+    if (!editing_) return false;
+    auto path = indexPathForRowAtPoint(point);
+    if (!path) return false;
+    auto cell = cellForRowAtIndexPath(*path);
+    return cell && cell->reorderControlRect().contains(cell->convertPointFrom(point, this));
+}
+
+bool TableView::takesDrag(Point start, Point movement) {
+    if (ScrollView::takesDrag(start, movement)) return true;
+    const Point point = convertPointFrom(start, nullptr);
+    if (isOnReorderGrip(point)) return true;
+    if (movement.x >= 0 || std::abs(movement.x) < std::abs(movement.y)) return false;
+    const auto path = indexPathForRowAtPoint(point);
+    return path && canSwipeDelete(*path);
 }
 
 bool TableView::canMoveRows(const IndexPath& path) {

@@ -184,6 +184,9 @@ public:
     void setEditing(bool editing, bool animated = false);
 
     void layoutSubviews() override;
+    /// Besides the scrolling: a leftward drag on a row that swipes to delete, and in editing
+    /// a drag that starts on a reorder grip.
+    bool takesDrag(Point start, Point movement) override;
 
 protected:
     void contentOffsetDidChange() override;
@@ -217,6 +220,8 @@ private:
     void onReorder(PanGestureRecognizer& pan);
     std::shared_ptr<TableViewEditingDataSource> editingDataSource() const;
     bool canSwipeDelete(const IndexPath& path);
+    /// Whether `point` (table coordinates) lies on a reorder grip of a row being edited.
+    bool isOnReorderGrip(Point point);
     bool canMoveRows(const IndexPath& path);
     void hideDeleteConfirmation();
 

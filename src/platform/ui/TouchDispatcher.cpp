@@ -194,6 +194,17 @@ bool TouchDispatcher::mustWait(const GestureRecognizer& recognizer) const {
     return false;
 }
 
+bool TouchDispatcher::dragTakenBelow(const GestureRecognizer& r) const {
+    const auto movement = r.dragMovement();
+    if (!movement || !hitView_ || touches_.empty()) return false;
+    std::vector<View*> below;
+    View* v = hitView_.get();
+    for (; v && v != r.view(); v = v->superview()) below.push_back(v);
+    if (!v) return false;
+    const Point start = touches_.front()->startLocation;
+    return std::any_of(below.begin(), below.end(), [&](View* view) { return view->takesDrag(start, *movement); });
+}
+
 bool TouchDispatcher::simultaneous(GestureRecognizer& a, GestureRecognizer& b) const {
     return (a.shouldRecognizeSimultaneously && a.shouldRecognizeSimultaneously(a, b)) ||
            (b.shouldRecognizeSimultaneously && b.shouldRecognizeSimultaneously(b, a));
@@ -202,7 +213,7 @@ bool TouchDispatcher::simultaneous(GestureRecognizer& a, GestureRecognizer& b) c
 State TouchDispatcher::requestState(GestureRecognizer& r, State state) {
     const bool recognizing = r.state_ == State::Possible && (state == State::Began || state == State::Ended);
     if (recognizing) {
-        bool denied = r.shouldBegin && !r.shouldBegin(r);
+        bool denied = (r.shouldBegin && !r.shouldBegin(r)) || dragTakenBelow(r);
         for (auto& other : participants_) {
             if (other.get() == &r || other->pendingRecognition_) continue;
             State s = other->state();

@@ -15,8 +15,10 @@ class Window;
 
 /// Delivers a window's synthesized touch sequences: the first finger's hit-tested view gets
 /// the touches (passing them up to its superviews), and the recognizers of that view and
-/// its ancestors see them first. Arbitrates between recognizers: require-to-fail, exclusive
-/// recognition unless both allow simultaneous recognition, and cancelling the view's touches.
+/// its ancestors see them first. Arbitrates between recognizers: a drag that a view under the
+/// finger takes (`View::takesDrag`) is kept from the pans and swipes of the views around it,
+/// whatever they allow; require-to-fail; exclusive recognition unless both allow simultaneous
+/// recognition; and cancelling the view's touches.
 class TouchDispatcher {
 public:
     explicit TouchDispatcher(Window& window) : window_(window) {}
@@ -39,6 +41,9 @@ private:
     void deliver(Phase phase, const std::vector<Touch*>& changed, double at);
     void gatherParticipants(View* hit);
     bool mustWait(const GestureRecognizer& recognizer) const;
+    /// Whether the drag `recognizer` would make a gesture of is taken by a view between the
+    /// touched view and the recognizer's own view.
+    bool dragTakenBelow(const GestureRecognizer& recognizer) const;
     bool simultaneous(GestureRecognizer& a, GestureRecognizer& b) const;
     void recognized(GestureRecognizer& recognizer);
     void failed(GestureRecognizer& recognizer);

@@ -412,6 +412,11 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
     recognizers_.push_back(recognizer);
 }
 
+bool View::takesDrag(Point, Point movement) {
+    return std::any_of(recognizers_.begin(), recognizers_.end(),
+                       [&](const auto& r) { return r->isEnabled() && r->takesDrag(movement); });
+}
+
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
     auto it =
         std::find_if(recognizers_.begin(), recognizers_.end(), [&](const auto& r) { return r.get() == recognizer; });

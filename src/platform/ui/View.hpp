@@ -183,6 +183,12 @@ public:
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+    /// Whether a drag that starts at `start` and moves by `movement` (both in window
+    /// coordinates) is this view's own. A drag that begins on such a view is kept from the pans
+    /// and swipes of the views around it: a map or a slider in a page that scrolls, or in a
+    /// panel that opens a side menu, moves itself and nothing else. By default a view takes the
+    /// drags its own enabled recognizers make gestures of.
+    virtual bool takesDrag(Point start, Point movement);
 
     // Animation.
     /// Animates the frame, bounds, centre, alpha, transform and background colour changes

@@ -196,13 +196,18 @@ void Window::tapAt(Point point) {
     touchesUp();
 }
 
-bool Window::tapView(const View* view) {
+std::optional<Point> Window::touchPointOf(const View* view) {
     layoutIfNeeded();
-    if (!view || view->window() != this || !visibleInTree(view)) return false;
+    if (!view || view->window() != this || !visibleInTree(view)) return std::nullopt;
     Rect visible = view->convertRectTo(view->bounds(), nullptr).intersection(bounds());
-    if (visible.isEmpty()) return false;
-    tapAt(visible.center());
-    return true;
+    if (visible.isEmpty()) return std::nullopt;
+    return visible.center();
+}
+
+bool Window::tapView(const View* view) {
+    const auto point = touchPointOf(view);
+    if (point) tapAt(*point);
+    return point.has_value();
 }
 
 bool Window::tapText(const std::string& text) {
@@ -221,9 +226,18 @@ void Window::swipe(Point from, Point to, double duration, int steps) {
     touchesUp(start + duration);
 }
 
-void Window::longPressAt(Point point, double duration) {
+void Window::longPressAt(Point point, double duration, Point drag) {
+    constexpr int kDragSteps = 12;
+    constexpr double kDragSeconds = 0.6;
     touchesDown({point});
     step(duration);
+    if (drag != Point{}) {
+        for (int i = 1; i <= kDragSteps; ++i) {
+            step(kDragSeconds / kDragSteps);
+            const double t = double(i) / kDragSteps;
+            touchesMove({{point.x + drag.x * t, point.y + drag.y * t}});
+        }
+    }
     touchesUp();
 }
 

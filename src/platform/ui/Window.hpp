@@ -64,6 +64,9 @@ public:
 
     // Helpers that drive screens like a finger would (tests and the app runner).
     void tapAt(Point point);
+    /// The centre of `view`'s visible part in window coordinates, where a finger touches it;
+    /// none when it is not on screen.
+    std::optional<Point> touchPointOf(const View* view);
     /// Taps the centre of `view`'s visible part; false when it is not on screen.
     bool tapView(const View* view);
     /// Taps the first visible view showing `text`; false when there is none.
@@ -72,7 +75,10 @@ public:
     /// the main run loop's clock. The moves are stamped with the times they stand for, so a
     /// loop that runs late between them does not make the swipe slow.
     void swipe(Point from, Point to, double duration = 0.2, int steps = 8);
-    void longPressAt(Point point, double duration = 0.8);
+    /// Holds a finger at `point` for `duration` seconds of the main run loop's clock; then, with
+    /// a `drag`, moves the held finger by it in 12 steps over 0.6 s before lifting it (a row
+    /// lifted by a long press and dragged to another place).
+    void longPressAt(Point point, double duration = 0.8, Point drag = {});
     /// Two fingers around `center`, their distance going from `startSpread` to `endSpread`.
     void pinch(Point center, double startSpread, double endSpread, double duration = 0.3, int steps = 8);
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/SystemIntents.hpp"
 
 namespace runner_test {
 namespace {
@@ -111,19 +112,27 @@ TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScrip
     EXPECT_EQ(app_->label->text(), "Answered Retry");
 }
 
-TEST_F(AppRunnerTest, SystemIntentsShowInTheLog) {
+// What the app asks of the system is logged; a headless run offers no store page inside the
+// app, since nothing would show it or ever close it (the app waits for it to close).
+TEST_F(AppRunnerTest, SystemIntentsShowInTheLogAndAHeadlessRunOffersNoStorePage) {
     platform::LogCapture log;
     app_ = std::make_shared<TinyAppDelegate>();
     std::istringstream in("wait 0\n");
     runner::RunnerOptions options;
     options.dataDir = tempDir_ / "data";
     options.baseUrl = "http://127.0.0.1:9";
-    auto factory = [this] {
-        platform::dispatchMain([] { platform::ui::Application::shared().openSettings(); });
+    bool storePageOffered = true;
+    auto factory = [this, &storePageOffered] {
+        platform::dispatchMain([&storePageOffered] {
+            platform::ui::Application::shared().openSettings();
+            storePageOffered = platform::ui::SystemIntents::shared().isStoreProductViewAvailable();
+        });
         return app_;
     };
     EXPECT_EQ(runner::runApp(options, factory, {in, out_, err_, false}), 0);
     EXPECT_TRUE(log.contains("System intent openSettings")) << "intents are logged while the app runs";
+    EXPECT_FALSE(storePageOffered);
+    EXPECT_TRUE(platform::ui::SystemIntents::shared().isStoreProductViewAvailable()) << "offered again after the run";
 }
 
 TEST_F(AppRunnerTest, WithoutABaseUrlTheDemoStationIsServedOnLoopback) {

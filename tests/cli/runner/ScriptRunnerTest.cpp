@@ -97,11 +97,26 @@ TEST_F(ScriptRunnerTest, WaitGoneEndsWhenTheTextLeavesTheScreen) {
 // would join the swipe's touches and reach nothing.
 TEST_F(ScriptRunnerTest, TheLineAfterASwipeWaitsForTheFingerToLift) {
     loop().setClock(nullptr);
-    for (const char* gesture : {"swipe left 300 450", "scroll 100"}) {
+    for (const char* gesture : {"swipe left 300 450", "scroll 100", "long-press 300 450 drag 0 40"}) {
         app_->label->setText("Hello");
         EXPECT_EQ(run(std::string(gesture) + "\ntap \"Press\"\nwait-for Pressed 60\n"), 0) << gesture << err_.str();
         EXPECT_EQ(app_->label->text(), "Pressed") << gesture;
     }
+}
+
+// A long press holds the finger down past the press's time, at a point or on a text (waiting
+// for it as a tap does); with a drag the held finger then moves, as a row being reordered does.
+TEST_F(ScriptRunnerTest, LongPressHoldsTheFingerAndMayDragIt) {
+    ASSERT_EQ(run("tap \"Hold\"\n"), 0) << err_.str();
+    EXPECT_EQ(app_->held->text(), "Hold") << "a tap is no long press";
+    ASSERT_EQ(run("long-press \"Hold\"\n"), 0) << err_.str();
+    EXPECT_EQ(app_->held->text(), "Held, moved 0 0");
+    ASSERT_EQ(run("long-press 60 540 drag 10 -120\n"), 0) << err_.str();
+    EXPECT_EQ(app_->held->text(), "Held, moved 10 -120");
+    const auto start = loop().now();
+    EXPECT_EQ(run("long-press \"Nowhere\"\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: long-press: no visible view shows \"Nowhere\"\n");
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 30.0);
 }
 
 TEST_F(ScriptRunnerTest, ErrorsEndTheScriptWithTheirLine) {

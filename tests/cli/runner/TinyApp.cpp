@@ -1,11 +1,14 @@
 #include "TinyApp.hpp"
 
+#include <cstdio>
+
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Color.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -50,10 +53,30 @@ bool TinyAppDelegate::applicationDidFinishLaunchingWithOptions(Application&, con
     field = std::make_shared<TypingLabel>(Rect{20, 300, 240, 30});
     view->addSubview(field);
 
+    addHoldLabel(*view);
+
     window_->setRootViewController(root);
     window_->makeKeyAndVisible();
     if (asksAtLaunch) askModally();
     return true;
+}
+
+void TinyAppDelegate::addHoldLabel(View& view) {
+    held = std::make_shared<Label>(Rect{20, 520, 240, 40});
+    held->setText("Hold");
+    held->setUserInteractionEnabled(true);
+    auto start = std::make_shared<Point>();
+    std::weak_ptr<Label> weak = held;
+    held->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>([weak, start](GestureRecognizer& press) {
+        const Point at = press.locationInView(nullptr);
+        if (press.state() == GestureRecognizer::State::Began) *start = at;
+        auto label = weak.lock();
+        if (press.state() != GestureRecognizer::State::Ended || !label) return;
+        char text[64];
+        std::snprintf(text, sizeof text, "Held, moved %g %g", at.x - start->x, at.y - start->y);
+        label->setText(text);
+    }));
+    view.addSubview(held);
 }
 
 void TinyAppDelegate::askModally() {

@@ -29,7 +29,8 @@ public:
 
 /// A tiny app for the runner's tests: a window with the label "Hello", a button "Press"
 /// that makes the label read "Pressed" one second later, a button "Ask" that asks modally,
-/// an input that takes the keyboard, and a record of what the application told it.
+/// an input that takes the keyboard, a label "Hold" that a long press makes read how far the
+/// held finger moved ("Held, moved DX DY"), and a record of what the application told it.
 class TinyAppDelegate : public platform::ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&,
@@ -45,6 +46,8 @@ public:
     /// Shows a "Quit"/"Retry" alert and spins the main loop until it is answered, as an
     /// engine's modal network alert does; the label then reads "Answered " and the button.
     void askModally();
+    /// Makes `held`, whose long press reports the finger's move.
+    void addHoldLabel(platform::ui::View& view);
 
     /// Whether the launch itself asks (a station whose services cannot be reached).
     bool asksAtLaunch = false;
@@ -55,6 +58,7 @@ public:
     std::vector<std::string> tokens;
     std::shared_ptr<platform::ui::Label> label;
     std::shared_ptr<TypingLabel> field;
+    std::shared_ptr<platform::ui::Label> held;
 
 private:
     std::shared_ptr<platform::ui::Window> window_;

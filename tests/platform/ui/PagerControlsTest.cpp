@@ -116,6 +116,24 @@ TEST_F(PagerTest, SwipesTurnPagesBothWaysAndStopAtTheEnds) {
     EXPECT_EQ(pager->childViewControllers().size(), 2u);
 }
 
+// Each flick turns one page, also one that starts while the pages still glide from the last:
+// the page they glide to is shown, and its neighbour is there for the next flick.
+TEST_F(PagerTest, EachFlickTurnsOnePageAlsoWhileThePagesStillGlide) {
+    pages->log.clear();
+    for (int i = 0; i < 3; ++i) {
+        window->swipe({260, 240}, {100, 240}, 0.2, 8);
+        advance(0.15);
+        EXPECT_TRUE(pager->scrollView()->isDecelerating()) << "flick " << i << " must land while the pages glide";
+    }
+    advance(1);
+    EXPECT_EQ(shown(), 3);
+    EXPECT_EQ(pages->log,
+              (std::vector<std::string>{"appear 1", "finished from 0 completed", "appear 2",
+                                        "finished from 1 completed", "appear 3", "finished from 2 completed"}));
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, pager->scrollView()->bounds().width())
+        << "the page shown rests in the middle slot";
+}
+
 TEST_F(PagerTest, SettingPagesSlidesInFromTheNamedSideWithoutTellingTheDelegate) {
     pages->log.clear();
     bool done = false;

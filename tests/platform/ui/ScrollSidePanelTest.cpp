@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/SidePanelController.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Window.hpp"
 
 using namespace platform::ui;
@@ -270,6 +271,53 @@ TEST_F(SidePanelTest, TheOpenLeftPanelTakesTapsOffThePageAndARightSwipeOpensIt) 
     window->swipe({40, 240}, {220, 240}, 0.2, 8);
     advance(0.5);
     EXPECT_EQ(panels->state(), State::CenterVisible) << "a pushed screen keeps right swipes";
+}
+
+// A view that takes drags of its own wins them over the pans and swipes of the views around
+// it: a map (a pan that allows others beside it) and a slider keep their drags from the page
+// that scrolls around them and from the side panel's right swipe; a drag that starts on no
+// such view still scrolls the page or opens the left panel.
+TEST_F(SidePanelTest, AViewThatTakesDragsOfItsOwnWinsThemOverThePageAndThePanelAroundIt) {
+    using State = SidePanelController::State;
+    auto page = std::make_shared<ScrollView>(Rect{0, 64, 320, 416});
+    page->setContentSize({320, 1000});
+    first->view()->addSubview(page);
+    int mapPans = 0;
+    auto map = std::make_shared<View>(Rect{0, 0, 320, 100});
+    auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) {
+        if (r.state() == GestureRecognizer::State::Began) ++mapPans;
+    });
+    pan->shouldRecognizeSimultaneously = [](GestureRecognizer&, GestureRecognizer&) { return true; };
+    map->addGestureRecognizer(pan);
+    page->addSubview(map);
+    auto slider = std::make_shared<Slider>(Rect{20, 110, 280, 34});
+    page->addSubview(slider);
+
+    struct Case {
+        const char* what;
+        Point from, to;
+        int mapPans;
+        bool sliderMoved, pageScrolled, panelOpened;
+    };
+    const Case cases[] = {
+        {"a right drag on the map", {40, 114}, {240, 114}, 1, false, false, false},
+        {"an upward drag on the map", {160, 150}, {160, 80}, 1, false, false, false},
+        {"a right drag on the slider", {36, 191}, {236, 191}, 0, true, false, false},
+        {"an upward drag below them", {160, 460}, {160, 300}, 0, false, true, false},
+        {"a right drag below them", {40, 460}, {240, 460}, 0, false, false, true},
+    };
+    for (const auto& c : cases) {
+        mapPans = 0;
+        slider->setValue(0);
+        page->setContentOffset({0, 0});
+        panels->showCenterPanelAnimated(false);
+        window->swipe(c.from, c.to, 0.2, 8);
+        advance(1);
+        EXPECT_EQ(mapPans, c.mapPans) << c.what;
+        EXPECT_EQ(slider->value() > 0, c.sliderMoved) << c.what;
+        EXPECT_EQ(page->contentOffset().y > 0, c.pageScrolled) << c.what;
+        EXPECT_EQ(panels->state() == State::LeftVisible, c.panelOpened) << c.what;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ void PlaylistViewController::viewDidLoad() {
     if (!store().userHasViewedPlaylistTutorial()) {
         tutorialViewController_ = std::make_shared<TutorialViewController>(context());
         tutorialViewController_->setShowPlaylist(true);
+        tutorialViewController_->setPlaylistHasStories(!store().playlistArray().empty());
         presentViewController(tutorialViewController_, true);
         store().setUserHasViewedPlaylistTutorial(true);
     }

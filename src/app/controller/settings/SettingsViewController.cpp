@@ -280,6 +280,8 @@ void SettingsViewController::showPrivacyPolicy() {
     auto page = BaseViewController::baseViewController<WebViewViewController>(context());
     page->setUrl(provider->privacyURL().textOr());
     page->setHideToolbar(true);
+    // Named as its row is: the page's bar was otherwise empty.
+    page->setTitle(string::localizedOrEmpty("label_privacy_policy"));
     navigation->pushViewController(page, true);
 }
 

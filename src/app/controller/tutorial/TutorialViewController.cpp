@@ -33,7 +33,7 @@ std::string textKey(const char* format, std::size_t index) {
 
 }  // namespace
 
-std::vector<TutorialViewController::Slide> TutorialViewController::slides(bool playlist) {
+std::vector<TutorialViewController::Slide> TutorialViewController::slides(bool playlist, bool playlistHasStories) {
     struct Art {
         const char* icon;
         const char* picture;
@@ -48,6 +48,9 @@ std::vector<TutorialViewController::Slide> TutorialViewController::slides(bool p
     if (playlist) {
         for (std::size_t i = 0; i < std::size(list); ++i)
             out.push_back({list[i].icon, list[i].picture, textKey("playlist_tutorial_description_%lu", i)});
+        // The list it opens over holds stories: the first slide shows one more joining them.
+        if (playlistHasStories)
+            out.front() = {out.front().icon, "tutorial_playlist_add.png", "playlist_tutorial_description_0_stories"};
     } else {
         for (std::size_t i = 0; i < std::size(app); ++i)
             out.push_back({app[i].icon, app[i].picture, textKey("tutorial_description_%lu", i)});
@@ -135,7 +138,7 @@ void TutorialViewController::viewWillAppear(bool animated) {
 }
 
 std::shared_ptr<TutorialSlideViewController> TutorialViewController::viewControllerAtIndex(std::size_t index) {
-    const auto table = slides(showPlaylist_);
+    const auto table = slides(showPlaylist_, playlistHasStories_);
     if (index >= table.size()) return nullptr;
     const auto& slide = table[index];
     auto page = std::make_shared<TutorialSlideViewController>(context());

@@ -16,7 +16,8 @@ namespace app {
 
 /// The tutorial: slides paged sideways above a bar with previous and next arrows, one dot
 /// per slide and a "done" button on the last slide. The app form has six slides; the
-/// playlist form (`setShowPlaylist(true)` before the view loads) has three.
+/// playlist form (`setShowPlaylist(true)` before the view loads) has three, the first of which
+/// says how to fill an empty list or, with `setPlaylistHasStories(true)`, one that holds stories.
 ///
 /// It never closes itself: "done" posts the tutorial-done notification with the tutorial as
 /// sender, and whoever opened it closes it. Main thread only.
@@ -36,7 +37,7 @@ public:
         std::string textKey;
     };
     /// The slides of a form, in order.
-    static std::vector<Slide> slides(bool playlist);
+    static std::vector<Slide> slides(bool playlist, bool playlistHasStories = false);
 
     ~TutorialViewController() override;
 
@@ -59,6 +60,10 @@ public:
 
     bool showPlaylist() const { return showPlaylist_; }
     void setShowPlaylist(bool playlist) { showPlaylist_ = playlist; }
+    bool playlistHasStories() const { return playlistHasStories_; }
+    /// Whether the playlist form opens over a list that already holds stories, set before the
+    /// view loads: its first slide then does not call the list empty.
+    void setPlaylistHasStories(bool hasStories) { playlistHasStories_ = hasStories; }
     std::size_t numSlides() const { return numSlides_; }
     long currentSlide() const { return currentSlide_; }
 
@@ -76,6 +81,7 @@ private:
     void showSlide(std::size_t index, platform::ui::PageViewControllerNavigationDirection direction);
 
     bool showPlaylist_ = false;
+    bool playlistHasStories_ = false;
     std::size_t numSlides_ = kAppSlideCount;
     long currentSlide_ = 0;
     std::shared_ptr<platform::ui::Image> activeDotImage_, inactiveDotImage_;

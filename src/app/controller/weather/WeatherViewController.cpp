@@ -162,6 +162,7 @@ void WeatherViewController::updateUI() {
         radarView_->setFrame(radarViewFrame());
         radarView_->updateView();
     }
+    fitContentToShownPanel();
     tabStrip_.applyTheme(*uiMode());
 }
 
@@ -188,6 +189,7 @@ void WeatherViewController::conditionClicked() {
     selectedMenu_ = 0;
     resetContentView();
     contentView_->addSubview(conditionView_);
+    fitContentToShownPanel();
 }
 
 void WeatherViewController::mapClicked() {
@@ -200,6 +202,7 @@ void WeatherViewController::mapClicked() {
         else
             radarView_ = RadarView::create(radarViewFrame(), context()->storePointer());
         contentView_->addSubview(radarView_);
+        fitContentToShownPanel();
         return;
     }
     platform::ui::AlertView::create(
@@ -235,8 +238,18 @@ Rect WeatherViewController::contentViewFrame() {
     return Rect(0, top, bounds.width(), bounds.height() - top - (bannerIsShown() ? kBannerHeight : 0));
 }
 
-Rect WeatherViewController::conditionViewFrame() {
-    contentView_->setContentSize(conditionView_ ? conditionView_->frame().size : platform::ui::Size{0, 0});
+void WeatherViewController::fitContentToShownPanel() {
+    if (selectedMenu_ == 1 || !conditionView_) {
+        contentView_->setContentSize({0, 0});
+        return;
+    }
+    // The panel with its margins, read once it has its frame: read before, it was the frame
+    // from before a banner came, and the content scrolled 50 points past the panel's end.
+    const auto panel = conditionView_->frame();
+    contentView_->setContentSize({panel.maxX() + panel.minX(), panel.maxY() + panel.minY()});
+}
+
+Rect WeatherViewController::conditionViewFrame() const {
     const auto content = contentView_->frame();
     return Rect(8, 8, content.width() - 16, std::max(350.0, content.height() - 16));
 }

@@ -57,12 +57,15 @@ public:
     void conditionClicked();
     void mapClicked();
     void resetContentView();
+    /// The content scrolls over the panel on show only: the conditions may be taller than the
+    /// content area, the radar page fits it (its map takes drags of its own).
+    void fitContentToShownPanel();
 
     // Geometry.
     platform::ui::Rect frameForTab(long index);
     platform::ui::Rect activeTabBarFrame() const;
     platform::ui::Rect contentViewFrame();
-    platform::ui::Rect conditionViewFrame();
+    platform::ui::Rect conditionViewFrame() const;
     platform::ui::Rect radarViewFrame() const;
 
     /// The weather of a place text; without one, of the station's town.

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <set>
 
+#include <cairo.h>
+
 #include "app/AppTest.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+#include "app/controller/tutorial/TutorialSlideViewController.hpp"
+#include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/controller/video/VideoAdTag.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
@@ -91,6 +95,51 @@ TEST_F(PlaylistViewControllerTest, AnEmptyPlaylistDisablesItsButtonsAndSaysSo) {
     screen->onPlayPauseButtonClick();
     EXPECT_EQ(screen->playbackState(), 0);
     EXPECT_TRUE(screen->overlayView()->isHidden());
+}
+
+// The first visit presents the playlist tutorial over whatever the list holds, and its first
+// slide tells it as it is: an empty list is called empty, in words and picture; a list with
+// stories is not, and its picture draws a list with stories where it once drew an empty one.
+TEST_F(PlaylistViewControllerTest, TheFirstVisitsTutorialSaysWhetherTheListIsEmpty) {
+    for (const bool withStories : {false, true}) {
+        SCOPED_TRACE(withStories ? "with stories" : "empty");
+        if (withStories)
+            addToPlaylist({article("1", "Bridge reopens", "Text."), article("2", "Parade route", "Text."),
+                           article("3", "Coats drive", "Text."), article("4", "Job fair", "Text.")});
+        store().setUserHasViewedPlaylistTutorial(false);
+        // On screen as the side menu shows it: in a window already shown, which the tutorial is
+        // presented in as the screen loads.
+        screen_ = app::BaseViewController::baseViewController<PlaylistViewController>(context());
+        window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+        window_->makeKeyAndVisible();
+        window_->setRootViewController(std::make_shared<platform::ui::NavigationController>(screen_));
+        advance(1);
+        auto* tutorial = dynamic_cast<app::TutorialViewController*>(window_->topmostPresentedController());
+        ASSERT_TRUE(tutorial) << "the first visit presents the playlist tutorial";
+        auto pages = tutorial->pageController()->viewControllers();
+        ASSERT_FALSE(pages.empty());
+        auto* slide = dynamic_cast<app::TutorialSlideViewController*>(pages.front().get());
+        ASSERT_TRUE(slide);
+        EXPECT_EQ(slide->index(), 0u);
+        const auto text = slide->descriptionLabel()->text();
+        EXPECT_EQ(text.find("empty") == std::string::npos, withStories) << text;
+        EXPECT_NE(text.find("tap Playlist"), std::string::npos) << "says how to add a story: " << text;
+
+        // Where the stories' picture draws the list's first row (its photo's sky, at (125, 65)
+        // of the 375 x 310 drawing), the empty list's picture is white.
+        const auto& picture = *slide->backgroundImageView();
+        const double scale = std::min(picture.bounds().width() / 375, picture.bounds().height() / 310);
+        const platform::ui::Point drawn{(picture.bounds().width() - 375 * scale) / 2 + 125 * scale,
+                                        (picture.bounds().height() - 310 * scale) / 2 + 65 * scale};
+        const auto at = picture.convertPointTo(drawn, nullptr);
+        auto shot = platform::ui::renderViewToImage(*window_, 1);
+        ASSERT_TRUE(shot);
+        cairo_surface_flush(shot->surface());
+        const unsigned char* pixel = cairo_image_surface_get_data(shot->surface()) +
+                                     static_cast<int>(at.y) * cairo_image_surface_get_stride(shot->surface()) +
+                                     static_cast<int>(at.x) * 4;
+        EXPECT_EQ(pixel[2] < 200, withStories) << "red " << int(pixel[2]) << " where a row's photo is drawn";
+    }
 }
 
 TEST_F(PlaylistViewControllerTest, ReadsArticlesAloudPausesResumesAndMovesThroughTheList) {

@@ -103,6 +103,13 @@ TEST_F(SettingsTest, RowsFollowTheStationsPrivacyAddress) {
     ASSERT_TRUE(page) << "the privacy row opens the web page";
     EXPECT_EQ(page->url(), store().provider()->privacyURL().textOr());
     EXPECT_TRUE(page->hideToolbar());
+    // Its bar names it, as the row does.
+    auto* title = window_->findViewWithText(platform::localized("label_privacy_policy"));
+    ASSERT_TRUE(title) << window_->dumpText();
+    const auto& bar = stack_->navigationBar();
+    EXPECT_TRUE(
+        bar.convertRectTo(bar.bounds(), nullptr).contains(title->convertRectTo(title->bounds(), nullptr).center()))
+        << "the title shows in the navigation bar";
 }
 
 // A row's name is never cut while the row has room: it takes the width up to what shows on its

@@ -6,6 +6,7 @@
 
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/menu/MenuViewController.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
@@ -117,6 +118,44 @@ TEST_F(WeatherScreenTest, ADragOnTheHourlySelectorPostsItsHourAndShowsIt) {
     EXPECT_EQ(posted.back(), 14);
     EXPECT_EQ(selector.barView()->frame().x(), 160);
     EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+}
+
+// In the side menu's container, as the app shows the screen: the hourly selector takes
+// sideways drags both ways (a rightward one no longer opens the menu), and the marked day tile
+// names the day the panel shows, also when the marker reaches the next day's midnight.
+TEST_F(WeatherScreenTest, TheHourlySelectorTakesSidewaysDragsInsideTheSideMenusContainer) {
+    auto screen = show();
+    auto stack = window_->rootViewController();
+    auto container = std::make_shared<app::MenuViewController>();
+    container->setLeftPanel(std::make_shared<platform::ui::ViewController>());
+    container->setCenterPanel(stack);
+    window_->setRootViewController(container);
+    window_->layoutIfNeeded();
+    settle();
+    auto& panel = *screen->conditionView();
+    const auto& selector = *panel.hourView();
+    auto at = [&](double x) { return selector.convertPointTo({x, 30}, window_.get()); };
+    auto markedDay = [&]() -> std::string {
+        for (const auto& tile : panel.forecastViews())
+            if (!tile->backgroundView()->isHidden()) return tile->timeLabel()->text();
+        return "none";
+    };
+    const struct {
+        double from, to;
+        const char* shown;
+        const char* marked;
+    } drags[] = {
+        {170, 240, "Tuesday 10 pm", "Tue"},
+        {240, 180, "Tuesday 4 pm", "Tue"},
+        {180, 300, "Wednesday 12 am", "Wed"},
+    };
+    for (const auto& drag : drags) {
+        window_->swipe(at(drag.from), at(drag.to), 0.3, 10);
+        settle();
+        EXPECT_EQ(container->state(), platform::ui::SidePanelController::State::CenterVisible) << drag.shown;
+        EXPECT_EQ(panel.timeLabel()->text(), drag.shown);
+        EXPECT_EQ(markedDay(), drag.marked) << drag.shown;
+    }
 }
 
 TEST_F(WeatherScreenTest, ALaterDayHidesTheHoursAndTodayBringsThePresentBack) {

@@ -23,6 +23,7 @@
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/ads/BannerView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Render.hpp"
@@ -303,6 +304,56 @@ TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
     // Laid out again (a theme change), it stays there.
     page->updateView();
     EXPECT_EQ(page->loopButton()->frame(), button);
+}
+
+// The radar page fits the content area on every screen, with a banner or without, and a drag
+// on its map moves the map alone: the page stays put, its Pause button and legend under the
+// tabs, the content not scrolled (no band opening above the banner).
+TEST_F(RadarPageTest, ADragOnTheMapMovesTheMapAloneAndThePageFitsEveryScreen) {
+    using platform::ui::Rect;
+    const Rect screens[] = {{0, 0, 320, 480}, {0, 0, 320, 568},  {0, 0, 375, 667},  {0, 0, 375, 812},
+                            {0, 0, 414, 736}, {0, 0, 768, 1024}, {0, 0, 1024, 1366}};
+    auto inWindow = [](const platform::ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+    for (const auto& bounds : screens) {
+        SCOPED_TRACE(std::to_string(bounds.width()) + " x " + std::to_string(bounds.height()));
+        platform::ui::Screen::main().setBounds(bounds);
+        show();
+        auto page = openRadar();
+        ASSERT_TRUE(page);
+        settle();
+        auto banner = std::make_shared<platform::ads::BannerView>(Rect{0, bounds.height() - 50, bounds.width(), 50});
+        screen_->setBannerAdView(banner);
+        screen_->view()->addSubview(banner);
+        for (const bool bannerShown : {false, true}) {
+            screen_->showBannerAd(bannerShown);
+            window_->layoutIfNeeded();
+            auto& content = *screen_->contentView();
+            const Rect area = inWindow(content);
+            EXPECT_LE(content.contentSize().height, content.bounds().height()) << "banner " << bannerShown;
+            EXPECT_GE(inWindow(*page).minY(), area.minY());
+            EXPECT_LE(inWindow(*page).maxY(), area.maxY()) << "banner " << bannerShown;
+            // Its parts inside it: the layer menu and its arrows along the bottom, the legend at the top.
+            for (const platform::ui::View* part :
+                 {static_cast<platform::ui::View*>(page->menuScrollView().get()),
+                  static_cast<platform::ui::View*>(page->nextButton().get()), page->legendView().get()})
+                EXPECT_TRUE(inWindow(*page).contains(inWindow(*part))) << "banner " << bannerShown;
+        }
+        auto map = weatherMap();
+        ASSERT_TRUE(map);
+        EXPECT_FALSE(page->loopButton()->isHidden());
+        const Rect button = inWindow(*page->loopButton());
+        const Rect legend = inWindow(*page->legendView());
+        EXPECT_GE(button.minY(), inWindow(*screen_->contentView()).minY()) << "Pause shows under the tabs";
+        const auto before = map->centerCoordinate();
+        const Rect shown = inWindow(*map);
+        const platform::ui::Point from{shown.midX(), shown.midY() + 60};
+        window_->swipe(from, {from.x, from.y - 120}, 0.3, 10);
+        settle();
+        EXPECT_NE(map->centerCoordinate().latitude, before.latitude) << "the map moves under the finger";
+        EXPECT_EQ(screen_->contentView()->contentOffset(), (platform::ui::Point{0, 0}));
+        EXPECT_EQ(inWindow(*page->loopButton()), button);
+        EXPECT_EQ(inWindow(*page->legendView()), legend);
+    }
 }
 
 TEST_F(RadarPageTest, TheArrowsPageThroughTheMenu) {
