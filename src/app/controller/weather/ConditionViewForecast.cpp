@@ -271,10 +271,7 @@ void ConditionView::updateConditionViewFromHourlyForecast(const nlohmann::json& 
     const auto time = shifted(dateOrEpoch(hour, "time"), kHourMarginSeconds);
     const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
-    // The hour's own words for its sky, as a day has them: an empty line under the time read
-    // as a gap in the block.
-    descriptionLabel_->setText(weather::text(hour, "icon_description"));
-    fitDescriptionLabel();
+    descriptionLabel_->setText("");
     const auto temp = weather::text(hour, "temp");
     currentTemp_->setText(temp.empty() ? "?" : temp);
     weather::fitToText(*currentTemp_);
