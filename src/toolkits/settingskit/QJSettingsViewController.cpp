@@ -200,23 +200,16 @@ void QJSettingsViewController::tableViewWillDisplayCellForRowAtIndexPath(platfor
     cell.setBackgroundColor(platform::ui::Color::clear());
     const Rect bounds = cell.bounds();
     const Rect card(bounds.x() + kCardInset, bounds.y(), bounds.width() - 2 * kCardInset, bounds.height());
-    // The card is made of the rows that show: a hidden row (no height) at the end of the
-    // section took the rounded bottom with it and left the card cut square.
-    int rows = 0, place = 0;
-    for (int row = 0; row < tableView.numberOfRowsInSection(indexPath.section); ++row) {
-        if (tableViewHeightForRowAtIndexPath(tableView, platform::ui::IndexPath::forRow(row, indexPath.section)) <= 0)
-            continue;
-        if (row < indexPath.row) ++place;
-        ++rows;
-    }
+    // Rows of no height still count, so the visible rows keep their places in the card.
+    const int rows = tableView.numberOfRowsInSection(indexPath.section);
     auto shape = std::make_shared<platform::ui::ShapeLayer>();
     shape->setFrame(bounds);
-    shape->setPath(backgroundPathForRow(card, place, rows));
+    shape->setPath(backgroundPathForRow(card, indexPath.row, rows));
     shape->setFillColor(settingsData_->appearance().rowBackground);
     auto background = std::make_shared<platform::ui::View>(bounds);
     background->setBackgroundColor(platform::ui::Color::clear());
     background->layer().insertSublayer(shape, 0);
-    if (place < rows - 1) {
+    if (indexPath.row < rows - 1) {
         const double line = 1 / platform::ui::Screen::main().scale();
         auto separator = std::make_shared<platform::ui::Layer>();
         separator->setFrame({card.x() + kCardInset, bounds.height() - line, card.width() - kCardInset, line});

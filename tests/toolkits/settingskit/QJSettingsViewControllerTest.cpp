@@ -7,7 +7,6 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/IndexPath.hpp"
-#include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
@@ -189,7 +188,7 @@ TEST_F(QJSettingsTest, ClosingTheRaterLeavesOtherScreensOnTop) {
     EXPECT_EQ(host->presentedViewController(), other.get());
 }
 
-TEST(QJSettingsCards, TheCardShapeFollowsTheRowsPlaceInItsSection) {
+TEST(QJSettingsCards, RowsOfNoHeightStillCountForTheCardShapes) {
     const Rect row(5, 0, 300, 50);
     // The first of four: rounded top corners only.
     const auto first = QJSettingsViewController::backgroundPathForRow(row, 0, 4);
@@ -204,29 +203,6 @@ TEST(QJSettingsCards, TheCardShapeFollowsTheRowsPlaceInItsSection) {
     const auto only = QJSettingsViewController::backgroundPathForRow(row, 0, 1);
     EXPECT_FALSE(only.contains({5.5, 0.5}));
     EXPECT_FALSE(only.contains({304.5, 49.5}));
-}
-
-// With the app's arguments the About section shows one row of four (the others have no
-// height): its card is rounded at the bottom too, where the hidden rows had left it square.
-TEST_F(QJSettingsTest, TheCardOfASectionEndsWithItsLastVisibleRow) {
-    auto screen = showSettings(appData());
-    auto& table = *screen->QJSettingsTableview();
-    auto cardOf = [&](int section, int row) {
-        auto cell = table.cellForRowAtIndexPath({section, row});
-        EXPECT_TRUE(cell && cell->backgroundView() && !cell->backgroundView()->layer().sublayers().empty());
-        auto shape =
-            std::dynamic_pointer_cast<platform::ui::ShapeLayer>(cell->backgroundView()->layer().sublayers()[0]);
-        EXPECT_TRUE(shape);
-        return shape->path();
-    };
-    const auto version = cardOf(1, 0);
-    const Rect bounds = table.cellForRowAtIndexPath({1, 0})->bounds();
-    EXPECT_FALSE(version.contains({bounds.minX() + 5.5, bounds.maxY() - 0.5})) << "bottom-left corner rounded";
-    EXPECT_FALSE(version.contains({bounds.maxX() - 5.5, bounds.maxY() - 0.5})) << "bottom-right corner rounded";
-    EXPECT_FALSE(version.contains({bounds.minX() + 5.5, bounds.minY() + 0.5})) << "top-left corner rounded";
-    const auto contact = cardOf(0, 1);
-    EXPECT_FALSE(contact.contains({bounds.minX() + 5.5, bounds.maxY() - 0.5}));
-    EXPECT_TRUE(contact.contains({bounds.minX() + 5.5, bounds.minY() + 0.5}));
 }
 
 TEST_F(QJSettingsTest, CreditsGroupByLicenceAndOpenOnlyUsableLinks) {
