@@ -775,10 +775,9 @@ void SideMenuViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
     else if (&tableView == searchResultsTableView_.get() && indexPath.row >= 0 &&
              indexPath.row < static_cast<int>(searchResultsItems_.size())) {
         searchTextField_->resignFirstResponder();
-        // The pager pages through all the results from the tapped one, and its title says
-        // where the article stands among them ("Article 2/5"); a list of the tapped article
-        // alone left the title empty and the other results out of reach.
-        showArticle(searchResultsItems_[static_cast<std::size_t>(indexPath.row)], searchResultsItems_);
+        // A result opens alone: the pager's title stays empty for a one-article list.
+        const auto article = searchResultsItems_[static_cast<std::size_t>(indexPath.row)];
+        showArticle(article, {article});
     }
 }
 
