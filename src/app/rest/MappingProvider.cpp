@@ -20,7 +20,8 @@ using mapping::ValueType;
 using nlohmann::json;
 
 template <class Record>
-AttributeMapping<Record> text(const char* key, const char* field, void (Record::*setter)(std::optional<std::string>)) {
+AttributeMapping<Record> textAttribute(const char* key, const char* field,
+                                       void (Record::*setter)(std::optional<std::string>)) {
     return {key, field, ValueType::Text, [setter](Record& record, const json* value) {
                 if (!value)
                     (record.*setter)(std::nullopt);
@@ -29,7 +30,8 @@ AttributeMapping<Record> text(const char* key, const char* field, void (Record::
             }};
 }
 
-AttributeMapping<Provider> nullableText(const char* key, const char* field, void (Provider::*setter)(NullableText)) {
+AttributeMapping<Provider> nullableTextAttribute(const char* key, const char* field,
+                                                 void (Provider::*setter)(NullableText)) {
     return {key, field, ValueType::Text, [setter](Provider& record, const json* value) {
                 if (!value)
                     (record.*setter)(NullableText());
@@ -38,8 +40,8 @@ AttributeMapping<Provider> nullableText(const char* key, const char* field, void
             }};
 }
 
-AttributeMapping<Article> date(const char* key, const char* field,
-                               void (Article::*setter)(std::optional<platform::Date>)) {
+AttributeMapping<Article> dateAttribute(const char* key, const char* field,
+                                        void (Article::*setter)(std::optional<platform::Date>)) {
     return {key, field, ValueType::Date, [setter](Article& record, const json* value) {
                 if (!value) {
                     (record.*setter)(std::nullopt);
@@ -107,33 +109,33 @@ public:
 
 ObjectMapping<AdConfiguration> MappingProvider::adConfigurationMapping() {
     return table<AdConfiguration>({
-        text("ad_config_id", "configID", &AdConfiguration::setConfigID),
-        text("banner", "banner", &AdConfiguration::setBanner),
-        text("large_banner", "largeBanner", &AdConfiguration::setLargeBanner),
-        text("tile", "tile", &AdConfiguration::setTile),
-        text("pre_roll", "preRoll", &AdConfiguration::setPreRoll),
-        text("post_roll", "postRoll", &AdConfiguration::setPostRoll),
+        textAttribute("ad_config_id", "configID", &AdConfiguration::setConfigID),
+        textAttribute("banner", "banner", &AdConfiguration::setBanner),
+        textAttribute("large_banner", "largeBanner", &AdConfiguration::setLargeBanner),
+        textAttribute("tile", "tile", &AdConfiguration::setTile),
+        textAttribute("pre_roll", "preRoll", &AdConfiguration::setPreRoll),
+        textAttribute("post_roll", "postRoll", &AdConfiguration::setPostRoll),
     });
 }
 
 ObjectMapping<Article> MappingProvider::articleMapping() {
     return table<Article>({
-        text("article_id", "articleID", &Article::setArticleID),
-        text("extern_link", "externalLink", &Article::setExternalLink),
-        date("published_date", "publishedDate", &Article::setPublishedDate),
-        date("updated_date", "updatedDate", &Article::setUpdatedDate),
-        text("article_text", "articleText", &Article::setArticleText),
-        text("video_url", "videoURL", &Article::setVideoURL),
-        text("image_url", "imageURL", &Article::setImageURL),
+        textAttribute("article_id", "articleID", &Article::setArticleID),
+        textAttribute("extern_link", "externalLink", &Article::setExternalLink),
+        dateAttribute("published_date", "publishedDate", &Article::setPublishedDate),
+        dateAttribute("updated_date", "updatedDate", &Article::setUpdatedDate),
+        textAttribute("article_text", "articleText", &Article::setArticleText),
+        textAttribute("video_url", "videoURL", &Article::setVideoURL),
+        textAttribute("image_url", "imageURL", &Article::setImageURL),
     });
 }
 
 ObjectMapping<NavigationItem> MappingProvider::navigationMapping() {
     auto navigation = table<NavigationItem>({
-        text("navigation_id", "navigationID", &NavigationItem::setNavigationID),
-        text("station_id", "stationID", &NavigationItem::setStationID),
-        text("type", "type", &NavigationItem::setType),
-        text("nav_name", "name", &NavigationItem::setName),
+        textAttribute("navigation_id", "navigationID", &NavigationItem::setNavigationID),
+        textAttribute("station_id", "stationID", &NavigationItem::setStationID),
+        textAttribute("type", "type", &NavigationItem::setType),
+        textAttribute("nav_name", "name", &NavigationItem::setName),
     });
     navigation.addRelationshipMapping(
         {"sub_categories", "subcategoryItem",
@@ -173,13 +175,13 @@ ObjectMapping<NavigationItem> MappingProvider::navigationMapping() {
 
 ObjectMapping<Provider> MappingProvider::providerMapping() {
     auto station = table<Provider>({
-        text("name", "name", &Provider::setName),
-        nullableText("station_id", "stationID", &Provider::setStationID),
-        nullableText("city", "city", &Provider::setCity),
-        nullableText("state", "state", &Provider::setState),
-        nullableText("owner", "owner", &Provider::setOwner),
-        nullableText("splash_image", "splashImage", &Provider::setSplashImage),
-        nullableText("splash_ad_image", "splashAdImage", &Provider::setSplashAdImage),
+        textAttribute("name", "name", &Provider::setName),
+        nullableTextAttribute("station_id", "stationID", &Provider::setStationID),
+        nullableTextAttribute("city", "city", &Provider::setCity),
+        nullableTextAttribute("state", "state", &Provider::setState),
+        nullableTextAttribute("owner", "owner", &Provider::setOwner),
+        nullableTextAttribute("splash_image", "splashImage", &Provider::setSplashImage),
+        nullableTextAttribute("splash_ad_image", "splashAdImage", &Provider::setSplashAdImage),
     });
     station.addRelationshipMapping({"ad_configuration", "adConfiguration",
                                     [configurations = adConfigurationMapping()](Provider& provider, const json* value) {
@@ -194,9 +196,9 @@ ObjectMapping<Provider> MappingProvider::providerMapping() {
 
 ObjectMapping<SubcategoryItem> MappingProvider::subcategoryMapping() {
     auto subcategory = table<SubcategoryItem>({
-        text("sub_category_id", "subcategoryID", &SubcategoryItem::setSubcategoryID),
-        text("navigation_id", "navigationID", &SubcategoryItem::setNavigationID),
-        text("name", "name", &SubcategoryItem::setName),
+        textAttribute("sub_category_id", "subcategoryID", &SubcategoryItem::setSubcategoryID),
+        textAttribute("navigation_id", "navigationID", &SubcategoryItem::setNavigationID),
+        textAttribute("name", "name", &SubcategoryItem::setName),
     });
     subcategory.setPerformsKeyValueValidation(true);
     return subcategory;
