@@ -64,6 +64,15 @@ class FetchDelegate {
 }
 """,
         "src/engine/services/Store.cpp": """// Once a std::variant<T, std::string> and a bool f(std::string& error).
+platform::Result<Image> Store::image(const std::string& name) {
+    if (name.empty()) {
+        platform::log("Store: an image without a name");
+        return platform::Error{kDomain, 1, "no name"};
+    }
+    const double scale = std::log(2.0);
+    recorder.log("asked");
+    return {};
+}
 void Store::remember() {
     std::optional<platform::Error> lastError;
     platform::Error* kept = &errors_.back();
@@ -114,6 +123,16 @@ void Store::remember() {
          "    if (owner) NotificationCenter::defaultCenter().post(name, owner,\n"
          "                                                        std::move(userInfo));\n}\n",
          "src/app/Planted.hpp:2: notification-json-payload:"),
+        ("a log line and an empty value", "    if (!file) {\n        platform::log(\"no file\");\n        return {};\n    }\n",
+         "src/app/Planted.hpp:2: log-and-return-empty:"),
+        ("a wrapped log line and no value",
+         "    if (!ok) {\n        platform::log(\"cannot store the token in \" +\n                      folder);\n\n"
+         "        return std::nullopt;\n    }\n",
+         "src/app/Planted.hpp:2: log-and-return-empty:"),
+        ("a log line and nothing on one line", "    if (!image) { log(\"no image; \" + name); return nullptr; }\n",
+         "src/app/Planted.hpp:1: log-and-return-empty:"),
+        ("a log line and an empty text", "    platform::log(\"no text\");\n    return std::string();\n",
+         "src/app/Planted.hpp:1: log-and-return-empty:"),
         ("a wrapped post by a written-out name", "    center.post(\n        \"gDidUpdateTiles\", this);\n",
          "src/app/Planted.hpp:1: notification-by-literal:"),
     ]

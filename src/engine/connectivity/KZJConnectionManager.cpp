@@ -48,20 +48,8 @@ net::Request engineRequest(std::string url, double timeout) {
     return request;
 }
 
-platform::Error statusError(const net::Response& response) {
-    return platform::Error{KZJConnectionManager::kStatusErrorDomain,
-                           response.status,
-                           "HTTP status " + std::to_string(response.status) + " for " + response.url,
-                           {{"status", response.status}, {"url", response.url}}};
-}
-
 platform::Error refusal(long code, std::string description) {
     return platform::Error{KZJConnectionManager::kErrorDomain, code, std::move(description), nlohmann::json::object()};
-}
-
-KZJConnectionManager::Data bodyOf(KZJConnectionManager::Reply reply) {
-    if (!reply) return reply.error();
-    return std::move(reply).value().body;
 }
 
 std::string hostOf(const std::string& url) {
@@ -254,20 +242,33 @@ bool KZJConnectionManager::isNetworkFailure(const platform::Error& error) {
     }
 }
 
+platform::Error KZJConnectionManager::statusError(const net::Response& response) {
+    return platform::Error{kStatusErrorDomain,
+                           response.status,
+                           "HTTP status " + std::to_string(response.status),
+                           {{"status", response.status}, {"url", response.url}}};
+}
+
+KZJConnectionManager::Data KZJConnectionManager::bodyOfSuccess(Reply reply) {
+    if (!reply) return reply.error();
+    if (!reply->isSuccess()) return statusError(reply.value());
+    return std::move(reply).value().body;
+}
+
 KZJConnectionManager::Data KZJConnectionManager::requestData(const std::string& url) {
     return requestDataWithErrorReporting(url, true);
 }
 
 KZJConnectionManager::Data KZJConnectionManager::requestDataWithErrorReporting(const std::string& url,
                                                                                bool errorReporting) {
-    return bodyOf(requestDataWithErrorReportingReturningResponse(url, errorReporting));
+    return bodyOfSuccess(requestDataWithErrorReportingReturningResponse(url, errorReporting));
 }
 
 KZJConnectionManager::Data KZJConnectionManager::requestDataWithLimit(const std::string& url,
                                                                       std::size_t maxBodyBytes) {
     auto request = engineRequest(escapeForURL(url), gTimeoutURLConnection);
     request.maxBodyBytes = maxBodyBytes;
-    return bodyOf(send(request, true, false));
+    return bodyOfSuccess(send(request, true, false));
 }
 
 KZJConnectionManager::Reply KZJConnectionManager::requestDataWithErrorReportingReturningResponse(const std::string& url,
@@ -279,7 +280,7 @@ KZJConnectionManager::Reply KZJConnectionManager::requestDataWithErrorReportingR
 KZJConnectionManager::Data KZJConnectionManager::requestDataWithURLRequestWithErrorReporting(
     const net::Request& request, bool errorReporting) {
     if (!isEnabled_) return refusal(kErrorConnectionOff, "The connection manager is off.");
-    return bodyOf(requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting));
+    return bodyOfSuccess(requestDataWithURLRequestWithErrorReportingReturningResponse(request, errorReporting));
 }
 
 KZJConnectionManager::Reply KZJConnectionManager::requestDataWithURLRequestWithErrorReportingReturningResponse(
@@ -319,10 +320,7 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
-    auto reply = net::HttpClient::shared().sendSync(request);
-    if (!reply) return reply.error();
-    if (!reply->isSuccess()) return statusError(reply.value());
-    return std::move(reply).value().body;
+    return bodyOfSuccess(net::HttpClient::shared().sendSync(request));
 }
 
 std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {

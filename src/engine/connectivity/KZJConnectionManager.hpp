@@ -46,6 +46,12 @@ public:
     };
     /// HTTP error statuses; the code is the status.
     static constexpr const char* kStatusErrorDomain = "engine.http";
+    /// A reply's HTTP error status as an error of `kStatusErrorDomain`. Its address is in the
+    /// user info only, not in the description, which is logged: an address may hold a token.
+    static platform::Error statusError(const platform::net::Response& response);
+    /// The body of a 2xx reply; otherwise the transport error or the `statusError`. Every
+    /// engine client reads a reply through it (or through the manager's requests).
+    static Data bodyOfSuccess(Reply reply);
 
     /// Answers of "retry" that offline-mode support gives without asking the user stop here,
     /// so a dead network cannot repeat a request forever.

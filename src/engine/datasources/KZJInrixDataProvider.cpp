@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
@@ -258,22 +259,17 @@ KZJInrixDataProvider::Authorization KZJInrixDataProvider::getAuthorizationFromDa
 // ---------------------------------------------------------------------------------------
 // Registration and authorization
 
-std::optional<std::string> KZJInrixDataProvider::getDataForURL(const std::string& url) const {
+platform::Result<std::string> KZJInrixDataProvider::getDataForURL(const std::string& url) const {
     platform::net::Request request;
     request.url = url;
     request.timeoutSeconds = kRequestTimeout;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.maxBodyBytes = 1u << 20;
-    auto reply = platform::net::HttpClient::shared().sendSync(request);
-    const std::string address = KZJUtilString::addressForLog(url);
-    if (!reply) {
-        platform::log("Error on INRIX request:\n Request: " + address + "\n Error: " + reply.error().description);
-        return std::nullopt;
-    }
-    if (!reply.value().isSuccess())
-        platform::log("Error on INRIX request:\n Request: " + address + "\n Error: HTTP status " +
-                      std::to_string(reply.value().status));
-    return reply.value().body;
+    auto data = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
+    if (!data)
+        platform::log("Error on INRIX request:\n Request: " + KZJUtilString::addressForLog(url) +
+                      "\n Error: " + data.error().description);
+    return data;
 }
 
 std::string KZJInrixDataProvider::registerIfNeeded() {

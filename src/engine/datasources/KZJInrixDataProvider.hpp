@@ -9,6 +9,7 @@
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform {
 class UserDefaults;
@@ -162,7 +163,8 @@ private:
     std::string registerIfNeeded();
     /// Authorizes when no valid token is held; the caller holds `authorizationMutex_`.
     std::string authorizeIfNeeded();
-    std::optional<std::string> getDataForURL(const std::string& url) const;
+    /// The body of a 2xx reply; an error page is never read as the service's answer.
+    platform::Result<std::string> getDataForURL(const std::string& url) const;
     std::optional<std::string> currentToken() const;
 
     const KZJSettings& settings_;

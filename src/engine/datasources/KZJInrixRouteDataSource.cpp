@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
@@ -56,10 +57,11 @@ void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDat
         platform::net::HttpClient::shared().send(request, [weak](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self) return;
-            if (reply)
-                self->connectionDidFinishLoading(reply.value().body);
+            auto body = KZJConnectionManager::bodyOfSuccess(std::move(reply));
+            if (body)
+                self->connectionDidFinishLoading(*body);
             else
-                self->connectionDidFail(reply.error());
+                self->connectionDidFail(body.error());
         });
     });
 }

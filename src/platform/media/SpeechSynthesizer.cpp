@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/GStreamer.hpp"
 
@@ -60,7 +61,7 @@ void putLE(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::filesystem::path writeWav(const SpeechSynthesizer::Synthesis& synthesis, std::uint64_t number) {
+Result<std::filesystem::path> writeWav(const SpeechSynthesizer::Synthesis& synthesis, std::uint64_t number) {
     const auto folder = Device::current().dataDirectory() / "speech";
     (void)createOwnerOnlyFolders(folder);
     const auto path = folder / ("utterance-" + std::to_string(number) + ".wav");
@@ -79,10 +80,7 @@ std::filesystem::path writeWav(const SpeechSynthesizer::Synthesis& synthesis, st
     putLE(header, dataBytes, 4);
     std::string bytes = std::move(header);
     bytes.append(reinterpret_cast<const char*>(synthesis.samples.data()), dataBytes);
-    if (!writeFileAtomically(path, bytes)) {
-        log("Speech: the utterance could not be written to the data folder");
-        return {};
-    }
+    if (auto written = writeFileAtomically(path, bytes); !written) return written.error();
     return path;
 }
 }  // namespace
@@ -182,7 +180,12 @@ void SpeechSynthesizer::onSynthesized(std::uint64_t generation, std::shared_ptr<
         return;
     }
     synthesis_ = synthesis;
-    if (!audioDeviceAvailable()) lastWrittenFile_ = writeWav(*synthesis, ++filesWritten_);
+    if (!audioDeviceAvailable()) {
+        auto written = writeWav(*synthesis, ++filesWritten_);
+        if (!written)
+            log("Speech: the utterance could not be written to the data folder: " + written.error().description);
+        lastWrittenFile_ = written.valueOr({});
+    }
 
     ensureGStreamer();
     auto playback = std::make_unique<Playback>();

@@ -1,8 +1,10 @@
 #include "platform/push/DeviceToken.hpp"
 
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
@@ -52,30 +54,27 @@ std::string randomBytes() {
     return bytes;
 }
 
-bool store(const std::filesystem::path& file, const std::string& bytes) {
+platform::Result<void> store(const std::filesystem::path& file, const std::string& bytes) {
     // Owner-only from the first byte: the token identifies the device to the push service.
     platform::AtomicWriteOptions options;
     options.durable = true;
     options.createFolder = true;
     options.permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-    return platform::writeFileAtomically(file, toHex(bytes) + "\n", options).ok();
+    return platform::writeFileAtomically(file, toHex(bytes) + "\n", options);
 }
 
 }  // namespace
 
-std::optional<std::string> DeviceToken::loadOrCreate(const std::filesystem::path& file) {
+platform::Result<std::string> DeviceToken::loadOrCreate(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (in) {
         std::string text;
         in >> text;
-        if (auto bytes = fromHex(text)) return bytes;
+        if (auto bytes = fromHex(text)) return std::move(*bytes);
         platform::log("Push: the stored device token is damaged; making a new one");
     }
     auto bytes = randomBytes();
-    if (!store(file, bytes)) {
-        platform::log("Push: cannot store the device token in " + file.parent_path().string());
-        return std::nullopt;
-    }
+    if (auto stored = store(file, bytes); !stored) return stored.error();
     return bytes;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "platform/foundation/Result.hpp"
 
 namespace platform::push {
 
@@ -13,9 +14,9 @@ class DeviceToken {
 public:
     static constexpr std::size_t kLength = 32;
 
-    /// The token kept in `file`, made and stored when there is none (or it is damaged);
-    /// none only when a new token cannot be stored.
-    static std::optional<std::string> loadOrCreate(const std::filesystem::path& file);
+    /// The token kept in `file`, made and stored when there is none (or it is damaged); the
+    /// write's error when a new token cannot be stored.
+    static platform::Result<std::string> loadOrCreate(const std::filesystem::path& file);
 
     /// The platform's printed form of token bytes: lower-case hexadecimal in groups of
     /// four bytes separated by spaces, in angle brackets ("<0a1b2c3d 4e5f6071 …>").

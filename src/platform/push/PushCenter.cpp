@@ -4,8 +4,11 @@
 #include <sstream>
 
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/push/DeviceToken.hpp"
 
 namespace platform::push {
@@ -66,14 +69,19 @@ void PushCenter::registerForRemoteNotifications() {
     FailureHandler failed;
     {
         std::lock_guard lock(mutex_);
-        registeredForRemote_ = token.has_value();
+        registeredForRemote_ = token.ok();
         registered = registered_;
         failed = failed_;
     }
     if (token && registered) {
         platform::RunLoop::main().post([registered, bytes = *token] { registered(bytes); });
-    } else if (!token && failed) {
-        platform::Error error{kErrorDomain, 1, "The device token cannot be stored"};
+    } else if (!token) {
+        platform::log("Push: cannot store the device token: " + token.error().description);
+        if (!failed) return;
+        platform::Error error{kErrorDomain,
+                              1,
+                              "The device token cannot be stored",
+                              {{platform::kUnderlyingErrorKey, platform::errorToJson(token.error())}}};
         platform::RunLoop::main().post([failed, error] { failed(error); });
     }
 }

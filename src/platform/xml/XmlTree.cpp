@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,9 @@
 #include <memory>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/foundation/WorkerPool.hpp"
 
 namespace platform::xml {
 
@@ -101,32 +102,7 @@ void XmlTree::copyLeavingOut(std::string_view bytes, std::span<const Stretch> le
     std::memcpy(copy, bytes.data() + from, bytes.size() - from);
 }
 
-XmlTree::Fault XmlTree::parse(std::string_view bytes, std::span<const Stretch> leftOut) {
-    installBoundedAllocation();
-    document_.reset();
-    root_ = {};
-    fault_ = Fault::None;
-    faultOffset_ = -1;
-    faultText_.clear();
-    // A large document's bytes are checked on a thread of their own while the library parses
-    // them (it reads any bytes safely); a tree of bytes that fail the check is dropped.
-    const auto notUtf8 = [this] {
-        document_.reset();
-        fault_ = Fault::NotUtf8;
-        faultText_ = "a document that is no UTF-8";
-        return fault_;
-    };
-    if (!declaredUtf8(bytes)) return notUtf8();
-    bool checkedUtf8 = false;
-    std::thread checker;
-    if (bytes.size() >= kConcurrentCheckBytes) {
-        try {
-            checker = std::thread([&checkedUtf8, bytes] { checkedUtf8 = plainUtf8(bytes); });
-        } catch (const std::system_error&) {
-            // Checked here, before the parse.
-        }
-    }
-    if (!checker.joinable() && !plainUtf8(bytes)) return notUtf8();
+pugi::xml_parse_result XmlTree::parseLeavingOut(std::string_view bytes, std::span<const Stretch> leftOut) {
     pugi::xml_parse_result result;
     gaps_.clear();
     try {
@@ -155,10 +131,43 @@ XmlTree::Fault XmlTree::parse(std::string_view bytes, std::span<const Stretch> l
         result.status = pugi::status_out_of_memory;
         result.offset = 0;
     }
-    if (checker.joinable()) {
-        checker.join();
-        if (!checkedUtf8) return notUtf8();
+    return result;
+}
+
+XmlTree::Fault XmlTree::parse(std::string_view bytes, std::span<const Stretch> leftOut) {
+    installBoundedAllocation();
+    document_.reset();
+    root_ = {};
+    fault_ = Fault::None;
+    faultOffset_ = -1;
+    faultText_.clear();
+    const auto notUtf8 = [this] {
+        document_.reset();
+        fault_ = Fault::NotUtf8;
+        faultText_ = "a document that is no UTF-8";
+        return fault_;
+    };
+    if (!declaredUtf8(bytes)) return notUtf8();
+    bool checkedUtf8 = true;
+    pugi::xml_parse_result result;
+    if (bytes.size() >= kConcurrentCheckBytes) {
+        // A large document's bytes are checked by a job of the shared pool while the library
+        // parses them (it reads any bytes safely); a tree of bytes that fail the check is
+        // dropped. A busy pool leaves both to the calling thread, one after the other.
+        std::atomic<int> next{0};
+        WorkerPool::shared().runAlongside(2, [&] {
+            for (int item = next++; item < 2; item = next++) {
+                if (item == 0)
+                    result = parseLeavingOut(bytes, leftOut);
+                else
+                    checkedUtf8 = plainUtf8(bytes);
+            }
+        });
+    } else {
+        if (!plainUtf8(bytes)) return notUtf8();
+        result = parseLeavingOut(bytes, leftOut);
     }
+    if (!checkedUtf8) return notUtf8();
     for (pugi::xml_node node = document_.first_child(); node; node = node.next_sibling())
         if (node.type() == pugi::node_element) {
             root_ = node;

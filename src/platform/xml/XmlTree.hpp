@@ -35,7 +35,8 @@ public:
         NotUtf8,    ///< not UTF-8, or another encoding declared
         TooLarge,   ///< the tree would pass its memory bound
     };
-    /// From this size on, the check that the bytes are UTF-8 runs beside the parse.
+    /// From this size on, the check that the bytes are UTF-8 runs beside the parse, as a job
+    /// of the shared worker pool.
     static constexpr std::size_t kConcurrentCheckBytes = std::size_t{4} << 20;
     struct Limits {
         std::size_t bytesPerDocumentByte = 8;
@@ -81,6 +82,8 @@ public:
     void deliver(XmlParser& parser, XmlParserDelegate& delegate) const;
 
 private:
+    /// The library's pass over the bytes without the stretches, within the memory bound.
+    pugi::xml_parse_result parseLeavingOut(std::string_view bytes, std::span<const Stretch> leftOut);
     Fault checkTopLevel();
     /// The document's bytes without the stretches, into `buffer_`; `gaps_` says where they were.
     void copyLeavingOut(std::string_view bytes, std::span<const Stretch> leftOut);

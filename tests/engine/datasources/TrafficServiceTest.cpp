@@ -8,6 +8,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -197,6 +198,8 @@ protected:
         server_.server.Get("/gateway", [this](const httplib::Request& request, httplib::Response& response) {
             std::unique_lock lock(mutex_);
             const auto action = request.get_param_value("Action");
+            // An error status with a body that reads as a sound answer: the status decides.
+            if (const int status = errorStatus_) response.status = status;
             if (action == "Mobile.Device.Register") {
                 ++registrations_;
                 response.set_content(R"(<Inrix statusId="0" statusText=""><DeviceId>dev-1</DeviceId></Inrix>)",
@@ -211,6 +214,12 @@ protected:
                                      expiry_ + R"(">tok-)" + std::to_string(authorizations_) +
                                      "</AuthToken><ServerPath>" + defaultPath_ + "</ServerPath><ServerPaths>" + paths_ +
                                      "<Other/></ServerPaths></AuthResponse></Inrix>",
+                                 "text/xml");
+        });
+        server_.server.Get("/mobile", [this](const httplib::Request&, httplib::Response& response) {
+            const int status = errorStatus_;
+            response.status = status ? status : 200;
+            response.set_content(R"(<Inrix statusId="0" statusText=""><Route id="1"/><Text>Take I-55</Text></Inrix>)",
                                  "text/xml");
         });
         server_.start();
@@ -234,6 +243,7 @@ protected:
     std::condition_variable callersChanged_;
     int callers_ = 0, expectedCallers_ = 0;
     int registrations_ = 0, authorizations_ = 0;
+    std::atomic<int> errorStatus_{0};
     std::string expiry_, defaultPath_, paths_;
     engine::KZJSettings settings_;
     std::unique_ptr<KZJInrixDataProvider> provider_;
@@ -311,6 +321,19 @@ TEST_F(ScriptedTrafficServiceTest, ServerPathsOffTheConfiguredDomainAreIgnored) 
         EXPECT_EQ(KZJInrixDataProvider::isServerPathOnDomain(row.path, row.domain), row.accepted) << row.path;
 }
 
+TEST_F(ScriptedTrafficServiceTest, AnErrorStatusIsNoRegistrationNorToken) {
+    expiry_ = iso(platform::now() + std::chrono::seconds(3600));
+    errorStatus_ = 503;
+    platform::LogCapture log;
+    EXPECT_EQ(provider_->inrixAuthorizationToken(), "");
+    EXPECT_TRUE(log.contains("Error: HTTP status 503"));
+    EXPECT_FALSE(platform::UserDefaults::standard().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey));
+    EXPECT_TRUE(provider_->serverPaths().empty());
+
+    errorStatus_ = 0;
+    EXPECT_EQ(provider_->inrixAuthorizationToken(), "tok-2") << "a later sound answer is taken";
+}
+
 // ---------------------------------------------------------------------------------------
 // Routes
 
@@ -369,6 +392,32 @@ TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
             EXPECT_EQ(quiet->received[0]->at(0).at("b"), "x");
             EXPECT_EQ(quiet->received[0]->at(1).at(engine::kRouteDescriptionKey), "second");
         }
+    }
+}
+
+TEST_F(ScriptedTrafficServiceTest, ARouteReplyWithAnErrorStatusIsAFailure) {
+    expiry_ = iso(platform::now() + std::chrono::seconds(3600));
+    paths_ = "<ServerPath type=\"Mobile\" region=\"NA\">" + server_.baseUrl() + "/mobile</ServerPath>";
+    ASSERT_EQ(provider_->inrixAuthorizationToken(), "tok-1");
+    std::shared_ptr<engine::KZJDataProviderProtocol> provider = std::move(provider_);
+    for (const int status : {500, 200}) {
+        errorStatus_ = status == 200 ? 0 : status;
+        auto listener = std::make_shared<RouteListener>();
+        auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider);
+        source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
+        ASSERT_TRUE(runUntil([&] { return !listener->received.empty() || !listener->failures.empty(); })) << status;
+        if (status == 200) {
+            ASSERT_EQ(listener->received.size(), 1u);
+            ASSERT_TRUE(listener->received[0]);
+            EXPECT_EQ(listener->received[0]->size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(listener->failures.size(), 1u);
+        const auto& failure = listener->failures[0];
+        EXPECT_EQ(failure.domain, engine::KZJConnectionManager::kStatusErrorDomain);
+        EXPECT_EQ(failure.code, status);
+        EXPECT_EQ(failure.description.find("tok-1"), std::string::npos) << "the address holds the token";
+        EXPECT_FALSE(failure.userInfo.contains("url"));
     }
 }
 

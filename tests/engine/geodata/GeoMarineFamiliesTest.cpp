@@ -169,6 +169,7 @@ protected:
         server_.server.Get(R"(/Marine/Forecast/(.*))", [this](const httplib::Request& request, httplib::Response& res) {
             ++requests_;
             lastPath_ = request.target;
+            res.status = status_;
             res.set_content(reply_, "text/xml");
         });
         server_.start();
@@ -178,6 +179,7 @@ protected:
     testing_support::TimeZoneScope zone_{"America/New_York"};
     testing_support::LoopbackServer server_;
     std::string reply_;
+    std::atomic<int> status_{200};
     std::atomic<int> requests_{0};
     std::string lastPath_;
 };
@@ -220,6 +222,16 @@ TEST_F(MarineForecastRequestTest, CodesStayOnePathSegmentAndFailuresAreShown) {
 
     zone.requestDetailedText("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/");
     EXPECT_EQ(zone.forecastText(), GeoMarineForecastBaseObject::kReceiveErrorText);
+}
+
+TEST_F(MarineForecastRequestTest, AnErrorStatusIsAFailureWhateverItsBody) {
+    reply_ = "<Marine><Forecast ExpireUtc=\"20140520120000\"><Text>Today: NE wind 10 kt.</Text></Forecast></Marine>";
+    status_ = 503;
+    GeoMarineForecastCoastalObject zone;
+    zone.setUgCode("ANZ230");
+    zone.requestDetailedText(serviceURL());
+    EXPECT_EQ(zone.forecastText(), GeoMarineForecastBaseObject::kReceiveErrorText);
+    EXPECT_FALSE(zone.forecastExpireDateTime());
 }
 
 TEST(MarineForecastDemoTest, TheDemoServiceForecastsEveryZone) {

@@ -2,11 +2,13 @@
 
 #include "../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -119,6 +121,23 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
             EXPECT_GT(details->mc(), 0);
         }
     }
+}
+
+TEST_F(VRDNDetailsLoadTest, AnErrorStatusIsAFailureWhateverItsBody) {
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/cells/.*)", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 500;
+        response.set_content(demo::DemoStormCellDetails::document("QZ101"), "text/xml");
+    });
+    server.start();
+    auto recorder = std::make_shared<DetailsRecorder>();
+    auto details = std::make_shared<VRDNExtentedDetails>("QZ101", recorder, server.baseUrl() + "/cells");
+    platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
+    ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; }));
+    ASSERT_TRUE(recorder->error);
+    EXPECT_EQ(recorder->error->domain, KZJConnectionManager::kStatusErrorDomain);
+    EXPECT_EQ(recorder->error->code, 500);
+    EXPECT_FLOAT_EQ(details->mc(), 0.0f) << "the error page's values are not read";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/analytics/ServiceRecord.hpp"
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/push/DeviceToken.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "support/MainLoopTest.hpp"
@@ -57,7 +60,7 @@ TEST_F(PushTest, RegistrationHandsTheSameTokenToEveryRun) {
     EXPECT_EQ(file, tempDir_ / "push-device-token");
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::group_all,
               std::filesystem::perms::none);
-    EXPECT_EQ(DeviceToken::loadOrCreate(file), tokens[0]) << "a later run reads the same token";
+    EXPECT_EQ(DeviceToken::loadOrCreate(file).valueOr(""), tokens[0]) << "a later run reads the same token";
 
     const auto records = testing_support::readFile(tempDir_ / "push.jsonl");
     std::string hex = DeviceToken::printedForm(tokens[0]).substr(1, 8);
@@ -71,9 +74,26 @@ TEST_F(PushTest, ADamagedTokenFileGetsAFreshToken) {
         auto token = DeviceToken::loadOrCreate(file);
         ASSERT_TRUE(token) << damaged;
         EXPECT_EQ(token->size(), DeviceToken::kLength);
-        EXPECT_EQ(DeviceToken::loadOrCreate(file), token);
+        EXPECT_EQ(DeviceToken::loadOrCreate(file).valueOr(""), *token);
     }
-    EXPECT_FALSE(DeviceToken::loadOrCreate("/proc/no-such-dir/token")) << "a token that cannot be kept";
+    const auto unkept = DeviceToken::loadOrCreate("/proc/no-such-dir/token");
+    ASSERT_FALSE(unkept) << "a token that cannot be kept";
+    EXPECT_FALSE(unkept.error().description.empty()) << "the write's own error";
+}
+
+TEST_F(PushTest, ATokenThatCannotBeKeptFailsTheRegistrationWithItsCause) {
+    std::filesystem::create_directories(PushCenter::tokenPath() / "in-the-way");
+    std::vector<platform::Error> failures;
+    PushCenter::shared().setRegistrationHandlers([](const std::string&) { FAIL() << "no token was kept"; },
+                                                 [&](const platform::Error& e) { failures.push_back(e); });
+    PushCenter::shared().registerForRemoteNotifications();
+    loop().drain();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].domain, "platform.push");
+    const auto cause = platform::underlyingError(failures[0]);
+    ASSERT_TRUE(cause) << "the write's own error comes along";
+    EXPECT_FALSE(cause->description.empty());
+    EXPECT_FALSE(PushCenter::shared().isRegisteredForRemoteNotifications());
 }
 
 TEST_F(PushTest, PayloadsWaitForTheHandlerAndArriveInOrder) {

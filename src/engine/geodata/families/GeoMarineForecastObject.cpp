@@ -1,5 +1,6 @@
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/geodata/families/GeoMarineInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
@@ -95,12 +96,12 @@ void GeoMarineForecastBaseObject::requestDetailedText(const std::string& marineS
     platform::net::Request request;
     request.url = *url;
     request.maxBodyBytes = kMaxReplyBytes;
-    auto reply = platform::net::HttpClient::shared().sendSync(request);
-    if (!reply.ok()) {
+    auto body = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
+    if (!body) {
         setForecastText(kReceiveErrorText);
         return;
     }
-    applyForecastReply(reply.value().body);
+    applyForecastReply(*body);
 }
 
 void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {

@@ -19,7 +19,7 @@ namespace engine {
 /// the main thread, so it sits behind the zone's own lock.
 class GeoMarineForecastBaseObject : public GeoValue<GeoMarineForecastBaseObject, KZJAreaObject> {
 public:
-    /// What the cell shows for a failed request.
+    /// What the cell shows for a failed request (no reply, or an HTTP error status).
     static constexpr const char* kReceiveErrorText = "Error during receive data";
     /// The largest forecast reply read; a bigger one is a failed request.
     static constexpr std::size_t kMaxReplyBytes = 1u << 20;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
@@ -126,13 +127,12 @@ void VRDNExtentedDetails::loadDetails() {
     } else {
         platform::net::Request request;
         request.url = url;
-        auto reply = platform::net::HttpClient::shared().sendSync(request);
+        auto reply = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
         if (!reply.ok()) {
             platform::log("Failed retrieving " + url + " strom cell details: " + reply.error().description);
             loaded = reply.error();
         } else {
-            // The status is not looked at: an error page fails as a document.
-            body = std::move(reply).value().body;
+            body = std::move(reply).value();
             platform::log("-[VRDNExtentedDetails loadDetails]: about to parse " + std::to_string(body->size()) +
                           " bytes of XML data");
         }

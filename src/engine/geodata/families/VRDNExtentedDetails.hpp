@@ -15,7 +15,8 @@ class VRDNExtentedDetailsDelegate {
 public:
     virtual ~VRDNExtentedDetailsDelegate() = default;
     virtual void successfullyLoadedDetails() = 0;
-    /// Why the document could not be had: the request's error, or one of
+    /// Why the document could not be had: the request's error (an HTTP error status as
+    /// `KZJConnectionManager::kStatusErrorDomain`), or one of
     /// `VRDNExtentedDetails`' own (domain `kErrorDomain`).
     virtual void failedToLoadDetails(const platform::Error& error) = 0;
 };
