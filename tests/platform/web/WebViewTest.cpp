@@ -1,16 +1,21 @@
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "platform/web/WebEngine.hpp"
 #include "platform/web/WebPage.hpp"
 #include "platform/web/WebView.hpp"
@@ -81,6 +86,48 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
     const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+// The first and past-the-last columns of rows [top, bottom) of an ARGB32 surface that hold ink
+// darker than mid grey.
+std::pair<int, int> inkColumns(cairo_surface_t* surface, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if ((pixelAt(surface, x, y) & 0xffu) < 0x80u) {
+                if (first < 0) first = x;
+                last = x + 1;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+int inkWidth(cairo_surface_t* surface, int top, int bottom) {
+    const auto [first, last] = inkColumns(surface, top, bottom);
+    return first < 0 ? 0 : last - first;
+}
+
+// `text` drawn by the app's own text layout in `font`, black on white, at `scale`: its ink width.
+int nativeInkWidth(const std::string& text, const platform::ui::Font& font, double scale) {
+    platform::ui::TextStyle style;
+    style.font = font;
+    platform::ui::TextLayout layout(text, style, 0);
+    const auto size = layout.size();
+    const int w = static_cast<int>(std::ceil(size.width * scale)) + 20;
+    const int h = static_cast<int>(std::ceil(size.height * scale)) + 20;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_scale(cr, scale, scale);
+    layout.draw(cr, {5, 5});
+    cairo_destroy(cr);
+    const int width = inkWidth(surface, 0, h);
+    cairo_surface_destroy(surface);
+    return width;
 }
 
 TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
@@ -219,6 +266,47 @@ TEST_F(WebViewTest, ATapOnALinkIsALinkClickedNavigation) {
     ASSERT_TRUE(runUntil(
         [&] { return !delegate_->requests.empty() && delegate_->requests.back().url == "https://example.org/story"; }));
     EXPECT_EQ(delegate_->requests.back().type, NavigationType::LinkClicked);
+}
+
+// The web processes start with this process's environment and read fontconfig's default
+// configuration from it, as `fc-match` run beside them would: it answers the app's families.
+TEST(WebProcessFonts, FontconfigOfTheWebProcessesAnswersTheAppsFamilies) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ASSERT_NE(config, nullptr);
+    for (const char* family : {"Open Sans", "Oswald"}) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        ASSERT_NE(match, nullptr) << family;
+        FcChar8* found = nullptr;
+        ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &found), FcResultMatch);
+        EXPECT_STREQ(reinterpret_cast<const char*>(found), family);
+        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+}
+
+// The web processes have the app's fonts: a page naming "Open Sans" is drawn in it, as the
+// app's own text in "OpenSans" is, and not in the machine's fallback family.
+TEST_F(WebViewTest, APageNamingTheAppsFontIsDrawnInIt) {
+    constexpr int kSize = 40;
+    constexpr const char* kWord = "Weather";
+    loadAndSettle(std::string("<html><body style='margin:0'>") +
+                  "<div style=\"font:40px 'Open Sans';height:60px;white-space:nowrap\">" + kWord + "</div>" +
+                  "<div style=\"font:40px 'DejaVu Sans';height:60px;white-space:nowrap\">" + kWord +
+                  "</div></body></html>");
+    auto* snapshot = view_->page()->snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const double scale = view_->page()->scale();
+    const int openSans = inkWidth(snapshot, 0, static_cast<int>(60 * scale));
+    const int fallback = inkWidth(snapshot, static_cast<int>(60 * scale), static_cast<int>(120 * scale));
+    const int native = nativeInkWidth(kWord, platform::ui::Font("OpenSans", kSize), scale);
+    ASSERT_GT(native, 0);
+    EXPECT_NEAR(openSans, native, 3 * scale) << "the page's Open Sans is the app's";
+    EXPECT_GT(std::abs(fallback - openSans), 8 * scale) << "and not the fallback family";
 }
 
 }  // namespace
