@@ -4,21 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/TextLayout.hpp"
 #include "platform/web/WebEngine.hpp"
 #include "platform/web/WebPage.hpp"
+#include "platform/web/WebPagePool.hpp"
 #include "platform/web/WebView.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -129,6 +134,28 @@ int nativeInkWidth(const std::string& text, const platform::ui::Font& font, doub
     cairo_surface_destroy(surface);
     return width;
 }
+
+// A server's answer held back until the test lets it go (or the test ends).
+class HeldAnswer {
+public:
+    ~HeldAnswer() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
 
 TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     loadAndSettle(
@@ -307,6 +334,80 @@ TEST_F(WebViewTest, APageNamingTheAppsFontIsDrawnInIt) {
     ASSERT_GT(native, 0);
     EXPECT_NEAR(openSans, native, 3 * scale) << "the page's Open Sans is the app's";
     EXPECT_GT(std::abs(fallback - openSans), 8 * scale) << "and not the fallback family";
+}
+
+// Colours the user's style sheet gives reach what a page leaves open (its background, its
+// text), never what the page sets itself.
+TEST_F(WebViewTest, TheUsersStyleSheetColoursOnlyWhatThePageLeavesOpen) {
+    view_->setPageBackgroundColor(platform::ui::Color::rgb255(0x33, 0x33, 0x33));
+    view_->setUserStyleSheet("html { background-color: #333333; color: #999999; }");
+    loadAndSettle(
+        "<html><body style='margin:0'><div style='height:100px'>open</div>"
+        "<div style='height:100px;background:#ffffff;color:#000000'>own</div></body></html>");
+    auto* snapshot = view_->page()->snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const double scale = view_->page()->scale();
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(50 * scale)), 0xff333333u);
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(150 * scale)), 0xffffffffu);
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(220 * scale)), 0xff333333u)
+        << "below the document too";
+    // Taken away, the page has its engine's defaults again.
+    view_->setPageBackgroundColor(platform::ui::Color::white());
+    view_->setUserStyleSheet("");
+    view_->page()->refresh();
+    ASSERT_TRUE(runUntil([&] {
+        return !view_->isBusy() && pixelAt(view_->page()->snapshot(), static_cast<int>(200 * scale),
+                                           static_cast<int>(50 * scale)) == 0xffffffffu;
+    }));
+}
+
+// A page whose server is slow shows what has arrived before the load ends.
+TEST_F(WebViewTest, WhatHasArrivedIsDrawnBeforeTheLoadEnds) {
+    testing_support::LoopbackServer loopback;
+    HeldAnswer rest;
+    const std::string first = "<html><body><p>Arrived first</p>" + std::string(4096, ' ');
+    const std::string last = "<p>Then the rest</p></body></html>";
+    // A length given up front: the server sends the parts as they are written (it compresses
+    // chunked answers, holding back what has been written until it has more).
+    loopback.server.Get("/slow.html", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(first.size() + last.size(), "text/html",
+                                 [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write(first.data(), first.size());
+                                     rest.wait();
+                                     return sink.write(last.data(), last.size());
+                                 });
+    });
+    loopback.start();
+    view_->loadURL(loopback.baseUrl() + "/slow.html");
+    ASSERT_TRUE(runUntil([&] { return view_->visibleText() == "Arrived first"; }))
+        << "nothing is drawn until the whole page has come";
+    EXPECT_TRUE(view_->isLoading());
+    EXPECT_EQ(delegate_->finished, 0);
+    rest.release();
+    ASSERT_TRUE(runUntil([&] { return delegate_->finished == 1 && !view_->isBusy(); }));
+    EXPECT_EQ(view_->visibleText(), "Arrived first\n\nThen the rest");
+}
+
+// A view given a pool loads into a page whose web process already runs; the pool starts
+// another once the view has drawn it.
+TEST_F(WebViewTest, AViewTakesAReadyPageOfItsPoolAndThePoolReplacesIt) {
+    auto pool = std::make_shared<platform::web::WebPagePool>(1.0);
+    pool->keepReady(1);
+    ASSERT_TRUE(runUntil([&] { return pool->readyCount() == 1; }));
+    testing_support::LoopbackServer loopback;
+    loopback.server.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>From the pool</p></body></html>", "text/html");
+    });
+    loopback.start();
+    view_->setPagePool(pool);
+    view_->loadURL(loopback.baseUrl() + "/page.html");
+    EXPECT_EQ(pool->heldCount(), 0u) << "the ready page was taken";
+    ASSERT_TRUE(runUntil([&] { return !view_->isBusy() && delegate_->finished == 1; }));
+    EXPECT_EQ(view_->visibleText(), "From the pool");
+    EXPECT_FALSE(view_->canGoBack()) << "the pool's empty document is no page to go back to";
+    EXPECT_EQ(view_->page()->width(), 320);
+    EXPECT_EQ(view_->page()->height(), 240);
+    ASSERT_TRUE(runUntil([&] { return pool->readyCount() == 1; })) << "a page is made in place of the one taken";
 }
 
 }  // namespace
