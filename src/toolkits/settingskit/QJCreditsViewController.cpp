@@ -108,6 +108,7 @@ void QJCreditsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tab
     const auto link = (*item)->link().value_or("");
     if (!platform::ui::SystemIntents::isBrowserURL(link)) return;
     auto page = std::make_shared<QJWebViewController>(link);
+    page->setPagePool(pagePool_);
     page->setTitle("Loading...");
     if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
