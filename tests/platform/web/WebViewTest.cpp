@@ -296,35 +296,40 @@ TEST_F(WebViewTest, ATapOnALinkIsALinkClickedNavigation) {
 }
 
 // The web processes start with this process's environment and read fontconfig's default
-// configuration from it, as `fc-match` run beside them would: it answers the app's families.
+// configuration from it, as `fc-match` run beside them would: it answers the app's families,
+// and the app's text family for the engine's default (sans-serif); a family of the machine's
+// stays its own.
 TEST(WebProcessFonts, FontconfigOfTheWebProcessesAnswersTheAppsFamilies) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     ASSERT_NE(config, nullptr);
-    for (const char* family : {"Open Sans", "Oswald"}) {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Open Sans", "Open Sans"}, {"Oswald", "Oswald"}, {"sans-serif", "Open Sans"}, {"DejaVu Sans", "DejaVu Sans"}};
+    for (const auto& [requested, expected] : cases) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(requested));
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config, pattern, &result);
-        ASSERT_NE(match, nullptr) << family;
+        ASSERT_NE(match, nullptr) << requested;
         FcChar8* found = nullptr;
         ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &found), FcResultMatch);
-        EXPECT_STREQ(reinterpret_cast<const char*>(found), family);
+        EXPECT_STREQ(reinterpret_cast<const char*>(found), expected) << requested;
         FcPatternDestroy(match);
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
 }
 
-// The web processes have the app's fonts: a page naming "Open Sans" is drawn in it, as the
-// app's own text in "OpenSans" is, and not in the machine's fallback family.
+// The web processes have the app's fonts: a page naming "Open Sans", or no family at all, is
+// drawn in it, as the app's own text in "OpenSans" is, and not in the machine's fallback family.
 TEST_F(WebViewTest, APageNamingTheAppsFontIsDrawnInIt) {
     constexpr int kSize = 40;
     constexpr const char* kWord = "Weather";
     loadAndSettle(std::string("<html><body style='margin:0'>") +
                   "<div style=\"font:40px 'Open Sans';height:60px;white-space:nowrap\">" + kWord + "</div>" +
-                  "<div style=\"font:40px 'DejaVu Sans';height:60px;white-space:nowrap\">" + kWord +
-                  "</div></body></html>");
+                  "<div style=\"font:40px 'DejaVu Sans';height:60px;white-space:nowrap\">" + kWord + "</div>" +
+                  "<div style=\"font-size:40px;height:60px;white-space:nowrap\">" + kWord + "</div></body></html>");
     auto* snapshot = view_->page()->snapshot();
     ASSERT_NE(snapshot, nullptr);
     const double scale = view_->page()->scale();
@@ -334,6 +339,8 @@ TEST_F(WebViewTest, APageNamingTheAppsFontIsDrawnInIt) {
     ASSERT_GT(native, 0);
     EXPECT_NEAR(openSans, native, 3 * scale) << "the page's Open Sans is the app's";
     EXPECT_GT(std::abs(fallback - openSans), 8 * scale) << "and not the fallback family";
+    const int unnamed = inkWidth(snapshot, static_cast<int>(120 * scale), static_cast<int>(180 * scale));
+    EXPECT_NEAR(unnamed, native, 3 * scale) << "a page that names no family is drawn in the app's";
 }
 
 // Colours the user's style sheet gives reach what a page leaves open (its background, its
