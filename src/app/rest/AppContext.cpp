@@ -8,6 +8,8 @@
 #include "app/util/SettingsManager.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/web/WebPagePool.hpp"
 
 namespace app {
 
@@ -73,6 +75,11 @@ AppContext::~AppContext() = default;
 APIManager& AppContext::api() const {
     if (!api_) api_ = std::make_shared<APIManager>(store_);
     return *api_;
+}
+
+const std::shared_ptr<platform::web::WebPagePool>& AppContext::webPages() const {
+    if (!webPages_) webPages_ = std::make_shared<platform::web::WebPagePool>(platform::ui::Screen::main().scale());
+    return webPages_;
 }
 
 platform::UserDefaults& AppContext::defaults() const {
