@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Font.hpp"
@@ -11,8 +12,11 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "platform/web/WebView.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
+
+namespace platform::web {
+class WebPagePool;
+}
 
 namespace settingskit {
 

@@ -4,12 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Image.hpp"
-#include "platform/web/WebView.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
+
+namespace platform::web {
+class WebPagePool;
+}
 
 namespace settingskit {
 
