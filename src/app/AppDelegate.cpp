@@ -33,6 +33,7 @@
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/web/WebPagePool.hpp"
 
 namespace app {
 namespace {
@@ -224,6 +225,7 @@ void AppDelegate::applicationWillTerminate(platform::ui::Application&) {
     // The settings store lives until static destruction, which tears down the HTTP client
     // and URL cache that the engines' load threads use; they stop here instead.
     store().releaseEngines();
+    context_->webPages()->clear();
 }
 
 bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(platform::ui::Application&, const std::string& url,
@@ -333,6 +335,9 @@ void AppDelegate::appInitialized() {
         [splashView](bool) { splashView->removeFromSuperview(); });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
+    // Web pages (the menu's, the privacy policy, the team's) open in pages started now, once
+    // the station has loaded, rather than beside the article pages prepared during the splash.
+    context_->webPages()->keepReady();
 }
 
 // Alerts.

@@ -13,6 +13,8 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/web/WebPagePool.hpp"
 
 namespace app {
 
@@ -103,6 +105,11 @@ void AppContext::handleFailedSaves() {
 APIManager& AppContext::api() const {
     if (!api_) api_ = std::make_shared<APIManager>(store_);
     return *api_;
+}
+
+const std::shared_ptr<platform::web::WebPagePool>& AppContext::webPages() const {
+    if (!webPages_) webPages_ = std::make_shared<platform::web::WebPagePool>(platform::ui::Screen::main().scale());
+    return webPages_;
 }
 
 platform::UserDefaults& AppContext::defaults() const {

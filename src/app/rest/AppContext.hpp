@@ -9,6 +9,9 @@ class UserDefaults;
 namespace engine {
 class KZJEngineContext;
 }
+namespace platform::web {
+class WebPagePool;
+}
 
 namespace app {
 
@@ -61,12 +64,17 @@ public:
     ImageLoader& images() const { return *images_; }
     const std::shared_ptr<engine::KZJEngineContext>& engine() const { return engine_; }
     platform::UserDefaults& defaults() const;
+    /// Web pages started before they are asked for, for the screens that show pages from the
+    /// web (the web-page screen, the team's biographies, the toolkits' pages), at the main
+    /// screen's scale. Made on first use; it prepares pages once told to keep them ready.
+    const std::shared_ptr<platform::web::WebPagePool>& webPages() const;
 
 private:
     void handleFailedSaves();
 
     std::shared_ptr<SettingsManager> store_;
     mutable std::shared_ptr<APIManager> api_;
+    mutable std::shared_ptr<platform::web::WebPagePool> webPages_;
     ImageLoader* images_;
     std::shared_ptr<engine::KZJEngineContext> engine_;
     /// Held only here: what the user defaults call back on a failed save does nothing once

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/glib/MainContextPump.hpp"
@@ -159,6 +161,24 @@ void keepGLOutOfThisProcess() {
     setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", renderNode().c_str(), 0);
 }
 
+// The app's fonts with their fontconfig configuration (the machine's fonts and the app's).
+std::filesystem::path appFontsFolder() {
+    std::error_code error;
+    const auto folder = std::filesystem::absolute(platform::Bundle::main().resourcePath() / "fonts", error);
+    return error ? platform::Bundle::main().resourcePath() / "fonts" : folder;
+}
+
+// The web processes find their fonts through fontconfig's default configuration, which
+// knows only the machine's fonts: pages naming the app's families ("Open Sans") were drawn in
+// the fallback family, beside native text in the app's own. The app's configuration file adds
+// its font folder to the machine's configuration; nothing is installed for the user or the
+// machine. Whoever sets the variable before the app starts keeps their own choice.
+void giveWebProcessesTheAppFonts() {
+    const auto config = appFontsFolder() / "fonts.conf";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(config, error)) setenv("FONTCONFIG_FILE", config.c_str(), 0);
+}
+
 // The environment gains its variables while the program loads, before any thread runs:
 // adding a variable regrows the environment's array and frees the old one, so a thread
 // reading a variable at that moment (the media framework's, the engine's) reads freed
@@ -173,6 +193,7 @@ void keepGLOutOfThisProcess() {
 struct EnvironmentBeforeThreads {
     EnvironmentBeforeThreads() {
         keepGLOutOfThisProcess();
+        giveWebProcessesTheAppFonts();
         setenv("NO_AT_BRIDGE", "1", 0);
         setenv("DISPLAY", "", 0);
     }
@@ -219,6 +240,9 @@ bool startToolkit() {
         }
         platform::log("Web engine: the private display went away before the toolkit joined it; trying a new one");
     }
+    // The web processes run sandboxed: the app's font folder is shown to them, read-only,
+    // before the first one starts.
+    webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), appFontsFolder().c_str(), TRUE);
     // The pump lives as long as the process: pages come and go, the engine's context stays.
     RunLoop::main().addSource(std::make_shared<glib::MainContextPump>());
     return true;

@@ -23,6 +23,8 @@ namespace {
 // How often, and how far apart, a snapshot smaller than the view is asked again.
 constexpr int kSnapshotRetries = 60;
 constexpr guint kSnapshotRetryMs = 30;
+// How far apart snapshots of what has arrived are taken while a load runs.
+constexpr guint kProgressSnapshotMs = 250;
 
 constexpr const char* kVisibleTextScript = "(document.body ? document.body.innerText : '').trim()";
 
@@ -97,6 +99,8 @@ struct PageSignals {
         if (event == WEBKIT_LOAD_STARTED) {
             page->loadFailed_ = false;
             if (page->callbacks_.didStartLoad) page->callbacks_.didStartLoad();
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            page->drawWhileLoading();
         } else if (event == WEBKIT_LOAD_FINISHED) {
             page->finishLoad();
         }
@@ -222,6 +226,43 @@ void WebPage::finishLoad() {
     refresh();
     // A failed load has been reported as such; it does not also finish.
     if (!loadFailed_ && callbacks_.didFinishLoad) callbacks_.didFinishLoad();
+}
+
+// A page whose server sends it slowly (or whose pictures are slow) is drawn as it arrives
+// rather than only once the whole load has finished: a snapshot is taken every little while
+// from the moment its content starts arriving until the load ends. A load that ends within
+// the first interval takes no extra snapshot.
+void WebPage::drawWhileLoading() {
+    if (progressScheduled_) return;
+    progressScheduled_ = true;
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, kProgressSnapshotMs,
+        [](gpointer data) -> gboolean {
+            auto impl = static_cast<std::weak_ptr<Impl>*>(data)->lock();
+            if (!impl || !impl->owner) return G_SOURCE_REMOVE;
+            WebPage& page = *impl->owner;
+            page.progressScheduled_ = false;
+            if (!page.isLoading()) return G_SOURCE_REMOVE;
+            if (!page.isRefreshing()) page.refresh();
+            page.drawWhileLoading();
+            return G_SOURCE_REMOVE;
+        },
+        new std::weak_ptr<Impl>(impl_), [](gpointer data) { delete static_cast<std::weak_ptr<Impl>*>(data); });
+}
+
+void WebPage::setBackgroundColor(const ui::Color& color) {
+    const GdkRGBA rgba{color.r, color.g, color.b, color.a};
+    webkit_web_view_set_background_color(impl_->view, &rgba);
+}
+
+void WebPage::setUserStyleSheet(const std::string& css) {
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(impl_->view);
+    webkit_user_content_manager_remove_all_style_sheets(manager);
+    if (css.empty()) return;
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(manager, sheet);
+    webkit_user_style_sheet_unref(sheet);
 }
 
 void WebPage::loadHTMLString(const std::string& html, const std::string& baseURL) {

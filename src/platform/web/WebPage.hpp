@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Error.hpp"
+#include "platform/ui/Color.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -101,6 +102,15 @@ public:
     /// True while a refresh asked for has not arrived, or a new size has not reached the page.
     bool isRefreshing() const { return refreshesPending_ > 0 || sizePending_; }
 
+    /// What the page shows where it draws nothing of its own: before its first paint, and
+    /// under a document without a background. White until set.
+    void setBackgroundColor(const ui::Color& color);
+    /// A style sheet of the user's for every document the page shows, the current one too
+    /// (replacing the one set before; empty: none). The user's rules come before the
+    /// engine's defaults and after the document's own, so a page's own colours and fonts
+    /// win. Pages made `sharingProcessWith` another share its style sheets too.
+    void setUserStyleSheet(const std::string& css);
+
     /// The page's zoom: 1 shows one CSS pixel a point; less shows a wider page in the same
     /// view. Taps and scrolls are given in points and reach the page where they land.
     void setPageZoom(double zoom);
@@ -120,6 +130,7 @@ private:
     void readVisibleText();
     void requestSnapshot(int retriesLeft);
     void finishRefresh();
+    void drawWhileLoading();
 
     std::shared_ptr<Impl> impl_;
     WebPageCallbacks callbacks_;
@@ -135,6 +146,8 @@ private:
     int refreshesPending_ = 0;
     unsigned refreshesAsked_ = 0;
     bool sizePending_ = false;
+    // A snapshot of what has arrived is due while the load runs.
+    bool progressScheduled_ = false;
 };
 
 }  // namespace platform::web

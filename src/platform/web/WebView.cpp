@@ -6,6 +6,7 @@
 
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Touch.hpp"
+#include "platform/web/WebPagePool.hpp"
 
 namespace platform::web {
 
@@ -16,10 +17,19 @@ constexpr double kTapSlop = 10;
 
 WebView::WebView(ui::Rect frame) : ui::View(frame) {}
 
-WebView::~WebView() = default;
+WebView::~WebView() {
+    giveBackToPool();
+}
 
 void WebView::ensurePage() {
     if (page_) return;
+    if (auto pool = pagePool_.lock()) {
+        if (auto page = pool->take()) {
+            adoptPage(std::move(page));
+            pageFromPool_ = true;
+            return;
+        }
+    }
     auto size = bounds().size;
     attach(WebPage::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)),
                            ui::Screen::main().scale()));
@@ -33,13 +43,39 @@ void WebView::adoptPage(std::shared_ptr<WebPage> page) {
 }
 
 void WebView::releasePage() {
+    giveBackToPool();
     page_.reset();
     setNeedsDisplay();
 }
 
+// The pool makes a page in place of the one taken once that page has been drawn (or has gone):
+// a new web process started sooner would compete with the page the user waits for.
+void WebView::giveBackToPool() {
+    if (!pageFromPool_) return;
+    pageFromPool_ = false;
+    if (auto pool = pagePool_.lock()) pool->replaceTaken();
+}
+
+void WebView::setPageBackgroundColor(const ui::Color& color) {
+    pageBackground_ = color;
+    if (page_) page_->setBackgroundColor(color);
+}
+
+void WebView::setUserStyleSheet(const std::string& css) {
+    userStyleSheet_ = css;
+    if (page_) page_->setUserStyleSheet(css);
+}
+
+void WebView::applyAppearance() {
+    if (pageBackground_) page_->setBackgroundColor(*pageBackground_);
+    if (!userStyleSheet_.empty()) page_->setUserStyleSheet(userStyleSheet_);
+}
+
 void WebView::attach(std::shared_ptr<WebPage> page) {
+    giveBackToPool();
     page_ = std::move(page);
     if (!page_) return;
+    applyAppearance();
     // The page is owned by this view, so its callbacks never outlive it.
     WebPageCallbacks callbacks;
     callbacks.shouldStartLoad = [this](const NavigationRequest& request) {
@@ -57,6 +93,7 @@ void WebView::attach(std::shared_ptr<WebPage> page) {
     };
     callbacks.didUpdateSnapshot = [this] {
         setNeedsDisplay();
+        if (!page_->isLoading()) giveBackToPool();
         if (auto d = delegate()) d->webViewDidUpdateSnapshot(*this);
     };
     page_->setCallbacks(std::move(callbacks));

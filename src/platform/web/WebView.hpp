@@ -11,6 +11,7 @@
 
 namespace platform::web {
 
+class WebPagePool;
 class WebView;
 
 /// What a web view asks and reports while it loads. Optional methods have neutral defaults.
@@ -69,6 +70,18 @@ public:
     /// Ends the page and gives back what it holds (its document, its drawing buffers shared
     /// with the engine's process); the view is blank until the next load makes a new page.
     void releasePage();
+    /// Where the view takes its page from when a load needs one: a ready page of the pool,
+    /// whose web process already runs, instead of a new one; the pool prepares another once
+    /// this view has drawn the page's first load. Without a pool, or when it has no page
+    /// ready, the view makes its own.
+    void setPagePool(std::weak_ptr<WebPagePool> pool) { pagePool_ = std::move(pool); }
+
+    /// What the page shows where it draws nothing of its own (see `WebPage::setBackgroundColor`),
+    /// for the page shown now and every later one.
+    void setPageBackgroundColor(const ui::Color& color);
+    /// The user's style sheet for the page shown now and every later one (see
+    /// `WebPage::setUserStyleSheet`; empty: none).
+    void setUserStyleSheet(const std::string& css);
 
     void layoutSubviews() override;
     void drawRect(_cairo* cr, ui::Rect rect) override;
@@ -79,11 +92,18 @@ public:
 private:
     void ensurePage();
     void attach(std::shared_ptr<WebPage> page);
+    void applyAppearance();
+    void giveBackToPool();
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
 
     std::shared_ptr<WebPage> page_;
     std::weak_ptr<WebViewDelegate> delegate_;
     bool scrollEnabled_ = true;
+    std::weak_ptr<WebPagePool> pagePool_;
+    // The page came from the pool, which has not yet been asked to replace it.
+    bool pageFromPool_ = false;
+    std::optional<ui::Color> pageBackground_;
+    std::string userStyleSheet_;
 };
 
 }  // namespace platform::web

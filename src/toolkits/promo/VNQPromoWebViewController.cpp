@@ -51,6 +51,7 @@ void VNQPromoWebViewController::setOptions(const VNQPromoWebViewOptions& options
     if (options.loadingIcon) loadingAnimation_ = options.loadingIcon;
     if (options.backButton) backButton_ = options.backButton;
     if (options.forwardButton) forwardButton_ = options.forwardButton;
+    pagePool_ = options.pagePool;
     if (options.tintColor)
         navBarTintColor_ = options.tintColor;
     else
@@ -132,6 +133,7 @@ void VNQPromoWebViewController::loadView() {
         std::weak_ptr<VNQWebViewDelegate>(std::static_pointer_cast<VNQPromoWebViewController>(shared_from_this())));
     vnqWebView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
                                      platform::ui::AutoresizingFlexibleHeight);
+    vnqWebView_->setPagePool(pagePool_);
     vnqWebView_->loadURL(address());
     view->addSubview(vnqWebView_);
     view->addSubview(toolBar_);

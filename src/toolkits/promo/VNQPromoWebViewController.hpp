@@ -43,6 +43,9 @@ struct VNQPromoWebViewOptions {
     std::shared_ptr<platform::ui::Toolbar> toolBar;
     std::shared_ptr<platform::ui::BarButtonItem> closeButton, refreshButton, loadingIcon, backButton, forwardButton;
     std::optional<platform::ui::Color> tintColor;
+    /// The host's ready web pages, which the screen's page is taken from (see
+    /// `platform::web::WebView::setPagePool`); unset, the page makes its own.
+    std::weak_ptr<platform::web::WebPagePool> pagePool;
 };
 
 /// The toolkit's screen for a promotion page: the page of a promotion configuration (by key,
@@ -97,6 +100,7 @@ private:
 
     std::weak_ptr<VNQPromoWebViewControllerDelegate> delegate_;
     std::optional<platform::ui::Color> navBarTintColor_;
+    std::weak_ptr<platform::web::WebPagePool> pagePool_;
     std::optional<std::string> promoKey_;
     std::string webViewURL_;
     std::shared_ptr<platform::ui::Toolbar> toolBar_;

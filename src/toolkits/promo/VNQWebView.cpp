@@ -214,15 +214,37 @@ const VNQWebView::Window* VNQWebView::windowFor(const WebView& view) const {
 
 void VNQWebView::layoutSubviews() {
     platform::ui::View::layoutSubviews();
+    makeFirstWindow();
+}
+
+void VNQWebView::makeFirstWindow() {
     if (isWebViewInitialized_) return;
-    auto first = newWebView();
-    if (!webViewURL_.empty()) first->loadURL(webViewURL_);
-    addSubview(first);
     isWebViewInitialized_ = true;
+    auto first = newWebView();
+    addSubview(first);
+    if (!webViewURL_.empty()) first->loadURL(webViewURL_);
+}
+
+void VNQWebView::setPagePool(std::weak_ptr<platform::web::WebPagePool> pool) {
+    pagePool_ = std::move(pool);
+    for (const auto& window : windows_) window.view->setPagePool(pagePool_);
+}
+
+void VNQWebView::setPageAppearance(const platform::ui::Color& background, const std::string& userStyleSheet) {
+    pageBackground_ = background;
+    userStyleSheet_ = userStyleSheet;
+    for (const auto& window : windows_) applyPageSettings(*window.view);
+}
+
+void VNQWebView::applyPageSettings(WebView& window) const {
+    window.setPagePool(pagePool_);
+    if (pageBackground_) window.setPageBackgroundColor(*pageBackground_);
+    window.setUserStyleSheet(userStyleSheet_);
 }
 
 std::shared_ptr<WebView> VNQWebView::newWebView() {
     auto view = std::make_shared<WebView>(platform::ui::Rect{0, 0, bounds().width(), bounds().height()});
+    applyPageSettings(*view);
     view->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
     view->setDelegate(
         std::weak_ptr<platform::web::WebViewDelegate>(std::static_pointer_cast<VNQWebView>(shared_from_this())));
@@ -362,6 +384,11 @@ void VNQWebView::webViewDidFinishLoad(WebView& window) {
     isLoading_ = false;
     if (const Window* finished = windowFor(window)) window.evaluateJavaScript(bridgeScript(finished->token));
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+void VNQWebView::webViewDidUpdateSnapshot(WebView& window) {
+    if (&window != activeWindow().get()) return;
+    if (auto d = delegate()) d->webViewDidUpdateSnapshot(*this);
 }
 
 void VNQWebView::webViewDidFailLoad(WebView&, const platform::Error& error) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Color.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/web/WebView.hpp"
 #include "toolkits/promo/VNQWebViewDelegate.hpp"
@@ -61,6 +62,12 @@ public:
     void setPromoKey(std::string key) { promoKey_ = std::move(key); }
     bool isWebViewInitialized() const { return isWebViewInitialized_; }
 
+    /// Where every window takes its page from (see `platform::web::WebView::setPagePool`).
+    void setPagePool(std::weak_ptr<platform::web::WebPagePool> pool);
+    /// What every window's page shows where it draws nothing of its own, and the user's style
+    /// sheet of every window (see `platform::web::WebView`); windows opened later take them too.
+    void setPageAppearance(const platform::ui::Color& background, const std::string& userStyleSheet);
+
     /// The windows, bottom first; the active one is the last.
     std::vector<std::shared_ptr<platform::web::WebView>> windows() const;
     std::shared_ptr<platform::web::WebView> activeWindow() const;
@@ -74,6 +81,7 @@ public:
     void webViewDidStartLoad(platform::web::WebView&) override;
     void webViewDidFinishLoad(platform::web::WebView& window) override;
     void webViewDidFailLoad(platform::web::WebView&, const platform::Error& error) override;
+    void webViewDidUpdateSnapshot(platform::web::WebView& window) override;
 
 private:
     struct Window {
@@ -82,6 +90,8 @@ private:
     };
 
     std::shared_ptr<platform::web::WebView> newWebView();
+    void makeFirstWindow();
+    void applyPageSettings(platform::web::WebView& window) const;
     void closeActiveWebView();
     void openWindow(const std::string& url);
     /// Runs `change` on the main loop once the current engine callback has returned. A new
@@ -98,6 +108,9 @@ private:
     bool isWebViewInitialized_ = false;
     bool isLoading_ = false;
     std::weak_ptr<VNQWebViewDelegate> delegate_;
+    std::weak_ptr<platform::web::WebPagePool> pagePool_;
+    std::optional<platform::ui::Color> pageBackground_;
+    std::string userStyleSheet_;
 };
 
 }  // namespace promo

@@ -22,6 +22,8 @@ public:
     virtual void webViewDidFinishLoad(VNQWebView&) {}
     /// Some window failed to load.
     virtual void webViewDidFailLoadWithError(VNQWebView&, const platform::Error&) {}
+    /// The active window drew a fresh picture of its page (also while it still loads).
+    virtual void webViewDidUpdateSnapshot(VNQWebView&) {}
     /// The page reported an event: its name (none when its escapes could not be read) and
     /// its data (null when there was none or it was not a JSON object or array).
     virtual void webViewDidFireEventWithData(VNQWebView&, const std::optional<std::string>& /*name*/,

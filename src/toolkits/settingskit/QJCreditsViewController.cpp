@@ -109,6 +109,7 @@ void QJCreditsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tab
     if (!platform::ui::SystemIntents::isBrowserURL(link)) return;
     auto page = std::make_shared<QJWebViewController>(link);
     navigationItem().setBackButtonTitle(" ");  // the page's back button shows its arrow alone
+    page->setPagePool(pagePool_);
     page->setTitle("Loading...");
     if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Font.hpp"
@@ -12,6 +13,10 @@
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
+
+namespace platform::web {
+class WebPagePool;
+}
 
 namespace settingskit {
 
@@ -28,6 +33,8 @@ public:
 
     void setFont(platform::ui::Font font) { font_ = std::move(font); }
     const platform::ui::Font& font() const { return font_; }
+    /// Where the works' web pages take their page from (see `platform::web::WebView::setPagePool`).
+    void setPagePool(std::weak_ptr<platform::web::WebPagePool> pool) { pagePool_ = std::move(pool); }
     /// The groups in their order, each a licence and its works in list order.
     const std::vector<std::pair<std::string, std::vector<QJCreditItemPtr>>>& categorizedList() const {
         return categorizedList_;
@@ -59,6 +66,7 @@ private:
     std::shared_ptr<platform::ui::TableView> creditsTableView_;
     std::shared_ptr<platform::ui::ImageView> headerImageView_;
     platform::ui::Font font_{"HelveticaNeue-Light", 15};
+    std::weak_ptr<platform::web::WebPagePool> pagePool_;
 };
 
 }  // namespace settingskit

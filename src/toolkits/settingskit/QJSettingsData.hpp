@@ -4,11 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Image.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
+
+namespace platform::web {
+class WebPagePool;
+}
 
 namespace settingskit {
 
@@ -61,6 +66,10 @@ public:
     /// hands in its own.
     const QJAppearance& appearance() const { return appearance_; }
     void setAppearance(const QJAppearance& v) { appearance_ = v; }
+    /// Where the web pages this data opens take their page from (the app's ready pages);
+    /// unset, each makes its own.
+    const std::weak_ptr<platform::web::WebPagePool>& pagePool() const { return pagePool_; }
+    void setPagePool(std::weak_ptr<platform::web::WebPagePool> v) { pagePool_ = std::move(v); }
 
     /// Whether a link names a page (neither none nor empty).
     static bool hasLink(const std::optional<std::string>& link) { return link && !link->empty(); }
@@ -75,6 +84,7 @@ private:
     bool showContactInFeedback_ = false;
     bool showAbout_ = false;
     QJAppearance appearance_;
+    std::weak_ptr<platform::web::WebPagePool> pagePool_;
 };
 
 using QJSettingsDataPtr = std::shared_ptr<QJSettingsData>;

@@ -349,12 +349,14 @@ void QJSettingsViewController::feedbackDev() {
 void QJSettingsViewController::showCredits() {
     auto credits = std::make_shared<QJCreditsViewController>(settingsData_->creditsList(), settingsData_->appImage());
     if (contentFont_) credits->setFont(*contentFont_);
+    credits->setPagePool(settingsData_->pagePool());
     push(credits);
 }
 
 void QJSettingsViewController::openPage(const std::optional<std::string>& link) {
     if (!hasNetwork() || !QJSettingsData::hasLink(link)) return;
     auto page = std::make_shared<QJWebViewController>(*link);
+    page->setPagePool(settingsData_->pagePool());
     page->setTitle("Loading...");
     push(page);
 }

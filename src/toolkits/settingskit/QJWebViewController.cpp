@@ -24,6 +24,7 @@ void QJWebViewController::viewDidLoad() {
     view()->setBackgroundColor(platform::ui::Color::white());
     webView_ = std::make_shared<platform::web::WebView>();
     webView_->setDelegate(std::static_pointer_cast<QJWebViewController>(shared_from_this()));
+    webView_->setPagePool(pagePool_);
     toolBar_ = std::make_shared<QJWebViewToolBar>(platform::ui::Rect{}, webView_);
     toolBar_->setup();
     toolBar_->setController(std::static_pointer_cast<QJWebViewController>(shared_from_this()));

@@ -24,6 +24,9 @@ public:
     const std::string& url() const { return url_; }
     const std::shared_ptr<platform::web::WebView>& webView() const { return webView_; }
     const std::shared_ptr<QJWebViewToolBar>& toolBar() const { return toolBar_; }
+    /// Where the page is taken from (see `platform::web::WebView::setPagePool`); set before
+    /// the view loads.
+    void setPagePool(std::weak_ptr<platform::web::WebPagePool> pool) { pagePool_ = std::move(pool); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -43,6 +46,7 @@ private:
     std::string url_;
     std::shared_ptr<platform::web::WebView> webView_;
     std::shared_ptr<QJWebViewToolBar> toolBar_;
+    std::weak_ptr<platform::web::WebPagePool> pagePool_;
 };
 
 }  // namespace settingskit

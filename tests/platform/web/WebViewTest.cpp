@@ -1,19 +1,29 @@
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "platform/web/WebEngine.hpp"
 #include "platform/web/WebPage.hpp"
+#include "platform/web/WebPagePool.hpp"
 #include "platform/web/WebView.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -82,6 +92,70 @@ std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
     const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
+
+// The first and past-the-last columns of rows [top, bottom) of an ARGB32 surface that hold ink
+// darker than mid grey.
+std::pair<int, int> inkColumns(cairo_surface_t* surface, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if ((pixelAt(surface, x, y) & 0xffu) < 0x80u) {
+                if (first < 0) first = x;
+                last = x + 1;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+int inkWidth(cairo_surface_t* surface, int top, int bottom) {
+    const auto [first, last] = inkColumns(surface, top, bottom);
+    return first < 0 ? 0 : last - first;
+}
+
+// `text` drawn by the app's own text layout in `font`, black on white, at `scale`: its ink width.
+int nativeInkWidth(const std::string& text, const platform::ui::Font& font, double scale) {
+    platform::ui::TextStyle style;
+    style.font = font;
+    platform::ui::TextLayout layout(text, style, 0);
+    const auto size = layout.size();
+    const int w = static_cast<int>(std::ceil(size.width * scale)) + 20;
+    const int h = static_cast<int>(std::ceil(size.height * scale)) + 20;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_scale(cr, scale, scale);
+    layout.draw(cr, {5, 5});
+    cairo_destroy(cr);
+    const int width = inkWidth(surface, 0, h);
+    cairo_surface_destroy(surface);
+    return width;
+}
+
+// A server's answer held back until the test lets it go (or the test ends).
+class HeldAnswer {
+public:
+    ~HeldAnswer() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
 
 TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     loadAndSettle(
@@ -219,6 +293,128 @@ TEST_F(WebViewTest, ATapOnALinkIsALinkClickedNavigation) {
     ASSERT_TRUE(runUntil(
         [&] { return !delegate_->requests.empty() && delegate_->requests.back().url == "https://example.org/story"; }));
     EXPECT_EQ(delegate_->requests.back().type, NavigationType::LinkClicked);
+}
+
+// The web processes start with this process's environment and read fontconfig's default
+// configuration from it, as `fc-match` run beside them would: it answers the app's families,
+// and the app's text family for the engine's default (sans-serif); a family of the machine's
+// stays its own.
+TEST(WebProcessFonts, FontconfigOfTheWebProcessesAnswersTheAppsFamilies) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ASSERT_NE(config, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Open Sans", "Open Sans"}, {"Oswald", "Oswald"}, {"sans-serif", "Open Sans"}, {"DejaVu Sans", "DejaVu Sans"}};
+    for (const auto& [requested, expected] : cases) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(requested));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        ASSERT_NE(match, nullptr) << requested;
+        FcChar8* found = nullptr;
+        ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &found), FcResultMatch);
+        EXPECT_STREQ(reinterpret_cast<const char*>(found), expected) << requested;
+        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+}
+
+// The web processes have the app's fonts: a page naming "Open Sans", or no family at all, is
+// drawn in it, as the app's own text in "OpenSans" is, and not in the machine's fallback family.
+TEST_F(WebViewTest, APageNamingTheAppsFontIsDrawnInIt) {
+    constexpr int kSize = 40;
+    constexpr const char* kWord = "Weather";
+    loadAndSettle(std::string("<html><body style='margin:0'>") +
+                  "<div style=\"font:40px 'Open Sans';height:60px;white-space:nowrap\">" + kWord + "</div>" +
+                  "<div style=\"font:40px 'DejaVu Sans';height:60px;white-space:nowrap\">" + kWord + "</div>" +
+                  "<div style=\"font-size:40px;height:60px;white-space:nowrap\">" + kWord + "</div></body></html>");
+    auto* snapshot = view_->page()->snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const double scale = view_->page()->scale();
+    const int openSans = inkWidth(snapshot, 0, static_cast<int>(60 * scale));
+    const int fallback = inkWidth(snapshot, static_cast<int>(60 * scale), static_cast<int>(120 * scale));
+    const int native = nativeInkWidth(kWord, platform::ui::Font("OpenSans", kSize), scale);
+    ASSERT_GT(native, 0);
+    EXPECT_NEAR(openSans, native, 3 * scale) << "the page's Open Sans is the app's";
+    EXPECT_GT(std::abs(fallback - openSans), 8 * scale) << "and not the fallback family";
+    const int unnamed = inkWidth(snapshot, static_cast<int>(120 * scale), static_cast<int>(180 * scale));
+    EXPECT_NEAR(unnamed, native, 3 * scale) << "a page that names no family is drawn in the app's";
+}
+
+// Colours the user's style sheet gives reach what a page leaves open (its background, its
+// text), never what the page sets itself.
+TEST_F(WebViewTest, TheUsersStyleSheetColoursOnlyWhatThePageLeavesOpen) {
+    view_->setPageBackgroundColor(platform::ui::Color::rgb255(0x33, 0x33, 0x33));
+    view_->setUserStyleSheet("html { background-color: #333333; color: #999999; }");
+    loadAndSettle(
+        "<html><body style='margin:0'><div style='height:100px'>open</div>"
+        "<div style='height:100px;background:#ffffff;color:#000000'>own</div></body></html>");
+    auto* snapshot = view_->page()->snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const double scale = view_->page()->scale();
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(50 * scale)), 0xff333333u);
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(150 * scale)), 0xffffffffu);
+    EXPECT_EQ(pixelAt(snapshot, static_cast<int>(200 * scale), static_cast<int>(220 * scale)), 0xff333333u)
+        << "below the document too";
+    // Taken away, the page has its engine's defaults again.
+    view_->setPageBackgroundColor(platform::ui::Color::white());
+    view_->setUserStyleSheet("");
+    view_->page()->refresh();
+    ASSERT_TRUE(runUntil([&] {
+        return !view_->isBusy() && pixelAt(view_->page()->snapshot(), static_cast<int>(200 * scale),
+                                           static_cast<int>(50 * scale)) == 0xffffffffu;
+    }));
+}
+
+// A page whose server is slow shows what has arrived before the load ends.
+TEST_F(WebViewTest, WhatHasArrivedIsDrawnBeforeTheLoadEnds) {
+    testing_support::LoopbackServer loopback;
+    HeldAnswer rest;
+    const std::string first = "<html><body><p>Arrived first</p>" + std::string(4096, ' ');
+    const std::string last = "<p>Then the rest</p></body></html>";
+    // A length given up front: the server sends the parts as they are written (it compresses
+    // chunked answers, holding back what has been written until it has more).
+    loopback.server.Get("/slow.html", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(first.size() + last.size(), "text/html",
+                                 [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write(first.data(), first.size());
+                                     rest.wait();
+                                     return sink.write(last.data(), last.size());
+                                 });
+    });
+    loopback.start();
+    view_->loadURL(loopback.baseUrl() + "/slow.html");
+    ASSERT_TRUE(runUntil([&] { return view_->visibleText() == "Arrived first"; }))
+        << "nothing is drawn until the whole page has come";
+    EXPECT_TRUE(view_->isLoading());
+    EXPECT_EQ(delegate_->finished, 0);
+    rest.release();
+    ASSERT_TRUE(runUntil([&] { return delegate_->finished == 1 && !view_->isBusy(); }));
+    EXPECT_EQ(view_->visibleText(), "Arrived first\n\nThen the rest");
+}
+
+// A view given a pool loads into a page whose web process already runs; the pool starts
+// another once the view has drawn it.
+TEST_F(WebViewTest, AViewTakesAReadyPageOfItsPoolAndThePoolReplacesIt) {
+    auto pool = std::make_shared<platform::web::WebPagePool>(1.0);
+    pool->keepReady(1);
+    ASSERT_TRUE(runUntil([&] { return pool->readyCount() == 1; }));
+    testing_support::LoopbackServer loopback;
+    loopback.server.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>From the pool</p></body></html>", "text/html");
+    });
+    loopback.start();
+    view_->setPagePool(pool);
+    view_->loadURL(loopback.baseUrl() + "/page.html");
+    EXPECT_EQ(pool->heldCount(), 0u) << "the ready page was taken";
+    ASSERT_TRUE(runUntil([&] { return !view_->isBusy() && delegate_->finished == 1; }));
+    EXPECT_EQ(view_->visibleText(), "From the pool");
+    EXPECT_FALSE(view_->canGoBack()) << "the pool's empty document is no page to go back to";
+    EXPECT_EQ(view_->page()->width(), 320);
+    EXPECT_EQ(view_->page()->height(), 240);
+    ASSERT_TRUE(runUntil([&] { return pool->readyCount() == 1; })) << "a page is made in place of the one taken";
 }
 
 }  // namespace

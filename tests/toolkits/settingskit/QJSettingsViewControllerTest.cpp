@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SettingsKitTestSupport.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Button.hpp"
@@ -10,6 +12,8 @@
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/web/WebPagePool.hpp"
+#include "platform/web/WebView.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
@@ -227,12 +231,19 @@ TEST_F(QJSettingsTest, CreditsGroupByLicenceAndOpenOnlyUsableLinks) {
     credits_screen->tableViewDidSelectRowAtIndexPath(*credits_screen->creditsTableView(), {1, 1});
     advance(1);
     EXPECT_EQ(stack_->topViewController(), credits_screen.get()) << "an unusable link only deselects";
+    // The host's ready page is the link's: no web process starts at the tap.
+    auto pool = std::make_shared<platform::web::WebPagePool>(1.0);
+    pool->keepReady(1);
+    ASSERT_TRUE(runUntil([&] { return pool->readyCount() == 1; }));
+    credits_screen->setPagePool(pool);
     credits_screen->tableViewDidSelectRowAtIndexPath(*credits_screen->creditsTableView(), {0, 0});
     advance(1);
     auto* page = dynamic_cast<settingskit::QJWebViewController*>(stack_->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), "https://maps.example/licence");
     EXPECT_EQ(backButtonTitle(*stack_), "\u2039  ") << "not the credits' title";
+    EXPECT_EQ(pool->heldCount(), 0u) << "the page opened in the pool's ready page";
+    EXPECT_NE(page->webView()->page(), nullptr);
 }
 
 }  // namespace

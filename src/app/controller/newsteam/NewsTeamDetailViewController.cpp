@@ -6,6 +6,7 @@
 
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -184,6 +185,8 @@ void NewsTeamDetailViewController::createBioWebViewWithFrame(Rect frame) {
     bioWebView_->setScrollEnabled(false);
     bioWebView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));
     bioWebView_->setHidden(true);
+    // A ready page of the context's pool: the biography waits for no web process to start.
+    bioWebView_->setPagePool(context()->webPages());
     bioWebView_->loadHTMLString(bioHTML(member_ ? member_->bio().value_or("") : std::string()));
     contentScrollView_->addSubview(bioWebView_);
 }

@@ -2,6 +2,7 @@
 
 #include "app/controller/settings/AboutViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -294,6 +295,7 @@ void SettingsViewController::showFeedbackView() {
         std::nullopt, std::vector<settingskit::QJCreditItemPtr>{}, nullptr, feedbackCategories(), false, false);
     data->setAppName(bundleName);
     data->setAppearance(toolkitAppearance(*uiMode()));
+    data->setPagePool(context()->webPages());
     auto toolkit =
         std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
     toolkit->setTitle(string::localizedOrEmpty("label_feedback"));

@@ -1,6 +1,8 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/model/UIMode.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
@@ -14,12 +16,26 @@
 
 namespace app {
 
+using platform::ui::ActivityIndicatorView;
 using platform::ui::Button;
 using platform::ui::Image;
 using platform::ui::ImageRenderingMode;
 using platform::ui::Rect;
 
+namespace {
+
+bool isNight(const UIMode& mode) {
+    return mode.modeType() == UIMode::kModeTypeNight;
+}
+
+ActivityIndicatorView::Style indicatorStyle(const UIMode& mode) {
+    return isNight(mode) ? ActivityIndicatorView::Style::White : ActivityIndicatorView::Style::Gray;
+}
+
+}  // namespace
+
 WebViewViewController::~WebViewViewController() {
+    if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
     if (webView_) webView_->setDelegate({});
     if (bannerAdView()) bannerAdView()->setDelegate({});
 }
@@ -51,6 +67,8 @@ void WebViewViewController::buildUI() {
     webView_ = std::make_shared<promo::VNQWebView>(webViewFrame());
     webView_->setDelegate(std::weak_ptr<promo::VNQWebViewDelegate>(self()));
     webView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
+    webView_->setPagePool(context()->webPages());
+    applyPageAppearance();
 
     auto mode = uiMode();
     toolbar_ = std::make_shared<platform::ui::View>(toolbarFrame());
@@ -73,9 +91,12 @@ void WebViewViewController::buildUI() {
     }
     toolbar_->setHidden(hideToolbar_);
     updateToolbar();
+    loadingIndicator_ = std::make_shared<ActivityIndicatorView>(indicatorStyle(*mode));
     view()->addSubview(webView_);
+    view()->addSubview(loadingIndicator_);
     view()->addSubview(toolbar_);
     hasInitialized_ = true;
+    placeLoadingIndicator();
 
     std::weak_ptr<WebViewViewController> weak = self();
     navigationItem().setLeftBarButtonItem(platform::ui::BarButtonItem::withImage(
@@ -128,10 +149,8 @@ void WebViewViewController::viewWillAppear(bool animated) {
         showBannerAd(false);
     }
     updateAdBannerFrame();
-}
-
-void WebViewViewController::viewDidAppear(bool animated) {
-    BaseViewController::viewDidAppear(animated);
+    // The page loads as the screen begins to appear, so it is on its way while the screen
+    // slides in.
     loadURL(url_);
 }
 
@@ -145,6 +164,7 @@ void WebViewViewController::viewWillDisappear(bool animated) {
 // for as long as the app ran.
 void WebViewViewController::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
+    endLoading();
     if (webView_) webView_->releasePages();
 }
 
@@ -175,6 +195,9 @@ void WebViewViewController::updateUI() {
     toolbar_->setTintColor(mode->toolbarTintColor());
     for (const auto& button : {backBtn_, forwardBtn_, reloadBtn_, actionBtn_})
         button->setTintColor(mode->toolbarTintColor());
+    loadingIndicator_->setStyle(indicatorStyle(*mode));
+    placeLoadingIndicator();
+    applyPageAppearance();
     view()->setNeedsLayout();
 }
 
@@ -183,10 +206,69 @@ void WebViewViewController::viewWillLayoutSubviews() {
     if (!hasInitialized_) return;
     webView_->setFrame(webViewFrame());
     toolbar_->setFrame(toolbarFrame());
+    placeLoadingIndicator();
+}
+
+std::string WebViewViewController::pageStyleSheet(const UIMode& mode) {
+    if (!isNight(mode)) return {};
+    // User rules: a page's own colours win; one without them reads like an article at night.
+    return ":root { color-scheme: dark; } html { background-color: " + mode.articleDetailContentBgColorHex() +
+           "; color: " + mode.articleDetailTextContentColorHex() + "; }";
+}
+
+// At night the page's own background (before its first paint, and where it sets none) is
+// the night's too, so a page never flashes white in a dark screen.
+void WebViewViewController::applyPageAppearance() {
+    const auto mode = uiMode();
+    webView_->setPageAppearance(isNight(*mode) ? mode->articleDetailContentBgColor() : platform::ui::Color::white(),
+                                pageStyleSheet(*mode));
+}
+
+void WebViewViewController::placeLoadingIndicator() {
+    const auto size = loadingIndicator_->sizeThatFits({});
+    const Rect page = webView_->frame();
+    loadingIndicator_->setFrame({page.x() + (page.width() - size.width) / 2,
+                                 page.y() + (page.height() - size.height) / 2, size.width, size.height});
 }
 
 void WebViewViewController::loadURL(const std::string& url) {
+    // The stacked web view makes its first window at its first layout; it is laid out now so
+    // the page starts loading at once.
+    webView_->layoutIfNeeded();
+    showLoading();
     webView_->loadURL(url.empty() ? "about:blank" : url);
+}
+
+// A load is bounded: one that never ends (a server that never answers, a name that never
+// resolves) would otherwise leave a blank page and a spinner for ever.
+void WebViewViewController::showLoading() {
+    loadingIndicator_->startAnimating();
+    if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
+    std::weak_ptr<WebViewViewController> weak = self();
+    loadTimeout_ = platform::dispatchAfter(kLoadTimeoutSeconds, [weak] {
+        if (auto s = weak.lock()) s->loadTimedOut();
+    });
+}
+
+void WebViewViewController::endLoading() {
+    if (loadingIndicator_) loadingIndicator_->stopAnimating();
+    if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
+    loadTimeout_.reset();
+}
+
+void WebViewViewController::loadTimedOut() {
+    loadTimeout_.reset();
+    auto window = webView_->activeWindow();
+    if (!window || !window->isLoading()) return;
+    window->stopLoading();
+    reportLoadFailure();
+}
+
+void WebViewViewController::reportLoadFailure() {
+    endLoading();
+    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    showAlertWithTitle("", platform::localized("error_webview_load_url"));
+    updateToolbar();
 }
 
 void WebViewViewController::updateToolbar() {
@@ -243,18 +325,26 @@ void WebViewViewController::onActionClick() {
 
 void WebViewViewController::webViewDidStartLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
+    if (!loadTimeout_) showLoading();
     updateToolbar();
 }
 
+// The spinner stays until the page is drawn; the bound ends with the load.
 void WebViewViewController::webViewDidFinishLoad(promo::VNQWebView&) {
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
+    loadTimeout_.reset();
     updateToolbar();
 }
 
 void WebViewViewController::webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) {
-    platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    showAlertWithTitle("", platform::localized("error_webview_load_url"));
-    updateToolbar();
+    reportLoadFailure();
+}
+
+// The spinner goes once the page shows something: text that has arrived, or the finished page.
+void WebViewViewController::webViewDidUpdateSnapshot(promo::VNQWebView& webView) {
+    auto window = webView.activeWindow();
+    if (!window || !window->isLoading() || !window->visibleText().empty()) loadingIndicator_->stopAnimating();
 }
 
 }  // namespace app

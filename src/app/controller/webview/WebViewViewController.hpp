@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "platform/ads/BannerView.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -15,15 +18,20 @@ namespace app {
 
 /// The in-app browser: one web address in the toolkit's stacked web view (pages may open
 /// and close windows on top), an optional bottom toolbar (back, forward, reload, share) and
-/// the banner of its ad configuration. Every appearance loads `url` from the start. The left
-/// navigation button closes it: dismissed when it was presented, popped when it was pushed.
-/// Page events are ignored.
+/// the banner of its ad configuration. Every appearance loads `url` from the start, as the
+/// screen begins to appear, in a page of the context's pool when one is ready. While the page
+/// has nothing to show the platform's activity indicator spins over it; a load that fails, or
+/// has not finished `kLoadTimeoutSeconds` after it began, says so. At night, pages that set no
+/// colours of their own are drawn in the night's. The left navigation button closes it:
+/// dismissed when it was presented, popped when it was pushed. Page events are ignored.
 class WebViewViewController : public BaseViewController,
                               public promo::VNQWebViewDelegate,
                               public platform::ads::BannerViewDelegate {
 public:
     using BaseViewController::BaseViewController;
     static constexpr double kToolbarHeight = 44;
+    /// How long a load may take before the screen gives up on it and says so.
+    static constexpr double kLoadTimeoutSeconds = 15;
 
     ~WebViewViewController() override;
 
@@ -40,7 +48,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void updateUI() override;
@@ -72,6 +79,7 @@ public:
     void webViewDidStartLoad(promo::VNQWebView&) override;
     void webViewDidFinishLoad(promo::VNQWebView&) override;
     void webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) override;
+    void webViewDidUpdateSnapshot(promo::VNQWebView&) override;
     void adViewDidReceiveAd(platform::ads::BannerView&) override { showBannerAd(true); }
     void adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) override { showBannerAd(false); }
 
@@ -81,12 +89,24 @@ public:
     const std::shared_ptr<platform::ui::Button>& forwardBtn() const { return forwardBtn_; }
     const std::shared_ptr<platform::ui::Button>& reloadBtn() const { return reloadBtn_; }
     const std::shared_ptr<platform::ui::Button>& actionBtn() const { return actionBtn_; }
+    /// Spins over the page while it has nothing to show.
+    const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadingIndicator() const { return loadingIndicator_; }
+
+    /// The user style sheet that draws pages without colours of their own in `mode`'s
+    /// colours ("" by day: pages keep their own look).
+    static std::string pageStyleSheet(const UIMode& mode);
 
 private:
     std::shared_ptr<WebViewViewController> self();
     void buildUI();
     void updateAdBannerFrame();
     void placeBanner(platform::ui::Size size);
+    void applyPageAppearance();
+    void showLoading();
+    void endLoading();
+    void placeLoadingIndicator();
+    void loadTimedOut();
+    void reportLoadFailure();
     std::shared_ptr<platform::ui::Button> toolbarButton(std::shared_ptr<platform::ui::Image> image,
                                                         void (WebViewViewController::*action)());
 
@@ -97,6 +117,9 @@ private:
     std::shared_ptr<promo::VNQWebView> webView_;
     std::shared_ptr<platform::ui::View> toolbar_;
     std::shared_ptr<platform::ui::Button> backBtn_, forwardBtn_, reloadBtn_, actionBtn_;
+    std::shared_ptr<platform::ui::ActivityIndicatorView> loadingIndicator_;
+    // The bound of the load under way, if any.
+    std::optional<platform::TimerId> loadTimeout_;
     bool hasInitialized_ = false;
 };
 

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppTest.hpp"
 #include "app/activity/SafariActivity.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -19,6 +27,7 @@
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
+#include "platform/web/WebPage.hpp"
 #include "support/Golden.hpp"
 #include "support/LoopbackServer.hpp"
 
@@ -26,6 +35,40 @@ using app::WebViewViewController;
 using platform::ui::ShareItem;
 
 namespace {
+
+// A server's answer held back until the test lets it go (or the test ends).
+class HeldAnswer {
+public:
+    ~HeldAnswer() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
+
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    cairo_surface_flush(surface);
+    const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+bool spinsOverThePage(WebViewViewController& screen) {
+    const auto& spinner = *screen.loadingIndicator();
+    return spinner.isAnimating() && !spinner.isHidden() && spinner.superview() == screen.view().get() &&
+           screen.vnqWebView()->frame().contains(spinner.frame());
+}
 
 class WebViewScreenTest : public app_test::AppTest {
 protected:
@@ -206,6 +249,79 @@ TEST_F(WebViewScreenTest, TheTopMarginShortensThePageAndTheRotationHookKeepsTheB
     const auto fixed = WebViewViewController::fixedSpacer(12);
     EXPECT_EQ(fixed->width(), 12);
     EXPECT_NE(WebViewViewController::flexibleSpacer(), nullptr);
+}
+
+// The indicator spins from the moment the screen shows until the page has something to show;
+// a load that never ends is given up and the screen says so.
+TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
+    testing_support::LoopbackServer loopback;
+    HeldAnswer never;
+    loopback.server.Get("/never.html", [&](const httplib::Request&, httplib::Response& res) {
+        never.wait();
+        res.set_content("<html><body><p>Too late</p></body></html>", "text/html");
+    });
+    loopback.start();
+    auto screen = present(loopback.baseUrl() + "/never.html", true);
+    EXPECT_TRUE(spinsOverThePage(*screen)) << "the indicator shows as the screen does";
+    ASSERT_TRUE(runUntil([&] { return screen->vnqWebView()->isLoading(); }));
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+
+    advance(WebViewViewController::kLoadTimeoutSeconds);
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << "a load that never ends says so";
+    EXPECT_EQ(alerts[0]->message(), "The page could not be loaded.");
+    EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
+    EXPECT_TRUE(runUntil([&] { return !screen->vnqWebView()->activeWindow()->isLoading(); })) << "the load was stopped";
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
+}
+
+TEST_F(WebViewScreenTest, TheIndicatorGoesOnceThePageIsDrawnAndAFailedLoadSaysSo) {
+    testing_support::LoopbackServer loopback;
+    HeldAnswer held;
+    loopback.server.Get("/page.html", [&](const httplib::Request&, httplib::Response& res) {
+        held.wait();
+        res.set_content("<html><body><p>Contest rules</p></body></html>", "text/html");
+    });
+    loopback.start();
+    auto screen = present(loopback.baseUrl() + "/page.html", true);
+    EXPECT_TRUE(spinsOverThePage(*screen));
+    held.release();
+    ASSERT_TRUE(showing(*screen, "Contest rules"));
+    EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
+    advance(WebViewViewController::kLoadTimeoutSeconds);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a finished load is not given up";
+
+    screen->vnqWebView()->loadURL("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/");
+    ASSERT_TRUE(runUntil([&] { return !platform::ui::AlertView::visibleAlerts().empty(); }));
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts()[0]->message(), "The page could not be loaded.");
+    EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
+}
+
+// At night a page without colours of its own (the demo station's privacy policy) is drawn in
+// the night's colours, never white; by day it keeps the engine's white.
+TEST_F(WebViewScreenTest, APageWithoutColoursOfItsOwnFollowsTheNightTheme) {
+    testing_support::LoopbackServer loopback;
+    loopback.server.Get("/privacy.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><h1>Privacy Policy</h1><p>Your settings stay on your device.</p></body></html>",
+                        "text/html");
+    });
+    loopback.start();
+    for (const auto& [mode, background] :
+         {std::pair{app::UIMode::kModeTypeRegular, 0xffffffffu}, std::pair{app::UIMode::kModeTypeNight, 0xff333333u}}) {
+        SCOPED_TRACE(mode);
+        store().setUiModeType(mode);
+        auto screen = present(loopback.baseUrl() + "/privacy.html", true);
+        ASSERT_TRUE(showing(*screen, "Privacy Policy"));
+        auto page = screen->vnqWebView()->activeWindow()->page();
+        ASSERT_TRUE(page && page->snapshot());
+        const int bottom = cairo_image_surface_get_height(page->snapshot()) - 2;
+        EXPECT_EQ(pixelAt(page->snapshot(), 2, bottom), background);
+        EXPECT_EQ(screen->loadingIndicator()->style(), mode == app::UIMode::kModeTypeNight
+                                                           ? platform::ui::ActivityIndicatorView::Style::White
+                                                           : platform::ui::ActivityIndicatorView::Style::Gray);
+        root_->dismissViewController(false);
+        advance(1);
+    }
 }
 
 TEST(SafariActivity, OffersAndOpensOnlyBrowserAddresses) {
