@@ -31,12 +31,16 @@ struct ScriptCommand {
         Interrupt,    // interrupt begin|end
         Memory,       // memory LABEL
         Quit,         // quit
+        // The promotions toolkit's screens, which no menu reaches.
+        PromoPage,             // promo page KEY
+        PromoPushPreferences,  // promo push-preferences
     };
     enum class Direction { Left, Right, Up, Down };
     enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
-    // wait-for / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory
+    // wait-for / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory /
+    // promo page
     std::string text;
     double seconds = 0;   // wait / wait-for
     double x = 0, y = 0;  // tap point; swipe start when `hasPoint`

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/runner/PromoScreens.hpp"
 #include "cli/runner/ScriptCommand.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/TypedNotification.hpp"
@@ -81,6 +83,8 @@ private:
         bool met = false;        // the text showed (wait-for, tap) or no longer shows (wait-gone)
         bool untilGone = false;  // wait-gone: waits for no visible view to show the text
         bool thenTap = false;    // a `tap "TEXT"` waiting for its text; the tap ends the wait
+        // A `promo` command waiting for its screen to open.
+        std::shared_ptr<const PromoScreens::Opening> promo;
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -118,6 +122,7 @@ private:
     int servedAbove_ = 0;
     std::optional<Pending> pending_;
     std::optional<platform::SourceId> slice_;
+    PromoScreens promoScreens_;
 };
 
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or
