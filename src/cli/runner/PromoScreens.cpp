@@ -1,6 +1,10 @@
 #include "cli/runner/PromoScreens.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/demo/DemoPromoService.hpp"

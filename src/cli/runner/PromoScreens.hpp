@@ -30,9 +30,8 @@ public:
     /// The push preferences of this device's subscription.
     std::shared_ptr<const Opening> openPushPreferences();
 
-    class Host;
-
 private:
+    class Host;
     std::shared_ptr<Host> host_;
 };
 
