@@ -76,6 +76,10 @@ add_test(NAME station_app_desktop_actions
 set_tests_properties(station_app_desktop_actions PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77
   ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
+# The runner opens the promotions toolkit's page and push-preferences screens, which no menu
+# reaches, against the demo's toolkit services.
+station_app_script_test(station_app_promo ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/promo.txt promo 180)
+
 # The weather screen's dates follow the device's locale (LANG).
 station_app_script_test(station_app_locale ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.txt locale 180)
 

@@ -187,6 +187,18 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         return command;
     }
 
+    if (name == "promo") {
+        const auto usage = "page KEY | promo push-preferences";
+        if (count == 2 && words[1] == "page") {
+            command.kind = Kind::PromoPage;
+            command.text = words[2];
+            return command;
+        }
+        if (count != 1 || words[1] != "push-preferences") return error(name, usage);
+        command.kind = Kind::PromoPushPreferences;
+        return command;
+    }
+
     // Commands that take the rest of the line as one text.
     static const struct {
         const char* name;

@@ -10,36 +10,38 @@ namespace runner {
 /// One line of a runner script, parsed. Which fields matter depends on `kind`.
 struct ScriptCommand {
     enum class Kind {
-        Wait,            // wait SECONDS
-        WaitFor,         // wait-for TEXT [SECONDS]
-        WaitGone,        // wait-gone TEXT [SECONDS]
-        TapPoint,        // tap X Y
-        TapText,         // tap "TEXT"
-        LongPressPoint,  // long-press X Y [drag DX DY]
-        LongPressText,   // long-press "TEXT" [drag DX DY]
-        Swipe,           // swipe left|right|up|down [X Y]
-        Scroll,          // scroll DY
-        Type,            // type TEXT
-        Key,             // key Return|Escape|Backspace|Tab
-        AlertButton,     // alert-button "TITLE"
-        Menu,            // menu N
-        Push,            // push FILE
-        Restart,         // restart CALL
-        Dump,            // dump [--json]
-        Shot,            // shot FILE.png
-        Background,      // background
-        Foreground,      // foreground
-        Rotate,          // rotate landscape|portrait
-        Interrupt,       // interrupt begin|end
-        Memory,          // memory LABEL
-        Quit,            // quit
+        Wait,                  // wait SECONDS
+        WaitFor,               // wait-for TEXT [SECONDS]
+        WaitGone,              // wait-gone TEXT [SECONDS]
+        TapPoint,              // tap X Y
+        TapText,               // tap "TEXT"
+        LongPressPoint,        // long-press X Y [drag DX DY]
+        LongPressText,         // long-press "TEXT" [drag DX DY]
+        Swipe,                 // swipe left|right|up|down [X Y]
+        Scroll,                // scroll DY
+        Type,                  // type TEXT
+        Key,                   // key Return|Escape|Backspace|Tab
+        AlertButton,           // alert-button "TITLE"
+        Menu,                  // menu N
+        Push,                  // push FILE
+        Restart,               // restart CALL
+        Dump,                  // dump [--json]
+        Shot,                  // shot FILE.png
+        Background,            // background
+        Foreground,            // foreground
+        Rotate,                // rotate landscape|portrait
+        Interrupt,             // interrupt begin|end
+        Memory,                // memory LABEL
+        Quit,                  // quit
+        PromoPage,             // promo page KEY
+        PromoPushPreferences,  // promo push-preferences
     };
     enum class Direction { Left, Right, Up, Down };
     enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
     // wait-for / tap text / long-press text / type / alert-button / push / restart / shot / rotate /
-    // interrupt / memory
+    // interrupt / memory / promo page
     std::string text;
     double seconds = 0;   // wait / wait-for
     double x = 0, y = 0;  // tap and long-press point; swipe start when `hasPoint`

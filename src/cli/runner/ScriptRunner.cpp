@@ -210,6 +210,14 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Quit:
             outcome.quit = true;
             break;
+        case Kind::PromoPage:
+        case Kind::PromoPushPreferences:
+            // The toolkit asks its services first; the line ends when the screen is open.
+            pending_ = Pending{command.text, kDefaultWaitForSeconds, loop.now(),
+                               platform::seconds(kDefaultWaitForSeconds), lineNumber_};
+            pending_->promo = command.kind == Kind::PromoPage ? promoScreens_.openPage(command.text)
+                                                              : promoScreens_.openPushPreferences();
+            return outcome;
     }
     loop.drain();
     if (afterCommand_) afterCommand_();
@@ -217,6 +225,12 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 }
 
 Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
+    if (pending.promo) {
+        if (!pending.promo->done)
+            return failure("promo: the screen did not open within " + std::to_string(pending.seconds) + " s");
+        if (!pending.promo->failure.empty()) return failure(pending.promo->failure);
+        return {};
+    }
     if (pending.text.empty() || pending.met) return {};
     if (pending.gesture)
         return failure(gestureName(*pending.gesture) + ": no visible view shows \"" + pending.text + "\"");
@@ -236,6 +250,8 @@ void ScriptRunner::continueWaiting(int depth) {
         auto* window = keyWindow();
         target = window ? window->findViewWithText(pending.text) : nullptr;
         pending.met = target != nullptr;
+    } else if (pending.promo) {
+        pending.met = pending.promo->done;
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
     } else {

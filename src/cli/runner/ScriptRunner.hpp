@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "cli/runner/PromoScreens.hpp"
 #include "cli/runner/ScriptCommand.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/TypedNotification.hpp"
@@ -87,6 +89,8 @@ private:
         bool untilGone = false;  // wait-gone: waits for no visible view to show the text
         /// A `tap "TEXT"` or `long-press "TEXT"` waiting for its text; the gesture ends the wait.
         std::optional<ScriptCommand> gesture;
+        // A `promo` command waiting for its screen to open.
+        std::shared_ptr<const PromoScreens::Opening> promo;
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -128,6 +132,7 @@ private:
     int servedAbove_ = 0;
     std::optional<Pending> pending_;
     std::optional<platform::SourceId> slice_;
+    PromoScreens promoScreens_;
 };
 
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or

@@ -64,6 +64,8 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"interrupt begin", make(Kind::Interrupt, text("begin"))},
         {"interrupt end", make(Kind::Interrupt, text("end"))},
         {"memory tour 2", make(Kind::Memory, text("tour 2"))},
+        {"promo page spring-festival", make(Kind::PromoPage, text("spring-festival"))},
+        {"promo push-preferences", make(Kind::PromoPushPreferences)},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -104,6 +106,10 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"restart A B", "usage: restart CALL"},
         {"dump --xml", "usage: dump [--json]"},
         {"memory", "usage: memory LABEL"},
+        {"promo", "usage: promo page KEY | promo push-preferences"},
+        {"promo page", "usage: promo"},
+        {"promo page a b", "usage: promo"},
+        {"promo preferences", "usage: promo"},
         {"quit now", "usage: quit"},
         {"rotate upside-down", "usage: rotate landscape|portrait"},
         {"interrupt", "usage: interrupt begin|end"},
