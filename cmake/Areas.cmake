@@ -51,4 +51,5 @@ station_area(station_demo src/cli/demo DEPS platform_foundation platform_locatio
 # The app runner's library: options, script commands and the launch of an app delegate.
 # It never links the app; the station-app executable hands it the app's delegate factory.
 station_area(station_runner src/cli/runner
-  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net platform_window platform_media station_demo)
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net platform_window platform_media
+  platform_map station_demo)

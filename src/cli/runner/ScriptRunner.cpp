@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <istream>
 #include <map>
@@ -13,13 +14,16 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/RunLoopNesting.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/media/AudioSession.hpp"
+#include "platform/media/MoviePlayerController.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenVisibility.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace runner {
@@ -72,7 +76,48 @@ std::string residentMemoryReport() {
            ", heap free " + megabytes(static_cast<double>(heap.fordblks));
 }
 
+// How often `drawn` looks at the screen: the time it reports is late by up to this much.
+constexpr double kDrawnPollInterval = 0.005;
+
+bool isInput(ScriptCommand::Kind kind) {
+    using Kind = ScriptCommand::Kind;
+    switch (kind) {
+        case Kind::TapPoint:
+        case Kind::TapText:
+        case Kind::Swipe:
+        case Kind::Scroll:
+        case Kind::Type:
+        case Kind::Key:
+        case Kind::AlertButton:
+        case Kind::Menu:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::string> contentMissingIn(const platform::ui::View& view,
+                                            const platform::ui::VisibilityMap& visibility) {
+    if (visibility.of(view) == platform::ui::ScreenVisibility::Visible) {
+        const auto* map = dynamic_cast<const platform::map::MapView*>(&view);
+        if (map && !map->isVisibleAreaComplete()) return "a map still draws tiles of its visible area";
+        const auto* movie = dynamic_cast<const platform::media::MovieView*>(&view);
+        if (movie && !movie->image()) return "a movie shows no frame yet";
+    }
+    for (const auto& subview : view.subviews()) {
+        if (auto missing = contentMissingIn(*subview, visibility)) return missing;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> screenContentMissing() {
+    auto* window = keyWindow();
+    if (!window) return "the app has no window";
+    window->layoutIfNeeded();
+    return contentMissingIn(*window, platform::ui::VisibilityMap(*window));
+}
 
 bool screenShowsText(const std::string& text) {
     auto* window = keyWindow();
@@ -103,15 +148,18 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
     auto* window = keyWindow();
     auto needsWindow = [&]() -> bool { return window != nullptr; };
     Outcome outcome;
+    if (isInput(command.kind)) lastInput_ = loop.now();
 
     switch (command.kind) {
         case Kind::Wait:
         case Kind::WaitFor:
         case Kind::WaitGone:
+        case Kind::Drawn:
             // Finished by later steps, which may run inside a loop the app nests meanwhile.
             pending_ = Pending{command.kind == Kind::Wait ? std::string() : command.text, command.seconds, loop.now(),
                                platform::seconds(command.seconds), lineNumber_};
             pending_->untilGone = command.kind == Kind::WaitGone;
+            pending_->drawnLabel = command.label;
             return outcome;
         case Kind::TapPoint:
             if (!needsWindow()) return failure("tap: the app has no window");
@@ -128,9 +176,11 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             return outcome;
         case Kind::Swipe:
             outcome = swipe(command);
+            lastInput_ = loop.now();
             break;
         case Kind::Scroll:
             outcome = scroll(command.dy);
+            lastInput_ = loop.now();
             break;
         case Kind::Type:
             if (!platform::ui::Keyboard::shared().isVisible()) return failure("type: no text field has the keyboard");
@@ -205,7 +255,14 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
 }
 
 Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
-    if (pending.text.empty() || pending.met) return {};
+    if (pending.met || (pending.text.empty() && pending.drawnLabel.empty())) return {};
+    if (!pending.drawnLabel.empty()) {
+        const auto missing = !pending.text.empty() && !screenShowsText(pending.text)
+                                 ? "\"" + pending.text + "\" did not show"
+                                 : screenContentMissing().value_or("it was not drawn");
+        return failure("drawn " + pending.drawnLabel + ": " + missing + " within " + std::to_string(pending.seconds) +
+                       " s");
+    }
     if (pending.thenTap) return failure("tap: no visible view shows \"" + pending.text + "\"");
     if (pending.untilGone)
         return failure("wait-gone: \"" + pending.text + "\" still showed after " + std::to_string(pending.seconds) +
@@ -225,6 +282,8 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = target != nullptr;
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
+    } else if (!pending.drawnLabel.empty()) {
+        pending.met = (pending.text.empty() || screenShowsText(pending.text)) && !screenContentMissing();
     } else {
         pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }
@@ -233,15 +292,18 @@ void ScriptRunner::continueWaiting(int depth) {
         // Ended before the tap: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.
         pending_.reset();
+        if (target) lastInput_ = loop.now();
         if (target && !keyWindow()->tapView(target)) {
             endLine(ended.line, failure("tap: no visible view shows \"" + ended.text + "\""));
             return;
         }
+        if (ended.met && !ended.drawnLabel.empty()) reportDrawn(ended);
         if (afterCommand_) afterCommand_();
         endLine(ended.line, waitOutcome(ended));
         return;
     }
-    runLoopFor(std::min(platform::seconds(kPollInterval), pending.limit - elapsed), depth);
+    const double interval = pending.drawnLabel.empty() ? kPollInterval : kDrawnPollInterval;
+    runLoopFor(std::min(platform::seconds(interval), pending.limit - elapsed), depth);
     if (afterCommand_) afterCommand_();
 }
 
@@ -336,8 +398,16 @@ Outcome ScriptRunner::deliverPush(const std::string& file) {
     return {};
 }
 
+void ScriptRunner::reportDrawn(const Pending& pending) {
+    const auto elapsed = platform::RunLoop::main().now() - lastInput_;
+    out_ << "drawn " << pending.drawnLabel << ": "
+         << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms after the last input\n";
+    out_.flush();
+}
+
 void ScriptRunner::start(std::istream& in, bool interactive) {
     auto& loop = platform::RunLoop::main();
+    lastInput_ = loop.now();
     in_ = &in;
     interactive_ = interactive;
     finished_ = quitRequested_ = false;

@@ -81,6 +81,7 @@ private:
         bool met = false;        // the text showed (wait-for, tap) or no longer shows (wait-gone)
         bool untilGone = false;  // wait-gone: waits for no visible view to show the text
         bool thenTap = false;    // a `tap "TEXT"` waiting for its text; the tap ends the wait
+        std::string drawnLabel;  // `drawn`: also waits for the visible maps and movies, then reports
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -102,6 +103,8 @@ private:
     void performGesture(const std::function<void()>& gesture);
     Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
+    /// Prints how long after the last input the screen's content was drawn.
+    void reportDrawn(const Pending& pending);
 
     std::ostream& out_;
     std::ostream& err_;
@@ -117,11 +120,18 @@ private:
     /// Loops deeper than this are the app's own, where the script is served.
     int servedAbove_ = 0;
     std::optional<Pending> pending_;
+    /// When the last tap, key, typed text, menu post or gesture's lift happened (the
+    /// script's start before any), on the main loop's clock: `drawn` counts from there.
+    platform::Duration lastInput_{};
     std::optional<platform::SourceId> slice_;
 };
 
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or
 /// as part of its text.
 bool screenShowsText(const std::string& text);
+
+/// Whether every map the key window shows has drawn each tile of its visible area and every
+/// movie view it shows has a frame; when not, what is missing.
+std::optional<std::string> screenContentMissing();
 
 }  // namespace runner
