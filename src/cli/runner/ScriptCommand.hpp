@@ -37,7 +37,7 @@ struct ScriptCommand {
     enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
-    // wait-for / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory
+    // wait-for / drawn / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory
     std::string text;
     double seconds = 0;   // wait / wait-for / drawn
     std::string label;    // drawn
