@@ -73,7 +73,10 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         return command;
     }
     if (name == "drawn") {
-        if (count == 0 || !takeTextAndSeconds(words, 2, false, command)) return error(name, "LABEL [TEXT] [SECONDS]");
+        command.needsMap = count >= 2 && words[2] == "--map";
+        const std::size_t textFrom = command.needsMap ? 3 : 2;
+        if (count == 0 || !takeTextAndSeconds(words, textFrom, false, command))
+            return error(name, "LABEL [--map] [TEXT] [SECONDS]");
         command.kind = Kind::Drawn;
         command.label = words[1];
         return command;

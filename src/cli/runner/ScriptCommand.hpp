@@ -30,7 +30,7 @@ struct ScriptCommand {
         Rotate,       // rotate landscape|portrait
         Interrupt,    // interrupt begin|end
         Memory,       // memory LABEL
-        Drawn,        // drawn LABEL [TEXT] [SECONDS]
+        Drawn,        // drawn LABEL [--map] [TEXT] [SECONDS]
         Quit,         // quit
     };
     enum class Direction { Left, Right, Up, Down };
@@ -39,9 +39,10 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     // wait-for / drawn / tap text / type / alert-button / push / restart / shot / rotate / interrupt / memory
     std::string text;
-    double seconds = 0;   // wait / wait-for / drawn
-    std::string label;    // drawn
-    double x = 0, y = 0;  // tap point; swipe start when `hasPoint`
+    double seconds = 0;     // wait / wait-for / drawn
+    std::string label;      // drawn
+    bool needsMap = false;  // drawn --map
+    double x = 0, y = 0;    // tap point; swipe start when `hasPoint`
     bool hasPoint = false;
     double dy = 0;      // scroll
     int menuType = 0;   // menu

@@ -97,26 +97,30 @@ bool isInput(ScriptCommand::Kind kind) {
 }
 
 std::optional<std::string> contentMissingIn(const platform::ui::View& view,
-                                            const platform::ui::VisibilityMap& visibility) {
+                                            const platform::ui::VisibilityMap& visibility, bool& sawMap) {
     if (visibility.of(view) == platform::ui::ScreenVisibility::Visible) {
         const auto* map = dynamic_cast<const platform::map::MapView*>(&view);
+        sawMap = sawMap || map;
         if (map && !map->isVisibleAreaComplete()) return "a map still draws tiles of its visible area";
         const auto* movie = dynamic_cast<const platform::media::MovieView*>(&view);
         if (movie && !movie->image()) return "a movie shows no frame yet";
     }
     for (const auto& subview : view.subviews()) {
-        if (auto missing = contentMissingIn(*subview, visibility)) return missing;
+        if (auto missing = contentMissingIn(*subview, visibility, sawMap)) return missing;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> screenContentMissing() {
+std::optional<std::string> screenContentMissing(bool needsMap) {
     auto* window = keyWindow();
     if (!window) return "the app has no window";
     window->layoutIfNeeded();
-    return contentMissingIn(*window, platform::ui::VisibilityMap(*window));
+    bool sawMap = false;
+    if (auto missing = contentMissingIn(*window, platform::ui::VisibilityMap(*window), sawMap)) return missing;
+    if (needsMap && !sawMap) return "no map on screen";
+    return std::nullopt;
 }
 
 bool screenShowsText(const std::string& text) {
@@ -160,6 +164,7 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
                                platform::seconds(command.seconds), lineNumber_};
             pending_->untilGone = command.kind == Kind::WaitGone;
             pending_->drawnLabel = command.label;
+            pending_->needsMap = command.needsMap;
             return outcome;
         case Kind::TapPoint:
             if (!needsWindow()) return failure("tap: the app has no window");
@@ -259,7 +264,7 @@ Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
     if (!pending.drawnLabel.empty()) {
         const auto missing = !pending.text.empty() && !screenShowsText(pending.text)
                                  ? "\"" + pending.text + "\" did not show"
-                                 : screenContentMissing().value_or("it was not drawn");
+                                 : screenContentMissing(pending.needsMap).value_or("it was not drawn");
         return failure("drawn " + pending.drawnLabel + ": " + missing + " within " + std::to_string(pending.seconds) +
                        " s");
     }
@@ -283,7 +288,8 @@ void ScriptRunner::continueWaiting(int depth) {
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
     } else if (!pending.drawnLabel.empty()) {
-        pending.met = (pending.text.empty() || screenShowsText(pending.text)) && !screenContentMissing();
+        pending.met =
+            (pending.text.empty() || screenShowsText(pending.text)) && !screenContentMissing(pending.needsMap);
     } else {
         pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }

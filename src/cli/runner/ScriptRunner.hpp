@@ -82,6 +82,7 @@ private:
         bool untilGone = false;  // wait-gone: waits for no visible view to show the text
         bool thenTap = false;    // a `tap "TEXT"` waiting for its text; the tap ends the wait
         std::string drawnLabel;  // `drawn`: also waits for the visible maps and movies, then reports
+        bool needsMap = false;   // `drawn --map`: a map must be on screen
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -131,7 +132,8 @@ private:
 bool screenShowsText(const std::string& text);
 
 /// Whether every map the key window shows has drawn each tile of its visible area and every
-/// movie view it shows has a frame; when not, what is missing.
-std::optional<std::string> screenContentMissing();
+/// movie view it shows has a frame (and, with `needsMap`, that it shows a map); when not,
+/// what is missing.
+std::optional<std::string> screenContentMissing(bool needsMap = false);
 
 }  // namespace runner

@@ -162,6 +162,9 @@ TEST_F(ScriptRunnerTest, DrawnReportsTheTimeFromTheLastInputToTheContent) {
 
     movie->setHidden(true);
     EXPECT_EQ(run("drawn hidden\n"), 0) << err_.str();
+    err_.str("");
+    EXPECT_EQ(run("drawn map --map Press 1\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: drawn map: no map on screen within 1.000000 s\n");
     movie->setHidden(false);
     movie->setImage(platform::ui::Image::fromColor(platform::ui::Color::withWhite(0), {16, 9}));
     out_.str("");
