@@ -16,7 +16,6 @@
 #include "platform/foundation/RunLoopNesting.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/media/AudioSession.hpp"
-#include "platform/media/MoviePlayerController.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
@@ -101,9 +100,7 @@ std::optional<std::string> contentMissingIn(const platform::ui::View& view,
     if (visibility.of(view) == platform::ui::ScreenVisibility::Visible) {
         const auto* map = dynamic_cast<const platform::map::MapView*>(&view);
         sawMap = sawMap || map;
-        if (map && !map->isVisibleAreaComplete()) return "a map still draws tiles of its visible area";
-        const auto* movie = dynamic_cast<const platform::media::MovieView*>(&view);
-        if (movie && !movie->image()) return "a movie shows no frame yet";
+        if (view.awaitsContent()) return view.className() + " still waits for its content";
     }
     for (const auto& subview : view.subviews()) {
         if (auto missing = contentMissingIn(*subview, visibility, sawMap)) return missing;

@@ -131,9 +131,9 @@ private:
 /// as part of its text.
 bool screenShowsText(const std::string& text);
 
-/// Whether every map the key window shows has drawn each tile of its visible area and every
-/// movie view it shows has a frame (and, with `needsMap`, that it shows a map); when not,
-/// what is missing.
+/// Whether no view the key window shows still waits for its content (`View::awaitsContent`:
+/// a map's visible tiles, a movie's first frame) and, with `needsMap`, that it shows a map;
+/// when not, what is missing.
 std::optional<std::string> screenContentMissing(bool needsMap = false);
 
 }  // namespace runner

@@ -23,6 +23,8 @@ public:
     /// Shows the image at the opacity; without an image the view keeps what it showed.
     void setImage(std::shared_ptr<platform::ui::Image> image, double alpha);
     const std::shared_ptr<platform::ui::Image>& image() const { return image_; }
+    /// A tile of the frame on screen that has not arrived yet.
+    bool awaitsContent() const override { return !image_; }
     std::string description() const;
 
     void drawRect(_cairo* cr, platform::ui::Rect rect) override;

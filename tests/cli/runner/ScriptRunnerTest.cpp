@@ -158,7 +158,7 @@ TEST_F(ScriptRunnerTest, DrawnReportsTheTimeFromTheLastInputToTheContent) {
     movie->setFrame({20, 300, 160, 90});
     app_->window()->addSubview(movie);
     EXPECT_EQ(run("drawn video 2\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: drawn video: a movie shows no frame yet within 2.000000 s\n");
+    EXPECT_EQ(err_.str(), "line 1: drawn video: MPMovieView still waits for its content within 2.000000 s\n");
 
     movie->setHidden(true);
     EXPECT_EQ(run("drawn hidden\n"), 0) << err_.str();
