@@ -52,5 +52,5 @@ station_area(station_demo src/cli/demo DEPS platform_foundation platform_locatio
 # It never links the app; the station-app executable hands it the app's delegate factory.
 # It opens the promotions toolkit's screens itself, since no menu of the app reaches them.
 station_area(station_runner src/cli/runner
-  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net platform_window platform_media station_demo
-  toolkit_promo)
+  DEPS platform_foundation platform_ui platform_push platform_analytics platform_net platform_window platform_media
+  platform_map station_demo toolkit_promo)

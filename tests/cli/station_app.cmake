@@ -79,6 +79,15 @@ set_tests_properties(station_app_desktop_actions PROPERTIES TIMEOUT 180 SKIP_RET
 # The runner opens the promotions toolkit's page and push-preferences screens, which no menu
 # reaches, against the demo's toolkit services.
 station_app_script_test(station_app_promo ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/promo.txt promo 180)
+# scripts/screen-times drives the runner over every screen with `drawn`: each of its rows comes.
+add_test(NAME station_app_screen_times
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DPYTHON=$<TARGET_FILE:Python3::Interpreter>
+    -DSCREEN_TIMES=${CMAKE_SOURCE_DIR}/scripts/screen-times
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/screen-times.txt
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_times.cmake)
+set_tests_properties(station_app_screen_times PROPERTIES TIMEOUT 600)
 
 # The weather screen's dates follow the device's locale (LANG).
 station_app_script_test(station_app_locale ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/locale.txt locale 180)

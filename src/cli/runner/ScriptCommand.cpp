@@ -33,6 +33,24 @@ std::string join(const std::vector<std::string>& words, std::size_t from, std::s
     return out;
 }
 
+// The words from `from` on are a text, but for a last word that is a number of seconds to wait
+// (the default wait without one). With `textRequired`, a lone word is the text even when it is
+// a number. False for negative seconds.
+bool takeTextAndSeconds(const std::vector<std::string>& words, std::size_t from, bool textRequired,
+                        ScriptCommand& command) {
+    command.seconds = kDefaultWaitForSeconds;
+    std::size_t textEnd = words.size();
+    if (words.size() > from + (textRequired ? 1 : 0)) {
+        if (auto seconds = parseNumber(words.back())) {
+            if (*seconds < 0) return false;
+            command.seconds = *seconds;
+            textEnd = words.size() - 1;
+        }
+    }
+    command.text = join(words, from, textEnd);
+    return true;
+}
+
 ScriptError error(const std::string& name, const std::string& usage) {
     return {"usage: " + name + " " + usage};
 }
@@ -82,18 +100,17 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         return command;
     }
     if (name == "wait-for" || name == "wait-gone") {
-        if (count == 0) return error(name, "TEXT [SECONDS]");
+        if (count == 0 || !takeTextAndSeconds(words, 1, true, command)) return error(name, "TEXT [SECONDS]");
         command.kind = name == "wait-for" ? Kind::WaitFor : Kind::WaitGone;
-        command.seconds = kDefaultWaitForSeconds;
-        std::size_t textEnd = words.size();
-        if (count >= 2) {
-            if (auto seconds = parseNumber(words.back())) {
-                if (*seconds < 0) return error(name, "TEXT [SECONDS]");
-                command.seconds = *seconds;
-                textEnd = words.size() - 1;
-            }
-        }
-        command.text = join(words, 1, textEnd);
+        return command;
+    }
+    if (name == "drawn") {
+        command.needsMap = count >= 2 && words[2] == "--map";
+        const std::size_t textFrom = command.needsMap ? 3 : 2;
+        if (count == 0 || !takeTextAndSeconds(words, textFrom, false, command))
+            return error(name, "LABEL [--map] [TEXT] [SECONDS]");
+        command.kind = Kind::Drawn;
+        command.label = words[1];
         return command;
     }
     if (name == "tap") {

@@ -32,6 +32,7 @@ struct ScriptCommand {
         Rotate,                // rotate landscape|portrait
         Interrupt,             // interrupt begin|end
         Memory,                // memory LABEL
+        Drawn,                 // drawn LABEL [--map] [TEXT] [SECONDS]
         Quit,                  // quit
         PromoPage,             // promo page KEY
         PromoPushPreferences,  // promo push-preferences
@@ -40,11 +41,13 @@ struct ScriptCommand {
     enum class Key { Return, Escape, Backspace, Tab };
 
     Kind kind = Kind::Quit;
-    // wait-for / tap text / long-press text / type / alert-button / push / restart / shot / rotate /
-    // interrupt / memory / promo page
+    // wait-for / drawn / tap text / long-press text / type / alert-button / push / restart / shot /
+    // rotate / interrupt / memory / promo page
     std::string text;
-    double seconds = 0;   // wait / wait-for
-    double x = 0, y = 0;  // tap and long-press point; swipe start when `hasPoint`
+    double seconds = 0;     // wait / wait-for / drawn
+    std::string label;      // drawn
+    bool needsMap = false;  // drawn --map
+    double x = 0, y = 0;    // tap and long-press point; swipe start when `hasPoint`
     bool hasPoint = false;
     double dy = 0;                // scroll
     double dragX = 0, dragY = 0;  // long-press: how far the held finger then moves

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <istream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/RunLoopNesting.hpp"
+#include "platform/map/MapView.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -20,6 +22,7 @@
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenVisibility.hpp"
 #include "platform/ui/Window.hpp"
 
 namespace runner {
@@ -77,7 +80,52 @@ std::string residentMemoryReport() {
            ", heap free " + megabytes(static_cast<double>(heap.fordblks));
 }
 
+// How often `drawn` looks at the screen: the time it reports is late by up to this much.
+constexpr double kDrawnPollInterval = 0.005;
+
+bool isInput(ScriptCommand::Kind kind) {
+    using Kind = ScriptCommand::Kind;
+    switch (kind) {
+        case Kind::TapPoint:
+        case Kind::TapText:
+        case Kind::LongPressPoint:
+        case Kind::LongPressText:
+        case Kind::Swipe:
+        case Kind::Scroll:
+        case Kind::Type:
+        case Kind::Key:
+        case Kind::AlertButton:
+        case Kind::Menu:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::string> contentMissingIn(const platform::ui::View& view,
+                                            const platform::ui::VisibilityMap& visibility, bool& sawMap) {
+    if (visibility.of(view) == platform::ui::ScreenVisibility::Visible) {
+        const auto* map = dynamic_cast<const platform::map::MapView*>(&view);
+        sawMap = sawMap || map;
+        if (view.awaitsContent()) return view.className() + " still waits for its content";
+    }
+    for (const auto& subview : view.subviews()) {
+        if (auto missing = contentMissingIn(*subview, visibility, sawMap)) return missing;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> screenContentMissing(bool needsMap) {
+    auto* window = keyWindow();
+    if (!window) return "the app has no window";
+    window->layoutIfNeeded();
+    bool sawMap = false;
+    if (auto missing = contentMissingIn(*window, platform::ui::VisibilityMap(*window), sawMap)) return missing;
+    if (needsMap && !sawMap) return "no map on screen";
+    return std::nullopt;
+}
 
 bool screenShowsText(const std::string& text) {
     auto* window = keyWindow();
@@ -108,15 +156,19 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
     auto* window = keyWindow();
     auto needsWindow = [&]() -> bool { return window != nullptr; };
     Outcome outcome;
+    if (isInput(command.kind)) lastInput_ = loop.now();
 
     switch (command.kind) {
         case Kind::Wait:
         case Kind::WaitFor:
         case Kind::WaitGone:
+        case Kind::Drawn:
             // Finished by later steps, which may run inside a loop the app nests meanwhile.
             pending_ = Pending{command.kind == Kind::Wait ? std::string() : command.text, command.seconds, loop.now(),
                                platform::seconds(command.seconds), lineNumber_};
             pending_->untilGone = command.kind == Kind::WaitGone;
+            pending_->drawnLabel = command.label;
+            pending_->needsMap = command.needsMap;
             return outcome;
         case Kind::TapPoint:
             if (!needsWindow()) return failure("tap: the app has no window");
@@ -140,9 +192,11 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         }
         case Kind::Swipe:
             outcome = swipe(command);
+            lastInput_ = loop.now();
             break;
         case Kind::Scroll:
             outcome = scroll(command.dy);
+            lastInput_ = loop.now();
             break;
         case Kind::Type:
             if (!platform::ui::Keyboard::shared().isVisible()) return failure("type: no text field has the keyboard");
@@ -231,7 +285,14 @@ Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
         if (!pending.promo->failure.empty()) return failure(pending.promo->failure);
         return {};
     }
-    if (pending.text.empty() || pending.met) return {};
+    if (pending.met || (pending.text.empty() && pending.drawnLabel.empty())) return {};
+    if (!pending.drawnLabel.empty()) {
+        const auto missing = !pending.text.empty() && !screenShowsText(pending.text)
+                                 ? "\"" + pending.text + "\" did not show"
+                                 : screenContentMissing(pending.needsMap).value_or("it was not drawn");
+        return failure("drawn " + pending.drawnLabel + ": " + missing + " within " + std::to_string(pending.seconds) +
+                       " s");
+    }
     if (pending.gesture)
         return failure(gestureName(*pending.gesture) + ": no visible view shows \"" + pending.text + "\"");
     if (pending.untilGone)
@@ -254,6 +315,9 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = pending.promo->done;
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
+    } else if (!pending.drawnLabel.empty()) {
+        pending.met =
+            (pending.text.empty() || screenShowsText(pending.text)) && !screenContentMissing(pending.needsMap);
     } else {
         pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }
@@ -262,16 +326,19 @@ void ScriptRunner::continueWaiting(int depth) {
         // Ended before the gesture: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.
         pending_.reset();
+        if (target) lastInput_ = loop.now();
         if (target && !touchView(*ended.gesture, *target)) {
             endLine(ended.line,
                     failure(gestureName(*ended.gesture) + ": no visible view shows \"" + ended.text + "\""));
             return;
         }
+        if (ended.met && !ended.drawnLabel.empty()) reportDrawn(ended);
         if (afterCommand_) afterCommand_();
         endLine(ended.line, waitOutcome(ended));
         return;
     }
-    runLoopFor(std::min(platform::seconds(kPollInterval), pending.limit - elapsed), depth);
+    const double interval = pending.drawnLabel.empty() ? kPollInterval : kDrawnPollInterval;
+    runLoopFor(std::min(platform::seconds(interval), pending.limit - elapsed), depth);
     if (afterCommand_) afterCommand_();
 }
 
@@ -383,8 +450,16 @@ Outcome ScriptRunner::deliverPush(const std::string& file) {
     return {};
 }
 
+void ScriptRunner::reportDrawn(const Pending& pending) {
+    const auto elapsed = platform::RunLoop::main().now() - lastInput_;
+    out_ << "drawn " << pending.drawnLabel << ": "
+         << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms after the last input\n";
+    out_.flush();
+}
+
 void ScriptRunner::start(std::istream& in, bool interactive) {
     auto& loop = platform::RunLoop::main();
+    lastInput_ = loop.now();
     in_ = &in;
     interactive_ = interactive;
     finished_ = quitRequested_ = false;

@@ -91,6 +91,8 @@ private:
         std::optional<ScriptCommand> gesture;
         // A `promo` command waiting for its screen to open.
         std::shared_ptr<const PromoScreens::Opening> promo;
+        std::string drawnLabel;  // `drawn`: also waits for the visible maps and movies, then reports
+        bool needsMap = false;   // `drawn --map`: a map must be on screen
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -116,6 +118,8 @@ private:
     void performGesture(const std::function<void()>& gesture);
     Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
+    /// Prints how long after the last input the screen's content was drawn.
+    void reportDrawn(const Pending& pending);
 
     std::ostream& out_;
     std::ostream& err_;
@@ -131,6 +135,9 @@ private:
     /// Loops deeper than this are the app's own, where the script is served.
     int servedAbove_ = 0;
     std::optional<Pending> pending_;
+    /// When the last tap, key, typed text, menu post or gesture's lift happened (the
+    /// script's start before any), on the main loop's clock: `drawn` counts from there.
+    platform::Duration lastInput_{};
     std::optional<platform::SourceId> slice_;
     PromoScreens promoScreens_;
 };
@@ -138,5 +145,10 @@ private:
 /// Whether a visible view of the key window (or an alert over it) shows `text`, in full or
 /// as part of its text.
 bool screenShowsText(const std::string& text);
+
+/// Whether no view the key window shows still waits for its content (`View::awaitsContent`:
+/// a map's visible tiles, a movie's first frame) and, with `needsMap`, that it shows a map;
+/// when not, what is missing.
+std::optional<std::string> screenContentMissing(bool needsMap = false);
 
 }  // namespace runner

@@ -25,6 +25,8 @@ public:
     /// Shows nothing until the next image.
     void clearImage();
     const std::shared_ptr<platform::ui::Image>& image() const { return image_; }
+    /// A tile of the frame on screen that has not arrived yet.
+    bool awaitsContent() const override { return !image_; }
     std::string description() const;
 
     void drawRect(_cairo* cr, platform::ui::Rect rect) override;

@@ -111,6 +111,7 @@ public:
     /// Whether every visible tile of the base map and of the overlays that can draw it is
     /// drawn at the current zoom level.
     bool isVisibleAreaComplete() const;
+    bool awaitsContent() const override { return !isVisibleAreaComplete(); }
     /// Visible tiles at the current zoom level that have an image (null: the base map's).
     std::size_t drawnTileCount(const std::shared_ptr<Overlay>& overlay = nullptr) const;
     /// Bytes of the drawn tiles held, visible or kept for later (null: the base map's).

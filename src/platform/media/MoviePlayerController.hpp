@@ -60,6 +60,7 @@ inline constexpr NotificationKind<NoPayload> kMoviePlayerWillExitFullscreenNotif
 class MovieView : public ui::ImageView {
 public:
     MovieView();
+    bool awaitsContent() const override { return !image(); }
     std::string className() const override { return "MPMovieView"; }
 };
 

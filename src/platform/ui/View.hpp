@@ -212,6 +212,9 @@ public:
     virtual std::optional<std::string> dumpText() const;
     /// The resource name a dump shows for image views.
     virtual std::optional<std::string> dumpImageName() const;
+    /// Whether the view still waits for what it is there to show (a map's tiles, a movie's
+    /// first frame): the app runner's `drawn` waits until no view a user can see does.
+    virtual bool awaitsContent() const { return false; }
 
     /// The controller whose root view this is, if any.
     ViewController* viewController() const { return controller_; }

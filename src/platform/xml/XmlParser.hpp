@@ -126,7 +126,6 @@ private:
     XmlParserDelegate* delegate_ = nullptr;
     Status status_ = Status::Idle;
     std::optional<Error> error_;
-    bool inCdata_ = false;
     std::string cdata_;
     long stoppedLine_ = 0;
     long stoppedColumn_ = 0;

@@ -18,6 +18,9 @@ ScriptCommand make(Kind kind, auto&&... setters) {
 auto text(std::string t) {
     return [t](ScriptCommand& c) { c.text = t; };
 }
+auto label(std::string l) {
+    return [l](ScriptCommand& c) { c.label = l; };
+}
 auto secs(double s) {
     return [s](ScriptCommand& c) { c.seconds = s; };
 }
@@ -66,6 +69,12 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"memory tour 2", make(Kind::Memory, text("tour 2"))},
         {"promo page spring-festival", make(Kind::PromoPage, text("spring-festival"))},
         {"promo push-preferences", make(Kind::PromoPushPreferences)},
+        {"drawn radar", make(Kind::Drawn, label("radar"), secs(30))},
+        {"drawn radar 60", make(Kind::Drawn, label("radar"), secs(60))},
+        {"drawn traffic --map Traffic Flow", make(Kind::Drawn, label("traffic"), text("Traffic Flow"), secs(30),
+                                                  [](ScriptCommand& c) { c.needsMap = true; })},
+        {"drawn \"next article\" Forty raised beds 60",
+         make(Kind::Drawn, label("next article"), text("Forty raised beds"), secs(60))},
         {"\tquit\r", make(Kind::Quit)},
     };
     for (const auto& c : cases) {
@@ -92,6 +101,8 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"wait -1", "usage: wait SECONDS"},
         {"wait soon", "usage: wait SECONDS"},
         {"wait-for", "usage: wait-for TEXT [SECONDS]"},
+        {"drawn", "usage: drawn LABEL [--map] [TEXT] [SECONDS]"},
+        {"drawn about About -1", "usage: drawn LABEL [--map] [TEXT] [SECONDS]"},
         {"tap", "usage: tap"},
         {"swipe sideways", "usage: swipe"},
         {"swipe left 10", "usage: swipe"},

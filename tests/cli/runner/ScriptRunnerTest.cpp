@@ -9,10 +9,12 @@
 #include "cli/runner/ScriptRunner.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/media/MoviePlayerController.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/Window.hpp"
@@ -161,6 +163,30 @@ TEST_F(ScriptRunnerTest, DumpsPrintTheVisibleTree) {
     EXPECT_EQ(tree["frame"], (nlohmann::json{0, 0, 375, 667}));
 }
 
+// `drawn` counts from the last input to the content on screen: the label reads "Pressed" a
+// second after the press. A movie a user can see must show a frame; a hidden one does not count.
+TEST_F(ScriptRunnerTest, DrawnReportsTheTimeFromTheLastInputToTheContent) {
+    ASSERT_EQ(run("wait 2\ntap \"Press\"\ndrawn press Pressed 5\n"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "drawn press: 1000 ms after the last input\n");
+
+    auto movie = std::make_shared<platform::media::MovieView>();
+    movie->setFrame({20, 300, 160, 90});
+    app_->window()->addSubview(movie);
+    EXPECT_EQ(run("drawn video 2\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: drawn video: MPMovieView still waits for its content within 2.000000 s\n");
+
+    movie->setHidden(true);
+    EXPECT_EQ(run("drawn hidden\n"), 0) << err_.str();
+    err_.str("");
+    EXPECT_EQ(run("drawn map --map Press 1\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: drawn map: no map on screen within 1.000000 s\n");
+    movie->setHidden(false);
+    movie->setImage(platform::ui::Image::fromColor(platform::ui::Color::withWhite(0), {16, 9}));
+    out_.str("");
+    EXPECT_EQ(run("drawn video\n"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("drawn video: "), std::string::npos) << out_.str();
+}
+
 TEST_F(ScriptRunnerTest, ShotWritesAPng) {
     const auto file = tempDir_ / "screen.png";
     ASSERT_EQ(run("shot \"" + file.string() + "\"\n"), 0) << err_.str();
@@ -216,7 +242,7 @@ TEST_F(ScriptRunnerTest, KeysReachTheInputHoldingTheKeyboard) {
 // `wait-for` keeps waiting and `tap "TEXT"` finds nothing until it is gone.
 TEST_F(ScriptRunnerTest, WaitForAndTapSeeOnlyWhatIsOnTheScreen) {
     auto splash = std::make_shared<platform::ui::View>(app_->window()->bounds());
-    splash->setBackgroundColor(platform::ui::Color::black());
+    splash->setBackgroundColor(platform::ui::Color::withWhite(0));
     app_->window()->addSubview(splash);
     EXPECT_EQ(run("tap \"Press\"\n"), 1);
     err_.str("");

@@ -37,7 +37,10 @@ public:
         else
             events.push_back("text " + std::string(text));
     }
-    void foundCDATA(XmlParser&, std::string_view bytes) override { events.push_back("cdata " + std::string(bytes)); }
+    void foundCDATA(XmlParser& parser, std::string_view bytes) override {
+        events.push_back("cdata " + std::string(bytes));
+        if (abortAt == "cdata") parser.abort();
+    }
     void didEndElement(XmlParser&, std::string_view name) override { events.push_back("end " + std::string(name)); }
     void parseErrorOccurred(XmlParser&, const platform::Error&) override { ++errors; }
 };
@@ -111,6 +114,12 @@ TEST(XmlParser, AbortFromCallbackStopsEventsAndDiffersFromMalformed) {
     EXPECT_EQ(parser.error()->code, XmlParser::kAbortedErrorCode);
     EXPECT_EQ(recorder.errors, 0);
     EXPECT_FALSE(parser.feed("<more/>", true));
+
+    // An abort from the end of a CDATA section drops the text and elements after it.
+    recorder = Recorder();
+    recorder.abortAt = "cdata";
+    EXPECT_FALSE(parser.parse("<r><m><![CDATA[x]]></m>tail<after/></r>"));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start r", "start m", "cdata x"}));
 
     // The same parser reads the next document from the start.
     recorder = Recorder();

@@ -1,0 +1,16 @@
+# Runs scripts/screen-times on the runner under test: its script reaches every screen, and the
+# table has a row for each of the script's `drawn` lines. Times are the table's business, not
+# the test's.
+file(STRINGS ${SCRIPT} drawn_lines REGEX "^drawn ")
+list(LENGTH drawn_lines expected)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env STATION_APP=${APP} ${PYTHON} ${SCREEN_TIMES}
+  OUTPUT_VARIABLE table ERROR_VARIABLE log RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "scripts/screen-times ended with ${status}:\n${log}\n${table}")
+endif()
+string(REGEX MATCHALL "\n[^\n]+ [0-9]+ ms +<= [0-9]+ ms +(yes|NO)" rows "${table}")
+list(LENGTH rows count)
+if(NOT count EQUAL expected)
+  message(FATAL_ERROR "${count} rows for the script's ${expected} drawn lines:\n${table}")
+endif()
