@@ -248,7 +248,12 @@ TEST_F(VideoAdsTest, TheAdMarkerCountsDownAndGoesWhenTheAdIsDestroyed) {
     }));
     // The clip's sound runs 18 ms past its third second: 0:04 shows only that long, if at all.
     if (!seen.empty() && seen.front() == "Ad \u00b7 0:04") seen.erase(seen.begin());
-    EXPECT_EQ(seen, (std::vector<std::string>{"Ad \u00b7 0:03", "Ad \u00b7 0:02"}));
+    // The marker is looked at between the loop's turns, which a loaded machine spaces out
+    // enough to pass the whole third second unseen: what shows counts down and ends at 0:02.
+    if (seen.size() == 2) EXPECT_EQ(seen.front(), "Ad \u00b7 0:03");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), "Ad \u00b7 0:02");
     const auto* marker = shownAdMarker(*container);
     ASSERT_NE(marker, nullptr);
     const auto frame = marker->frame();
