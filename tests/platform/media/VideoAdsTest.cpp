@@ -250,7 +250,9 @@ TEST_F(VideoAdsTest, TheAdMarkerCountsDownAndGoesWhenTheAdIsDestroyed) {
     if (!seen.empty() && seen.front() == "Ad \u00b7 0:04") seen.erase(seen.begin());
     // The marker is looked at between the loop's turns, which a loaded machine spaces out
     // enough to pass the whole third second unseen: what shows counts down and ends at 0:02.
-    if (seen.size() == 2) EXPECT_EQ(seen.front(), "Ad \u00b7 0:03");
+    if (seen.size() == 2) {
+        EXPECT_EQ(seen.front(), "Ad \u00b7 0:03");
+    }
     ASSERT_FALSE(seen.empty());
     EXPECT_LE(seen.size(), 2u);
     EXPECT_EQ(seen.back(), "Ad \u00b7 0:02");
