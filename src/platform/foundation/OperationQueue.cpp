@@ -167,8 +167,15 @@ void OperationQueue::cancelAllOperations() {
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     const bool help = WorkerPool::onAnyWorkerThread();
     std::unique_lock lock(state_->mutex);
-    while (!state_->idle()) {
-        if (help && state_->canStart())
+    // Asked from one of this queue's own operations (an owner whose last reference its own job
+    // drops), the wait is for the others only, and the ones waiting run here: the asking
+    // operation holds the queue's turn, which would never come free for them.
+    const int own = runningQueue == state_.get() ? 1 : 0;
+    auto waiting = [&] { return !state_->suspended && !state_->pending.empty(); };
+    while (waiting() || state_->running > own) {
+        if (own && waiting())
+            state_->runFirst(lock);
+        else if (help && state_->canStart())
             state_->runFirst(lock);
         else
             state_->changed.wait(lock);

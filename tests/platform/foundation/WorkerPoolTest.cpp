@@ -97,6 +97,26 @@ TEST(WorkerPoolTest, AJobWaitingForAQueueOfTheSamePoolRunsItsOperationsItself) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+// An owner destroyed by its own queue's job (the job drops the last reference) waits for its
+// queue from inside that queue: for the operations behind it, not for itself.
+TEST(WorkerPoolTest, AnOperationWaitingForItsOwnQueueWaitsForTheOthersOnly) {
+    platform::WorkerPool pool(2);
+    platform::OperationQueue queue("own", 1, &pool);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool laterRan = false, done = false;
+    queue.addOperation([&] {
+        queue.addOperation([&] { laterRan = true; });
+        queue.waitUntilAllOperationsAreFinished();
+        std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(finished.wait_for(lock, kBound, [&] { return done; })) << "the operation waited for itself";
+    EXPECT_TRUE(laterRan);
+}
+
 TEST(WorkerPoolTest, AQueueGoneBeforeItsTurnsRunFinishesItsOperationsAsCancelled) {
     platform::WorkerPool pool(1);
     Gate gate;
