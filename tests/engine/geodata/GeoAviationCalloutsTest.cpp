@@ -253,7 +253,7 @@ double textEnd(const GeoObjectInfoCell& cell, long tag) {
     return value->frame().x() + platform::ui::measureText(value->text(), value->font(), 0).width;
 }
 
-// Rows side by side keep apart (the spec's columns were made for a narrower font: "5000
+// Rows side by side keep apart (the first layout's columns were made for a narrower font: "5000
 // ftVisibility:", "FL330Outlook:"), every row is a whole line high (descenders were cut), and
 // caption and value share their line.
 TEST_F(GeoAviationCalloutsTest, RowsKeepApartAndShowTheirWholeLine) {
