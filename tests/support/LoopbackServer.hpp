@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,5 +54,28 @@ int unusedLoopbackPort();
 /// A client of a server on 127.0.0.1, with bounds a busy machine stays within (the library's
 /// own read bound is 5 s).
 httplib::Client loopbackClient(int port);
+
+/// A server's answer held back until the test lets it go (or the test ends): a handler calls
+/// `wait()`, the test `release()`s it.
+class HeldAnswer {
+public:
+    ~HeldAnswer() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
 
 }  // namespace testing_support

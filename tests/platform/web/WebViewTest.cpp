@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -134,28 +132,6 @@ int nativeInkWidth(const std::string& text, const platform::ui::Font& font, doub
     cairo_surface_destroy(surface);
     return width;
 }
-
-// A server's answer held back until the test lets it go (or the test ends).
-class HeldAnswer {
-public:
-    ~HeldAnswer() { release(); }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return released_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-};
 
 TEST_F(WebViewTest, LoadsAnHtmlStringAndReadsItsTextAndScriptResults) {
     loadAndSettle(
@@ -371,7 +347,7 @@ TEST_F(WebViewTest, TheUsersStyleSheetColoursOnlyWhatThePageLeavesOpen) {
 // A page whose server is slow shows what has arrived before the load ends.
 TEST_F(WebViewTest, WhatHasArrivedIsDrawnBeforeTheLoadEnds) {
     testing_support::LoopbackServer loopback;
-    HeldAnswer rest;
+    testing_support::HeldAnswer rest;
     const std::string first = "<html><body><p>Arrived first</p>" + std::string(4096, ' ');
     const std::string last = "<p>Then the rest</p></body></html>";
     // A length given up front: the server sends the parts as they are written (it compresses

@@ -2,11 +2,9 @@
 
 #include <cairo.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,28 +33,6 @@ using app::WebViewViewController;
 using platform::ui::ShareItem;
 
 namespace {
-
-// A server's answer held back until the test lets it go (or the test ends).
-class HeldAnswer {
-public:
-    ~HeldAnswer() { release(); }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return released_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-};
 
 std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
     cairo_surface_flush(surface);
@@ -255,7 +231,7 @@ TEST_F(WebViewScreenTest, TheTopMarginShortensThePageAndTheRotationHookKeepsTheB
 // a load that never ends is given up and the screen says so.
 TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
     testing_support::LoopbackServer loopback;
-    HeldAnswer never;
+    testing_support::HeldAnswer never;
     loopback.server.Get("/never.html", [&](const httplib::Request&, httplib::Response& res) {
         never.wait();
         res.set_content("<html><body><p>Too late</p></body></html>", "text/html");
@@ -277,7 +253,7 @@ TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
 
 TEST_F(WebViewScreenTest, TheIndicatorGoesOnceThePageIsDrawnAndAFailedLoadSaysSo) {
     testing_support::LoopbackServer loopback;
-    HeldAnswer held;
+    testing_support::HeldAnswer held;
     loopback.server.Get("/page.html", [&](const httplib::Request&, httplib::Response& res) {
         held.wait();
         res.set_content("<html><body><p>Contest rules</p></body></html>", "text/html");
