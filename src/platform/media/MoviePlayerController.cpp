@@ -208,6 +208,20 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         return GST_FLOW_OK;
     }
 
+    // The clip's last decoded picture stays on screen at its end. A busy main thread can hear
+    // of the end before the task carrying that picture runs, and the task finds the pipeline
+    // gone: a short clip would then end without a picture ever shown.
+    void showPendingFrame() {
+        std::shared_ptr<ui::Image> frame;
+        {
+            std::lock_guard lock(frames->mutex);
+            frame = std::move(frames->pending);
+        }
+        if (!frame) return;
+        view->setImage(std::move(frame));
+        ++framesShown;
+    }
+
     GstElement* makeVideoSink() {
         GError* error = nullptr;
         GstElement* bin = gst_parse_bin_from_description(
@@ -269,6 +283,7 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void finish(MovieFinishReason reason, const std::string& error = {}) {
+        if (reason == MovieFinishReason::PlaybackEnded) showPendingFrame();
         teardown();
         setLoadState(MovieLoadStateUnknown);
         setState(MoviePlaybackState::Stopped);

@@ -4,9 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/AppTest.hpp"
 #include "app/controller/playlist/PlaylistViewController.hpp"
@@ -21,6 +24,8 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -123,12 +128,23 @@ protected:
         window()->setRootViewController(std::make_shared<platform::ui::NavigationController>(screen));
         window_->makeKeyAndVisible();
         advance(0.5);
-        screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
+        // The playlist clears its player when the clip ends, frame count included, and a busy
+        // main thread can show the clip's frames and hear of its end in one turn of the loop:
+        // the count is also read at each change of the player's state, the end's among them.
+        if (!screen->overlayVideoPlayer()) {
+            ADD_FAILURE() << "the playlist has no clip player";
+            return false;
+        }
+        auto& player = screen->overlayVideoPlayer()->player();
         bool clipShown = false;
+        auto stateChanged =
+            platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                          platform::media::kMoviePlayerPlaybackStateDidChangeNotification, &player,
+                                          [&] { clipShown = clipShown || player.framesShown() > 0; });
+        screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
         EXPECT_TRUE(runUntil(
             [&] {
-                clipShown = clipShown ||
-                            (screen->overlayVideoPlayer() && screen->overlayVideoPlayer()->player().framesShown() > 0);
+                clipShown = clipShown || player.framesShown() > 0;
                 return clipShown && screen->overlayView()->isHidden();
             },
             40));
@@ -141,10 +157,14 @@ protected:
 };
 
 TEST_F(ClipWithAdsTest, TheVideoScreenAndThePlaylistAskForAndShowTheSameAds) {
+    // Each case has an ad server of its own, and every one stays up until the test ends: a
+    // tracking call of one case still on its way cannot reach a later case's server on a
+    // port the system gave out again.
+    std::vector<std::unique_ptr<demo::DemoService>> servers;
     for (const bool playlist : {false, true}) {
         for (const auto& c : kCases) {
             SCOPED_TRACE(std::string(playlist ? "playlist: " : "video screen: ") + c.name);
-            demo::DemoService media(STATION_DEMO_DIR);
+            auto& media = *servers.emplace_back(std::make_unique<demo::DemoService>(STATION_DEMO_DIR));
             demo::DemoMediaService::install(media);
             ASSERT_TRUE(media.start());
             platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, media.baseUrl());
@@ -152,13 +172,22 @@ TEST_F(ClipWithAdsTest, TheVideoScreenAndThePlaylistAskForAndShowTheSameAds) {
                 playlist ? playInPlaylist(c, media.baseUrl()) : playOnVideoScreen(c, media.baseUrl());
             EXPECT_TRUE(clipShown) << "the clip plays whatever the ads do";
 
-            auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});
-            ASSERT_TRUE(reply);
+            // Tracking calls go out without waiting for their answers, so an ad's start can
+            // reach the server after the screen is done: the count waits for the expected
+            // starts (a start too many that has arrived by then still shows).
             std::multiset<std::string> requested, started;
-            for (const auto& hit : nlohmann::json::parse(reply->body)) {
-                if (hit["event"] == "ad-request" && hit.value("wrapper", 0) == 0) requested.insert(hit["unit"]);
-                if (hit["event"] == "start") started.insert(hit["unit"]);
-            }
+            auto heard = [&] {
+                requested.clear();
+                started.clear();
+                auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});
+                if (!reply) return false;
+                for (const auto& hit : nlohmann::json::parse(reply->body)) {
+                    if (hit["event"] == "ad-request" && hit.value("wrapper", 0) == 0) requested.insert(hit["unit"]);
+                    if (hit["event"] == "start") started.insert(hit["unit"]);
+                }
+                return std::includes(started.begin(), started.end(), c.started.begin(), c.started.end());
+            };
+            EXPECT_TRUE(runUntil(heard));
             EXPECT_EQ(requested, c.requested);
             EXPECT_EQ(started, c.started);
         }
