@@ -2,12 +2,35 @@
 
 #include <expat.h>
 
+#include <new>
+#include <vector>
+
 namespace platform::xml {
 
 namespace {
 
-XML_Parser native(void* handle) {
-    return static_cast<XML_Parser>(handle);
+// What a parser's handle points to: expat's parser and what the handlers keep between events.
+struct Native {
+    XML_Parser expat;
+    // The length of each open element's name. Expat hands names over without it, and an end
+    // tag's name is its start tag's, so each name is measured once.
+    std::vector<std::size_t> openNameLengths;
+};
+
+Native& native(void* handle) {
+    return *static_cast<Native*>(handle);
+}
+
+XML_Parser expat(void* handle) {
+    return native(handle).expat;
+}
+
+void* createNative() {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser) return nullptr;
+    auto* created = new (std::nothrow) Native{parser, {}};
+    if (!created) XML_ParserFree(parser);
+    return created;
 }
 
 // Expat takes at most INT_MAX bytes a call. Every call but the last also makes expat walk the
@@ -46,11 +69,16 @@ struct XmlParser::Callbacks {
 
     static void startElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
         XmlParser& p = self(userData);
-        if (p.delegate_) p.delegate_->didStartElement(p, name, XmlAttributes(attributes));
+        const std::string_view view(name);
+        native(p.handle_).openNameLengths.push_back(view.size());
+        if (p.delegate_) p.delegate_->didStartElement(p, view, XmlAttributes(attributes));
     }
     static void endElement(void* userData, const XML_Char* name) {
         XmlParser& p = self(userData);
-        if (p.delegate_) p.delegate_->didEndElement(p, name);
+        std::vector<std::size_t>& lengths = native(p.handle_).openNameLengths;
+        const std::string_view view(name, lengths.back());
+        lengths.pop_back();
+        if (p.delegate_) p.delegate_->didEndElement(p, view);
     }
     static void characters(void* userData, const XML_Char* text, int length) {
         XmlParser& p = self(userData);
@@ -62,11 +90,11 @@ struct XmlParser::Callbacks {
     static void startCdata(void* userData) {
         XmlParser& p = self(userData);
         p.cdata_.clear();
-        XML_SetCharacterDataHandler(native(p.handle_), &cdataCharacters);
+        XML_SetCharacterDataHandler(expat(p.handle_), &cdataCharacters);
     }
     static void endCdata(void* userData) {
         XmlParser& p = self(userData);
-        XML_SetCharacterDataHandler(native(p.handle_), &characters);
+        XML_SetCharacterDataHandler(expat(p.handle_), &characters);
         if (p.delegate_) p.delegate_->foundCDATA(p, p.cdata_);
     }
 
@@ -82,17 +110,20 @@ struct XmlParser::Callbacks {
     }
 };
 
-XmlParser::XmlParser(XmlParserDelegate* delegate) : handle_(XML_ParserCreate(nullptr)), delegate_(delegate) {}
+XmlParser::XmlParser(XmlParserDelegate* delegate) : handle_(createNative()), delegate_(delegate) {}
 
 XmlParser::~XmlParser() {
-    if (handle_) XML_ParserFree(native(handle_));
+    if (!handle_) return;
+    XML_ParserFree(expat(handle_));
+    delete &native(handle_);
 }
 
 void XmlParser::begin() {
     status_ = Status::Parsing;
     error_.reset();
     cdata_.clear();
-    XML_Parser parser = native(handle_);
+    native(handle_).openNameLengths.clear();
+    XML_Parser parser = expat(handle_);
     // Reset clears handlers and user data, so everything is installed for each document.
     XML_ParserReset(parser, nullptr);
     XML_SetUserData(parser, this);
@@ -121,7 +152,7 @@ bool XmlParser::feed(std::string_view chunk, bool isFinal) {
         if (!handle_) return fail(XML_ERROR_NO_MEMORY, XML_ErrorString(XML_ERROR_NO_MEMORY));
         begin();
     }
-    XML_Parser parser = native(handle_);
+    XML_Parser parser = expat(handle_);
     bool last = false;
     while (!last) {
         std::string_view piece = chunk.substr(0, kMaxPiece);
@@ -146,8 +177,8 @@ void XmlParser::abort() {
                    kAbortedErrorCode,
                    "parsing aborted",
                    {{"line", stoppedLine_}, {"column", stoppedColumn_}}};
-    Callbacks::remove(native(handle_));
-    XML_StopParser(native(handle_), XML_FALSE);
+    Callbacks::remove(expat(handle_));
+    XML_StopParser(expat(handle_), XML_FALSE);
 }
 
 bool XmlParser::fail(long code, std::string description) {
@@ -165,13 +196,13 @@ bool XmlParser::fail(long code, std::string description) {
 long XmlParser::lineNumber() const {
     if (status_ == Status::Malformed || status_ == Status::Aborted) return stoppedLine_;
     if (!handle_ || status_ == Status::Idle) return 0;
-    return static_cast<long>(XML_GetCurrentLineNumber(native(handle_)));
+    return static_cast<long>(XML_GetCurrentLineNumber(expat(handle_)));
 }
 
 long XmlParser::columnNumber() const {
     if (status_ == Status::Malformed || status_ == Status::Aborted) return stoppedColumn_;
     if (!handle_ || status_ == Status::Idle) return 0;
-    return static_cast<long>(XML_GetCurrentColumnNumber(native(handle_))) + 1;
+    return static_cast<long>(XML_GetCurrentColumnNumber(expat(handle_))) + 1;
 }
 
 }  // namespace platform::xml

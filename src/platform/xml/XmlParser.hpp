@@ -122,7 +122,7 @@ private:
     void begin();
     bool fail(long code, std::string description);
 
-    void* handle_ = nullptr;  // XML_Parser, kept out of this header
+    void* handle_ = nullptr;  // expat's parser and its handlers' state, kept out of this header
     XmlParserDelegate* delegate_ = nullptr;
     Status status_ = Status::Idle;
     std::optional<Error> error_;
