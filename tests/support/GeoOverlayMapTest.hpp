@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,7 +61,7 @@ protected:
         provider_->domain = demo::DemoTileService::domain(service_);
         auto environment = engine::KZJGeoOverlaysDataSource::Environment::defaults();
         environment.isConnectionEnabled = [] { return true; };
-        environment.isOfflineMode = [] { return false; };
+        environment.isOfflineMode = [this] { return offline_.load(); };
         environment.providerForType = [this](int) { return provider_; };
         controller_ = std::make_shared<engine::KZJGeoOverlayViewController>(settings_, environment);
         map_ = std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {400, 400}});
@@ -105,6 +106,8 @@ protected:
     std::shared_ptr<FixedZoomMap> zoom_ = std::make_shared<FixedZoomMap>(3);
     std::shared_ptr<platform::map::MapView> map_;
     std::shared_ptr<engine::KZJGeoOverlayViewController> controller_;
+    /// The offline mode of the engine the controller's data source asks.
+    std::atomic<bool> offline_{false};
 };
 
 }  // namespace testing_support

@@ -46,6 +46,26 @@ TEST_F(GeoOverlayControllerTest, SwitchingOnLoadsParsesAndDeclutters) {
     EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(quakes));
 }
 
+TEST_F(GeoOverlayControllerTest, ADeclutteredOverlayShowsNothingWhileItsEngineIsOffline) {
+    auto quakes = overlay(4, "0117", true);
+    auto sites = overlay(kRadarSitesDataType, "0150", false);
+    switchOverlay(quakes, true);
+    switchOverlay(sites, true);
+    auto& source = *controller_->dataSource();
+    const auto objectsAt16 = [&](const std::shared_ptr<KZJOverlay>& o) {
+        auto manager = source.objectManagerForOverlay(o);
+        std::lock_guard lock(manager->mutex());
+        return source.objectsForOverlay(o, 16);
+    };
+    ASSERT_TRUE(objectsAt16(quakes));
+    EXPECT_EQ(objectsAt16(quakes)->size(), 90u);
+
+    offline_ = true;
+    EXPECT_FALSE(objectsAt16(quakes));
+    ASSERT_TRUE(objectsAt16(sites));
+    EXPECT_EQ(objectsAt16(sites)->size(), 8u);
+}
+
 TEST_F(GeoOverlayControllerTest, SwitchingRadarSitesOffTakesTheSweepAway) {
     struct Selector : RadarSiteSelector {
         void displayRadar(const std::string&, const std::string&, platform::map::LocationCoordinate2D) override {}

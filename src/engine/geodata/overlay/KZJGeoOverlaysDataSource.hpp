@@ -73,7 +73,8 @@ public:
     std::shared_ptr<KZJGeoObjectManager> objectManagerForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
     std::shared_ptr<KZJGeoObjectManager> createObjectManagerForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
     /// The overlay's objects at `zoom`: its declutter levels up to the zoom when it has
-    /// decluttering, else all its objects; none without a manager (or a declutter result).
+    /// decluttering, else all its objects; none without a manager (or a declutter result),
+    /// and none of a decluttered overlay while the engine is in offline mode.
     /// Call it holding the manager's lock.
     std::optional<GeoObjectList> objectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay, int zoom);
     void refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
