@@ -15,6 +15,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -177,6 +178,7 @@ std::shared_ptr<KZJTilesLoadingProtocol> KZJTilesDataSource::drawerDelegate() co
 }
 
 void KZJTilesDataSource::setDrawerDelegate(std::weak_ptr<KZJTilesLoadingProtocol> delegate) {
+    platform::checkMainThread("KZJTilesDataSource::setDrawerDelegate");
     std::lock_guard lock(mutex_);
     drawerDelegate_ = std::move(delegate);
 }
@@ -367,6 +369,7 @@ bool KZJTilesDataSource::isAnyImageForTileWithPosition(const KZJTilePosition& po
 }
 
 void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& position) {
+    platform::checkMainThread("KZJTilesDataSource::mergeTilesForTileWithPosition");
     struct Piece {
         std::shared_ptr<platform::ui::Image> image;
         double alpha;
