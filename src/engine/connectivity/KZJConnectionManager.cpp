@@ -190,12 +190,9 @@ void KZJConnectionManager::configureForNetworkStatus(net::NetworkStatus status) 
         platform::log("Network status notifier: Not Reachable");
     }
     isEnabled_ = isReachable(status);
-    {
-        std::lock_guard lock(mutex_);
-        if (status != currentReachabilityStatus_ && status == net::NotReachable) {
-            currentReachabilityStatus_ = net::NotReachable;
-            platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
-        }
+    // Told once per loss, outside any lock: an observer may call back into the manager.
+    if (status == net::NotReachable && currentReachabilityStatus_.exchange(net::NotReachable) != net::NotReachable) {
+        platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
     }
     if (!wasEnabled && isEnabled_)
         platform::NotificationCenter::defaultCenter().post(gConnectionWasRestoredNotification, this);

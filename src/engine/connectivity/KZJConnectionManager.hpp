@@ -151,8 +151,9 @@ private:
     Data tokenRequest(bool features);
 
     const KZJSettings& settings_;
-    /// Guards the members below it; never held across a request, an alert or a look-up.
-    mutable std::recursive_mutex mutex_;
+    /// Guards the members below it; never held across a request, an alert, a look-up or a
+    /// notification.
+    mutable std::mutex mutex_;
     bool startingUp_ = false;
     std::shared_ptr<platform::net::Reachability> reachability_;
     platform::ObserverToken reachabilityObserver_;

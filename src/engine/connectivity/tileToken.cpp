@@ -9,7 +9,7 @@ namespace engine {
 
 std::string tileToken::tokenString() {
     std::lock_guard lock(mutex_);
-    refreshToken();
+    refreshLocked();
     return tokenString_;
 }
 
@@ -46,6 +46,10 @@ bool tileToken::expiredLocked() const {
 
 void tileToken::refreshToken() {
     std::lock_guard lock(mutex_);
+    refreshLocked();
+}
+
+void tileToken::refreshLocked() {
     if (!expiredLocked()) return;
     if (!fetch_) {
         platform::log("failed to obtain token");

@@ -26,10 +26,12 @@ public:
     void refreshToken();
 
 private:
+    // Called with mutex_ held; the fetch runs under it, so one refresh at a time.
     bool expiredLocked() const;
+    void refreshLocked();
 
     Fetch fetch_;
-    mutable std::recursive_mutex mutex_;
+    mutable std::mutex mutex_;
     std::string tokenString_;
     std::optional<platform::Date> lastUpdateTime_;
 };

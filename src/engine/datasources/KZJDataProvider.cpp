@@ -36,6 +36,10 @@ KZJDataProvider::~KZJDataProvider() {
 
 std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider() {
     std::lock_guard lock(mutex_);
+    return tilvex30Locked();
+}
+
+std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30Locked() {
     if (!tilvex30DataProvider_) {
         tilvex30DataProvider_ = std::make_shared<KZJTilvex30DataProvider>(settings_, connection_);
         // Feature requests cover the region of the map this context's tile cache serves.
@@ -53,6 +57,10 @@ std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider()
 
 std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixDataProvider() {
     std::lock_guard lock(mutex_);
+    return inrixLocked();
+}
+
+std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixLocked() {
     if (!inrixDataProvider_)
         inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
     return inrixDataProvider_;
@@ -68,14 +76,14 @@ std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataPr
 
 std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerOfType(int type) {
     std::lock_guard lock(mutex_);
-    if (type == kTrafficService) return inrixDataProvider();
-    if (type == kTileService) return tilvex30DataProvider();
+    if (type == kTrafficService) return inrixLocked();
+    if (type == kTileService) return tilvex30Locked();
     return nullptr;
 }
 
 std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::dataProvidersList() {
     std::lock_guard lock(mutex_);
-    if (dataProvidersList_.empty()) dataProvidersList_ = getDataProvidersListForInstance();
+    if (dataProvidersList_.empty()) dataProvidersList_ = {tilvex30Locked(), inrixLocked()};
     return dataProvidersList_;
 }
 
@@ -84,10 +92,6 @@ bool KZJDataProvider::isOwnProvider(const void* sender) {
     if (!sender) return false;
     return sender == static_cast<const void*>(tilvex30DataProvider_.get()) ||
            sender == static_cast<const void*>(inrixDataProvider_.get());
-}
-
-std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersListForInstance() {
-    return {tilvex30DataProvider(), inrixDataProvider()};
 }
 
 void KZJDataProvider::reloadAllData() {

@@ -70,12 +70,14 @@ public:
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 
 private:
-    std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersListForInstance();
+    // Called with mutex_ held: a provider is made and started once.
+    std::shared_ptr<KZJTilvex30DataProvider> tilvex30Locked();
+    std::shared_ptr<KZJInrixDataProvider> inrixLocked();
 
     KZJSettings& settings_;
     KZJConnectionManager& connection_;
     KZJCache& cache_;
-    std::recursive_mutex mutex_;
+    std::mutex mutex_;
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider_;
     std::shared_ptr<KZJInrixDataProvider> inrixDataProvider_;
     std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList_;

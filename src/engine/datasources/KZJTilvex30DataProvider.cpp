@@ -341,6 +341,11 @@ void KZJTilvex30DataProvider::replacePlaceholdersInString(std::string& text, con
 
 std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSourceForLayer(const std::string& layerId) {
     std::lock_guard lock(mutex_);
+    return dataSourceForLayerLocked(layerId);
+}
+
+std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSourceForLayerLocked(
+    const std::string& layerId) {
     if (auto it = dataSources_.find(layerId); it != dataSources_.end()) return it->second;
     for (const auto& entry : layersCapabilityJSON_) {
         if (stringAt(entry, "n") != layerId) continue;
@@ -355,8 +360,12 @@ std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSource
 
 std::vector<std::string> KZJTilvex30DataProvider::versionsForLayer(const std::string& layerId) {
     std::lock_guard lock(mutex_);
+    return versionsForLayerLocked(layerId);
+}
+
+std::vector<std::string> KZJTilvex30DataProvider::versionsForLayerLocked(const std::string& layerId) {
     std::vector<std::string> versions;
-    if (auto source = dataSourceForLayer(layerId)) {
+    if (auto source = dataSourceForLayerLocked(layerId)) {
         for (const auto& validTime : source->validTimes()) {
             if (validTime.timeStamp()) versions.push_back(*validTime.timeStamp());
         }
@@ -367,10 +376,14 @@ std::vector<std::string> KZJTilvex30DataProvider::versionsForLayer(const std::st
 std::optional<std::string> KZJTilvex30DataProvider::urlForLayer(const std::string& layerId,
                                                                 const KZJTilePosition& position,
                                                                 const std::string& version) {
-    std::lock_guard lock(mutex_);
-    auto source = dataSourceForLayer(layerId);
-    if (!source || uri_.empty()) return std::nullopt;
-    std::string url = uri_;
+    std::shared_ptr<const KZJTilvex30DataSource> source;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        source = dataSourceForLayerLocked(layerId);
+        url = uri_;
+    }
+    if (!source || url.empty()) return std::nullopt;
     source->updateUrl(url, version);
     replacePlaceholdersInString(url, position);
     return url;
@@ -385,14 +398,19 @@ int KZJTilvex30DataProvider::maxZoomForLayer(const std::string& layerId) {
 }
 
 std::optional<std::string> KZJTilvex30DataProvider::urlForOverlay(KZJOverlay& overlay, int zoom) {
-    std::lock_guard lock(mutex_);
     auto layerId = parameter(overlay.dataProviderConfig(), gTilvex30LayerIdKey);
     if (!layerId) return std::nullopt;
-    auto source = dataSourceForLayer(*layerId);
-    auto versions = versionsForLayer(*layerId);
-    if (!source || versions.empty() || uri_.empty()) return std::nullopt;
+    std::shared_ptr<const KZJTilvex30DataSource> source;
+    std::vector<std::string> versions;
+    std::string url;
+    {
+        std::lock_guard lock(mutex_);
+        source = dataSourceForLayerLocked(*layerId);
+        versions = versionsForLayerLocked(*layerId);
+        url = uri_;
+    }
+    if (!source || versions.empty() || url.empty()) return std::nullopt;
     overlay.setTimestamp(versions.back());
-    std::string url = uri_;
     source->updateUrl(url, versions.back());
     replacePlaceholdersInString(url, KZJTilePosition::zeroPosition());
     if (!overlay.hasDecluttering()) url = urlByAppendingCurrentGeoBoundsToURLString(url, overlay.getDataType(), zoom);

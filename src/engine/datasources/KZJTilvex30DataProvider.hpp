@@ -113,9 +113,16 @@ private:
     /// parse failure) in its user information, so the facade's report keeps what happened.
     void reportError(const std::string& message, const platform::Error& cause) const;
 
+    // Called with mutex_ held.
+    std::shared_ptr<const KZJTilvex30DataSource> dataSourceForLayerLocked(const std::string& layerId);
+    std::vector<std::string> versionsForLayerLocked(const std::string& layerId);
+
     const KZJSettings& settings_;
     KZJConnectionManager& connection_;
-    mutable std::recursive_mutex mutex_;
+    /// Guards the documents' lists, the servers, the polling timer and the region query. Not
+    /// held while the region query, the network or the notification centre is called; the
+    /// subclass hooks run under it.
+    mutable std::mutex mutex_;
     std::atomic<bool> isReady_{false};
     /// The settings document was not asked for while the connection manager was off.
     std::atomic<bool> settingsWaitForConnection_{false};

@@ -10,6 +10,7 @@
 #include "engine/mapview/TapGestureDelegate.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/MapLegendConfig.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/BaseMap.hpp"
 #include "platform/map/Overlay.hpp"
@@ -57,6 +58,7 @@ std::shared_ptr<platform::ui::View> KZJSDKMapViewController::view() {
 }
 
 void KZJSDKMapViewController::setMapType(int type) {
+    platform::checkMainThread("KZJSDKMapViewController::setMapType");
     if (type < 0 || type > static_cast<int>(platform::map::MapType::Hybrid)) return;
     mapView()->setMapType(static_cast<platform::map::MapType>(type));
 }
@@ -66,18 +68,22 @@ bool KZJSDKMapViewController::isLooping() const {
 }
 
 void KZJSDKMapViewController::setCalloutTopInset(double points) {
+    platform::checkMainThread("KZJSDKMapViewController::setCalloutTopInset");
     if (const auto& geo = geoOverlayViewController()) geo->geoOverlayView()->setReservedTopInset(points);
 }
 
 void KZJSDKMapViewController::setRegion(const KZJMapRegion& region, bool animated) {
+    platform::checkMainThread("KZJSDKMapViewController::setRegion");
     mapView()->setRegion({{region.latitude, region.longitude}, {region.latitudeSpan, region.longitudeSpan}}, animated);
 }
 
 void KZJSDKMapViewController::setCenterCoordinate(double latitude, double longitude, bool animated) {
+    platform::checkMainThread("KZJSDKMapViewController::setCenterCoordinate");
     mapView()->setCenterCoordinate({latitude, longitude}, animated);
 }
 
 void KZJSDKMapViewController::refresh() {
+    platform::checkMainThread("KZJSDKMapViewController::refresh");
     mapView()->refresh();
 }
 
@@ -90,6 +96,7 @@ std::shared_ptr<platform::ui::View> KZJSDKMapViewController::legendViewWithConfi
 }
 
 void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
+    platform::checkMainThread("KZJSDKMapViewController::setShowsUserLocation");
     if (shows == showsUserLocation()) return;
     if (!shows) {
         locationManager_->stopUpdatingLocation();
@@ -107,6 +114,7 @@ void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
 }
 
 void KZJSDKMapViewController::setUserTrackingMode(int mode) {
+    platform::checkMainThread("KZJSDKMapViewController::setUserTrackingMode");
     if (mode == userTrackingMode_) return;
     userTrackingMode_ = mode;
     if (auto delegate = mapDelegate()) delegate->mapViewDidChangeUserTrackingMode(*mapView(), mode, false);
@@ -132,6 +140,7 @@ std::optional<std::pair<double, double>> KZJSDKMapViewController::userLocationCo
 }
 
 void KZJSDKMapViewController::didUpdateUserLocation(double latitude, double longitude) {
+    platform::checkMainThread("KZJSDKMapViewController::didUpdateUserLocation");
     const platform::map::LocationCoordinate2D coordinate{latitude, longitude};
     if (!userLocation_) {
         userLocation_ = std::make_shared<KZJUserLocationAnnotation>(coordinate);

@@ -11,19 +11,16 @@ std::uint64_t KZJTileHash::keyForTileWithPosition(const KZJTilePosition& positio
 
 void KZJTileHash::addTileWithPosition(const KZJTilePosition& position) {
     const auto key = keyForTileWithPosition(position);
-    std::lock_guard lock(mutex_);
     hash_[key] = std::nullopt;
 }
 
 void KZJTileHash::addObject(TileRequest object, const KZJTilePosition& position) {
     const auto key = keyForTileWithPosition(position);
-    std::lock_guard lock(mutex_);
     hash_[key] = std::move(object);
 }
 
 bool KZJTileHash::checkTileWithPosition(const KZJTilePosition& position) const {
     const auto key = keyForTileWithPosition(position);
-    std::lock_guard lock(mutex_);
     return hash_.count(key) > 0;
 }
 
@@ -32,13 +29,11 @@ std::optional<TileRequest> KZJTileHash::getObjectWithPosition(const KZJTilePosit
 }
 
 std::optional<TileRequest> KZJTileHash::objectForKey(std::uint64_t key) const {
-    std::lock_guard lock(mutex_);
     auto it = hash_.find(key);
     return it == hash_.end() ? std::nullopt : it->second;
 }
 
 std::vector<std::uint64_t> KZJTileHash::allKeys() const {
-    std::lock_guard lock(mutex_);
     std::vector<std::uint64_t> keys;
     keys.reserve(hash_.size());
     for (const auto& [key, object] : hash_) keys.push_back(key);
@@ -47,17 +42,14 @@ std::vector<std::uint64_t> KZJTileHash::allKeys() const {
 
 void KZJTileHash::removeTileWithPosition(const KZJTilePosition& position) {
     const auto key = keyForTileWithPosition(position);
-    std::lock_guard lock(mutex_);
     hash_.erase(key);
 }
 
 std::size_t KZJTileHash::count() const {
-    std::lock_guard lock(mutex_);
     return hash_.size();
 }
 
 void KZJTileHash::clear() {
-    std::lock_guard lock(mutex_);
     hash_.clear();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -11,10 +10,9 @@
 
 namespace engine {
 
-/// A thread-safe set of tiles, or map of tiles to the requests that asked for them, keyed
-/// by position with the frame left out: one key stands for the tile in every frame. Callers
-/// that need a test and an action as one step hold `mutex()` around them (it is recursive,
-/// so the hash's own calls nest inside).
+/// A set of tiles, or map of tiles to the requests that asked for them, keyed by position
+/// with the frame left out: one key stands for the tile in every frame. A plain value: an
+/// owner that shares it between threads keeps it under its own lock.
 class KZJTileHash {
 public:
     /// (Z << 56) | ((X & 0x0FFFFFFF) << 28) | (Y & 0x0FFFFFFF), Z's lowest 8 bits.
@@ -33,10 +31,7 @@ public:
     std::size_t count() const;
     void clear();
 
-    std::recursive_mutex& mutex() const { return mutex_; }
-
 private:
-    mutable std::recursive_mutex mutex_;
     // A plain member (a tile in the set) holds no request.
     std::unordered_map<std::uint64_t, std::optional<TileRequest>> hash_;
 };

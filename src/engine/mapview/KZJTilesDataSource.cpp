@@ -15,6 +15,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -145,12 +146,8 @@ void KZJTilesDataSource::start() {
     std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
     providerObserver_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
                                                       gDataProviderWasUpdated, nullptr, [weak] {
-                                                          if (auto self = weak.lock()) {
-                                                              std::lock_guard lock(self->mutex_);
-                                                              self->mergeTimeStemps();
-                                                          }
+                                                          if (auto self = weak.lock()) self->mergeTimeStemps();
                                                       });
-    std::lock_guard lock(mutex_);
     mergeTimeStemps();
 }
 
@@ -176,34 +173,45 @@ std::vector<std::shared_ptr<KZJLayer>> KZJTilesDataSource::providedSublayers() c
 }
 
 std::shared_ptr<KZJTilesLoadingProtocol> KZJTilesDataSource::drawerDelegate() const {
-    std::lock_guard lock(drawerMutex_);
+    std::lock_guard lock(mutex_);
     return drawerDelegate_.lock();
 }
 
 void KZJTilesDataSource::setDrawerDelegate(std::weak_ptr<KZJTilesLoadingProtocol> delegate) {
-    std::lock_guard lock(drawerMutex_);
+    platform::checkMainThread("KZJTilesDataSource::setDrawerDelegate");
+    std::lock_guard lock(mutex_);
     drawerDelegate_ = std::move(delegate);
+}
+
+KZJTileHash KZJTilesDataSource::childTilesWaitingForUpdate() const {
+    std::lock_guard lock(mutex_);
+    return childTilesWaitingForUpdate_;
+}
+
+KZJTileHash KZJTilesDataSource::parentTilesAreLoadedNow() const {
+    std::lock_guard lock(mutex_);
+    return parentTilesAreLoadedNow_;
 }
 
 // MARK: - Timeline
 
 std::size_t KZJTilesDataSource::loopsCount() const {
-    std::shared_lock lock(mrlTimesLock_);
+    std::lock_guard lock(mutex_);
     return mrlTimeStemps_.size();
 }
 
 std::vector<std::string> KZJTilesDataSource::mrlTimeStemps() const {
-    std::shared_lock lock(mrlTimesLock_);
+    std::lock_guard lock(mutex_);
     return mrlTimeStemps_;
 }
 
 std::map<std::string, std::vector<std::string>> KZJTilesDataSource::sublayersTimeStemps() const {
-    std::shared_lock lock(subLayersLock_);
+    std::lock_guard lock(mutex_);
     return sublayersTimeStemps_;
 }
 
 std::optional<std::string> KZJTilesDataSource::versionForLoopIndex(std::size_t loopIndex) const {
-    std::shared_lock lock(mrlTimesLock_);
+    std::lock_guard lock(mutex_);
     if (loopIndex >= mrlTimeStemps_.size()) return std::nullopt;
     return mrlTimeStemps_[loopIndex];
 }
@@ -218,13 +226,17 @@ std::optional<std::string> KZJTilesDataSource::getVersionForLayer(const KZJLayer
                                                                   std::size_t loopIndex) const {
     const auto layerId = sublayer.layerId();
     if (!layerId) return std::nullopt;
-    const std::size_t merged = loopsCount();
-    std::shared_lock lock(subLayersLock_);
-    auto it = sublayersTimeStemps_.find(*layerId);
+    std::lock_guard lock(mutex_);
+    return versionForLayerLocked(*layerId, loopIndex);
+}
+
+std::optional<std::string> KZJTilesDataSource::versionForLayerLocked(const std::string& layerId,
+                                                                     std::size_t loopIndex) const {
+    const std::size_t merged = mrlTimeStemps_.size();
+    auto it = sublayersTimeStemps_.find(layerId);
     if (it == sublayersTimeStemps_.end()) return std::nullopt;
     const auto& list = it->second;
-    // The list is aligned with the merged timeline at the newest end; a reader may see a
-    // new merged list with old sublayer lists for a moment, so every index is checked.
+    // The list is aligned with the merged timeline at the newest end.
     const long long index =
         static_cast<long long>(loopIndex) - (static_cast<long long>(merged) - static_cast<long long>(list.size()));
     if (index < 0 || index >= static_cast<long long>(list.size())) return std::nullopt;
@@ -239,6 +251,11 @@ void KZJTilesDataSource::cropSublayersTimes(std::map<std::string, std::vector<st
 }
 
 void KZJTilesDataSource::mergeTimeStemps() {
+    std::uint64_t merge = 0;
+    {
+        std::lock_guard lock(mutex_);
+        merge = ++mergesStarted_;
+    }
     std::map<std::string, std::vector<std::string>> lists;
     std::vector<std::string> order;  // layer ids in sublayer order
     std::vector<std::string> names, oldest;
@@ -278,13 +295,13 @@ void KZJTilesDataSource::mergeTimeStemps() {
         timeline.insert(timeline.begin(), best);
     }
     if (timeline.empty()) return;
-    {
-        std::unique_lock lock(mrlTimesLock_);
-        mrlTimeStemps_ = timeline;
-    }
     cropSublayersTimes(lists, merged);
     {
-        std::unique_lock lock(subLayersLock_);
+        std::lock_guard lock(mutex_);
+        // A merge that started later read newer versions and has already published.
+        if (merge < mergePublished_) return;
+        mergePublished_ = merge;
+        mrlTimeStemps_ = std::move(timeline);
         sublayersTimeStemps_ = std::move(lists);
     }
     if (currentLayer_->isFutureActivated()) {
@@ -352,6 +369,7 @@ bool KZJTilesDataSource::isAnyImageForTileWithPosition(const KZJTilePosition& po
 }
 
 void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& position) {
+    platform::checkMainThread("KZJTilesDataSource::mergeTilesForTileWithPosition");
     struct Piece {
         std::shared_ptr<platform::ui::Image> image;
         double alpha;
@@ -401,13 +419,7 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
         if (maxZoom < position.Z) {
             KZJTilePosition parent = position;
             parent.updateToZoom(maxZoom);
-            {
-                std::lock_guard lock(childTilesWaitingForUpdate_.mutex());
-                childTilesWaitingForUpdate_.addObject(request, position);
-                waits = true;
-            }
-            std::lock_guard lock(parentTilesAreLoadedNow_.mutex());
-            parentTilesAreLoadedNow_.addTileWithPosition(position);
+            waits = true;
             auto url = version && layerId ? provider->urlForLayer(*layerId, parent, *version) : std::nullopt;
             if (version && url) clipping[sublayer->cacheName()] = {version, url, parent};
         } else {
@@ -434,15 +446,18 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
     state->request = request;
     state->reporter = childReporter;
     if (waits) {
-        std::lock_guard lock(childTilesWaitingForUpdate_.mutex());
+        // The newest request for a tile is the one its parent's cut answers.
+        std::lock_guard lock(mutex_);
         if (clipping.empty()) {
             childTilesWaitingForUpdate_.removeTileWithPosition(position);
+            parentTilesAreLoadedNow_.removeTileWithPosition(position);
             childStates_.erase(KZJTileHash::keyForRequest(request));
         } else {
+            childTilesWaitingForUpdate_.addObject(request, position);
+            parentTilesAreLoadedNow_.addTileWithPosition(position);
             childStates_[KZJTileHash::keyForRequest(request)] = state;
         }
     }
-    if (waits && clipping.empty()) parentTilesAreLoadedNow_.removeTileWithPosition(position);
 
     if (!direct.empty()) {
         requests_->addOperation(
@@ -459,8 +474,12 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
 }
 
 std::vector<KZJTilePosition> KZJTilesDataSource::getTileChildPositionsFor(const KZJTilePosition& parent) const {
+    std::lock_guard lock(mutex_);
+    return childPositionsLocked(parent);
+}
+
+std::vector<KZJTilePosition> KZJTilesDataSource::childPositionsLocked(const KZJTilePosition& parent) const {
     std::vector<KZJTilePosition> children;
-    std::lock_guard lock(childTilesWaitingForUpdate_.mutex());
     for (auto key : childTilesWaitingForUpdate_.allKeys()) {
         auto stored = childTilesWaitingForUpdate_.objectForKey(key);
         if (!stored) continue;
@@ -474,13 +493,13 @@ std::vector<KZJTilePosition> KZJTilesDataSource::getTileChildPositionsFor(const 
 
 void KZJTilesDataSource::performClippingTile(const KZJTilePosition& parent, const KZJLayer& sublayer,
                                              const std::string& version) {
-    std::lock_guard lock(mutex_);
     KZJTileImageClipping clipping(shared_from_this());
     for (const auto& child : getTileChildPositionsFor(parent))
         clipping.clipImageForLayer(sublayer, version, parent, child);
 }
 
 void KZJTilesDataSource::removeParentTileFromHash(const TileRequest& request) {
+    std::lock_guard lock(mutex_);
     parentTilesAreLoadedNow_.removeTileWithPosition(request.position);
 }
 
@@ -515,9 +534,8 @@ void KZJTilesDataSource::loadingDidSucceed(const TileRequest& request) {
     std::vector<std::shared_ptr<RequestState>> told;
     {
         std::lock_guard lock(mutex_);
-        std::lock_guard waiting(childTilesWaitingForUpdate_.mutex());
         for (const auto& parent : parents) {
-            for (const auto& waitingChild : getTileChildPositionsFor(parent)) {
+            for (const auto& waitingChild : childPositionsLocked(parent)) {
                 auto state = childStates_.find(KZJTileHash::keyForTileWithPosition(waitingChild));
                 if (state != childStates_.end()) {
                     told.push_back(state->second);
@@ -540,12 +558,12 @@ void KZJTilesDataSource::loadingDidCancel(const TileRequest& request) {
 }
 
 void KZJTilesDataSource::overZoomEnded(const TileRequest& request, bool cancelled) {
-    removeParentTileFromHash(request);
     // The waiting tile of this request is answered now, so a later cut of the same parent
     // does not answer it a second time; a newer request for the same tile keeps waiting.
     std::shared_ptr<RequestState> state;
     {
-        std::lock_guard waiting(childTilesWaitingForUpdate_.mutex());
+        std::lock_guard lock(mutex_);
+        parentTilesAreLoadedNow_.removeTileWithPosition(request.position);
         auto stored = childTilesWaitingForUpdate_.getObjectWithPosition(request.position);
         if (stored && *stored == request.withoutClipping()) {
             if (auto it = childStates_.find(KZJTileHash::keyForRequest(request)); it != childStates_.end()) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +37,12 @@ class KZJMultiLayer;
 /// Every request reports exactly one outcome to its drawer: a request that queues nothing
 /// fails at once, a request whose tile needs both a direct and an over-zoom download is
 /// told once when both have ended, and a failed over-zoom download closes its waiting tile.
+///
+/// The map's tile workers ask it for tiles, the download outcomes arrive on the tile
+/// loader's callback workers and the timeline is merged on the providers' threads, so its
+/// state (timeline, drawer, waiting tiles) sits under one plain lock. The lock is held only
+/// around that state: never while calling a provider, the cache, a delegate or the
+/// notification centre. The `…Locked` helpers expect it held.
 class KZJTilesDataSource : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJTilesDataSource> {
 public:
     /// The engine parts a data source uses: an engine context's (`forContext`, read when the
@@ -105,8 +110,9 @@ public:
     /// Blocks until the queued downloads have run and their outcomes (and cuts) are done;
     /// whoever owns the cache waits so before letting it go.
     void waitUntilRequestsFinished() const;
-    const KZJTileHash& childTilesWaitingForUpdate() const { return childTilesWaitingForUpdate_; }
-    const KZJTileHash& parentTilesAreLoadedNow() const { return parentTilesAreLoadedNow_; }
+    /// Copies of the over-zoom bookkeeping, for tests.
+    KZJTileHash childTilesWaitingForUpdate() const;
+    KZJTileHash parentTilesAreLoadedNow() const;
 
 private:
     /// Who hears about a request: the drawer current at report time (none), a fixed
@@ -127,21 +133,26 @@ private:
     void overZoomEnded(const TileRequest& request, bool cancelled);
     void report(const Reporter& reporter, const TileRequest& request, int outcome);
     void answer(const std::shared_ptr<RequestState>& state, int outcome, const TileRequest& told);
+    std::optional<std::string> versionForLayerLocked(const std::string& layerId, std::size_t loopIndex) const;
+    std::vector<KZJTilePosition> childPositionsLocked(const KZJTilePosition& parent) const;
 
+    // Set before the data source is shared, then only read.
     Environment environment_;
     std::shared_ptr<KZJOperationStack> requests_;
-    mutable std::shared_mutex mrlTimesLock_;
-    mutable std::shared_mutex subLayersLock_;
+    std::shared_ptr<KZJMultiLayer> currentLayer_;
+    platform::ObserverToken providerObserver_;
+
+    mutable std::mutex mutex_;
+    // Under mutex_.
     KZJTileHash parentTilesAreLoadedNow_;
     KZJTileHash childTilesWaitingForUpdate_;
-    std::unordered_map<std::uint64_t, std::shared_ptr<RequestState>> childStates_;  // under the waiting hash's lock
-    mutable std::mutex drawerMutex_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<RequestState>> childStates_;
     std::weak_ptr<KZJTilesLoadingProtocol> drawerDelegate_;
-    std::shared_ptr<KZJMultiLayer> currentLayer_;
     std::vector<std::string> mrlTimeStemps_;
     std::map<std::string, std::vector<std::string>> sublayersTimeStemps_;
-    std::recursive_mutex mutex_;  // merges, cuts and child reports
-    platform::ObserverToken providerObserver_;
+    // Merges run on several threads; a merge publishes only if no later-started one has.
+    std::uint64_t mergesStarted_ = 0;
+    std::uint64_t mergePublished_ = 0;
 };
 
 }  // namespace engine

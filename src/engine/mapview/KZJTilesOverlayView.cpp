@@ -101,7 +101,7 @@ bool KZJTilesOverlayView::canDrawMapRect(const MapRect& mapRect, ZoomScale zoomS
         startDownloadImageWithPosition(TileRequest::forMapArea(area, position));
         return false;
     }
-    theHashOfOffscreenSkippedTiles_.addTileWithPosition(position);
+    theHashOfOffscreenSkippedTiles_.change([&](KZJTileHash& hash) { hash.addTileWithPosition(position); });
     return false;
 }
 
@@ -119,7 +119,7 @@ void KZJTilesOverlayView::drawMapRect(const MapRect& mapRect, ZoomScale zoomScal
             platform::map::drawTileImage(context, *image, rect, 1 - (*it)->transparency() / 100.0);
         }
     }
-    theHashOfOffscreenSkippedTiles_.removeTileWithPosition(position);
+    theHashOfOffscreenSkippedTiles_.change([&](KZJTileHash& hash) { hash.removeTileWithPosition(position); });
 }
 
 template <class Visit>
@@ -171,9 +171,9 @@ void KZJTilesOverlayView::updateVisibleArea(KZJMapArea area) {
         return;
     }
     const double zoomScale = 1.0 / std::pow(2.0, 20 - static_cast<int>(area.zoomScale));
-    std::lock_guard lock(theHashOfOffscreenSkippedTiles_.mutex());
+    const KZJTileHash skipped = theHashOfOffscreenSkippedTiles_.get();
     forEachTile(area, [&](const KZJTilePosition& position, const MapRect& rect) {
-        if (theHashOfOffscreenSkippedTiles_.checkTileWithPosition(currentFrame(position))) {
+        if (skipped.checkTileWithPosition(currentFrame(position))) {
             setNeedsDisplayInMapRect(rect, zoomScale);
         }
     });
@@ -258,7 +258,8 @@ void KZJTilesOverlayView::unfinished(const TileRequest& request) {
     if (!request.mapArea) return;
     const auto& area = *request.mapArea;
     if (platform::map::mapRectIsNull(area.mapRect) || area.mapRect.size.width == 0) return;
-    theHashOfOffscreenSkippedTiles_.addTileWithPosition(currentFrame(area.positionInTheWorld()));
+    const auto position = currentFrame(area.positionInTheWorld());
+    theHashOfOffscreenSkippedTiles_.change([&](KZJTileHash& hash) { hash.addTileWithPosition(position); });
 }
 
 void KZJTilesOverlayView::enableScreenshotMode() {

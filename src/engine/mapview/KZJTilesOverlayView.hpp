@@ -9,6 +9,7 @@
 #include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
+#include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/OverlayView.hpp"
 
@@ -103,7 +104,8 @@ private:
     std::atomic<bool> loopingMode_{false};
     std::shared_ptr<KZJLoopingController> loopingController_;
     std::shared_ptr<KZJTilesDataSource> dataSource_;
-    KZJTileHash theHashOfOffscreenSkippedTiles_;
+    // Tile workers add and remove, the main thread checks.
+    platform::Locked<KZJTileHash> theHashOfOffscreenSkippedTiles_;
     std::vector<std::shared_ptr<KZJTileView>> tilesForScreenshot_;
     mutable std::mutex visibleMutex_;
     platform::map::MapRect visibleRect_ = platform::map::kMapRectNull;

@@ -18,6 +18,7 @@
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/map/AnnotationView.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/map/OverlayView.hpp"
@@ -63,6 +64,7 @@ MapViewController::~MapViewController() {
 }
 
 void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJGeoOverlaysDataSource::Environment geo) {
+    platform::checkMainThread("MapViewController::viewDidLoad");
     cache_ = &cache;
     isConnectionEnabled_ = geo.isConnectionEnabled;
     mapView_->setDelegate(weak_from_this());
@@ -113,6 +115,7 @@ void MapViewController::registerAccessoryMaker(AccessoryMaker maker) {
 }
 
 void MapViewController::addAccessory(std::shared_ptr<KZJMapAccessory> accessory) {
+    platform::checkMainThread("MapViewController::addAccessory");
     if (accessory) accessories_.push_back(std::move(accessory));
 }
 
@@ -141,6 +144,7 @@ void MapViewController::updateGeoOverlayViewPosition() {
 }
 
 void MapViewController::updateStationLocation(platform::location::Coordinate station) {
+    platform::checkMainThread("MapViewController::updateStationLocation");
     if (kzjAnnotationStationLocation_) {
         mapView_->removeAnnotation(kzjAnnotationStationLocation_);
         kzjAnnotationStationLocation_.reset();
@@ -151,6 +155,7 @@ void MapViewController::updateStationLocation(platform::location::Coordinate sta
 }
 
 void MapViewController::centerOnLocationNotification(const KZJCenterOnLocation& location) {
+    platform::checkMainThread("MapViewController::centerOnLocationNotification");
     const platform::map::LocationCoordinate2D centre{location.center.latitude, location.center.longitude};
     if (const auto& distances = location.distances) {
         const double dLat =
@@ -164,6 +169,7 @@ void MapViewController::centerOnLocationNotification(const KZJCenterOnLocation& 
 }
 
 void MapViewController::resetAnnotations() {
+    platform::checkMainThread("MapViewController::resetAnnotations");
     const auto annotations = mapView_->annotations();
     for (const auto& annotation : annotations) {
         auto own = std::dynamic_pointer_cast<KZJAnnotation>(annotation);
@@ -172,12 +178,14 @@ void MapViewController::resetAnnotations() {
 }
 
 void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) {
+    platform::checkMainThread("MapViewController::regionWillChangeAnimated");
     platform::RunLoop::main().cancel(timer_);
     timer_ = 0;
     platform::NotificationCenter::defaultCenter().post(gMapViewChangeStartedNotification);
 }
 
 void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
+    platform::checkMainThread("MapViewController::regionDidChangeAnimated");
     if (isConnectionEnabled_ && isConnectionEnabled_()) {
         mapView_->refresh();
         // Kept after it fired: the next delayed refresh waits for the next region change.
@@ -228,6 +236,7 @@ void MapViewController::didAddAnnotationViews(
 }
 
 void MapViewController::didReceiveMemoryWarning() {
+    platform::checkMainThread("MapViewController::didReceiveMemoryWarning");
     if (cache_) cache_->didReceiveMemoryWarning();
     platform::log("===================== MAP VIEW MEMORY WARNING!!! =====================");
     platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName);

@@ -110,6 +110,10 @@ bool RadarDataController::radarLayerHasNoVersions() const {
 
 bool RadarDataController::updateRadarMetaData() {
     std::lock_guard lock(mutex_);
+    return updateRadarMetaDataLocked();
+}
+
+bool RadarDataController::updateRadarMetaDataLocked() {
     const std::string site = radarObject_ ? radarObject_->radarSite : std::string();
     auto list = RadarMetaDataSource::metaDataForRadarWithSite(site, radarLayerURL(nullptr), environment_.request);
     if (!list || list->empty()) {
@@ -139,7 +143,7 @@ std::optional<std::vector<RadarMetaDataObject>> RadarDataController::radarMetaDa
 
 std::optional<std::vector<RadarMetaDataObject>> RadarDataController::metaDataObjectsForDataType(int type) {
     std::lock_guard lock(mutex_);
-    if (!list_ && !updateRadarMetaData()) return std::nullopt;
+    if (!list_ && !updateRadarMetaDataLocked()) return std::nullopt;
     std::vector<RadarMetaDataObject> ofType;
     std::copy_if(list_->begin(), list_->end(), std::back_inserter(ofType),
                  [type](const auto& scan) { return scan.isEnabledDataType(type); });
@@ -162,7 +166,7 @@ platform::Result<std::string> RadarDataController::radarDataJSONForCurrentMetaDa
     std::optional<RadarMetaDataObject> scan;
     {
         std::lock_guard lock(mutex_);
-        if (!list_ && !updateRadarMetaData()) return notFetched("the site's scan list could not be read");
+        if (!list_ && !updateRadarMetaDataLocked()) return notFetched("the site's scan list could not be read");
         scan = current_;
     }
     return radarDataJSONForMetaDataObject(scan);
@@ -176,7 +180,7 @@ platform::Result<std::string> RadarDataController::radarDataJSONForMetaDataObjec
     int type = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!list_ && !updateRadarMetaData()) return notFetched("the site's scan list could not be read");
+        if (!list_ && !updateRadarMetaDataLocked()) return notFetched("the site's scan list could not be read");
         std::string newest;
         url = radarLayerURL(&newest);
         if (url.empty()) {
@@ -281,7 +285,7 @@ void RadarDataController::dataProviderUpdated() {
         };
         const std::size_t countBefore = countOfType();
         const auto before = current_;
-        updateRadarMetaData();
+        updateRadarMetaDataLocked();
         const bool scanChanged = !before || !current_ || before->elevation != current_->elevation ||
                                  before->timestamp != current_->timestamp;
         metadataChanged = scanChanged || countBefore != countOfType();

@@ -96,11 +96,15 @@ public:
 
 private:
     explicit RadarDataController(Environment environment);
+    // Called with mutex_ held.
     std::string radarLayerURL(std::string* newestVersion);
+    bool updateRadarMetaDataLocked();
     void queueSettingsDidChange();
 
     Environment environment_;
-    mutable std::recursive_mutex mutex_;
+    /// Guards the members below it, over the scan list's fetch too (one fetch at a time);
+    /// never held while the delegate is told.
+    mutable std::mutex mutex_;
     std::optional<RadarSite> radarObject_;
     std::shared_ptr<KZJDataProviderProtocol> dataProvider_;
     std::optional<std::vector<RadarMetaDataObject>> list_;

@@ -193,7 +193,6 @@ void SweepingArmView::resume() {
 }
 
 void SweepingArmView::updateFrames() {
-    std::lock_guard lock(lock_);
     const float length = getLengthInPixels();
     calculateFrame(length);
     calculateArmFrame(length);
@@ -223,7 +222,6 @@ void SweepingArmView::setRadarGridFrame(platform::ui::Rect frame, int zoomType, 
 }
 
 void SweepingArmView::doubleTapOrTwoFingerZoom(int type) {
-    std::lock_guard lock(lock_);
     const float length = getLengthInPixels();
     calculateFrame(length);
     calculateArmFrame(length);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/radar/SweepingArmAnnotation.hpp"
@@ -95,7 +94,6 @@ private:
     double turnedSeconds_ = 0;  // of the turn, before the current run
     double runStart_ = 0;
     platform::TimerId timer_ = 0;
-    std::recursive_mutex lock_;
     std::vector<platform::ObserverToken> observers_;
 };
 

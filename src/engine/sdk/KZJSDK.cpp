@@ -23,6 +23,7 @@
 #include "engine/services/settings/SettingsDelegate.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -86,6 +87,7 @@ KZJSDK::KZJSDK(std::shared_ptr<KZJEngineContext> context, std::weak_ptr<KZJSDKDe
 KZJSDK::~KZJSDK() = default;
 
 void KZJSDK::start(const platform::ui::Rect& frame) {
+    platform::checkMainThread("KZJSDK::start");
     settings_.setActiveLayer(-1);
     // Every engine map gets its sweeping radar (and the arm and range rings).
     KZJSweepingRadarAccessory::registerWithMapViews();
@@ -104,6 +106,7 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
 }
 
 void KZJSDK::setDelegate(std::weak_ptr<KZJSDKDelegate> delegate) {
+    platform::checkMainThread("KZJSDK::setDelegate");
     delegate_ = std::move(delegate);
     if (mapView_) mapView_->setDelegate(delegate_);
 }
@@ -217,6 +220,7 @@ void KZJSDK::setupGestureRecognizers() {
 // Account
 
 void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) {
+    platform::checkMainThread("KZJSDK::setMemberID");
     memberID_ = memberID;
     mapID_ = mapID;
     settings_.load();
@@ -250,6 +254,7 @@ void KZJSDK::addLocalRadarLayer(const std::string& layerTilvexID, const std::str
 }
 
 void KZJSDK::setInrixVendorID(const std::string& vendorID) {
+    platform::checkMainThread("KZJSDK::setInrixVendorID");
     inrixVendorID_ = vendorID;
     if (auto inrix = settings_.inrixSettings()) inrix->setVendorID(vendorID);
     // The traffic provider reads the vendor id on worker threads.
@@ -295,6 +300,7 @@ bool KZJSDK::hasCredentials() const {
 }
 
 void KZJSDK::requestForLayersList() {
+    platform::checkMainThread("KZJSDK::requestForLayersList");
     if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
     if (layersList_) return returnLayersList();
     layersListWasRequested_ = true;
@@ -302,6 +308,7 @@ void KZJSDK::requestForLayersList() {
 }
 
 void KZJSDK::requestForOverlaysList() {
+    platform::checkMainThread("KZJSDK::requestForOverlaysList");
     if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
     if (overlaysList_) return returnOverlaysList();
     // Overlays and categories come from one pass: asking for both in a row reloads once.
@@ -311,6 +318,7 @@ void KZJSDK::requestForOverlaysList() {
 }
 
 void KZJSDK::requestForCategoriesList() {
+    platform::checkMainThread("KZJSDK::requestForCategoriesList");
     if (!hasCredentials()) return sendErrorWithDescription(kAuthenticationMessage, kErrorAuthentication);
     if (categoriesList_) return returnCategoriesList();
     const bool reloadPending = overlaysListWasRequested_ || categoriesListWasRequested_;
@@ -340,6 +348,7 @@ void KZJSDK::returnCategoriesList() {
 }
 
 void KZJSDK::dataProviderWasUpdated() {
+    platform::checkMainThread("KZJSDK::dataProviderWasUpdated");
     if (layersListWasRequested_) dataProviderWasUpdatedForLayers();
     if (overlaysListWasRequested_ || categoriesListWasRequested_) dataProviderWasUpdatedForOverlays();
 }
@@ -404,6 +413,7 @@ void KZJSDK::dataProviderWasUpdatedForOverlays() {
 // Map control
 
 void KZJSDK::selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) {
+    platform::checkMainThread("KZJSDK::selectActiveLayer");
     const int active = settings_.activeLayer();
     if (active >= 0)
         if (auto layer = settings_.mapLayerAtIndex(active)) layer->setIsObjectActive(false);
@@ -421,6 +431,7 @@ void KZJSDK::selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) 
 }
 
 void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapter, bool turnedOn) {
+    platform::checkMainThread("KZJSDK::setStateForOverlay");
     if (!adapter) return;
     const int index = adapter->index();
     const auto overlays = settings_.overlayArray();
@@ -433,6 +444,7 @@ void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapte
 }
 
 void KZJSDK::selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& adapter) {
+    platform::checkMainThread("KZJSDK::selectActiveCategory");
     if (!categoriesList_ || categoriesList_->empty()) return;
     const int index = categoriesList_->back()->index();
     const auto overlays = settings_.overlayArray();
@@ -469,6 +481,7 @@ void KZJSDK::handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& over
 }
 
 void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
+    platform::checkMainThread("KZJSDK::setTransparencyForActiveLayer");
     if (transparency > 100) return;
     if (auto layer = settings_.mapLayerAtIndex(settings_.activeLayer())) layer->setTransparency(transparency);
     settings_.publishSnapshot();
@@ -476,11 +489,13 @@ void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
 }
 
 void KZJSDK::startLoopingForActiveLayer() {
+    platform::checkMainThread("KZJSDK::startLoopingForActiveLayer");
     settings_.setIsLoopingPlay(true);
     post(gSwitchLoopNotificationName, true);
 }
 
 void KZJSDK::stopLoopingForActiveLayer() {
+    platform::checkMainThread("KZJSDK::stopLoopingForActiveLayer");
     settings_.setIsLoopingPlay(false);
     post(gSwitchLoopNotificationName, false);
 }
@@ -503,6 +518,7 @@ void KZJSDK::updateTimesOnUI(const KZJLoopTimes& times) {
 }
 
 void KZJSDK::switchToUnits(int units) {
+    platform::checkMainThread("KZJSDK::switchToUnits");
     settings_.setTemperatureUnit(units);
     settings_.setWindUnit(units);
     settings_.setPressureUnit(units);
@@ -511,10 +527,12 @@ void KZJSDK::switchToUnits(int units) {
 }
 
 void KZJSDK::setPreferredUnits(int units) {
+    platform::checkMainThread("KZJSDK::setPreferredUnits");
     switchToUnits(units);
 }
 
 std::shared_ptr<platform::ui::View> KZJSDK::getLegendViewForLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) {
+    platform::checkMainThread("KZJSDK::getLegendViewForLayer");
     if (!adapter || !mapView_) return nullptr;
     auto config = adapter->mapLegendConfig();
     return config ? mapView_->legendViewWithConfig(*config) : nullptr;
@@ -527,22 +545,27 @@ std::shared_ptr<platform::ui::View> KZJSDK::getLegendViewForLayerUnitPreferences
 }
 
 void KZJSDK::refreshMapView() {
+    platform::checkMainThread("KZJSDK::refreshMapView");
     if (mapView_) mapView_->refresh();
 }
 
 void KZJSDK::switchToFuture() {
+    platform::checkMainThread("KZJSDK::switchToFuture");
     post(gTileWasChanged, true);
 }
 
 void KZJSDK::switchToPast() {
+    platform::checkMainThread("KZJSDK::switchToPast");
     post(gTileWasChanged, false);
 }
 
 void KZJSDK::setRegion(const KZJMapRegion& region, bool animated) {
+    platform::checkMainThread("KZJSDK::setRegion");
     if (mapView_) mapView_->setRegion(region, animated);
 }
 
 void KZJSDK::setCenterCoordinate(double latitude, double longitude, bool animated) {
+    platform::checkMainThread("KZJSDK::setCenterCoordinate");
     if (mapView_) mapView_->setCenterCoordinate(latitude, longitude, animated);
 }
 
@@ -551,6 +574,7 @@ std::shared_ptr<platform::ui::View> KZJSDK::mapSDKView() const {
 }
 
 void KZJSDK::setMapHeadingDegrees(double) {
+    platform::checkMainThread("KZJSDK::setMapHeadingDegrees");
     sendErrorWithDescription("Method -[KZJSDK setMapHeadingDegrees:] is unavailable in the KZJ Full SDK!",
                              kErrorUnavailableMethod);
 }

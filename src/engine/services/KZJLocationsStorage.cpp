@@ -137,6 +137,10 @@ void KZJLocationsStorage::postGPSFound(std::optional<Coordinate> position) {
 
 bool KZJLocationsStorage::isLocationInList(const std::optional<std::string>& id) const {
     std::lock_guard lock(mutex_);
+    return isLocationInListLocked(id);
+}
+
+bool KZJLocationsStorage::isLocationInListLocked(const std::optional<std::string>& id) const {
     return id && locations_.contains(*id);
 }
 
@@ -169,9 +173,9 @@ std::vector<std::string> KZJLocationsStorage::sortedLocations() const {
     return sortedLocations_;
 }
 
-std::optional<int> KZJLocationsStorage::listIndexForPosition(int position) const {
-    const int index = isGPSLocationInList() ? position : position - 1;
-    if (index < 0 || index >= locationsCount()) return std::nullopt;
+std::optional<int> KZJLocationsStorage::listIndexForPositionLocked(int position) const {
+    const int index = isLocationInListLocked(GPSLocationIdentifier_) ? position : position - 1;
+    if (index < 0 || index >= static_cast<int>(sortedLocations_.size())) return std::nullopt;
     return index;
 }
 
@@ -180,16 +184,17 @@ int KZJLocationsStorage::getLocationIndex(const std::string& id) const {
     auto it = std::find(sortedLocations_.begin(), sortedLocations_.end(), id);
     if (it == sortedLocations_.end()) return kNotFound;
     const int index = static_cast<int>(it - sortedLocations_.begin());
-    return isGPSLocationInList() ? index : index + 1;
+    return isLocationInListLocked(GPSLocationIdentifier_) ? index : index + 1;
 }
 
 bool KZJLocationsStorage::isValidIndex(int position) const {
-    return listIndexForPosition(position).has_value();
+    std::lock_guard lock(mutex_);
+    return listIndexForPositionLocked(position).has_value();
 }
 
 std::optional<std::string> KZJLocationsStorage::getLocationIdentifierByIndex(int position) const {
     std::lock_guard lock(mutex_);
-    auto index = listIndexForPosition(position);
+    auto index = listIndexForPositionLocked(position);
     if (!index) return std::nullopt;
     return sortedLocations_[static_cast<std::size_t>(*index)];
 }
@@ -197,8 +202,8 @@ std::optional<std::string> KZJLocationsStorage::getLocationIdentifierByIndex(int
 void KZJLocationsStorage::moveLocationFromIndex(int from, int to) {
     {
         std::lock_guard lock(mutex_);
-        auto source = listIndexForPosition(from);
-        auto target = listIndexForPosition(to);
+        auto source = listIndexForPositionLocked(from);
+        auto target = listIndexForPositionLocked(to);
         if (!source || !target) return;
         std::string id = sortedLocations_[static_cast<std::size_t>(*source)];
         sortedLocations_.erase(sortedLocations_.begin() + *source);
@@ -843,12 +848,12 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
         std::lock_guard lock(mutex_);
         for (const auto& [id, info] : stored.items())
             if (info.is_object()) locations_[id] = KZJLocationInfo::fromAttributes(info);
-        if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
         sortedLocations_ = stringList(defaults.arrayForKey(kSortedLocationsKey));
         if (sortedLocations_.empty())
             for (const auto& [id, info] : locations_) sortedLocations_.push_back(id);
         defaultLocationIdentifierList_ = stringList(defaults.arrayForKey(kDefaultLocationKey));
     }
+    if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
     if (auto preferred = defaults.stringForKey(kPreferredLocationKey)) preferredLocationIdentifier_ = preferred;
     auto selected = defaults.stringForKey(kSelectedLocationKey);
     if (!selected) selected = textAt(defaults.dictionaryForKey("LastUsedLocation"), "Id");

@@ -172,7 +172,9 @@ public:
 private:
     explicit KZJLocationsStorage(KZJSettings& settings);
     void writeLists();
-    std::optional<int> listIndexForPosition(int position) const;
+    // Called with mutex_ held.
+    bool isLocationInListLocked(const std::optional<std::string>& id) const;
+    std::optional<int> listIndexForPositionLocked(int position) const;
     void foundCoreLocationWithCoordinate();
     void stopUpdatingLocationWithIsFound(bool found);
     void locationServiceTimedOut();
@@ -206,7 +208,9 @@ private:
     static void postGPSFound(std::optional<platform::location::Coordinate> position);
 
     KZJSettings& settings_;
-    mutable std::recursive_mutex mutex_;
+    /// Guards the collections; held over user-defaults writes, never over a call into the
+    /// settings or the notification centre.
+    mutable std::mutex mutex_;
     mutable std::mutex servicesMutex_;
     KZJLocationServices services_;
     std::map<std::string, KZJLocationInfo> locations_;

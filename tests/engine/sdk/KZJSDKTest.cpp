@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/SettingsDelegate.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -258,6 +260,30 @@ TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
     }
     window.reset();
     map.reset();
+    sdk.reset();
+    loop().drain();
+}
+
+// The engine's main-thread objects refuse a worker as the UI does: the facade, its map and
+// the settings' changes.
+TEST_F(KZJSDKTest, MainThreadEntryPointsAbortOffTheMainThread) {
+    if (!platform::kChecksMainThread) GTEST_SKIP() << "release builds compile the check away";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto onWorker = [](const std::function<void()>& touch) { std::thread(touch).join(); };
+    installKZJSDKMapView();
+    auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_, context_);
+    setKZJSDKMapViewFactory(nullptr);
+    ASSERT_TRUE(sdk->mapView());
+    auto& settings = context_->settings();
+    sdk->refreshMapView();  // no complaint here
+    settings.publishSnapshot();
+
+    EXPECT_DEATH(onWorker([&] { sdk->refreshMapView(); }), "KZJSDK::refreshMapView called off the main thread");
+    EXPECT_DEATH(onWorker([&] { sdk->mapView()->setCenterCoordinate(40, -89, false); }),
+                 "KZJSDKMapViewController::setCenterCoordinate called off the main thread");
+    EXPECT_DEATH(onWorker([&] { settings.publishSnapshot(); }),
+                 "KZJSettings::publishSnapshot called off the main thread");
+    EXPECT_DEATH(onWorker([&] { settings.save(); }), "KZJSettings::save called off the main thread");
     sdk.reset();
     loop().drain();
 }

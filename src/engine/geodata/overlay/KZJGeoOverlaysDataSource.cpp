@@ -113,8 +113,10 @@ int KZJGeoOverlaysDataSource::mapZoomLevel() {
 
 void KZJGeoOverlaysDataSource::addOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
     if (!overlay) return;
-    std::lock_guard lock(mutex_);
-    activeOverlays_.push_back(overlay);
+    {
+        std::lock_guard lock(mutex_);
+        activeOverlays_.push_back(overlay);
+    }
     refreshGeoObjectsForOverlay(overlay);
 }
 
@@ -266,35 +268,30 @@ void KZJGeoOverlaysDataSource::updateDataSource() {
 }
 
 void KZJGeoOverlaysDataSource::dataProviderWasUpdated() {
+    const auto overlays = activeOverlays();
+    if (overlays.empty()) return;
     bool queued = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (activeOverlays_.empty()) return;
-        for (const auto& overlay : activeOverlays_) {
-            const auto config = overlay->dataProviderConfig();
-            auto provider = config && environment_.providerForType
-                                ? environment_.providerForType(config->dataProviderType())
-                                : nullptr;
-            const auto layer = overlay->tilvexID();
-            if (!provider || !provider->isReady() || !layer) continue;
-            const auto versions = provider->versionsForLayer(*layer);
-            const std::string newest = versions.empty() ? std::string() : versions.back();
-            if (overlay->timestamp() != newest) {
-                refreshGeoObjectsForOverlay(overlay);
-                queued = true;
-            }
+    for (const auto& overlay : overlays) {
+        const auto config = overlay->dataProviderConfig();
+        auto provider =
+            config && environment_.providerForType ? environment_.providerForType(config->dataProviderType()) : nullptr;
+        const auto layer = overlay->tilvexID();
+        if (!provider || !provider->isReady() || !layer) continue;
+        const auto versions = provider->versionsForLayer(*layer);
+        const std::string newest = versions.empty() ? std::string() : versions.back();
+        if (overlay->timestamp() != newest) {
+            refreshGeoObjectsForOverlay(overlay);
+            queued = true;
         }
     }
     if (queued) platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
 }
 
 void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
-    {
-        std::lock_guard lock(mutex_);
-        if (activeOverlays_.empty()) return;
-        for (const auto& overlay : activeOverlays_)
-            if (serverSupportsDeclutteringForDataType(overlay->getDataType())) refreshGeoObjectsForOverlay(overlay);
-    }
+    const auto overlays = activeOverlays();
+    if (overlays.empty()) return;
+    for (const auto& overlay : overlays)
+        if (serverSupportsDeclutteringForDataType(overlay->getDataType())) refreshGeoObjectsForOverlay(overlay);
     platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
 }
 

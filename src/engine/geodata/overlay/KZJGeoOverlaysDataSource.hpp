@@ -37,8 +37,8 @@ class KZJOverlay;
 /// or other parameters was asked for meanwhile; that one is queued next. Notifications posted
 /// on other threads (the provider's new versions) are handled on the main thread.
 ///
-/// `addOverlay`, `removeOverlay`, `dataProviderWasUpdated` and `mapViewWasRefreshed` hold the
-/// data source's lock; the managers' table has a lock of its own.
+/// The active overlays are under the data source's lock, held only to read or change the
+/// list (the refreshes walk a copy); the managers' table has a lock of its own.
 class KZJGeoOverlaysDataSource {
 public:
     /// What the data source reads of the engine: an engine context's (`forContext`, which
@@ -107,7 +107,7 @@ private:
     Environment environment_;
     /// Expires with the data source: tasks posted to the main loop check it there.
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
-    mutable std::recursive_mutex mutex_;  // the data source's own lock
+    mutable std::mutex mutex_;  // the active overlays' lock
     std::vector<std::shared_ptr<KZJOverlay>> activeOverlays_;
     std::mutex managersMutex_;
     std::map<std::string, std::shared_ptr<KZJGeoObjectManager>> geoObjectManagers_;

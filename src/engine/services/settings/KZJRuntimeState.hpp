@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 namespace engine {
 
 /// What the map's screens and device services set while the app runs and nothing stores:
-/// the loop and direction flags, the device's facts, the tab shown, the distance tool, and
+/// the loop and direction flags, the device's facts, the distance tool, and
 /// the survey's and the map-layer prompt's texts, which no configuration element sets.
 struct KZJRuntimeState {
     bool isLoopingPlay = false;
@@ -16,8 +15,6 @@ struct KZJRuntimeState {
     bool isCompassAvailable = false;
     bool isAuthorizedForLocationServices = false;
     std::optional<std::string> actualTileTime;
-    /// Read by tile workers while the main thread switches tabs.
-    std::atomic<int> tabType{0};
     bool didReceiveMemoryWarning = false;
     bool distanceToolIsON = false;
     /// A spare active-layer index; nothing changes it.

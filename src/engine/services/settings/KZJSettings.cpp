@@ -28,6 +28,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/xml/XmlParser.hpp"
@@ -122,6 +123,7 @@ KZJSettings::~KZJSettings() = default;
 // Loading
 
 void KZJSettings::load() {
+    platform::checkMainThread("KZJSettings::load");
     // Each reader logs its own failure; a missing document leaves its sections as they were.
     for (int type : {kLegendsConfig, kMapLayersConfig, kMasterConfig, kStationConfig}) loadConfig(type).ok();
     preferences_.activeLayerID = config_.defaultLayerID;
@@ -146,6 +148,7 @@ std::shared_ptr<const KZJSettingsSnapshot> KZJSettings::snapshot() const {
 }
 
 void KZJSettings::publishSnapshot() {
+    platform::checkMainThread("KZJSettings::publishSnapshot");
     auto fresh = KZJSettingsSnapshot::capture(*this);
     std::lock_guard lock(snapshotMutex_);
     snapshot_ = std::move(fresh);
@@ -682,6 +685,7 @@ void KZJSettings::setAlreadyDisplayedMessageToUser(bool v) {
 }
 
 void KZJSettings::save() {
+    platform::checkMainThread("KZJSettings::save");
     auto& defaults = platform::UserDefaults::standard();
     saveToDefaults(defaults);
     locationStorage_->saveToDefaults(defaults);
@@ -690,6 +694,7 @@ void KZJSettings::save() {
 }
 
 void KZJSettings::reset() {
+    platform::checkMainThread("KZJSettings::reset");
     setAlreadyDisplayedMessageToUser(false);
     for (const auto& layer : layersArray()) layer->resetSettings();
 }

@@ -262,8 +262,6 @@ public:
     void setIsAuthorizedForLocationServices(bool v) { runtime_.isAuthorizedForLocationServices = v; }
     const std::optional<std::string>& actualTileTime() const { return runtime_.actualTileTime; }
     void setActualTileTime(std::optional<std::string> v) { runtime_.actualTileTime = std::move(v); }
-    int tabType() const { return runtime_.tabType.load(); }
-    void setTabType(int v) { runtime_.tabType.store(v); }
     bool didReceiveMemoryWarning() const { return runtime_.didReceiveMemoryWarning; }
     void setDidReceiveMemoryWarning(bool v) { runtime_.didReceiveMemoryWarning = v; }
     /// Layers, overlays and categories marked for quick selection, rebuilt by every `load`.
