@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
+#include "BenchAppContext.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -42,7 +42,7 @@ constexpr const char* kBody =
     "<p>Residents can see the plans at the library until the end of the month.</p>";
 
 app::SettingsManager& store() {
-    return app::SettingsManager::sharedManager();
+    return bench_support::appContext()->store();
 }
 
 bool waitFor(const std::function<bool()>& done) {
@@ -69,7 +69,8 @@ struct Station {
         demo.start();
         nlohmann::json subcategories = {{{"sub_category_id", "101"}, {"navigation_id", "1"}, {"name", "Local"}}};
         store().addNavigationItem(app::NavigationItem::navigationItemWithData(
-            {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}}));
+            {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}},
+            bench_support::appContext()->storePointer()));
         for (int i = 0; i < 3; ++i) {
             store().addArticle(app::Article::articleWithData(
                 {{"article_id", "b" + std::to_string(i)},
@@ -77,11 +78,12 @@ struct Station {
                  {"article_title", "Council approves the riverside park " + std::to_string(i)},
                  {"article_text", kBody},
                  {"image_url", demo.baseUrl() + "/article.png"},
-                 {"updated_date", "2026-03-04 09:05:00"}}));
+                 {"updated_date", "2026-03-04 09:05:00"}},
+                bench_support::appContext()->storePointer()));
         }
         // Requests fail at once on a closed loopback port; the feed then shows the store.
         store().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
-        feed = std::make_shared<app::NewsFeedViewController>(app::AppContext::shared());
+        feed = std::make_shared<app::NewsFeedViewController>(bench_support::appContext());
         navigation = std::make_shared<platform::ui::NavigationController>(feed);
         window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window->setRootViewController(navigation);
@@ -89,13 +91,13 @@ struct Station {
         feed->fetchArticles();
         waitFor([&] { return !feed->articles().empty(); });
         warmEngine();
-        app::ArticleBodyPages::shared().keepReady(kPreparedPages);
+        bench_support::appContext()->articlePages().keepReady(kPreparedPages);
     }
 
     static constexpr std::size_t kPreparedPages = app::ArticleBodyPages::kPagesKeptReady;
 
     static bool waitForPreparedPages() {
-        return waitFor([] { return app::ArticleBodyPages::shared().readyCount() >= kPreparedPages; });
+        return waitFor([] { return bench_support::appContext()->articlePages().readyCount() >= kPreparedPages; });
     }
 
     // The private display and the engine's first web process start once per process; both
@@ -195,17 +197,18 @@ void BM_PagerSwipeToNextArticle(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto pager = tapFirstRow(s);
-        const bool ready = pager && waitForBody(*pager, 0) && waitFor([&] {
-                               auto pages = pager->pageViewController()->loadedPages();
-                               for (const auto& loaded : pages) {
-                                   auto page = std::dynamic_pointer_cast<app::ArticleDetailViewController>(loaded);
-                                   if (!bodyShown(page)) return false;
-                               }
-                               // The push has slid the pager fully in, so the swipe reaches it.
-                               const auto placed = pager->view()->convertRectTo(pager->view()->bounds(), nullptr);
-                               return pages.size() == 2 && placed.origin.x == 0 &&
-                                      app::ArticleBodyPages::shared().readyCount() >= Station::kPreparedPages;
-                           });
+        const bool ready =
+            pager && waitForBody(*pager, 0) && waitFor([&] {
+                auto pages = pager->pageViewController()->loadedPages();
+                for (const auto& loaded : pages) {
+                    auto page = std::dynamic_pointer_cast<app::ArticleDetailViewController>(loaded);
+                    if (!bodyShown(page)) return false;
+                }
+                // The push has slid the pager fully in, so the swipe reaches it.
+                const auto placed = pager->view()->convertRectTo(pager->view()->bounds(), nullptr);
+                return pages.size() == 2 && placed.origin.x == 0 &&
+                       bench_support::appContext()->articlePages().readyCount() >= Station::kPreparedPages;
+            });
         if (!ready) {
             state.SkipWithError("the first article and its neighbour were never shown");
             break;

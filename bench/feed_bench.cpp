@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchAppContext.hpp"
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -28,7 +28,7 @@ void fillStore() {
     static bool filled = false;
     if (filled) return;
     filled = true;
-    auto& store = app::SettingsManager::sharedManager();
+    auto& store = bench_support::appContext()->store();
     nlohmann::json subcategories = nlohmann::json::array();
     for (int s = 0; s < kSubcategories; ++s)
         subcategories.push_back({{"sub_category_id", std::to_string(100 + s)},
@@ -36,9 +36,11 @@ void fillStore() {
                                  {"name", "Section " + std::to_string(s)}});
     subcategories.push_back({{"sub_category_id", "900"}, {"navigation_id", "1"}, {"name", "breaking_news"}});
     store.addNavigationItem(app::NavigationItem::navigationItemWithData(
-        {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}}));
+        {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}},
+        bench_support::appContext()->storePointer()));
     for (int i = 0; i < kArticles; ++i) {
         auto a = std::make_shared<app::Article>();
+        a->setCatalogue(bench_support::appContext()->storePointer());
         const bool alert = i % 40 == 7;
         const bool copy = i % 40 == 20;
         a->setArticleID(copy ? "a" + std::to_string(i - 1) : "a" + std::to_string(i));
@@ -58,8 +60,8 @@ app::feed::AssemblyRules rules() {
 // hand the whole heap top back to the system every run and time the page faults that fetch it again, not the assembly.
 void BM_FeedAssembly(benchmark::State& state) {
     fillStore();
-    const auto gathered = *app::SettingsManager::sharedManager().articlesForNavigationItems(
-        *app::SettingsManager::sharedManager().navigationItems());
+    const auto gathered = *bench_support::appContext()->store().articlesForNavigationItems(
+        *bench_support::appContext()->store().navigationItems());
     app::feed::AssemblyResult shown;
     for (auto _ : state) {
         auto result = app::feed::assemble(gathered, rules(), {5, 7, "key"});
@@ -72,7 +74,7 @@ BENCHMARK(BM_FeedAssembly)->Unit(benchmark::kMillisecond);
 
 void BM_FeedGatherAndAssembly(benchmark::State& state) {
     fillStore();
-    auto& store = app::SettingsManager::sharedManager();
+    auto& store = bench_support::appContext()->store();
     app::feed::AssemblyResult shown;
     for (auto _ : state) {
         auto gathered = store.articlesForNavigationItems(*store.navigationItems());
@@ -94,9 +96,9 @@ struct ShownFeed {
 const ShownFeed& shownFeed() {
     static const ShownFeed shown = [] {
         fillStore();
-        app::SettingsManager::sharedManager().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
+        bench_support::appContext()->store().setWebServiceBaseURL("http://127.0.0.1:1/ws/v2");
         ShownFeed s{std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667}),
-                    std::make_shared<app::NewsFeedViewController>(app::AppContext::shared())};
+                    std::make_shared<app::NewsFeedViewController>(bench_support::appContext())};
         s.window->setRootViewController(s.feed);
         s.window->makeKeyAndVisible();
         s.feed->view()->setFrame({0, 0, 375, 667});

@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchAppContext.hpp"
 #include "StationPaths.hpp"
 #include "app/controller/video/VideoViewController.hpp"
 #include "app/model/Article.hpp"
-#include "app/rest/AppContext.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Log.hpp"
@@ -54,7 +54,7 @@ bool showVideoScreenOnce(platform::ui::ViewController& root, const std::string& 
     auto& loop = platform::RunLoop::main();
     auto article = std::make_shared<app::Article>();
     article->setVideoURL(url);
-    auto screen = app::BaseViewController::baseViewController<app::VideoViewController>(app::AppContext::shared());
+    auto screen = app::BaseViewController::baseViewController<app::VideoViewController>(bench_support::appContext());
     screen->setArticle(article);
     screen->setDontShowAd(true);
     root.presentViewController(screen, false);

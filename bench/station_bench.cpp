@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BenchAppContext.hpp"
 #include "app/model/Article.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
@@ -43,15 +44,15 @@ void BM_BareJsonParse(benchmark::State& state) {
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseAndRegisterArticlePage(benchmark::State& state) {
-    auto& store = app::SettingsManager::sharedManager();
+    const auto& store = bench_support::appContext()->storePointer();
     for (auto _ : state) {
         auto json = platform::json::parse(bytes());
         std::vector<std::string> ids;
         for (const auto& element : *json) {
             if (!element.is_object()) continue;
-            auto article = app::Article::articleWithData(element);
+            auto article = app::Article::articleWithData(element, store);
             article->setNavigationID("1");
-            store.addArticle(article);
+            store->addArticle(article);
             ids.push_back(*article->articleID());
         }
         benchmark::DoNotOptimize(ids);

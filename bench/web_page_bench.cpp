@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "BenchAppContext.hpp"
 #include "StationPaths.hpp"
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
-#include "app/rest/AppContext.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -54,7 +54,7 @@ struct Station {
     }
 
     std::string pageURL() const { return demo.baseUrl() + "/pages/privacy.html"; }
-    static platform::web::WebPagePool& pool() { return *app::AppContext::shared()->webPages(); }
+    static platform::web::WebPagePool& pool() { return *bench_support::appContext()->webPages(); }
 
     // The private display and the engine's first web process start once per process; both
     // figures measure pages after that.
@@ -90,7 +90,7 @@ void BM_WebPageFirstPaint(benchmark::State& state) {
         }
         state.ResumeTiming();
         auto screen =
-            app::BaseViewController::baseViewController<app::WebViewViewController>(app::AppContext::shared());
+            app::BaseViewController::baseViewController<app::WebViewViewController>(bench_support::appContext());
         screen->setUrl(s.pageURL());
         screen->setHideToolbar(true);
         s.navigation->pushViewController(screen, true);

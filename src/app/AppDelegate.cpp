@@ -125,7 +125,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     getProviderInfo();
     // The web engine and the first article bodies get ready while the station loads, so the
     // reader's first tap on a story does not wait for them.
-    ArticleBodyPages::shared().keepReady();
+    context_->articlePages().keepReady();
 
     window_->setRootViewController(menuViewController_);
     window_->makeKeyAndVisible();
@@ -266,7 +266,7 @@ void AppDelegate::onStationAnswer(bool failed) {
 void AppDelegate::startNativeAds() {
     auto provider = store().provider();
     platform::ads::NativeAdsService::shared().startWithKey(provider ? provider->geminiAPIKey().value_or("") : "");
-    AdManager::sharedInstance();
+    context_->adManager();
 }
 
 void AppDelegate::showSponsorImage() {
@@ -357,7 +357,7 @@ void AppDelegate::showAlertWithTitle(const std::string& title, const std::string
 void AppDelegate::showEnterStationAlert() {
     auto alert = platform::ui::AlertView::create("Enter Station Call Letters", "", weak_from_this(), "Go");
     alert->setAlertViewStyle(platform::ui::AlertView::Style::PlainTextInput);
-    auto stored = platform::UserDefaults::standard().stringForKey(keys::kDefaultStation);
+    auto stored = context_->defaults().stringForKey(keys::kDefaultStation);
     if (stored && !stored->empty()) alert->textFieldAtIndex(0)->setText(*stored);
     alert->show();
 }
@@ -371,7 +371,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertVi
     } else if (title == "Go") {
         const auto* field = alertView.textFieldAtIndex(0);
         const std::string station = field ? field->text() : std::string();
-        platform::UserDefaults::standard().setObject(keys::kDefaultStation, station);
+        context_->defaults().setObject(keys::kDefaultStation, station);
         store().setProviderName(station);
         getProviderInfo();
     } else if (title == "Ok") {
@@ -409,7 +409,7 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(pl
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.timeoutSeconds = 60;
     platform::net::HttpClient::shared().send(request, [](const platform::net::Reply&) {});
-    platform::UserDefaults::standard().setObject(keys::kDeviceToken, token);
+    context_->defaults().setObject(keys::kDeviceToken, token);
 }
 
 void AppDelegate::applicationDidReceiveRemoteNotification(platform::ui::Application& application,
@@ -431,7 +431,7 @@ void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
     }
     std::optional<nlohmann::json> data;
     if (payload.is_object() && payload.contains("data") && !payload["data"].is_null()) data = payload["data"];
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = context_->defaults();
     if (data)
         defaults.setObject(keys::kPushNotificationDictionary, storedPushData(*data));
     else

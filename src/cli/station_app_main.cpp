@@ -2,15 +2,18 @@
 // application loop) with the app's delegate.
 #include <malloc.h>
 
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
 #include "app/AppDelegate.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 
 namespace {
 
@@ -38,11 +41,19 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+// The app's context, over the user defaults the runner prepared in the data folder (which it
+// also writes the --set values into and saves at the end).
+std::shared_ptr<app::AppContext> makeAppContext() {
+    // The standard store lives as long as the process; the pointer only borrows it.
+    std::shared_ptr<platform::UserDefaults> defaults(std::shared_ptr<void>(), &platform::UserDefaults::standard());
+    return std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setAllocatorPolicy();
     // The engine facades the app makes carry the engine's own map.
     engine::installKZJSDKMapView();
-    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(app::AppContext::shared()); });
+    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(makeAppContext()); });
 }

@@ -95,7 +95,7 @@ protected:
         server_.start();
         platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
         platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, "QZX");
-        platform::UserDefaults::standard().setBool(app::keys::kUserHasViewedTutorial, true);
+        context()->defaults().setBool(app::keys::kUserHasViewedTutorial, true);
     }
     void TearDown() override {
         // The delegate's screens go before the shared state they were built on.
@@ -260,7 +260,7 @@ TEST_F(AppDelegateTest, LaunchFromAnArticlePushOpensThatArticleFromTheFrontPage)
     ASSERT_TRUE(pager) << "the article opens in the pager";
     ASSERT_EQ(pager->articleArray().size(), 1u);
     EXPECT_EQ(pager->articleArray()[0]->articleID(), "5002");
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kPushNotificationDictionary))
+    EXPECT_FALSE(context()->defaults().hasKey(app::keys::kPushNotificationDictionary))
         << "the pending article is opened once";
 }
 
@@ -300,7 +300,7 @@ TEST_F(AppDelegateTest, APushPayloadLeavesOnlyItsRoutingFieldsInTheStore) {
                                 {"extra", deep},
                                 {"note", std::string(4096, 'x')}}}};
     delegate_->applicationDidReceiveRemoteNotification(platform::ui::Application::shared(), payload);
-    EXPECT_EQ(platform::UserDefaults::standard().dictionaryForKey(app::keys::kPushNotificationDictionary),
+    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kPushNotificationDictionary),
               (nlohmann::json{{"notification_type", "category"}, {"category_id", "102"}}));
     ASSERT_TRUE(platform::ui::AlertView::topAlert());
     ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Dismiss"));
@@ -440,7 +440,7 @@ TEST_F(AppDelegateTest, CategoryRowOpensItsSubcategoryMenuAndFavouritesFollowThe
 }
 
 TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForGood) {
-    platform::UserDefaults::standard().removeObjectForKey(app::keys::kUserHasViewedTutorial);
+    context()->defaults().removeObjectForKey(app::keys::kUserHasViewedTutorial);
     launch();
     ASSERT_TRUE(loaded());
     advance(2.5 + 0.4);

@@ -1,9 +1,6 @@
 #include "AppTest.hpp"
 #include "StationPaths.hpp"
 
-#include "app/ads/AdManager.hpp"
-#include "app/controller/article/ArticleBodyPages.hpp"
-#include "app/text/UtilitiesManager.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
@@ -38,12 +35,8 @@ void AppTest::resetProcessState() {
     platform::ui::Application::shared().setRemoteNotificationService(&platform::push::PushCenter::shared());
     platform::ui::Screen::main().reset();
     platform::ui::SystemIntents::shared().reset();
-    // The station load starts the native-ads service and its pool.
-    app::AdManager::resetSharedInstance();
+    // The station load starts the native-ads service.
     platform::ads::NativeAdsService::shared().reset();
-    app::ArticleBodyPages::shared().clear();
-    app::AppContext::resetShared();
-    app::UtilitiesManager::resetSharedManager();
     platform::net::setInternetStatusOverride(std::nullopt);
     // Dates in screens and goldens read the same whatever the machine's LANG.
     platform::setTimeLocale("en_US");
@@ -69,9 +62,10 @@ void AppTest::SetUp() {
     resetProcessState();
     // The test's maps are made over an engine of their own (settings, tile cache, provider
     // lists), so nothing one test's engines loaded reaches the next test.
-    app::AppContext::resetShared(engine::KZJEngineContext::create(
-        {tempDir_ / "engine" / "tiles", tempDir_ / "engine" / "data", tempDir_ / "engine" / "preferences"}));
-    context_ = app::AppContext::shared();
+    context_ = app::AppContext::create(
+        userDefaultsFile(),
+        engine::KZJEngineContext::create(
+            {tempDir_ / "engine" / "tiles", tempDir_ / "engine" / "data", tempDir_ / "engine" / "preferences"}));
 }
 
 void AppTest::TearDown() {
@@ -84,12 +78,10 @@ void AppTest::TearDown() {
 }
 
 void AppTest::restartStore() {
-    platform::UserDefaults::standard().synchronize();
-    platform::UserDefaults::standard().reload();
+    context_->defaults().synchronize();
     auto engine = context_->engine();
     context_.reset();
-    app::AppContext::resetShared(std::move(engine));
-    context_ = app::AppContext::shared();
+    context_ = app::AppContext::create(userDefaultsFile(), std::move(engine));
 }
 
 }  // namespace app_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 #include "app/rest/AppContext.hpp"
@@ -13,12 +14,11 @@ namespace app_test {
 /// A main-loop test with a fresh app context (its settings store over the test's own user
 /// defaults), which the test hands to the screens and services it makes.
 ///
-/// The process-wide state that app code leaves behind is put back both before and after
-/// every test, so tests pass in any order, shuffled in one process: alerts on screen, the
-/// application (state, badge, indicator, delegate), the push centre, the screen's size,
-/// the system intents, the runner's app context (views made outside a screen still reach its
-/// store), the date formatters, the native-ads service and
-/// its ad pool.
+/// The device's state that app code leaves behind is put back both before and after every
+/// test, so tests pass in any order, shuffled in one process: alerts on screen, the
+/// application (state, badge, indicator, delegate), the push centre, the screen's size, the
+/// system intents and the native-ads service. Everything else the app holds is the test's
+/// own context's.
 class AppTest : public testing_support::MainLoopTest {
 protected:
     /// Every service host points at a loopback port where nothing listens, so no test can
@@ -29,6 +29,10 @@ protected:
     static void resetProcessState();
     const app::AppContextPtr& context() const { return context_; }
     app::SettingsManager& store() { return context_->store(); }
+    /// The context's store, for records a test builds to look their neighbours up in.
+    const std::shared_ptr<app::SettingsManager>& catalogue() const { return context_->storePointer(); }
+    /// The file the context's user defaults are kept in, in the test's own folder.
+    std::filesystem::path userDefaultsFile() const { return tempDir_ / "AppUserDefaults.json"; }
     /// Drops the context and rereads user defaults from the file, as a new process would;
     /// screens made before keep the old one.
     void restartStore();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -11,29 +10,12 @@ namespace app {
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<AdManager> sharedPool;
-
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
 }  // namespace
-
-std::shared_ptr<AdManager> AdManager::sharedInstance() {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedPool) {
-        auto provider = SettingsManager::sharedManager().provider();
-        sharedPool = create(provider ? provider->name().value_or("") : std::string());
-    }
-    return sharedPool;
-}
-
-void AdManager::resetSharedInstance() {
-    std::lock_guard lock(sharedMutex);
-    sharedPool.reset();
-}
 
 std::shared_ptr<AdManager> AdManager::create(const std::string& stationName) {
     auto pool = std::shared_ptr<AdManager>(new AdManager(lowerCase(stationName) + " iOS Default Page"));

@@ -17,17 +17,12 @@ namespace app {
 /// The native-ad pool: keeps up to five ads fetching or ready, so the feed can take ready
 /// ads at once. It is the ad delegate of the ads it fetches and hands the oldest ready ad
 /// out. Fetch results come on the main run loop; the lists are guarded by one re-entrant
-/// lock.
+/// lock. The app's context holds the pool of its station (`AppContext::adManager`).
 class AdManager : public platform::ads::NativeAdDelegate, public std::enable_shared_from_this<AdManager> {
 public:
     static constexpr std::size_t kPoolSize = 5;
     static constexpr double kRetryDelay = 4.0;
 
-    /// The process's pool, made on first use for the settings store's station; ask for it
-    /// only once the station record is held.
-    static std::shared_ptr<AdManager> sharedInstance();
-    /// Drops the process's pool (tests; a new one is made on the next use).
-    static void resetSharedInstance();
     /// A pool for "<station name in lower case> iOS Default Page", already topping up.
     static std::shared_ptr<AdManager> create(const std::string& stationName);
 

@@ -16,7 +16,7 @@ namespace {
 std::optional<platform::Date> articleDate(const nlohmann::json& data, const char* key) {
     const auto& value = platform::json::at(data, key);
     if (!value.is_string()) return std::nullopt;
-    return UtilitiesManager::sharedManager().dateForArticleDetailFromString(value.get<std::string>());
+    return articleDateFromString(value.get<std::string>());
 }
 
 std::string describeDate(const std::optional<platform::Date>& date) {
@@ -25,11 +25,11 @@ std::string describeDate(const std::optional<platform::Date>& date) {
 
 }  // namespace
 
-std::shared_ptr<Article> Article::articleWithData(const nlohmann::json& data) {
-    return std::make_shared<Article>(data);
+std::shared_ptr<Article> Article::articleWithData(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue) {
+    return std::make_shared<Article>(data, std::move(catalogue));
 }
 
-Article::Article(const nlohmann::json& data)
+Article::Article(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue)
     : articleID_(fields::text(data, "article_id")),
       subcategoryID_(fields::text(data, "sub_category_id")),
       externalLink_(fields::text(data, "extern_link")),
@@ -37,13 +37,14 @@ Article::Article(const nlohmann::json& data)
       updatedDate_(articleDate(data, "updated_date")),
       articleTitle_(fields::text(data, "article_title")),
       videoURL_(fields::text(data, "video_url")),
-      imageURL_(fields::text(data, "image_url")) {
+      imageURL_(fields::text(data, "image_url")),
+      catalogue_(std::move(catalogue)) {
     if (auto body = fields::text(data, "article_text")) articleText_ = string::stringByDecodingHTMLHex(*body);
     hasVideo_ = videoURL_ && !videoURL_->empty();
 }
 
 bool Article::isAlert() const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!subcategoryID_ || !store) return false;
     const auto& catalogue = store->subcategoryItems();
     auto it = catalogue.find(*subcategoryID_);
@@ -53,7 +54,7 @@ bool Article::isAlert() const {
 }
 
 AdConfigurationPtr Article::adConfiguration() const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!navigationID_ || navigationID_->empty() || !store) return nullptr;
     const auto& configurations = store->adConfigurations();
     if (!configurations) return nullptr;

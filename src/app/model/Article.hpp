@@ -11,13 +11,20 @@
 
 namespace app {
 
+class Catalogue;
+
 /// One news article. The settings store treats articles with equal `articleID` and equal
 /// `subcategoryID` as the same article.
 class Article {
 public:
-    static std::shared_ptr<Article> articleWithData(const nlohmann::json& data);
+    static std::shared_ptr<Article> articleWithData(const nlohmann::json& data,
+                                                    std::weak_ptr<Catalogue> catalogue = {});
     Article() = default;
-    explicit Article(const nlohmann::json& data);
+    explicit Article(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue = {});
+
+    /// The catalogue the record looks its neighbours up in (the store of whoever built it);
+    /// without one, or once it is gone, the record answers as for an empty catalogue.
+    void setCatalogue(std::weak_ptr<Catalogue> catalogue) { catalogue_ = std::move(catalogue); }
 
     const std::optional<std::string>& articleID() const { return articleID_; }
     void setArticleID(std::optional<std::string> v) { articleID_ = std::move(v); }
@@ -67,6 +74,7 @@ private:
     bool isLeadArticle_ = false;
     bool didBannerLoadFail_ = false;
     bool storedAlertFlag_ = false;
+    std::weak_ptr<Catalogue> catalogue_;
 };
 
 using ArticlePtr = std::shared_ptr<Article>;

@@ -15,8 +15,8 @@ namespace app {
 
 /// The station catalogue of this run as the records see it: what a record looks up about
 /// the others (its sub-category's name, the ad configuration it refers to, the favourites).
-/// The settings store implements it and installs itself as the current catalogue, so the
-/// records never include the store. Main thread only.
+/// The settings store implements it, and whoever builds a record hands it the store it builds
+/// for, so the records never include the store. Main thread only.
 class Catalogue {
 public:
     using NavigationItems = std::map<std::string, NavigationItemPtr>;
@@ -35,11 +35,6 @@ public:
     virtual const std::optional<Favorites>& filteredSubcategoryIDs() = 0;
     virtual void addFilteredSubcategoryID(const std::string& subcategoryID) = 0;
     virtual void removeFilteredSubcategoryID(const std::string& subcategoryID) = 0;
-
-    /// The catalogue the records consult; none before the settings store exists (records
-    /// then answer as for an empty catalogue).
-    static Catalogue* current();
-    static void setCurrent(Catalogue* catalogue);
 };
 
 }  // namespace app

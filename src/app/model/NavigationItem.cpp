@@ -33,11 +33,12 @@ std::string joined(const std::optional<std::vector<std::string>>& ids) {
 
 }  // namespace
 
-std::shared_ptr<NavigationItem> NavigationItem::navigationItemWithData(const nlohmann::json& data) {
-    return std::make_shared<NavigationItem>(data);
+std::shared_ptr<NavigationItem> NavigationItem::navigationItemWithData(const nlohmann::json& data,
+                                                                       std::weak_ptr<Catalogue> catalogue) {
+    return std::make_shared<NavigationItem>(data, std::move(catalogue));
 }
 
-NavigationItem::NavigationItem(const nlohmann::json& data)
+NavigationItem::NavigationItem(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue)
     : navigationID_(fields::text(data, "navigation_id")),
       stationID_(fields::text(data, "station_id")),
       type_(fields::text(data, "type")),
@@ -45,10 +46,17 @@ NavigationItem::NavigationItem(const nlohmann::json& data)
       position_(fields::int32(data, "position")),
       content_(fields::text(data, "content")),
       subcategoryItems_(readSubcategories(data, subcategoryRecords_)),
-      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {}
+      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {
+    setCatalogue(std::move(catalogue));
+}
+
+void NavigationItem::setCatalogue(std::weak_ptr<Catalogue> catalogue) {
+    for (const auto& record : subcategoryRecords_) record->setCatalogue(catalogue);
+    catalogue_ = std::move(catalogue);
+}
 
 bool NavigationItem::isFavorite() const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!subcategoryItems_ || subcategoryItems_->empty() || !store) return false;
     const auto& catalogue = store->subcategoryItems();
     for (const auto& id : *subcategoryItems_) {

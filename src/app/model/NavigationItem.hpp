@@ -10,6 +10,7 @@
 
 namespace app {
 
+class Catalogue;
 class AdConfiguration;
 class SubcategoryItem;
 
@@ -17,9 +18,15 @@ class SubcategoryItem;
 /// the reply embeds are kept as records for whoever registers the entry in the catalogue.
 class NavigationItem {
 public:
-    static std::shared_ptr<NavigationItem> navigationItemWithData(const nlohmann::json& data);
+    static std::shared_ptr<NavigationItem> navigationItemWithData(const nlohmann::json& data,
+                                                                  std::weak_ptr<Catalogue> catalogue = {});
     NavigationItem() = default;
-    explicit NavigationItem(const nlohmann::json& data);
+    explicit NavigationItem(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue = {});
+
+    /// The catalogue the record looks its neighbours up in (the store of whoever built it);
+    /// without one, or once it is gone, the record answers as for an empty catalogue.
+    /// The sub-categories it embeds look theirs up in the same one.
+    void setCatalogue(std::weak_ptr<Catalogue> catalogue);
 
     const std::optional<std::string>& navigationID() const { return navigationID_; }
     void setNavigationID(std::optional<std::string> v) { navigationID_ = std::move(v); }
@@ -67,6 +74,7 @@ private:
     std::optional<std::vector<std::string>> subcategoryItems_;
     std::optional<std::string> adConfigurationID_;
     std::vector<std::string> articleIDs_;
+    std::weak_ptr<Catalogue> catalogue_;
 };
 
 using NavigationItemPtr = std::shared_ptr<NavigationItem>;

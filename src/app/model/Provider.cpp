@@ -26,8 +26,8 @@ std::string describeValue(const std::optional<nlohmann::json>& value) {
 
 }  // namespace
 
-std::shared_ptr<Provider> Provider::providerWithData(const nlohmann::json& data) {
-    return std::make_shared<Provider>(data);
+std::shared_ptr<Provider> Provider::providerWithData(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue) {
+    return std::make_shared<Provider>(data, std::move(catalogue));
 }
 
 std::string Provider::getAdConfigurationIDForKey(const std::string& key, const nlohmann::json& data,
@@ -42,7 +42,7 @@ std::string Provider::getAdConfigurationIDForKey(const std::string& key, const n
     return "";
 }
 
-Provider::Provider(const nlohmann::json& data) {
+Provider::Provider(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue) : catalogue_(std::move(catalogue)) {
     name_ = fields::text(data, "name");
     NullableText* texts[] = {&stationID_, &city_, &state_, &owner_, &splashImage_, &splashAdImage_, &privacyURL_};
     for (std::size_t i = 0; i < std::size(kTextKeys); ++i) *texts[i] = fields::nullableText(data, kTextKeys[i]);
@@ -69,7 +69,7 @@ Provider::Provider(const nlohmann::json& data) {
 }
 
 AdConfigurationPtr Provider::lookUp(const std::string& id) const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!name_ || name_->empty() || id.empty() || !store) return nullptr;
     const auto& catalogue = store->adConfigurations();
     if (!catalogue) return nullptr;

@@ -12,14 +12,20 @@
 
 namespace app {
 
+class Catalogue;
 /// The station record. A record without a name counts as no station. Its dictionary form
 /// is what the settings store persists, and reads back into an equal record.
 class Provider {
 public:
     /// Builds the record; embedded ad configurations are kept for whoever registers it.
-    static std::shared_ptr<Provider> providerWithData(const nlohmann::json& data);
+    static std::shared_ptr<Provider> providerWithData(const nlohmann::json& data,
+                                                      std::weak_ptr<Catalogue> catalogue = {});
     Provider() = default;
-    explicit Provider(const nlohmann::json& data);
+    explicit Provider(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue = {});
+
+    /// The catalogue the record looks its neighbours up in (the store of whoever built it);
+    /// without one, or once it is gone, the record answers as for an empty catalogue.
+    void setCatalogue(std::weak_ptr<Catalogue> catalogue) { catalogue_ = std::move(catalogue); }
 
     /// The station reference rule for one of the five ad-configuration keys: never unset. An
     /// embedded configuration object is added to `embedded`.
@@ -89,6 +95,7 @@ private:
     std::optional<std::string> geminiAPIKey_;
     std::optional<nlohmann::json> geminiInterval_, DFPInterval_;
     std::vector<AdConfigurationPtr> embeddedAdConfigurations_;
+    std::weak_ptr<Catalogue> catalogue_;
 };
 
 using ProviderPtr = std::shared_ptr<Provider>;

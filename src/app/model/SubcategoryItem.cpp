@@ -20,17 +20,19 @@ std::optional<std::string> itemAdConfigurationReference(const nlohmann::json& da
     return std::nullopt;
 }
 
-std::shared_ptr<SubcategoryItem> SubcategoryItem::subcategoryItemWithData(const nlohmann::json& data) {
-    return std::make_shared<SubcategoryItem>(data);
+std::shared_ptr<SubcategoryItem> SubcategoryItem::subcategoryItemWithData(const nlohmann::json& data,
+                                                                          std::weak_ptr<Catalogue> catalogue) {
+    return std::make_shared<SubcategoryItem>(data, std::move(catalogue));
 }
 
-SubcategoryItem::SubcategoryItem(const nlohmann::json& data)
+SubcategoryItem::SubcategoryItem(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue)
     : subcategoryID_(fields::text(data, "sub_category_id")),
       navigationID_(fields::text(data, "navigation_id")),
       name_(fields::text(data, "name")),
       position_(fields::int32(data, "position")),
       color_(fields::text(data, "color")),
-      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)) {}
+      adConfigurationID_(itemAdConfigurationReference(data, &embeddedAdConfiguration_)),
+      catalogue_(std::move(catalogue)) {}
 
 bool SubcategoryItem::validateValue(std::string_view key, const nlohmann::json& value) {
     if (key != "subcategoryID") return true;
@@ -38,7 +40,7 @@ bool SubcategoryItem::validateValue(std::string_view key, const nlohmann::json& 
 }
 
 std::optional<std::vector<std::string>> SubcategoryItem::articleIDs() const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!store || !store->articles()) return std::nullopt;
     const auto& articles = store->articles();
     std::vector<std::string> ids;
@@ -49,14 +51,14 @@ std::optional<std::vector<std::string>> SubcategoryItem::articleIDs() const {
 }
 
 bool SubcategoryItem::isFavorite() const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!store) return false;
     const auto& favorites = store->filteredSubcategoryIDs();
     return favorites && subcategoryID_ && favorites->count(*subcategoryID_) > 0;
 }
 
 void SubcategoryItem::setIsFavorite(bool favorite) const {
-    auto* store = Catalogue::current();
+    const auto store = catalogue_.lock();
     if (!subcategoryID_ || !store) return;
     if (favorite)
         store->addFilteredSubcategoryID(*subcategoryID_);

@@ -11,6 +11,7 @@
 
 namespace app {
 
+class Catalogue;
 class AdConfiguration;
 
 /// A news sub-category inside a navigation item. Its favourite flag and article list live
@@ -18,9 +19,14 @@ class AdConfiguration;
 class SubcategoryItem {
 public:
     /// Builds the record; an embedded ad configuration is kept for whoever registers it.
-    static std::shared_ptr<SubcategoryItem> subcategoryItemWithData(const nlohmann::json& data);
+    static std::shared_ptr<SubcategoryItem> subcategoryItemWithData(const nlohmann::json& data,
+                                                                    std::weak_ptr<Catalogue> catalogue = {});
     SubcategoryItem() = default;
-    explicit SubcategoryItem(const nlohmann::json& data);
+    explicit SubcategoryItem(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue = {});
+
+    /// The catalogue the record looks its neighbours up in (the store of whoever built it);
+    /// without one, or once it is gone, the record answers as for an empty catalogue.
+    void setCatalogue(std::weak_ptr<Catalogue> catalogue) { catalogue_ = std::move(catalogue); }
 
     const std::optional<std::string>& subcategoryID() const { return subcategoryID_; }
     void setSubcategoryID(std::optional<std::string> v) { subcategoryID_ = std::move(v); }
@@ -61,6 +67,7 @@ private:
     std::optional<std::string> subcategoryID_, navigationID_, name_;
     std::int32_t position_ = 0;
     std::optional<std::string> color_, adConfigurationID_;
+    std::weak_ptr<Catalogue> catalogue_;
 };
 
 using SubcategoryItemPtr = std::shared_ptr<SubcategoryItem>;

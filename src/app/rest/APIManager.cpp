@@ -131,7 +131,7 @@ void APIManager::getProvider(const std::string&, ProviderCompletion completion) 
             // A saved station stands in for a failed request only for the station asked for.
             if (provider && settings.storedProviderCallLetters() != callLetters) provider = nullptr;
             if (json) {
-                provider = Provider::providerWithData(*json);
+                provider = Provider::providerWithData(*json, store);
                 settings.setProvider(provider);
             }
             if (!completion) return;
@@ -150,7 +150,7 @@ void APIManager::getNavigationForProvider(const std::string&, DoneCompletion com
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             if (json && json->is_array())
                 for (const auto& element : *json)
-                    store->addNavigationItem(NavigationItem::navigationItemWithData(element));
+                    store->addNavigationItem(NavigationItem::navigationItemWithData(element, store));
             if (!completion) return;
             if (reply)
                 completion(platform::Result<void>());
@@ -166,7 +166,7 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             NavigationItemPtr entry;
             if (json && json->is_object() && !json->empty()) {
-                entry = NavigationItem::navigationItemWithData(*json);
+                entry = NavigationItem::navigationItemWithData(*json, store);
                 store->addEmbeddedRecords(*entry);
             }
             if (completion) completion(unlessError(std::move(entry), reply));
@@ -184,7 +184,7 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                    auto article = Article::articleWithData(data);
+                    auto article = Article::articleWithData(data, store);
                     article->setNavigationID(navigationID);
                     store->addArticle(article);
                     return article;
@@ -208,7 +208,7 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                    auto article = Article::articleWithData(data);
+                    auto article = Article::articleWithData(data, store);
                     const auto& subcategories = store->subcategoryItems();
                     std::optional<std::string> navigationID;
                     if (article->subcategoryID())
@@ -232,7 +232,7 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             ArticlePtr article;
             if (json && json->is_object()) {
-                article = Article::articleWithData(*json);
+                article = Article::articleWithData(*json, store);
                 store->addArticle(article);
             }
             if (completion) completion(unlessError(std::move(article), reply));
@@ -247,7 +247,7 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
             std::optional<std::vector<ArticlePtr>> articles;
             if (json && json->is_array()) {
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
-                    auto article = Article::articleWithData(data);
+                    auto article = Article::articleWithData(data, store);
                     const auto& subcategories = store->subcategoryItems();
                     if (article->subcategoryID())
                         if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())

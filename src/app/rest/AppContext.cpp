@@ -1,9 +1,10 @@
 #include "app/rest/AppContext.hpp"
 
-#include <mutex>
 #include <utility>
 
+#include "app/ads/AdManager.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/text/UtilitiesManager.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "engine/connectivity/KZJCache.hpp"
@@ -20,22 +21,6 @@ namespace app {
 
 namespace {
 
-std::mutex& appContextMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<AppContext>& appContextStorage() {
-    static std::shared_ptr<AppContext> context;
-    return context;
-}
-
-// The engine context the runner's next context is made over; null: the process's.
-std::shared_ptr<engine::KZJEngineContext>& runnerEngineStorage() {
-    static std::shared_ptr<engine::KZJEngineContext> engine;
-    return engine;
-}
-
 void tellSaveFailed() {
     platform::ui::AlertView::create(platform::localized("error_save_failed_title"),
                                     platform::localized("error_save_failed"), {}, platform::localized("label_ok"))
@@ -51,33 +36,11 @@ std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& user
         std::move(engine));
 }
 
-std::shared_ptr<AppContext> AppContext::shared() {
-    std::lock_guard lock(appContextMutex());
-    auto& context = appContextStorage();
-    auto store = SettingsManager::sharedStore();
-    // A store dropped on its own (`SettingsManager::resetSharedManager`) takes its context along.
-    if (!context || context->storePointer() != store)
-        context = std::make_shared<AppContext>(std::move(store), runnerEngineStorage());
-    return context;
-}
-
-void AppContext::resetShared(std::shared_ptr<engine::KZJEngineContext> engine) {
-    std::shared_ptr<AppContext> dropped;
-    std::shared_ptr<engine::KZJEngineContext> droppedEngine;
-    {
-        std::lock_guard lock(appContextMutex());
-        dropped = std::move(appContextStorage());
-        droppedEngine = std::exchange(runnerEngineStorage(), std::move(engine));
-    }
-    // The old store's maps go before the engine context they were made over.
-    SettingsManager::resetSharedManager();
-    dropped.reset();
-}
-
 AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
     : store_(std::move(store)),
       images_(&ImageLoader::shared()),
-      engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()) {
+      engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()),
+      utilities_(std::make_unique<UtilitiesManager>()) {
     store_->engines().setEngineContext(engine_);
     handleFailedSaves();
 }
@@ -110,6 +73,14 @@ APIManager& AppContext::api() const {
 const std::shared_ptr<platform::web::WebPagePool>& AppContext::webPages() const {
     if (!webPages_) webPages_ = std::make_shared<platform::web::WebPagePool>(platform::ui::Screen::main().scale());
     return webPages_;
+}
+
+const std::shared_ptr<AdManager>& AppContext::adManager() const {
+    if (!adManager_) {
+        const auto provider = store_->provider();
+        adManager_ = AdManager::create(provider ? provider->name().value_or("") : std::string());
+    }
+    return adManager_;
 }
 
 platform::UserDefaults& AppContext::defaults() const {

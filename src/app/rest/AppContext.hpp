@@ -15,16 +15,20 @@ class WebPagePool;
 
 namespace app {
 
+class AdManager;
 class APIManager;
+class ArticleBodyPages;
 class ImageLoader;
 class SettingsManager;
+class UtilitiesManager;
 
 /// The app's own objects its screens and services work with: the settings store (over its
-/// user-defaults file), the news client made over that store, the picture loader, and the
-/// engine context its weather and traffic maps are made over. The
-/// runner's assembly makes one (`shared`) and hands it to the first screens; every screen
-/// keeps the context it was made with and hands it to the screens it opens, so two contexts
-/// in one process keep their stations, records and choices apart. Main thread only.
+/// user-defaults file), the news client made over that store, the picture loader, the article
+/// date formatters, the prepared article pages, the native-ad pool, and the engine context its
+/// weather and traffic maps are made over. The runner's `main` makes one and hands it to the
+/// app delegate; every screen keeps the context it was made with and hands it to the screens
+/// it opens, so two contexts in one process keep their stations, records and choices apart.
+/// Main thread only.
 ///
 /// The picture loader is the process's (`ImageLoader::shared`) in every context: one memory
 /// cache and decode queue, shared on purpose like the HTTP client under it.
@@ -40,14 +44,6 @@ public:
     /// Its maps are made over `engine` (null: the process's engine context).
     static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile,
                                               std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
-    /// The runner's context: the process's store (`SettingsManager::sharedManager`, over
-    /// the standard user defaults) and a news client over it. Made on first use.
-    static std::shared_ptr<AppContext> shared();
-    /// Drops the runner's context and the process's store; the next `shared` rereads the
-    /// standard user defaults, as a new process would, and makes its maps over `engine`
-    /// (null: the process's engine context). Nobody may keep using the old one.
-    static void resetShared(std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
-
     /// Hands `engine` (null: the process's engine context) to the store's engine host, so the
     /// maps the store makes from now on are made over it.
     explicit AppContext(std::shared_ptr<SettingsManager> store,
@@ -64,6 +60,15 @@ public:
     ImageLoader& images() const { return *images_; }
     const std::shared_ptr<engine::KZJEngineContext>& engine() const { return engine_; }
     platform::UserDefaults& defaults() const;
+    /// The article date reader and byline formatter of this context's screens.
+    UtilitiesManager& utilities() const { return *utilities_; }
+    /// The article pages prepared before they are asked for, in this store's theme and font
+    /// size. Made on first use; it prepares pages once told to keep them ready. Defined with
+    /// the pages (src/app/controller/article), which the context's folder may not include.
+    ArticleBodyPages& articlePages() const;
+    /// The native-ad pool, made on first use for the store's station: ask for it only once
+    /// the station record is held.
+    const std::shared_ptr<AdManager>& adManager() const;
     /// Web pages started before they are asked for, for the screens that show pages from the
     /// web (the web-page screen, the team's biographies, the toolkits' pages), at the main
     /// screen's scale. Made on first use; it prepares pages once told to keep them ready.
@@ -77,6 +82,10 @@ private:
     mutable std::shared_ptr<platform::web::WebPagePool> webPages_;
     ImageLoader* images_;
     std::shared_ptr<engine::KZJEngineContext> engine_;
+    std::unique_ptr<UtilitiesManager> utilities_;
+    mutable std::shared_ptr<AdManager> adManager_;
+    // Goes before the store whose theme and font size it reads.
+    mutable std::shared_ptr<ArticleBodyPages> articlePages_;
     /// Held only here: what the user defaults call back on a failed save does nothing once
     /// the context is gone (another context may be over the same store by then).
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();

@@ -24,8 +24,7 @@ public:
                                                      : std::to_string(value.get<long long>()));
         }
         if (value.is_string() && to == ValueType::Date) {
-            const auto date =
-                UtilitiesManager::sharedManager().dateForArticleDetailFromString(value.get<std::string>());
+            const auto date = articleDateFromString(value.get<std::string>());
             if (!date) return refusal("The text is no article date.");
             return std::optional<nlohmann::json>(platform::secondsSince1970(*date));
         }

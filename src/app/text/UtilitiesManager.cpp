@@ -1,29 +1,36 @@
 #include "app/text/UtilitiesManager.hpp"
 
+#include <cstdlib>
+
 #include "platform/foundation/TimeLocale.hpp"
 
 namespace app {
 
-UtilitiesManager& UtilitiesManager::sharedManager() {
-    static UtilitiesManager manager;
-    return manager;
+namespace {
+
+// The device's zone as the process was told it; a reader made under another zone is stale.
+std::string zoneSetting() {
+    const char* zone = std::getenv("TZ");
+    return zone ? zone : "";
 }
 
-void UtilitiesManager::resetSharedManager() {
-    auto& manager = sharedManager();
-    manager.articleDateReader_.reset();
-    manager.monthFormatter_.reset();
-    manager.dayAndTimeFormatter_.reset();
+}  // namespace
+
+std::optional<platform::Date> articleDateFromString(const std::string& text) {
+    struct Reader {
+        std::string zone;
+        std::unique_ptr<platform::DateFormatter> formatter;
+    };
+    thread_local Reader reader;
+    if (!reader.formatter || reader.zone != zoneSetting()) {
+        reader.zone = zoneSetting();
+        reader.formatter = std::make_unique<platform::DateFormatter>("yyyy-MM-dd HH:mm:ss", "en_US_POSIX");
+    }
+    return reader.formatter->parse(text);
 }
 
 std::string UtilitiesManager::deviceLocale() {
     return platform::timeLocale();
-}
-
-std::optional<platform::Date> UtilitiesManager::dateForArticleDetailFromString(const std::string& text) {
-    if (!articleDateReader_)
-        articleDateReader_ = std::make_unique<platform::DateFormatter>("yyyy-MM-dd HH:mm:ss", "en_US_POSIX");
-    return articleDateReader_->parse(text);
 }
 
 std::string UtilitiesManager::formattedStringForArticleDetailDate(const std::optional<platform::Date>& date) {

@@ -1,60 +1,21 @@
 #include "app/util/SettingsManager.hpp"
 
-#include <mutex>
-
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/Geocoder.hpp"
 
 namespace app {
 
-namespace {
-
-std::mutex& settingsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<SettingsManager>& sharedStorage() {
-    static std::shared_ptr<SettingsManager> store;
-    return store;
-}
-
-}  // namespace
-
-std::shared_ptr<SettingsManager> SettingsManager::sharedStore() {
-    std::lock_guard lock(settingsMutex());
-    auto& store = sharedStorage();
-    if (!store) {
-        // The standard store lives as long as the process; the pointer only borrows it.
-        store = std::make_shared<SettingsManager>(
-            std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard()));
-        Catalogue::setCurrent(store.get());
-    }
-    return store;
-}
-
-SettingsManager& SettingsManager::sharedManager() {
-    return *sharedStore();
-}
-
-void SettingsManager::resetSharedManager() {
-    std::lock_guard lock(settingsMutex());
-    sharedStorage().reset();
-}
-
 SettingsManager::SettingsManager(std::shared_ptr<platform::UserDefaults> defaults)
     : defaults_(std::move(defaults)), providerName_(platform::Bundle::main().infoString(info::kQueryProviderName)) {}
 
-SettingsManager::~SettingsManager() {
-    if (Catalogue::current() == this) Catalogue::setCurrent(nullptr);
-}
+SettingsManager::~SettingsManager() = default;
 
 // Station and environment.
 
 ProviderPtr SettingsManager::provider() {
     if (!provider_) {
-        provider_ = Provider::providerWithData(defaults().dictionaryForKey(keys::kProvider));
+        provider_ = Provider::providerWithData(defaults().dictionaryForKey(keys::kProvider), weak_from_this());
         addEmbeddedRecords(*provider_);
     }
     return provider_;

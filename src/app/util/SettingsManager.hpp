@@ -42,23 +42,15 @@ namespace app {
 /// host of the two weather-map engines). Callers use a part directly or the store's own
 /// member functions, which hand over to the part. A store keeps what outlives a run in the
 /// user-defaults file it is made over, so two stores over two files keep apart. Screens and
-/// services reach it through the app's context (`AppContext`); the process's store, which
-/// the runner's context is made over, is the records' catalogue (`Catalogue::current`). A
-/// store registers the records a reply embeds (sub-categories, ad configurations) when it is
-/// given the record that carries them. Main thread only.
+/// services reach it through the app's context (`AppContext`), and the records built for it
+/// look each other up in it (their `Catalogue`). A store registers the records a reply embeds (sub-categories, ad
+/// configurations) when it is given the record that carries them. Main thread only.
 class SettingsManager : public Catalogue, public std::enable_shared_from_this<SettingsManager> {
 public:
     using LocationHandler = WeatherCache::LocationHandler;
 
-    /// The process's store, over the standard user defaults, which the runner's context
-    /// (`AppContext::shared`) is made over. Made on first use.
-    static SettingsManager& sharedManager();
-    static std::shared_ptr<SettingsManager> sharedStore();
-    /// Drops the process's store; the next `sharedManager` builds a fresh one from user
-    /// defaults, as a new process would. For tests: nobody may hold the old store.
-    static void resetSharedManager();
-
-    /// A store over `defaults`, which it keeps alive.
+    /// A store over `defaults`, which it keeps alive. Held by a shared pointer: the records it
+    /// rebuilds look their neighbours up in it.
     explicit SettingsManager(std::shared_ptr<platform::UserDefaults> defaults);
     ~SettingsManager() override;
     SettingsManager(const SettingsManager&) = delete;

@@ -110,7 +110,7 @@ TEST_F(ModelsTest, DerivedStationConfigurationsNeedANamedStation) {
     auto with = [&](json name) {
         json data = configurations;
         data["name"] = std::move(name);
-        auto provider = Provider::providerWithData(data);
+        auto provider = Provider::providerWithData(data, catalogue());
         store().addEmbeddedRecords(*provider);
         return provider;
     };
@@ -128,7 +128,8 @@ TEST_F(ModelsTest, DerivedStationConfigurationsNeedANamedStation) {
 TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
     auto item = NavigationItem::navigationItemWithData(
         {{"navigation_id", "5"},
-         {"sub_categories", {{{"sub_category_id", "51"}}, {{"sub_category_id", "52"}}, {{"name", "no id"}}}}});
+         {"sub_categories", {{{"sub_category_id", "51"}}, {{"sub_category_id", "52"}}, {{"name", "no id"}}}}},
+        catalogue());
     ASSERT_TRUE(item->subcategoryItems());
     EXPECT_EQ(*item->subcategoryItems(), (std::vector<std::string>{"51", "52"}));
     EXPECT_TRUE(store().subcategoryItems().empty()) << "the store registers them when given the item";
@@ -139,13 +140,14 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
     store().subcategoryItems().at("52")->setIsFavorite(true);
     EXPECT_TRUE(item->isFavorite());
 
-    auto missing = NavigationItem::navigationItemWithData({{"sub_categories", {{{"sub_category_id", "51"}}}}});
+    auto missing =
+        NavigationItem::navigationItemWithData({{"sub_categories", {{{"sub_category_id", "51"}}}}}, catalogue());
     missing->setSubcategoryItems(std::vector<std::string>{"51", "99"});
     EXPECT_FALSE(missing->isFavorite());
-    auto empty = NavigationItem::navigationItemWithData({{"sub_categories", json::array()}});
+    auto empty = NavigationItem::navigationItemWithData({{"sub_categories", json::array()}}, catalogue());
     EXPECT_TRUE(empty->subcategoryItems() && empty->subcategoryItems()->empty());
     EXPECT_FALSE(empty->isFavorite());
-    EXPECT_FALSE(NavigationItem::navigationItemWithData({{"sub_categories", "51"}})->subcategoryItems());
+    EXPECT_FALSE(NavigationItem::navigationItemWithData({{"sub_categories", "51"}}, catalogue())->subcategoryItems());
 
     struct Web {
         json data;
@@ -154,22 +156,22 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
     for (const auto& c :
          {Web{{{"type", "webview"}, {"content", "https://x"}}, true},
           Web{{{"type", "webview"}, {"content", ""}}, false}, Web{{{"type", "link"}, {"content", "https://x"}}, false}})
-        EXPECT_EQ(NavigationItem::navigationItemWithData(c.data)->isWebview(), c.webview) << c.data.dump();
+        EXPECT_EQ(NavigationItem::navigationItemWithData(c.data, catalogue())->isWebview(), c.webview) << c.data.dump();
 }
 
 TEST_F(ModelsTest, SubcategoryArticleIDsFollowTheHeldArticles) {
-    auto item = SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "8"}});
+    auto item = SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "8"}}, catalogue());
     EXPECT_FALSE(item->articleIDs());
-    store().addArticle(Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}));
+    store().addArticle(Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}, catalogue()));
     EXPECT_FALSE(item->articleIDs()) << "nothing, not an empty list";
-    store().addArticle(Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}));
-    store().addArticle(Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}));
+    store().addArticle(Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}, catalogue()));
+    store().addArticle(Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}, catalogue()));
     EXPECT_EQ(item->articleIDs(), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(item->dictionary()["articles"], json({"2", "3"}));
 }
 
 TEST_F(ModelsTest, ArticleDatesBodyAndVideo) {
-    // Article dates are clock times of the device's zone; the fixture made the reader afresh.
+    // Article dates are clock times of the device's zone; the reader follows a change of zone.
     testing_support::TimeZoneScope zone("America/New_York");
     struct DateCase {
         json value;
@@ -209,10 +211,12 @@ TEST_F(ModelsTest, ArticleAlertAndAdConfigurationPrecedence) {
          {"ad_configuration", {{"ad_config_id", "nav"}}},
          {"sub_categories",
           {{{"sub_category_id", "10"}, {"name", "weather_alerts"}, {"ad_configuration", {{"ad_config_id", "sub"}}}},
-           {{"sub_category_id", "11"}, {"name", "Local"}}}}}));
+           {{"sub_category_id", "11"}, {"name", "Local"}}}}},
+        catalogue()));
     store().addNavigationItem(
-        NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"ad_configuration", "nav"}}));
-    store().setProvider(Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", {{"ad_config_id", "st"}}}}));
+        NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"ad_configuration", "nav"}}, catalogue()));
+    store().setProvider(
+        Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", {{"ad_config_id", "st"}}}}, catalogue()));
 
     struct Case {
         std::optional<std::string> subcategory, navigation;
@@ -228,6 +232,7 @@ TEST_F(ModelsTest, ArticleAlertAndAdConfigurationPrecedence) {
     };
     for (const auto& c : cases) {
         Article article;
+        article.setCatalogue(catalogue());
         article.setSubcategoryID(c.subcategory);
         article.setNavigationID(c.navigation);
         auto configuration = article.adConfiguration();

@@ -376,7 +376,7 @@ TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) 
 TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     serve("/ws/v2/news/provider/QZX", {500, "down", "text/plain"});
     serve("/ws/v2/news/provider/ABC", {500, "down", "text/plain"});
-    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}}));
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}}, catalogue()));
     restartStore();
     api_ = std::make_shared<APIManager>(context()->storePointer());
     pointAt(server_.baseUrl());
@@ -408,13 +408,14 @@ TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     auto [nameless, fine] = fetch();
     ASSERT_TRUE(nameless) << (fine ? fine->description : "no error");
     EXPECT_FALSE(fine);
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(app::keys::kProvider));
+    EXPECT_FALSE(context()->defaults().hasKey(app::keys::kProvider));
 }
 
 TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
     auto nested = [](std::size_t depth) { return std::string(depth, '[') + "5" + std::string(depth, ']'); };
     store().setProvider(app::Provider::providerWithData(
-        {{"name", "QZX News"}, {"ad_configuration", {{"gemini_ad_interval", 5}, {"dfp_ad_interval", 4}}}}));
+        {{"name", "QZX News"}, {"ad_configuration", {{"gemini_ad_interval", 5}, {"dfp_ad_interval", 4}}}},
+        catalogue()));
     restartStore();
     api_ = std::make_shared<APIManager>(context()->storePointer());
     pointAt(server_.baseUrl());
@@ -440,7 +441,7 @@ TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
     EXPECT_FALSE(noError);
     EXPECT_EQ(saved->name(), "QZX News");
     EXPECT_EQ(saved->geminiInterval(), json(5));
-    EXPECT_EQ(platform::UserDefaults::standard().dictionaryForKey(app::keys::kProvider)["dfp_ad_interval"], json(4));
+    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kProvider)["dfp_ad_interval"], json(4));
 
     // Nested within bounds: read, but an interval that is no number is not kept.
     serve("/ws/v2/news/provider/QZX", {200, R"({"name": "QZX News", "ad_configuration": {"gemini_ad_interval": )" +
@@ -450,7 +451,7 @@ TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
     EXPECT_FALSE(fine);
     EXPECT_FALSE(fresh->geminiInterval());
     EXPECT_FALSE(fresh->DFPInterval());
-    const auto stored = platform::UserDefaults::standard().dictionaryForKey(app::keys::kProvider);
+    const auto stored = context()->defaults().dictionaryForKey(app::keys::kProvider);
     EXPECT_FALSE(stored.contains("gemini_ad_interval"));
     EXPECT_FALSE(stored.contains("dfp_ad_interval"));
 }
@@ -478,7 +479,7 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     EXPECT_EQ(store().weatherForecast().size(), 15u);
     EXPECT_EQ(store().weatherHourlyForecast().size(), 360u);
     EXPECT_EQ(store().currentLocation(), "Springfield, IL");
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = context()->defaults();
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u);
     EXPECT_EQ(defaults.stringForKey(app::keys::kWeatherLocation), "Springfield, IL");
 

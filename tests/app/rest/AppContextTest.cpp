@@ -88,13 +88,13 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     EXPECT_EQ(theirs->view()->backgroundColor(), regular);
 
     // A later run over each file finds that file's choices.
-    platform::UserDefaults::standard().synchronize();
-    platform::UserDefaults standardFile(platform::UserDefaults::standardPath());
+    context()->defaults().synchronize();
+    platform::UserDefaults ownFile(userDefaultsFile());
     platform::UserDefaults otherStored(otherFile);
-    EXPECT_TRUE(app::AppContext::create(platform::UserDefaults::standardPath())->store().weatherAlertsActive());
+    EXPECT_TRUE(app::AppContext::create(userDefaultsFile())->store().weatherAlertsActive());
     EXPECT_FALSE(app::AppContext::create(otherFile)->store().weatherAlertsActive());
     EXPECT_EQ(app::AppContext::create(otherFile)->store().uiModeType(), app::UIMode::kModeTypeRegular);
-    EXPECT_TRUE(standardFile.hasKey(app::keys::kProvider));
+    EXPECT_TRUE(ownFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
 }
 
@@ -125,7 +125,8 @@ TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
     reply.headers = {{"Cache-Control", "max-age=600"}};
     ASSERT_TRUE(urlCache->storeCachedResponse(page, reply));
 
-    auto article = app::Article::articleWithData({{"article_id", "5001"}, {"sub_category_id", "101"}});
+    auto article =
+        app::Article::articleWithData({{"article_id", "5001"}, {"sub_category_id", "101"}}, blocked->storePointer());
     blocked->store().addArticle(article);
     blocked->store().addItemToPlaylistWithArticle(article, platform::now());
 

@@ -56,8 +56,7 @@ TEST(MappingProviderTest, ArticlesReadTheirDatesWithTheArticleDateReader) {
     EXPECT_EQ(article.articleID(), "a1");
     EXPECT_EQ(article.externalLink(), "https://news.example/a1");
     EXPECT_EQ(article.articleTitle(), std::nullopt) << "the table has no title";
-    EXPECT_EQ(article.publishedDate(),
-              app::UtilitiesManager::sharedManager().dateForArticleDetailFromString("2026-03-03 14:10:00"));
+    EXPECT_EQ(article.publishedDate(), app::articleDateFromString("2026-03-03 14:10:00"));
     EXPECT_EQ(article.updatedDate(), std::nullopt) << "a text the reader does not read sets nothing";
     EXPECT_EQ(article.articleText(), "<p>Body</p>");
     EXPECT_EQ(article.videoURL(), "https://video.example/a1.mp4");

@@ -25,9 +25,9 @@ namespace {
 
 class SettingsManagerTest : public app_test::AppTest {
 protected:
-    platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    platform::UserDefaults& defaults() { return context()->defaults(); }
     ArticlePtr article(const std::string& id, const std::string& subcategory) {
-        return Article::articleWithData({{"article_id", id}, {"sub_category_id", subcategory}});
+        return Article::articleWithData({{"article_id", id}, {"sub_category_id", subcategory}}, catalogue());
     }
     std::vector<std::string> playlistIDs(const json& entries) {
         std::vector<std::string> ids;
@@ -39,9 +39,9 @@ protected:
 TEST_F(SettingsManagerTest, CatalogueRegistrationOrder) {
     EXPECT_FALSE(store().navigationItemsArray());
     EXPECT_FALSE(store().articles());
-    auto first = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "News"}});
-    auto second = NavigationItem::navigationItemWithData({{"navigation_id", "2"}});
-    auto again = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "Top"}});
+    auto first = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "News"}}, catalogue());
+    auto second = NavigationItem::navigationItemWithData({{"navigation_id", "2"}}, catalogue());
+    auto again = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "Top"}}, catalogue());
     for (const auto& item : {first, second, again}) store().addNavigationItem(item);
     ASSERT_EQ(store().navigationItemsArray()->size(), 2u);
     EXPECT_EQ(store().navigationItemsArray()->front(), first);
@@ -60,7 +60,8 @@ TEST_F(SettingsManagerTest, AlertSubcategoriesAndArticleQueries) {
                                                         {"sub_categories",
                                                          {{{"sub_category_id", "30"}, {"name", "breaking_news"}},
                                                           {{"sub_category_id", "31"}, {"name", "school_closings"}},
-                                                          {{"sub_category_id", "32"}, {"name", "Weather_Alerts"}}}}});
+                                                          {{"sub_category_id", "32"}, {"name", "Weather_Alerts"}}}}},
+                                                       catalogue());
     store().addNavigationItem(item);
     EXPECT_EQ(store().breakNewsSubcategoryItem()->subcategoryID(), "30");
     EXPECT_EQ(store().schoolClosingsSubcategoryItem()->subcategoryID(), "31");
@@ -87,8 +88,7 @@ TEST_F(SettingsManagerTest, PlaylistAddRemoveReorderAndRestart) {
     EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(store().userPlaylistContainsArticle(b));
     EXPECT_EQ(store().playlistDictionary()["8-2"]["is_checked"], "0");
-    EXPECT_EQ(*platform::UserDefaults::standard().arrayForKey(app::keys::kPlaylistArray)[0]["date_added"].find("$date"),
-              1'770'000'000);
+    EXPECT_EQ(*defaults().arrayForKey(app::keys::kPlaylistArray)[0]["date_added"].find("$date"), 1'770'000'000);
 
     auto reordered = store().playlistArray();
     std::swap(reordered[0], reordered[2]);
@@ -167,23 +167,25 @@ TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
 
 TEST_F(SettingsManagerTest, StationRecordPersistsWithItsCallLetters) {
     EXPECT_FALSE(store().provider()->name()) << "a fresh installation has no station";
-    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}, {"city", "Springfield"}}));
+    store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}, {"city", "Springfield"}}, catalogue()));
     restartStore();
     EXPECT_EQ(store().provider()->name(), "QZX News");
     EXPECT_EQ(store().storedProviderCallLetters(), "QZX");
-    store().setProvider(app::Provider::providerWithData(json::object()));
+    store().setProvider(app::Provider::providerWithData(json::object(), catalogue()));
     EXPECT_FALSE(defaults().hasKey(app::keys::kProvider));
     EXPECT_FALSE(store().storedProviderCallLetters());
 }
 
 TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
     EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, 0}));
-    store().setProvider(app::Provider::providerWithData({{"name", "QZX"}, {"city", "Springfield"}, {"state", "IL"}}));
+    store().setProvider(
+        app::Provider::providerWithData({{"name", "QZX"}, {"city", "Springfield"}, {"state", "IL"}}, catalogue()));
     ASSERT_TRUE(runUntil([&] { return store().currentCoordinate().latitude != 0; }));
     EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01);
     EXPECT_NEAR(defaults().doubleForKey(app::keys::kCurrentCoordinateLongitude), -89.64, 0.01);
 
-    store().setProvider(app::Provider::providerWithData({{"name", "QZX"}, {"city", "Nowhere"}, {"state", "ZZ"}}));
+    store().setProvider(
+        app::Provider::providerWithData({{"name", "QZX"}, {"city", "Nowhere"}, {"state", "ZZ"}}, catalogue()));
     loop().drain();
     EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01) << "an unknown town changes nothing";
 
@@ -197,10 +199,9 @@ TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
 // station record, which has a test of its own): whichever part of the store now reads a key,
 // a user's choices and playlist come back as they were, and a write keeps the file's shape.
 TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
-    std::filesystem::copy_file(STATION_FIXTURE_DIR "/app/user-defaults-stored.json",
-                               platform::UserDefaults::standardPath(),
+    std::filesystem::copy_file(STATION_FIXTURE_DIR "/app/user-defaults-stored.json", userDefaultsFile(),
                                std::filesystem::copy_options::overwrite_existing);
-    platform::UserDefaults::standard().reload();
+    defaults().reload();
     restartStore();
 
     const auto& preferences = store().preferences();

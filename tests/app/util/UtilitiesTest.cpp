@@ -66,8 +66,7 @@ TEST(StringUtilsTest, HtmlStripping) {
 
 TEST(DateUtilsTest, ArticleDatesAndIsoDates) {
     testing_support::TimeZoneScope zone("America/New_York");
-    UtilitiesManager::resetSharedManager();  // its formatters keep the zone they were made in
-    auto& utilities = UtilitiesManager::sharedManager();
+    UtilitiesManager utilities;  // its formatters keep the zone they are first used in
     EXPECT_EQ(utilities.formattedStringForArticleDetailDate(std::nullopt), "");
     auto date = utilities.dateForArticleDetailFromString("2026-03-04 21:05:00");
     ASSERT_TRUE(date);

@@ -1,6 +1,5 @@
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -10,11 +9,10 @@ namespace app {
 
 using platform::ui::Rect;
 
-AppDiscoveryTableViewCell::AppDiscoveryTableViewCell()
+AppDiscoveryTableViewCell::AppDiscoveryTableViewCell(const UIModePtr& mode)
     : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier) {
     setFrame({0, 0, 320, kHeight});
     setBackgroundColor(platform::ui::Color::clear());
-    const auto mode = BaseViewController::currentMode();
     bgView_ = std::make_shared<platform::ui::View>();
     bgView_->setBackgroundColor(mode->appDiscoveryTableViewCellBGColor());
     appIconImageView_ = std::make_shared<platform::ui::ImageView>();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/model/AppDiscoveryItem.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableViewCell.hpp"
@@ -19,7 +20,8 @@ public:
     static constexpr double kDefaultTopSpace = 3;
     static constexpr double kIconSize = 60;
 
-    AppDiscoveryTableViewCell();
+    /// A row in the colours of `mode`, the theme of the table that makes it.
+    explicit AppDiscoveryTableViewCell(const UIModePtr& mode);
 
     const AppDiscoveryItemPtr& appDiscoveryItem() const { return appDiscoveryItem_; }
     /// Shows the app's name, and its icon once the image loader has it.

@@ -8,6 +8,7 @@
 #include "app/rest/APIManager.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/ui/Application.hpp"
@@ -58,8 +59,9 @@ void AppDiscoveryViewController::viewDidLoad() {
     tableView_->setTableFooterView(std::make_shared<platform::ui::View>());
     tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
-    tableView_->registerCellFactory(AppDiscoveryTableViewCell::kReuseIdentifier,
-                                    [] { return std::make_shared<AppDiscoveryTableViewCell>(); });
+    tableView_->registerCellFactory(AppDiscoveryTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
+        return std::make_shared<AppDiscoveryTableViewCell>(store->uiMode());
+    });
     view()->addSubview(tableView_);
 
     const Rect table = tableView_->frame();
@@ -165,7 +167,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppDiscoveryViewController::tableVi
     platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<AppDiscoveryTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(AppDiscoveryTableViewCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<AppDiscoveryTableViewCell>();
+    if (!cell) cell = std::make_shared<AppDiscoveryTableViewCell>(uiMode());
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < appDiscoveryArray_.size()) cell->setAppDiscoveryItem(appDiscoveryArray_[row]);

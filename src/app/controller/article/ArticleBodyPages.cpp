@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/article/ArticleDetailViewController.hpp"
-#include "app/controller/base/BaseViewController.hpp"
+#include "app/model/UIMode.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Screen.hpp"
@@ -18,9 +19,9 @@ namespace app {
 
 using platform::web::WebPage;
 
-ArticleBodyPages& ArticleBodyPages::shared() {
-    static ArticleBodyPages pages;
-    return pages;
+ArticleBodyPages& AppContext::articlePages() const {
+    if (!articlePages_) articlePages_ = std::make_shared<ArticleBodyPages>(*store_);
+    return *articlePages_;
 }
 
 void ArticleBodyPages::keepReady(std::size_t count) {
@@ -37,8 +38,8 @@ void ArticleBodyPages::clear() {
     engineStarting_ = false;
 }
 
-float ArticleBodyPages::storedFontSize() {
-    return SettingsManager::sharedManager().articleDetailFontSize();
+float ArticleBodyPages::storedFontSize() const {
+    return store_.articleDetailFontSize();
 }
 
 int ArticleBodyPages::prefilledPageHeight() {
@@ -56,7 +57,7 @@ std::string ArticleBodyPages::keyFor(int width, double scale, const std::string&
 }
 
 std::string ArticleBodyPages::currentKey() const {
-    auto mode = BaseViewController::currentMode();
+    auto mode = store_.uiMode();
     return keyFor(articleWidth(), platform::ui::Screen::main().scale(), mode->articleDetailTextContentColorHex(),
                   mode->articleDetailContentBgColorHex());
 }
@@ -64,7 +65,7 @@ std::string ArticleBodyPages::currentKey() const {
 void ArticleBodyPages::refill() {
     if (target_ == 0 || engineStarting_) return;
     engineStarting_ = true;
-    platform::web::engine::startInBackground([this](bool started) {
+    platform::web::engine::startInBackground(guarded([this](bool started) {
         engineStarting_ = false;
         if (!started) {
             target_ = 0;
@@ -73,7 +74,7 @@ void ArticleBodyPages::refill() {
         const std::string key = currentKey();
         std::erase_if(pages_, [&](const Prepared& prepared) { return prepared.key != key; });
         while (pages_.size() < target_) prepare();
-    });
+    }));
 }
 
 void ArticleBodyPages::prepare() {
@@ -92,22 +93,22 @@ void ArticleBodyPages::prepare() {
     callbacks.shouldStartLoad = [](const platform::web::NavigationRequest& request) {
         return !ArticleDetailViewController::heightFromBridgeURL(request.url);
     };
-    callbacks.didFinishLoad = [this, raw] {
+    callbacks.didFinishLoad = guarded([this, raw] {
         auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Prepared& p) { return p.page.get() == raw; });
         if (it == pages_.end()) return;
         it->loaded = true;
         it->page->evaluateJavaScript(ArticleDetailViewController::pageScript(),
-                                     [this, raw](std::optional<std::string> value) {
+                                     guarded([this, raw](std::optional<std::string> value) {
                                          if (value) {
                                              markReady(raw);
                                          } else {
                                              drop(raw);
                                          }
-                                     });
-    };
-    callbacks.didFailLoad = [this, raw](const platform::Error&) { drop(raw); };
+                                     }));
+    });
+    callbacks.didFailLoad = guarded([this, raw](const platform::Error&) { drop(raw); });
     page->setCallbacks(std::move(callbacks));
-    auto mode = BaseViewController::currentMode();
+    auto mode = store_.uiMode();
     pages_.push_back({page, currentKey(), false});
     page->loadHTMLString(ArticleDetailViewController::articleHTML("", mode->articleDetailTextContentColorHex(),
                                                                   mode->articleDetailContentBgColorHex()),
@@ -131,8 +132,9 @@ void ArticleBodyPages::drop(const WebPage* page) {
         prepared->dropped = true;
     }
     // The page reports from inside its own engine call: it goes once that call has returned.
-    platform::dispatchMain(
-        [this, page] { std::erase_if(pages_, [&](const Prepared& prepared) { return prepared.page.get() == page; }); });
+    platform::dispatchMain(guarded([this, page] {
+        std::erase_if(pages_, [&](const Prepared& prepared) { return prepared.page.get() == page; });
+    }));
 }
 
 void ArticleBodyPages::prefill(std::vector<std::string> bodies) {
@@ -183,8 +185,9 @@ void ArticleBodyPages::fill(Prepared& prepared, const std::string& body) {
     prepared.fontSize = storedFontSize();
     prepared.bodyHeight = 0;
     const WebPage* raw = prepared.page.get();
-    prepared.page->evaluateJavaScript(bodyScript(body) + ArticleDetailViewController::fontSizeScript(prepared.fontSize),
-                                      [this, raw](std::optional<std::string> value) { finishFill(raw, value); });
+    prepared.page->evaluateJavaScript(
+        bodyScript(body) + ArticleDetailViewController::fontSizeScript(prepared.fontSize),
+        guarded([this, raw](std::optional<std::string> value) { finishFill(raw, value); }));
 }
 
 // The page is sized to the body, up to the prefilled height, so its next snapshot shows the
@@ -252,7 +255,7 @@ ArticleBodyPages::Taken ArticleBodyPages::take(int width, const std::string& tex
 }
 
 void ArticleBodyPages::replaceTaken() {
-    if (target_ > 0) platform::dispatchMain([this] { refill(); });
+    if (target_ > 0) platform::dispatchMain(guarded([this] { refill(); }));
 }
 
 std::size_t ArticleBodyPages::readyCount() const {

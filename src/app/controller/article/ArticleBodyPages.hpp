@@ -4,11 +4,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web/WebPage.hpp"
 
 namespace app {
+
+class SettingsManager;
 
 /// Article bodies ready before a reader asks for one. Starting a web process and loading the
 /// station's template costs most of an article's wait, so this keeps a few pages of the web
@@ -16,10 +19,14 @@ namespace app {
 /// script. The articles a reader is likely to open next (the feed's first visible rows, the
 /// pager's next neighbours) have their bodies put into these pages beforehand, laid out and
 /// drawn, so such a tap only shows a page. Any other article takes a ready page and puts its
-/// body in by script. Pages taken are replaced in the background. Main thread only.
-class ArticleBodyPages {
+/// body in by script. Pages taken are replaced in the background. The app's context holds
+/// them (`AppContext::articlePages`): one web process for its article pages. Main thread only.
+class ArticleBodyPages : public std::enable_shared_from_this<ArticleBodyPages> {
 public:
-    static ArticleBodyPages& shared();
+    /// Pages in the theme and font size of `store`, which outlives them.
+    explicit ArticleBodyPages(SettingsManager& store) : store_(store) {}
+    ArticleBodyPages(const ArticleBodyPages&) = delete;
+    ArticleBodyPages& operator=(const ArticleBodyPages&) = delete;
 
     /// The pager opens an article with both its neighbours.
     static constexpr std::size_t kPagesKeptReady = 3;
@@ -96,7 +103,14 @@ private:
         bool filling = false;
     };
 
-    ArticleBodyPages() = default;
+    /// `work` as a callback that does nothing once these pages are gone (the web engine and the
+    /// main queue call back after the context that held them may have ended).
+    template <class Work>
+    auto guarded(Work work) {
+        return [alive = weak_from_this(), work = std::move(work)](auto&&... args) {
+            if (const auto self = alive.lock()) work(std::forward<decltype(args)>(args)...);
+        };
+    }
     void refill();
     void prepare();
     void markReady(const platform::web::WebPage* page);
@@ -106,11 +120,12 @@ private:
     void fill(Prepared& prepared, const std::string& body);
     void finishFill(const platform::web::WebPage* page, const std::optional<std::string>& value);
     bool isWanted(const Prepared& prepared) const;
-    static float storedFontSize();
+    float storedFontSize() const;
     static int articleWidth();
     static std::string keyFor(int width, double scale, const std::string& textColorHex, const std::string& bgColorHex);
     std::string currentKey() const;
 
+    SettingsManager& store_;
     std::vector<Prepared> pages_;
     std::vector<std::string> wanted_;
     // The page whose web process the next page shares, while it lives.

@@ -10,6 +10,7 @@
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/controller/video/VideoViewController.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
@@ -66,7 +67,7 @@ bool startsWith(const std::string& text, const char* prefix) {
 }  // namespace
 
 ArticleDetailViewController::~ArticleDetailViewController() {
-    if (preparedPageToReplace_) ArticleBodyPages::shared().replaceTaken();
+    if (preparedPageToReplace_) context()->articlePages().replaceTaken();
     if (articleTextView_) articleTextView_->setDelegate({});
     if (contentScrollView_) contentScrollView_->setDelegate({});
 }
@@ -247,8 +248,8 @@ void ArticleDetailViewController::createBylineView(Rect frame) {
     dateLabel_ = std::make_shared<platform::ui::Label>(Rect{16, 8, frame.width() - 32, frame.height() - 16});
     dateLabel_->setFont(Font::named("OpenSans", 12));
     dateLabel_->setTextColor(uiMode()->articleDetailBylineLabelColor());
-    dateLabel_->setText(UtilitiesManager::sharedManager().formattedStringForArticleDetailDate(
-        article_ ? article_->updatedDate() : std::nullopt));
+    dateLabel_->setText(
+        context()->utilities().formattedStringForArticleDetailDate(article_ ? article_->updatedDate() : std::nullopt));
     bylineView_->addSubview(dateLabel_);
     contentScrollView_->addSubview(bylineView_);
 }
@@ -265,9 +266,9 @@ void ArticleDetailViewController::createArticleTextView(Rect frame) {
     std::string body = bodyOf(article_.get());
     contentScrollView_->addSubview(articleTextView_);
     if (!ArticleBodyPages::needsOwnDocument(body)) {
-        auto taken = ArticleBodyPages::shared().take(static_cast<int>(std::lround(frame.width())),
-                                                     mode->articleDetailTextContentColorHex(),
-                                                     mode->articleDetailContentBgColorHex(), body);
+        auto taken = context()->articlePages().take(static_cast<int>(std::lround(frame.width())),
+                                                    mode->articleDetailTextContentColorHex(),
+                                                    mode->articleDetailContentBgColorHex(), body);
         if (taken.page) {
             preparedPageToReplace_ = true;
             if (taken.bodyHeight) {
@@ -361,7 +362,7 @@ void ArticleDetailViewController::webViewDidUpdateSnapshot(WebView&) {
 void ArticleDetailViewController::replacePreparedPageOnceDrawn() {
     if (!preparedPageToReplace_ || articleTextView_->isHidden() || articleTextView_->isBusy()) return;
     preparedPageToReplace_ = false;
-    ArticleBodyPages::shared().replaceTaken();
+    context()->articlePages().replaceTaken();
 }
 
 void ArticleDetailViewController::updateContentScrollViewContentSize() {

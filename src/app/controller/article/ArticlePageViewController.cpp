@@ -233,7 +233,7 @@ void ArticlePageViewController::prefillNextNeighbours() {
     for (int index : {currentIndex_ + 2, currentIndex_ - 2})
         if (index >= 0 && index < static_cast<int>(articleArray_.size()))
             bodies.push_back(ArticleDetailViewController::bodyOf(articleArray_[static_cast<std::size_t>(index)].get()));
-    ArticleBodyPages::shared().prefill(std::move(bodies));
+    context()->articlePages().prefill(std::move(bodies));
 }
 
 void ArticlePageViewController::showCurrentPageState() {

@@ -33,10 +33,6 @@ SettingsManager& BaseViewController::store() const {
     return context_->store();
 }
 
-UIModePtr BaseViewController::currentMode() {
-    return SettingsManager::sharedManager().uiMode();
-}
-
 UIModePtr BaseViewController::uiMode() const {
     return store().uiMode();
 }

@@ -96,8 +96,6 @@ public:
     /// segments as one parameter, the last known location (0, 0 when there is none).
     static platform::ads::AdRequest bannerAdRequest();
 
-    /// The theme in force now (the process's store's mode), for views made outside a screen.
-    static UIModePtr currentMode();
     /// The theme in force now in this screen's store.
     UIModePtr uiMode() const;
 

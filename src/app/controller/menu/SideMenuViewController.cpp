@@ -262,15 +262,17 @@ NavigationItemPtr SideMenuViewController::fixedRow(const std::string& navigation
                                                    {"station_id", stationID},
                                                    {"type", "category"},
                                                    {"nav_name", string::localizedOrEmpty(titleKey)},
-                                                   {"position", "0"}});
+                                                   {"position", "0"}},
+                                                  context()->storePointer());
 }
 
-SubcategoryItemPtr SideMenuViewController::wholeCategoryRow(const NavigationItem& category) {
+SubcategoryItemPtr SideMenuViewController::wholeCategoryRow(const NavigationItem& category) const {
     std::string name = string::localizedOrEmpty("label_all") + " " + category.name().value_or("");
     return SubcategoryItem::subcategoryItemWithData({{"sub_category_id", NavigationMenuTableViewCell::kWholeCategoryID},
                                                      {"navigation_id", category.navigationID().value_or("")},
                                                      {"position", "0"},
-                                                     {"name", name}});
+                                                     {"name", name}},
+                                                    context()->storePointer());
 }
 
 void SideMenuViewController::setupMenu() {
@@ -436,6 +438,7 @@ std::int32_t SideMenuViewController::lastKnownViewController() {
 void SideMenuViewController::showVideoWithNavigationItem(const NavigationItemPtr& item, MenuType menuType) {
     // The row's content is the stream; its navigation id gives the ads (the row's or the station's).
     auto article = std::make_shared<Article>();
+    article->setCatalogue(context()->storePointer());
     article->setVideoURL(item->content());
     article->setNavigationID(item->navigationID());
     auto video = BaseViewController::baseViewController<VideoViewController>(context());
@@ -545,8 +548,8 @@ Rect SideMenuViewController::searchCancelButtonFrameForMode(std::int32_t) const 
     return Rect((screenWidth() - 50) - width - searchTextFieldLeftRightMargin_, 0, width, searchTextFieldHeight_);
 }
 
-platform::ui::Color SideMenuViewController::searchResultBackground() {
-    const auto mode = currentMode();
+platform::ui::Color SideMenuViewController::searchResultBackground() const {
+    const auto mode = uiMode();
     if (!mode) return Color::clear();
     const Color row = mode->articleTableViewCellBgColor();
     return row.isClear() ? mode->windowBackgroundColor() : row;
@@ -729,7 +732,7 @@ std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCe
     if (&tableView == searchResultsTableView_.get()) {
         auto cell = std::dynamic_pointer_cast<StandardArticleTableViewCell>(
             tableView.dequeueReusableCellWithIdentifier(StandardArticleTableViewCell::kReuseIdentifier));
-        if (!cell) cell = std::make_shared<StandardArticleTableViewCell>(tableView.bounds().width());
+        if (!cell) cell = std::make_shared<StandardArticleTableViewCell>(uiMode(), tableView.bounds().width());
         cell->setUseCondensedView(true);
         cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
         cell->containerView()->setBackgroundColor(searchResultBackground());

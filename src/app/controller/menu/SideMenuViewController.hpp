@@ -174,7 +174,7 @@ private:
     /// The background of a search result row: the feed row's own colour, or, where the theme
     /// leaves the feed's rows clear over its dark page (night), that page's colour, as the
     /// menu's grey under a clear row made its grey text unreadable.
-    static platform::ui::Color searchResultBackground();
+    platform::ui::Color searchResultBackground() const;
     void onNavigationRowTapped(int row, const platform::ui::IndexPath& indexPath);
     void onSubcategoryRowTapped(int row);
     std::optional<MenuType> menuTypeForItem(const NavigationItem& item) const;
@@ -192,7 +192,7 @@ private:
     std::shared_ptr<platform::ui::ViewController> centerPanel() const;
     void updateScrolling(platform::ui::TableView& table, std::size_t rows, double rowHeight);
     NavigationItemPtr fixedRow(const std::string& navigationID, const std::string& titleKey) const;
-    static SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category);
+    SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category) const;
 
     std::weak_ptr<platform::ui::SidePanelController> container_;
     /// A screen made once for a menu type, and the navigation stack it is shown in.

@@ -1,9 +1,10 @@
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "app/model/UIMode.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"
@@ -17,8 +18,9 @@ constexpr double kPadding = 10;
 constexpr double kTopBottom = 3;
 }  // namespace
 
-GeminiAdTableViewCell::GeminiAdTableViewCell(double width, double height)
-    : ArticleTableViewCell(kReuseIdentifier, {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}) {
+GeminiAdTableViewCell::GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store, double width, double height)
+    : ArticleTableViewCell(kReuseIdentifier, {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}),
+      store_(std::move(store)) {
     setFrame({0, 0, width, height});
     setBackgroundColor(Color::clear());
     auto selected = std::make_shared<View>(bounds());
@@ -77,7 +79,7 @@ void GeminiAdTableViewCell::updateUI() {
     const double width = containerView_->frame().width();
     titleLabel_->setFrame({x0, y, width - x0 - 24 - 50, 0.7 * thumb.height});
     summaryLabel_->setFrame({x0, y + 0.7 * thumb.height, width - x0 - 24, 0.3 * thumb.height});
-    if (auto mode = BaseViewController::currentMode()) {
+    if (auto mode = store_->uiMode()) {
         titleLabel_->setTextColor(mode->articleTableViewCellLabelColor());
         summaryLabel_->setTextColor(mode->articleTableViewCellLabelColor());
         sponsoredLabel_->setTextColor(mode->articleTableViewCellLabelColor());

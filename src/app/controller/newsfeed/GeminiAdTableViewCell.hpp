@@ -9,6 +9,8 @@
 
 namespace app {
 
+class SettingsManager;
+
 /// The feed's native-ad row: thumbnail, two-line headline, one-line summary, "Sponsored"
 /// and the advertiser's logo; a spinner turns until a ready ad is rendered. Pictures load
 /// through the image loader, never on the main thread.
@@ -17,7 +19,8 @@ public:
     static constexpr const char* kReuseIdentifier = "GeminiAdArticleTableViewCell";
     static constexpr double kHeight = 81;
 
-    explicit GeminiAdTableViewCell(double width = 320, double height = kHeight);
+    /// A row in the theme of `store`, the store of the table that makes it.
+    explicit GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store, double width = 320, double height = kHeight);
 
     void renderAd(const std::shared_ptr<platform::ads::NativeAd>& ad);
     const std::shared_ptr<platform::ads::NativeAd>& ad() const { return ad_; }
@@ -44,6 +47,7 @@ protected:
     void articleDidChange() override { updateUI(); }
 
 private:
+    std::shared_ptr<SettingsManager> store_;
     std::shared_ptr<platform::ads::NativeAd> ad_;
     bool useCondensedView_ = false;
     double lastFrameWidth_ = 0;

@@ -130,13 +130,16 @@ void NewsFeedViewController::viewDidLoad() {
     tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<LeadArticleTableViewCell>(width); });
     tableView_->registerCellFactory(StandardArticleTableViewCell::kReuseIdentifier,
-                                    [width] { return std::make_shared<StandardArticleTableViewCell>(width); });
+                                    [width, store = context()->storePointer()] {
+                                        return std::make_shared<StandardArticleTableViewCell>(store->uiMode(), width);
+                                    });
     tableView_->registerCellFactory(AlertTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<AlertTableViewCell>(width); });
     tableView_->registerCellFactory(InlineAdTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<InlineAdTableViewCell>(width); });
-    tableView_->registerCellFactory(GeminiAdTableViewCell::kReuseIdentifier,
-                                    [width] { return std::make_shared<GeminiAdTableViewCell>(width); });
+    tableView_->registerCellFactory(
+        GeminiAdTableViewCell::kReuseIdentifier,
+        [width, store = context()->storePointer()] { return std::make_shared<GeminiAdTableViewCell>(store, width); });
 
     pushObserver_ =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), notifications::kPushShowArticle,
@@ -206,7 +209,7 @@ void NewsFeedViewController::prefillArticleBodies(int firstRow) {
     for (auto row = static_cast<std::size_t>(std::max(firstRow, 0));
          row < articles_.size() && bodies.size() < ArticleBodyPages::kPagesKeptReady; ++row)
         if (!feed::isSlot(*articles_[row])) bodies.push_back(ArticleDetailViewController::bodyOf(articles_[row].get()));
-    ArticleBodyPages::shared().prefill(std::move(bodies));
+    context()->articlePages().prefill(std::move(bodies));
 }
 
 void NewsFeedViewController::viewWillDisappear(bool animated) {
@@ -510,7 +513,7 @@ void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::
 }
 
 void NewsFeedViewController::openPendingPushArticle() {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = context()->defaults();
     auto payload = defaults.dictionaryForKey(keys::kPushNotificationDictionary);
     if (!payload.is_object()) return;
     if (platform::json::stringOr(payload, "notification_type") != "article") return;
@@ -766,7 +769,7 @@ std::shared_ptr<platform::ads::BannerView> NewsFeedViewController::createBannerA
 void NewsFeedViewController::getAdsIfNeeded() {
     const auto wanted = GeminiUtil::numAdsRequiredForContentAmount(articles_.size());
     if (wanted == 0) return;
-    auto pool = AdManager::sharedInstance();
+    const auto& pool = context()->adManager();
     for (std::size_t i = 0; i < wanted; ++i) {
         auto ad = pool->getAdIfAvailableForViewController(std::weak_ptr<ViewController>(self()));
         if (!ad) continue;

@@ -1,6 +1,5 @@
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -10,7 +9,8 @@ namespace app {
 
 using namespace platform::ui;
 
-StandardArticleTableViewCell::StandardArticleTableViewCell(double width, double height, std::string reuseIdentifier)
+StandardArticleTableViewCell::StandardArticleTableViewCell(const UIModePtr& mode, double width, double height,
+                                                           std::string reuseIdentifier)
     : ArticleTableViewCell(std::move(reuseIdentifier),
                            {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}) {
     setFrame({0, 0, width, height});
@@ -19,7 +19,6 @@ StandardArticleTableViewCell::StandardArticleTableViewCell(double width, double 
     selected->setBackgroundColor(Color::clear());
     setSelectedBackgroundView(selected);
 
-    auto mode = BaseViewController::currentMode();
     containerView_ = std::make_shared<View>(
         Rect{leftRightPadding, topBottomPadding, width - 2 * leftRightPadding, height - 2 * topBottomPadding});
     containerView_->setClipsToBounds(true);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/controller/newsfeed/ArticleTableViewCell.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::ui {
@@ -19,7 +20,8 @@ public:
     static constexpr const char* kReuseIdentifier = "NewsFeedStandardArticleTableViewCell";
     static constexpr double kHeight = 81;
 
-    explicit StandardArticleTableViewCell(double width = 320, double height = kHeight,
+    /// A row in the colours of `mode`, the theme of the table that makes it.
+    explicit StandardArticleTableViewCell(const UIModePtr& mode, double width = 320, double height = kHeight,
                                           std::string reuseIdentifier = kReuseIdentifier);
 
     bool useCondensedView() const { return useCondensedView_; }

@@ -1,6 +1,5 @@
 #include "app/controller/newsteam/NewsTeamMemberTableViewCell.hpp"
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
@@ -27,13 +26,12 @@ platform::ui::TextAttributes titleAttributes() {
 
 }  // namespace
 
-NewsTeamMemberTableViewCell::NewsTeamMemberTableViewCell()
+NewsTeamMemberTableViewCell::NewsTeamMemberTableViewCell(const UIModePtr& mode)
     : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier) {
     setFrame({0, 0, 320, kHeight});
     setBackgroundColor(platform::ui::Color::clear());
     setSelectedBackgroundView(std::make_shared<platform::ui::View>(frame()));
     selectedBackgroundView()->setBackgroundColor(platform::ui::Color::clear());
-    const auto mode = BaseViewController::currentMode();
 
     containerView_ = std::make_shared<platform::ui::View>();
     containerView_->setBackgroundColor(mode->articleTableViewCellBgColor());

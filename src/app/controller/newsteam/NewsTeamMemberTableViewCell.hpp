@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/model/NewsTeamMember.hpp"
+#include "app/model/UIMode.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -24,7 +25,8 @@ public:
     /// The photo's side: the row's height less the paddings.
     static constexpr double imageSize = kHeight - 2 * imageViewPadding - 2 * topBottomPadding;
 
-    NewsTeamMemberTableViewCell();
+    /// A row in the colours of `mode`, the theme of the table that makes it.
+    explicit NewsTeamMemberTableViewCell(const UIModePtr& mode);
 
     const NewsTeamMemberPtr& newsTeamMember() const { return newsTeamMember_; }
     /// Shows the person: the photo (loaded from its address, or the placeholder when there

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Image.hpp"
@@ -21,13 +20,13 @@ std::shared_ptr<platform::ui::Image> playlistTemplateImage(const char* name,
 }
 }  // namespace
 
-PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(double width, double height)
-    : StandardArticleTableViewCell(width, height, kReuseIdentifier) {
+PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(const UIModePtr& mode, double width, double height)
+    : StandardArticleTableViewCell(mode, width, height, kReuseIdentifier) {
     setBackgroundColor(platform::ui::Color::clear());
     uncheckedButtonImage_ = playlistTemplateImage("unchecked.png");
     checkedButtonImage_ = playlistTemplateImage("checked.png");
     dragControlImage_ = playlistTemplateImage("move_arrows.png", kDragIconSide);
-    const auto tint = BaseViewController::currentMode()->playlistTableViewCellButtonTint();
+    const auto tint = mode->playlistTableViewCellButtonTint();
 
     checkButtonView_ = std::make_shared<platform::ui::View>();
     checkButton_ = platform::ui::Button::create();

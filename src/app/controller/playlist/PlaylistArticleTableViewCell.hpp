@@ -33,7 +33,7 @@ public:
     /// Seconds the check and drag areas take to slide in or out.
     static constexpr double kEditingAnimationDuration = 0.25;
 
-    explicit PlaylistArticleTableViewCell(double width = 320, double height = kHeight);
+    explicit PlaylistArticleTableViewCell(const UIModePtr& mode, double width = 320, double height = kHeight);
     std::string className() const override { return "PlaylistArticleTableViewCell"; }
 
     void setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate> delegate) { delegate_ = std::move(delegate); }

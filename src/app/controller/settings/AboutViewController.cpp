@@ -30,8 +30,8 @@ constexpr double kRowHeight = 30;
 constexpr double kBandHeight = 25;
 
 /// The stored push device token as text, if one was stored.
-std::optional<std::string> storedDeviceToken() {
-    const auto token = platform::UserDefaults::standard().objectForKey(keys::kDeviceToken);
+std::optional<std::string> storedDeviceToken(const platform::UserDefaults& defaults) {
+    const auto token = defaults.objectForKey(keys::kDeviceToken);
     if (token.is_string()) return token.get<std::string>();
     if (token.is_null()) return std::nullopt;
     return token.dump();
@@ -194,7 +194,7 @@ void AboutViewController::viewWillAppear(bool animated) {
 }
 
 void AboutViewController::showEasterEgg() {
-    const auto token = storedDeviceToken();
+    const auto token = storedDeviceToken(context()->defaults());
     platform::ui::AlertView::create(kDebugInfoTitle, "Push DeviceToken: " + token.value_or("(none yet)"),
                                     std::weak_ptr<platform::ui::AlertViewDelegate>(self()), "Dismiss", {"Copy"})
         ->show();
@@ -236,7 +236,8 @@ void AboutViewController::restartWithEnvironment(std::int32_t environment) {
 void AboutViewController::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) {
     const auto title = alert.buttonTitleAtIndex(index);
     if (title == "Copy") {
-        if (const auto token = storedDeviceToken()) platform::ui::SystemIntents::shared().setPasteboardString(*token);
+        if (const auto token = storedDeviceToken(context()->defaults()))
+            platform::ui::SystemIntents::shared().setPasteboardString(*token);
     } else if (title == "Review") {
         restartWithEnvironment(1);
     } else if (title == "Production") {

@@ -175,7 +175,7 @@ void ConditionView::initSetup() {
 
     const double blockHeight = blockView_->frame().height();
     hourViewContainer_ = std::make_shared<View>(Rect(blockWidth / 2 - 140, blockHeight - 68, 280, 80));
-    hourView_ = std::make_shared<HourlySelector>(Rect(0, 0, 280, 80));
+    hourView_ = std::make_shared<HourlySelector>(context_->storePointer(), Rect(0, 0, 280, 80));
     hourView_->setIsCurrentDay(true);
     hourView_->updateTime(platform::now());
     hourView_->barView()->setHidden(true);

@@ -71,7 +71,8 @@ void ConditionView::setupForecast() {
     double x = 0;
     double lastX = 0;
     for (const auto& day : days) {
-        auto tile = std::make_shared<TemperatureView>(Rect(0, 0, tileWidth, TemperatureView::kHeight));
+        auto tile = std::make_shared<TemperatureView>(context_->storePointer(),
+                                                      Rect(0, 0, tileWidth, TemperatureView::kHeight));
         tile->backgroundView()->setHidden(true);
         tile->setWeatherInfo(day);
         tile->updateView();

@@ -4,10 +4,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/controller/base/BaseViewController.hpp"
+#include "app/model/UIMode.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Font.hpp"
 
@@ -29,7 +30,8 @@ std::string hourLowerCased(std::string text) {
 
 }  // namespace
 
-HourlySelector::HourlySelector(Rect frame) : View(frame) {
+HourlySelector::HourlySelector(std::shared_ptr<SettingsManager> store, Rect frame)
+    : View(frame), store_(std::move(store)) {
     createAllTheThings();
 }
 
@@ -46,7 +48,7 @@ void HourlySelector::createAllTheThings() {
         addSubview(tick);
         timeTicks_.push_back(tick);
     }
-    const auto textColour = BaseViewController::currentMode()->weatherTextColor();
+    const auto textColour = store_->uiMode()->weatherTextColor();
     for (int i = 0; i < kLabelCount; ++i) {
         auto label = std::make_shared<platform::ui::Label>(Rect(5 + 40.0 * i, 42, 32, 17));
         label->setFont(platform::ui::Font("OpenSans", 9));
@@ -92,7 +94,7 @@ void HourlySelector::setCurrentCondition() {
 }
 
 void HourlySelector::updateUI() {
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store_->uiMode();
     const double dimmed = pastHourAlpha(mode->weatherBGColor());
     for (const auto& label : timeLabels_) {
         label->setTextColor(mode->weatherTextColor());

@@ -11,6 +11,8 @@
 
 namespace app {
 
+class SettingsManager;
+
 /// What the hourly selector's owner hears of a drag. The selector itself never calls it;
 /// the conditions panel forwards the calls to the weather screen.
 class HourlySelectorDelegate {
@@ -30,7 +32,8 @@ public:
     static constexpr int kTickCount = 13;
     static constexpr int kLabelCount = 7;
 
-    explicit HourlySelector(platform::ui::Rect frame);
+    /// A selector in the theme of `store`, the store of the screen that makes it.
+    HourlySelector(std::shared_ptr<SettingsManager> store, platform::ui::Rect frame);
 
     bool isCurrentDay() const { return isCurrentDay_; }
     void setIsCurrentDay(bool currentDay) { isCurrentDay_ = currentDay; }
@@ -61,6 +64,7 @@ public:
     static int currentHour();
 
 private:
+    std::shared_ptr<SettingsManager> store_;
     void createAllTheThings();
     void refreshMinX();
 

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/model/UIMode.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -12,7 +13,7 @@ namespace app {
 
 using platform::ui::Rect;
 
-RadarMenu::RadarMenu(Rect frame) : Control(frame) {
+RadarMenu::RadarMenu(std::shared_ptr<SettingsManager> store, Rect frame) : Control(frame), store_(std::move(store)) {
     setBackgroundColor(platform::ui::Color::clear());
     const double width = frame.width();
     backView_ = std::make_shared<View>(Rect(0, 0, width, 4));
@@ -62,7 +63,7 @@ void RadarMenu::setWidth(double width) {
 }
 
 void RadarMenu::updateUI() {
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store_->uiMode();
     backView_->setBackgroundColor(mode->weatherArrowColor());
     titleLabel_->setTextColor(mode->weatherTextColor());
 }

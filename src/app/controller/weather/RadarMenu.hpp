@@ -10,6 +10,8 @@
 
 namespace app {
 
+class SettingsManager;
+
 /// One button of the radar page's layer menu: a picture of the layer, a short title over
 /// it, a selection bar along the top, and the layer it selects (none for a button without
 /// a matching layer). Main thread only.
@@ -18,7 +20,8 @@ public:
     static constexpr double kWidth = 84;
     static constexpr double kTitlePadding = 32;
 
-    explicit RadarMenu(platform::ui::Rect frame);
+    /// A button in the theme of `store`, the store of the radar page that makes it.
+    RadarMenu(std::shared_ptr<SettingsManager> store, platform::ui::Rect frame);
 
     /// The title sized to its text plus 32 points, and the button as wide as the title.
     void autoSize();
@@ -37,6 +40,7 @@ public:
     void setGeoObject(std::shared_ptr<engine::KZJLayerAdapter> layer) { geoObject_ = std::move(layer); }
 
 private:
+    std::shared_ptr<SettingsManager> store_;
     void fitParts();
 
     std::shared_ptr<platform::ui::Label> titleLabel_;

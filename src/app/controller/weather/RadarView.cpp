@@ -280,7 +280,7 @@ void RadarView::setupMenuScrollView() {
         const auto& position = kPositionTable[p];
         auto layer = listPending ? nullptr : getWrapperWithID(position.layerID);
         if (!listPending && !layer) continue;
-        auto button = std::make_shared<RadarMenu>(Rect(x, 0, RadarMenu::kWidth, height));
+        auto button = std::make_shared<RadarMenu>(store_, Rect(x, 0, RadarMenu::kWidth, height));
         if (layer) {
             button->titleLabel()->setText(position.title);
             button->autoSize();

@@ -1,8 +1,9 @@
 #include "app/controller/weather/TemperatureView.hpp"
 
-#include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/model/UIMode.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "app/util/SettingsManager.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"
@@ -12,14 +13,15 @@ namespace app {
 using platform::ui::Font;
 using platform::ui::Rect;
 
-TemperatureView::TemperatureView(Rect frame) : Control(frame) {
+TemperatureView::TemperatureView(std::shared_ptr<SettingsManager> store, Rect frame)
+    : Control(frame), store_(std::move(store)) {
     createAllTheThings();
 }
 
 void TemperatureView::createAllTheThings() {
     const double width = frame().width();
     const double height = frame().height();
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store_->uiMode();
     backgroundView_ = std::make_shared<View>(Rect(0, height - 4, width, 4));
     backgroundView_->setBackgroundColor(mode->weatherArrowColor());
     backgroundView_->setHidden(true);
@@ -49,7 +51,7 @@ void TemperatureView::createAllTheThings() {
 }
 
 void TemperatureView::updateUI() {
-    const auto mode = BaseViewController::currentMode();
+    const auto mode = store_->uiMode();
     backgroundView_->setBackgroundColor(mode->weatherArrowColor());
     for (const auto& label : {timeLabel_, tempLabel_, tempLabelF_}) label->setTextColor(mode->weatherTextColor());
 }

@@ -13,6 +13,8 @@
 
 namespace app {
 
+class SettingsManager;
+
 /// One tile of the daily forecast strip: the day's short name, its icon, its high
 /// temperature with the unit, and a selection bar along the bottom. Main thread only.
 class TemperatureView : public platform::ui::Control {
@@ -21,7 +23,8 @@ public:
     static constexpr double kWidth = 54;
     static constexpr double kHeight = 77;
 
-    explicit TemperatureView(platform::ui::Rect frame);
+    /// A day in the theme of `store`, the store of the screen that makes it.
+    TemperatureView(std::shared_ptr<SettingsManager> store, platform::ui::Rect frame);
 
     const nlohmann::json& weatherInfo() const { return weatherInfo_; }
     void setWeatherInfo(nlohmann::json day) { weatherInfo_ = std::move(day); }
@@ -45,6 +48,7 @@ public:
     void updateUI();
 
 private:
+    std::shared_ptr<SettingsManager> store_;
     void createAllTheThings();
 
     nlohmann::json weatherInfo_;

@@ -77,6 +77,7 @@ void WeatherViewController::requestForecastVideo() {
                                                        const NavigationItemPtr item = answer.valueOr(nullptr);
                                                        if (item) {
                                                            auto article = std::make_shared<Article>();
+                                                           article->setCatalogue(screen->context()->storePointer());
                                                            article->setVideoURL(item->content());
                                                            article->setNavigationID(item->navigationID());
                                                            screen->weatherForecastArticle_ = article;

@@ -127,8 +127,8 @@ protected:
 
     // Keeps `count` bodies ready, as the app does from its launch, and waits until they are.
     bool prepareBodies(std::size_t count) {
-        ArticleBodyPages::shared().keepReady(count);
-        return runUntil([&] { return ArticleBodyPages::shared().readyCount() == count; }, kWebBound);
+        context()->articlePages().keepReady(count);
+        return runUntil([&] { return context()->articlePages().readyCount() == count; }, kWebBound);
     }
 
     std::shared_ptr<platform::ui::NavigationController> navigation_;
@@ -214,7 +214,7 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
     };
     for (const auto& c : cases) {
         auto pager = showPager({article("a1", "Prepared", c.body), article("a2", "Neighbour", "<p>Next.</p>")}, 0);
-        EXPECT_EQ(ArticleBodyPages::shared().readyCount(), 0u) << "the page and its neighbour took the prepared pages";
+        EXPECT_EQ(context()->articlePages().readyCount(), 0u) << "the page and its neighbour took the prepared pages";
         auto page = pager->currentPage();
         ASSERT_TRUE(page);
         ASSERT_TRUE(waitForBody(*page)) << c.body;
@@ -228,7 +228,7 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
         EXPECT_EQ(cairo_image_surface_get_height(body.page()->snapshot()),
                   std::lround(body.frame().height() * body.page()->scale()))
             << "once shown, the body is drawn at its whole height";
-        ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 2; }, kWebBound))
+        ASSERT_TRUE(runUntil([&] { return context()->articlePages().readyCount() == 2; }, kWebBound))
             << "the pages taken are prepared again";
     }
 
@@ -239,13 +239,13 @@ TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) 
         0);
     ASSERT_TRUE(waitForBody(*pager->currentPage()));
     EXPECT_EQ(pager->currentPage()->articleTextView()->visibleText(), "Own.\n\nWritten by the body.");
-    EXPECT_EQ(ArticleBodyPages::shared().readyCount(), 2u);
+    EXPECT_EQ(context()->articlePages().readyCount(), 2u);
 }
 
 TEST_F(ArticlePagesTest, ABodyPutIntoPagesBeforeTheTapIsShownAtOnceWithItsNeighbour) {
     const std::string tapped = "<p>Flood watch until noon.</p>";
     const std::string next = "<p>Schools open late.</p>";
-    auto& pages = ArticleBodyPages::shared();
+    auto& pages = context()->articlePages();
     pages.keepReady(3);
     pages.prefill({tapped, next});
     ASSERT_TRUE(runUntil([&] {
@@ -287,7 +287,7 @@ TEST_F(ArticlePagesTest, ABodyPutIntoPagesBeforeTheTapIsShownAtOnceWithItsNeighb
 }
 
 TEST_F(ArticlePagesTest, ASwipeBringsANeighbourWhoseBodyWasPutInBeforeIt) {
-    auto& pages = ArticleBodyPages::shared();
+    auto& pages = context()->articlePages();
     ASSERT_TRUE(prepareBodies(3));
     const std::string bodies[] = {"<p>One.</p>", "<p>Two.</p>", "<p>Three.</p>", "<p>Four.</p>"};
     auto pager = showPager({article("a1", "One", bodies[0]), article("a2", "Two", bodies[1]),
@@ -313,7 +313,7 @@ TEST_F(ArticlePagesTest, ASwipeBringsANeighbourWhoseBodyWasPutInBeforeIt) {
 TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
     const std::string earlier = "<p>Flood watch until noon.</p>";
     const std::string refreshed = "<p>Flood warning until evening.</p>";
-    auto& pages = ArticleBodyPages::shared();
+    auto& pages = context()->articlePages();
     // One page, so the tap has to take the page that holds the old body.
     pages.keepReady(1);
     struct Case {
@@ -358,7 +358,7 @@ TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
 // Just after the launch the pages may still be loading the template: a tap takes them as they
 // are rather than starting more web processes, and the body goes in once the template is there.
 TEST_F(ArticlePagesTest, ATapBeforeThePagesAreReadyTakesThemAsTheyAre) {
-    auto& pages = ArticleBodyPages::shared();
+    auto& pages = context()->articlePages();
     pages.keepReady(2);
     ASSERT_TRUE(runUntil([&] { return pages.heldCount() == 2; }));
     ASSERT_EQ(pages.readyCount(), 0u) << "the pages are still being prepared";
@@ -381,14 +381,16 @@ TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
     const int width = static_cast<int>(platform::ui::Screen::main().bounds().width() -
                                        2 * ArticleDetailViewController::kTitleLabelLeftRightValue);
     store().setUiModeType(app::kUIModeNight);
-    auto night = app::BaseViewController::currentMode();
+    auto night = store().uiMode();
     EXPECT_FALSE(
-        ArticleBodyPages::shared()
+        context()
+            ->articlePages()
             .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
             .page)
         << "a page prepared in the day's colours is not given to a night page";
-    ASSERT_TRUE(runUntil([&] { return ArticleBodyPages::shared().readyCount() == 1; }, kWebBound));
-    auto page = ArticleBodyPages::shared()
+    ASSERT_TRUE(runUntil([&] { return context()->articlePages().readyCount() == 1; }, kWebBound));
+    auto page = context()
+                    ->articlePages()
                     .take(width, night->articleDetailTextContentColorHex(), night->articleDetailContentBgColorHex(), "")
                     .page;
     ASSERT_TRUE(page);

@@ -150,7 +150,7 @@ TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
     ASSERT_TRUE(cell);
     cell->setFrame({0, 0, table.bounds().width(), 70});
     cell->setArticle(app::Article::articleWithData(
-        {{"article_id", "1"}, {"sub_category_id", "11"}, {"article_title", "Snow closes schools"}}));
+        {{"article_id", "1"}, {"sub_category_id", "11"}, {"article_title", "Snow closes schools"}}, catalogue()));
     cell->layoutIfNeeded();
     // Drawn over the menu's grey, as the results table is clear.
     auto image = platform::ui::Image::draw(cell->bounds().size, 2, [&](cairo_t* cr) {

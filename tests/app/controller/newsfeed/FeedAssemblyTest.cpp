@@ -24,12 +24,13 @@ protected:
                                                                      {"6", "weather_alerts"}, {"7", "school_closings"}};
         for (auto [id, name] : subcategories)
             store().addSubcategoryItem(
-                app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", id}, {"name", name}}));
+                app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", id}, {"name", name}}, catalogue()));
     }
-    static std::vector<ArticlePtr> make(const std::vector<Spec>& specs) {
+    std::vector<ArticlePtr> make(const std::vector<Spec>& specs) const {
         std::vector<ArticlePtr> articles;
         for (const auto& s : specs) {
             auto a = std::make_shared<app::Article>();
+            a->setCatalogue(catalogue());
             a->setArticleID(s.id);
             a->setSubcategoryID(s.subcategory);
             a->setUpdatedDate(platform::now() - std::chrono::minutes(s.minutesAgo));

@@ -30,15 +30,15 @@ protected:
     // The four article rows and a native-ad row, stacked as the feed shows them.
     std::shared_ptr<Image> renderRows() {
         store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
-            {{"sub_category_id", "601"}, {"name", "breaking_news"}, {"color", "red"}}));
+            {{"sub_category_id", "601"}, {"name", "breaking_news"}, {"color", "red"}}, catalogue()));
         store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
-            {{"sub_category_id", "602"}, {"name", "weather_alerts"}, {"color", "blue"}}));
-        auto article = [](const char* id, const char* subcategory, const char* title, bool video) {
+            {{"sub_category_id", "602"}, {"name", "weather_alerts"}, {"color", "blue"}}, catalogue()));
+        auto article = [this](const char* id, const char* subcategory, const char* title, bool video) {
             nlohmann::json data = {{"article_id", id}, {"sub_category_id", subcategory}, {"article_title", title}};
             if (video) data["video_url"] = "http://127.0.0.1/v.mp4";
-            return app::Article::articleWithData(data);
+            return app::Article::articleWithData(data, context()->storePointer());
         };
-        auto mode = app::BaseViewController::currentMode();
+        auto mode = store().uiMode();
         auto column = std::make_shared<View>(Rect{0, 0, 320, 243 + 3 * 81});
         column->setBackgroundColor(mode->windowBackgroundColor());
         double y = 0;
@@ -62,14 +62,14 @@ protected:
         lead->setArticle(article("a1", "101", "City council approves the new riverside park &amp; trail", true));
         place(lead, 243);
 
-        auto standard = std::make_shared<app::StandardArticleTableViewCell>(320);
+        auto standard = std::make_shared<app::StandardArticleTableViewCell>(mode, 320);
         standard->setArticle(
             article("a2", "101", "High school robotics team heads to the state finals after a record season", false));
         standard->containerView()->setBackgroundColor(mode->articleTableViewCellBgColor());
         standard->titleLabel()->setTextColor(mode->articleTableViewCellLabelColor());
         place(standard, 81);
 
-        auto native = std::make_shared<app::GeminiAdTableViewCell>(320);
+        auto native = std::make_shared<app::GeminiAdTableViewCell>(context()->storePointer(), 320);
         auto ad = platform::ads::NativeAd::create("qzx iOS Default Page");
         EXPECT_TRUE(
             ad->loadReply(R"({"ads":[{"id":"n1","assets":[{"name":"headline","value":"Fresh bread every morning"},

@@ -67,7 +67,7 @@ protected:
               {{{"sub_category_id", "601"}, {"navigation_id", "60"}, {"name", "breaking_news"}, {"color", "Green"}}}}},
             {{"navigation_id", "30"}, {"nav_name", "Team"}, {"type", "news_team"}}};
         for (const auto& item : navigation)
-            store().addNavigationItem(app::NavigationItem::navigationItemWithData(item));
+            store().addNavigationItem(app::NavigationItem::navigationItemWithData(item, catalogue()));
         serve(
             "/ws/v2/news/navigation_articles/10/0", 200,
             R"([{"article_id":"a1","sub_category_id":"101","article_title":"First","updated_date":"2025-12-31 10:00:00"},
@@ -261,12 +261,14 @@ TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles)
 }
 
 TEST_F(NewsFeedTest, AlertColoursFollowTheSubcategoryColourWord) {
-    auto article = [](const char* subcategory) {
+    auto article = [this](const char* subcategory) {
         app::Article a;
+        a.setCatalogue(catalogue());
         a.setSubcategoryID(std::string(subcategory));
         return a;
     };
-    auto blue = app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "602"}, {"color", "BLUE"}});
+    auto blue =
+        app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "602"}, {"color", "BLUE"}}, catalogue());
     store().addSubcategoryItem(blue);
     auto feed = std::make_shared<NewsFeedViewController>(context());
     struct Case {
@@ -317,7 +319,7 @@ TEST_F(NewsFeedTest, PendingPushArticle) {
             serve("/ws/v2/news/article/" + c.payload["article_id"].get<std::string>() + "/101", 200, c.served);
     for (const auto& c : cases) {
         makeFeed();
-        auto& defaults = platform::UserDefaults::standard();
+        auto& defaults = context()->defaults();
         defaults.setObject(app::keys::kPushNotificationDictionary, c.payload);
         // The cancelled article's reply is held until Cancel has been pressed.
         holdArticles_ = c.pressCancel;
@@ -376,7 +378,7 @@ TEST_F(NewsFeedTest, TheFirstRowsBodiesArePreparedBeforeATapAndARefreshLeavesNoO
             .dump();
     };
     serve(kNav + "10/0", 200, reply(before));
-    auto& pages = app::ArticleBodyPages::shared();
+    auto& pages = context()->articlePages();
     pages.keepReady(3);
     auto navigation = std::make_shared<platform::ui::NavigationController>(feed_);
     window_->setRootViewController(navigation);

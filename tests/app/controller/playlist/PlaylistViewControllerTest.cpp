@@ -57,7 +57,8 @@ protected:
 
     app::ArticlePtr article(const std::string& id, const std::string& title, const std::string& text) {
         auto result = app::Article::articleWithData(
-            {{"article_id", id}, {"sub_category_id", "11"}, {"article_title", title}, {"article_text", text}});
+            {{"article_id", id}, {"sub_category_id", "11"}, {"article_title", title}, {"article_text", text}},
+            catalogue());
         store().addArticle(result);
         return result;
     }
@@ -207,7 +208,8 @@ TEST_F(PlaylistViewControllerTest, AnItemWhoseClipFailsIsPassedOverAndTheRunGoes
     const std::string unreachable =
         "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/clip.webm";
     auto clip = app::Article::articleWithData(
-        {{"article_id", "2"}, {"sub_category_id", "11"}, {"article_title", "Two"}, {"video_url", unreachable}});
+        {{"article_id", "2"}, {"sub_category_id", "11"}, {"article_title", "Two"}, {"video_url", unreachable}},
+        catalogue());
     store().addArticle(clip);
     addToPlaylist({article("1", "One", "a"), clip, article("3", "Three", "c")});
     auto screen = show();
@@ -231,7 +233,8 @@ TEST_F(PlaylistViewControllerTest, ACallPausesTheItemAndOneTapGoesOnAfterIt) {
     auto clip = app::Article::articleWithData({{"article_id", "9"},
                                                {"sub_category_id", "11"},
                                                {"article_title", "Board meets"},
-                                               {"video_url", media.baseUrl() + "/media/clips/storm_watch.webm"}});
+                                               {"video_url", media.baseUrl() + "/media/clips/storm_watch.webm"}},
+                                              catalogue());
     store().addArticle(clip);
     addToPlaylist({article("1", "Storm watch", "Heavy rain and hail are expected after midnight tonight."), clip});
     auto screen = show();
@@ -521,8 +524,8 @@ TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresThe
 
     restartStore();
     for (const auto* id : {"1", "2", "3"})
-        store().addArticle(
-            app::Article::articleWithData({{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}));
+        store().addArticle(app::Article::articleWithData(
+            {{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}, catalogue()));
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
 }
 
@@ -613,12 +616,14 @@ TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMov
     store().setProvider(app::Provider::providerWithData(
         {{"name", "QZX"},
          {"ad_configuration",
-          {{"ad_config_id", "100"}, {"pre_roll", "/station/preroll"}, {"post_roll", "/station/postroll"}}}}));
+          {{"ad_config_id", "100"}, {"pre_roll", "/station/preroll"}, {"post_roll", "/station/postroll"}}}},
+        catalogue()));
     store().setPlaylistPlaysVideos(true);
     auto clip = app::Article::articleWithData({{"article_id", "9"},
                                                {"sub_category_id", "11"},
                                                {"article_title", "Board meets"},
-                                               {"video_url", media.baseUrl() + "/media/clips/school_board.webm"}});
+                                               {"video_url", media.baseUrl() + "/media/clips/school_board.webm"}},
+                                              catalogue());
     store().addArticle(clip);
     addToPlaylist({clip});
     auto screen = show();

@@ -264,7 +264,7 @@ TEST_F(SettingsTest, TheDebugInfoCopiesTheStoredTokenOnly) {
     about->showEasterEgg();
     ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Copy"));
     EXPECT_FALSE(platform::ui::SystemIntents::shared().pasteboardString()) << "no token, nothing copied";
-    platform::UserDefaults::standard().setObject(app::keys::kDeviceToken, "a1b2c3");
+    context()->defaults().setObject(app::keys::kDeviceToken, "a1b2c3");
     about->showEasterEgg();
     EXPECT_EQ(platform::ui::AlertView::topAlert()->message(), "Push DeviceToken: a1b2c3");
     ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Copy"));

@@ -86,11 +86,11 @@ protected:
     // Plays the clip on the video screen until the screen has closed; whether the clip showed.
     bool playOnVideoScreen(const AdCase& c, const std::string& base) {
         store().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(adConfiguration(c)));
-        store().addNavigationItem(app::NavigationItem::navigationItemWithData({{"navigation_id", "6"},
-                                                                               {"type", "video_stream"},
-                                                                               {"nav_name", "Newscasts"},
-                                                                               {"ad_configuration", "600"}}));
+        store().addNavigationItem(app::NavigationItem::navigationItemWithData(
+            {{"navigation_id", "6"}, {"type", "video_stream"}, {"nav_name", "Newscasts"}, {"ad_configuration", "600"}},
+            catalogue()));
         auto article = std::make_shared<app::Article>();
+        article->setCatalogue(catalogue());
         article->setArticleTitle("Board meets");
         article->setNavigationID("6");
         article->setVideoURL(base + "/media/clips/school_board.webm");
@@ -116,12 +116,13 @@ protected:
     // Plays the clip as the playlist's only item until the run has ended; whether it showed.
     bool playInPlaylist(const AdCase& c, const std::string& base) {
         store().setProvider(
-            app::Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", adConfiguration(c)}}));
+            app::Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", adConfiguration(c)}}, catalogue()));
         store().setPlaylistPlaysVideos(true);
         auto clip = app::Article::articleWithData({{"article_id", "9"},
                                                    {"sub_category_id", "11"},
                                                    {"article_title", "Board meets"},
-                                                   {"video_url", base + "/media/clips/school_board.webm"}});
+                                                   {"video_url", base + "/media/clips/school_board.webm"}},
+                                                  catalogue());
         store().addArticle(clip);
         store().addItemToPlaylistWithArticle(clip, platform::Date());
         auto screen = app::BaseViewController::baseViewController<app::PlaylistViewController>(context());

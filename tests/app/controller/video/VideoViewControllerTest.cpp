@@ -64,11 +64,11 @@ protected:
         if (preRoll) ads["pre_roll"] = *preRoll;
         if (postRoll) ads["post_roll"] = *postRoll;
         store().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(ads));
-        store().addNavigationItem(app::NavigationItem::navigationItemWithData({{"navigation_id", "6"},
-                                                                               {"type", "video_stream"},
-                                                                               {"nav_name", "Newscasts"},
-                                                                               {"ad_configuration", "600"}}));
+        store().addNavigationItem(app::NavigationItem::navigationItemWithData(
+            {{"navigation_id", "6"}, {"type", "video_stream"}, {"nav_name", "Newscasts"}, {"ad_configuration", "600"}},
+            catalogue()));
         auto result = std::make_shared<app::Article>();
+        result->setCatalogue(catalogue());
         result->setArticleTitle("Storm watch");
         result->setNavigationID("6");
         result->setVideoURL(videoPath.starts_with("http") ? videoPath : media_.baseUrl() + videoPath);

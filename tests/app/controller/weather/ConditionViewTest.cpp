@@ -344,7 +344,7 @@ TEST_F(WeatherScreenTest, TheStationsTownStandsInForTheUsersPosition) {
     platform::Bundle::main().setInfoOverride("QueryProviderLocation", "Peoria, IL");
     auto screen = show();
     for (const auto& c : cases) {
-        store().setProvider(app::Provider::providerWithData(c.provider));
+        store().setProvider(app::Provider::providerWithData(c.provider, catalogue()));
         screen->downloadWeatherData(std::nullopt);
         EXPECT_TRUE(runUntil([&] { return weatherPaths().find(c.path) != std::string::npos; })) << c.path;
     }
