@@ -20,6 +20,7 @@
 namespace app {
 
 class SettingsManager;
+struct WeatherReport;
 
 /// The client of the station's news web service, over the settings store it is made with.
 /// Every request is a GET under the store's `webServiceBaseURL` (read afresh each time);
@@ -102,7 +103,7 @@ public:
     static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 private:
-    void storeWeather(float latitude, float longitude, const nlohmann::json& reply,
+    void storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                       const std::optional<std::string>& place);
 
     std::shared_ptr<SettingsManager> store_;

@@ -475,8 +475,9 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(targets().size(), 1u) << "the second call while one is in flight sends nothing";
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(store().weatherForecast().size(), 15u);
-    EXPECT_EQ(store().weatherHourlyForecast().size(), 360u);
+    ASSERT_TRUE(store().weatherForecast() && store().weatherHourlyForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 15u);
+    EXPECT_EQ(store().weatherHourlyForecast()->size(), 360u);
     EXPECT_EQ(store().currentLocation(), "Springfield, IL");
     auto& defaults = platform::UserDefaults::standard();
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u);
@@ -487,7 +488,8 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     api_->getWeatherDataForLat(0, -30);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2);
-    EXPECT_TRUE(store().weatherHourlyForecast().empty());
+    ASSERT_TRUE(store().weatherHourlyForecast());
+    EXPECT_TRUE(store().weatherHourlyForecast()->empty());
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u) << "an empty list keeps the cache";
     EXPECT_FALSE(store().currentLocation());
     EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, -30}));
@@ -496,10 +498,12 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     api_->getWeatherDataForLat(1, 1);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2) << "a failed download posts nothing";
-    EXPECT_EQ(store().weatherForecast().size(), 2u);
+    ASSERT_TRUE(store().weatherForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 2u);
 
     auto fresh = std::make_shared<APIManager>(context()->storePointer());
-    EXPECT_EQ(store().weatherForecast().size(), 2u) << "a new client loads the cached weather";
+    ASSERT_TRUE(store().weatherForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 2u) << "a new client loads the cached weather";
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {

@@ -12,7 +12,6 @@
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/WeatherCache.hpp"
-#include "platform/foundation/Json.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Font.hpp"
@@ -56,20 +55,10 @@ std::string line(const char* key, const std::string& value, const char* unit = "
 }
 
 /// "0 inches" without an amount; otherwise the amount with two decimals.
-std::string precipitationAmount(const nlohmann::json& conditions) {
-    const auto& value = platform::json::at(conditions, "precip_today");
-    double amount = 0;
-    if (value.is_number()) {
-        amount = value.get<double>();
-    } else if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        if (text.empty()) return "0 inches";
-        amount = std::strtod(text.c_str(), nullptr);
-    } else {
-        return "0 inches";
-    }
+std::string precipitationAmount(const WeatherConditions& conditions) {
+    if (!conditions.precipToday) return "0 inches";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f inches", amount);
+    std::snprintf(buffer, sizeof buffer, "%.2f inches", *conditions.precipToday);
     return buffer;
 }
 
@@ -286,30 +275,31 @@ void ConditionView::setBlockLines(const std::string& precipitation, const std::s
 }
 
 void ConditionView::setupCondition() {
-    const auto& conditions = weather_->weatherCondition();
-    if (!conditions.is_object()) {
+    const auto& present = weather_->weatherCondition();
+    if (!present) {
         layoutBlockAfterLocation();
         return;
     }
+    const auto& conditions = *present;
     hourView_->barView()->setHidden(false);
     hourView_->setIsCurrentDay(true);
     currentCondition_ = true;
 
-    const auto icon = weather::text(conditions, "icon_url");
+    const auto& icon = conditions.iconURL;
     context_->images().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
                                 Image::named(kPlaceholderIcon));
-    const auto observed = weather::date(conditions, "observed_time").value_or(platform::dateFromSecondsSince1970(0));
+    const auto observed = conditions.observedTime.value_or(platform::dateFromSecondsSince1970(0));
     const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
-    descriptionLabel_->setText(weather::text(conditions, "sky_conditions"));
+    descriptionLabel_->setText(conditions.skyConditions);
     fitDescriptionLabel();
-    currentTemp_->setText(weather::text(conditions, "temperature"));
+    currentTemp_->setText(conditions.temperature);
     weather::fitToText(*currentTemp_);
     placeTemperatureUnit();
     precipitationLabel_->setText(line("label_weather_precipitation", precipitationAmount(conditions)));
-    windLabel_->setText(line("label_weather_wind", weather::describe(conditions, "wind_speed"), " mph"));
-    humidityLabel_->setText(line("label_weather_humidity", weather::describe(conditions, "relative_humidity"), "%"));
-    feelsLikeLabel_->setText(line("label_weather_feels_like", weather::describe(conditions, "feels_like"), "°F"));
+    windLabel_->setText(line("label_weather_wind", weather::describe(conditions.windSpeed), " mph"));
+    humidityLabel_->setText(line("label_weather_humidity", weather::describe(conditions.relativeHumidity), "%"));
+    feelsLikeLabel_->setText(line("label_weather_feels_like", weather::describe(conditions.feelsLike), "°F"));
     layoutBlockAfterLocation();
 
     focusedDate_ = platform::now();
@@ -327,7 +317,7 @@ void ConditionView::setHourSelectorEnabled(bool enabled) {
 }
 
 void ConditionView::showLoading() {
-    if (!weather_->weatherCondition().is_object()) clearReadings();
+    if (!weather_->weatherCondition()) clearReadings();
     loadingLabel_->setHidden(false);
     forecastScrollView_->setHidden(true);
     loadingLabel_->setText(

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/controller/weather/HourlySelector.hpp"
 #include "app/controller/weather/TemperatureView.hpp"
+#include "app/model/WeatherRecords.hpp"
 #include "app/rest/AppContext.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -65,7 +64,7 @@ public:
     void updateView();
     /// The data set-up: the strip, the hourly list, the present conditions.
     void setupWeatherData();
-    /// Shows the present conditions from the settings store's "current_conditions".
+    /// Shows the present conditions the settings store holds.
     void setupCondition();
     /// The hourly area at the present hour of today, as new data arrives.
     void showPresentHours();
@@ -97,18 +96,18 @@ public:
     void forecastClicked(TemperatureView& tile);
     void deselectAllForecasts();
     void selectForecastForDate(platform::Date date);
-    void updateConditionViewFromForecast(const nlohmann::json& day);
+    void updateConditionViewFromForecast(const WeatherDay& day);
     void updateCurrentHourlyForecast(platform::Date date);
     void hourlyForecastSelected(int index);
-    void updateConditionViewFromHourlyForecast(const nlohmann::json& hour);
+    void updateConditionViewFromHourlyForecast(const WeatherHour& hour);
 
     std::weak_ptr<ConditionViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ConditionViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // State, for the screen and tests.
     const std::vector<std::shared_ptr<TemperatureView>>& forecastViews() const { return forecastViews_; }
-    const nlohmann::json& hourlyForecast() const { return hourlyForecast_; }
-    const std::vector<nlohmann::json>& currentHourlyForecast() const { return currentHourlyForecast_; }
+    const std::vector<WeatherHour>& hourlyForecast() const { return hourlyForecast_; }
+    const std::vector<WeatherHour>& currentHourlyForecast() const { return currentHourlyForecast_; }
     int forecastPage() const { return forecastPage_; }
     bool currentCondition() const { return currentCondition_; }
     bool isDownloading() const { return isDownloading_; }
@@ -148,8 +147,8 @@ private:
     AppContextPtr context_;
     const WeatherCache* weather_ = nullptr;
     std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
-    nlohmann::json hourlyForecast_;
-    std::vector<nlohmann::json> currentHourlyForecast_;
+    std::vector<WeatherHour> hourlyForecast_;
+    std::vector<WeatherHour> currentHourlyForecast_;
     int forecastPage_ = 1;
     bool currentCondition_ = true;
     bool isDownloading_ = false;

@@ -127,7 +127,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     BaseViewController::updateUI();
     analytics::sendScreenView("Weather");
-    if (store().weatherForecast().is_null()) conditionView_->showLoading();
+    if (!store().weatherForecast()) conditionView_->showLoading();
     // Leaving the screen cleared the engine's active layer; a radar page still on show
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
