@@ -359,19 +359,40 @@ void APIManager::getWeatherDataForLocation(const std::string& place) {
     if (reachability->currentReachabilityStatus() == platform::net::NotReachable || reachability->connectionRequired())
         return;
     std::weak_ptr<APIManager> weak = weak_from_this();
+    geocodeWeatherPlace(place, [weak](platform::Result<std::optional<platform::location::Coordinate>> found) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!found) {
+            platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
+            return;
+        }
+        if (!*found) return;
+        self->isDownloadingWeather_ = false;
+        self->getWeatherDataForLat(static_cast<float>((*found)->latitude), static_cast<float>((*found)->longitude));
+    });
+}
+
+void APIManager::getWeatherDataForPlace(const std::string& place, PlaceCompletion completion) {
+    std::weak_ptr<APIManager> weak = weak_from_this();
+    geocodeWeatherPlace(place, [weak, completion = std::move(completion)](
+                                   platform::Result<std::optional<platform::location::Coordinate>> found) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto coordinate = found.valueOr(std::nullopt);
+        if (completion) completion(std::move(found));
+        if (coordinate)
+            self->getWeatherDataForLat(static_cast<float>(coordinate->latitude),
+                                       static_cast<float>(coordinate->longitude));
+    });
+}
+
+void APIManager::geocodeWeatherPlace(const std::string& place, PlaceCompletion completion) {
     platform::location::Geocoder::shared()->geocodeAddressString(
-        place, [weak](platform::Result<std::vector<platform::location::Placemark>> places) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!places) {
-                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
-                return;
-            }
-            if (places->empty()) return;
-            const auto& coordinate = places->back().coordinate;
-            self->isDownloadingWeather_ = false;
-            self->getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                       static_cast<float>(coordinate.longitude));
+        place,
+        [completion = std::move(completion)](platform::Result<std::vector<platform::location::Placemark>> places) {
+            if (!places) return completion(places.error());
+            if (places->empty()) return completion(std::optional<platform::location::Coordinate>());
+            completion(std::optional<platform::location::Coordinate>(places->back().coordinate));
         });
 }
 

@@ -16,6 +16,7 @@
 #include "app/model/Provider.hpp"
 #include "app/rest/ObjectManager.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/location/Coordinate.hpp"
 
 namespace app {
 
@@ -74,6 +75,13 @@ public:
     /// While the network is reachable: geocodes the place text, then fetches its weather;
     /// an unknown place shows the alert "Please provide a valid location." with "OK".
     void getWeatherDataForLocation(const std::string& place);
+    /// What a place search came to: the coordinate whose weather is being fetched, nothing
+    /// when no place was found, or the geocoder's error.
+    using PlaceCompletion = std::function<void(platform::Result<std::optional<platform::location::Coordinate>>)>;
+    /// Geocodes the place text and fetches the weather of the last place found (nothing is
+    /// sent while a weather download is under way); `completion` hears what the search came
+    /// to on the main thread, before the fetch is sent. The caller tells the user.
+    void getWeatherDataForPlace(const std::string& place, PlaceCompletion completion);
 
     void asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion);
     void asyncRequestWithURLPath(const std::string& url, JsonCompletion completion);
@@ -103,6 +111,7 @@ public:
     static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 private:
+    void geocodeWeatherPlace(const std::string& place, PlaceCompletion completion);
     void storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                       const std::optional<std::string>& place);
 

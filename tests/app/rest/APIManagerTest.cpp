@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "app/AppTest.hpp"
 #include "app/model/Provider.hpp"
@@ -13,6 +14,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/Coordinate.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -523,6 +525,25 @@ TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
     EXPECT_EQ(alert->message(), "Please provide a valid location.");
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+}
+
+// The weather screen's place search: the client tells its caller what the geocoder found and
+// fetches the weather of a known place; the caller, not the client, tells the user.
+TEST_F(APIManagerTest, APlaceSearchAnswersItsCallerAndAlertsNothing) {
+    const struct Case {
+        const char* place;
+        bool found;
+    } cases[] = {{"Atlantis, ZZ", false}, {"springfield, illinois", true}};
+    for (const auto& c : cases) {
+        std::optional<platform::Result<std::optional<platform::location::Coordinate>>> answer;
+        api_->getWeatherDataForPlace(c.place, [&](auto found) { answer = std::move(found); });
+        ASSERT_TRUE(runUntil([&] { return answer.has_value(); })) << c.place;
+        EXPECT_EQ(static_cast<bool>(*answer), c.found) << c.place;
+        EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << c.place;
+    }
+    ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
+    EXPECT_EQ(targets().size(), 1u) << "only the known place's weather is asked for";
+    EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
 }
 
 TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {

@@ -6,7 +6,6 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
-#include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/ImageLoader.hpp"
@@ -32,7 +31,6 @@ using weather::localizedText;
 namespace {
 
 constexpr const char* kPlaceholderIcon = "unknown_weather.png";
-constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 std::shared_ptr<Label> makeLabel(Rect frame, double size, const std::string& text = {}) {
     auto label = std::make_shared<Label>(frame);
@@ -89,7 +87,6 @@ std::shared_ptr<ConditionView> ConditionView::create(Rect frame, AppContextPtr c
 ConditionView::ConditionView(Rect frame) : View(frame), focusedDate_(platform::now()) {}
 
 ConditionView::~ConditionView() {
-    cancelLocationTimeout();
     if (forecastScrollView_) forecastScrollView_->setDelegate({});
     if (changeLocationAlert_) changeLocationAlert_->setDelegate({});
 }
@@ -219,7 +216,6 @@ void ConditionView::updateView() {
 }
 
 void ConditionView::setupWeatherData() {
-    cancelLocationTimeout();
     isDownloading_ = false;
     setupForecast();
     setupHourlyForecast();
@@ -352,37 +348,15 @@ void ConditionView::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert
 }
 
 void ConditionView::changeLocation(const std::string& place) {
-    geocoder_ = platform::location::Geocoder::shared();
-    std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
-    geocoder_->geocodeAddressString(
-        place, [weak](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
-            auto panel = weak.lock();
-            if (!panel) return;
-            if (!placemarks) {
-                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
-                return;
-            }
-            if (placemarks->empty()) return;
-            const auto coordinate = placemarks->back().coordinate;
-            panel->isDownloading_ = true;
-            // A newer request restarts the wait, so an older timer never ends the newer one.
-            panel->cancelLocationTimeout();
-            panel->locationTimeout_ = platform::dispatchAfter(kLocationChangeTimeoutSeconds, [weak] {
-                if (auto self = weak.lock()) self->timeoutTriggered();
-            });
-            panel->showLoading();
-            panel->context_->api().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                                        static_cast<float>(coordinate.longitude));
-        });
+    if (auto delegate = delegate_.lock()) delegate->changeLocation(place);
 }
 
-void ConditionView::cancelLocationTimeout() {
-    if (locationTimeout_ != 0) platform::RunLoop::main().cancel(locationTimeout_);
-    locationTimeout_ = 0;
+void ConditionView::locationChangeStarted() {
+    isDownloading_ = true;
+    showLoading();
 }
 
 void ConditionView::timeoutTriggered() {
-    locationTimeout_ = 0;
     if (isDownloading_) {
         locationErrorAlert(std::nullopt);
         loadingLabel_->setText(localizedText("error_weather_unable_to_get_data"));
@@ -400,7 +374,7 @@ void ConditionView::locationErrorAlert(const std::optional<std::string>& message
 }
 
 void ConditionView::reloadButtonClicked() {
-    if (const auto location = weather_->currentLocation()) context_->api().getWeatherDataForLocation(*location);
+    if (auto delegate = delegate_.lock()) delegate->reloadWeather();
 }
 
 void ConditionView::beganInteraction() {

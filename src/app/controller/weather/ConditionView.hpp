@@ -10,8 +10,6 @@
 #include "app/rest/AppContext.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
-#include "platform/foundation/RunLoop.hpp"
-#include "platform/location/Geocoder.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -23,12 +21,17 @@ namespace app {
 
 class WeatherCache;
 
-/// What the weather screen hears of a drag on the panel's hourly selector.
+/// What the weather screen hears of the panel: a drag on its hourly selector, and the places
+/// whose weather the user asks for (the screen fetches it; the panel only shows it).
 class ConditionViewDelegate {
 public:
     virtual ~ConditionViewDelegate() = default;
     virtual void beganInteraction() = 0;
     virtual void endedInteraction() = 0;
+    /// The user typed a place into the change-location alert.
+    virtual void changeLocation(const std::string& place) = 0;
+    /// The weather of the place shown, asked for again.
+    virtual void reloadWeather() = 0;
 };
 
 /// The weather screen's first tab: a strip of daily forecast tiles between two arrows, the
@@ -44,7 +47,6 @@ class ConditionView : public platform::ui::View,
 public:
     static constexpr double kForecastScrollViewHeight = 77;
     static constexpr double kMainViewSidePadding = 18;
-    static constexpr double kLocationChangeTimeoutSeconds = 30;
     static constexpr std::size_t kHourlyWindow = 25;
     /// A panel at least this wide (a tablet's) lays the block under the strip out at a wide
     /// phone's width and draws it as wide as the panel (at most twice as large): at a phone's
@@ -74,10 +76,12 @@ public:
     void clearReadings();
     void hideLoading();
 
-    // The change-location flow.
+    // The change-location flow: the panel asks its delegate for the place's weather, and is
+    // told when the download started and when the wait for it ran out.
     void locationButtonClicked();
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
     void changeLocation(const std::string& place);
+    void locationChangeStarted();
     void timeoutTriggered();
     void locationErrorAlert(const std::optional<std::string>& message);
     void reloadButtonClicked();
@@ -140,7 +144,6 @@ private:
     void placeTemperatureUnit();
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
-    void cancelLocationTimeout();
     void setHourSelectorEnabled(bool enabled);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
@@ -163,8 +166,6 @@ private:
     std::shared_ptr<HourlySelector> hourView_;
 
     std::shared_ptr<platform::ui::AlertView> changeLocationAlert_;
-    std::shared_ptr<platform::location::Geocoder> geocoder_;
-    platform::TimerId locationTimeout_ = 0;
     platform::ObserverToken weatherObserver_, hourObserver_;
 };
 

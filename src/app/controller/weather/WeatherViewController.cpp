@@ -41,6 +41,7 @@ std::string tabTitle(long index) {
 }  // namespace
 
 WeatherViewController::~WeatherViewController() {
+    cancelLocationTimeout();
     if (bannerAdView()) bannerAdView()->setDelegate({});
     if (locationManager_) locationManager_->setDelegate({});
 }
@@ -324,6 +325,43 @@ void WeatherViewController::adViewDidReceiveAd(platform::ads::BannerView&) {
 
 void WeatherViewController::adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) {
     showBannerAd(false);
+}
+
+void WeatherViewController::changeLocation(const std::string& place) {
+    std::weak_ptr<WeatherViewController> weak = self();
+    context()->api().getWeatherDataForPlace(
+        place, [weak](platform::Result<std::optional<platform::location::Coordinate>> found) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            if (!found) {
+                platform::ui::AlertView::create("", APIManager::kInvalidLocationMessage, {}, "OK")->show();
+                return;
+            }
+            if (!*found) return;
+            screen->restartLocationTimeout();
+            screen->conditionView_->locationChangeStarted();
+        });
+}
+
+void WeatherViewController::restartLocationTimeout() {
+    // A newer request restarts the wait, so an older timer never ends the newer one.
+    cancelLocationTimeout();
+    std::weak_ptr<WeatherViewController> weak = self();
+    locationTimeout_ = platform::dispatchAfter(kLocationChangeTimeoutSeconds, [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->locationTimeout_ = 0;
+        screen->conditionView_->timeoutTriggered();
+    });
+}
+
+void WeatherViewController::cancelLocationTimeout() {
+    if (locationTimeout_ != 0) platform::RunLoop::main().cancel(locationTimeout_);
+    locationTimeout_ = 0;
+}
+
+void WeatherViewController::reloadWeather() {
+    if (const auto location = store().currentLocation()) context()->api().getWeatherDataForLocation(*location);
 }
 
 void WeatherViewController::beganInteraction() {
