@@ -125,8 +125,9 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
         });
     });
     api_->getWeatherDataForLocation("Springfield, IL");
-    ASSERT_TRUE(runUntil([&] { return store().weatherForecast().size() == 10; }));
-    EXPECT_EQ(store().weatherHourlyForecast().size(), 48u);
+    ASSERT_TRUE(runUntil([&] { return store().weatherForecast() && store().weatherForecast()->size() == 10; }));
+    ASSERT_TRUE(store().weatherHourlyForecast());
+    EXPECT_EQ(store().weatherHourlyForecast()->size(), 48u);
 }
 
 // The demo's native ads carry what their rows show: a picture of the thumbnail's shape and a

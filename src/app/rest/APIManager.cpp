@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/rest/WeatherReply.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
@@ -309,39 +310,42 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
                   static_cast<double>(longitude));
     std::weak_ptr<APIManager> weak = weak_from_this();
     asyncRequestWithAPIPath(path, [weak, latitude, longitude](platform::Result<nlohmann::json> reply) {
-        const nlohmann::json* json = reply ? &reply.value() : nullptr;
         auto self = weak.lock();
         if (!self) return;
-        // A reply that is not an object carries no weather: it fails like any other.
-        if (!json || !json->is_object()) {
+        auto report = reply ? weather_reply::read(*reply, kMaxDailyForecasts, kMaxHourlyForecasts)
+                            : platform::Result<WeatherReport>(reply.error());
+        // A reply that carries no weather fails like any other request: the weather shown stays.
+        if (!report) {
             self->isDownloadingWeather_ = false;
             return;
         }
         self->store_->getLocationfromLat(
             latitude, longitude,
-            [weak, latitude, longitude, weather = *json](platform::Result<std::optional<std::string>> place) {
+            [weak, latitude, longitude, document = std::move(*reply),
+             weather = std::move(*report)](platform::Result<std::optional<std::string>> place) mutable {
                 if (auto self = weak.lock())
-                    self->storeWeather(latitude, longitude, weather, place.valueOr(std::nullopt));
+                    self->storeWeather(latitude, longitude, document, std::move(weather), place.valueOr(std::nullopt));
             });
     });
 }
 
-void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply,
+void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                               const std::optional<std::string>& place) {
     auto& settings = *store_;
     settings.setCurrentLocation(place);
     setWeatherLocation(place);
     settings.setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
 
-    auto daily = firstElements(platform::json::at(reply, "forecast"), kMaxDailyForecasts);
-    auto hourly = firstElements(platform::json::at(reply, "hourly_forecast"), kMaxHourlyForecasts);
-    auto conditions = platform::json::at(reply, "current_conditions");
-    settings.setWeatherForecast(daily);
-    settings.setWeatherHourlyForecast(hourly);
-    settings.setWeatherCondition(conditions);
+    settings.setWeatherForecast(std::move(weather.days));
+    settings.setWeatherHourlyForecast(std::move(weather.hours));
+    settings.setWeatherCondition(std::move(weather.conditions));
 
     platform::NotificationCenter::defaultCenter().post(notifications::kWeatherDataDownloaded);
 
+    // The documents as they came, so the next run reads them as this one did.
+    auto daily = firstElements(platform::json::at(reply, "forecast"), kMaxDailyForecasts);
+    auto hourly = firstElements(platform::json::at(reply, "hourly_forecast"), kMaxHourlyForecasts);
+    const auto& conditions = platform::json::at(reply, "current_conditions");
     auto& defaults = store_->defaults();
     if (!daily.empty()) defaults.setObject(keys::kWeatherForecast, daily);
     if (!hourly.empty()) defaults.setObject(keys::kWeatherHourly, hourly);
@@ -355,19 +359,40 @@ void APIManager::getWeatherDataForLocation(const std::string& place) {
     if (reachability->currentReachabilityStatus() == platform::net::NotReachable || reachability->connectionRequired())
         return;
     std::weak_ptr<APIManager> weak = weak_from_this();
+    geocodeWeatherPlace(place, [weak](platform::Result<std::optional<platform::location::Coordinate>> found) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!found) {
+            platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
+            return;
+        }
+        if (!*found) return;
+        self->isDownloadingWeather_ = false;
+        self->getWeatherDataForLat(static_cast<float>((*found)->latitude), static_cast<float>((*found)->longitude));
+    });
+}
+
+void APIManager::getWeatherDataForPlace(const std::string& place, PlaceCompletion completion) {
+    std::weak_ptr<APIManager> weak = weak_from_this();
+    geocodeWeatherPlace(place, [weak, completion = std::move(completion)](
+                                   platform::Result<std::optional<platform::location::Coordinate>> found) {
+        auto self = weak.lock();
+        if (!self) return;
+        const auto coordinate = found.valueOr(std::nullopt);
+        if (completion) completion(std::move(found));
+        if (coordinate)
+            self->getWeatherDataForLat(static_cast<float>(coordinate->latitude),
+                                       static_cast<float>(coordinate->longitude));
+    });
+}
+
+void APIManager::geocodeWeatherPlace(const std::string& place, PlaceCompletion completion) {
     platform::location::Geocoder::shared()->geocodeAddressString(
-        place, [weak](platform::Result<std::vector<platform::location::Placemark>> places) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!places) {
-                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
-                return;
-            }
-            if (places->empty()) return;
-            const auto& coordinate = places->back().coordinate;
-            self->isDownloadingWeather_ = false;
-            self->getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                       static_cast<float>(coordinate.longitude));
+        place,
+        [completion = std::move(completion)](platform::Result<std::vector<platform::location::Placemark>> places) {
+            if (!places) return completion(places.error());
+            if (places->empty()) return completion(std::optional<platform::location::Coordinate>());
+            completion(std::optional<platform::location::Coordinate>(places->back().coordinate));
         });
 }
 
@@ -383,9 +408,10 @@ void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
 void APIManager::loadWeatherData() {
     auto& defaults = store_->defaults();
     auto& settings = *store_;
-    settings.setWeatherForecast(defaults.objectForKey(keys::kWeatherForecast));
-    settings.setWeatherHourlyForecast(defaults.objectForKey(keys::kWeatherHourly));
-    settings.setWeatherCondition(defaults.objectForKey(keys::kWeatherCondition));
+    settings.setWeatherForecast(weather_reply::days(defaults.objectForKey(keys::kWeatherForecast), kMaxDailyForecasts));
+    settings.setWeatherHourlyForecast(
+        weather_reply::hours(defaults.objectForKey(keys::kWeatherHourly), kMaxHourlyForecasts));
+    settings.setWeatherCondition(weather_reply::conditions(defaults.objectForKey(keys::kWeatherCondition)));
     settings.setCurrentLocation(defaults.stringForKey(keys::kWeatherLocation));
 }
 

@@ -16,10 +16,12 @@
 #include "app/model/Provider.hpp"
 #include "app/rest/ObjectManager.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/location/Coordinate.hpp"
 
 namespace app {
 
 class SettingsManager;
+struct WeatherReport;
 
 /// The client of the station's news web service, over the settings store it is made with.
 /// Every request is a GET under the store's `webServiceBaseURL` (read afresh each time);
@@ -73,6 +75,13 @@ public:
     /// While the network is reachable: geocodes the place text, then fetches its weather;
     /// an unknown place shows the alert "Please provide a valid location." with "OK".
     void getWeatherDataForLocation(const std::string& place);
+    /// What a place search came to: the coordinate whose weather is being fetched, nothing
+    /// when no place was found, or the geocoder's error.
+    using PlaceCompletion = std::function<void(platform::Result<std::optional<platform::location::Coordinate>>)>;
+    /// Geocodes the place text and fetches the weather of the last place found (nothing is
+    /// sent while a weather download is under way); `completion` hears what the search came
+    /// to on the main thread, before the fetch is sent. The caller tells the user.
+    void getWeatherDataForPlace(const std::string& place, PlaceCompletion completion);
 
     void asyncRequestWithAPIPath(const std::string& path, JsonCompletion completion);
     void asyncRequestWithURLPath(const std::string& url, JsonCompletion completion);
@@ -102,7 +111,8 @@ public:
     static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 private:
-    void storeWeather(float latitude, float longitude, const nlohmann::json& reply,
+    void geocodeWeatherPlace(const std::string& place, PlaceCompletion completion);
+    void storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                       const std::optional<std::string>& place);
 
     std::shared_ptr<SettingsManager> store_;

@@ -201,12 +201,12 @@ public:
     void setArticleFromPush(bool v) { articleFromPush_ = v; }
 
     // Weather data and location (`WeatherCache`).
-    const nlohmann::json& weatherForecast() const { return weather_.weatherForecast(); }
-    void setWeatherForecast(nlohmann::json v) { weather_.setWeatherForecast(std::move(v)); }
-    const nlohmann::json& weatherCondition() const { return weather_.weatherCondition(); }
-    void setWeatherCondition(nlohmann::json v) { weather_.setWeatherCondition(std::move(v)); }
-    const nlohmann::json& weatherHourlyForecast() const { return weather_.weatherHourlyForecast(); }
-    void setWeatherHourlyForecast(nlohmann::json v) { weather_.setWeatherHourlyForecast(std::move(v)); }
+    const WeatherDays& weatherForecast() const { return weather_.weatherForecast(); }
+    void setWeatherForecast(WeatherDays v) { weather_.setWeatherForecast(std::move(v)); }
+    const std::optional<WeatherConditions>& weatherCondition() const { return weather_.weatherCondition(); }
+    void setWeatherCondition(std::optional<WeatherConditions> v) { weather_.setWeatherCondition(std::move(v)); }
+    const WeatherHours& weatherHourlyForecast() const { return weather_.weatherHourlyForecast(); }
+    void setWeatherHourlyForecast(WeatherHours v) { weather_.setWeatherHourlyForecast(std::move(v)); }
     platform::location::Coordinate currentCoordinate() const { return weather_.currentCoordinate(); }
     void setCurrentCoordinate(std::optional<platform::location::Coordinate> coordinate) {
         weather_.setCurrentCoordinate(coordinate);

@@ -5,8 +5,7 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "app/model/WeatherRecords.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -29,12 +28,13 @@ public:
     /// geocoder's error.
     using LocationHandler = std::function<void(platform::Result<std::optional<std::string>>)>;
 
-    const nlohmann::json& weatherForecast() const { return weatherForecast_; }
-    void setWeatherForecast(nlohmann::json v) { weatherForecast_ = std::move(v); }
-    const nlohmann::json& weatherCondition() const { return weatherCondition_; }
-    void setWeatherCondition(nlohmann::json v) { weatherCondition_ = std::move(v); }
-    const nlohmann::json& weatherHourlyForecast() const { return weatherHourlyForecast_; }
-    void setWeatherHourlyForecast(nlohmann::json v) { weatherHourlyForecast_ = std::move(v); }
+    /// Each is nothing before the first download (or cached copy) holds one.
+    const WeatherDays& weatherForecast() const { return weatherForecast_; }
+    void setWeatherForecast(WeatherDays v) { weatherForecast_ = std::move(v); }
+    const std::optional<WeatherConditions>& weatherCondition() const { return weatherCondition_; }
+    void setWeatherCondition(std::optional<WeatherConditions> v) { weatherCondition_ = std::move(v); }
+    const WeatherHours& weatherHourlyForecast() const { return weatherHourlyForecast_; }
+    void setWeatherHourlyForecast(WeatherHours v) { weatherHourlyForecast_ = std::move(v); }
 
     /// The held coordinate, else the stored one (0, 0 when none is stored).
     platform::location::Coordinate currentCoordinate() const;
@@ -47,7 +47,9 @@ public:
 
 private:
     platform::UserDefaults& defaults_;
-    nlohmann::json weatherForecast_, weatherCondition_, weatherHourlyForecast_;
+    WeatherDays weatherForecast_;
+    std::optional<WeatherConditions> weatherCondition_;
+    WeatherHours weatherHourlyForecast_;
     std::optional<platform::location::Coordinate> currentCoordinate_;
     std::optional<std::string> currentLocation_;
 };

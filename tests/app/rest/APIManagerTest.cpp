@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "app/AppTest.hpp"
 #include "app/model/Provider.hpp"
@@ -13,6 +14,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/location/Coordinate.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -476,8 +478,9 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(targets().size(), 1u) << "the second call while one is in flight sends nothing";
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(store().weatherForecast().size(), 15u);
-    EXPECT_EQ(store().weatherHourlyForecast().size(), 360u);
+    ASSERT_TRUE(store().weatherForecast() && store().weatherHourlyForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 15u);
+    EXPECT_EQ(store().weatherHourlyForecast()->size(), 360u);
     EXPECT_EQ(store().currentLocation(), "Springfield, IL");
     auto& defaults = context()->defaults();
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u);
@@ -488,7 +491,8 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     api_->getWeatherDataForLat(0, -30);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2);
-    EXPECT_TRUE(store().weatherHourlyForecast().empty());
+    ASSERT_TRUE(store().weatherHourlyForecast());
+    EXPECT_TRUE(store().weatherHourlyForecast()->empty());
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u) << "an empty list keeps the cache";
     EXPECT_FALSE(store().currentLocation());
     EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, -30}));
@@ -497,10 +501,12 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     api_->getWeatherDataForLat(1, 1);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2) << "a failed download posts nothing";
-    EXPECT_EQ(store().weatherForecast().size(), 2u);
+    ASSERT_TRUE(store().weatherForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 2u);
 
     auto fresh = std::make_shared<APIManager>(context()->storePointer());
-    EXPECT_EQ(store().weatherForecast().size(), 2u) << "a new client loads the cached weather";
+    ASSERT_TRUE(store().weatherForecast());
+    EXPECT_EQ(store().weatherForecast()->size(), 2u) << "a new client loads the cached weather";
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
@@ -520,6 +526,25 @@ TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {
     EXPECT_EQ(alert->message(), "Please provide a valid location.");
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+}
+
+// The weather screen's place search: the client tells its caller what the geocoder found and
+// fetches the weather of a known place; the caller, not the client, tells the user.
+TEST_F(APIManagerTest, APlaceSearchAnswersItsCallerAndAlertsNothing) {
+    const struct Case {
+        const char* place;
+        bool found;
+    } cases[] = {{"Atlantis, ZZ", false}, {"springfield, illinois", true}};
+    for (const auto& c : cases) {
+        std::optional<platform::Result<std::optional<platform::location::Coordinate>>> answer;
+        api_->getWeatherDataForPlace(c.place, [&](auto found) { answer = std::move(found); });
+        ASSERT_TRUE(runUntil([&] { return answer.has_value(); })) << c.place;
+        EXPECT_EQ(static_cast<bool>(*answer), c.found) << c.place;
+        EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << c.place;
+    }
+    ASSERT_TRUE(runUntil([&] { return !targets().empty() && !api_->isDownloadingWeather(); }));
+    EXPECT_EQ(targets().size(), 1u) << "only the known place's weather is asked for";
+    EXPECT_EQ(targets().back(), "/ws/v2/weather/all/coordinates/39.799000/-89.643997");
 }
 
 TEST_F(APIManagerTest, AppStoreLookupAnswersTheFirstRecord) {

@@ -6,13 +6,11 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
-#include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/WeatherCache.hpp"
-#include "platform/foundation/Json.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Font.hpp"
@@ -33,7 +31,6 @@ using weather::localizedText;
 namespace {
 
 constexpr const char* kPlaceholderIcon = "unknown_weather.png";
-constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 std::shared_ptr<Label> makeLabel(Rect frame, double size, const std::string& text = {}) {
     auto label = std::make_shared<Label>(frame);
@@ -56,20 +53,10 @@ std::string line(const char* key, const std::string& value, const char* unit = "
 }
 
 /// "0 inches" without an amount; otherwise the amount with two decimals.
-std::string precipitationAmount(const nlohmann::json& conditions) {
-    const auto& value = platform::json::at(conditions, "precip_today");
-    double amount = 0;
-    if (value.is_number()) {
-        amount = value.get<double>();
-    } else if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        if (text.empty()) return "0 inches";
-        amount = std::strtod(text.c_str(), nullptr);
-    } else {
-        return "0 inches";
-    }
+std::string precipitationAmount(const WeatherConditions& conditions) {
+    if (!conditions.precipToday) return "0 inches";
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f inches", amount);
+    std::snprintf(buffer, sizeof buffer, "%.2f inches", *conditions.precipToday);
     return buffer;
 }
 
@@ -100,7 +87,6 @@ std::shared_ptr<ConditionView> ConditionView::create(Rect frame, AppContextPtr c
 ConditionView::ConditionView(Rect frame) : View(frame), focusedDate_(platform::now()) {}
 
 ConditionView::~ConditionView() {
-    cancelLocationTimeout();
     if (forecastScrollView_) forecastScrollView_->setDelegate({});
     if (changeLocationAlert_) changeLocationAlert_->setDelegate({});
 }
@@ -230,7 +216,6 @@ void ConditionView::updateView() {
 }
 
 void ConditionView::setupWeatherData() {
-    cancelLocationTimeout();
     isDownloading_ = false;
     setupForecast();
     setupHourlyForecast();
@@ -286,30 +271,31 @@ void ConditionView::setBlockLines(const std::string& precipitation, const std::s
 }
 
 void ConditionView::setupCondition() {
-    const auto& conditions = weather_->weatherCondition();
-    if (!conditions.is_object()) {
+    const auto& present = weather_->weatherCondition();
+    if (!present) {
         layoutBlockAfterLocation();
         return;
     }
+    const auto& conditions = *present;
     hourView_->barView()->setHidden(false);
     hourView_->setIsCurrentDay(true);
     currentCondition_ = true;
 
-    const auto icon = weather::text(conditions, "icon_url");
+    const auto& icon = conditions.iconURL;
     context_->images().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
                                 Image::named(kPlaceholderIcon));
-    const auto observed = weather::date(conditions, "observed_time").value_or(platform::dateFromSecondsSince1970(0));
+    const auto observed = conditions.observedTime.value_or(platform::dateFromSecondsSince1970(0));
     const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
-    descriptionLabel_->setText(weather::text(conditions, "sky_conditions"));
+    descriptionLabel_->setText(conditions.skyConditions);
     fitDescriptionLabel();
-    currentTemp_->setText(weather::text(conditions, "temperature"));
+    currentTemp_->setText(conditions.temperature);
     weather::fitToText(*currentTemp_);
     placeTemperatureUnit();
     precipitationLabel_->setText(line("label_weather_precipitation", precipitationAmount(conditions)));
-    windLabel_->setText(line("label_weather_wind", weather::describe(conditions, "wind_speed"), " mph"));
-    humidityLabel_->setText(line("label_weather_humidity", weather::describe(conditions, "relative_humidity"), "%"));
-    feelsLikeLabel_->setText(line("label_weather_feels_like", weather::describe(conditions, "feels_like"), "°F"));
+    windLabel_->setText(line("label_weather_wind", weather::describe(conditions.windSpeed), " mph"));
+    humidityLabel_->setText(line("label_weather_humidity", weather::describe(conditions.relativeHumidity), "%"));
+    feelsLikeLabel_->setText(line("label_weather_feels_like", weather::describe(conditions.feelsLike), "°F"));
     layoutBlockAfterLocation();
 
     focusedDate_ = platform::now();
@@ -327,7 +313,7 @@ void ConditionView::setHourSelectorEnabled(bool enabled) {
 }
 
 void ConditionView::showLoading() {
-    if (!weather_->weatherCondition().is_object()) clearReadings();
+    if (!weather_->weatherCondition()) clearReadings();
     loadingLabel_->setHidden(false);
     forecastScrollView_->setHidden(true);
     loadingLabel_->setText(
@@ -362,37 +348,15 @@ void ConditionView::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert
 }
 
 void ConditionView::changeLocation(const std::string& place) {
-    geocoder_ = platform::location::Geocoder::shared();
-    std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
-    geocoder_->geocodeAddressString(
-        place, [weak](platform::Result<std::vector<platform::location::Placemark>> placemarks) {
-            auto panel = weak.lock();
-            if (!panel) return;
-            if (!placemarks) {
-                platform::ui::AlertView::create("", kInvalidLocationMessage, {}, "OK")->show();
-                return;
-            }
-            if (placemarks->empty()) return;
-            const auto coordinate = placemarks->back().coordinate;
-            panel->isDownloading_ = true;
-            // A newer request restarts the wait, so an older timer never ends the newer one.
-            panel->cancelLocationTimeout();
-            panel->locationTimeout_ = platform::dispatchAfter(kLocationChangeTimeoutSeconds, [weak] {
-                if (auto self = weak.lock()) self->timeoutTriggered();
-            });
-            panel->showLoading();
-            panel->context_->api().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
-                                                        static_cast<float>(coordinate.longitude));
-        });
+    if (auto delegate = delegate_.lock()) delegate->changeLocation(place);
 }
 
-void ConditionView::cancelLocationTimeout() {
-    if (locationTimeout_ != 0) platform::RunLoop::main().cancel(locationTimeout_);
-    locationTimeout_ = 0;
+void ConditionView::locationChangeStarted() {
+    isDownloading_ = true;
+    showLoading();
 }
 
 void ConditionView::timeoutTriggered() {
-    locationTimeout_ = 0;
     if (isDownloading_) {
         locationErrorAlert(std::nullopt);
         loadingLabel_->setText(localizedText("error_weather_unable_to_get_data"));
@@ -410,7 +374,7 @@ void ConditionView::locationErrorAlert(const std::optional<std::string>& message
 }
 
 void ConditionView::reloadButtonClicked() {
-    if (const auto location = weather_->currentLocation()) context_->api().getWeatherDataForLocation(*location);
+    if (auto delegate = delegate_.lock()) delegate->reloadWeather();
 }
 
 void ConditionView::beganInteraction() {

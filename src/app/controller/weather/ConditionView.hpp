@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/controller/weather/HourlySelector.hpp"
 #include "app/controller/weather/TemperatureView.hpp"
+#include "app/model/WeatherRecords.hpp"
 #include "app/rest/AppContext.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
-#include "platform/foundation/RunLoop.hpp"
-#include "platform/location/Geocoder.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -24,12 +21,17 @@ namespace app {
 
 class WeatherCache;
 
-/// What the weather screen hears of a drag on the panel's hourly selector.
+/// What the weather screen hears of the panel: a drag on its hourly selector, and the places
+/// whose weather the user asks for (the screen fetches it; the panel only shows it).
 class ConditionViewDelegate {
 public:
     virtual ~ConditionViewDelegate() = default;
     virtual void beganInteraction() = 0;
     virtual void endedInteraction() = 0;
+    /// The user typed a place into the change-location alert.
+    virtual void changeLocation(const std::string& place) = 0;
+    /// The weather of the place shown, asked for again.
+    virtual void reloadWeather() = 0;
 };
 
 /// The weather screen's first tab: a strip of daily forecast tiles between two arrows, the
@@ -45,7 +47,6 @@ class ConditionView : public platform::ui::View,
 public:
     static constexpr double kForecastScrollViewHeight = 77;
     static constexpr double kMainViewSidePadding = 18;
-    static constexpr double kLocationChangeTimeoutSeconds = 30;
     static constexpr std::size_t kHourlyWindow = 25;
     /// A panel at least this wide (a tablet's) lays the block under the strip out at a wide
     /// phone's width and draws it as wide as the panel (at most twice as large): at a phone's
@@ -65,7 +66,7 @@ public:
     void updateView();
     /// The data set-up: the strip, the hourly list, the present conditions.
     void setupWeatherData();
-    /// Shows the present conditions from the settings store's "current_conditions".
+    /// Shows the present conditions the settings store holds.
     void setupCondition();
     /// The hourly area at the present hour of today, as new data arrives.
     void showPresentHours();
@@ -75,10 +76,12 @@ public:
     void clearReadings();
     void hideLoading();
 
-    // The change-location flow.
+    // The change-location flow: the panel asks its delegate for the place's weather, and is
+    // told when the download started and when the wait for it ran out.
     void locationButtonClicked();
     void alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, int index) override;
     void changeLocation(const std::string& place);
+    void locationChangeStarted();
     void timeoutTriggered();
     void locationErrorAlert(const std::optional<std::string>& message);
     void reloadButtonClicked();
@@ -97,18 +100,18 @@ public:
     void forecastClicked(TemperatureView& tile);
     void deselectAllForecasts();
     void selectForecastForDate(platform::Date date);
-    void updateConditionViewFromForecast(const nlohmann::json& day);
+    void updateConditionViewFromForecast(const WeatherDay& day);
     void updateCurrentHourlyForecast(platform::Date date);
     void hourlyForecastSelected(int index);
-    void updateConditionViewFromHourlyForecast(const nlohmann::json& hour);
+    void updateConditionViewFromHourlyForecast(const WeatherHour& hour);
 
     std::weak_ptr<ConditionViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ConditionViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // State, for the screen and tests.
     const std::vector<std::shared_ptr<TemperatureView>>& forecastViews() const { return forecastViews_; }
-    const nlohmann::json& hourlyForecast() const { return hourlyForecast_; }
-    const std::vector<nlohmann::json>& currentHourlyForecast() const { return currentHourlyForecast_; }
+    const std::vector<WeatherHour>& hourlyForecast() const { return hourlyForecast_; }
+    const std::vector<WeatherHour>& currentHourlyForecast() const { return currentHourlyForecast_; }
     int forecastPage() const { return forecastPage_; }
     bool currentCondition() const { return currentCondition_; }
     bool isDownloading() const { return isDownloading_; }
@@ -141,15 +144,14 @@ private:
     void placeTemperatureUnit();
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
-    void cancelLocationTimeout();
     void setHourSelectorEnabled(bool enabled);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
     AppContextPtr context_;
     const WeatherCache* weather_ = nullptr;
     std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
-    nlohmann::json hourlyForecast_;
-    std::vector<nlohmann::json> currentHourlyForecast_;
+    std::vector<WeatherHour> hourlyForecast_;
+    std::vector<WeatherHour> currentHourlyForecast_;
     int forecastPage_ = 1;
     bool currentCondition_ = true;
     bool isDownloading_ = false;
@@ -164,8 +166,6 @@ private:
     std::shared_ptr<HourlySelector> hourView_;
 
     std::shared_ptr<platform::ui::AlertView> changeLocationAlert_;
-    std::shared_ptr<platform::location::Geocoder> geocoder_;
-    platform::TimerId locationTimeout_ = 0;
     platform::ObserverToken weatherObserver_, hourObserver_;
 };
 

@@ -28,17 +28,16 @@ constexpr double kHourMarginSeconds = 120;
 constexpr double kFadeSeconds = 0.4;
 constexpr auto kEarlyStamp = std::chrono::minutes(29);
 
-std::string percent(const nlohmann::json& object, const char* key) {
-    return describe(object, key) + "%";
+std::string percent(const WeatherReading& reading) {
+    return describe(reading) + "%";
 }
 
-std::optional<std::string> iconURL(const nlohmann::json& object) {
-    auto url = weather::text(object, "icon_url");
-    return url.empty() ? std::nullopt : std::optional<std::string>(std::move(url));
+std::optional<std::string> iconURL(const std::string& url) {
+    return url.empty() ? std::nullopt : std::optional<std::string>(url);
 }
 
-platform::Date dateOrEpoch(const nlohmann::json& object, const char* key) {
-    return weather::date(object, key).value_or(platform::dateFromSecondsSince1970(0));
+platform::Date dateOrEpoch(const std::optional<platform::Date>& date) {
+    return date.value_or(platform::dateFromSecondsSince1970(0));
 }
 
 platform::Date shifted(platform::Date date, double seconds) {
@@ -55,8 +54,9 @@ std::string utcDay(platform::Date date) {
 }  // namespace
 
 void ConditionView::setupForecast() {
-    const auto& days = weather_->weatherForecast();
-    if (!days.is_array()) return;
+    const auto& forecast = weather_->weatherForecast();
+    if (!forecast) return;
+    const auto& days = *forecast;
     for (const auto& tile : forecastViews_) tile->removeFromSuperview();
     previousButton_->setEnabled(false);
     nextButton_->setEnabled(false);
@@ -133,23 +133,23 @@ void ConditionView::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
 
 void ConditionView::setupHourlyForecast() {
     const auto& hourly = weather_->weatherHourlyForecast();
-    if (!hourly.is_array()) {
+    if (!hourly) {
         setHourSelectorEnabled(false);
         return;
     }
-    hourlyForecast_ = hourly;
+    hourlyForecast_ = *hourly;
     setHourSelectorEnabled(true);
     if (currentCondition_) updateCurrentHourlyForecast(platform::now());
 }
 
 void ConditionView::updateCurrentHourlyForecast(platform::Date) {
-    if (!hourlyForecast_.is_array() || hourlyForecast_.empty()) return;
+    if (hourlyForecast_.empty()) return;
     currentHourlyForecast_.clear();
     const platform::Calendar calendar;
     const auto focused = calendar.components(focusedDate_);
     std::size_t start = 0;
     for (std::size_t i = 0; i < hourlyForecast_.size(); ++i) {
-        const auto time = weather::date(hourlyForecast_[i], "time");
+        const auto& time = hourlyForecast_[i].time;
         if (!time) continue;
         const auto entry = calendar.components(*time);
         if (entry.day == focused.day && entry.month == focused.month) {
@@ -168,7 +168,7 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
     deselectAllForecasts();
     tile.backgroundView()->setHidden(false);
 
-    const auto end = dateOrEpoch(tile.weatherInfo(), "day_end");
+    const auto end = dateOrEpoch(tile.weatherInfo().dayEnd);
     focusedDate_ = end;
     const auto start = shifted(end, -weather::zoneOffset(end) - kSecondsPerDay);
     const auto now = platform::now();
@@ -226,17 +226,17 @@ void ConditionView::selectForecastForDate(platform::Date date) {
     }
 }
 
-void ConditionView::updateConditionViewFromForecast(const nlohmann::json& day) {
-    ImageLoader::shared().setImage(weatherIcon_, iconURL(day), Image::named("unknown_weather.png"));
-    focusedDate_ = dateOrEpoch(day, "day_start");
+void ConditionView::updateConditionViewFromForecast(const WeatherDay& day) {
+    ImageLoader::shared().setImage(weatherIcon_, iconURL(day.iconURL), Image::named("unknown_weather.png"));
+    focusedDate_ = dateOrEpoch(day.dayStart);
     timeLabel_->setText(weather::dayText(day, "EEEE, MMMM d"));
-    descriptionLabel_->setText(weather::text(day, "icon_description"));
+    descriptionLabel_->setText(day.iconDescription);
     fitDescriptionLabel();
-    currentTemp_->setText(describe(day, "min_temp") + " - " + describe(day, "max_temp"));
+    currentTemp_->setText(describe(day.minTemp) + " - " + describe(day.maxTemp));
     weather::fitToText(*currentTemp_);
     placeTemperatureUnit();
-    setBlockLines(percent(day, "precip_chance"), describe(day, "max_wind_speed") + " mph",
-                  percent(day, "max_relative_humidity"), describe(day, "max_feels_like"));
+    setBlockLines(percent(day.precipChance), describe(day.maxWindSpeed) + " mph", percent(day.maxRelativeHumidity),
+                  describe(day.maxFeelsLike));
 }
 
 void ConditionView::hourlyForecastSelected(int index) {
@@ -245,10 +245,10 @@ void ConditionView::hourlyForecastSelected(int index) {
     // The marker's hour counts from the focused day's midnight, so the last tick is the
     // next day's midnight, not an hour of the focused day.
     const auto target = date::startOfDay(focusedDate_) + std::chrono::hours(index);
-    const nlohmann::json* chosen = nullptr;
+    const WeatherHour* chosen = nullptr;
     platform::Date chosenTime{};
     for (const auto& entry : currentHourlyForecast_) {
-        const auto time = weather::date(entry, "time");
+        const auto& time = entry.time;
         if (!time) continue;
         // An hour stamped a little early (13:58 for 14:00) still counts as that hour.
         if (*time >= target - kEarlyStamp && *time < target + std::chrono::hours(1)) {
@@ -267,18 +267,17 @@ void ConditionView::hourlyForecastSelected(int index) {
         updateConditionViewFromHourlyForecast(*chosen);
 }
 
-void ConditionView::updateConditionViewFromHourlyForecast(const nlohmann::json& hour) {
-    ImageLoader::shared().setImage(weatherIcon_, iconURL(hour), Image::named("unknown_weather.png"));
-    const auto time = shifted(dateOrEpoch(hour, "time"), kHourMarginSeconds);
+void ConditionView::updateConditionViewFromHourlyForecast(const WeatherHour& hour) {
+    ImageLoader::shared().setImage(weatherIcon_, iconURL(hour.iconURL), Image::named("unknown_weather.png"));
+    const auto time = shifted(dateOrEpoch(hour.time), kHourMarginSeconds);
     const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
     descriptionLabel_->setText("");
-    const auto temp = weather::text(hour, "temp");
-    currentTemp_->setText(temp.empty() ? "?" : temp);
+    currentTemp_->setText(hour.temp.empty() ? "?" : hour.temp);
     weather::fitToText(*currentTemp_);
     placeTemperatureUnit();
-    setBlockLines(percent(hour, "precip_chance"), describe(hour, "wind_speed") + " mph",
-                  percent(hour, "relative_humidity"), describe(hour, "feels_like"));
+    setBlockLines(percent(hour.precipChance), describe(hour.windSpeed) + " mph", percent(hour.relativeHumidity),
+                  describe(hour.feelsLike));
     selectForecastForDate(shifted(time, weather::zoneOffset(time)));
 }
 

@@ -10,7 +10,6 @@
 #include "app/util/SettingsManager.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapGeometry.hpp"
@@ -66,10 +65,10 @@ std::shared_ptr<platform::ui::Button> makeRadarArrow(Rect frame, const char* ima
 /// coordinate of the last weather download.
 platform::location::Coordinate weatherCentre(const SettingsManager& store) {
     const auto& conditions = store.weatherCondition();
-    const auto latitude = platform::json::number(platform::json::at(conditions, "latitude"));
-    const auto longitude = platform::json::number(platform::json::at(conditions, "longitude"));
-    if (conditions.is_object() && latitude && longitude && (*latitude != 0 || *longitude != 0) &&
-        std::isfinite(*latitude) && std::isfinite(*longitude))
+    const auto latitude = conditions ? conditions->latitude : std::nullopt;
+    const auto longitude = conditions ? conditions->longitude : std::nullopt;
+    if (latitude && longitude && (*latitude != 0 || *longitude != 0) && std::isfinite(*latitude) &&
+        std::isfinite(*longitude))
         return {*latitude, *longitude};
     return store.currentCoordinate();
 }

@@ -57,11 +57,11 @@ void TemperatureView::updateUI() {
 }
 
 void TemperatureView::updateView() {
-    timeLabel_->setText(weather::firstCharacters(weather::text(weatherInfo_, "day_name"), 3));
-    const auto url = weather::text(weatherInfo_, "icon_url");
+    timeLabel_->setText(weather::firstCharacters(weatherInfo_.dayName, 3));
+    const auto& url = weatherInfo_.iconURL;
     ImageLoader::shared().setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
                                    platform::ui::Image::named("unknown_weather.png"));
-    tempLabel_->setText(weather::text(weatherInfo_, "max_temp"));
+    tempLabel_->setText(weatherInfo_.maxTemp.value_or(""));
     adjustTempFrames();
 }
 
@@ -78,7 +78,7 @@ void TemperatureView::adjustTempFrames() {
 }
 
 std::optional<platform::Date> TemperatureView::date() const {
-    return weather::date(weatherInfo_, "day_start");
+    return weatherInfo_.dayStart;
 }
 
 }  // namespace app

@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "app/model/WeatherRecords.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -26,16 +26,15 @@ public:
     /// A day in the theme of `store`, the store of the screen that makes it.
     TemperatureView(std::shared_ptr<SettingsManager> store, platform::ui::Rect frame);
 
-    const nlohmann::json& weatherInfo() const { return weatherInfo_; }
-    void setWeatherInfo(nlohmann::json day) { weatherInfo_ = std::move(day); }
-    /// Fills the tile from the day: the first three characters of "day_name", the icon of
-    /// "icon_url" (placeholder "unknown_weather.png") and "max_temp".
+    const WeatherDay& weatherInfo() const { return weatherInfo_; }
+    void setWeatherInfo(WeatherDay day) { weatherInfo_ = std::move(day); }
+    /// Fills the tile from the day: the first three characters of its name, its icon
+    /// (placeholder "unknown_weather.png") and its high temperature.
     void updateView();
     /// Centres the temperature and its unit as a pair.
     void adjustTempFrames();
 
-    /// The day's "day_start" (seconds since 1970, read as a 64-bit integer); nothing when
-    /// the day has none that reads.
+    /// The day's start; nothing when the day has none that reads.
     std::optional<platform::Date> date() const;
     void setDate(std::optional<platform::Date> date) { storedDate_ = date; }
 
@@ -51,7 +50,7 @@ private:
     std::shared_ptr<SettingsManager> store_;
     void createAllTheThings();
 
-    nlohmann::json weatherInfo_;
+    WeatherDay weatherInfo_;
     std::optional<platform::Date> storedDate_;
     std::shared_ptr<platform::ui::View> backgroundView_;
     std::shared_ptr<platform::ui::Label> timeLabel_;

@@ -41,6 +41,7 @@ std::string tabTitle(long index) {
 }  // namespace
 
 WeatherViewController::~WeatherViewController() {
+    cancelLocationTimeout();
     if (bannerAdView()) bannerAdView()->setDelegate({});
     if (locationManager_) locationManager_->setDelegate({});
 }
@@ -128,7 +129,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     BaseViewController::updateUI();
     analytics::sendScreenView("Weather");
-    if (store().weatherForecast().is_null()) conditionView_->showLoading();
+    if (!store().weatherForecast()) conditionView_->showLoading();
     // Leaving the screen cleared the engine's active layer; a radar page still on show
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
@@ -325,6 +326,43 @@ void WeatherViewController::adViewDidReceiveAd(platform::ads::BannerView&) {
 
 void WeatherViewController::adViewDidFailToReceiveAd(platform::ads::BannerView&, const platform::Error&) {
     showBannerAd(false);
+}
+
+void WeatherViewController::changeLocation(const std::string& place) {
+    std::weak_ptr<WeatherViewController> weak = self();
+    context()->api().getWeatherDataForPlace(
+        place, [weak](platform::Result<std::optional<platform::location::Coordinate>> found) {
+            auto screen = weak.lock();
+            if (!screen) return;
+            if (!found) {
+                platform::ui::AlertView::create("", APIManager::kInvalidLocationMessage, {}, "OK")->show();
+                return;
+            }
+            if (!*found) return;
+            screen->restartLocationTimeout();
+            screen->conditionView_->locationChangeStarted();
+        });
+}
+
+void WeatherViewController::restartLocationTimeout() {
+    // A newer request restarts the wait, so an older timer never ends the newer one.
+    cancelLocationTimeout();
+    std::weak_ptr<WeatherViewController> weak = self();
+    locationTimeout_ = platform::dispatchAfter(kLocationChangeTimeoutSeconds, [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->locationTimeout_ = 0;
+        screen->conditionView_->timeoutTriggered();
+    });
+}
+
+void WeatherViewController::cancelLocationTimeout() {
+    if (locationTimeout_ != 0) platform::RunLoop::main().cancel(locationTimeout_);
+    locationTimeout_ = 0;
+}
+
+void WeatherViewController::reloadWeather() {
+    if (const auto location = store().currentLocation()) context()->api().getWeatherDataForLocation(*location);
 }
 
 void WeatherViewController::beganInteraction() {

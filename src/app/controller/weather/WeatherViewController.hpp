@@ -11,6 +11,8 @@
 #include "app/controller/weather/ConditionView.hpp"
 #include "app/model/Article.hpp"
 #include "platform/ads/BannerView.hpp"
+#include "platform/foundation/RunLoop.hpp"
+#include "platform/location/Geocoder.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/ui/ScrollView.hpp"
 
@@ -86,6 +88,12 @@ public:
     // ConditionViewDelegate.
     void beganInteraction() override;
     void endedInteraction() override;
+    /// Fetches the place's weather; the panel shows loading until it arrives, or the
+    /// "Error" alert when it has not after `kLocationChangeTimeoutSeconds`.
+    void changeLocation(const std::string& place) override;
+    void reloadWeather() override;
+
+    static constexpr double kLocationChangeTimeoutSeconds = 30;
 
     long selectedMenu() const { return selectedMenu_; }
     double activeBarX() const { return activeBarX_; }
@@ -107,6 +115,8 @@ private:
     void startLocating();
     void createTabs(double top);
     bool bannerIsShown() const;
+    void restartLocationTimeout();
+    void cancelLocationTimeout();
 
     double tabWidth_ = 0;
     double activeBarX_ = -1;
@@ -117,6 +127,7 @@ private:
     std::shared_ptr<RadarView> radarView_;
     std::shared_ptr<platform::location::LocationManager> locationManager_;
     std::shared_ptr<platform::location::Geocoder> reverseGeocoder_;
+    platform::TimerId locationTimeout_ = 0;
     ArticlePtr weatherForecastArticle_;
 };
 

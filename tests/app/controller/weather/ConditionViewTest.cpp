@@ -48,7 +48,7 @@ TEST_F(WeatherScreenTest, AFixtureReplyFillsTheConditionsInTheDeviceZone) {
     EXPECT_TRUE(panel.loadingLabel()->isHidden());
     // Today's hourly window starts with the current hour and holds 25 hours.
     ASSERT_EQ(panel.currentHourlyForecast().size(), 25u);
-    EXPECT_EQ(panel.currentHourlyForecast().front()["time"], kNow - 600);
+    EXPECT_EQ(panel.currentHourlyForecast().front().time, platform::dateFromSecondsSince1970(kNow - 600));
     EXPECT_EQ(panel.forecastViews().front()->timeLabel()->text(), "Tue");
     EXPECT_NE(weatherPaths().find("/weather/all/coordinates/39.799000/-89.643997"), std::string::npos);
 }
@@ -182,13 +182,13 @@ TEST_F(WeatherScreenTest, ADayTileShowsTheFirstThreeCharactersOfItsDayName) {
     // The tile reads the reply's name; the day's detail reads its date.
     auto screen = show();
     auto& panel = *screen->conditionView();
-    auto days = store().weatherForecast();
+    auto days = store().weatherForecast().value();
     struct Case {
         const char* dayName;
         const char* shown;
     } cases[] = {{"Tuesday", "Tue"}, {"We", "We"}, {"miércoles", "mié"}, {"", ""}};
     ASSERT_GE(days.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) days[i]["day_name"] = cases[i].dayName;
+    for (std::size_t i = 0; i < std::size(cases); ++i) days[i].dayName = cases[i].dayName;
     store().setWeatherForecast(days);
     panel.setupForecast();
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -410,7 +410,7 @@ TEST_F(WeatherScreenTest, ATabletsPageIsFilled) {
     settle();
     auto& panel = *screen->conditionView();
     // Ten days, as the demo station has: 540 points of a 716-point strip.
-    auto days = store().weatherForecast();
+    auto days = store().weatherForecast().value();
     days.erase(days.begin() + 10, days.end());
     store().setWeatherForecast(days);
     panel.setupForecast();

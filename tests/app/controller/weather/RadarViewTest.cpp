@@ -442,9 +442,9 @@ TEST_F(RadarPageTest, ALocationSearchMovesTheMap) {
     // The weather of another place arrives (a search on the conditions tab): the radar is
     // centred there when its tab is shown again, and its loop covers the new area.
     ASSERT_TRUE(window_->tapView(screen_->tabs()[0].get()));
-    auto peoria = store().weatherCondition();
-    peoria["latitude"] = 40.694;
-    peoria["longitude"] = -89.589;
+    auto peoria = store().weatherCondition().value();
+    peoria.latitude = 40.694;
+    peoria.longitude = -89.589;
     store().setWeatherCondition(peoria);
     ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
     settle();
