@@ -2,6 +2,7 @@
 // application loop) with the app's delegate.
 #include <malloc.h>
 
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -10,7 +11,9 @@
 #include "app/util/AppNotifications.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 
 namespace {
 
@@ -38,11 +41,28 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+// The engine context the app's facades are made over: the weather and the traffic facade
+// share it, so they share one settings object. Made when the app starts (the runner has set
+// the folders up by then) and never destroyed: an engine worker (a provider's reload, a tile
+// download) may still run while the process exits.
+const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
+    static auto* context = new std::shared_ptr<engine::KZJEngineContext>([] {
+        engine::KZJEngineContext::Options options;
+        // The engine's leaves no context reaches yet read the process's settings.
+        options.settings = &engine::KZJSettings::sharedSettings();
+        return engine::KZJEngineContext::create(options);
+    }());
+    return *context;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setAllocatorPolicy();
     // The engine facades the app makes carry the engine's own map.
     engine::installKZJSDKMapView();
-    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(app::AppContext::shared()); });
+    return runner::runnerMain(argc, argv, [] {
+        app::AppContext::resetShared(appEngineContext());
+        return app::makeAppDelegate(app::AppContext::shared());
+    });
 }

@@ -30,7 +30,8 @@ std::shared_ptr<AppContext>& appContextStorage() {
     return context;
 }
 
-// The engine context the runner's next context is made over; null: the process's.
+// The engine context the runner's next context is made over, handed by the runner's
+// assembly (`resetShared`).
 std::shared_ptr<engine::KZJEngineContext>& runnerEngineStorage() {
     static std::shared_ptr<engine::KZJEngineContext> engine;
     return engine;
@@ -75,9 +76,7 @@ void AppContext::resetShared(std::shared_ptr<engine::KZJEngineContext> engine) {
 }
 
 AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
-    : store_(std::move(store)),
-      images_(&ImageLoader::shared()),
-      engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()) {
+    : store_(std::move(store)), images_(&ImageLoader::shared()), engine_(std::move(engine)) {
     store_->engines().setEngineContext(engine_);
     handleFailedSaves();
 }

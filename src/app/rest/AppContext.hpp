@@ -37,21 +37,21 @@ class AppContext {
 public:
     /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
     /// (read now if it exists, written on every change the store synchronizes).
-    /// Its maps are made over `engine` (null: the process's engine context).
+    /// Its maps are made over `engine`.
     static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile,
-                                              std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
+                                              std::shared_ptr<engine::KZJEngineContext> engine);
     /// The runner's context: the process's store (`SettingsManager::sharedManager`, over
-    /// the standard user defaults) and a news client over it. Made on first use.
+    /// the standard user defaults), a news client over it and the engine context the
+    /// runner's assembly handed to `resetShared`. Made on first use.
     static std::shared_ptr<AppContext> shared();
     /// Drops the runner's context and the process's store; the next `shared` rereads the
     /// standard user defaults, as a new process would, and makes its maps over `engine`
-    /// (null: the process's engine context). Nobody may keep using the old one.
+    /// (null: none yet). Nobody may keep using the old one.
     static void resetShared(std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
 
-    /// Hands `engine` (null: the process's engine context) to the store's engine host, so the
-    /// maps the store makes from now on are made over it.
-    explicit AppContext(std::shared_ptr<SettingsManager> store,
-                        std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
+    /// Hands `engine` to the store's engine host, so the maps the store makes from now on are
+    /// made over it.
+    AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

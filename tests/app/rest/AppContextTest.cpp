@@ -58,7 +58,10 @@ protected:
 // and each store keeps its lasting state in its own file only.
 TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     const auto otherFile = tempDir_ / "OtherUserDefaults.json";
-    auto other = app::AppContext::create(otherFile);
+    const auto otherEngine = tempDir_ / "other-engine";
+    auto other = app::AppContext::create(
+        otherFile,
+        engine::KZJEngineContext::create({otherEngine / "tiles", otherEngine / "data", otherEngine / "preferences"}));
     ASSERT_NE(&other->store(), &store());
     EXPECT_EQ(&other->api().store(), &other->store());
 
@@ -91,9 +94,11 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     platform::UserDefaults::standard().synchronize();
     platform::UserDefaults standardFile(platform::UserDefaults::standardPath());
     platform::UserDefaults otherStored(otherFile);
-    EXPECT_TRUE(app::AppContext::create(platform::UserDefaults::standardPath())->store().weatherAlertsActive());
-    EXPECT_FALSE(app::AppContext::create(otherFile)->store().weatherAlertsActive());
-    EXPECT_EQ(app::AppContext::create(otherFile)->store().uiModeType(), app::UIMode::kModeTypeRegular);
+    const auto& ownEngine = context()->engine();
+    EXPECT_TRUE(
+        app::AppContext::create(platform::UserDefaults::standardPath(), ownEngine)->store().weatherAlertsActive());
+    EXPECT_FALSE(app::AppContext::create(otherFile, ownEngine)->store().weatherAlertsActive());
+    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().uiModeType(), app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(standardFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
 }

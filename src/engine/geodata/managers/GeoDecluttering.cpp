@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/WorkerPool.hpp"
 
@@ -186,7 +185,6 @@ void GeoDecluttering::addColumnWithTopGeoObject(const std::shared_ptr<GeoObject>
 }
 
 std::optional<GeoObjectList> GeoDecluttering::getGeoObjectsForZLevel(unsigned z) {
-    if (KZJConnectionManager::sharedConnectionManager().isOfflineMode()) return std::nullopt;
     std::lock_guard lock(objectsMutex_);
     GeoObjectList result;
     result.reserve(std::clamp<std::size_t>(geoObjects_.size() / 2, 1, 200));

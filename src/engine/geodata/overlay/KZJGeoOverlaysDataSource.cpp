@@ -46,10 +46,6 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     return environment;
 }
 
-KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::defaults() {
-    return forContext(KZJEngineContext::shared());
-}
-
 KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : environment_(std::move(environment)) {
     recentMapZoomLevel_ = mapZoomLevel();
     auto& center = platform::NotificationCenter::defaultCenter();
@@ -166,8 +162,10 @@ std::optional<GeoObjectList> KZJGeoOverlaysDataSource::objectsForOverlay(const s
                                                                          int zoom) {
     auto manager = objectManagerForOverlay(overlay);
     if (!manager) return std::nullopt;
-    if (overlay->hasDecluttering()) return manager->getGeoObjectsForZLevel(static_cast<unsigned>(std::max(zoom, 0)));
-    return manager->geoObjects();
+    if (!overlay->hasDecluttering()) return manager->geoObjects();
+    // Decluttered overlays show nothing while this engine is in offline mode.
+    if (environment_.isOfflineMode && environment_.isOfflineMode()) return std::nullopt;
+    return manager->getGeoObjectsForZLevel(static_cast<unsigned>(std::max(zoom, 0)));
 }
 
 void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
