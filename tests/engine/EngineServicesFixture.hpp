@@ -57,7 +57,7 @@ protected:
 
     /// Points the settings' services address at the demo's weather-data service, which the
     /// connection manager over them probes when it is enabled.
-    bool pointAtServices(engine::KZJSettings& settings) const {
+    auto pointAtServices(engine::KZJSettings& settings) const {
         return settings.parseConfig("<Configuration><ServicesURL>" +
                                         demo::DemoWeatherDataService::servicesURL(*service_) +
                                         "</ServicesURL></Configuration>",
