@@ -12,6 +12,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace engine_test {
@@ -57,7 +58,7 @@ protected:
 
     /// Points the settings' services address at the demo's weather-data service, which the
     /// connection manager over them probes when it is enabled.
-    auto pointAtServices(engine::KZJSettings& settings) const {
+    platform::Result<void> pointAtServices(engine::KZJSettings& settings) const {
         return settings.parseConfig("<Configuration><ServicesURL>" +
                                         demo::DemoWeatherDataService::servicesURL(*service_) +
                                         "</ServicesURL></Configuration>",
