@@ -4,6 +4,7 @@
 
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace bench_support {
@@ -11,8 +12,10 @@ namespace bench_support {
 /// The app context a benchmark program works in, over the process's user defaults as the
 /// runner's is: made on first use and kept for the program's run.
 inline const app::AppContextPtr& appContext() {
-    static const auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(
-        std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard())));
+    static const auto context = std::make_shared<app::AppContext>(
+        std::make_shared<app::SettingsManager>(
+            std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard())),
+        engine::KZJEngineContext::create({}));
     return context;
 }
 

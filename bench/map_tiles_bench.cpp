@@ -18,6 +18,7 @@
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/BaseMap.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
@@ -79,10 +80,11 @@ struct Fixture {
         env.providerForType = [p = provider](int) { return p; };
         env.concurrentTileLoads = 12;
         env.download = engine::KZJLoadTileOperation::Environment::forParts(
-            cache, platform::net::HttpClient::shared(), std::make_shared<engine::ConnectionDelegate>());
+            cache, platform::net::HttpClient::shared(), std::make_shared<engine::ConnectionDelegate>(settings, cache));
         return engine::KZJTilesDataSource::create(layer(), env);
     }
     demo::DemoService service;
+    engine::KZJSettings settings;
     std::shared_ptr<testing_support::TableTileProvider> provider =
         std::make_shared<testing_support::TableTileProvider>();
 };

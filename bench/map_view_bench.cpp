@@ -11,6 +11,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -50,7 +51,8 @@ void BM_RadarLoopFrames(benchmark::State& state) {
     demo::DemoTileService::install(service);
     service.start();
     {
-        engine::KZJCache cache(root / "tiles", root / "data");
+        auto context = engine::KZJEngineContext::create({root / "tiles", root / "data", root / "preferences"});
+        auto& cache = context->cache();
         auto provider = std::make_shared<testing_support::TableTileProvider>();
         provider->base = demo::DemoTileService::domain(service);
         provider->run = "0";
@@ -60,8 +62,8 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         env.cache = &cache;
         env.providerForType = [provider](int) { return provider; };
         env.download = engine::KZJLoadTileOperation::Environment::forParts(
-            cache, platform::net::HttpClient::shared(), std::make_shared<testing_support::TryHooks>(1));
-        engine::KZJSettings settings;
+            cache, platform::net::HttpClient::shared(), std::make_shared<testing_support::TryHooks>(1, cache));
+        auto& settings = context->settings();
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings.createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto multi = std::make_shared<engine::KZJMultiLayer>();
@@ -72,8 +74,8 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         settings.setActiveLayer(0);
 
         auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
-        auto map = engine::KZJMapView::create(window->bounds(), settings, env);
-        auto controller = engine::MapViewController::create(window->bounds(), settings, map, &cache);
+        auto map = engine::KZJMapView::create(window->bounds(), context, env);
+        auto controller = engine::MapViewController::create(window->bounds(), context, map);
         window->addSubview(map);
         window->makeKeyAndVisible();
         map->setRegion({{36.0, -91.3}, {9, 9}});

@@ -12,7 +12,9 @@
 #include "app/util/SettingsManager.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace {
@@ -41,12 +43,27 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+// The engine context the app's facades are made over: the weather and the traffic facade
+// share it, so they share one settings object. Made when the app starts (the runner has set
+// the folders up by then) and never destroyed: an engine worker (a provider's reload, a tile
+// download) may still run while the process exits.
+const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
+    static auto* context = new std::shared_ptr<engine::KZJEngineContext>([] {
+        engine::KZJEngineContext::Options options;
+        // The engine's leaves no context reaches yet read the process's settings.
+        options.settings = &engine::KZJSettings::sharedSettings();
+        return engine::KZJEngineContext::create(options);
+    }());
+    return *context;
+}
+
 // The app's context, over the user defaults the runner prepared in the data folder (which it
 // also writes the --set values into and saves at the end).
 std::shared_ptr<app::AppContext> makeAppContext() {
     // The standard store lives as long as the process; the pointer only borrows it.
     std::shared_ptr<platform::UserDefaults> defaults(std::shared_ptr<void>(), &platform::UserDefaults::standard());
-    return std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)));
+    return std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
+                                             appEngineContext());
 }
 
 }  // namespace

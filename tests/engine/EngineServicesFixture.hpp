@@ -12,6 +12,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace engine_test {
@@ -34,12 +35,8 @@ protected:
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*service_));
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*service_));
         bundle.setInfoOverride("EngineTrafficServiceDomain", demo::DemoTrafficService::domain(*service_));
-        // The engine's connection manager is one per process and probes the services address
-        // once; whichever test comes first, the address it probes is live.
-        ASSERT_TRUE(engine::KZJSettings::sharedSettings().parseConfig(
-            "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
-                "</ServicesURL></Configuration>",
-            false));
+        // The address builders no context reaches yet read the process's settings.
+        ASSERT_TRUE(pointAtServices(engine::KZJSettings::sharedSettings()));
     }
     void TearDown() override {
         // Look-ups the test started on the global queue (a settings load's default locations,
@@ -57,6 +54,15 @@ protected:
     std::shared_ptr<engine::KZJEngineContext> makeEngineContext(const std::string& name = "engine") const {
         const auto root = tempDir_ / name;
         return engine::KZJEngineContext::create({root / "tiles", root / "data", root / "preferences"});
+    }
+
+    /// Points the settings' services address at the demo's weather-data service, which the
+    /// connection manager over them probes when it is enabled.
+    platform::Result<void> pointAtServices(engine::KZJSettings& settings) const {
+        return settings.parseConfig("<Configuration><ServicesURL>" +
+                                        demo::DemoWeatherDataService::servicesURL(*service_) +
+                                        "</ServicesURL></Configuration>",
+                                    false);
     }
 
     std::unique_ptr<demo::DemoService> service_;

@@ -11,6 +11,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
@@ -59,7 +60,10 @@ protected:
         demo::DemoTileService::install(service_);
         ASSERT_TRUE(service_.start());
         provider_->domain = demo::DemoTileService::domain(service_);
-        auto environment = engine::KZJGeoOverlaysDataSource::Environment::defaults();
+        const auto engineRoot = tempDir_ / "engine";
+        engine_ =
+            engine::KZJEngineContext::create({engineRoot / "tiles", engineRoot / "data", engineRoot / "preferences"});
+        auto environment = engine::KZJGeoOverlaysDataSource::Environment::forContext(engine_);
         environment.isConnectionEnabled = [] { return true; };
         environment.isOfflineMode = [this] { return offline_.load(); };
         environment.providerForType = [this](int) { return provider_; };
@@ -70,6 +74,7 @@ protected:
     }
     void TearDown() override {
         controller_.reset();
+        engine_.reset();
         service_.stop();
         MainLoopTest::TearDown();
     }
@@ -101,6 +106,8 @@ protected:
     }
 
     demo::DemoService service_{STATION_DEMO_DIR};
+    /// The engine the overlays' managers belong to (their load rules read its settings).
+    std::shared_ptr<engine::KZJEngineContext> engine_;
     engine::KZJSettings settings_;
     std::shared_ptr<DemoFeatureProvider> provider_ = std::make_shared<DemoFeatureProvider>();
     std::shared_ptr<FixedZoomMap> zoom_ = std::make_shared<FixedZoomMap>(3);

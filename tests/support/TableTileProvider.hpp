@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/connectivity/ConnectionDelegate.hpp"
+#include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 
 // Header-only, so the benchmarks use it too without the test libraries.
 namespace testing_support {
@@ -65,10 +67,16 @@ inline std::shared_ptr<engine::KZJMultiLayer> multiLayerOf(std::vector<std::shar
     return multi;
 }
 
-/// Request hooks with a chosen attempt count.
-class TryHooks : public engine::ConnectionDelegate {
+/// Settings with nothing configured, made before the hooks that read them.
+struct UnconfiguredSettings {
+    engine::KZJSettings unconfigured;
+};
+
+/// Request hooks with a chosen attempt count, over settings with nothing configured and the
+/// tile cache the tiles go to (which must outlive them).
+class TryHooks : private UnconfiguredSettings, public engine::ConnectionDelegate {
 public:
-    explicit TryHooks(int tries) : tries_(tries) {}
+    TryHooks(int tries, engine::KZJCache& cache) : engine::ConnectionDelegate(unconfigured, cache), tries_(tries) {}
     int downloadTileDataTryCount() override { return tries_; }
 
 private:

@@ -39,7 +39,7 @@ std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& user
 AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
     : store_(std::move(store)),
       images_(&ImageLoader::shared()),
-      engine_(engine ? std::move(engine) : engine::KZJEngineContext::shared()),
+      engine_(std::move(engine)),
       utilities_(std::make_unique<UtilitiesManager>()) {
     store_->engines().setEngineContext(engine_);
     handleFailedSaves();

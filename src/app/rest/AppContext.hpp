@@ -41,13 +41,12 @@ class AppContext {
 public:
     /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
     /// (read now if it exists, written on every change the store synchronizes).
-    /// Its maps are made over `engine` (null: the process's engine context).
+    /// Its maps are made over `engine`.
     static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile,
-                                              std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
-    /// Hands `engine` (null: the process's engine context) to the store's engine host, so the
-    /// maps the store makes from now on are made over it.
-    explicit AppContext(std::shared_ptr<SettingsManager> store,
-                        std::shared_ptr<engine::KZJEngineContext> engine = nullptr);
+                                              std::shared_ptr<engine::KZJEngineContext> engine);
+    /// Hands `engine` to the store's engine host, so the maps the store makes from now on are
+    /// made over it.
+    AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

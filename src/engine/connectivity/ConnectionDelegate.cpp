@@ -15,16 +15,8 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 
 }  // namespace
 
-ConnectionDelegate::ConnectionDelegate(const KZJSettings* settings, KZJCache* cache)
+ConnectionDelegate::ConnectionDelegate(const KZJSettings& settings, KZJCache& cache)
     : settings_(settings), cache_(cache) {}
-
-const KZJSettings& ConnectionDelegate::settings() const {
-    return settings_ ? *settings_ : KZJSettings::sharedSettings();
-}
-
-KZJCache& ConnectionDelegate::cache() const {
-    return cache_ ? *cache_ : KZJCache::sharedCache();
-}
 
 std::string ConnectionDelegate::baseURL() {
     // The engine's own tile-service host: two engines may be configured with two.

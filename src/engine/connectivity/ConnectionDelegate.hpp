@@ -11,9 +11,8 @@ class KZJSettings;
 /// tiles map in the tile cache's data folder, tries per tile by tile-service version.
 class ConnectionDelegate : public ConnectionManagerRequestConstructor {
 public:
-    /// Reads `settings` and keeps the tiles map in `cache` (the shared ones when none is
-    /// given), which must outlive it.
-    explicit ConnectionDelegate(const KZJSettings* settings = nullptr, KZJCache* cache = nullptr);
+    /// Reads `settings` and keeps the tiles map in `cache`, which must outlive it.
+    ConnectionDelegate(const KZJSettings& settings, KZJCache& cache);
 
     std::string makeRequestForTokenString() override;
     std::string makeRequestForFeaturesString(const std::string& token) override;
@@ -33,10 +32,10 @@ public:
     void setSavedFeaturesData(const std::string&) override {}
 
 private:
-    const KZJSettings& settings() const;
-    KZJCache& cache() const;
-    const KZJSettings* settings_;
-    KZJCache* cache_;
+    const KZJSettings& settings() const { return settings_; }
+    KZJCache& cache() const { return cache_; }
+    const KZJSettings& settings_;
+    KZJCache& cache_;
 };
 
 }  // namespace engine

@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex sharedRootsMutex;
-std::optional<std::pair<fs::path, fs::path>> sharedRoots;
-
 // Owner-only: another user of the machine must not read or fill the cache.
 void createDirectory(const fs::path& path) {
     auto created = platform::createOwnerOnlyFolders(path);
@@ -110,24 +107,6 @@ private:
 };
 
 }  // namespace
-
-KZJCache& KZJCache::sharedCache() {
-    static KZJCache* cache = [] {
-        std::lock_guard lock(sharedRootsMutex);
-        if (!sharedRoots) {
-            sharedRoots.emplace(KZJConstants::cachePath(), KZJConstants::cacheDataPath());
-        }
-        auto* shared = new KZJCache(sharedRoots->first, sharedRoots->second);  // lives for the whole process
-        shared->setActiveLayerQuery(activeLayerQueryFor(KZJSettings::sharedSettings()));
-        return shared;
-    }();
-    return *cache;
-}
-
-void KZJCache::setSharedRoots(fs::path tilesRoot, fs::path dataRoot) {
-    std::lock_guard lock(sharedRootsMutex);
-    sharedRoots.emplace(std::move(tilesRoot), std::move(dataRoot));
-}
 
 KZJCache::KZJCache(fs::path tilesRoot, fs::path dataRoot)
     : tilesRoot_(std::move(tilesRoot)), dataRoot_(std::move(dataRoot)) {

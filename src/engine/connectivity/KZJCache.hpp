@@ -40,13 +40,6 @@ public:
     };
     using ActiveLayerQuery = std::function<std::optional<ActiveLayer>()>;
 
-    /// The process-wide cache, rooted in the folders set by `setSharedRoots`, else in the
-    /// engine's cache folders of the device's caches folder (`KZJConstants::cachePath`,
-    /// `cacheDataPath`).
-    static KZJCache& sharedCache();
-    /// Where the shared cache lives; takes effect only before its first use.
-    static void setSharedRoots(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
-
     KZJCache(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
     ~KZJCache();
     KZJCache(const KZJCache&) = delete;

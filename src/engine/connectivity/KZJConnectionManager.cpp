@@ -61,11 +61,6 @@ std::string hostOf(const std::string& url) {
 
 }  // namespace
 
-KZJConnectionManager& KZJConnectionManager::sharedConnectionManager() {
-    static auto* manager = new KZJConnectionManager(KZJSettings::sharedSettings());  // lives for the whole process
-    return *manager;
-}
-
 KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
     : settings_(settings), token_([this]() -> Data {
           auto url = makeRequestForTokenString();

@@ -58,8 +58,7 @@ public:
     static constexpr int kMaxSilentRequestAttempts = 5;
     static constexpr double kProbeTimeout = 5.0;
 
-    static KZJConnectionManager& sharedConnectionManager();
-    /// A manager reading `settings`, which must outlive it (tests make their own).
+    /// A manager reading `settings`, which must outlive it.
     explicit KZJConnectionManager(const KZJSettings& settings);
     /// Waits for a start-up check still running on the manager's queue.
     ~KZJConnectionManager();

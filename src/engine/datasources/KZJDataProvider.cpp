@@ -2,7 +2,6 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -14,10 +13,6 @@
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace engine {
-
-KZJDataProvider& KZJDataProvider::sharedDataProvider() {
-    return KZJEngineContext::shared()->dataProvider();
-}
 
 KZJDataProvider::KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache)
     : settings_(settings), connection_(connection), cache_(cache) {
@@ -64,14 +59,6 @@ std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixLocked() {
     if (!inrixDataProvider_)
         inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
     return inrixDataProvider_;
-}
-
-std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerForType(int type) {
-    return sharedDataProvider().providerOfType(type);
-}
-
-std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersList() {
-    return sharedDataProvider().dataProvidersList();
 }
 
 std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerOfType(int type) {

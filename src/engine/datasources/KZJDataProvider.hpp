@@ -26,13 +26,6 @@ class KZJDataProvider : public KZJDataProviderProtocol {
 public:
     enum : int { kTileService = 1, kTrafficService = 2 };
 
-    /// The registry of the process-wide engine context (`KZJEngineContext::shared`).
-    static KZJDataProvider& sharedDataProvider();
-    /// `providerOfType` of the shared registry.
-    static std::shared_ptr<KZJDataProviderProtocol> providerForType(int type);
-    /// `dataProvidersList` of the shared registry.
-    static std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersList();
-
     /// A registry over these parts, which must outlive it.
     KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache);
     /// Waits for a reload still running on its worker.

@@ -1,6 +1,5 @@
 #include "engine/datasources/KZJDataService.hpp"
 
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -21,42 +20,9 @@ namespace engine {
 
 namespace {
 
-std::mutex& stateMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<KZJDataServiceDelegate>& delegateSlot() {
-    static std::shared_ptr<KZJDataServiceDelegate> delegate;
-    return delegate;
-}
-
-std::atomic<KZJConnectionManager*>& managerSlot() {
-    static std::atomic<KZJConnectionManager*> manager{nullptr};
-    return manager;
-}
-
 /// Largest location reply read: the look-ups answer a handful of places (about 200 bytes
 /// each, and no more than 500 are read), so a bigger reply is refused as it arrives.
 constexpr std::size_t kMaxLocationReplyBytes = 1u << 20;
-
-KZJConnectionManager& connection() {
-    if (auto* manager = managerSlot().load()) return *manager;
-    return KZJConnectionManager::sharedConnectionManager();
-}
-
-// The serial queue of each asynchronous request still running, by request number. A
-// request waiting on the retry alert so holds up no other request.
-struct RequestQueues {
-    std::mutex mutex;
-    std::uint64_t next = 0;
-    std::map<std::uint64_t, std::shared_ptr<platform::OperationQueue>> running;
-};
-
-RequestQueues& requestQueues() {
-    static auto* queues = new RequestQueues;  // lives for the whole process
-    return *queues;
-}
 
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -87,21 +53,35 @@ std::string segment(const std::string& text) {
     return platform::net::escapeUnreserved(text);
 }
 
-std::string weatherServiceURL() {
-    return KZJConstants::weatherServiceURL();
+}  // namespace
+
+// The serial queue of each asynchronous request still running, by request number (a
+// request waiting on the retry alert so holds up no other request), and the delegate.
+struct KZJDataService::AsyncState {
+    std::mutex mutex;
+    std::shared_ptr<KZJDataServiceDelegate> delegate;
+    std::uint64_t next = 0;
+    std::map<std::uint64_t, std::shared_ptr<platform::OperationQueue>> running;
+};
+
+KZJDataService::KZJDataService(KZJConnectionManager& connection, const KZJSettings& settings)
+    : connection_(connection), settings_(settings), async_(std::make_shared<AsyncState>()) {}
+
+KZJDataService::~KZJDataService() {
+    waitUntilAsyncRequestsFinished();
+    std::lock_guard lock(async_->mutex);
+    async_->delegate.reset();
 }
 
-}  // namespace
+KZJServiceAddresses KZJDataService::addresses() const {
+    return KZJConstants::serviceAddresses(settings_);
+}
 
 std::string KZJDataService::removeSpaces(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != ' ') out += c;
     return out;
-}
-
-std::string KZJDataService::makeRequestForLocationID(const std::optional<std::string>& location) {
-    return makeRequestForLocationID(location, KZJConstants::serviceAddresses());
 }
 
 std::string KZJDataService::makeRequestForLocationID(const std::optional<std::string>& location,
@@ -123,8 +103,9 @@ std::string KZJDataService::makeRequestForLocationID(const std::optional<std::st
     return url + "US/" + segment(trim(right)) + "/" + segment(left);
 }
 
-std::string KZJDataService::makeRequestForLocationIDByAirport(const std::optional<std::string>& airportCode) {
-    std::string url = KZJConstants::airportLocationServiceURL();
+std::string KZJDataService::makeRequestForLocationIDByAirport(const std::optional<std::string>& airportCode,
+                                                              const KZJServiceAddresses& addresses) {
+    std::string url = KZJConstants::airportLocationServiceURL(addresses);
     return airportCode ? url + segment(*airportCode) : url;
 }
 
@@ -146,8 +127,9 @@ std::string KZJDataService::forecastLanguage() {
 }
 
 std::string KZJDataService::makeRequestForForecastWithLocationID(const std::optional<std::string>& locationID,
-                                                                 const std::optional<std::string>& filters, int count) {
-    std::string url = weatherServiceURL() + (locationID ? segment(*locationID) : std::string());
+                                                                 const std::optional<std::string>& filters, int count,
+                                                                 const KZJServiceAddresses& addresses) {
+    std::string url = KZJConstants::weatherServiceURL(addresses) + (locationID ? segment(*locationID) : std::string());
     const std::string language = segment(forecastLanguage());
     if (!filters || filters->empty()) return url + "?locale=" + language;
     url += "?filter=" + segment(*filters);
@@ -158,7 +140,7 @@ std::string KZJDataService::makeRequestForForecastWithLocationID(const std::opti
 }
 
 platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location) {
-    return connection().requestDataWithLimit(makeRequestForLocationID(location), kMaxLocationReplyBytes);
+    return requestLocationID(location, connection_, addresses());
 }
 
 platform::Result<std::string> KZJDataService::requestLocationID(const std::string& location,
@@ -168,46 +150,50 @@ platform::Result<std::string> KZJDataService::requestLocationID(const std::strin
 }
 
 platform::Result<std::string> KZJDataService::requestLocationIDByAirport(const std::string& airportCode) {
-    return connection().requestDataWithLimit(makeRequestForLocationIDByAirport(airportCode), kMaxLocationReplyBytes);
+    return connection_.requestDataWithLimit(makeRequestForLocationIDByAirport(airportCode, addresses()),
+                                            kMaxLocationReplyBytes);
 }
 
 platform::Result<std::string> KZJDataService::requestDataWithLocation(const std::string& locationID) {
-    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::nullopt, 0));
+    return connection_.requestData(makeRequestForForecastWithLocationID(locationID, std::nullopt, 0, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestCurrentConditionsWithLocation(const std::string& locationID,
                                                                                    int count) {
-    return connection().requestData(
-        makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count));
+    return connection_.requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestAlertDataWithLocation(const std::string& locationID) {
-    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterAlerts), 0));
+    return connection_.requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterAlerts), 0, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestHourlyForecastDataWithLocation(const std::string& locationID) {
-    return connection().requestData(
-        makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly), gHourlyForecastItemsCount));
+    return connection_.requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly),
+                                                                        gHourlyForecastItemsCount, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestDailyForecastDataWithLocation(const std::string& locationID,
                                                                                    int count) {
-    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count));
+    return connection_.requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestHistoryDataWithLocation(const std::string& locationID) {
-    return connection().requestData(makeRequestForForecastWithLocationID(locationID, std::string(kFilterHistory), 0));
+    return connection_.requestData(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterHistory), 0, addresses()));
 }
 
 platform::Result<std::string> KZJDataService::requestSurveyData() {
-    const auto& url = KZJSettings::sharedSettings().surveyGetServerURL();
+    const auto& url = settings_.surveyGetServerURL();
     if (!url) return platform::Error{"engine.dataService", 1, "no survey server is configured", {}};
-    return connection().requestDataWithErrorReporting(*url, true);
+    return connection_.requestDataWithErrorReporting(*url, true);
 }
 
 void KZJDataService::setAsyncRequestDelegate(std::shared_ptr<KZJDataServiceDelegate> delegate) {
-    std::lock_guard lock(stateMutex());
-    delegateSlot() = std::move(delegate);
+    std::lock_guard lock(async_->mutex);
+    async_->delegate = std::move(delegate);
 }
 
 void KZJDataService::requestDataAsync(const std::string& url, const std::string& dataID, bool errorReporting) {
@@ -216,30 +202,30 @@ void KZJDataService::requestDataAsync(const std::string& url, const std::string&
     request.timeoutSeconds = gTimeoutURLConnection;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     auto queue = std::make_shared<platform::OperationQueue>("Data request", 1);
-    auto& queues = requestQueues();
     std::uint64_t number = 0;
     {
-        std::lock_guard lock(queues.mutex);
-        number = ++queues.next;
-        queues.running[number] = queue;
+        std::lock_guard lock(async_->mutex);
+        number = ++async_->next;
+        async_->running[number] = queue;
     }
-    queue->addOperation([request, dataID, errorReporting, number] {
-        auto data = connection().requestDataWithURLRequestWithErrorReporting(request, errorReporting);
-        platform::dispatchMain([data = std::move(data), dataID, number] {
+    // The service waits for its queues before it goes, so the connection manager (which
+    // outlives it) is still there; a reply arriving after the service has gone is dropped.
+    const std::weak_ptr<AsyncState> weakState = async_;
+    queue->addOperation([connection = &connection_, weakState, request, dataID, errorReporting, number] {
+        auto data = connection->requestDataWithURLRequestWithErrorReporting(request, errorReporting);
+        platform::dispatchMain([weakState, data = std::move(data), dataID, number] {
+            const auto state = weakState.lock();
+            if (!state) return;
             std::shared_ptr<KZJDataServiceDelegate> delegate;
-            {
-                std::lock_guard lock(stateMutex());
-                delegate = delegateSlot();
-            }
             // The queue ends here, on the main thread: a queue cannot end on its own worker.
             std::shared_ptr<platform::OperationQueue> finished;
             {
-                auto& queues = requestQueues();
-                std::lock_guard lock(queues.mutex);
-                auto it = queues.running.find(number);
-                if (it != queues.running.end()) {
+                std::lock_guard lock(state->mutex);
+                delegate = state->delegate;
+                auto it = state->running.find(number);
+                if (it != state->running.end()) {
                     finished = std::move(it->second);
-                    queues.running.erase(it);
+                    state->running.erase(it);
                 }
             }
             if (delegate) delegate->receivedData(data, dataID);
@@ -248,37 +234,34 @@ void KZJDataService::requestDataAsync(const std::string& url, const std::string&
 }
 
 void KZJDataService::asyncRequestLocationIDByAirport(const std::string& airportCode, const std::string& dataID) {
-    requestDataAsync(makeRequestForLocationIDByAirport(airportCode), dataID, true);
+    requestDataAsync(makeRequestForLocationIDByAirport(airportCode, addresses()), dataID, true);
 }
 
 void KZJDataService::asyncRequestCurrentConditionsWithLocation(const std::string& locationID, int count,
                                                                const std::string& dataID) {
-    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count),
-                     dataID, true);
+    requestDataAsync(
+        makeRequestForForecastWithLocationID(locationID, std::string(kFilterCurrentConditions), count, addresses()),
+        dataID, true);
 }
 
 void KZJDataService::asyncRequestHourlyForecastDataWithLocation(const std::string& locationID,
                                                                 const std::string& dataID) {
-    requestDataAsync(
-        makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly), gHourlyForecastItemsCount), dataID,
-        true);
+    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterHourly),
+                                                          gHourlyForecastItemsCount, addresses()),
+                     dataID, true);
 }
 
 void KZJDataService::asyncRequestDailyForecastDataWithLocation(const std::string& locationID, int count,
                                                                const std::string& dataID) {
-    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count), dataID, true);
-}
-
-void KZJDataService::setConnectionManager(KZJConnectionManager* manager) {
-    managerSlot().store(manager);
+    requestDataAsync(makeRequestForForecastWithLocationID(locationID, std::string(kFilterDaily), count, addresses()),
+                     dataID, true);
 }
 
 void KZJDataService::waitUntilAsyncRequestsFinished() {
     std::vector<std::shared_ptr<platform::OperationQueue>> running;
     {
-        auto& queues = requestQueues();
-        std::lock_guard lock(queues.mutex);
-        for (const auto& [number, queue] : queues.running) running.push_back(queue);
+        std::lock_guard lock(async_->mutex);
+        for (const auto& [number, queue] : async_->running) running.push_back(queue);
     }
     for (const auto& queue : running) queue->waitUntilAllOperationsAreFinished();
 }

@@ -15,35 +15,18 @@ std::shared_ptr<KZJEngineContext> KZJEngineContext::create(Options options) {
     return std::shared_ptr<KZJEngineContext>(new KZJEngineContext(options));
 }
 
-const std::shared_ptr<KZJEngineContext>& KZJEngineContext::shared() {
-    // Leaked on purpose: a provider's reload or a tile download may still run on a worker
-    // while the process exits, and must not meet a registry whose destructor has run.
-    static auto* context = new std::shared_ptr<KZJEngineContext>(new KZJEngineContext(
-        KZJSettings::sharedSettings(), KZJConnectionManager::sharedConnectionManager(), KZJCache::sharedCache()));
-    return *context;
-}
-
 std::shared_ptr<platform::net::UrlCache> KZJEngineContext::makeURLCache(const KZJCache& cache) {
     return std::make_shared<platform::net::UrlCache>(kURLCacheMemoryCapacity, kURLCacheDiskCapacity,
                                                      cache.cacheDataPath() / "URLCache");
 }
 
-KZJEngineContext::KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache)
-    : settings_(&settings),
-      connection_(&connection),
-      cache_(&cache),
-      urlCache_(makeURLCache(cache)),
-      ownedHttp_(std::make_unique<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
-      http_(ownedHttp_.get()),
-      dataProvider_(std::make_unique<KZJDataProvider>(settings, connection, cache)) {}
-
 KZJEngineContext::KZJEngineContext(const Options& options)
-    : ownedSettings_(std::make_unique<KZJSettings>()),
-      ownedConnection_(std::make_unique<KZJConnectionManager>(*ownedSettings_)),
+    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>()),
+      ownedConnection_(std::make_unique<KZJConnectionManager>(options.settings ? *options.settings : *ownedSettings_)),
       ownedCache_(
           std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,
                                      options.dataRoot.empty() ? KZJConstants::cacheDataPath() : options.dataRoot)),
-      settings_(ownedSettings_.get()),
+      settings_(options.settings ? options.settings : ownedSettings_.get()),
       connection_(ownedConnection_.get()),
       cache_(ownedCache_.get()),
       urlCache_(makeURLCache(*cache_)),

@@ -42,18 +42,17 @@ public:
         std::filesystem::path preferencesPath;
         /// Null: a client of the context's own over its URL cache.
         platform::net::HttpClient* http = nullptr;
+        /// Settings the context works over without owning them, which must outlive it (the
+        /// runner's assembly hands the process's, which the engine's leaves in
+        /// docs/ARCHITECTURE.md still read); null: settings of the context's own.
+        KZJSettings* settings = nullptr;
     };
 
     static constexpr std::size_t kURLCacheMemoryCapacity = std::size_t{1} << 20;
     static constexpr std::size_t kURLCacheDiskCapacity = std::size_t{10} << 20;
 
-    /// A context owning new parts.
+    /// A context owning new parts (its settings too, unless `options.settings` names them).
     static std::shared_ptr<KZJEngineContext> create(Options options);
-    /// The process-wide context the runner assembles the app's engines over: the parts the
-    /// `shared…()` accessors reach (`KZJSettings::sharedSettings`, the shared connection
-    /// manager and tile cache) and the shared provider registry. Made on first use, never
-    /// destroyed, since engine workers may still run while the process exits.
-    static const std::shared_ptr<KZJEngineContext>& shared();
 
     ~KZJEngineContext();
     KZJEngineContext(const KZJEngineContext&) = delete;
@@ -67,13 +66,12 @@ public:
     platform::net::UrlCache& urlCache() const { return *urlCache_; }
 
 private:
-    KZJEngineContext(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache);
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
     static std::shared_ptr<platform::net::UrlCache> makeURLCache(const KZJCache& cache);
 
-    // Declared in dependency order, so they are destroyed in the reverse one; empty in the
-    // shared context, whose parts are the process's.
+    // Declared in dependency order, so they are destroyed in the reverse one; no settings
+    // of its own when it is handed some.
     std::unique_ptr<KZJSettings> ownedSettings_;
     std::unique_ptr<KZJConnectionManager> ownedConnection_;
     std::unique_ptr<KZJCache> ownedCache_;

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
@@ -28,8 +27,7 @@ long integerValue(std::string_view text) {
 std::shared_ptr<KZJInrixRouteDataSource> KZJInrixRouteDataSource::initWithDelegate(
     std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider) {
     std::shared_ptr<KZJInrixRouteDataSource> source(new KZJInrixRouteDataSource());
-    source->dataProvider_ =
-        provider ? std::move(provider) : KZJDataProvider::providerForType(KZJDataProvider::kTrafficService);
+    source->dataProvider_ = std::move(provider);
     source->delegate_ = std::move(delegate);
     return source;
 }

@@ -44,9 +44,9 @@ public:
     /// The error code of a reply that is not a route document.
     static constexpr long kMalformedReplyCode = -1;
 
-    /// A data source over the registry's traffic provider (or `provider`, in tests).
-    static std::shared_ptr<KZJInrixRouteDataSource> initWithDelegate(
-        std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider = nullptr);
+    /// A data source over a traffic provider (its engine's, `KZJDataProvider::kTrafficService`).
+    static std::shared_ptr<KZJInrixRouteDataSource> initWithDelegate(std::weak_ptr<KZJInrixRouteDataDelegate> delegate,
+                                                                     std::shared_ptr<KZJDataProviderProtocol> provider);
     ~KZJInrixRouteDataSource() override;
 
     /// With fewer than two waypoints nothing happens and no callback follows.

@@ -30,10 +30,6 @@ KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forParts(
     return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr};
 }
 
-KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::defaults() {
-    return forContext(KZJEngineContext::shared());
-}
-
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
                                            std::shared_ptr<KZJTilesLoadingProtocol> delegate, TileRequest object,
                                            Environment environment)

@@ -28,8 +28,7 @@ class KZJLoadTileOperation : public platform::Operation {
 public:
     /// How tiles are loaded: the tile loader over an engine context's tile cache, request
     /// hooks and HTTP client (`forContext`, which also keeps the context alive while an
-    /// operation holds the environment); `defaults()` is the shared context's. Without a
-    /// loader every tile fails.
+    /// operation holds the environment). Without a loader every tile fails.
     struct Environment {
         std::shared_ptr<const TileLoader> loader;
         std::shared_ptr<const KZJEngineContext> context;
@@ -37,11 +36,10 @@ public:
         /// A loader over parts the caller keeps alive (tests and benchmarks).
         static Environment forParts(KZJCache& cache, platform::net::HttpClient& http,
                                     std::shared_ptr<ConnectionManagerRequestConstructor> hooks);
-        static Environment defaults();
     };
 
     KZJLoadTileOperation(KZJTileDownloadList requestData, std::shared_ptr<KZJTilesLoadingProtocol> delegate,
-                         TileRequest object, Environment environment = Environment::defaults());
+                         TileRequest object, Environment environment);
     ~KZJLoadTileOperation() override;
 
     /// Marks the operation cancelled; one that has not started reports `loadingDidCancel`

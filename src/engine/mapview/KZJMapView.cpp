@@ -35,23 +35,15 @@ void postOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
 
 }  // namespace
 
-std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame, KZJSettings& settings,
+std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame,
+                                               const std::shared_ptr<KZJEngineContext>& context,
                                                std::optional<KZJTilesDataSource::Environment> tiles) {
     TilesEnvironmentMaker maker;
     if (tiles)
         maker = [tiles = std::move(*tiles)] { return tiles; };
     else
-        maker = [] { return KZJTilesDataSource::Environment::defaults(); };
-    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, settings, std::move(maker), nullptr));
-    map->internalInit();
-    return map;
-}
-
-std::shared_ptr<KZJMapView> KZJMapView::create(platform::ui::Rect frame,
-                                               const std::shared_ptr<KZJEngineContext>& context) {
-    std::shared_ptr<KZJMapView> map(new KZJMapView(
-        frame, context->settings(), [context] { return KZJTilesDataSource::Environment::forContext(context); },
-        context));
+        maker = [context] { return KZJTilesDataSource::Environment::forContext(context); };
+    std::shared_ptr<KZJMapView> map(new KZJMapView(frame, context->settings(), std::move(maker), context));
     map->internalInit();
     return map;
 }
@@ -61,7 +53,7 @@ KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnv
     : MapView(frame), settings_(settings), tilesEnvironment_(std::move(tiles)), context_(std::move(context)) {}
 
 std::shared_ptr<KZJDataProviderProtocol> KZJMapView::providerForType(int type) const {
-    return context_ ? context_->dataProvider().providerOfType(type) : KZJDataProvider::providerForType(type);
+    return context_->dataProvider().providerOfType(type);
 }
 
 KZJMapView::~KZJMapView() {

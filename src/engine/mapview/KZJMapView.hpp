@@ -29,22 +29,19 @@ class KZJMapView : public platform::map::MapView,
                    public KZJMapSettingsProtocol,
                    public platform::location::LocationManagerDelegate {
 public:
-    /// `settings` must outlive the map; tile overlays read their tiles through `tiles`
-    /// (default: the engine's singletons).
-    static std::shared_ptr<KZJMapView> create(platform::ui::Rect frame, KZJSettings& settings,
-                                              std::optional<KZJTilesDataSource::Environment> tiles = std::nullopt);
     /// A map over the context's settings whose tile overlays read through the context's
-    /// parts; the map keeps the context alive.
+    /// parts (or through `tiles`, in tests); the map keeps the context alive.
     static std::shared_ptr<KZJMapView> create(platform::ui::Rect frame,
-                                              const std::shared_ptr<KZJEngineContext>& context);
+                                              const std::shared_ptr<KZJEngineContext>& context,
+                                              std::optional<KZJTilesDataSource::Environment> tiles = std::nullopt);
     ~KZJMapView() override;
 
     KZJSettings& settings() const { return settings_; }
-    /// The engine context the map was made over; null for a map made over settings alone.
-    /// The map holds it: its settings and registry live as long as the map does.
+    /// The engine context the map was made over. The map holds it: its settings and registry
+    /// live as long as the map does.
     const std::shared_ptr<KZJEngineContext>& engineContext() const { return context_; }
-    /// The data provider of a type from the registry of the map's engine (the process's for
-    /// a map made over settings alone); null when there is none.
+    /// The data provider of a type from the registry of the map's engine; null when there is
+    /// none.
     std::shared_ptr<KZJDataProviderProtocol> providerForType(int type) const;
 
     /// Adds the engine's observers of locations, the heading display and the loop switch.

@@ -24,17 +24,6 @@ void installKZJSDKMapView() {
     });
 }
 
-std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(platform::ui::Rect frame,
-                                                                         KZJSettings& settings,
-                                                                         std::shared_ptr<KZJMapView> map,
-                                                                         KZJCache* cache) {
-    if (!map) map = KZJMapView::create(frame, settings);
-    std::shared_ptr<KZJSDKMapViewController> controller(new KZJSDKMapViewController(std::move(map)));
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings,
-                            KZJGeoOverlaysDataSource::Environment::defaults());
-    return controller;
-}
-
 std::shared_ptr<KZJSDKMapViewController> KZJSDKMapViewController::create(
     platform::ui::Rect frame, const std::shared_ptr<KZJEngineContext>& context) {
     std::shared_ptr<KZJSDKMapViewController> controller(

@@ -24,10 +24,6 @@ class KZJSDKMapViewController : public MapViewController,
                                 public KZJSDKMapView,
                                 public platform::location::LocationManagerDelegate {
 public:
-    /// A map over `settings` registered with `cache` (null: the shared one).
-    static std::shared_ptr<KZJSDKMapViewController> create(platform::ui::Rect frame, KZJSettings& settings,
-                                                           std::shared_ptr<KZJMapView> map = nullptr,
-                                                           KZJCache* cache = nullptr);
     /// The facade's map of an engine context.
     static std::shared_ptr<KZJSDKMapViewController> create(platform::ui::Rect frame,
                                                            const std::shared_ptr<KZJEngineContext>& context);

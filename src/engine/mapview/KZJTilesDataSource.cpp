@@ -111,10 +111,6 @@ KZJTilesDataSource::Environment KZJTilesDataSource::Environment::forContext(
     return environment;
 }
 
-KZJTilesDataSource::Environment KZJTilesDataSource::Environment::defaults() {
-    return forContext(KZJEngineContext::shared());
-}
-
 std::shared_ptr<KZJTilesDataSource> KZJTilesDataSource::create(std::shared_ptr<KZJMultiLayer> layer,
                                                                Environment environment) {
     if (!layer || !environment.cache) return nullptr;

@@ -46,7 +46,7 @@ class KZJMultiLayer;
 class KZJTilesDataSource : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJTilesDataSource> {
 public:
     /// The engine parts a data source uses: an engine context's (`forContext`, read when the
-    /// source is made); `defaults()` is the shared context's.
+    /// source is made).
     struct Environment {
         KZJCache* cache = nullptr;
         std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)> providerForType;
@@ -54,12 +54,10 @@ public:
         int concurrentTileLoads = 0;
         KZJLoadTileOperation::Environment download;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
-        static Environment defaults();
     };
 
     /// None without a layer or a cache.
-    static std::shared_ptr<KZJTilesDataSource> create(std::shared_ptr<KZJMultiLayer> layer,
-                                                      Environment environment = Environment::defaults());
+    static std::shared_ptr<KZJTilesDataSource> create(std::shared_ptr<KZJMultiLayer> layer, Environment environment);
     ~KZJTilesDataSource() override;
 
     // Timeline.

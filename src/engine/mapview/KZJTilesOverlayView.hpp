@@ -33,9 +33,9 @@ class KZJTilesOverlay;
 /// and asked for again when a later visible-area pass sees it.
 class KZJTilesOverlayView : public platform::map::OverlayView, public KZJTilesLoadingProtocol {
 public:
-    static std::shared_ptr<KZJTilesOverlayView> create(
-        const std::shared_ptr<KZJTilesOverlay>& overlay, const std::shared_ptr<KZJMapView>& mapView,
-        KZJTilesDataSource::Environment environment = KZJTilesDataSource::Environment::defaults());
+    static std::shared_ptr<KZJTilesOverlayView> create(const std::shared_ptr<KZJTilesOverlay>& overlay,
+                                                       const std::shared_ptr<KZJMapView>& mapView,
+                                                       KZJTilesDataSource::Environment environment);
     ~KZJTilesOverlayView() override;
 
     const std::shared_ptr<KZJMultiLayer>& currentLayer() const { return currentLayer_; }

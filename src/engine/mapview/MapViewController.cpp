@@ -35,18 +35,11 @@ std::vector<MapViewController::AccessoryMaker>& accessoryMakers() {
 
 }  // namespace
 
-std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame, KZJSettings& settings,
-                                                             std::shared_ptr<KZJMapView> map, KZJCache* cache) {
-    if (!map) map = KZJMapView::create(frame, settings);
-    std::shared_ptr<MapViewController> controller(new MapViewController(std::move(map)));
-    controller->viewDidLoad(cache ? *cache : KZJCache::sharedCache(), settings,
-                            KZJGeoOverlaysDataSource::Environment::defaults());
-    return controller;
-}
-
 std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame,
-                                                             const std::shared_ptr<KZJEngineContext>& context) {
-    std::shared_ptr<MapViewController> controller(new MapViewController(KZJMapView::create(frame, context)));
+                                                             const std::shared_ptr<KZJEngineContext>& context,
+                                                             std::shared_ptr<KZJMapView> map) {
+    if (!map) map = KZJMapView::create(frame, context);
+    std::shared_ptr<MapViewController> controller(new MapViewController(std::move(map)));
     controller->viewDidLoad(context->cache(), context->settings(),
                             KZJGeoOverlaysDataSource::Environment::forContext(context));
     return controller;

@@ -34,14 +34,12 @@ public:
     static constexpr double kDelayedRefreshSeconds = 0.5;
     static constexpr double kCarrierDelaySeconds = 0.1;
 
-    /// Makes the map (`loadView`, unless one is given) and wires it (`viewDidLoad`),
-    /// registering it with the tile cache (null: the shared cache).
-    static std::shared_ptr<MapViewController> create(platform::ui::Rect frame, KZJSettings& settings,
-                                                     std::shared_ptr<KZJMapView> map = nullptr,
-                                                     KZJCache* cache = nullptr);
-    /// The map of an engine context: its settings, tile cache, providers and connection.
+    /// The map of an engine context (its settings, tile cache, providers and connection):
+    /// makes the map (`loadView`, unless one made over the same context is given) and wires
+    /// it (`viewDidLoad`), registering it with the context's tile cache.
     static std::shared_ptr<MapViewController> create(platform::ui::Rect frame,
-                                                     const std::shared_ptr<KZJEngineContext>& context);
+                                                     const std::shared_ptr<KZJEngineContext>& context,
+                                                     std::shared_ptr<KZJMapView> map = nullptr);
     ~MapViewController() override;
 
     const std::shared_ptr<KZJMapView>& mapView() const { return mapView_; }
@@ -77,8 +75,7 @@ public:
     static void registerAccessoryMaker(AccessoryMaker maker);
     void addAccessory(std::shared_ptr<KZJMapAccessory> accessory);
     const std::vector<std::shared_ptr<KZJMapAccessory>>& accessories() const { return accessories_; }
-    /// The engine context the map was made over, for its accessories; null for a map made
-    /// over settings alone.
+    /// The engine context the map was made over, for its accessories.
     const std::shared_ptr<KZJEngineContext>& engineContext() const;
     static bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 1 || orientation == 2; }
 

@@ -7,6 +7,7 @@
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/radar/KZJSweepingRadarManager.hpp"
 #include "engine/radar/KZJSweepingRadarSiteSelector.hpp"
+#include "engine/radar/RadarDataController.hpp"
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
 #include "engine/radar/SweepingArmView.hpp"
@@ -21,7 +22,10 @@ namespace engine {
 KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controller,
                                                      std::shared_ptr<RadarDataController> radarData)
     : mapView_(controller.mapView()),
-      manager_(KZJSweepingRadarManager::create(controller.mapView(), std::move(radarData))),
+      manager_(KZJSweepingRadarManager::create(
+          controller.mapView(), radarData ? std::move(radarData)
+                                          : RadarDataController::create(RadarDataController::Environment::forContext(
+                                                controller.engineContext())))),
       siteSelector_(KZJSweepingRadarSiteSelector::create(manager_)) {
     // A tap on a radar-site icon of this map shows that site's sweep on this map.
     if (const auto& geo = controller.geoOverlayViewController()) geo->setRadarSiteSelector(siteSelector_);
@@ -47,13 +51,8 @@ void KZJSweepingRadarAccessory::makeSweepingArmManagerIfNeeded() {
 void KZJSweepingRadarAccessory::registerWithMapViews() {
     static std::once_flag once;
     std::call_once(once, [] {
-        MapViewController::registerAccessoryMaker([](MapViewController& controller) {
-            // A map of an engine context sweeps from that engine's registry and connection.
-            auto context = controller.engineContext();
-            auto radarData =
-                context ? RadarDataController::create(RadarDataController::Environment::forContext(context)) : nullptr;
-            return std::make_shared<KZJSweepingRadarAccessory>(controller, std::move(radarData));
-        });
+        MapViewController::registerAccessoryMaker(
+            [](MapViewController& controller) { return std::make_shared<KZJSweepingRadarAccessory>(controller); });
     });
 }
 

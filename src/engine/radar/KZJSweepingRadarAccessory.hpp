@@ -20,7 +20,8 @@ class SweepingArmManager;
 /// that sweeps, so a map without one never places an arm. Main thread.
 class KZJSweepingRadarAccessory : public KZJMapAccessory {
 public:
-    /// `radarData` defaults to a site-data controller on the engine's providers.
+    /// `radarData` defaults to a site-data controller on the map's engine (its registry and
+    /// connection manager).
     explicit KZJSweepingRadarAccessory(MapViewController& controller,
                                        std::shared_ptr<RadarDataController> radarData = nullptr);
 

@@ -27,7 +27,6 @@ constexpr const char* kOrientationWasChanged = "orientationWasChangedBroadcastNo
 
 std::shared_ptr<KZJSweepingRadarManager> KZJSweepingRadarManager::create(
     std::shared_ptr<KZJMapView> mapView, std::shared_ptr<RadarDataController> controller) {
-    if (!controller) controller = RadarDataController::create();
     std::shared_ptr<KZJSweepingRadarManager> manager(new KZJSweepingRadarManager(std::move(mapView), controller));
     controller->setUpdateDelegate(manager);
     manager->registerNotifications();

@@ -52,9 +52,9 @@ class KZJSweepingRadarManager : public RadarDataDownloadProtocol,
                                 public RadarDataUpdateProtocol,
                                 public std::enable_shared_from_this<KZJSweepingRadarManager> {
 public:
-    /// Registers the notifications; `controller` defaults to one on the engine's providers.
+    /// Registers the notifications; `controller` reads the sites' scans (the map's engine's).
     static std::shared_ptr<KZJSweepingRadarManager> create(std::shared_ptr<KZJMapView> mapView,
-                                                           std::shared_ptr<RadarDataController> controller = nullptr);
+                                                           std::shared_ptr<RadarDataController> controller);
     ~KZJSweepingRadarManager() override;
 
     /// Shows `site`: nothing when it is the site shown; otherwise a download replaces any

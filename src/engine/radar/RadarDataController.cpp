@@ -30,14 +30,6 @@ void radarReplaceAll(std::string& text, const std::string& from, const std::stri
 
 }  // namespace
 
-RadarDataController::Environment RadarDataController::Environment::defaults() {
-    return {[](int type) { return KZJDataProvider::providerForType(type); },
-            [](const std::string& url) {
-                return KZJConnectionManager::sharedConnectionManager().requestDataWithErrorReportingReturningResponse(
-                    url, true);
-            }};
-}
-
 RadarDataController::Environment RadarDataController::Environment::forContext(
     const std::shared_ptr<KZJEngineContext>& context) {
     const std::weak_ptr<KZJEngineContext> weak = context;

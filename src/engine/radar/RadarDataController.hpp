@@ -42,14 +42,12 @@ public:
         std::function<std::shared_ptr<KZJDataProviderProtocol>(int type)> providerForType;
         /// Synchronous GET with error reporting.
         RadarMetaDataSource::Request request;
-        /// The process's provider registry and connection manager.
-        static Environment defaults();
         /// An engine's own: its registry and connection manager, reached while the
         /// context lives (then nothing is found and nothing fetched).
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
     };
 
-    static std::shared_ptr<RadarDataController> create(Environment environment = Environment::defaults());
+    static std::shared_ptr<RadarDataController> create(Environment environment);
     ~RadarDataController();
     RadarDataController(const RadarDataController&) = delete;
     RadarDataController& operator=(const RadarDataController&) = delete;

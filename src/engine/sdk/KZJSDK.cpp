@@ -73,7 +73,6 @@ KZJLocationServices KZJSDK::locationServicesFor(const std::shared_ptr<KZJEngineC
 
 std::shared_ptr<KZJSDK> KZJSDK::create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
                                        std::shared_ptr<KZJEngineContext> context) {
-    if (!context) context = KZJEngineContext::shared();
     if (const auto& storage = context->settings().locationStorage())
         storage->setLocationServices(locationServicesFor(context));
     std::shared_ptr<KZJSDK> sdk(new KZJSDK(std::move(context), std::move(delegate)));
@@ -233,7 +232,7 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
         std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()),
         context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService));
     auto& connection = context_->connectionManager();
-    connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(&settings_, &context_->cache()));
+    connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(settings_, context_->cache()));
     connection.enableAsynchronously(true);
     // Workers see the account and the reloaded lists from here on.
     settings_.publishSnapshot();

@@ -50,9 +50,9 @@ public:
     /// installs the map's gestures, starts the connection manager (a synchronous
     /// reachability check) and installs a fresh built-in settings delegate. The delegate is
     /// not owned: the host keeps it alive as long as the facade. The facade works over
-    /// `context` (null: the process-wide one, `KZJEngineContext::shared`) and keeps it alive.
+    /// `context` and keeps it alive.
     static std::shared_ptr<KZJSDK> create(const platform::ui::Rect& frame, std::weak_ptr<KZJSDKDelegate> delegate,
-                                          std::shared_ptr<KZJEngineContext> context = nullptr);
+                                          std::shared_ptr<KZJEngineContext> context);
     /// The look-ups of the saved-locations store of an engine: the weather-data service on
     /// the context's addresses and connection manager, that manager's state, and the station
     /// skin's default locations. `create` installs them into the store of the context's

@@ -58,7 +58,10 @@ protected:
 // and each store keeps its lasting state in its own file only.
 TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     const auto otherFile = tempDir_ / "OtherUserDefaults.json";
-    auto other = app::AppContext::create(otherFile);
+    const auto otherEngine = tempDir_ / "other-engine";
+    auto other = app::AppContext::create(
+        otherFile,
+        engine::KZJEngineContext::create({otherEngine / "tiles", otherEngine / "data", otherEngine / "preferences"}));
     ASSERT_NE(&other->store(), &store());
     EXPECT_EQ(&other->api().store(), &other->store());
 
@@ -91,9 +94,10 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     context()->defaults().synchronize();
     platform::UserDefaults ownFile(userDefaultsFile());
     platform::UserDefaults otherStored(otherFile);
-    EXPECT_TRUE(app::AppContext::create(userDefaultsFile())->store().weatherAlertsActive());
-    EXPECT_FALSE(app::AppContext::create(otherFile)->store().weatherAlertsActive());
-    EXPECT_EQ(app::AppContext::create(otherFile)->store().uiModeType(), app::UIMode::kModeTypeRegular);
+    const auto& ownEngine = context()->engine();
+    EXPECT_TRUE(app::AppContext::create(userDefaultsFile(), ownEngine)->store().weatherAlertsActive());
+    EXPECT_FALSE(app::AppContext::create(otherFile, ownEngine)->store().weatherAlertsActive());
+    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().uiModeType(), app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(ownFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
 }

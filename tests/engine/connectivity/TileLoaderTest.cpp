@@ -59,7 +59,7 @@ protected:
         cache_.reset();
         fs::remove_all(dir_);
     }
-    TileLoader loader(int tries) { return TileLoader(*cache_, client_, std::make_shared<CookieHooks>(tries)); }
+    TileLoader loader(int tries) { return TileLoader(*cache_, client_, std::make_shared<CookieHooks>(tries, *cache_)); }
     std::string url(const std::string& name = "a") const { return server_.baseUrl() + "/tile/" + name + ".png"; }
     static int count(const platform::LogCapture& log, const std::string& text) {
         int n = 0;

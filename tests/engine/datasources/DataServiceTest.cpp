@@ -7,6 +7,7 @@
 #include "app/util/Configuration.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataService.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "support/LoopbackServer.hpp"
@@ -20,18 +21,20 @@ class DataServiceTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
-            "<Configuration><ServicesURL>http://wx.test</ServicesURL><LocationServicesURL/>"
-            "<XMLService><ServiceID>S1</ServiceID></XMLService></Configuration>",
-            false));
+        ASSERT_TRUE(
+            settings_.parseConfig("<Configuration><ServicesURL>http://wx.test</ServicesURL><LocationServicesURL/>"
+                                  "<XMLService><ServiceID>S1</ServiceID></XMLService></Configuration>",
+                                  false));
         previousLanguages_ = platform::Device::current().preferredLanguages();
         platform::Device::current().setPreferredLanguages({"en"});
     }
     void TearDown() override {
-        (void)KZJSettings::sharedSettings().parseConfig("<Configuration><ServicesURL/></Configuration>", false);
         platform::Device::current().setPreferredLanguages(previousLanguages_);
         MainLoopTest::TearDown();
     }
+    KZJServiceAddresses addresses() const { return KZJConstants::serviceAddresses(settings_); }
+
+    KZJSettings settings_;
     std::vector<std::string> previousLanguages_;
 };
 
@@ -51,16 +54,17 @@ TEST_F(DataServiceTest, LocationAddresses) {
         {"../../admin", base + "..%2F..%2Fadmin"},
         {"x/y?z, MA", base + "US/MA/x%2Fy%3Fz"},
     };
-    for (const auto& c : cases) EXPECT_EQ(KZJDataService::makeRequestForLocationID(c.query), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(KZJDataService::makeRequestForLocationID(c.query, addresses()), c.expected);
 }
 
 TEST_F(DataServiceTest, ForecastAddresses) {
     const std::string base = "http://wx.test/200904-01/S1/Weather/Report/USIL1104";
-    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::string("1"), 5),
+    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::string("1"), 5, addresses()),
               base + "?filter=1&locale=en");
-    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::string("4"), 5),
+    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::string("4"), 5, addresses()),
               base + "?filter=4&days=5%20&locale=en");
-    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::nullopt, 0), base + "?locale=en");
+    EXPECT_EQ(KZJDataService::makeRequestForForecastWithLocationID("USIL1104", std::nullopt, 0, addresses()),
+              base + "?locale=en");
 
     struct Case {
         std::vector<std::string> languages;
@@ -107,18 +111,17 @@ protected:
             response.set_content("<WeatherReport days=\"" + request.get_param_value("days") + "\"/>", "text/xml");
         });
         server_.start();
-        ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+        ASSERT_TRUE(settings_.parseConfig(
             "<Configuration><ServicesURL>" + server_.baseUrl() + "</ServicesURL></Configuration>", false));
-        manager_ = std::make_unique<KZJConnectionManager>(KZJSettings::sharedSettings());
-        KZJDataService::setConnectionManager(manager_.get());
-        KZJDataService::setAsyncRequestDelegate(recorder_);
+        manager_ = std::make_unique<KZJConnectionManager>(settings_);
+        service_ = std::make_unique<KZJDataService>(*manager_, settings_);
+        service_->setAsyncRequestDelegate(recorder_);
     }
     void TearDown() override {
         releaseSlowReplies();
-        KZJDataService::waitUntilAsyncRequestsFinished();
+        service_->waitUntilAsyncRequestsFinished();
         loop().drain();  // deliveries already posted
-        KZJDataService::setAsyncRequestDelegate(nullptr);
-        KZJDataService::setConnectionManager(nullptr);
+        service_.reset();
         manager_.reset();
         server_.stop();
         DataServiceTest::TearDown();
@@ -135,6 +138,7 @@ protected:
 
     testing_support::LoopbackServer server_;
     std::unique_ptr<KZJConnectionManager> manager_;
+    std::unique_ptr<KZJDataService> service_;
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
     std::mutex mutex_;
     std::condition_variable released_;
@@ -144,7 +148,7 @@ protected:
 
 TEST_F(DataServiceRequestsTest, AnAsynchronousRequestWhileTheConnectionManagerIsOffGetsItsRefusal) {
     ASSERT_FALSE(manager_->isEnabled());
-    KZJDataService::asyncRequestHourlyForecastDataWithLocation("USIL1104", "hourly");
+    service_->asyncRequestHourlyForecastDataWithLocation("USIL1104", "hourly");
     ASSERT_TRUE(runUntil([&] { return !recorder_->replies.empty(); }));
     ASSERT_FALSE(recorder_->replies[0].data);
     EXPECT_EQ(recorder_->replies[0].data.error().domain, KZJConnectionManager::kErrorDomain);
@@ -156,12 +160,12 @@ TEST_F(DataServiceRequestsTest, AnAsynchronousRequestWhileTheConnectionManagerIs
 TEST_F(DataServiceRequestsTest, SynchronousAndAsynchronousRequestsBringTheReplies) {
     manager_->enable();
     ASSERT_TRUE(manager_->isEnabled());
-    auto city = KZJDataService::requestLocationID("Springfield, IL");
+    auto city = service_->requestLocationID("Springfield, IL");
     ASSERT_TRUE(city);
     EXPECT_EQ(*city, "<Cities><City Id=\"US/IL/Springfield\" Name=\"Here\"/></Cities>");
 
-    KZJDataService::asyncRequestDailyForecastDataWithLocation("USIL1104", 5, "daily");
-    KZJDataService::asyncRequestCurrentConditionsWithLocation("USIL1104", 5, "now");
+    service_->asyncRequestDailyForecastDataWithLocation("USIL1104", 5, "daily");
+    service_->asyncRequestCurrentConditionsWithLocation("USIL1104", 5, "now");
     ASSERT_TRUE(runUntil([&] { return recorder_->replies.size() == 2; }));
     for (const auto& reply : recorder_->replies) {
         EXPECT_TRUE(reply.onMainThread);
@@ -177,9 +181,9 @@ TEST_F(DataServiceRequestsTest, ASlowRequestHoldsUpNoOther) {
     manager_->enable();
     ASSERT_TRUE(manager_->isEnabled());
     constexpr int kSlow = 5;  // more than a pool of four workers would run at once
-    for (int i = 0; i < kSlow; ++i) KZJDataService::asyncRequestHourlyForecastDataWithLocation("slow", "slow");
+    for (int i = 0; i < kSlow; ++i) service_->asyncRequestHourlyForecastDataWithLocation("slow", "slow");
     ASSERT_TRUE(runUntil([&] { return waiting() == kSlow; }));
-    KZJDataService::asyncRequestHourlyForecastDataWithLocation("fast", "fast");
+    service_->asyncRequestHourlyForecastDataWithLocation("fast", "fast");
     ASSERT_TRUE(runUntil([&] { return !recorder_->replies.empty(); }));
     EXPECT_EQ(recorder_->replies[0].dataID, "fast");
     releaseSlowReplies();

@@ -621,21 +621,22 @@ TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
 }
 
 TEST_F(TileServiceTest, RequestConstructorPolicy) {
+    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
     EXPECT_EQ(manager_->maxNumberOfLoopingTiles(), 0);  // no status before the first check
     manager_->enable();
     EXPECT_EQ(manager_->maxNumberOfLoopingTiles(), 3);
     for (auto [version, tries] :
          std::vector<std::pair<const char*, int>>{{"1.9", 0}, {"2.0", 5}, {"3.0", 1}, {"4.0", 0}}) {
         ASSERT_TRUE(settings_->parseConfig(std::string("<Tilvex><Version>") + version + "</Version></Tilvex>", false));
-        EXPECT_EQ(ConnectionDelegate(settings_.get()).downloadTileDataTryCount(), tries) << version;
+        EXPECT_EQ(ConnectionDelegate(*settings_, cache).downloadTileDataTryCount(), tries) << version;
     }
-    EXPECT_EQ(ConnectionDelegate(settings_.get()).zxyURL(3, 2, 1, "tiles{1}/{0}", "png", 2), "tiles2/3/2/1.png");
+    EXPECT_EQ(ConnectionDelegate(*settings_, cache).zxyURL(3, 2, 1, "tiles{1}/{0}", "png", 2), "tiles2/3/2/1.png");
 
     // The token and tile-map requests go to the host of the settings the constructor was
     // made over, not to the process's.
     ASSERT_TRUE(settings_->parseConfig(
         "<Configuration><LayerTilesURL>http://own.test</LayerTilesURL><MemberID>m1</MemberID></Configuration>", false));
-    ConnectionDelegate own(settings_.get());
+    ConnectionDelegate own(*settings_, cache);
     EXPECT_EQ(own.makeRequestForTokenString().rfind("http://own.test/en-us/", 0), 0u)
         << own.makeRequestForTokenString();
     EXPECT_EQ(own.makeRequestForTilesMapString("t1").rfind("http://own.test/en-us/", 0), 0u);

@@ -164,7 +164,7 @@ TEST_F(GeoOverlayControllerTest, OverlaysLeftOnShowOnANewMap) {
     auto storms = settings_.overlayAtType(2);
     ASSERT_TRUE(quakes && storms);
     ASSERT_TRUE(quakes->isActive());
-    KZJGeoOverlaysDataSource::Environment environment = KZJGeoOverlaysDataSource::Environment::defaults();
+    auto environment = KZJGeoOverlaysDataSource::Environment::forContext(engine_);
     environment.isConnectionEnabled = [] { return false; };
     environment.isOfflineMode = [] { return false; };
     auto controller = std::make_shared<KZJGeoOverlayViewController>(settings_, environment);

@@ -146,15 +146,14 @@ public:
             false));
         settings_.publishSnapshot();
     }
-    ~ConfiguredStormCells() {
-        EXPECT_TRUE(settings_.parseConfig(
-            "<Configuration><Overlays><GlobalStormCellsOptions/></Overlays></Configuration>", false));
-        settings_.publishSnapshot();
-    }
     KZJSettings& settings() { return settings_; }
+    /// What a manager made by the engine over these settings reads.
+    KZJGeoObjectManager::SettingsSource source() {
+        return [this] { return settings_.snapshot(); };
+    }
 
 private:
-    KZJSettings& settings_ = KZJSettings::sharedSettings();
+    KZJSettings settings_;
 };
 
 std::shared_ptr<KZJOverlayExcludeOptions> optionsAroundNow(float height) {
@@ -177,6 +176,7 @@ TEST_F(GeoManagerTest, StormCellExclusionFollowsTheConfiguredStormCellOverlay) {
     auto overlay = objectOverlayOfType(2);
     overlay->setExcludeOptions(optionsAroundNow(10));
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+    manager->setSettingsSource(configured.source());
 
     struct Case {
         int severity;
@@ -209,6 +209,7 @@ TEST_F(GeoManagerTest, StormCellExclusionFallsBackToTheGlobalRules) {
     configured.settings().publishSnapshot();
 
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
+    manager->setSettingsSource(configured.source());
     GeoStormCellObject cell;
     cell.setHeight(100);
     EXPECT_TRUE(manager->filterOutParsedObject(cell)) << "the global height of 100 feet";

@@ -11,6 +11,7 @@
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
@@ -77,10 +78,11 @@ protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
-        engine::KZJConnectionManager::sharedConnectionManager().enable();
-        cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
+        context_ = makeEngineContext();
+        ASSERT_TRUE(pointAtServices(settings()));
+        context_->connectionManager().enable();
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
-        controller_ = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+        controller_ = KZJSDKMapViewController::create(window_->bounds(), context_);
         map_ = controller_->mapView();
         window_->addSubview(map_);
         window_->makeKeyAndVisible();
@@ -94,15 +96,16 @@ protected:
         map_.reset();
         window_.reset();
         loop().reset();
-        cache_->waitUntilSweepsFinished();
+        context_->cache().waitUntilSweepsFinished();
         EngineServicesTest::TearDown();
     }
     std::size_t count(const std::string& call) const {
         return static_cast<std::size_t>(std::count(delegate_->calls.begin(), delegate_->calls.end(), call));
     }
 
-    engine::KZJSettings settings_;
-    std::unique_ptr<engine::KZJCache> cache_;
+    engine::KZJSettings& settings() const { return context_->settings(); }
+
+    std::shared_ptr<engine::KZJEngineContext> context_;
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<KZJSDKMapViewController> controller_;
     std::shared_ptr<engine::KZJMapView> map_;
@@ -147,7 +150,7 @@ TEST_F(MapControllersTest, PassesOnWhatTheDelegateOverridesAfterItsOwnHandling) 
 TEST_F(MapControllersTest, EachMapAnswersForItselfThoughTheEngineSettingsAreShared) {
     // A second map over the same engine settings (the traffic facade's beside the weather
     // facade's), showing a much wider area: each map's geo features load at its own zoom.
-    auto other = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+    auto other = KZJSDKMapViewController::create(window_->bounds(), context_);
     auto otherMap = other->mapView();
     otherMap->setRegion({{39.8, -89.6}, {40, 40}});
     ASSERT_LT(otherMap->currentZoom(), map_->currentZoom());
@@ -210,17 +213,17 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
     defaults.setObject("LocationServices.Position", {{"latitude", 39.8}, {"longitude", -89.64}});
     defaults.setObject("LocationServices.Heading", 90);
-    auto controller = KZJSDKMapViewController::create(window_->bounds(), settings_, nullptr, cache_.get());
+    auto controller = KZJSDKMapViewController::create(window_->bounds(), context_);
     auto map = controller->mapView();
-    ASSERT_TRUE(settings_.isCompassAvailable());
+    ASSERT_TRUE(settings().isCompassAvailable());
     ASSERT_TRUE(map->locationManager());
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
 
-    auto& store = *settings_.locationStorage();
+    auto& store = *settings().locationStorage();
     store.addLocationToList(engine::gCurrentGPSName, {.id = "GPSLocation", .name = "Here"});
     store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
     store.selectLocation(engine::gCurrentGPSName);
-    settings_.setIsShowDirection(true);
+    settings().setIsShowDirection(true);
     platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
     EXPECT_TRUE(map->locationManager()->isUpdatingHeading());
     ASSERT_TRUE(runUntil([&] { return map->userHeading().has_value(); }));
@@ -240,7 +243,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
               platform::ui::AffineTransform::rotation(engine::KZJUserLocationView::coneAngle(1, 90)));
 
     // Showing no direction stops the heading and hides the ring.
-    settings_.setIsShowDirection(false);
+    settings().setIsShowDirection(false);
     platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
     platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName);
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
@@ -250,7 +253,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
 }
 
 TEST_F(MapControllersTest, AMapOnADeviceWithoutACompassHasNoHeadingSource) {
-    EXPECT_FALSE(settings_.isCompassAvailable());
+    EXPECT_FALSE(settings().isCompassAvailable());
     EXPECT_FALSE(map_->locationManager());
     EXPECT_TRUE(map_->hideObjectsOnLooping());
 }
@@ -297,7 +300,7 @@ TEST_F(MapControllersTest, CarrierRidesOnTheMapCentreAndRedrawsTheGeoViewOnTheMa
 
 TEST_F(MapControllersTest, AMapMadeWithoutASizeGivesItsGeoViewTheFirstFrameItGets) {
     // As the facade makes it: no frame until the host's page lays the map out.
-    auto controller = KZJSDKMapViewController::create({}, settings_, nullptr, cache_.get());
+    auto controller = KZJSDKMapViewController::create({}, context_);
     auto map = controller->mapView();
     auto geo = controller->geoOverlayViewController()->geoOverlayView();
     EXPECT_EQ(geo->frame().size, (platform::ui::Size{0, 0}));
@@ -328,12 +331,12 @@ public:
 TEST_F(MapControllersTest, StationMarkerImageIsTheDelegatesStationDotWhenItHasOne) {
     auto pin = std::make_shared<platform::map::PointAnnotation>(LocationCoordinate2D{39.78, -89.65});
     auto plain = std::make_shared<DotsDelegate>();
-    settings_.setAppSettings(plain);
-    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings_, "station")->image(), plain->locationDot);
+    settings().setAppSettings(plain);
+    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings(), "station")->image(), plain->locationDot);
 
     auto withStationDot = std::make_shared<StationDotDelegate>();
-    settings_.setAppSettings(withStationDot);
-    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings_, "station")->image(),
+    settings().setAppSettings(withStationDot);
+    EXPECT_EQ(engine::KZJAnnotationStationLocation::create(pin, settings(), "station")->image(),
               withStationDot->stationDot);
 }
 
@@ -418,9 +421,9 @@ TEST_F(MapControllersTest, RecentresOnTheSelectedLocationAndAnnouncesIt) {
         center, engine::gUpdateWeatherPanels, nullptr, [&](const std::optional<std::string>& id) {
             posted.push_back(std::string(engine::gUpdateWeatherPanels.name) + (id ? ":" + *id : ""));
         }));
-    settings_.locationStorage()->addLocationToList(
+    settings().locationStorage()->addLocationToList(
         "A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "-90.18", .stateAbbr = "IL"});
-    settings_.locationStorage()->selectLocation("A1");
+    settings().locationStorage()->selectLocation("A1");
     loop().drain();
     EXPECT_EQ(posted, (std::vector<std::string>{engine::gCloseCalloutNotificationName,
                                                 std::string(engine::gUpdateWeatherPanels.name) + ":A1",

@@ -97,8 +97,8 @@ protected:
         engine::KZJTilesDataSource::Environment env;
         env.cache = cache_.get();
         env.providerForType = [provider](int) { return provider; };
-        env.download = engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
-                                                                           std::make_shared<tile_test::TryHooks>(1));
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(
+            *cache_, platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(1, *cache_));
         delegate_->source = engine::KZJTilesDataSource::create(
             tile_test::multiLayer({tile_test::sublayer("radar"), tile_test::sublayer("temperature", 30)}), env);
     }

@@ -12,6 +12,7 @@
 #include "TileTestSupport.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -75,28 +76,29 @@ protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
-        cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
+        context_ = makeEngineContext();
+        ASSERT_TRUE(pointAtServices(settings()));
         auto provider = std::make_shared<tile_test::TableProvider>();
         provider->base = server_.server.baseUrl();
         provider->versions = {{"top", kFrames}, {"bottom", kFrames}};
         engine::KZJTilesDataSource::Environment env;
-        env.cache = cache_.get();
+        env.cache = &cache();
         env.providerForType = [provider](int) { return provider; };
-        env.download = engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
-                                                                           std::make_shared<tile_test::TryHooks>(1));
+        env.download = engine::KZJLoadTileOperation::Environment::forParts(
+            cache(), platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(1, cache()));
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
-            settings_.createSubSettingsObjectForClassName("KZJLayersSettings"));
+            settings().createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto radar = tile_test::multiLayer({tile_test::sublayer("top", 50), tile_test::sublayer("bottom")});
         radar->setDefinitionID("radar");
         layers->layersArray().push_back(radar);
-        settings_.setActiveLayer(0);
+        settings().setActiveLayer(0);
 
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
-        map_ = KZJMapView::create(window_->bounds(), settings_, env);
+        map_ = KZJMapView::create(window_->bounds(), context_, env);
         // The engine refreshes its map after region changes only once the network is set up
         // (the facade does this), here against the demo services.
-        engine::KZJConnectionManager::sharedConnectionManager().enable();
-        controller_ = engine::MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
+        context_->connectionManager().enable();
+        controller_ = engine::MapViewController::create(window_->bounds(), context_, map_);
         gestures_ = engine::TapGestureDelegate::install(map_);
         window_->addSubview(map_);
         window_->makeKeyAndVisible();
@@ -111,7 +113,7 @@ protected:
         window_.reset();
         for (auto& source : sources_) source->waitUntilRequestsFinished();
         loop().reset();
-        cache_->waitUntilSweepsFinished();
+        cache().waitUntilSweepsFinished();
         EngineServicesTest::TearDown();
     }
     // Replaced overlays' downloads still write to the cache: it waits for them before it goes.
@@ -133,8 +135,10 @@ protected:
     }
 
     ColourTileServer server_;
-    std::unique_ptr<engine::KZJCache> cache_;
-    engine::KZJSettings settings_;
+    engine::KZJSettings& settings() const { return context_->settings(); }
+    engine::KZJCache& cache() const { return context_->cache(); }
+
+    std::shared_ptr<engine::KZJEngineContext> context_;
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<KZJMapView> map_;
     std::shared_ptr<engine::MapViewController> controller_;
@@ -158,14 +162,14 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
     EXPECT_NEAR(c.b, 0.5, 0.05);
 
     // The same layer again: a new overlay in place of the old one, and the loop stops.
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     ASSERT_TRUE(map_->tilesOverlayView()->isLoopingMode());
     selectLayer();
     EXPECT_NE(map_->tileOverlay(), first);
     EXPECT_EQ(map_->overlays().size(), 1u);
-    EXPECT_FALSE(settings_.isLoopingPlay());
+    EXPECT_FALSE(settings().isLoopingPlay());
     EXPECT_FALSE(map_->tilesOverlayView()->isLoopingMode());
 
     // A layer without a provided sublayer gets no overlay.
@@ -215,7 +219,7 @@ TEST_F(MapViewTest, AFirstFrameIsDrawnFromTilesOfItsOwnZoomOrNotAtAll) {
 TEST_F(MapViewTest, TheLoopShowsEveryVisibleTileOfItsFrameOrNone) {
     selectLayer();
     ASSERT_TRUE(filled());
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto looping = map_->tilesOverlayView()->loopingController();
@@ -264,7 +268,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
             EXPECT_EQ(times.stopTime, "10:40");
             shown.push_back({std::chrono::duration<double>(clock_->now()).count(), times.loopIndex, times.currentTime});
         });
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
@@ -293,7 +297,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     for (const auto& view : controller->tileViews()) EXPECT_TRUE(view->image()) << view->description();
 
     // Stopping removes the tile views and draws tiles through the map again.
-    settings_.setIsLoopingPlay(false);
+    settings().setIsLoopingPlay(false);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, false);
     EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
@@ -307,7 +311,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     auto overlay = map_->tilesOverlayView();
     ASSERT_TRUE(overlay);
     map_->removeFromSuperview();
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
@@ -330,7 +334,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     // showing the frame it is on at once from the cache.
     map_->removeFromSuperview();
     EXPECT_FALSE(overlay->isLoopingMode());
-    EXPECT_TRUE(settings_.isLoopingPlay());
+    EXPECT_TRUE(settings().isLoopingPlay());
     window_->addSubview(map_);
     EXPECT_TRUE(overlay->isLoopingMode());
     ASSERT_TRUE(overlay->loopingController());
@@ -377,7 +381,7 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     auto token =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
                                       [&](const engine::KZJLoopTimes& times) { frames.push_back(times.loopIndex); });
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
@@ -401,7 +405,7 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
                                                });
     auto frames = platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI,
                                                 nullptr, [&](const engine::KZJLoopTimes&) { ++shown; });
-    settings_.setIsLoopingPlay(true);
+    settings().setIsLoopingPlay(true);
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
@@ -455,8 +459,8 @@ TEST_F(MapViewTest, WorldSizeAndZoomFollowTheVisibleRect) {
     EXPECT_NEAR(map_->mapSize(), 1280, 0.5);
     EXPECT_EQ(map_->currentZoom(), 2);
     EXPECT_EQ(map_->mapZoomLevel(), 2);
-    EXPECT_NEAR(cache_->mapSize(), 1280, 0.5);
-    EXPECT_EQ(cache_->mapView()->mapViewRegion(), map_->region());  // published by the region change
+    EXPECT_NEAR(cache().mapSize(), 1280, 0.5);
+    EXPECT_EQ(cache().mapView()->mapViewRegion(), map_->region());  // published by the region change
     EXPECT_EQ(KZJMapView::zoomLevel(256), 0);
 }
 

@@ -46,7 +46,7 @@ protected:
         env.providerForType = [provider = provider_](int) { return provider; };
         env.concurrentTileLoads = 4;
         env.download = engine::KZJLoadTileOperation::Environment::forParts(
-            *cache_, platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(tries));
+            *cache_, platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(tries, *cache_));
         return env;
     }
     std::shared_ptr<KZJTilesDataSource> make(std::vector<std::shared_ptr<engine::KZJLayer>> layers) {
@@ -232,7 +232,7 @@ protected:
         return std::make_shared<engine::KZJLoadTileOperation>(
             std::move(list), recorder_, TileRequest::forTile({1, 1, 2, 0}),
             engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
-                                                                std::make_shared<tile_test::TryHooks>(tries)));
+                                                                std::make_shared<tile_test::TryHooks>(tries, *cache_)));
     }
     engine::KZJTileDownloadList one(std::optional<std::string> version = "1") {
         cache_->createFolderForLayer("A");
@@ -347,7 +347,7 @@ TEST_F(LoadTileOperationTest, ItsDelegateIsReleasedOnTheMainThread) {
     queue.addOperation(std::make_shared<engine::KZJLoadTileOperation>(
         one(), std::make_shared<Noting>(note), TileRequest::forTile({1, 1, 2, 0}),
         engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
-                                                            std::make_shared<tile_test::TryHooks>(1))));
+                                                            std::make_shared<tile_test::TryHooks>(1, *cache_))));
     queue.waitUntilAllOperationsAreFinished();
     engine::KZJLoadTileOperation::waitUntilOutcomesDelivered();
     const auto destroyedOn = [&] {

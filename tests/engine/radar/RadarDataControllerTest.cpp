@@ -257,13 +257,14 @@ using RadarEnvironmentTest = testing_support::MainLoopTest;
 TEST_F(RadarEnvironmentTest, AnEnginesSweepReadsItsOwnProvidersWhileTheEngineLives) {
     using engine::KZJDataProvider;
     auto context = engine::KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", {}, {}});
+    auto other = engine::KZJEngineContext::create({tempDir_ / "other" / "tiles", tempDir_ / "other" / "data", {}, {}});
     const auto environment = RadarDataController::Environment::forContext(context);
     {
         const auto own = context->dataProvider().providerOfType(KZJDataProvider::kTileService);
         ASSERT_TRUE(own);
         EXPECT_EQ(environment.providerForType(KZJDataProvider::kTileService), own);
         EXPECT_NE(environment.providerForType(KZJDataProvider::kTileService),
-                  engine::KZJEngineContext::shared()->dataProvider().providerOfType(KZJDataProvider::kTileService));
+                  other->dataProvider().providerOfType(KZJDataProvider::kTileService));
     }
 
     context.reset();

@@ -43,11 +43,14 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         platform::ui::Screen::main().reset();
-        map_ = KZJMapView::create({0, 0, 320, 480}, settings_);
+        const auto root = tempDir_ / "engine";
+        context_ = KZJEngineContext::create({root / "tiles", root / "data", root / "preferences"});
+        map_ = KZJMapView::create({0, 0, 320, 480}, context_);
     }
     void TearDown() override {
         map_.reset();
         loop().reset();
+        context_.reset();
         MainLoopTest::TearDown();
     }
     // A world `worldPoints` wide around the radar.
@@ -57,7 +60,9 @@ protected:
         map_->setVisibleMapRect({{centre.x - width / 2, centre.y - width * 0.75}, {width, width * 1.5}});
     }
 
-    KZJSettings settings_;
+    KZJSettings& settings() const { return context_->settings(); }
+
+    std::shared_ptr<KZJEngineContext> context_;
     std::shared_ptr<KZJMapView> map_;
 };
 
@@ -105,9 +110,9 @@ void addArmLayer(KZJSettings& settings) {
 }
 
 TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
-    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings_));
-    addArmLayer(settings_);
-    EXPECT_TRUE(SweepingArmManager::checkIfLayersContainRadars(settings_));
+    EXPECT_FALSE(SweepingArmManager::checkIfLayersContainRadars(settings()));
+    addArmLayer(settings());
+    EXPECT_TRUE(SweepingArmManager::checkIfLayersContainRadars(settings()));
 
     auto manager = SweepingArmManager::create(map_);
     for (int i = 0; i < 2; ++i) {
@@ -182,9 +187,8 @@ TEST_F(SweepingArmTest, AnArmStopsOnceItsNewestFrameIsOverTenMinutesOld) {
 // A map's controller makes a sweep-arm manager only once a layer sweeps; its arm then lies
 // above range rings shown after it.
 TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
-    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
-    auto controller = MapViewController::create(window->bounds(), settings_, map_, &cache);
+    auto controller = MapViewController::create(window->bounds(), context_, map_);
     auto accessory = std::make_shared<KZJSweepingRadarAccessory>(*controller);
     controller->addAccessory(accessory);
     window->addSubview(map_);
@@ -196,7 +200,7 @@ TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
     EXPECT_FALSE(accessory->sweepingArmManager());
     EXPECT_TRUE(map_->annotations().empty());
 
-    addArmLayer(settings_);
+    addArmLayer(settings());
     platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr, false);
     loop().drain();
     ASSERT_TRUE(accessory->sweepingArmManager());
@@ -217,7 +221,7 @@ TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
               std::find(order.begin(), order.end(), rings) - order.begin());
     controller.reset();
     window.reset();
-    cache.waitUntilSweepsFinished();
+    context_->cache().waitUntilSweepsFinished();
 }
 
 TEST_F(SweepingArmTest, TheGridTypeChoosesWhatIsDrawn) {
@@ -265,7 +269,7 @@ TEST_F(SweepingArmTest, RingLabelsFromZoomLevelSevenAndOnlyWhenShown) {
     EXPECT_TRUE(view->isHidden()) << "range rings are off";
     EXPECT_TRUE(view->labelTexts().empty());
 
-    settings_.setIsShowRangeRings(true);
+    settings().setIsShowRangeRings(true);
     view->update();
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(2u, view->labelTexts().size());

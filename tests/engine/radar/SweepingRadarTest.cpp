@@ -9,7 +9,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
-#include "engine/connectivity/KZJCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
@@ -145,11 +145,11 @@ protected:
         provider_ = std::make_shared<radar_test::RadarLayerProvider>();
         provider_->base = service_->baseUrl();
         provider_->versions["radar_kilx"] = {"20260101120000"};
-        cache_ = std::make_unique<KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
-        settings_.setSweepingRadarAutoZoomEnabled(true);
+        context_ = KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", tempDir_ / "preferences"});
+        context_->settings().setSweepingRadarAutoZoomEnabled(true);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
-        map_ = KZJMapView::create(window_->bounds(), settings_);
-        controller_ = MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
+        map_ = KZJMapView::create(window_->bounds(), context_);
+        controller_ = MapViewController::create(window_->bounds(), context_, map_);
         accessory_ = std::make_shared<KZJSweepingRadarAccessory>(
             *controller_, RadarDataController::create(radar_test::environmentFor(provider_)));
         controller_->addAccessory(accessory_);
@@ -170,8 +170,7 @@ protected:
 
     std::unique_ptr<demo::DemoService> service_;
     std::shared_ptr<radar_test::RadarLayerProvider> provider_;
-    std::unique_ptr<KZJCache> cache_;
-    KZJSettings settings_;
+    std::shared_ptr<KZJEngineContext> context_;
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<KZJMapView> map_;
     std::shared_ptr<MapViewController> controller_;
@@ -320,9 +319,9 @@ TEST_F(SweepingRadarGLTest, AScanArrivingBeforeTheOverlaysViewIsKeptForIt) {
     auto provider = std::make_shared<radar_test::RadarLayerProvider>();
     provider->base = service.baseUrl();
     provider->versions["radar_kdvn"] = {"20260101120000"};
-    KZJSettings settings;
+    auto context = KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", tempDir_ / "preferences"});
     // A map nobody answers for: its radar overlay gets no view when added.
-    auto map = KZJMapView::create({0, 0, 200, 200}, settings);
+    auto map = KZJMapView::create({0, 0, 200, 200}, context);
     {
         auto manager =
             KZJSweepingRadarManager::create(map, RadarDataController::create(radar_test::environmentFor(provider)));

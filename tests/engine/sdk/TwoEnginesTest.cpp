@@ -168,14 +168,12 @@ TEST_F(TwoEnginesTest, EachEnginesSavedLocationsLookUpOnItsOwnServices) {
 TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {
     makeEngines();
     // Each facade's map is the one its own tile cache serves, so feature requests follow the
-    // right map; the shared context's cache serves neither.
+    // right map.
     const auto weatherMap = weatherContext_->cache().mapView();
     const auto trafficMap = trafficContext_->cache().mapView();
     ASSERT_TRUE(weatherMap);
     ASSERT_TRUE(trafficMap);
     EXPECT_NE(weatherMap, trafficMap);
-    EXPECT_NE(KZJEngineContext::shared()->cache().mapView(), weatherMap);
-    EXPECT_NE(KZJEngineContext::shared()->cache().mapView(), trafficMap);
 
     const auto weatherProvider = weatherContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);
     const auto trafficProvider = trafficContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);

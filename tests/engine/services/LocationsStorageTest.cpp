@@ -36,19 +36,22 @@ class LocationsStorageTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        // The weather-data service's addresses come from the shared settings.
-        ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+        // The weather-data service's addresses come from the settings of the test's engine.
+        context_ = makeEngineContext();
+        ASSERT_TRUE(context_->settings().parseConfig(
             "<Configuration><ServicesURL>" + demo::DemoWeatherDataService::servicesURL(*service_) +
                 "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
             false));
     }
     platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
-    /// A store over `settings` that looks its locations up as the process's engine does.
-    static std::shared_ptr<KZJLocationsStorage> storeOver(KZJSettings& settings) {
+    /// A store over `settings` that looks its locations up as the test's engine does.
+    std::shared_ptr<KZJLocationsStorage> storeOver(KZJSettings& settings) const {
         auto store = KZJLocationsStorage::create(settings);
-        store->setLocationServices(KZJSDK::locationServicesFor(KZJEngineContext::shared()));
+        store->setLocationServices(KZJSDK::locationServicesFor(context_));
         return store;
     }
+
+    std::shared_ptr<KZJEngineContext> context_;
 };
 
 TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
@@ -175,8 +178,8 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     defaults().setInteger("DefaultLocation", 0);
     defaults().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
     defaults().setObject("LocationServices.Position", {{"latitude", 39.80}, {"longitude", -89.64}});
-    KZJConnectionManager::sharedConnectionManager().enable();
-    ASSERT_TRUE(KZJConnectionManager::sharedConnectionManager().isEnabled());
+    context_->connectionManager().enable();
+    ASSERT_TRUE(context_->connectionManager().isEnabled());
 
     KZJSettings settings;
     auto store = storeOver(settings);
@@ -196,7 +199,7 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
 TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheDefaults) {
     KZJSettings settings;
     auto store = storeOver(settings);
-    auto services = KZJSDK::locationServicesFor(KZJEngineContext::shared());
+    auto services = KZJSDK::locationServicesFor(context_);
     services.isNetworkOn = [] { return true; };
     store->setLocationServices(services);
     for (const char* id : {"A1", "B2", "C3"}) store->addLocationToList(id, {.id = id, .name = id});
@@ -262,7 +265,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
                                           });
     });
     server.start();
-    ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+    ASSERT_TRUE(context_->settings().parseConfig(
         "<Configuration><ServicesURL>" + server.baseUrl() + "</ServicesURL></Configuration>", false));
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
@@ -312,7 +315,7 @@ TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread)
         response.set_content(R"(<Cities><City Id="USIL9999" Name="Heldville" StateAbbr="IL"/></Cities>)", "text/xml");
     });
     server.start();
-    ASSERT_TRUE(KZJSettings::sharedSettings().parseConfig(
+    ASSERT_TRUE(context_->settings().parseConfig(
         "<Configuration><ServicesURL>" + server.baseUrl() +
             "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
         false));

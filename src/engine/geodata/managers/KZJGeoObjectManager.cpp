@@ -52,11 +52,12 @@ GeoDocumentError documentErrorCode(GmlReader::Outcome outcome) {
 }  // namespace
 
 // A manager made outside an engine's geo data source (tests, `GeoFamily::create`) has no
-// engine to ask: it follows the process's shared settings until it is given a source.
+// engine to ask: it reads as for an engine with nothing configured until it is given its
+// engine's sources.
 KZJGeoObjectManager::KZJGeoObjectManager(std::shared_ptr<KZJOverlay> overlay)
     : overlay_(std::move(overlay)),
-      settingsSource_([] { return KZJSettings::sharedSettings().snapshot(); }),
-      requestHooksSource_([] { return KZJConnectionManager::sharedConnectionManager().dataRequestDelegate(); }) {}
+      settingsSource_([] { return std::make_shared<const KZJSettingsSnapshot>(); }),
+      requestHooksSource_([] { return nullptr; }) {}
 
 std::shared_ptr<const KZJSettingsSnapshot> KZJGeoObjectManager::settingsSnapshot() const {
     if (running_ && running_->settings) return running_->settings;

@@ -27,8 +27,7 @@ class RadarSiteSelector;
 class KZJGeoOverlayViewController : public platform::ui::ViewController {
 public:
     /// `settings` (the engine's overlays) must outlive the controller.
-    explicit KZJGeoOverlayViewController(KZJSettings& settings, KZJGeoOverlaysDataSource::Environment environment =
-                                                                    KZJGeoOverlaysDataSource::Environment::defaults());
+    KZJGeoOverlayViewController(KZJSettings& settings, KZJGeoOverlaysDataSource::Environment environment);
     ~KZJGeoOverlayViewController() override;
 
     std::shared_ptr<KZJGeoOverlayView> geoOverlayView();

@@ -46,10 +46,6 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     return environment;
 }
 
-KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::defaults() {
-    return forContext(KZJEngineContext::shared());
-}
-
 KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : environment_(std::move(environment)) {
     recentMapZoomLevel_ = mapZoomLevel();
     auto& center = platform::NotificationCenter::defaultCenter();

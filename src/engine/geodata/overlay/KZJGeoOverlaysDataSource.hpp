@@ -42,7 +42,7 @@ class KZJOverlay;
 class KZJGeoOverlaysDataSource {
 public:
     /// What the data source reads of the engine: an engine context's (`forContext`, which
-    /// the functions keep alive); `defaults()` is the shared context's.
+    /// the functions keep alive).
     struct Environment {
         std::function<bool()> isConnectionEnabled;
         std::function<bool()> isOfflineMode;
@@ -52,10 +52,9 @@ public:
         /// The manager of an overlay; null when its data type has no family.
         std::function<std::shared_ptr<KZJGeoObjectManager>(const std::shared_ptr<KZJOverlay>&)> createManager;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
-        static Environment defaults();
     };
 
-    explicit KZJGeoOverlaysDataSource(Environment environment = Environment::defaults());
+    explicit KZJGeoOverlaysDataSource(Environment environment);
     ~KZJGeoOverlaysDataSource();
     KZJGeoOverlaysDataSource(const KZJGeoOverlaysDataSource&) = delete;
     KZJGeoOverlaysDataSource& operator=(const KZJGeoOverlaysDataSource&) = delete;

@@ -8,6 +8,7 @@
 #include "app/model/UIMode.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -27,7 +28,11 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         platform::ui::Screen::main().reset();
-        context_ = app::AppContext::create(tempDir_ / "SplashUserDefaults.json");
+        const auto engineFolder = tempDir_ / "engine";
+        context_ =
+            app::AppContext::create(tempDir_ / "SplashUserDefaults.json",
+                                    engine::KZJEngineContext::create(
+                                        {engineFolder / "tiles", engineFolder / "data", engineFolder / "preferences"}));
         context_->store().setUiModeType(app::UIMode::kModeTypeRegular);
     }
     void TearDown() override {
