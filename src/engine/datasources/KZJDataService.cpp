@@ -200,7 +200,7 @@ platform::Result<std::string> KZJDataService::requestHistoryDataWithLocation(con
 }
 
 platform::Result<std::string> KZJDataService::requestSurveyData() {
-    const auto& url = KZJSettings::sharedSettings().surveyGetServerURL();
+    const auto& url = KZJSettings::sharedSettings().runtimeState().surveyGetServerURL;
     if (!url) return platform::Error{"engine.dataService", 1, "no survey server is configured", {}};
     return connection().requestDataWithErrorReporting(*url, true);
 }

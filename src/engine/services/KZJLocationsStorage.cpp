@@ -582,7 +582,7 @@ void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::Lo
 void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     stopUpdatingLocationWithIsFound(true);
     // Where the user is known, a device with a compass shows where the user faces too.
-    settings_.setIsShowDirection(platform::location::LocationManager::headingAvailable());
+    settings_.runtimeState().isShowDirection = platform::location::LocationManager::headingAvailable();
     post(gUpdateLocationManager);
     // The position travels in single precision, as the stored format always had it.
     postGPSFound(Coordinate{static_cast<float>(lastFoundCoordinates_.latitude),
@@ -609,7 +609,7 @@ void KZJLocationsStorage::coreLocationNotFound() {
     if (coreLocationAttempts_ == 0) {
         platform::log("Unable to find the nearest core location");
         postGPSFound(std::nullopt);
-        settings_.setIsShowDirection(false);
+        settings_.runtimeState().isShowDirection = false;
         post(gUpdateLocationManager);
         return;
     }
@@ -663,12 +663,12 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
                     if (auto self = weak.lock()) self->startReverseGeocoderAfterConnectionBecameON();
                 });
         }
-        settings_.setIsAuthorizedForLocationServices(true);
+        settings_.runtimeState().isAuthorizedForLocationServices = true;
         return;
     }
     platform::log("GPS didn't find location. Select first suitable location");
     if (GPSLocationIdentifier_) deleteLocation(GPSLocationIdentifier_);
-    if (!settings_.didUserSelectLocationOnStartup()) {
+    if (!settings_.preferences().didUserSelectLocationOnStartup) {
         post(gSelectLocationFailedNotification);
         return;
     }
@@ -682,7 +682,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
         post(gLocationDidChangedNotification);
         post(gReloadLocationsNotificationName);
     }
-    settings_.setIsAuthorizedForLocationServices(false);
+    settings_.runtimeState().isAuthorizedForLocationServices = false;
 }
 
 void KZJLocationsStorage::startReverseGeocoderAfterConnectionBecameON() {
@@ -818,7 +818,7 @@ platform::Result<KZJLocationInfo> KZJLocationsStorage::readCities(const std::str
 }
 
 void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
-    if (settings_.isVeryFirstRun()) {
+    if (settings_.preferences().isVeryFirstRun) {
         addDefaultLocationToList();
         return;
     }
@@ -843,7 +843,7 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
         std::lock_guard lock(mutex_);
         for (const auto& [id, info] : stored.items())
             if (info.is_object()) locations_[id] = KZJLocationInfo::fromAttributes(info);
-        if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
+        if (!stored.empty()) settings_.preferences().didUserSelectLocationOnStartup = true;
         sortedLocations_ = stringList(defaults.arrayForKey(kSortedLocationsKey));
         if (sortedLocations_.empty())
             for (const auto& [id, info] : locations_) sortedLocations_.push_back(id);

@@ -265,7 +265,7 @@ TEST_F(SweepingArmTest, RingLabelsFromZoomLevelSevenAndOnlyWhenShown) {
     EXPECT_TRUE(view->isHidden()) << "range rings are off";
     EXPECT_TRUE(view->labelTexts().empty());
 
-    settings_.setIsShowRangeRings(true);
+    settings_.preferences().isShowRangeRings = true;
     view->update();
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(2u, view->labelTexts().size());

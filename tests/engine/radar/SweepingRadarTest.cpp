@@ -146,7 +146,7 @@ protected:
         provider_->base = service_->baseUrl();
         provider_->versions["radar_kilx"] = {"20260101120000"};
         cache_ = std::make_unique<KZJCache>(tempDir_ / "tiles", tempDir_ / "data");
-        settings_.setSweepingRadarAutoZoomEnabled(true);
+        settings_.preferences().sweepingRadarAutoZoomEnabled = true;
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
         map_ = KZJMapView::create(window_->bounds(), settings_);
         controller_ = MapViewController::create(window_->bounds(), settings_, map_, cache_.get());
