@@ -82,7 +82,7 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, nullptr,
                                    false);
         loop.drain();
-        settings.setIsLoopingPlay(true);
+        settings.runtimeState().isLoopingPlay = true;
         platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                    nullptr, true);
         auto looping = map->tilesOverlayView()->loopingController();

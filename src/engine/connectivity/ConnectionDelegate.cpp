@@ -24,7 +24,8 @@ std::string ConnectionDelegate::baseURL() {
 }
 
 std::string ConnectionDelegate::makeRequestForTokenString() {
-    return baseURL() + gTokenFile + "?k=" + settings().sharedKey() + "&s=S&m=" + settings().memberID();
+    return baseURL() + gTokenFile + "?k=" + settings().configValues().sharedKey +
+           "&s=S&m=" + settings().configValues().memberID;
 }
 
 std::string ConnectionDelegate::makeRequestForFeaturesString(const std::string& token) {

@@ -88,7 +88,7 @@ void KZJConnectionManager::enable() {
 void KZJConnectionManager::enableAsynchronously(bool asynchronously) {
     // The settings' services address is read here, on the caller's thread: a worker never
     // reads the live settings, which the main thread may be parsing anew.
-    std::string services = settings_.servicesURL();
+    std::string services = settings_.configValues().servicesURL;
     if (asynchronously) {
         startupQueue_.addOperation([this, services] { initializeReachability(services); });
     } else {
@@ -97,7 +97,7 @@ void KZJConnectionManager::enableAsynchronously(bool asynchronously) {
 }
 
 void KZJConnectionManager::initializeReachability() {
-    initializeReachability(settings_.servicesURL());
+    initializeReachability(settings_.configValues().servicesURL);
 }
 
 void KZJConnectionManager::initializeReachability(const std::string& services) {
@@ -135,7 +135,7 @@ std::shared_ptr<net::Reachability> KZJConnectionManager::createReachability(cons
 }
 
 bool KZJConnectionManager::isConnectionAvailable() {
-    return isConnectionAvailable(settings_.servicesURL());
+    return isConnectionAvailable(settings_.configValues().servicesURL);
 }
 
 bool KZJConnectionManager::isConnectionAvailable(const std::string& services) {
@@ -356,8 +356,8 @@ int KZJConnectionManager::maxNumberOfLoopingTiles() const {
         platform::log("Network UNREACHABLE. (status = " + std::to_string(status) + ")");
         return 0;
     }
-    auto it = settings_.loopCounts().find(key);
-    if (it == settings_.loopCounts().end()) return 0;
+    auto it = settings_.configValues().loopCounts.find(key);
+    if (it == settings_.configValues().loopCounts.end()) return 0;
     return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
 }
 

@@ -186,7 +186,7 @@ platform::Result<std::string> KZJDataService::requestHistoryDataWithLocation(con
 }
 
 platform::Result<std::string> KZJDataService::requestSurveyData() {
-    const auto& url = settings_.surveyGetServerURL();
+    const auto& url = settings_.runtimeState().surveyGetServerURL;
     if (!url) return platform::Error{"engine.dataService", 1, "no survey server is configured", {}};
     return connection_.requestDataWithErrorReporting(*url, true);
 }

@@ -53,7 +53,7 @@ bool letterIn(int iconID, const char* letters) {
 }  // namespace
 
 bool KZJBaseForecast::celsius() const {
-    return KZJSettings::sharedSettings().temperatureUnit() == 1;
+    return KZJSettings::sharedSettings().preferences().temperatureUnit == 1;
 }
 
 std::string KZJBaseForecast::formattedTemperatureWithSymbol(bool withSymbol) const {

@@ -70,12 +70,12 @@ std::optional<std::string> KZJBuoyForecast::convertMsSpeedToUnits(const Text& km
 std::optional<std::string> KZJBuoyForecast::formatedWind() const {
     if (!windDir) return std::nullopt;
     return KZJUnitsConvertor::strDirectionFromAzimuth(forecast_text::floatValue(*windDir)) + " " +
-           convertMsSpeedToUnits(windSpdKPH, KZJSettings::sharedSettings().windUnit()).value_or("");
+           convertMsSpeedToUnits(windSpdKPH, KZJSettings::sharedSettings().preferences().windUnit).value_or("");
 }
 
 std::optional<std::string> KZJBuoyForecast::formatedWindGust() const {
     if (!windGustKPH) return std::nullopt;
-    return convertMsSpeedToUnits(windGustKPH, KZJSettings::sharedSettings().windUnit());
+    return convertMsSpeedToUnits(windGustKPH, KZJSettings::sharedSettings().preferences().windUnit);
 }
 
 std::optional<std::string> KZJBuoyForecast::formatedLatitude() const {

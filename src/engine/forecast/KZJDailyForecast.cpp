@@ -35,7 +35,7 @@ std::string KZJDailyForecast::englishMoonPhrase() const {
 }
 
 std::string KZJDailyForecast::formatedSnowAmt() const {
-    const bool kilometres = KZJSettings::sharedSettings().distanceMKmUnit() != 0;
+    const bool kilometres = KZJSettings::sharedSettings().preferences().distanceMKmUnit != 0;
     const Text& amount = kilometres ? snowAmtCm : snowAmtIn;
     const float a = forecast_text::floatValue(amount.value_or(""));
     const double wide = a;

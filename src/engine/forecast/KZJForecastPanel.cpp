@@ -44,7 +44,7 @@ void KZJForecastPanel::setForecasts(const std::shared_ptr<KZJDailyForecast>& cur
     content_->setBackgroundColor(Color::clear());
     addSubview(content_);
     const double W = bounds().width();
-    const bool celsius = KZJSettings::sharedSettings().temperatureUnit() == 1;
+    const bool celsius = KZJSettings::sharedSettings().preferences().temperatureUnit == 1;
 
     // The current observation: the temperature large, the summary rows beside it.
     double y = 8;

@@ -61,7 +61,7 @@ void KZJLoopingController::setLoopIndex(std::uint32_t loopIndex) {
 void KZJLoopingController::setState(State state) {
     auto holder = holder_.lock();
     auto map = holder ? holder->mapView() : nullptr;
-    if (state == state_ || !map || !map->settings().isLoopingPlay()) return;
+    if (state == state_ || !map || !map->settings().runtimeState().isLoopingPlay) return;
     state_ = state;
     switch (state) {
         case kWaitingForTiles:

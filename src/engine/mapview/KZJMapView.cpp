@@ -67,7 +67,7 @@ void KZJMapView::internalInit() {
     setPitchEnabled(false);
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
     const bool compass = platform::location::LocationManager::headingAvailable();
-    settings_.setIsCompassAvailable(compass);
+    settings_.runtimeState().isCompassAvailable = compass;
     if (compass) {
         locationManager_ = platform::location::LocationManager::create();
         locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(weak.lock()));
@@ -125,7 +125,7 @@ void KZJMapView::registerComponents() {
 
 void KZJMapView::updateLocationManager() {
     if (!locationManager_) return;
-    if (settings_.isShowDirection())
+    if (settings_.runtimeState().isShowDirection)
         locationManager_->startUpdatingHeading();
     else
         locationManager_->stopUpdatingHeading();
@@ -238,11 +238,11 @@ platform::ui::Rect KZJMapView::getRectForDistanceWithCenterPoint(platform::map::
 }
 
 void KZJMapView::enableScreenshotMode() {
-    if (tilesOverlayView_ && !settings_.isLoopingPlay()) tilesOverlayView_->enableScreenshotMode();
+    if (tilesOverlayView_ && !settings_.runtimeState().isLoopingPlay) tilesOverlayView_->enableScreenshotMode();
 }
 
 void KZJMapView::disableScreenshotMode() {
-    if (tilesOverlayView_ && !settings_.isLoopingPlay()) tilesOverlayView_->disableScreenshotMode();
+    if (tilesOverlayView_ && !settings_.runtimeState().isLoopingPlay) tilesOverlayView_->disableScreenshotMode();
 }
 
 platform::map::CoordinateRegion KZJMapView::mapViewRegion() const {
@@ -262,7 +262,7 @@ void KZJMapView::refresh() {
 }
 
 void KZJMapView::tileTypeWasChanged(bool future) {
-    settings_.prepareLayerToShowBaseMap(settings_.activeBasemapIndex());
+    settings_.prepareLayerToShowBaseMap(settings_.preferences().activeBasemapIndex);
     for (const auto& overlay : settings_.overlayArray()) {
         if (overlay && overlay->isAdditional() && overlay->isActive()) {
             overlay->switchOverlay();
@@ -289,7 +289,7 @@ void KZJMapView::tileTypeWasChanged(bool future) {
     }
     tileOverlay_ = KZJTilesOverlay::create(layer);
     if (tileOverlay_) addOverlay(tileOverlay_);
-    settings_.setIsLoopingPlay(false);
+    settings_.runtimeState().isLoopingPlay = false;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
                                false);
 }
@@ -331,7 +331,7 @@ void KZJMapView::playLoop(bool on) {
 
 void KZJMapView::didMoveToWindow() {
     MapView::didMoveToWindow();
-    if (!tilesOverlayView_ || !settings_.isLoopingPlay()) return;
+    if (!tilesOverlayView_ || !settings_.runtimeState().isLoopingPlay) return;
     if (window() && loopWaitsForWindow_) {
         loopWaitsForWindow_ = false;
         tilesOverlayView_->startLoopAnimation();

@@ -186,7 +186,7 @@ void KZJTilesOverlayView::refresh() {
     }
     setNeedsDisplay();
     auto map = mapView();
-    if (map && !map->settings().isLoopingPlay())
+    if (map && !map->settings().runtimeState().isLoopingPlay)
         refreshLoopingControl(static_cast<std::size_t>(currentLoopIndex_.load()));
 }
 

@@ -73,7 +73,8 @@ void KZJUserLocationView::locationDidChanged() {
 void KZJUserLocationView::redrawDirection() {
     setBackgroundColor(platform::ui::Color::clear());
     const auto& storage = settings_.locationStorage();
-    const bool shown = isCompassAllowed_ && settings_.isShowDirection() && storage && storage->isSelectedGPSLocation();
+    const bool shown =
+        isCompassAllowed_ && settings_.runtimeState().isShowDirection && storage && storage->isSelectedGPSLocation();
     directionView_->setHidden(!shown);
     drawUserOrientation(userDirection_);
 }
@@ -119,7 +120,7 @@ std::shared_ptr<KZJUserLocationAnnotationView> KZJUserLocationAnnotationView::cr
     view->setBackgroundColor(platform::ui::Color::clear());
     if (map) {
         view->locationView_ = KZJUserLocationView::create({0, 0, kSize, kSize}, map->settings());
-        view->locationView_->setIsCompassAllowed(map->settings().isCompassAvailable());
+        view->locationView_->setIsCompassAllowed(map->settings().runtimeState().isCompassAvailable);
         if (auto heading = map->userHeading()) view->locationView_->setUserDirection(static_cast<float>(*heading));
         view->addSubview(view->locationView_);
         view->locationView_->redrawDirection();

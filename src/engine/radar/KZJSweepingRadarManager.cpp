@@ -292,7 +292,7 @@ void KZJSweepingRadarManager::showScan(const RadarSite& site, std::shared_ptr<co
         selectedRadarID_ = site.radarID;
     }
     auto map = mapView();
-    if (map && map->settings().sweepingRadarAutoZoomEnabled()) {
+    if (map && map->settings().preferences().sweepingRadarAutoZoomEnabled) {
         const double span = 2.0 * data->beamLength;
         map->setRegion(platform::map::coordinateRegionMakeWithDistance(data->centerPoint, span, span), true);
     }

@@ -26,7 +26,8 @@ void RangeRingsAnnotation::addRingWithRadius(float radius) {
 platform::ui::Size RangeRingsAnnotation::getSizeForRing(const RangeRingObject& ring) const {
     auto map = mapView();
     if (!map) return {0, 0};
-    const double metres = 2.0 * ring.radius() * kilometresPerUnit(map->settings().distanceMKmUnit()) * 1000.0;
+    const double metres =
+        2.0 * ring.radius() * kilometresPerUnit(map->settings().preferences().distanceMKmUnit) * 1000.0;
     const auto rect =
         map->convertRegionToRect(platform::map::coordinateRegionMakeWithDistance(coordinate_, metres, metres));
     return {std::fabs(rect.width()), std::fabs(rect.height())};

@@ -49,7 +49,7 @@ public:
     /// Every ring stroked in one picture of at most `kMaxImageSide` (+1) pixels a side; null
     /// when there is nothing to draw.
     std::shared_ptr<platform::ui::Image> image() const;
-    /// Kilometres per unit of `KZJSettings::distanceMKmUnit` (0 miles, 1 km, 2 nautical miles).
+    /// Kilometres per unit of `KZJMapPreferences::distanceMKmUnit` (0 miles, 1 km, 2 nautical miles).
     static double kilometresPerUnit(int unit);
 
 private:

@@ -43,7 +43,7 @@ RangeRingsAnnotationView::RangeRingsAnnotationView(std::shared_ptr<RangeRingsAnn
     setOpaque(false);
     setUserInteractionEnabled(false);
     auto map = rangeRingsAnnotation_->mapView();
-    setHidden(!map || !map->settings().isShowRangeRings());
+    setHidden(!map || !map->settings().preferences().isShowRangeRings);
     imageView_ = std::make_shared<platform::ui::ImageView>(platform::ui::Rect{0, 0, 2, 2});
     addSubview(imageView_);
 }
@@ -86,7 +86,7 @@ void RangeRingsAnnotationView::registerNotifications() {
 
 bool RangeRingsAnnotationView::distanceToolIsOn() const {
     auto map = rangeRingsAnnotation_->mapView();
-    return map && map->settings().distanceToolIsON();
+    return map && map->settings().runtimeState().distanceToolIsON;
 }
 
 void RangeRingsAnnotationView::updateImage() {
@@ -95,7 +95,7 @@ void RangeRingsAnnotationView::updateImage() {
 
 void RangeRingsAnnotationView::update() {
     auto map = rangeRingsAnnotation_->mapView();
-    const bool show = map && map->settings().isShowRangeRings();
+    const bool show = map && map->settings().preferences().isShowRangeRings;
     setHidden(!show);
     if (auto* parent = superview()) parent->bringSubviewToFront(this);
     if (!show) return;
@@ -105,7 +105,7 @@ void RangeRingsAnnotationView::update() {
         {(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width, size.height});
     for (const auto& subview : std::vector(imageView_->subviews())) subview->removeFromSuperview();
     if (KZJMapView::zoomLevel(map->mapSize()) < kLabelsMinZoomLevel) return;
-    const int unit = map->settings().distanceMKmUnit();
+    const int unit = map->settings().preferences().distanceMKmUnit;
     const auto font = platform::ui::Font::systemFont(14);
     for (const auto& ring : rangeRingsAnnotation_->rangeRings()) {
         const std::string text = radiusText(ring->radius(), unit);

@@ -230,13 +230,13 @@ void SweepingArmView::doubleTapOrTwoFingerZoom(int type) {
 
 void SweepingArmView::doubleTap() {
     auto map = mapView_.lock();
-    if (map && map->settings().distanceToolIsON()) return;
+    if (map && map->settings().runtimeState().distanceToolIsON) return;
     doubleTapOrTwoFingerZoom(1);
 }
 
 void SweepingArmView::twoFingerTap() {
     auto map = mapView_.lock();
-    if (map && map->settings().distanceToolIsON()) return;
+    if (map && map->settings().runtimeState().distanceToolIsON) return;
     doubleTapOrTwoFingerZoom(2);
 }
 
@@ -278,7 +278,7 @@ void SweepingArmView::checkIfDataIsUpToDate() {
     } else if (!animating_) {
         startAnimation();
     }
-    if (settings.isLoopingPlay()) {
+    if (settings.runtimeState().isLoopingPlay) {
         pause();
         setHidden(true);
     }

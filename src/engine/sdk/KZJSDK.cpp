@@ -489,13 +489,13 @@ void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
 
 void KZJSDK::startLoopingForActiveLayer() {
     platform::checkMainThread("KZJSDK::startLoopingForActiveLayer");
-    settings_.setIsLoopingPlay(true);
+    settings_.runtimeState().isLoopingPlay = true;
     post(gSwitchLoopNotificationName, true);
 }
 
 void KZJSDK::stopLoopingForActiveLayer() {
     platform::checkMainThread("KZJSDK::stopLoopingForActiveLayer");
-    settings_.setIsLoopingPlay(false);
+    settings_.runtimeState().isLoopingPlay = false;
     post(gSwitchLoopNotificationName, false);
 }
 
@@ -518,11 +518,11 @@ void KZJSDK::updateTimesOnUI(const KZJLoopTimes& times) {
 
 void KZJSDK::switchToUnits(int units) {
     platform::checkMainThread("KZJSDK::switchToUnits");
-    settings_.setTemperatureUnit(units);
-    settings_.setWindUnit(units);
-    settings_.setPressureUnit(units);
-    settings_.setDistanceFMUnit(units);
-    settings_.setDistanceMKmUnit(units);
+    settings_.preferences().temperatureUnit = units;
+    settings_.preferences().windUnit = units;
+    settings_.preferences().pressureUnit = units;
+    settings_.preferences().distanceFMUnit = units;
+    settings_.preferences().distanceMKmUnit = units;
 }
 
 void KZJSDK::setPreferredUnits(int units) {

@@ -24,7 +24,8 @@ KZJServiceAddresses KZJConstants::serviceAddresses() {
 }
 
 KZJServiceAddresses KZJConstants::serviceAddresses(const KZJSettings& settings) {
-    return {settings.layerTilesURL(), settings.servicesURL(), settings.locationServicesURL(), settings.serviceID()};
+    return {settings.configValues().layerTilesURL, settings.configValues().servicesURL,
+            settings.configValues().locationServicesURL, settings.configValues().serviceID};
 }
 
 std::string KZJConstants::baseURL(const KZJServiceAddresses& a) {

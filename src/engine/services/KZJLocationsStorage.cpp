@@ -587,7 +587,7 @@ void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::Lo
 void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     stopUpdatingLocationWithIsFound(true);
     // Where the user is known, a device with a compass shows where the user faces too.
-    settings_.setIsShowDirection(platform::location::LocationManager::headingAvailable());
+    settings_.runtimeState().isShowDirection = platform::location::LocationManager::headingAvailable();
     post(gUpdateLocationManager);
     // The position travels in single precision, as the stored format always had it.
     postGPSFound(Coordinate{static_cast<float>(lastFoundCoordinates_.latitude),
@@ -614,7 +614,7 @@ void KZJLocationsStorage::coreLocationNotFound() {
     if (coreLocationAttempts_ == 0) {
         platform::log("Unable to find the nearest core location");
         postGPSFound(std::nullopt);
-        settings_.setIsShowDirection(false);
+        settings_.runtimeState().isShowDirection = false;
         post(gUpdateLocationManager);
         return;
     }
@@ -668,12 +668,12 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
                     if (auto self = weak.lock()) self->startReverseGeocoderAfterConnectionBecameON();
                 });
         }
-        settings_.setIsAuthorizedForLocationServices(true);
+        settings_.runtimeState().isAuthorizedForLocationServices = true;
         return;
     }
     platform::log("GPS didn't find location. Select first suitable location");
     if (GPSLocationIdentifier_) deleteLocation(GPSLocationIdentifier_);
-    if (!settings_.didUserSelectLocationOnStartup()) {
+    if (!settings_.preferences().didUserSelectLocationOnStartup) {
         post(gSelectLocationFailedNotification);
         return;
     }
@@ -687,7 +687,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
         post(gLocationDidChangedNotification);
         post(gReloadLocationsNotificationName);
     }
-    settings_.setIsAuthorizedForLocationServices(false);
+    settings_.runtimeState().isAuthorizedForLocationServices = false;
 }
 
 void KZJLocationsStorage::startReverseGeocoderAfterConnectionBecameON() {
@@ -823,7 +823,7 @@ platform::Result<KZJLocationInfo> KZJLocationsStorage::readCities(const std::str
 }
 
 void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
-    if (settings_.isVeryFirstRun()) {
+    if (settings_.preferences().isVeryFirstRun) {
         addDefaultLocationToList();
         return;
     }
@@ -853,7 +853,7 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
             for (const auto& [id, info] : locations_) sortedLocations_.push_back(id);
         defaultLocationIdentifierList_ = stringList(defaults.arrayForKey(kDefaultLocationKey));
     }
-    if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
+    if (!stored.empty()) settings_.preferences().didUserSelectLocationOnStartup = true;
     if (auto preferred = defaults.stringForKey(kPreferredLocationKey)) preferredLocationIdentifier_ = preferred;
     auto selected = defaults.stringForKey(kSelectedLocationKey);
     if (!selected) selected = textAt(defaults.dictionaryForKey("LastUsedLocation"), "Id");

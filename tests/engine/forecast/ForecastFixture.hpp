@@ -36,10 +36,10 @@ protected:
     }
     static void setUnits(int temperature, int wind, int pressure, int distance) {
         auto& settings = engine::KZJSettings::sharedSettings();
-        settings.setTemperatureUnit(temperature);
-        settings.setWindUnit(wind);
-        settings.setPressureUnit(pressure);
-        settings.setDistanceMKmUnit(distance);
+        settings.preferences().temperatureUnit = temperature;
+        settings.preferences().windUnit = wind;
+        settings.preferences().pressureUnit = pressure;
+        settings.preferences().distanceMKmUnit = distance;
     }
 
     testing_support::TimeZoneScope zone_{"America/New_York"};

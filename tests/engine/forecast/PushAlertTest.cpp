@@ -170,8 +170,8 @@ TEST_F(PushAlertTest, RegistrationBodyIsTheGoldenMultipartForm) {
         const std::string typePart = "name=\"typeId\"\r\n\r\n" + std::string(i == 0 ? "2" : i == 1 ? "3" : "5");
         EXPECT_NE(requests[i].body.find(typePart), std::string::npos) << i;
     }
-    EXPECT_EQ(settings_.pushToken(), kToken);
-    EXPECT_EQ(settings_.pushLocation(), "USIL0001");
+    EXPECT_EQ(settings_.preferences().pushToken, kToken);
+    EXPECT_EQ(settings_.preferences().pushLocation, "USIL0001");
 
     // The same pair again sends nothing.
     platform::LogCapture log;
@@ -207,14 +207,14 @@ TEST_F(PushAlertTest, StoresTheTokenOnlyAfterTheServiceAcceptedIt) {
     EXPECT_NE(failed.error().description.find("500"), std::string::npos);
     EXPECT_EQ(notifications.load(), 1) << "a refused POST still reports its (empty) reply";
     EXPECT_EQ(reply, "");
-    EXPECT_EQ(settings_.pushToken(), std::nullopt);
-    EXPECT_EQ(settings_.pushLocation(), std::nullopt);
+    EXPECT_EQ(settings_.preferences().pushToken, std::nullopt);
+    EXPECT_EQ(settings_.preferences().pushLocation, std::nullopt);
 
     // So the next attempt is made again rather than taken as done.
     server_.status = 200;
     ASSERT_TRUE(registerAndWait(kToken, 1, 0, 0));
     EXPECT_EQ(received().size(), 2u);
-    EXPECT_EQ(settings_.pushToken(), kToken);
+    EXPECT_EQ(settings_.preferences().pushToken, kToken);
 }
 
 TEST_F(PushAlertTest, ANewTokenFirstUnregistersTheStoredOne) {
@@ -226,13 +226,13 @@ TEST_F(PushAlertTest, ANewTokenFirstUnregistersTheStoredOne) {
     EXPECT_EQ(requests[1].body, readFile(fixturePath("engine/forecast/unregister_body.golden")));
     EXPECT_EQ(requests[2].path, "/pushalerts/register/QZX%2F..%2Fx");
     EXPECT_EQ(requests[3].path, "/pushalerts/register/QZX%2F..%2Fx") << "the second type finds no stale token";
-    EXPECT_EQ(settings_.pushToken(), kOtherToken);
+    EXPECT_EQ(settings_.preferences().pushToken, kOtherToken);
 }
 
 TEST_F(PushAlertTest, UnregistrationWithoutATokenHasNoAddress) {
     ASSERT_TRUE(registerAndWait(kToken, 1, 0, 0));
     client_.unregisterPushNotification(std::nullopt);
-    EXPECT_EQ(settings_.pushToken(), std::nullopt);
+    EXPECT_EQ(settings_.preferences().pushToken, std::nullopt);
     client_.waitUntilAllOperationsAreFinished();
     const auto requests = received();
     ASSERT_EQ(requests.size(), 2u);
@@ -249,14 +249,14 @@ TEST_F(PushAlertTest, RefusesWhatCannotBeRegistered) {
         << "no type chosen: nothing is registered, so nothing may be stored";
     client_.waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(received().empty());
-    EXPECT_EQ(settings_.pushToken(), std::nullopt);
+    EXPECT_EQ(settings_.preferences().pushToken, std::nullopt);
 }
 
 TEST_F(PushAlertTest, NoServiceMeansAnErrorNotASilentStore) {
     server_.stop();
     const auto failed = registerAndWait(kToken, 1, 0, 0);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(settings_.pushToken(), std::nullopt);
+    EXPECT_EQ(settings_.preferences().pushToken, std::nullopt);
 }
 
 TEST_F(PushAlertTest, GetOperationAddsNothingAndReportsNothing) {

@@ -52,7 +52,7 @@ struct GeoEngine {
                                      "<Multiselection>YES</Multiselection></Overlay></Overlays></Configuration>",
                                  false));
         settings.overlayAtType(13)->selectCategory(airmetCategory);
-        settings.setWindUnit(windUnit);
+        settings.preferences().windUnit = windUnit;
         map->setRegion({{38, -98}, {30, 40}});
         controller->geoOverlayView()->setMapView(map);
     }

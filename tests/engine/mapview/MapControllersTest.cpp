@@ -215,7 +215,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     defaults.setObject("LocationServices.Heading", 90);
     auto controller = KZJSDKMapViewController::create(window_->bounds(), context_);
     auto map = controller->mapView();
-    ASSERT_TRUE(settings().isCompassAvailable());
+    ASSERT_TRUE(settings().runtimeState().isCompassAvailable);
     ASSERT_TRUE(map->locationManager());
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
 
@@ -223,7 +223,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     store.addLocationToList(engine::gCurrentGPSName, {.id = "GPSLocation", .name = "Here"});
     store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
     store.selectLocation(engine::gCurrentGPSName);
-    settings().setIsShowDirection(true);
+    settings().runtimeState().isShowDirection = true;
     platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
     EXPECT_TRUE(map->locationManager()->isUpdatingHeading());
     ASSERT_TRUE(runUntil([&] { return map->userHeading().has_value(); }));
@@ -243,7 +243,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
               platform::ui::AffineTransform::rotation(engine::KZJUserLocationView::coneAngle(1, 90)));
 
     // Showing no direction stops the heading and hides the ring.
-    settings().setIsShowDirection(false);
+    settings().runtimeState().isShowDirection = false;
     platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
     platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName);
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
@@ -253,7 +253,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
 }
 
 TEST_F(MapControllersTest, AMapOnADeviceWithoutACompassHasNoHeadingSource) {
-    EXPECT_FALSE(settings().isCompassAvailable());
+    EXPECT_FALSE(settings().runtimeState().isCompassAvailable);
     EXPECT_FALSE(map_->locationManager());
     EXPECT_TRUE(map_->hideObjectsOnLooping());
 }
@@ -444,7 +444,7 @@ TEST(UserLocationView, DotCompassAndCone) {
     auto view = engine::KZJUserLocationView::create({0, 0, 44, 44}, settings);
     // Without a dot image: a 2 x 2 dot in the centre.
     EXPECT_EQ(view->blueDotView()->frame(), (platform::ui::Rect{21, 21, 2, 2}));
-    settings.setIsShowDirection(true);
+    settings.runtimeState().isShowDirection = true;
     view->redrawDirection();
     EXPECT_TRUE(view->directionView()->isHidden());  // the compass is not allowed
     view->setIsCompassAllowed(true);

@@ -162,14 +162,14 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
     EXPECT_NEAR(c.b, 0.5, 0.05);
 
     // The same layer again: a new overlay in place of the old one, and the loop stops.
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     ASSERT_TRUE(map_->tilesOverlayView()->isLoopingMode());
     selectLayer();
     EXPECT_NE(map_->tileOverlay(), first);
     EXPECT_EQ(map_->overlays().size(), 1u);
-    EXPECT_FALSE(settings().isLoopingPlay());
+    EXPECT_FALSE(settings().runtimeState().isLoopingPlay);
     EXPECT_FALSE(map_->tilesOverlayView()->isLoopingMode());
 
     // A layer without a provided sublayer gets no overlay.
@@ -219,7 +219,7 @@ TEST_F(MapViewTest, AFirstFrameIsDrawnFromTilesOfItsOwnZoomOrNotAtAll) {
 TEST_F(MapViewTest, TheLoopShowsEveryVisibleTileOfItsFrameOrNone) {
     selectLayer();
     ASSERT_TRUE(filled());
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto looping = map_->tilesOverlayView()->loopingController();
@@ -268,7 +268,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
             EXPECT_EQ(times.stopTime, "10:40");
             shown.push_back({std::chrono::duration<double>(clock_->now()).count(), times.loopIndex, times.currentTime});
         });
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
@@ -297,7 +297,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     for (const auto& view : controller->tileViews()) EXPECT_TRUE(view->image()) << view->description();
 
     // Stopping removes the tile views and draws tiles through the map again.
-    settings().setIsLoopingPlay(false);
+    settings().runtimeState().isLoopingPlay = false;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, false);
     EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
@@ -311,7 +311,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     auto overlay = map_->tilesOverlayView();
     ASSERT_TRUE(overlay);
     map_->removeFromSuperview();
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
@@ -334,7 +334,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     // showing the frame it is on at once from the cache.
     map_->removeFromSuperview();
     EXPECT_FALSE(overlay->isLoopingMode());
-    EXPECT_TRUE(settings().isLoopingPlay());
+    EXPECT_TRUE(settings().runtimeState().isLoopingPlay);
     window_->addSubview(map_);
     EXPECT_TRUE(overlay->isLoopingMode());
     ASSERT_TRUE(overlay->loopingController());
@@ -381,7 +381,7 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     auto token =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
                                       [&](const engine::KZJLoopTimes& times) { frames.push_back(times.loopIndex); });
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();
@@ -405,7 +405,7 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
                                                });
     auto frames = platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI,
                                                 nullptr, [&](const engine::KZJLoopTimes&) { ++shown; });
-    settings().setIsLoopingPlay(true);
+    settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                nullptr, true);
     auto controller = map_->tilesOverlayView()->loopingController();

@@ -269,7 +269,7 @@ TEST_F(SweepingArmTest, RingLabelsFromZoomLevelSevenAndOnlyWhenShown) {
     EXPECT_TRUE(view->isHidden()) << "range rings are off";
     EXPECT_TRUE(view->labelTexts().empty());
 
-    settings().setIsShowRangeRings(true);
+    settings().preferences().isShowRangeRings = true;
     view->update();
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(2u, view->labelTexts().size());

@@ -146,7 +146,7 @@ protected:
         provider_->base = service_->baseUrl();
         provider_->versions["radar_kilx"] = {"20260101120000"};
         context_ = KZJEngineContext::create({tempDir_ / "tiles", tempDir_ / "data", tempDir_ / "preferences"});
-        context_->settings().setSweepingRadarAutoZoomEnabled(true);
+        context_->settings().preferences().sweepingRadarAutoZoomEnabled = true;
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
         map_ = KZJMapView::create(window_->bounds(), context_);
         controller_ = MapViewController::create(window_->bounds(), context_, map_);

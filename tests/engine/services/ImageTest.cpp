@@ -29,13 +29,13 @@ protected:
     }
     void TearDown() override {
         platform::Bundle::main().setResourcePath(previousRoot_);
-        engine::KZJSettings::sharedSettings().setStationBundleName(std::nullopt);
+        engine::KZJSettings::sharedSettings().preferences().stationBundleName = std::nullopt;
         Image::clearNamedCache();
         MainLoopTest::TearDown();
     }
     void useFixtureBundle() {
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/images"));
-        engine::KZJSettings::sharedSettings().setStationBundleName("QZX");
+        engine::KZJSettings::sharedSettings().preferences().stationBundleName = "QZX";
     }
     /// Where the image came from, told by its colour.
     static std::string origin(const std::shared_ptr<Image>& image) {

@@ -32,8 +32,8 @@ TEST(LegendConfig, UnitDependentTextsFollowTheGivenUnits) {
 
     // An engine's legends follow its own settings' units.
     KZJSettings metric;
-    metric.setWindUnit(1);
-    metric.setTemperatureUnit(1);
+    metric.preferences().windUnit = 1;
+    metric.preferences().temperatureUnit = 1;
     EXPECT_EQ(line.getUnitDependentTitle(legend::LegendUnits::of(metric)), "km/h");
     EXPECT_EQ(line.getUnitDependentTitle(legend::LegendUnits::of(KZJSettings())), "mph");
 

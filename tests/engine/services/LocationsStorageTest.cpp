@@ -56,7 +56,7 @@ protected:
 
 TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
     KZJSettings settings;
-    ASSERT_TRUE(settings.isVeryFirstRun());
+    ASSERT_TRUE(settings.preferences().isVeryFirstRun);
     auto store = storeOver(settings);
     int locationBarUpdates = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -92,7 +92,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
         EXPECT_EQ(store->locationsCount(), 2);
         EXPECT_EQ(store->preferredLocationIdentifier(), "B2");
         EXPECT_EQ(store->getSelectedLocationIdentifier(), "B2");
-        EXPECT_TRUE(settings.didUserSelectLocationOnStartup());
+        EXPECT_TRUE(settings.preferences().didUserSelectLocationOnStartup);
         store->saveToDefaults(defaults());
     }
 
@@ -190,7 +190,7 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     const auto info = *store->getSelectedLocationInfo();
     EXPECT_EQ(info.name, "Springfield");
     EXPECT_EQ(info.latitude, "39.800000");
-    EXPECT_TRUE(settings.isAuthorizedForLocationServices());
+    EXPECT_TRUE(settings.runtimeState().isAuthorizedForLocationServices);
 }
 
 // Moves go by display position (without a GPS entry, position 0 is the current-position
@@ -473,7 +473,7 @@ TEST_F(GPSRequestTest, AnAccurateFreshFixAnswersAtOnceAndAnInvalidOneIsIgnored) 
     ASSERT_EQ(answers_.size(), 1u);
     ASSERT_TRUE(answers_[0]);
     EXPECT_FLOAT_EQ(static_cast<float>(answers_[0]->latitude), 39.8f);
-    EXPECT_TRUE(settings_.isShowDirection());
+    EXPECT_TRUE(settings_.runtimeState().isShowDirection);
     EXPECT_EQ(headingSwitches, 1);
     advance(20);  // the give-up timer went with the answer
     EXPECT_EQ(answers_.size(), 1u);
@@ -496,11 +496,11 @@ TEST_F(GPSRequestTest, StaleFixesAreReportedOnlyWhenTheRequestGivesUp) {
 }
 
 TEST_F(GPSRequestTest, NoFixIn15SecondsAnswersWithoutAPositionAndHidesTheHeading) {
-    settings_.setIsShowDirection(true);
+    settings_.runtimeState().isShowDirection = true;
     advance(15.1);
     ASSERT_EQ(answers_.size(), 1u);
     EXPECT_FALSE(answers_[0]);
-    EXPECT_FALSE(settings_.isShowDirection());
+    EXPECT_FALSE(settings_.runtimeState().isShowDirection);
 }
 
 // A second request restarts the 15 s: the first one's timer does not end it early.
@@ -516,7 +516,7 @@ TEST_F(GPSRequestTest, ANewRequestGetsItsOwnFifteenSeconds) {
 // A failed request for the current position, with the user's location chosen before: the
 // failure alert tells what the location service's error was.
 TEST_F(GPSRequestTest, TheFailureAlertNamesTheError) {
-    settings_.setDidUserSelectLocationOnStartup(true);
+    settings_.preferences().didUserSelectLocationOnStartup = true;
     store_->addLocationToList("A1", {.id = "A1", .name = "Alton"});
     struct Case {
         std::optional<platform::Error> error;

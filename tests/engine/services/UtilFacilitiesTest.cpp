@@ -100,10 +100,10 @@ TEST_F(UtilFacilitiesTest, ForcedLanguagesAreAnnouncedWithAWarning) {
 TEST_F(UtilFacilitiesTest, SpeedUnitTextsComeFromTheEnginesTable) {
     KZJSettings settings;
     for (auto [unit, text] : std::vector<std::pair<int, const char*>>{{0, " mph"}, {1, " km/h"}, {2, " kts"}}) {
-        settings.setWindUnit(unit);
+        settings.preferences().windUnit = unit;
         EXPECT_EQ(settings.stringFromCurrentSpeedUnit(), text) << unit;
     }
-    settings.setWindUnit(7);
+    settings.preferences().windUnit = 7;
     EXPECT_EQ(settings.stringFromCurrentSpeedUnit(), std::nullopt);
 }
 

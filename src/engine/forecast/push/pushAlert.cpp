@@ -93,13 +93,13 @@ std::string pushAlert::unregistrationBody(const std::string& typeId, const std::
 
 std::string pushAlert::serviceURL(const std::string& base) const {
     // The site code comes from a downloaded document: it may name one path segment only.
-    return base + "/" + platform::net::escapeUnreserved(settings_.siteCode());
+    return base + "/" + platform::net::escapeUnreserved(settings_.configValues().siteCode);
 }
 
 bool pushAlert::alreadyRegisteredWithLocation(const std::string& token, const nlohmann::json& location) const {
-    if (settings_.pushToken() != token) return false;
+    if (settings_.preferences().pushToken != token) return false;
     const auto id = entryText(location, "Id");
-    return !id || settings_.pushLocation() == id;
+    return !id || settings_.preferences().pushLocation == id;
 }
 
 platform::Result<void> pushAlert::registerPushNotificationWithLocation(const std::string& token,
@@ -122,7 +122,8 @@ platform::Result<void> pushAlert::registerPushNotificationWithLocationForTypesWi
     }
     if (token.empty()) return error(1, "No device token to register");
     if (!locationId) return error(2, "The location has no id");
-    if (settings_.pushRegisterURL().empty()) return error(3, "No push-alert registration service is configured");
+    if (settings_.configValues().pushRegisterURL.empty())
+        return error(3, "No push-alert registration service is configured");
     if ((types & 7u) == 0) return error(4, "No alert type to register");
 
     std::vector<std::shared_ptr<platform::Operation>> sent;
@@ -145,8 +146,8 @@ platform::Result<void> pushAlert::registerPushNotificationWithLocationForTypesWi
         platform::dispatchMain([this, token, id, completion, alive, failedStatus] {
             if (!alive.lock() || !*alive.lock()) return;
             if (failedStatus < 0) {
-                settings_.setPushToken(token);
-                settings_.setPushLocation(id);
+                settings_.preferences().pushToken = token;
+                settings_.preferences().pushLocation = id;
                 settings_.save();
                 if (completion) completion(platform::Result<void>());
                 return;
@@ -164,8 +165,9 @@ std::shared_ptr<platform::Operation> pushAlert::registerPushNotificationForType(
                                                                                 const nlohmann::json& location,
                                                                                 const std::string& typeId,
                                                                                 int frequency, float radius) {
-    if (settings_.pushToken() && *settings_.pushToken() != token) unregisterPushNotification(settings_.pushToken());
-    const std::string url = serviceURL(settings_.pushRegisterURL());
+    if (settings_.preferences().pushToken && *settings_.preferences().pushToken != token)
+        unregisterPushNotification(settings_.preferences().pushToken);
+    const std::string url = serviceURL(settings_.configValues().pushRegisterURL);
     auto operation = std::make_shared<formPOST>(url, registrationBody(typeId, location, frequency, radius, token));
     postOperations_.addOperation(operation);
     platform::log("Submitted push registration to :" + url);
@@ -182,17 +184,17 @@ void pushAlert::unregisterPushNotification(const std::optional<std::string>& tok
 void pushAlert::unregisterPushNotificationForTypes(const std::optional<std::string>& token, unsigned types) {
     for (unsigned bit : kTypeBits)
         if (types & bit) unregisterPushNotificationForType(token, typeIdOfBit(bit));
-    settings_.setPushToken(std::nullopt);
-    settings_.setPushLocation(std::nullopt);
+    settings_.preferences().pushToken = std::nullopt;
+    settings_.preferences().pushLocation = std::nullopt;
     settings_.save();
 }
 
 void pushAlert::unregisterPushNotificationForType(const std::optional<std::string>& token, const std::string& typeId) {
-    if (settings_.pushUnregisterURL().empty()) {
+    if (settings_.configValues().pushUnregisterURL.empty()) {
         platform::log("No push-alert unregistration service is configured");
         return;
     }
-    const std::string url = serviceURL(settings_.pushUnregisterURL());
+    const std::string url = serviceURL(settings_.configValues().pushUnregisterURL);
     postOperations_.addOperation(std::make_shared<formPOST>(url, unregistrationBody(typeId, token)));
     platform::log("Submitted push unregistration to :" + url);
     platform::log("   Type:" + typeId);

@@ -38,8 +38,9 @@ std::shared_ptr<KZJOverlay> GeoObjectsDrawer::configuredOverlay(std::int32_t typ
 GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object) const {
     GeoCalloutSettings callout;
     if (!settings_) return callout;
-    callout.units = {settings_->temperatureUnit(), settings_->windUnit(), settings_->pressureUnit(),
-                     settings_->distanceMKmUnit(), settings_->distanceFMUnit()};
+    callout.units = {settings_->preferences().temperatureUnit, settings_->preferences().windUnit,
+                     settings_->preferences().pressureUnit, settings_->preferences().distanceMKmUnit,
+                     settings_->preferences().distanceFMUnit};
     if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
     callout.appSettings = settings_->appSettings();
     return callout;

@@ -255,7 +255,7 @@ void KZJGeoOverlayView::drawRect(_cairo* cr, platform::ui::Rect) {
 }
 
 bool KZJGeoOverlayView::distanceToolIsOn() const {
-    return settings_ && settings_->distanceToolIsON();
+    return settings_ && settings_->runtimeState().distanceToolIsON;
 }
 
 bool KZJGeoOverlayView::mapIsOnScreen() const {

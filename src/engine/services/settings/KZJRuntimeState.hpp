@@ -26,6 +26,9 @@ struct KZJRuntimeState {
         mapLayerPromptIgnoreButtonText, mapLayerPromptEndDate;
     bool mapLayerPromptShowForFreshInstalls = false;
     bool mapLayerPromptShowEvenIfAllLayersEnabled = true;
+
+    /// The survey works only with both of its server addresses.
+    bool surveyFunctionalityEnabled() const { return surveyGetServerURL && surveySetServerURL; }
 };
 
 }  // namespace engine

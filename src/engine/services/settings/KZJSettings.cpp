@@ -567,7 +567,7 @@ std::int32_t KZJSettings::adOfType(const std::string& text) {
 }
 
 void KZJSettings::checkTabArray() {
-    if (!surveyFunctionalityEnabled())
+    if (!runtime_.surveyFunctionalityEnabled())
         std::erase_if(tabArray_, [](const auto& tab) { return tab->tabID() == kSurveyTab; });
 }
 

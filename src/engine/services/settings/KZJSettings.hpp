@@ -166,8 +166,8 @@ public:
 
     // The parts the settings own, each with one job: the configuration documents' own values
     // (`configValues`, copied into every snapshot), the user's stored choices
-    // (`preferences`) and what the screens set while the app runs (`runtimeState`). The
-    // calls below forward to them under the names the engine has always used.
+    // (`preferences`) and what the screens set while the app runs (`runtimeState`). Their
+    // fields are read and set on the parts.
     const KZJConfigValues& configValues() const { return config_; }
     KZJMapPreferences& preferences() { return preferences_; }
     const KZJMapPreferences& preferences() const { return preferences_; }
@@ -175,9 +175,8 @@ public:
     const KZJRuntimeState& runtimeState() const { return runtime_; }
 
     // Active layer.
-    const std::optional<std::string>& activeLayerID() const { return preferences_.activeLayerID; }
-    void setActiveLayerID(std::optional<std::string> v) { preferences_.activeLayerID = std::move(v); }
-    const std::optional<std::string>& defaultLayerID() const { return config_.defaultLayerID; }
+    /// The layers section sets the configured default layer; nothing else writes the
+    /// configuration values.
     void setDefaultLayerID(std::optional<std::string> v) { config_.defaultLayerID = std::move(v); }
     int activeLayer() const;
     void setActiveLayer(int index);
@@ -197,108 +196,15 @@ public:
     void prepareLayerToShowBaseMap(int index);
     /// The key under which the layers section keeps a layer's choices.
     static std::string userDefaultsKeyForLayer(const KZJMultiLayer& layer);
-    int activeBasemapIndex() const { return preferences_.activeBasemapIndex; }
-    void setActiveBasemapIndex(int v) { preferences_.activeBasemapIndex = v; }
-    int outOfBoundsActiveLayer() const { return runtime_.outOfBoundsActiveLayer; }
 
-    // Units: 0 imperial, 1 metric (wind 2 knots).
-    int temperatureUnit() const { return preferences_.temperatureUnit; }
-    void setTemperatureUnit(int v) { preferences_.temperatureUnit = v; }
-    int windUnit() const { return preferences_.windUnit; }
-    void setWindUnit(int v) { preferences_.windUnit = v; }
-    int pressureUnit() const { return preferences_.pressureUnit; }
-    void setPressureUnit(int v) { preferences_.pressureUnit = v; }
-    int distanceMKmUnit() const { return preferences_.distanceMKmUnit; }
-    void setDistanceMKmUnit(int v) { preferences_.distanceMKmUnit = v; }
-    int distanceFMUnit() const { return preferences_.distanceFMUnit; }
-    void setDistanceFMUnit(int v) { preferences_.distanceFMUnit = v; }
     /// The localized sign of the wind unit ("mph_sign", "kph_sign", "knots_sign").
     std::optional<std::string> stringFromCurrentSpeedUnit() const;
 
-    // Preferences kept in the user defaults (see `loadFromDefaults`).
-    const std::vector<std::string>& timersValues() const { return preferences_.timersValues; }
-    void setTimersValues(std::vector<std::string> v) { preferences_.timersValues = std::move(v); }
-    float radarTransparency() const { return preferences_.radarTransparency.load(); }
-    void setRadarTransparency(float v) { preferences_.radarTransparency.store(v); }
-    bool isLegendVisible() const { return preferences_.isLegendVisible; }
-    void setIsLegendVisible(bool v) { preferences_.isLegendVisible = v; }
-    bool isPrecipChartShowOnStartup() const { return preferences_.isPrecipChartShowOnStartup; }
-    void setIsPrecipChartShowOnStartup(bool v) { preferences_.isPrecipChartShowOnStartup = v; }
-    bool isMapWeatherPanelClosed() const { return preferences_.isMapWeatherPanelClosed; }
-    void setIsMapWeatherPanelClosed(bool v) { preferences_.isMapWeatherPanelClosed = v; }
-    bool isShowRangeRings() const { return preferences_.isShowRangeRings; }
-    void setIsShowRangeRings(bool v) { preferences_.isShowRangeRings = v; }
-    bool sweepingRadarAutoZoomEnabled() const { return preferences_.sweepingRadarAutoZoomEnabled; }
-    void setSweepingRadarAutoZoomEnabled(bool v) { preferences_.sweepingRadarAutoZoomEnabled = v; }
-    bool surveyNotificationsEnabled() const { return preferences_.surveyNotificationsEnabled; }
-    void setSurveyNotificationsEnabled(bool v) { preferences_.surveyNotificationsEnabled = v; }
-    nlohmann::json& surveyLocalData() { return preferences_.surveyLocalData; }
-    bool alreadyDisplayedMessageToUser() const { return preferences_.alreadyDisplayedMessageToUser; }
     /// Stores a changed value at once ("AlreadyDisplayedMessageToUser").
     void setAlreadyDisplayedMessageToUser(bool v);
-    /// The push registration token (bytes) and the location registered for pushes.
-    const std::optional<std::string>& pushToken() const { return preferences_.pushToken; }
-    void setPushToken(std::optional<std::string> v) { preferences_.pushToken = std::move(v); }
-    const std::optional<std::string>& pushLocation() const { return preferences_.pushLocation; }
-    void setPushLocation(std::optional<std::string> v) { preferences_.pushLocation = std::move(v); }
-    const std::optional<std::string>& stationProfileName() const { return preferences_.stationProfileName; }
-    void setStationProfileName(std::optional<std::string> v) { preferences_.stationProfileName = std::move(v); }
-    bool isVeryFirstRun() const { return preferences_.isVeryFirstRun; }
-    bool didUserSelectLocationOnStartup() const { return preferences_.didUserSelectLocationOnStartup; }
-    void setDidUserSelectLocationOnStartup(bool v) { preferences_.didUserSelectLocationOnStartup = v; }
-    bool stationReset() const { return preferences_.stationReset; }
-    void setStationReset(bool v) { preferences_.stationReset = v; }
-    bool mapLayerPromptDidShow() const { return preferences_.mapLayerPromptDidShow; }
-    void setMapLayerPromptDidShow(bool v) { preferences_.mapLayerPromptDidShow = v; }
-
-    // Run-time state, not stored.
-    bool isLoopingPlay() const { return runtime_.isLoopingPlay; }
-    void setIsLoopingPlay(bool v) { runtime_.isLoopingPlay = v; }
-    bool isShowDirection() const { return runtime_.isShowDirection; }
-    void setIsShowDirection(bool v) { runtime_.isShowDirection = v; }
-    bool isCompassAvailable() const { return runtime_.isCompassAvailable; }
-    void setIsCompassAvailable(bool v) { runtime_.isCompassAvailable = v; }
-    bool isAuthorizedForLocationServices() const { return runtime_.isAuthorizedForLocationServices; }
-    void setIsAuthorizedForLocationServices(bool v) { runtime_.isAuthorizedForLocationServices = v; }
-    const std::optional<std::string>& actualTileTime() const { return runtime_.actualTileTime; }
-    void setActualTileTime(std::optional<std::string> v) { runtime_.actualTileTime = std::move(v); }
-    bool didReceiveMemoryWarning() const { return runtime_.didReceiveMemoryWarning; }
-    void setDidReceiveMemoryWarning(bool v) { runtime_.didReceiveMemoryWarning = v; }
     /// Layers, overlays and categories marked for quick selection, rebuilt by every `load`.
     const std::vector<QuickPickItem>& quickPickList() const { return quickPickList_; }
     std::vector<QuickPickItem>& quickPickList() { return quickPickList_; }
-
-    // Survey and map-layer prompt (no configuration element sets them).
-    const std::optional<std::string>& yourSayName() const { return runtime_.yourSayName; }
-    void setYourSayName(std::optional<std::string> v) { runtime_.yourSayName = std::move(v); }
-    const std::optional<std::string>& surveyGetServerURL() const { return runtime_.surveyGetServerURL; }
-    void setSurveyGetServerURL(std::optional<std::string> v) { runtime_.surveyGetServerURL = std::move(v); }
-    const std::optional<std::string>& surveySetServerURL() const { return runtime_.surveySetServerURL; }
-    void setSurveySetServerURL(std::optional<std::string> v) { runtime_.surveySetServerURL = std::move(v); }
-    bool surveyFunctionalityEnabled() const { return runtime_.surveyGetServerURL && runtime_.surveySetServerURL; }
-    void loadSurveyLocalData(platform::UserDefaults& defaults) { preferences_.loadSurveyLocalData(defaults); }
-    void saveSurveyLocalData(platform::UserDefaults& defaults) { preferences_.saveSurveyLocalData(defaults); }
-    std::vector<std::string>& mapLayerPromptLayerIDs() { return runtime_.mapLayerPromptLayerIDs; }
-    bool mapLayerPromptShowForFreshInstalls() const { return runtime_.mapLayerPromptShowForFreshInstalls; }
-    bool mapLayerPromptShowEvenIfAllLayersEnabled() const { return runtime_.mapLayerPromptShowEvenIfAllLayersEnabled; }
-    const std::optional<std::string>& mapLayerPromptTitle() const { return runtime_.mapLayerPromptTitle; }
-    void setMapLayerPromptTitle(std::optional<std::string> v) { runtime_.mapLayerPromptTitle = std::move(v); }
-    const std::optional<std::string>& mapLayerPromptMessage() const { return runtime_.mapLayerPromptMessage; }
-    void setMapLayerPromptMessage(std::optional<std::string> v) { runtime_.mapLayerPromptMessage = std::move(v); }
-    const std::optional<std::string>& mapLayerPromptAcceptButtonText() const {
-        return runtime_.mapLayerPromptAcceptButtonText;
-    }
-    void setMapLayerPromptAcceptButtonText(std::optional<std::string> v) {
-        runtime_.mapLayerPromptAcceptButtonText = std::move(v);
-    }
-    const std::optional<std::string>& mapLayerPromptIgnoreButtonText() const {
-        return runtime_.mapLayerPromptIgnoreButtonText;
-    }
-    void setMapLayerPromptIgnoreButtonText(std::optional<std::string> v) {
-        runtime_.mapLayerPromptIgnoreButtonText = std::move(v);
-    }
-    const std::optional<std::string>& mapLayerPromptEndDate() const { return runtime_.mapLayerPromptEndDate; }
-    void setMapLayerPromptEndDate(std::optional<std::string> v) { runtime_.mapLayerPromptEndDate = std::move(v); }
 
     // Tabs.
     const std::vector<std::shared_ptr<KZJTab>>& tabArray() const { return tabArray_; }
@@ -318,33 +224,9 @@ public:
     /// The about screen's language diagnostic (`showPreferredLanguagesOverrideAlert`).
     std::shared_ptr<platform::ui::AlertView> overridePreferredLanguages();
 
-    // Configuration values.
     bool shouldClearOverlays() const { return shouldClearOverlays_; }
     void setShouldClearOverlays(bool v) { shouldClearOverlays_ = v; }
     const std::string& currentNodeName() const { return currentNodeName_; }
-    int xmlParsingType() const { return config_.xmlParsingType; }
-    /// Credentials of the weather services: never log them.
-    const std::string& sharedKey() const { return config_.sharedKey; }
-    const std::string& memberID() const { return config_.memberID; }
-    const std::string& serviceID() const { return config_.serviceID; }
-    const std::string& siteCode() const { return config_.siteCode; }
-    const std::string& pushRegisterURL() const { return config_.pushRegisterURL; }
-    const std::string& pushUnregisterURL() const { return config_.pushUnregisterURL; }
-    const std::string& servicesURL() const { return config_.servicesURL; }
-    const std::string& locationServicesURL() const { return config_.locationServicesURL; }
-    const std::string& layerTilesURL() const { return config_.layerTilesURL; }
-    const std::string& overrideConfigURL() const { return config_.overrideConfigURL; }
-    const std::string& overrideConfigXMLMD5Digest() const { return config_.overrideConfigXMLMD5Digest; }
-    const std::string& messageToUser() const { return config_.messageToUser; }
-    bool isEnterprise() const { return config_.isEnterprise; }
-    bool useShortPhrase() const { return config_.useShortPhrase; }
-    /// Loop frames to load per network kind ("WIFI", "CELL").
-    const std::map<std::string, std::string>& loopCounts() const { return config_.loopCounts; }
-    const std::string& videoURL() const { return config_.videoURL; }
-    const std::string& clientAdvertisingID() const { return config_.clientAdvertisingID; }
-    const std::string& KZJAdvertisingID() const { return config_.KZJAdvertisingID; }
-    const std::optional<std::string>& stationBundleName() const { return preferences_.stationBundleName; }
-    void setStationBundleName(std::optional<std::string> v) { preferences_.stationBundleName = std::move(v); }
     /// Left, right, top, bottom of world-wide overlay requests; set by the facade.
     struct WorldBound {
         float left = 0, right = 0, top = 0, bottom = 0;
@@ -360,7 +242,6 @@ public:
     };
     Coordinates currentCoordinates() const;
     void setWorldBound(WorldBound v) { worldBound_ = v; }
-    bool distanceToolIsON() const { return runtime_.distanceToolIsON; }
 
     // XMLParsableObject: the settings claim every element they are given.
     static bool canProcessTag(std::string_view) { return true; }

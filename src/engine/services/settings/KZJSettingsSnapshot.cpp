@@ -84,11 +84,11 @@ std::shared_ptr<const KZJSettingsSnapshot> KZJSettingsSnapshot::capture(const KZ
     snapshot->worldBound = {bound.left, bound.right, bound.top, bound.bottom};
     snapshot->config = settings.configValues();
     snapshot->activeLayer = settings.activeLayer();
-    snapshot->temperatureUnit = settings.temperatureUnit();
-    snapshot->windUnit = settings.windUnit();
-    snapshot->pressureUnit = settings.pressureUnit();
-    snapshot->distanceMKmUnit = settings.distanceMKmUnit();
-    snapshot->distanceFMUnit = settings.distanceFMUnit();
+    snapshot->temperatureUnit = settings.preferences().temperatureUnit;
+    snapshot->windUnit = settings.preferences().windUnit;
+    snapshot->pressureUnit = settings.preferences().pressureUnit;
+    snapshot->distanceMKmUnit = settings.preferences().distanceMKmUnit;
+    snapshot->distanceFMUnit = settings.preferences().distanceFMUnit;
     return snapshot;
 }
 

@@ -26,7 +26,8 @@ int legendItemUnitFromTempUnits(int temperatureUnit) {
 }
 
 LegendUnits LegendUnits::of(const KZJSettings& settings) {
-    return {settings.windUnit(), settings.distanceMKmUnit(), settings.temperatureUnit()};
+    return {settings.preferences().windUnit, settings.preferences().distanceMKmUnit,
+            settings.preferences().temperatureUnit};
 }
 
 std::optional<std::string> getUnitsDependentStringFromDictionary(const LegendTexts& texts, int labelType,

@@ -138,7 +138,7 @@ TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     auto map = weatherMap();
     ASSERT_TRUE(map);
     EXPECT_TRUE(map->isDescendantOf(page->mapView().get()));
-    EXPECT_TRUE(map->settings().isLoopingPlay());
+    EXPECT_TRUE(map->settings().runtimeState().isLoopingPlay);
     ASSERT_TRUE(map->tilesOverlayView());
     EXPECT_TRUE(map->tilesOverlayView()->loopingController());
     EXPECT_FALSE(page->legendView()->subviews().empty());
@@ -221,14 +221,14 @@ TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
     ASSERT_TRUE(window_->tapView(&button));
     settle();
     EXPECT_FALSE(page->isLooping());
-    EXPECT_FALSE(map->settings().isLoopingPlay());
+    EXPECT_FALSE(map->settings().runtimeState().isLoopingPlay);
     EXPECT_FALSE(geoView->isHidden()) << "a paused map shows its features";
     EXPECT_EQ(button.titleLabel().text(), "Play");
 
     ASSERT_TRUE(window_->tapView(&button));
     settle();
     EXPECT_TRUE(page->isLooping());
-    EXPECT_TRUE(map->settings().isLoopingPlay());
+    EXPECT_TRUE(map->settings().runtimeState().isLoopingPlay);
     EXPECT_TRUE(geoView->isHidden());
     EXPECT_EQ(button.titleLabel().text(), "Pause");
 

@@ -101,8 +101,8 @@ TEST_F(BuiltInConfigTest, LoadsTheLayersOverlaysAndLegendsOfTheBuiltInDocuments)
         settings->legendsSettings()->legendConfigForKey("SnowCover")->legendItems()[0]);
     EXPECT_EQ(snow->subScaleItems()[1]->titleText(), (LegendTexts{{kLegendMetric, "7-15"}, {kLegendImperial, "3-6"}}));
 
-    EXPECT_EQ(settings->temperatureUnit(), 0);
-    EXPECT_EQ(settings->loopCounts().at("WIFI"), "12");
+    EXPECT_EQ(settings->preferences().temperatureUnit, 0);
+    EXPECT_EQ(settings->configValues().loopCounts.at("WIFI"), "12");
     EXPECT_EQ(settings->tilvexSettings()->memberID(), "????");
     EXPECT_EQ(settings->inrixSettings()->mobileToken(), "7f0e2d16-4b3a-4e51-a7c2-d08f5e61b9c4");
     EXPECT_EQ(settings->activeLayer(), -1);  // nothing stored, no default layer configured
@@ -181,8 +181,8 @@ TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
         settings->layersArray()[5]->setTransparency(70);
         settings->layersArray()[4]->setInQuickPick(true);  // a key no other entry shares
         settings->overlayAtType(4)->setIsTurnedON(KZJOverlay::kStateOn);
-        settings->setTemperatureUnit(1);
-        settings->setRadarTransparency(25);
+        settings->preferences().temperatureUnit = 1;
+        settings->preferences().radarTransparency.store(25);
         settings->save();
     }
     auto& defaults = platform::UserDefaults::standard();
@@ -192,15 +192,15 @@ TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
     EXPECT_EQ(defaults.integerForKey("PressureUnit"), 1);
 
     auto settings = loadedSettings();
-    EXPECT_EQ(settings->activeLayerID(), "MLRadarOverSatellite");
+    EXPECT_EQ(settings->preferences().activeLayerID, "MLRadarOverSatellite");
     EXPECT_EQ(settings->activeLayer(), 5);
     EXPECT_EQ(settings->layersArray()[5]->transparency(), 70u);
     EXPECT_TRUE(settings->overlayAtType(4)->isActive());
     EXPECT_FALSE(settings->overlayAtType(2)->isActive());
-    EXPECT_EQ(settings->temperatureUnit(), 1);
-    EXPECT_EQ(settings->pressureUnit(), 0);
-    EXPECT_EQ(settings->radarTransparency(), 25);
-    EXPECT_FALSE(settings->isVeryFirstRun());
+    EXPECT_EQ(settings->preferences().temperatureUnit, 1);
+    EXPECT_EQ(settings->preferences().pressureUnit, 0);
+    EXPECT_EQ(settings->preferences().radarTransparency.load(), 25);
+    EXPECT_FALSE(settings->preferences().isVeryFirstRun);
 
     // The quick-pick list follows the stored choices and does not grow on reload.
     const auto picks = settings->quickPickList().size();
@@ -243,7 +243,7 @@ TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {
     // The master document says Fahrenheit (0); a stored 0 means nothing stored.
     for (const auto& [stored, expected] : {Case{0, 0}, Case{1, 0}, Case{2, 1}}) {
         platform::UserDefaults::standard().setInteger("TemperatureUnit", stored);
-        EXPECT_EQ(loadedSettings()->temperatureUnit(), expected) << "stored " << stored;
+        EXPECT_EQ(loadedSettings()->preferences().temperatureUnit, expected) << "stored " << stored;
     }
 }
 

@@ -50,14 +50,14 @@ TEST_F(ConfigLoadTest, LaterDocumentsOverwriteEarlierOnesSectionByElement) {
     settings_.load();
 
     // Master document: own values, sections recognised wherever they are.
-    EXPECT_EQ(settings_.serviceID(), "100200300");
-    EXPECT_EQ(settings_.memberID(), "member7");  // not the tile-service section's "????"
-    EXPECT_FALSE(settings_.isEnterprise());
-    EXPECT_TRUE(settings_.useShortPhrase());
-    EXPECT_EQ(settings_.loopCounts().at("WIFI"), "12");
-    EXPECT_EQ(settings_.messageToUser(), "Welcome <b>back</b>");
-    EXPECT_EQ(settings_.windUnit(), 0);
-    EXPECT_EQ(settings_.pressureUnit(), 0);
+    EXPECT_EQ(settings_.configValues().serviceID, "100200300");
+    EXPECT_EQ(settings_.configValues().memberID, "member7");  // not the tile-service section's "????"
+    EXPECT_FALSE(settings_.configValues().isEnterprise);
+    EXPECT_TRUE(settings_.configValues().useShortPhrase);
+    EXPECT_EQ(settings_.configValues().loopCounts.at("WIFI"), "12");
+    EXPECT_EQ(settings_.configValues().messageToUser, "Welcome <b>back</b>");
+    EXPECT_EQ(settings_.preferences().windUnit, 0);
+    EXPECT_EQ(settings_.preferences().pressureUnit, 0);
     ASSERT_TRUE(settings_.tilvexSettings());
     EXPECT_FLOAT_EQ(settings_.tilvexVersion(), 3.0f);
     EXPECT_EQ(settings_.tilvexSettings()->memberID(), "????");
@@ -67,8 +67,8 @@ TEST_F(ConfigLoadTest, LaterDocumentsOverwriteEarlierOnesSectionByElement) {
     EXPECT_EQ(settings_.authSettings()->authKeyMapping().at("user"), "login_name");
 
     // Station document overwrites: a lower-case "c", an entity inside a URL, section values.
-    EXPECT_EQ(settings_.temperatureUnit(), 1);
-    EXPECT_EQ(settings_.servicesURL(), "https://station.example.test/wx?a=1&b=2");
+    EXPECT_EQ(settings_.preferences().temperatureUnit, 1);
+    EXPECT_EQ(settings_.configValues().servicesURL, "https://station.example.test/wx?a=1&b=2");
     EXPECT_EQ(settings_.inrixSettings()->vendorID(), "222");
     EXPECT_EQ(settings_.inrixSettings()->mobileToken(), "token-from-master");
     EXPECT_EQ(settings_.tilvexSettings()->culture(), "es-US");
@@ -78,7 +78,7 @@ TEST_F(ConfigLoadTest, LaterDocumentsOverwriteEarlierOnesSectionByElement) {
     EXPECT_TRUE(log.contains("failed to find legends_config.xml in app bundle!"));
     EXPECT_FALSE(settings_.hasOverrideConfigXML());
     EXPECT_EQ(settings_.overrideConfigXMLFileName(), "member7-key9-7.1.xml");
-    EXPECT_EQ(settings_.activeLayerID(), KZJSettings::kNoneLayer);
+    EXPECT_EQ(settings_.preferences().activeLayerID, KZJSettings::kNoneLayer);
     // No log line carries a credential.
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find("token-from"), std::string::npos) << line;
@@ -110,14 +110,14 @@ TEST_F(ConfigLoadTest, OverrideDocumentWinsAndAMalformedOneFallsBackToTheStation
         platform::LogCapture log;
         settings.load();
         EXPECT_TRUE(settings.hasOverrideConfigXML());
-        EXPECT_EQ(settings.servicesURL(), c.servicesURL);
+        EXPECT_EQ(settings.configValues().servicesURL, c.servicesURL);
         EXPECT_EQ(settings.tilvexSettings()->releaseVersion(), c.release);
-        EXPECT_EQ(settings.windUnit(), c.windUnit);
+        EXPECT_EQ(settings.preferences().windUnit, c.windUnit);
         EXPECT_EQ(settings.inrixSettings()->mobileToken(), c.mobileToken);
-        EXPECT_EQ(settings.temperatureUnit(), 1);
+        EXPECT_EQ(settings.preferences().temperatureUnit, 1);
         EXPECT_EQ(settings.tilvexSettings()->culture(), "es-US");
         EXPECT_EQ(log.contains("not well-formed"), c.reportsMalformed);
-        EXPECT_EQ(settings.overrideConfigXMLMD5Digest(),
+        EXPECT_EQ(settings.configValues().overrideConfigXMLMD5Digest,
                   platform::md5Hex(testing_support::readFile(testing_support::fixturePath("engine/") / c.fixture)));
     }
 }
@@ -129,13 +129,13 @@ TEST_F(ConfigLoadTest, MalformedDocumentIsAFailureAndKeepsWhatWasRead) {
     EXPECT_EQ(malformed.error().domain, KZJSettings::kConfigErrorDomain);
     EXPECT_EQ(malformed.error().code, KZJSettings::kConfigMalformed);
     EXPECT_NE(malformed.error().description.find("line 1, column"), std::string::npos) << malformed.error().description;
-    EXPECT_EQ(settings_.siteCode(), "S1");
+    EXPECT_EQ(settings_.configValues().siteCode, "S1");
     EXPECT_TRUE(log.contains("not well-formed"));
     const auto none = settings_.parseConfig(std::nullopt, false);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().code, KZJSettings::kConfigMissing);
     EXPECT_TRUE(settings_.parseConfig(std::string("<C><SiteCode>S2</SiteCode></C>"), false));
-    EXPECT_EQ(settings_.siteCode(), "S2");
+    EXPECT_EQ(settings_.configValues().siteCode, "S2");
 }
 
 TEST_F(ConfigLoadTest, TheDocumentsValuesAreAValueEachSettingsAndSnapshotKeepApart) {
@@ -158,21 +158,21 @@ TEST_F(ConfigLoadTest, TheDocumentsValuesAreAValueEachSettingsAndSnapshotKeepApa
                                                   "<WIFI>40</WIFI></C>"),
                                       false));
     settings_.publishSnapshot();
-    EXPECT_EQ(settings_.servicesURL(), "https://later.example.test");
+    EXPECT_EQ(settings_.configValues().servicesURL, "https://later.example.test");
     EXPECT_EQ(settings_.snapshot()->config.servicesURL, "https://later.example.test");
     EXPECT_EQ(settings_.snapshot()->config.loopCounts.at("WIFI"), "40");
     EXPECT_EQ(before->config.loopCounts.at("WIFI"), "12");
     EXPECT_NE(before->config.servicesURL, "https://later.example.test");
-    EXPECT_EQ(other.servicesURL(), "https://other.example.test");
+    EXPECT_EQ(other.configValues().servicesURL, "https://other.example.test");
 
     // The stored choices and the run-time flags are parts of their own, outside the snapshot's
     // document values.
-    settings_.setIsLoopingPlay(true);
-    settings_.setWindUnit(2);
+    settings_.runtimeState().isLoopingPlay = true;
+    settings_.preferences().windUnit = 2;
     EXPECT_TRUE(settings_.runtimeState().isLoopingPlay);
     EXPECT_EQ(settings_.preferences().windUnit, 2);
-    EXPECT_FALSE(other.isLoopingPlay());
-    EXPECT_EQ(other.windUnit(), 0);
+    EXPECT_FALSE(other.runtimeState().isLoopingPlay);
+    EXPECT_EQ(other.preferences().windUnit, 0);
 }
 
 TEST_F(ConfigLoadTest, StoredUnitsAndActiveLayerWinOverTheConfiguration) {
@@ -182,10 +182,10 @@ TEST_F(ConfigLoadTest, StoredUnitsAndActiveLayerWinOverTheConfiguration) {
     defaults.setInteger("PressureUnit", 0);     // nothing stored: the configuration's
     defaults.setString("ActiveLayerID", "Satellite");
     settings_.load();
-    EXPECT_EQ(settings_.temperatureUnit(), 0);
-    EXPECT_EQ(settings_.windUnit(), 2);
-    EXPECT_EQ(settings_.pressureUnit(), 0);
-    EXPECT_EQ(settings_.activeLayerID(), "Satellite");
+    EXPECT_EQ(settings_.preferences().temperatureUnit, 0);
+    EXPECT_EQ(settings_.preferences().windUnit, 2);
+    EXPECT_EQ(settings_.preferences().pressureUnit, 0);
+    EXPECT_EQ(settings_.preferences().activeLayerID, "Satellite");
     EXPECT_EQ(settings_.activeLayer(), -1);  // no layer has that id
 
     settings_.saveToDefaults(defaults);
@@ -208,7 +208,7 @@ TEST(ConfigTextChunks, TextSplitAcrossReaderEventsIsReadWhole) {
         ASSERT_TRUE(parser.feed(std::string_view(document).substr(i, 1), i + 1 == document.size()));
     settings.finishDocument(parser);
 
-    EXPECT_EQ(settings.sharedKey(), "abc&def");
+    EXPECT_EQ(settings.configValues().sharedKey, "abc&def");
     EXPECT_EQ(settings.tilvexSettings()->domain(), "https://tiles.example.test/a");
     EXPECT_FLOAT_EQ(settings.tilvexVersion(), 3.5f);
     EXPECT_EQ(settings.inrixSettings()->mobileToken(), "0123456789abcdef");
@@ -234,9 +234,9 @@ TEST(ConfigFlags, BooleansAreTheTextTRUEAndUnitsAreCaseInsensitive) {
         SCOPED_TRACE(c.xml);
         KZJSettings settings;
         ASSERT_TRUE(settings.parseConfig(std::string(c.xml), false));
-        EXPECT_EQ(settings.isEnterprise(), c.enterprise);
-        EXPECT_EQ(settings.temperatureUnit(), c.temperature);
-        EXPECT_EQ(settings.windUnit(), c.wind);
+        EXPECT_EQ(settings.configValues().isEnterprise, c.enterprise);
+        EXPECT_EQ(settings.preferences().temperatureUnit, c.temperature);
+        EXPECT_EQ(settings.preferences().windUnit, c.wind);
     }
 }
 

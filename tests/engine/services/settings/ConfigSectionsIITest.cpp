@@ -214,7 +214,8 @@ TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMem
         EXPECT_EQ(log.contains("configuration document is larger than"), !c.readWhole) << c.overlays;
         if (c.readWhole) {
             ASSERT_TRUE(settings.parseConfigFile(file, true));
-            EXPECT_EQ(settings.overrideConfigXMLMD5Digest(), platform::md5Hex(testing_support::readFile(file)));
+            EXPECT_EQ(settings.configValues().overrideConfigXMLMD5Digest,
+                      platform::md5Hex(testing_support::readFile(file)));
         }
     }
 }
@@ -266,8 +267,8 @@ TEST_F(ConfigSectionsIITest, RasterLayersMultiLayersAndBasemaps) {
     // An unknown multi-layer id is logged and left out; the entry stays.
     EXPECT_TRUE(log.contains("invalid MultiLayer LayerDefinitionId: Radar"));
     EXPECT_EQ(layers[2]->definitionID(), "Satellite");
-    EXPECT_EQ(layers[2]->layers()[0]->transparency(), 100u);  // "150" kept within a percentage
-    EXPECT_EQ(settings.defaultLayerID(), "Satellite");        // ShowAfterInstall
+    EXPECT_EQ(layers[2]->layers()[0]->transparency(), 100u);         // "150" kept within a percentage
+    EXPECT_EQ(settings.configValues().defaultLayerID, "Satellite");  // ShowAfterInstall
 
     // Additional overlays join the overlays section's additional group.
     const auto& groups = settings.overlaysSettings()->activeOverlays();
@@ -290,11 +291,11 @@ TEST_F(ConfigSectionsIITest, RasterLayersMultiLayersAndBasemaps) {
     settings.prepareLayerToShowBaseMap(-1);
     EXPECT_EQ(both->layers().size(), 2u);
 
-    settings.setActiveBasemapIndex(0);
+    settings.preferences().activeBasemapIndex = 0;
     auto basemapOnly = settings.mapLayerAtIndex(-1);
     ASSERT_TRUE(basemapOnly);
     EXPECT_EQ(KZJSettings::userDefaultsKeyForLayer(*basemapOnly), "");
-    settings.setActiveBasemapIndex(-1);
+    settings.preferences().activeBasemapIndex = -1;
     EXPECT_FALSE(settings.mapLayerAtIndex(-1));
 }
 

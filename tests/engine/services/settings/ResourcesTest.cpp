@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
-    settings_.setStationBundleName("QZX");
+    settings_.preferences().stationBundleName = "QZX";
     const std::pair<const char*, const char*> cases[] = {
         {"everywhere.png", "station"},
         {"notinstation.png", "resources"},
@@ -38,14 +38,14 @@ TEST_F(ResourcesTest, LooksInTheStationFolderThenItsResourcesThenTheBundle) {
     };
     for (const auto& [name, origin] : cases) EXPECT_EQ(found(name), origin) << name;
 
-    settings_.setStationBundleName(std::nullopt);
+    settings_.preferences().stationBundleName = std::nullopt;
     EXPECT_EQ(found("everywhere.png"), "bundle");
-    settings_.setStationBundleName("../engine");
+    settings_.preferences().stationBundleName = "../engine";
     EXPECT_EQ(found("everywhere.png"), "bundle");
 }
 
 TEST_F(ResourcesTest, TabletSplashFallsBackToThePictureOfTheOrientation) {
-    settings_.setStationBundleName("QZX");
+    settings_.preferences().stationBundleName = "QZX";
     auto& device = platform::Device::current();
     auto& screen = platform::ui::Screen::main();
     const auto idiom = device.userInterfaceIdiom();
@@ -66,7 +66,7 @@ TEST_F(ResourcesTest, TabletSplashFallsBackToThePictureOfTheOrientation) {
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheResourceFolders) {
-    settings_.setStationBundleName("QZX");
+    settings_.preferences().stationBundleName = "QZX";
     for (const char* name : {"../secret.png", "QZX/everywhere.png", "Resources/notinstation.png", "..", "/etc/passwd",
                              "..\\secret.png", ""})
         EXPECT_EQ(found(name), "(none)") << name;
