@@ -207,8 +207,10 @@ TEST(WorkerPoolTest, StopCancelsWhatWaitsAndWaitsForWhatRuns) {
 }
 
 TEST(WorkerPoolTest, StopGivesUpOnAJobThatOutlastsTheGrace) {
-    platform::WorkerPool pool(1);
+    // The gate outlives the pool: the worker still reads it after `open` until the pool's
+    // destructor has joined it.
     Gate gate;
+    platform::WorkerPool pool(1);
     ASSERT_TRUE(pool.post([&] { gate.hold(); }));
     ASSERT_TRUE(gate.waitHeld(1));
     EXPECT_FALSE(pool.stop(std::chrono::milliseconds(50)));
