@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -105,13 +106,16 @@ std::string DemoMediaService::vastWrapper(const std::string& unit, int level, co
            "</TrackingEvents></Linear></Creative></Creatives></Wrapper></Ad></VAST>";
 }
 
-void DemoMediaService::install(DemoService& service) {
-    const auto started = std::chrono::steady_clock::now();
-    service.server().Get("/media/live/live.m3u8", [started](const httplib::Request&, httplib::Response& response) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        const long long sequence = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() / kSegmentSeconds;
+void DemoMediaService::install(DemoService& service, LiveWindowStart liveWindowStart) {
+    if (!liveWindowStart)
+        liveWindowStart = [started = std::chrono::steady_clock::now()] {
+            const auto elapsed = std::chrono::steady_clock::now() - started;
+            return std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() / kSegmentSeconds;
+        };
+    service.server().Get("/media/live/live.m3u8", [liveWindowStart = std::move(liveWindowStart)](
+                                                      const httplib::Request&, httplib::Response& response) {
         response.set_header("Cache-Control", "no-cache");
-        response.set_content(livePlaylist(sequence), "application/vnd.apple.mpegurl");
+        response.set_content(livePlaylist(liveWindowStart()), "application/vnd.apple.mpegurl");
     });
     auto log = std::make_shared<TrackingLog>();
     service.server().Get("/gampad/ads", [&service, log](const httplib::Request& request, httplib::Response& response) {

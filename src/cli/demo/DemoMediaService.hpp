@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ class DemoService;
 /// The demo station's video side, on the routes of a `DemoService`:
 ///   GET /media/live/live.m3u8   a live HLS playlist: a window of six 2-second segments of
 ///       media/live/segment<N>.ts that slides on with the clock, round and round, the way a
-///       station's encoder publishes them (with a discontinuity where the loop starts again)
+///       station's encoder publishes them (with a discontinuity where the loop starts again);
+///       `install` can be given what moves the window on instead of the clock
 ///   GET /gampad/ads             the video-ad server: a VAST 2 document for the ad unit in
 ///       "iu" ("…/preroll…" and any other unit: the pre-roll clip, "…/postroll…": the
 ///       post-roll clip; "…/broken…": a malformed document; "…/empty…": a VAST without ads;
@@ -29,7 +31,11 @@ class DemoService;
 /// The clips themselves are files of the demo folder (media/clips, media/ads).
 class DemoMediaService {
 public:
-    static void install(DemoService& service);
+    /// The first segment the live playlist lists at a moment. By default it moves one segment
+    /// every two seconds from the moment of `install`; a test gives its own, so the window
+    /// slides as fast as the player in front of it takes the segments, not with the wall clock.
+    using LiveWindowStart = std::function<long long()>;
+    static void install(DemoService& service, LiveWindowStart liveWindowStart = {});
     /// The ad server's base address ("http://127.0.0.1:PORT"), for the app's VideoAdServerURL.
     static std::string adServerURL(const DemoService& service);
     /// The live playlist of `sequence`, the number of the first segment it lists.

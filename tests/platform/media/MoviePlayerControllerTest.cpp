@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <vector>
+
+#include <httplib.h>
 
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
@@ -26,11 +30,17 @@ using platform::media::MoviePlayerController;
 namespace media = platform::media;
 
 // The demo station's clips and live stream served on loopback, and what each player posted.
+// The live window moves on one segment for every segment a player has fetched, so a player
+// always finds the next one listed, however slowly this machine decodes.
 class MoviePlayerControllerTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        demo::DemoMediaService::install(service_);
+        service_.server().set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+            if (request.path.starts_with("/media/live/segment")) ++liveSegmentsFetched_;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        demo::DemoMediaService::install(service_, [this] { return liveSegmentsFetched_.load(); });
         ASSERT_TRUE(service_.start());
     }
 
@@ -56,6 +66,8 @@ protected:
 
     std::string url(const std::string& path) const { return service_.baseUrl() + path; }
 
+    // Read by the server's threads: it outlives the service.
+    std::atomic<long long> liveSegmentsFetched_{0};
     demo::DemoService service_{STATION_DEMO_DIR};
 };
 
@@ -114,7 +126,10 @@ TEST_F(MoviePlayerControllerTest, MissingMediaFinishesWithAnErrorOnlyForItsOwnPl
 TEST_F(MoviePlayerControllerTest, PlaysTheLiveStream) {
     MoviePlayerController player(url("/media/live/live.m3u8"));
     player.play();
-    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10; }));
+    // Seven segments fetched: at least one of them was listed only by a later playlist than
+    // the first, so the player reloaded the playlist and followed the window.
+    constexpr long long kFirstWindow = 6;
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10 && liveSegmentsFetched_ > kFirstWindow; }));
     EXPECT_TRUE(player.loadState() & media::MovieLoadStatePlayable);
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
     player.stop();
