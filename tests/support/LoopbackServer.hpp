@@ -56,10 +56,16 @@ int unusedLoopbackPort();
 httplib::Client loopbackClient(int port);
 
 /// A server's answer held back until the test lets it go (or the test ends): a handler calls
-/// `wait()`, the test `release()`s it.
+/// `wait()`, the test `release()`s it. Ending it releases the handlers and waits until they
+/// have left `wait()`, so it may end before the server whose handlers still wait on it.
 class HeldAnswer {
 public:
-    ~HeldAnswer() { release(); }
+    ~HeldAnswer() {
+        std::unique_lock lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return waiting_ == 0; });
+    }
     void release() {
         {
             std::lock_guard lock(mutex_);
@@ -69,13 +75,17 @@ public:
     }
     void wait() {
         std::unique_lock lock(mutex_);
+        ++waiting_;
         changed_.wait(lock, [&] { return released_; });
+        --waiting_;
+        changed_.notify_all();
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool released_ = false;
+    int waiting_ = 0;
 };
 
 }  // namespace testing_support

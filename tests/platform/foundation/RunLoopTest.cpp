@@ -68,8 +68,8 @@ TEST_F(RunLoopTest, NestedRunUntilServesTimersOfTheOuterTask) {
 }
 
 TEST_F(RunLoopTest, WorkFromOtherThreadsRunsOnTheLoopThread) {
-    platform::OperationQueue queue("test", 3);
     std::atomic<int> onMain{0};
+    platform::OperationQueue queue("test", 3);
     for (int i = 0; i < 20; ++i)
         queue.addOperation([&] { platform::dispatchMain([&] { onMain += platform::isMainThread() ? 1 : 0; }); });
     queue.waitUntilAllOperationsAreFinished();
@@ -108,8 +108,8 @@ TEST_F(RunLoopTest, RunUntilTimesOutOnRealClock) {
 }
 
 TEST(OperationQueueTest, SerialQueueRunsInOrderAndSkipsCancelled) {
-    platform::OperationQueue queue("serial", 1);
     std::vector<int> order;
+    platform::OperationQueue queue("serial", 1);
     queue.setSuspended(true);
     for (int i = 0; i < 5; ++i) queue.addOperation([&order, i] { order.push_back(i); });
     auto skipped = queue.addOperation([&order] { order.push_back(99); });
@@ -125,10 +125,10 @@ TEST(OperationQueueTest, ConcurrencyReachesButNeverExceedsTheMaximum) {
     // must run three side by side however the threads are scheduled; the bound only ends a
     // queue that never does.
     constexpr int kOperations = 30;
-    platform::OperationQueue queue("wide", 3);
     std::mutex mutex;
     std::condition_variable changed;
     int running = 0, started = 0, peak = 0;
+    platform::OperationQueue queue("wide", 3);
     for (int i = 0; i < kOperations; ++i)
         queue.addOperation([&] {
             std::unique_lock lock(mutex);

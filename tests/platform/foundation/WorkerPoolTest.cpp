@@ -46,10 +46,10 @@ struct Gate {
 TEST(WorkerPoolTest, QueuesShareThePoolsThreadsAndKeepTheirOwnBounds) {
     // Three queues of four over a pool of two: every operation runs, on the pool's two
     // threads only, and the serial queue still runs its operations in order.
-    platform::WorkerPool pool(2);
     std::mutex mutex;
     std::set<std::thread::id> threads;
     std::vector<int> serialOrder;
+    platform::WorkerPool pool(2);
     {
         platform::OperationQueue wide1("wide 1", 4, &pool), wide2("wide 2", 4, &pool), serial("serial", 1, &pool);
         const auto note = [&] {
@@ -79,12 +79,12 @@ TEST(WorkerPoolTest, QueuesShareThePoolsThreadsAndKeepTheirOwnBounds) {
 TEST(WorkerPoolTest, AJobWaitingForAQueueOfTheSamePoolRunsItsOperationsItself) {
     // One worker: the queue's turns can never get a thread while the job waits, so the
     // waiting job must run the operations, in order, or wait forever.
-    platform::WorkerPool pool(1);
-    platform::OperationQueue queue("inner", 1, &pool);
     std::mutex mutex;
     std::condition_variable finished;
     std::vector<int> order;
     bool done = false;
+    platform::WorkerPool pool(1);
+    platform::OperationQueue queue("inner", 1, &pool);
     ASSERT_TRUE(pool.post([&] {
         for (int i = 0; i < 5; ++i) queue.addOperation([&order, i] { order.push_back(i); });
         queue.waitUntilAllOperationsAreFinished();
@@ -100,11 +100,11 @@ TEST(WorkerPoolTest, AJobWaitingForAQueueOfTheSamePoolRunsItsOperationsItself) {
 // An owner destroyed by its own queue's job (the job drops the last reference) waits for its
 // queue from inside that queue: for the operations behind it, not for itself.
 TEST(WorkerPoolTest, AnOperationWaitingForItsOwnQueueWaitsForTheOthersOnly) {
-    platform::WorkerPool pool(2);
-    platform::OperationQueue queue("own", 1, &pool);
     std::mutex mutex;
     std::condition_variable finished;
     bool laterRan = false, done = false;
+    platform::WorkerPool pool(2);
+    platform::OperationQueue queue("own", 1, &pool);
     queue.addOperation([&] {
         queue.addOperation([&] { laterRan = true; });
         queue.waitUntilAllOperationsAreFinished();
@@ -118,11 +118,11 @@ TEST(WorkerPoolTest, AnOperationWaitingForItsOwnQueueWaitsForTheOthersOnly) {
 }
 
 TEST(WorkerPoolTest, AQueueGoneBeforeItsTurnsRunFinishesItsOperationsAsCancelled) {
-    platform::WorkerPool pool(1);
     Gate gate;
+    std::atomic<int> ran{0}, completed{0};
+    platform::WorkerPool pool(1);
     ASSERT_TRUE(pool.post([&] { gate.hold(); }));
     ASSERT_TRUE(gate.waitHeld(1));
-    std::atomic<int> ran{0}, completed{0};
     std::vector<std::shared_ptr<platform::Operation>> operations;
     {
         platform::OperationQueue queue("short-lived", 2, &pool);
@@ -146,11 +146,11 @@ TEST(WorkerPoolTest, AQueueGoneBeforeItsTurnsRunFinishesItsOperationsAsCancelled
 }
 
 TEST(WorkerPoolTest, ShutdownRunsThePostedJobsAndRefusesNewOnes) {
-    platform::WorkerPool pool(3);
     Gate gate;
+    std::atomic<int> ran{0};
+    platform::WorkerPool pool(3);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(pool.post([&] { gate.hold(); }));
     ASSERT_TRUE(gate.waitHeld(3));
-    std::atomic<int> ran{0};
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(pool.post([&] { ++ran; }));
     std::thread opener([&] { gate.open(); });
     pool.shutdown();
@@ -164,11 +164,12 @@ TEST(WorkerPoolTest, ShutdownRunsThePostedJobsAndRefusesNewOnes) {
 TEST(WorkerPoolTest, StopCancelsWhatWaitsAndWaitsForWhatRuns) {
     // One worker, held by the queue's first operation: the others wait in the queue, and a
     // job posted straight to the pool waits for the worker.
-    platform::WorkerPool pool(1);
-    platform::OperationQueue queue("serial", 1, &pool);
     Gate running, told;
     told.open();  // the completions only count
     std::atomic<int> ran{0};
+    std::atomic<bool> jobRan{false};
+    platform::WorkerPool pool(1);
+    platform::OperationQueue queue("serial", 1, &pool);
     std::vector<std::shared_ptr<platform::Operation>> operations;
     for (int i = 0; i < 4; ++i) {
         auto operation = platform::BlockOperation::create([&, first = i == 0] {
@@ -180,7 +181,6 @@ TEST(WorkerPoolTest, StopCancelsWhatWaitsAndWaitsForWhatRuns) {
         queue.addOperation(operation);
     }
     ASSERT_TRUE(running.waitHeld(1));
-    std::atomic<bool> jobRan{false};
     ASSERT_TRUE(pool.post([&] { jobRan = true; }));
 
     bool ended = false;

@@ -294,8 +294,9 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalAddressReported) {
 }
 
 TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
-    platform::OperationQueue queue("http-test", 1);
+    // The queue ends (waiting for its operation) before the promise the completion sets.
     std::promise<std::pair<std::string, bool>> result;
+    platform::OperationQueue queue("http-test", 1);
     client_->send(
         get("/number/7"),
         [&](Reply reply) {

@@ -176,8 +176,8 @@ TEST_F(ResourceLoaderTest, AKeptReplyThatNoLongerParsesIsRemovedAndFetchedAgain)
     EXPECT_EQ(fetch(*client_, request)->body, "[{\"article_id\": ");
     ASSERT_TRUE(store_->cachedResponse(request.url));
 
-    platform::OperationQueue workers("loader-test");
     std::thread::id parsedOn;
+    platform::OperationQueue workers("loader-test");
     auto parsed = load<nlohmann::json>(
         "/queued",
         [&](const Response& response) {

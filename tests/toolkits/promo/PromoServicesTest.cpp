@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
-    testing_support::LoopbackServer server;
     std::string body, type;
+    testing_support::LoopbackServer server;
     server.server.Post("/internal/webservice/push.php", [&](const httplib::Request& req, httplib::Response& res) {
         body = req.body;
         type = req.get_header_value("Content-Type");

@@ -136,8 +136,8 @@ TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
 }
 
 TEST_F(PushServiceTest, AnswersOtherThanSuccessAreFailures) {
-    testing_support::LoopbackServer server;
     std::string answer;
+    testing_support::LoopbackServer server;
     server.server.Post("/internal/webservice/push.php", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(answer, "application/json");
     });

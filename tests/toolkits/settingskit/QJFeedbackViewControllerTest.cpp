@@ -118,9 +118,9 @@ TEST_F(FeedbackTest, NothingChosenSendsNullsAndThePromptCountsAsNoFeedback) {
 }
 
 TEST_F(FeedbackTest, ARefusedFormIsKeptAndComesBackOnTheNextVisit) {
-    testing_support::LoopbackServer failing;
     std::atomic<int> puts{0};
     std::string body, type;
+    testing_support::LoopbackServer failing;
     failing.server.Put("/feedback/create", [&](const httplib::Request& request, httplib::Response& response) {
         body = request.body;
         type = request.get_header_value("Content-Type");

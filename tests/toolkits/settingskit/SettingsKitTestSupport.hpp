@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Render.hpp"
@@ -15,7 +16,9 @@
 namespace settingskit_test {
 
 /// A main-loop test whose screens live in a navigation stack in a window of the screen's
-/// size, with the alerts, system intents and connection test put back afterwards.
+/// size, with the alerts, system intents, status bar and connection test put back afterwards.
+/// The toolkit sees a Wi-Fi network whatever this machine's interfaces are; a test that
+/// goes offline says so.
 class ToolkitTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
@@ -33,7 +36,8 @@ protected:
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         platform::ui::SystemIntents::shared().reset();
         platform::ui::Screen::main().reset();
-        settingskit::ConnectivityHelper::setStatusSource({});
+        platform::ui::StatusBar::shared().reset();
+        settingskit::ConnectivityHelper::setStatusSource([] { return platform::net::ReachableViaWiFi; });
     }
     /// Shows `root` at the bottom of a new navigation stack.
     void show(const std::shared_ptr<platform::ui::ViewController>& root) {
