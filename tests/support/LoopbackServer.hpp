@@ -15,7 +15,8 @@ namespace testing_support {
 /// on `server` before `start`.
 class LoopbackServer {
 public:
-    LoopbackServer() = default;
+    // A stop waits for every kept-alive connection's idle wait to run out (the library's 5 s).
+    LoopbackServer() { server.set_keep_alive_timeout(1); }
     ~LoopbackServer() { stop(); }
 
     httplib::Server server;

@@ -106,6 +106,9 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 
 DemoService::DemoService(std::filesystem::path root)
     : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {
+    // A stop waits for every kept-alive connection's idle wait to run out; at the library's
+    // 5 s, an app quitting a second after its last request sat 4 s in that wait.
+    server_->set_keep_alive_timeout(1);
     server_->set_socket_options([this](int sock) {
         httplib::default_socket_options(sock);
         listenSocket_ = sock;
