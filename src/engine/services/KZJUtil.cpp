@@ -331,7 +331,8 @@ std::string KZJUtil::buildInfo() {
 
 void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString) {
     std::string where;
-    if (auto byte = error.userInfo.find("byte"); byte != error.userInfo.end() && byte->is_number_unsigned())
+    if (auto byte = error.userInfo.json().find("byte");
+        byte != error.userInfo.json().end() && byte->is_number_unsigned())
         where = " at byte " + std::to_string(byte->get<std::size_t>());
     platform::log("JSON parsing error (" + infoString + ")" + where + ": " + platform::logExcerpt(error.description));
     // A hostile document may be tens of megabytes of anything: its start is enough.
