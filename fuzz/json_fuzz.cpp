@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "QuietLog.hpp"
 #include "platform/foundation/Json.hpp"
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "QuietLog.hpp"
 #include "platform/foundation/Json.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"

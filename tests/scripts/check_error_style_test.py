@@ -133,6 +133,15 @@ void Store::remember() {
          "src/app/Planted.hpp:1: log-and-return-empty:"),
         ("a log line and an empty text", "    platform::log(\"no text\");\n    return std::string();\n",
          "src/app/Planted.hpp:1: log-and-return-empty:"),
+        ("a log line and an empty typed value",
+         "    if (!image) {\n        platform::log(\"no image\");\n        return std::shared_ptr<Image>();\n    }\n",
+         "src/app/Planted.hpp:2: log-and-return-empty:"),
+        ("a log line and an empty optional",
+         "    platform::log(\"no name\");\n    return std::optional<std::string>{};\n",
+         "src/app/Planted.hpp:1: log-and-return-empty:"),
+        ("a log line behind a flag and nothing",
+         "    if (logErrors) platform::log(\"ERROR: no layer '\" + id + \"'\");\n    return std::nullopt;\n",
+         "src/app/Planted.hpp:1: log-and-return-empty:"),
         ("a wrapped post by a written-out name", "    center.post(\n        \"gDidUpdateTiles\", this);\n",
          "src/app/Planted.hpp:1: notification-by-literal:"),
     ]
@@ -148,6 +157,16 @@ void Store::remember() {
     expect("a second one beside a listed place",
            dict(sound, **{"src/engine/opengl/Tools.cpp": old + old}), 1,
            ["src/engine/opengl/Tools.cpp:2: bool-string-error:"], listed)
+
+    # A new log-and-return-empty with the very text of a listed one is still refused: the
+    # list excuses each place once, not the text.
+    logged = "    platform::log(\"WARNING! Cannot load image \" + fileName);\n    return nullptr;\n"
+    listedLog = ("log-and-return-empty\tsrc/engine/services/Image.cpp\t"
+                 "platform::log(\"WARNING! Cannot load image \" + fileName);\n")
+    expect("a listed log line", dict(sound, **{"src/engine/services/Image.cpp": logged}), 0, [], listedLog)
+    expect("a second log line like a listed one",
+           dict(sound, **{"src/engine/services/Image.cpp": logged + logged}), 1,
+           ["src/engine/services/Image.cpp:3: log-and-return-empty:"], listedLog)
 
     code, out = run(script, source)
     if code != 0:

@@ -79,7 +79,7 @@ platform::Result<void> TileLoader::fetch(const std::string& folder, const KZJTil
         if (outcome || isTileError(outcome.error(), kTileErrorNotAnImage)) break;
         const auto& error = outcome.error();
         const bool answered = isTileError(error, kTileErrorHTTPStatus);
-        const int status = answered ? error.userInfo.value("status", 0) : 0;
+        const int status = answered ? error.userInfo.json().value("status", 0) : 0;
         platform::log("TILE LOADER: Can't load tile from " + shown + ". Response Code=" + std::to_string(status) +
                       " error Description=" + (answered ? std::string("(null)") : error.description));
     }

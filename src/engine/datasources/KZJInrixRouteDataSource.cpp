@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
@@ -68,7 +70,7 @@ void KZJInrixRouteDataSource::connectionDidFail(const platform::Error& error) {
     // The error's address carries the token: it is neither logged nor passed on.
     platform::log("KZJInrixRouteDataSource: route request failed. Error - " + error.description);
     auto failure = error;
-    if (failure.userInfo.is_object()) failure.userInfo.erase("url");
+    if (failure.userInfo.json().is_object()) failure.userInfo.json().erase("url");
     reportFailure(failure);
 }
 

@@ -108,11 +108,12 @@ bool RadarDataController::updateRadarMetaData() {
 bool RadarDataController::updateRadarMetaDataLocked() {
     const std::string site = radarObject_ ? radarObject_->radarSite : std::string();
     auto list = RadarMetaDataSource::metaDataForRadarWithSite(site, radarLayerURL(nullptr), environment_.request);
+    if (!list) platform::log(list.error().description);
     if (!list || list->empty()) {
         platform::log("WARNING! No radar metadata objects for radarSite: " + site);
         return false;
     }
-    list_ = std::move(list);
+    list_ = std::move(*list);
     const float shownTilt = current_ ? current_->tilt : 0.0f;
     current_.reset();
     std::vector<RadarMetaDataObject> ofType;

@@ -8,6 +8,7 @@
 
 #include "engine/services/KZJUtilTime.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/xml/XmlDocument.hpp"
 #include "platform/xml/XmlElement.hpp"
 
@@ -76,28 +77,30 @@ std::optional<std::vector<RadarMetaDataObject>> RadarMetaDataSource::parseMetaDa
     return list;
 }
 
-std::optional<std::vector<RadarMetaDataObject>> RadarMetaDataSource::metaDataForRadarWithSite(
+platform::Result<std::vector<RadarMetaDataObject>> RadarMetaDataSource::metaDataForRadarWithSite(
     const std::string& radarSite, const std::string& url, const Request& request) {
-    if (url.empty()) {
-        platform::log("WARNING! Empty URL string for requesting radar metadata for radarSite: " + radarSite);
-        return std::nullopt;
-    }
+    if (url.empty())
+        return platform::Error{kRadarMetaDataErrorDomain, kRadarMetaDataNoAddress,
+                               "WARNING! Empty URL string for requesting radar metadata for radarSite: " + radarSite};
     const std::string now =
         KZJUtilTime::stringFromDateMaskTimeZone(platform::now(), kMetaStampMask, platform::TimeZone::utc());
     const std::string requestUrl = appendingQuery(url, "metadata&t=" + now);
     auto reply = request(requestUrl);
     const long status = reply.ok() ? reply.value().status : 0;
     if (!reply.ok() || reply.value().body.empty()) {
-        platform::log("WARNING! Received empty response for radar metadata for radarSite: " + radarSite);
         logReply(requestUrl, status);
-        return std::nullopt;
+        platform::Error error{kRadarMetaDataErrorDomain, kRadarMetaDataNoReply,
+                              "WARNING! Received empty response for radar metadata for radarSite: " + radarSite};
+        if (!reply.ok()) error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(reply.error());
+        return error;
     }
     auto list = parseMetaData(reply.value().body);
     if (!list) {
-        platform::log("WARNING! Not found root tag in radar metadata for radarSite: " + radarSite);
         logReply(requestUrl, status);
+        return platform::Error{kRadarMetaDataErrorDomain, kRadarMetaDataNoRoot,
+                               "WARNING! Not found root tag in radar metadata for radarSite: " + radarSite};
     }
-    return list;
+    return std::move(*list);
 }
 
 }  // namespace engine

@@ -12,18 +12,25 @@
 
 namespace engine {
 
+/// Error domain of a radar site's metadata fetch.
+inline constexpr const char* kRadarMetaDataErrorDomain = "RadarMetaData";
+inline constexpr long kRadarMetaDataNoAddress = 1;
+/// The request failed (its cause as the underlying error) or the reply was empty.
+inline constexpr long kRadarMetaDataNoReply = 2;
+inline constexpr long kRadarMetaDataNoRoot = 3;
+
 /// Reads a radar site's metadata document: the list of its scans.
 class RadarMetaDataSource {
 public:
     /// A synchronous GET with error reporting (the connection manager's by default).
     using Request = std::function<platform::Result<platform::net::Response>(const std::string& url)>;
 
-    /// Requests "<url>?metadata&t=<now, yyyyMMddHHmmss UTC>" and reads the reply; nothing
-    /// (after a log line) for an empty URL, a failed or empty reply or a document without a
-    /// root element. The list is sorted by tilt.
-    static std::optional<std::vector<RadarMetaDataObject>> metaDataForRadarWithSite(const std::string& radarSite,
-                                                                                    const std::string& url,
-                                                                                    const Request& request);
+    /// Requests "<url>?metadata&t=<now, yyyyMMddHHmmss UTC>" and reads the reply; an error
+    /// (its text the warning to log) for an empty URL, a failed or empty reply or a document
+    /// without a root element. The list is sorted by tilt.
+    static platform::Result<std::vector<RadarMetaDataObject>> metaDataForRadarWithSite(const std::string& radarSite,
+                                                                                       const std::string& url,
+                                                                                       const Request& request);
     /// The scans of a metadata document: every child of the root that has an "Elevation".
     static std::optional<std::vector<RadarMetaDataObject>> parseMetaData(std::string_view document);
 

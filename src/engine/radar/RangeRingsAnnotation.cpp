@@ -6,7 +6,6 @@
 
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -42,7 +41,7 @@ platform::ui::Size RangeRingsAnnotation::getRingsMaxSize() const {
     return widest;
 }
 
-std::shared_ptr<platform::ui::Image> RangeRingsAnnotation::image() const {
+platform::Result<std::shared_ptr<platform::ui::Image>> RangeRingsAnnotation::image() const {
     auto [w, h] = getRingsMaxSize();
     double scale = 1;
     if (w > kMaxImageSide) {
@@ -50,10 +49,9 @@ std::shared_ptr<platform::ui::Image> RangeRingsAnnotation::image() const {
         w *= scale;
         h *= scale;
     }
-    if (rangeRings_.empty() || w <= 0 || h <= 0) {
-        platform::log("could not scale Range Ring image for RangeRingsAnnotation");
-        return nullptr;
-    }
+    if (rangeRings_.empty() || w <= 0 || h <= 0)
+        return platform::Error{kRangeRingsErrorDomain, kRangeRingsErrorNothingToDraw,
+                               "could not scale Range Ring image for RangeRingsAnnotation"};
     const int width = static_cast<int>(std::ceil(w + 1));
     const int height = static_cast<int>(std::ceil(h + 1));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/Result.hpp"
 #include "platform/map/Annotation.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -13,6 +14,9 @@ class Image;
 }
 
 namespace engine {
+
+inline constexpr const char* kRangeRingsErrorDomain = "RangeRings";
+inline constexpr long kRangeRingsErrorNothingToDraw = 1;
 
 class KZJMapView;
 
@@ -46,9 +50,9 @@ public:
     /// The ring's size on the map in points; (0, 0) without a map.
     platform::ui::Size getSizeForRing(const RangeRingObject& ring) const;
     platform::ui::Size getRingsMaxSize() const;
-    /// Every ring stroked in one picture of at most `kMaxImageSide` (+1) pixels a side; null
-    /// when there is nothing to draw.
-    std::shared_ptr<platform::ui::Image> image() const;
+    /// Every ring stroked in one picture of at most `kMaxImageSide` (+1) pixels a side; an
+    /// error (`kRangeRingsErrorNothingToDraw`) when there is nothing to draw.
+    platform::Result<std::shared_ptr<platform::ui::Image>> image() const;
     /// Kilometres per unit of `KZJMapPreferences::distanceMKmUnit` (0 miles, 1 km, 2 nautical miles).
     static double kilometresPerUnit(int unit);
 

@@ -4,6 +4,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -100,7 +101,9 @@ void RangeRingsAnnotationView::update() {
     if (auto* parent = superview()) parent->bringSubviewToFront(this);
     if (!show) return;
     const auto size = rangeRingsAnnotation_->getRingsMaxSize();
-    imageView_->setImage(rangeRingsAnnotation_->image());
+    auto picture = rangeRingsAnnotation_->image();
+    if (!picture) platform::log(picture.error().description);
+    imageView_->setImage(picture.valueOr(nullptr));
     imageView_->setFrame(
         {(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width, size.height});
     for (const auto& subview : std::vector(imageView_->subviews())) subview->removeFromSuperview();

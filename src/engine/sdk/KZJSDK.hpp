@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"

@@ -5,7 +5,6 @@
 
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"
 
 namespace engine {
@@ -116,23 +115,23 @@ std::string KZJUnitsConvertor::strDirectionFromAzimuth(float azimuth) {
     return KZJLocalization::localizedString(keys[index]);
 }
 
-std::string KZJUnitsConvertor::strSeverityFromCode(int code) {
+platform::Result<std::string> KZJUnitsConvertor::strSeverityFromCode(int code) {
     switch (code) {
         case 0:
-            return "Strong Cell";
+            return std::string("Strong Cell");
         case 3:
-            return "Hail";
+            return std::string("Hail");
         case 4:
         case 7:
-            return "Damaging Winds";
+            return std::string("Damaging Winds");
         case 8:
         case 11:
         case 12:
         case 15:
-            return "Possible Tornado";
+            return std::string("Possible Tornado");
         default:
-            platform::log("Impossible severity = " + std::to_string(code) + ".");
-            return {};
+            return platform::Error{kUnitsErrorDomain, kUnitsErrorUnknownCode,
+                                   "Impossible severity = " + std::to_string(code) + "."};
     }
 }
 

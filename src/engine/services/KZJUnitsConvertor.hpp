@@ -3,8 +3,13 @@
 #include <string>
 
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
+
+/// Error domain of a unit conversion of a code outside its table.
+inline constexpr const char* kUnitsErrorDomain = "engine.units";
+inline constexpr long kUnitsErrorUnknownCode = 1;
 
 /// Conversions between imperial, metric and nautical units, short unit texts, the compass
 /// point of an azimuth, storm-cell severity texts and short zone abbreviations. Products
@@ -45,9 +50,9 @@ public:
 
     /// The localized compass point of an azimuth in degrees (from 0 upward).
     static std::string strDirectionFromAzimuth(float azimuth);
-    /// The gravest threat a storm-cell severity code names; the empty text (logged) for a
-    /// code that names none.
-    static std::string strSeverityFromCode(int code);
+    /// The gravest threat a storm-cell severity code names; an error for a code that names
+    /// none.
+    static platform::Result<std::string> strSeverityFromCode(int code);
     /// The zone's abbreviation, at most three letters where the platform's abbreviation
     /// table knows a shorter one, cut at the first blank.
     static std::string abbreviationForTimeZone(const platform::TimeZone& zone);

@@ -331,7 +331,8 @@ std::string KZJUtil::buildInfo() {
 
 void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, const std::string& infoString) {
     std::string where;
-    if (auto byte = error.userInfo.find("byte"); byte != error.userInfo.end() && byte->is_number_unsigned())
+    if (auto byte = error.userInfo.json().find("byte");
+        byte != error.userInfo.json().end() && byte->is_number_unsigned())
         where = " at byte " + std::to_string(byte->get<std::size_t>());
     platform::log("JSON parsing error (" + infoString + ")" + where + ": " + platform::logExcerpt(error.description));
     // A hostile document may be tens of megabytes of anything: its start is enough.
@@ -354,16 +355,13 @@ std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double l
 
 void KZJUtil::reportMemoryUsage() {}
 
-std::optional<platform::net::Cookie> KZJUtil::cookieForNameKey(const std::string& key) {
-    if (auto cookie = platform::net::CookieStorage::shared()->cookieNamed(key)) return cookie;
-    platform::log("Can not find requested cookie for key " + key);
-    return std::nullopt;
+platform::Result<platform::net::Cookie> KZJUtil::cookieForNameKey(const std::string& key) {
+    if (auto cookie = platform::net::CookieStorage::shared()->cookieNamed(key)) return std::move(*cookie);
+    return platform::Error{kUtilErrorDomain, kUtilErrorNoCookie, "Can not find requested cookie for key " + key};
 }
 
-std::optional<std::string> KZJUtil::cookieValueForKey(const std::string& key) {
-    auto cookie = cookieForNameKey(key);
-    if (!cookie) return std::nullopt;
-    return cookie->value;
+platform::Result<std::string> KZJUtil::cookieValueForKey(const std::string& key) {
+    return cookieForNameKey(key).map([](const platform::net::Cookie& cookie) { return cookie.value; });
 }
 
 void KZJUtil::sendLocalNotification(const std::string& text) {

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -19,6 +20,10 @@ class Font;
 }  // namespace platform::ui
 
 namespace engine {
+
+/// Error domain of the engine's utilities' look-ups.
+inline constexpr const char* kUtilErrorDomain = "engine.util";
+inline constexpr long kUtilErrorNoCookie = 1;
 
 /// Device facts, map-scale arithmetic, digests and small text and time functions shared
 /// by the engine. Stateless apart from the operating-system version, computed once.
@@ -123,9 +128,9 @@ public:
     static void clearURLCache();
 
     /// The first cookie of the shared cookie store (the one the engine's requests use)
-    /// named `key`; logs and gives nothing when there is none.
-    static std::optional<platform::net::Cookie> cookieForNameKey(const std::string& key);
-    static std::optional<std::string> cookieValueForKey(const std::string& key);
+    /// named `key`; an error (`kUtilErrorNoCookie`) when there is none.
+    static platform::Result<platform::net::Cookie> cookieForNameKey(const std::string& key);
+    static platform::Result<std::string> cookieValueForKey(const std::string& key);
 
     /// Shows a notification with `text` at once, without an action button.
     static void sendLocalNotification(const std::string& text);

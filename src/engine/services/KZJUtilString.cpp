@@ -45,18 +45,17 @@ int KZJUtilString::indexOfString(const std::optional<std::string>& text, const n
     return -1;
 }
 
-std::optional<std::string> KZJUtilString::mapStringToStringMethod(const std::string& text,
-                                                                  const nlohmann::json& methodMap,
-                                                                  const KZJStringMethods& methods) {
-    if (!methodMap.is_object()) return std::nullopt;
+platform::Result<std::optional<std::string>> KZJUtilString::mapStringToStringMethod(const std::string& text,
+                                                                                    const nlohmann::json& methodMap,
+                                                                                    const KZJStringMethods& methods) {
+    if (!methodMap.is_object()) return std::optional<std::string>();
     auto entry = methodMap.find(text);
-    if (entry == methodMap.end() || !entry->is_string()) return std::nullopt;
+    if (entry == methodMap.end() || !entry->is_string()) return std::optional<std::string>();
     auto method = methods.find(entry->get<std::string>());
-    if (method == methods.end() || !method->second) {
-        platform::log("A text macro names an operation that is not offered; it is left as it is.");
-        return std::nullopt;
-    }
-    return method->second();
+    if (method == methods.end() || !method->second)
+        return platform::Error{kStringErrorDomain, kStringErrorNoOperation,
+                               "A text macro names an operation that is not offered; it is left as it is."};
+    return std::optional<std::string>(method->second());
 }
 
 std::string KZJUtilString::replaceMacrosInString(const std::string& text, const nlohmann::json& methodMap,
@@ -67,8 +66,10 @@ std::string KZJUtilString::replaceMacrosInString(const std::string& text, const 
         auto marker = text.find("%%", from);
         auto piece = text.substr(from, marker == std::string::npos ? std::string::npos : marker - from);
         if (!piece.empty()) {
-            if (auto replacement = mapStringToStringMethod(piece, methodMap, methods)) {
-                result += isURL ? addingPercentEscapes(*replacement) : *replacement;
+            const auto replacement = mapStringToStringMethod(piece, methodMap, methods);
+            if (!replacement) platform::log(replacement.error().description);
+            if (replacement && *replacement) {
+                result += isURL ? addingPercentEscapes(**replacement) : **replacement;
             } else {
                 result += piece;
             }

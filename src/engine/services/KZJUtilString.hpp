@@ -8,7 +8,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/foundation/Result.hpp"
+
 namespace engine {
+
+inline constexpr const char* kStringErrorDomain = "engine.string";
+inline constexpr long kStringErrorNoOperation = 1;
 
 /// The operations an object offers to text macros, by name. Only what is listed here can
 /// be reached from a macro name found in data.
@@ -24,9 +29,11 @@ public:
     /// The first index of an element equal to `text`; -1 for none, an empty array or no text.
     static int indexOfString(const std::optional<std::string>& text, const nlohmann::json& array);
     /// The result of the operation that `methodMap` names for `text`, when `methods` offers
-    /// it; nothing otherwise (an operation name the methods do not offer is logged).
-    static std::optional<std::string> mapStringToStringMethod(const std::string& text, const nlohmann::json& methodMap,
-                                                              const KZJStringMethods& methods);
+    /// it; nothing when the map names none, and an error (`kStringErrorNoOperation`) when it
+    /// names an operation the methods do not offer.
+    static platform::Result<std::optional<std::string>> mapStringToStringMethod(const std::string& text,
+                                                                                const nlohmann::json& methodMap,
+                                                                                const KZJStringMethods& methods);
     /// Cuts `text` at every "%%", drops empty pieces, replaces every piece that maps to an
     /// operation by its result (percent-escaped when `isURL`) and joins the pieces.
     static std::string replaceMacrosInString(const std::string& text, const nlohmann::json& methodMap,

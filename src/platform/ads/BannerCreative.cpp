@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Json.hpp"
 #include "platform/net/HttpClient.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Error.hpp"
 
 namespace platform {
@@ -14,7 +16,7 @@ inline constexpr const char* kUnderlyingErrorKey = "underlyingError";
 /// it has any), for user information and notification payloads.
 inline nlohmann::json errorToJson(const Error& error) {
     nlohmann::json value = {{"domain", error.domain}, {"code", error.code}, {"description", error.description}};
-    if (!error.userInfo.empty()) value["userInfo"] = error.userInfo;
+    if (!error.userInfo.empty()) value["userInfo"] = error.userInfo.json();
     return value;
 }
 
@@ -32,8 +34,8 @@ inline Error errorFromJson(const nlohmann::json& value) {
 
 /// The failure `error` says it was caused by, if it carries one.
 inline std::optional<Error> underlyingError(const Error& error) {
-    auto it = error.userInfo.find(kUnderlyingErrorKey);
-    if (it == error.userInfo.end() || !it->is_object()) return std::nullopt;
+    auto it = error.userInfo.json().find(kUnderlyingErrorKey);
+    if (it == error.userInfo.json().end() || !it->is_object()) return std::nullopt;
     return errorFromJson(*it);
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/xml/XmlDocument.hpp"
 #include "platform/xml/XmlElement.hpp"
 

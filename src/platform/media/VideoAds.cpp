@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -279,7 +281,7 @@ void AdsLoader::fetch(const std::string& tag, int depth, VastAd wrappers,
 void AdsLoader::onDocument(Result<VastAd> ad, int depth, VastAd wrappers,
                            std::shared_ptr<AdDisplayContainer> container) {
     if (!ad) {
-        const auto& info = ad.error().userInfo;
+        const auto& info = ad.error().userInfo.json();
         // An inline ad refused for what it holds is told to its own server as to its wrappers'.
         if (const auto own = info.find(kVastErrorURLsKey); own != info.end() && own->is_array())
             for (const auto& url : *own)

@@ -1,5 +1,7 @@
 #include "platform/net/ResourceLoader.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -30,10 +32,9 @@ ResourceLoader::ResourceLoader(HttpClient& client, std::shared_ptr<ResourceStore
 
 platform::Result<Response> ResourceLoader::requireSuccess(const Response& response) {
     if (response.status < 200 || response.status >= 300) {
-        return platform::Error{kLoaderErrorDomain,
-                               kLoaderErrorHTTPStatus,
+        return platform::Error{kLoaderErrorDomain, kLoaderErrorHTTPStatus,
                                "The server answered with status " + std::to_string(response.status) + ".",
-                               {{"status", response.status}}};
+                               nlohmann::json{{"status", response.status}}};
     }
     return response;
 }

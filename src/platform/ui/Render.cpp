@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/ScreenVisibility.hpp"
 #include "platform/ui/ScrollView.hpp"

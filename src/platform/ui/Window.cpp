@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/web/WebEngine.hpp"
 
 namespace platform::web {
@@ -118,7 +120,8 @@ struct PageSignals {
             platform::Error failure{kWebErrorDomain, kErrorLoadFailed, "load failed"};
             if (error) {
                 if (error->message) failure.description = error->message;
-                failure.userInfo = {{"engineDomain", g_quark_to_string(error->domain)}, {"engineCode", error->code}};
+                failure.userInfo =
+                    nlohmann::json{{"engineDomain", g_quark_to_string(error->domain)}, {"engineCode", error->code}};
             }
             page->callbacks_.didFailLoad(failure);
         }

@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace platform::xml {
 
 namespace {
@@ -173,10 +175,8 @@ void XmlParser::abort() {
     stoppedLine_ = lineNumber();
     stoppedColumn_ = columnNumber();
     status_ = Status::Aborted;
-    error_ = Error{std::string(kXmlParserErrorDomain),
-                   kAbortedErrorCode,
-                   "parsing aborted",
-                   {{"line", stoppedLine_}, {"column", stoppedColumn_}}};
+    error_ = Error{std::string(kXmlParserErrorDomain), kAbortedErrorCode, "parsing aborted",
+                   nlohmann::json{{"line", stoppedLine_}, {"column", stoppedColumn_}}};
     Callbacks::remove(expat(handle_));
     XML_StopParser(expat(handle_), XML_FALSE);
 }
@@ -185,10 +185,8 @@ bool XmlParser::fail(long code, std::string description) {
     stoppedLine_ = lineNumber();
     stoppedColumn_ = columnNumber();
     status_ = Status::Malformed;
-    error_ = Error{std::string(kXmlParserErrorDomain),
-                   code,
-                   std::move(description),
-                   {{"line", stoppedLine_}, {"column", stoppedColumn_}}};
+    error_ = Error{std::string(kXmlParserErrorDomain), code, std::move(description),
+                   nlohmann::json{{"line", stoppedLine_}, {"column", stoppedColumn_}}};
     if (delegate_) delegate_->parseErrorOccurred(*this, *error_);
     return false;
 }

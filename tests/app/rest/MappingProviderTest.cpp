@@ -138,7 +138,7 @@ TEST(MappingProviderTest, ASubcategoryWithAnEmptyIdDoesNotMap) {
     auto refused = table.map(json{{"sub_category_id", ""}, {"name", "No id"}});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, app::mapping::kMappingValidationFailed);
-    EXPECT_EQ(refused.error().userInfo.value("key", ""), "subcategoryID");
+    EXPECT_EQ(refused.error().userInfo.json().value("key", ""), "subcategoryID");
     auto mapped = table.map(json{{"sub_category_id", 5}, {"navigation_id", "10"}, {"name", "Local"}});
     ASSERT_TRUE(mapped);
     EXPECT_EQ((*mapped)->subcategoryID(), "5");

@@ -121,7 +121,7 @@ TEST_F(NetworkAlertTest, HttpErrorStatusIsTheCallersFailureNotANetworkAlert) {
         ASSERT_FALSE(data) << path;
         EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain) << path;
         EXPECT_EQ(data.error().code, status) << path;
-        EXPECT_EQ(data.error().userInfo.value("url", ""), url(path));
+        EXPECT_EQ(data.error().userInfo.json().value("url", ""), url(path));
     }
     loop().drain();
     EXPECT_TRUE(answers.shown().empty());

@@ -130,7 +130,7 @@ TEST_F(TileLoaderTest, ATileThatFailsIsAskedForAgainUpToTheAttemptCount) {
         if (!c.loaded) {
             EXPECT_EQ(result.error().domain, engine::kTileLoaderErrorDomain);
             EXPECT_EQ(result.error().code, engine::kTileErrorHTTPStatus);
-            EXPECT_EQ(result.error().userInfo.value("status", 0), 503);
+            EXPECT_EQ(result.error().userInfo.json().value("status", 0), 503);
         }
         std::lock_guard lock(mutex_);
         EXPECT_EQ(cookies_, std::vector<std::string>(static_cast<std::size_t>(c.requests), "session=tiles"));

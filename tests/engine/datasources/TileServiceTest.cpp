@@ -494,7 +494,7 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
         const auto url = provider->urlForLayer(site.radarID, KZJTilePosition::zeroPosition(), versions.back());
         ASSERT_TRUE(url) << site.radarID;
         const auto scans = RadarMetaDataSource::metaDataForRadarWithSite(site.radarSite, *url, get);
-        ASSERT_TRUE(scans) << site.radarID;
+        ASSERT_TRUE(scans) << site.radarID << ": " << scans.error().description;
         EXPECT_EQ(scans->size(), 5u) << site.radarID;
     }
     demoService.stop();

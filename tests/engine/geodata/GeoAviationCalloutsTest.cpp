@@ -165,7 +165,12 @@ TEST_F(GeoAviationCalloutsTest, GovernmentSIGMETs) {
     EXPECT_DOUBLE_EQ(convective->frame().height() - winds->frame().height(), 17);
     sigmet->setPhenomenon("SMOKE");
     EXPECT_EQ(caption(*cellOf(sigmet), 1), "(absent)");
-    EXPECT_EQ(GeoCorvaneSIGMETInfoCell::titleForType(6), "Visibilty");
+    EXPECT_EQ(GeoCorvaneSIGMETInfoCell::titleForType(6).valueOr(""), "Visibilty");
+    for (const std::int32_t undefined : {-1, 8}) {
+        const auto title = GeoCorvaneSIGMETInfoCell::titleForType(undefined);
+        ASSERT_FALSE(title) << undefined;
+        EXPECT_EQ(title.error().description, "Undefined sigmet type in -[GeoCorvaneSIGMETInfoCell titleForType:]");
+    }
 }
 
 TEST_F(GeoAviationCalloutsTest, TurbulenceReports) {

@@ -82,7 +82,7 @@ TEST_F(GeoManagerTest, StormCellsAreReadAndOrdered) {
     EXPECT_DOUBLE_EQ(a1->validTime(), 1400614800);  // 2014-05-20 19:40:00 UTC, offset dropped
     auto c3 = std::dynamic_pointer_cast<GeoStormCellObject>(manager->geoObjects()[2]);
     EXPECT_EQ(c3->direction(), 180);
-    EXPECT_EQ(c3->imageName(), "hail_new.png");
+    EXPECT_EQ(c3->imageName().valueOr(""), "hail_new.png");
 }
 
 TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
@@ -229,7 +229,7 @@ TEST_F(GeoManagerTest, EarthquakesNewestFirst) {
     EXPECT_FLOAT_EQ(first->geoY(), 63.5f);
     EXPECT_FLOAT_EQ(first->geoX(), -149.5f);
     EXPECT_DOUBLE_EQ(second->validDate(), 1394014830);  // Mar 05, 2014 10:20:30 UTC
-    EXPECT_EQ(second->imageName(), "earthquake_date2.png");
+    EXPECT_EQ(second->imageName().valueOr(""), "earthquake_date2.png");
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(5.0f), 34);
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(4.3f), 32);
     EXPECT_DOUBLE_EQ(GeoEarthquakeObject::iconSide(1.0f), 46);

@@ -160,18 +160,23 @@ TEST(WeatherFamiliesTest, VRDNHeadingAndRanks) {
     GeoVRDNCellObject cell;
     for (const auto& r : ranks) {
         cell.setIcon(r.icon);
-        EXPECT_EQ(cell.imageName(), r.image) << r.icon;
+        EXPECT_EQ(cell.imageName().valueOr(""), r.image) << r.icon;
         EXPECT_EQ(cell.severityColor(), r.color) << r.icon;
         EXPECT_EQ(cell.nameKey(), r.key) << r.icon;
     }
     cell.setIcon(6);
     platform::LogCapture log;
-    EXPECT_EQ(cell.imageName(), "");
+    const auto image = cell.imageName();
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.error().description, "Impossible icon = 6");
     EXPECT_EQ(cell.severityColor(), platform::ui::Color::white());
-    EXPECT_EQ(cell.nameOfStorm(), "");
-    EXPECT_TRUE(log.contains("Impossible icon = 6"));
     EXPECT_TRUE(log.contains("Impossible icon = 6. Color is white."));
-    EXPECT_TRUE(log.contains("Impossible type = 6. Name is empty."));
+    const auto name = cell.nameOfStorm();
+    ASSERT_FALSE(name);
+    EXPECT_EQ(name.error().description, "Impossible type = 6. Name is empty.");
+    // The map still draws the cell, without an icon, and the log says why.
+    EXPECT_FALSE(cell.formatedImage());
+    EXPECT_NE(std::find(log.lines().begin(), log.lines().end(), "Impossible icon = 6"), log.lines().end());
 }
 
 TEST(WeatherFamiliesTest, VRDNCellsAreReadWithUtcValidTimes) {
@@ -481,7 +486,7 @@ TEST(WeatherFamiliesTest, DemoDocumentsReadIntoTheirFamilies) {
     ASSERT_EQ(cells->geoObjects().size(), 120u);
     for (const auto& object : cells->geoObjects()) {
         auto cell = std::static_pointer_cast<GeoVRDNCellObject>(object);
-        EXPECT_FALSE(cell->imageName().empty());
+        EXPECT_FALSE(cell->imageName().valueOr("").empty());
         EXPECT_GT(cell->validTime(), 0);
     }
 

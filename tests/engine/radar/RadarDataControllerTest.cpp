@@ -23,6 +23,8 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -58,6 +60,52 @@ TEST(RadarMetaDataTest, EntriesWithAnElevationAreScansSortedByTilt) {
     EXPECT_FALSE((*list)[2].timestamp);
     EXPECT_FALSE(RadarMetaDataSource::parseMetaData("not xml"));
     EXPECT_TRUE(RadarMetaDataSource::parseMetaData("<Root><Tilt>1</Tilt></Root>")->empty());
+}
+
+// Each way a site's scan list can fail to arrive reaches the caller as its own error, whose
+// text is the warning the caller logs; a refused connection also carries its cause.
+TEST(RadarMetaDataTest, AFetchThatYieldsNoListIsAnErrorSayingWhy) {
+    testing_support::LoopbackServer server;
+    server.server.Get("/empty",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/xml"); });
+    server.server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("not a document", "text/xml");
+    });
+    server.server.Get("/scans", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<Root>" + scanEntry(1, "0.5") + "</Root>", "text/xml");
+    });
+    server.start();
+    platform::net::HttpClient client;
+    auto get = [&](const std::string& url) { return client.sendSync({url}); };
+
+    struct Case {
+        std::string url;
+        long code;
+        std::string text;
+        bool cause;
+    };
+    const Case cases[] = {
+        {"", engine::kRadarMetaDataNoAddress,
+         "WARNING! Empty URL string for requesting radar metadata for radarSite: KILX", false},
+        {server.baseUrl() + "/empty", engine::kRadarMetaDataNoReply,
+         "WARNING! Received empty response for radar metadata for radarSite: KILX", false},
+        {"http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/refused",
+         engine::kRadarMetaDataNoReply, "WARNING! Received empty response for radar metadata for radarSite: KILX",
+         true},
+        {server.baseUrl() + "/text", engine::kRadarMetaDataNoRoot,
+         "WARNING! Not found root tag in radar metadata for radarSite: KILX", false},
+    };
+    for (const auto& c : cases) {
+        const auto list = RadarMetaDataSource::metaDataForRadarWithSite("KILX", c.url, get);
+        ASSERT_FALSE(list) << c.url;
+        EXPECT_EQ(list.error().domain, engine::kRadarMetaDataErrorDomain) << c.url;
+        EXPECT_EQ(list.error().code, c.code) << c.url;
+        EXPECT_EQ(list.error().description, c.text) << c.url;
+        EXPECT_EQ(platform::underlyingError(list.error()).has_value(), c.cause) << c.url;
+    }
+    const auto scans = RadarMetaDataSource::metaDataForRadarWithSite("KILX", server.baseUrl() + "/scans", get);
+    ASSERT_TRUE(scans);
+    EXPECT_EQ(scans->size(), 1u);
 }
 
 TEST(RadarMetaDataTest, BooleanTextAndScanEquality) {

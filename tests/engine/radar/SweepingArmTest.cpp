@@ -249,7 +249,9 @@ TEST_F(SweepingArmTest, RangeRingPicturesAreCappedAtOneThousandTwentyFourPixels)
     rings->addRingWithRadius(static_cast<float>(2048 / perMile));
     rings->addRingWithRadius(static_cast<float>(1024 / perMile));
     EXPECT_NEAR(2048, rings->getRingsMaxSize().width, 0.5);
-    auto image = rings->image();
+    auto drawn = rings->image();
+    ASSERT_TRUE(drawn);
+    const auto image = *drawn;
     ASSERT_TRUE(image);
     EXPECT_EQ(1025, image->pixelWidth());
     EXPECT_NEAR(1025, image->pixelHeight(), 1);
@@ -257,6 +259,12 @@ TEST_F(SweepingArmTest, RangeRingPicturesAreCappedAtOneThousandTwentyFourPixels)
     EXPECT_GT(image->pixel(512, 0).a, 0.2);
     EXPECT_GT(image->pixel(512, 256).a, 0.2);
     EXPECT_EQ(0.0, image->pixel(512, 128).a);
+
+    // No ring, no picture: the view is told why rather than handed a null image.
+    const auto empty = RangeRingsAnnotation({40, -89}, map_).image();
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().code, engine::kRangeRingsErrorNothingToDraw);
+    EXPECT_EQ(empty.error().description, "could not scale Range Ring image for RangeRingsAnnotation");
 }
 
 TEST_F(SweepingArmTest, RingLabelsFromZoomLevelSevenAndOnlyWhenShown) {

@@ -93,7 +93,7 @@ TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
         EXPECT_EQ(pass.error().domain, kSponsorLogoErrorDomain) << c.path;
         EXPECT_EQ(pass.error().code, c.code) << c.path;
         EXPECT_EQ(pass.error().description, c.description) << c.path;
-        EXPECT_EQ(pass.error().userInfo.value("url", ""), server_.baseUrl() + c.path) << c.path;
+        EXPECT_EQ(pass.error().userInfo.json().value("url", ""), server_.baseUrl() + c.path) << c.path;
         EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_) << c.path;
         EXPECT_FALSE(broken->lastSyncTime()) << c.path;
     }

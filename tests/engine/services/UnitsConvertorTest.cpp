@@ -94,12 +94,13 @@ TEST(UnitsConvertorTest, NamesTheGravestThreatOfASeverityCode) {
         {8, "Possible Tornado"},  {11, "Possible Tornado"},
         {12, "Possible Tornado"}, {15, "Possible Tornado"},
     };
-    for (const auto& [code, expected] : cases) EXPECT_EQ(KZJUnitsConvertor::strSeverityFromCode(code), expected);
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(KZJUnitsConvertor::strSeverityFromCode(code).valueOr(""), expected) << code;
 
     for (int code : {1, 2, 5, 6, 9, 10, 13, 14, 16, -1}) {
-        platform::LogCapture log;
-        EXPECT_EQ(KZJUnitsConvertor::strSeverityFromCode(code), "") << code;
-        EXPECT_TRUE(log.contains("Impossible severity = " + std::to_string(code) + ".")) << code;
+        const auto threat = KZJUnitsConvertor::strSeverityFromCode(code);
+        ASSERT_FALSE(threat) << code;
+        EXPECT_EQ(threat.error().description, "Impossible severity = " + std::to_string(code) + ".") << code;
     }
 }
 

@@ -45,12 +45,13 @@ TEST_F(UtilFacilitiesTest, CookiesComeFromTheStoreTheEnginesRequestsUse) {
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     ASSERT_TRUE(platform::net::HttpClient::shared().sendSync(request));
 
-    EXPECT_EQ(KZJUtil::cookieValueForKey("KZJAuth"), "t0k3n");
+    EXPECT_EQ(KZJUtil::cookieValueForKey("KZJAuth").valueOr(""), "t0k3n");
     ASSERT_TRUE(KZJUtil::cookieForNameKey("KZJAuth"));
     EXPECT_EQ(KZJUtil::cookieForNameKey("KZJAuth")->domain, "127.0.0.1");
-    platform::LogCapture log;
-    EXPECT_EQ(KZJUtil::cookieValueForKey("missing"), std::nullopt);
-    EXPECT_TRUE(log.contains("Can not find requested cookie for key missing"));
+    const auto missing = KZJUtil::cookieValueForKey("missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, engine::kUtilErrorNoCookie);
+    EXPECT_EQ(missing.error().description, "Can not find requested cookie for key missing");
 }
 
 TEST_F(UtilFacilitiesTest, LocalNotificationIsShownWithoutAnAction) {

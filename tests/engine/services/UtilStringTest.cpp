@@ -48,8 +48,16 @@ TEST(UtilStringTest, ReplacesMacrosThroughTheOfferedOperationsOnly) {
     platform::LogCapture log;
     EXPECT_EQ(KZJUtilString::replaceMacrosInString("a%%EVIL%%b", methodMap, methods, false), "aEVILb");
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(KZJUtilString::mapStringToStringMethod("EVIL", methodMap, methods), std::nullopt);
-    EXPECT_EQ(KZJUtilString::mapStringToStringMethod("NONE", methodMap, methods), std::nullopt);
+    EXPECT_EQ(log.lines().front(), "A text macro names an operation that is not offered; it is left as it is.");
+    const auto offered = KZJUtilString::mapStringToStringMethod("CITY", methodMap, methods);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(*offered, std::optional<std::string>("New York"));
+    const auto notOffered = KZJUtilString::mapStringToStringMethod("EVIL", methodMap, methods);
+    ASSERT_FALSE(notOffered);
+    EXPECT_EQ(notOffered.error().code, engine::kStringErrorNoOperation);
+    const auto notNamed = KZJUtilString::mapStringToStringMethod("NONE", methodMap, methods);
+    ASSERT_TRUE(notNamed);
+    EXPECT_EQ(*notNamed, std::nullopt);
 }
 
 TEST(UtilStringTest, FillsPatterns) {

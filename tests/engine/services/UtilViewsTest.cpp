@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "platform/foundation/Log.hpp"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Json.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/MainLoopTest.hpp"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 platform::Result<int> parseDigit(char c) {
@@ -43,4 +45,31 @@ TEST(ResultTest, MovingTheDereferencedValueMovesIt) {
     EXPECT_FALSE(*held);
     auto again = std::move(*platform::Result<std::string>(std::string(64, 'x')));
     EXPECT_EQ(again.size(), 64u);
+}
+
+// The user information is held out of line: braces still make an object (not an array of
+// keys and values), copies are separate, and a moved-from error is whole and empty.
+TEST(ErrorTest, UserInformationIsAnObjectThatCopiesAndMovesAsAValue) {
+    platform::Error error{"Parse", 2, "stopped", {{"byte", 17u}, {"line", 3}}};
+    ASSERT_TRUE(error.userInfo.json().is_object());
+    EXPECT_EQ(error.userInfo.json().value("byte", 0u), 17u);
+    EXPECT_TRUE(error.userInfo.contains("line"));
+    EXPECT_FALSE(error.userInfo.contains("column"));
+
+    platform::Error copy = error;
+    copy.userInfo["column"] = 9;
+    EXPECT_FALSE(error.userInfo.contains("column"));
+    EXPECT_NE(copy, error);
+    copy.userInfo.json().erase("column");
+    EXPECT_EQ(copy, error);
+
+    platform::Error moved = std::move(copy);
+    EXPECT_EQ(moved, error);
+    EXPECT_TRUE(copy.userInfo.empty());  // left empty, not broken
+    copy.userInfo["again"] = true;
+    EXPECT_TRUE(copy.userInfo.contains("again"));
+
+    EXPECT_TRUE(platform::Error{}.userInfo.json().is_object());
+    EXPECT_TRUE(platform::Error{}.userInfo.empty());
+    EXPECT_EQ((platform::Error{"D", 1, "t", nlohmann::json{{"k", "v"}}}).userInfo.json().value("k", ""), "v");
 }

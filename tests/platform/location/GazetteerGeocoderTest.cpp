@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/location/GazetteerGeocoder.hpp"

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Fetch.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Json.hpp"
@@ -154,7 +156,7 @@ TEST_F(ResourceLoaderTest, NeitherErrorsNorRejectedRepliesAreKept) {
     auto first = load<nlohmann::json>("/queued", parseJson);
     ASSERT_FALSE(first);
     EXPECT_EQ(first.error().domain, kLoaderErrorDomain);
-    EXPECT_EQ(first.error().userInfo["status"], 500);
+    EXPECT_EQ(first.error().userInfo.json().value("status", 0), 500);
     auto second = load<nlohmann::json>("/queued", parseJson);
     ASSERT_FALSE(second);
     EXPECT_EQ(second.error().description, "not JSON");

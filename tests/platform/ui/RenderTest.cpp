@@ -1,6 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "UiTest.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/AlertView.hpp"

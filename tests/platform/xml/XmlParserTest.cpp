@@ -10,6 +10,8 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using platform::xml::XmlAttributes;
@@ -139,8 +141,8 @@ TEST(XmlParser, ErrorCarriesLineColumnAndMessageAndIsReportedOnce) {
     EXPECT_EQ(parser.error()->domain, platform::xml::kXmlParserErrorDomain);
     EXPECT_EQ(parser.error()->code, XML_ERROR_TAG_MISMATCH);
     EXPECT_EQ(parser.error()->description, "mismatched tag");
-    EXPECT_EQ(parser.error()->userInfo["line"], 2);
-    EXPECT_EQ(parser.error()->userInfo["column"], 8);
+    EXPECT_EQ(parser.error()->userInfo.json().value("line", 0), 2);
+    EXPECT_EQ(parser.error()->userInfo.json().value("column", 0), 8);
     EXPECT_EQ(parser.lineNumber(), 2);
     EXPECT_EQ(recorder.errors, 1);
     EXPECT_FALSE(parser.feed("</a>", true));

@@ -95,7 +95,7 @@ TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
     auto notFound = post(server.baseUrl() + "/fail", {{"method", "unsubscribe"}});
     ASSERT_FALSE(notFound);
     EXPECT_EQ(notFound.error().description, "Invalid response status: 404");
-    EXPECT_EQ(notFound.error().userInfo["method"], "unsubscribe");
+    EXPECT_EQ(notFound.error().userInfo.json().value("method", ""), "unsubscribe");
     auto empty = post(server.baseUrl() + "/empty", {{"method", "unsubscribe"}});
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().description, "Error parsing data.");

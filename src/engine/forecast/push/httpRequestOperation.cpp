@@ -1,5 +1,7 @@
 #include "engine/forecast/push/httpRequestOperation.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -29,7 +31,7 @@ void httpRequestOperation::main() {
         const auto& error = reply.error();
         platform::log("Request failed with error code: " + error.localizedDescription());
         platform::log("\tFailure reason: " + error.domain + " " + std::to_string(error.code));
-        for (const auto& [key, value] : error.userInfo.items())
+        for (const auto& [key, value] : error.userInfo.json().items())
             platform::log("\t\tkey: " + key + ", value: " + value.dump());
         platform::log("\tHTTP response dictionary:");
     }

@@ -276,14 +276,13 @@ void GeoTFRsInfoCell::setViewContent() {
 
 // ---- Government SIGMETs ---------------------------------------------------------------
 
-std::string GeoCorvaneSIGMETInfoCell::titleForType(std::int32_t sigmetType) {
+platform::Result<std::string> GeoCorvaneSIGMETInfoCell::titleForType(std::int32_t sigmetType) {
     static constexpr const char* kTitles[] = {"Convective",   "Dust",       "Icing",     "Sand",
                                               "Surface Wind", "Turbulence", "Visibilty", "Volcanic Ash"};
-    if (sigmetType < 0 || sigmetType >= static_cast<std::int32_t>(std::size(kTitles))) {
-        platform::log("Undefined sigmet type in -[GeoCorvaneSIGMETInfoCell titleForType:]");
-        return {};
-    }
-    return kTitles[sigmetType];
+    if (sigmetType < 0 || sigmetType >= static_cast<std::int32_t>(std::size(kTitles)))
+        return platform::Error{kAviationInfoErrorDomain, kAviationInfoUndefinedType,
+                               "Undefined sigmet type in -[GeoCorvaneSIGMETInfoCell titleForType:]"};
+    return std::string(kTitles[sigmetType]);
 }
 
 void GeoCorvaneSIGMETInfoCell::addSIGMETRow(long tag, const std::string& caption, const std::string& value) {
@@ -302,7 +301,8 @@ void GeoCorvaneSIGMETInfoCell::setViewContent() {
         setFrame({0, 0, W, yOffset_});
         return;
     }
-    addSIGMETRow(1, "Govt SIGMET - " + titleForType(type), "");
+    // The type was checked above, so its title is there.
+    addSIGMETRow(1, "Govt SIGMET - " + titleForType(type).value(), "");
     addSIGMETRow(
         2, "Valid:",
         std::string(textBeforePlus(sigmet->activeAt())) + " to " + std::string(textBeforePlus(sigmet->expireAt())));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -85,12 +86,16 @@ protected:
     GeoTFRsInfoCell() = default;
 };
 
+/// Error domain of an aviation callout's lookup.
+inline constexpr const char* kAviationInfoErrorDomain = "AviationInfo";
+inline constexpr long kAviationInfoUndefinedType = 1;
+
 class GeoCorvaneSIGMETInfoCell : public GeoAviationInfoCell {
 public:
     void setViewContent() override;
     std::optional<std::string> headerForItemsCount(long) const override { return "Government SIGMETs"; }
-    /// The phenomenon's title; empty (logged) for a type outside 0 to 7.
-    static std::string titleForType(std::int32_t sigmetType);
+    /// The phenomenon's title; an error (its text the warning to log) for a type outside 0 to 7.
+    static platform::Result<std::string> titleForType(std::int32_t sigmetType);
     double yOffset() const { return yOffset_; }
 
 protected:

@@ -50,10 +50,10 @@ void GeoEarthquakeObject::updateValidDateInObject(GeoEarthquakeObject& target,
         target.validDate_ = platform::secondsSince1970(*date);
 }
 
-std::string GeoEarthquakeObject::imageName() const {
+platform::Result<std::string> GeoEarthquakeObject::imageName() const {
     if (dateIndex_ >= 1 && dateIndex_ <= 4) return "earthquake_date" + std::to_string(dateIndex_) + ".png";
-    platform::log("Impossible dateIndex = " + std::to_string(dateIndex_));
-    return {};
+    return platform::Error{kGeoObjectErrorDomain, kGeoObjectImpossibleValue,
+                           "Impossible dateIndex = " + std::to_string(dateIndex_)};
 }
 
 double GeoEarthquakeObject::iconSide(float magnitude) {
@@ -61,9 +61,10 @@ double GeoEarthquakeObject::iconSide(float magnitude) {
 }
 
 std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage() const {
-    const std::string name = imageName();
-    if (name.empty()) return nullptr;
-    auto image = KZJImage::imageNamed(name);
+    // An earthquake without a date class is drawn without an icon.
+    const auto name = imageName();
+    if (!name) platform::log(name.error().description);
+    auto image = name ? KZJImage::imageNamed(*name) : nullptr;
     if (!image) {
         platform::log("could not scale Earthquake image for " + description());
         return nullptr;

@@ -40,9 +40,9 @@ public:
     double validDate() const { return validDate_; }
     void setValidDate(double v) { validDate_ = v; }
 
-    /// "earthquake_date1.png" to "earthquake_date4.png" for date classes 1 to 4; empty
-    /// (logged) otherwise.
-    std::string imageName() const;
+    /// "earthquake_date1.png" to "earthquake_date4.png" for date classes 1 to 4; an error
+    /// otherwise.
+    platform::Result<std::string> imageName() const;
     /// The icon side in points: ceil(4 x magnitude + 14) for magnitudes between 1 and 8
     /// (both excluded), else 46.
     static double iconSide(float magnitude);

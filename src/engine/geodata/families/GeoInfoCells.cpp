@@ -15,6 +15,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -128,7 +129,9 @@ void GeoStormTrackInfoCell::setViewContent() {
         }
     }
     beginLines();
-    addIcon(KZJImage::imageNamed(cell->imageName()), CalloutsConstants::kCalloutIconSizeWidth);
+    const auto icon = cell->imageName();
+    if (!icon) platform::log(icon.error().description);
+    addIcon(icon ? KZJImage::imageNamed(*icon) : nullptr, CalloutsConstants::kCalloutIconSizeWidth);
     addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
     setFrame({0, 0, frame().width(), linesBottom()});
 }
@@ -152,8 +155,10 @@ void GeoVRDNInfoCell::setDefaultViewContent() {
         setFrame({});
         return;
     }
-    const std::string imageName = cell->imageName();
-    if (!imageName.empty()) addIcon(KZJImage::imageNamed(imageName), CalloutsConstants::kCalloutIconSizeWidth);
+    if (const auto icon = cell->imageName())
+        addIcon(KZJImage::imageNamed(*icon), CalloutsConstants::kCalloutIconSizeWidth);
+    else
+        platform::log(icon.error().description);
     addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
     setFrame({0, 0, frame().width(), linesBottom()});
 }

@@ -77,8 +77,10 @@ std::string GeoStormCellObject::description() const {
 }
 
 std::shared_ptr<platform::ui::Image> GeoStormCellObject::formatedImage() const {
-    std::string name = imageName();
-    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+    // A cell without an icon is drawn without one; the drawer has nothing else to do.
+    const auto name = imageName();
+    if (!name) platform::log(name.error().description);
+    return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
 std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend() const {
@@ -92,10 +94,10 @@ int GeoStormCellObject::compareToObject(const GeoObject& other) const {
     return severity_ < cell->severity_ ? 1 : -1;
 }
 
-std::string GeoStormCellObject::imageName() const {
-    if (const auto* row = severityRow(severity_)) return row->imageName;
-    platform::log("Impossible severity = " + std::to_string(severity_));
-    return {};
+platform::Result<std::string> GeoStormCellObject::imageName() const {
+    if (const auto* row = severityRow(severity_)) return std::string(row->imageName);
+    return platform::Error{kGeoObjectErrorDomain, kGeoObjectImpossibleValue,
+                           "Impossible severity = " + std::to_string(severity_)};
 }
 
 platform::ui::Color GeoStormCellObject::severityColor() const {

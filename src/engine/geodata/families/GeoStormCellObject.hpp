@@ -44,8 +44,8 @@ public:
     const std::string& stormId() const { return stormId_; }
     void setStormId(std::string v) { stormId_ = std::move(v); }
 
-    /// The icon of the severity; empty (logged) for a code outside the table.
-    std::string imageName() const;
+    /// The icon of the severity; an error for a code outside the table.
+    platform::Result<std::string> imageName() const;
     /// The colour of the severity; white (logged) for a code outside the table.
     platform::ui::Color severityColor() const;
     float pixelArrowLengthForMapSize(float mapSize) const;

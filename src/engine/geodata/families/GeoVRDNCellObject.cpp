@@ -84,8 +84,10 @@ std::string GeoVRDNCellObject::description() const {
 }
 
 std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage() const {
-    const std::string name = imageName();
-    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+    // A cell without an icon is drawn without one; the drawer has nothing else to do.
+    const auto name = imageName();
+    if (!name) platform::log(name.error().description);
+    return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
 std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() const {
@@ -96,10 +98,10 @@ std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(cons
     return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this(), settings.units.wind);
 }
 
-std::string GeoVRDNCellObject::imageName() const {
-    if (const auto* row = rankRow(icon())) return row->imageName;
-    platform::log("Impossible icon = " + std::to_string(icon()));
-    return {};
+platform::Result<std::string> GeoVRDNCellObject::imageName() const {
+    if (const auto* row = rankRow(icon())) return std::string(row->imageName);
+    return platform::Error{kGeoObjectErrorDomain, kGeoObjectImpossibleValue,
+                           "Impossible icon = " + std::to_string(icon())};
 }
 
 platform::ui::Color GeoVRDNCellObject::severityColor() const {
@@ -113,10 +115,10 @@ std::string GeoVRDNCellObject::nameKey() const {
     return row ? row->nameKey : std::string();
 }
 
-std::string GeoVRDNCellObject::nameOfStorm() const {
+platform::Result<std::string> GeoVRDNCellObject::nameOfStorm() const {
     if (const auto* row = rankRow(icon())) return KZJLocalization::localizedString(row->nameKey);
-    platform::log("Impossible type = " + std::to_string(icon()) + ". Name is empty.");
-    return {};
+    return platform::Error{kGeoObjectErrorDomain, kGeoObjectImpossibleValue,
+                           "Impossible type = " + std::to_string(icon()) + ". Name is empty."};
 }
 
 float GeoVRDNCellObject::pixelArrowLengthForMapSize(float mapSize) const {

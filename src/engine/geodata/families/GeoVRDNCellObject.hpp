@@ -48,12 +48,12 @@ public:
     std::int32_t icon() const { return icon_; }
     void setIcon(std::int32_t v) { icon_ = v; }
 
-    /// The map icon of the rank; empty (logged) outside 0 to 5.
-    std::string imageName() const;
+    /// The map icon of the rank; an error outside 0 to 5.
+    platform::Result<std::string> imageName() const;
     /// The colour of the rank; white (logged) outside 0 to 5.
     platform::ui::Color severityColor() const;
-    /// The localized name of the rank; empty (logged) outside 0 to 5.
-    std::string nameOfStorm() const;
+    /// The localized name of the rank; an error outside 0 to 5.
+    platform::Result<std::string> nameOfStorm() const;
     /// The localization key of the rank's name; empty outside 0 to 5.
     std::string nameKey() const;
     float pixelArrowLengthForMapSize(float mapSize) const;

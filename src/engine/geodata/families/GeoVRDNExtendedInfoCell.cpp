@@ -19,6 +19,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -259,7 +260,9 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::legendForExtentedCell() const {
     icon->setContentMode(platform::ui::ContentMode::Center);
     icon->setImage(cell->formatedImage());
     header->addSubview(icon);
-    auto name = label({kHeaderHeight, 0, legendWidth, kHeaderHeight}, cell->nameOfStorm(), Font::boldSystemFont(14));
+    const auto stormName = cell->nameOfStorm();
+    if (!stormName) platform::log(stormName.error().description);
+    auto name = label({kHeaderHeight, 0, legendWidth, kHeaderHeight}, stormName.valueOr(""), Font::boldSystemFont(14));
     name->setNumberOfLines(2);
     header->addSubview(name);
 

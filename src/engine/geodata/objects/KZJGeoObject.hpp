@@ -1,8 +1,14 @@
 #pragma once
 
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
+
+/// Error domain of a geo object's look-up of a value of its own (an icon or a name) for a
+/// field outside its table; the text is the warning its caller logs.
+inline constexpr const char* kGeoObjectErrorDomain = "GeoObject";
+inline constexpr long kGeoObjectImpossibleValue = 1;
 
 /// A point whose position may also be read from LATITUDE / LONGITUDE elements (negated when
 /// their text ends in "S" or "W"). `latitude` and `longitude` are double views of the
