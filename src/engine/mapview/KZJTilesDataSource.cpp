@@ -16,6 +16,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -142,7 +143,13 @@ void KZJTilesDataSource::start() {
     std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
     providerObserver_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
                                                       gDataProviderWasUpdated, nullptr, [weak] {
-                                                          if (auto self = weak.lock()) self->mergeTimeStemps();
+                                                          auto self = weak.lock();
+                                                          if (!self) return;
+                                                          self->mergeTimeStemps();
+                                                          // The provider's own thread must not end the
+                                                          // source: the engine context it keeps alive
+                                                          // owns that provider.
+                                                          platform::releaseOnMain(std::move(self));
                                                       });
     mergeTimeStemps();
 }
