@@ -127,7 +127,8 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
         });
     });
     api_->getWeatherDataForLocation("Springfield, IL");
-    ASSERT_TRUE(runUntil([&] { return store().weather().weatherForecast() && store().weather().weatherForecast()->size() == 10; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return store().weather().weatherForecast() && store().weather().weatherForecast()->size() == 10; }));
     ASSERT_TRUE(store().weather().weatherHourlyForecast());
     EXPECT_EQ(store().weather().weatherHourlyForecast()->size(), 48u);
 }

@@ -410,7 +410,8 @@ void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
 void APIManager::loadWeatherData() {
     auto& defaults = store_->defaults();
     auto& settings = *store_;
-    settings.weather().setWeatherForecast(weather_reply::days(defaults.objectForKey(keys::kWeatherForecast), kMaxDailyForecasts));
+    settings.weather().setWeatherForecast(
+        weather_reply::days(defaults.objectForKey(keys::kWeatherForecast), kMaxDailyForecasts));
     settings.weather().setWeatherHourlyForecast(
         weather_reply::hours(defaults.objectForKey(keys::kWeatherHourly), kMaxHourlyForecasts));
     settings.weather().setWeatherCondition(weather_reply::conditions(defaults.objectForKey(keys::kWeatherCondition)));

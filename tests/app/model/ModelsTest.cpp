@@ -163,10 +163,13 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
 TEST_F(ModelsTest, SubcategoryArticleIDsFollowTheHeldArticles) {
     auto item = SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "8"}}, catalogue());
     EXPECT_FALSE(item->articleIDs());
-    store().catalogue().addArticle(Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}, catalogue()));
     EXPECT_FALSE(item->articleIDs()) << "nothing, not an empty list";
-    store().catalogue().addArticle(Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}, catalogue()));
-    store().catalogue().addArticle(Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}, catalogue()));
     EXPECT_EQ(item->articleIDs(), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(item->dictionary()["articles"], json({"2", "3"}));
 }

@@ -211,7 +211,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
         done = true;
     });
     waitFor(done);
-    ASSERT_EQ(store().catalogue().navigationItemsArray()->size(), 1u) << "a non-object element builds an id-less item, skipped";
+    ASSERT_EQ(store().catalogue().navigationItemsArray()->size(), 1u)
+        << "a non-object element builds an id-less item, skipped";
 
     std::optional<std::vector<app::ArticlePtr>> page;
     done = false;

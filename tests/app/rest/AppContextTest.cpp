@@ -100,7 +100,8 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     const auto& ownEngine = context()->engine();
     EXPECT_TRUE(app::AppContext::create(userDefaultsFile(), ownEngine)->store().preferences().weatherAlertsActive());
     EXPECT_FALSE(app::AppContext::create(otherFile, ownEngine)->store().preferences().weatherAlertsActive());
-    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().preferences().uiModeType(), app::UIMode::kModeTypeRegular);
+    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().preferences().uiModeType(),
+              app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(ownFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
 }

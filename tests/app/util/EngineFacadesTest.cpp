@@ -26,7 +26,8 @@ TEST_F(EngineFacadesTest, SetUpDeliversTheListsOnceIntoTheStore) {
     auto traffic = store().engines().kzjSDKtraffic();
     ASSERT_TRUE(weather && traffic);
     ASSERT_TRUE(runUntil([&] {
-        return !store().engines().layersArray().empty() && !store().engines().overlaysArray().empty() && !store().engines().categoriesArray().empty();
+        return !store().engines().layersArray().empty() && !store().engines().overlaysArray().empty() &&
+               !store().engines().categoriesArray().empty();
     }));
     std::vector<std::string> names;
     for (const auto& layer : store().engines().layersArray()) names.push_back(*layer->getID());

@@ -71,7 +71,8 @@ TEST_F(SettingsManagerTest, AlertSubcategoriesAndArticleQueries) {
     EXPECT_EQ(store().catalogue().schoolClosingsSubcategoryItem()->subcategoryID(), "31");
     EXPECT_FALSE(store().catalogue().weatherAlertsSubcategoryItem()) << "names compare exactly";
 
-    for (const auto& x : {article("a", "31"), article("b", "30"), article("c", "31")}) store().catalogue().addArticle(x);
+    for (const auto& x : {article("a", "31"), article("b", "30"), article("c", "31")})
+        store().catalogue().addArticle(x);
     auto articles = store().catalogue().articlesForNavigationItems(*store().navigationItems());
     ASSERT_TRUE(articles);
     std::vector<std::string> ids;
@@ -230,7 +231,8 @@ TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
     EXPECT_EQ(store().playlist().playlistArray()[0]["date_added"], (json{{"$date", 1770000000}}));
 
     // A reorder is written in the same shape, the entry not fetched yet kept after the others.
-    store().playlist().setPlaylistArray(json::array({store().playlist().playlistArray()[1], store().playlist().playlistArray()[0]}));
+    store().playlist().setPlaylistArray(
+        json::array({store().playlist().playlistArray()[1], store().playlist().playlistArray()[0]}));
     restartStore();
     const auto stored = defaults().arrayForKey(app::keys::kPlaylistArray);
     EXPECT_EQ(playlistIDs(stored), (std::vector<std::string>{"1", "2", "5"}));

@@ -131,10 +131,10 @@ void NewsFeedViewController::viewDidLoad() {
     const double width = Screen::main().bounds().width();
     tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<LeadArticleTableViewCell>(width); });
-    tableView_->registerCellFactory(StandardArticleTableViewCell::kReuseIdentifier,
-                                    [width, store = context()->storePointer()] {
-                                        return std::make_shared<StandardArticleTableViewCell>(store->preferences().uiMode(), width);
-                                    });
+    tableView_->registerCellFactory(
+        StandardArticleTableViewCell::kReuseIdentifier, [width, store = context()->storePointer()] {
+            return std::make_shared<StandardArticleTableViewCell>(store->preferences().uiMode(), width);
+        });
     tableView_->registerCellFactory(AlertTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<AlertTableViewCell>(width); });
     tableView_->registerCellFactory(InlineAdTableViewCell::kReuseIdentifier,
@@ -340,8 +340,9 @@ void NewsFeedViewController::fetchArticles() {
         const auto& items = store().subcategoryItems();
         for (const auto& [id, flag] : *favorites)
             if (auto it = items.find(id); it != items.end()) chain->filteredSubcategoryItems.push_back(it->second);
-        for (const auto* alert : {&store().catalogue().breakNewsSubcategoryItem(), &store().catalogue().weatherAlertsSubcategoryItem(),
-                                  &store().catalogue().schoolClosingsSubcategoryItem()})
+        for (const auto* alert :
+             {&store().catalogue().breakNewsSubcategoryItem(), &store().catalogue().weatherAlertsSubcategoryItem(),
+              &store().catalogue().schoolClosingsSubcategoryItem()})
             if (*alert) chain->filteredSubcategoryItems.push_back(*alert);
         if (!chain->filteredSubcategoryItems.empty()) {
             auto first = chain->filteredSubcategoryItems.front();
@@ -427,13 +428,15 @@ std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const
         const auto& held = store().articles();
         if (!chain.filteredSubcategoryItems.empty() && held && !held->empty())
             return store()
-                .catalogue().articlesForSubcategoryItems(chain.filteredSubcategoryItems)
+                .catalogue()
+                .articlesForSubcategoryItems(chain.filteredSubcategoryItems)
                 .value_or(std::vector<ArticlePtr>{});
         if (subcategoryItem_ && subcategoryItem_->navigationID())
             if (const auto& items = store().navigationItems())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end())
                     return store()
-                        .catalogue().articlesForNavigationItems({{it->first, it->second}})
+                        .catalogue()
+                        .articlesForNavigationItems({{it->first, it->second}})
                         .value_or(std::vector<ArticlePtr>{});
         return {};
     }
@@ -455,9 +458,10 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
         const SubcategoryItemPtr& item;
         bool active;
     };
-    const Kind kinds[] = {{store().catalogue().breakNewsSubcategoryItem(), store().preferences().breakingNewsAlertsActive()},
-                          {store().catalogue().weatherAlertsSubcategoryItem(), store().preferences().weatherAlertsActive()},
-                          {store().catalogue().schoolClosingsSubcategoryItem(), store().preferences().schoolClosingAlertsActive()}};
+    const Kind kinds[] = {
+        {store().catalogue().breakNewsSubcategoryItem(), store().preferences().breakingNewsAlertsActive()},
+        {store().catalogue().weatherAlertsSubcategoryItem(), store().preferences().weatherAlertsActive()},
+        {store().catalogue().schoolClosingsSubcategoryItem(), store().preferences().schoolClosingAlertsActive()}};
     for (const auto& kind : kinds) {
         auto id = alertSubcategoryID(kind.item);
         if (!id) continue;

@@ -48,8 +48,9 @@ void NewsTeamViewController::viewDidLoad() {
     createNewsTeamTableView();
     createNoTeamMembersLabel();
     newsTeamTableView_->registerCellFactory(
-        NewsTeamMemberTableViewCell::kReuseIdentifier,
-        [store = context()->storePointer()] { return std::make_shared<NewsTeamMemberTableViewCell>(store->preferences().uiMode()); });
+        NewsTeamMemberTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
+            return std::make_shared<NewsTeamMemberTableViewCell>(store->preferences().uiMode());
+        });
     createBanner();
 }
 

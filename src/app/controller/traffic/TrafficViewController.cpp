@@ -571,11 +571,11 @@ void TrafficViewController::locationManagerDidUpdateLocations(
     if (age > kMaximumFixAgeSeconds) return;
     manager.stopUpdatingLocation();
     store().weather().setCurrentCoordinate(location.coordinate);
-    store().weather().getLocationfromLat(static_cast<float>(location.coordinate.latitude),
-                               static_cast<float>(location.coordinate.longitude),
-                               [store = context()->storePointer()](platform::Result<std::optional<std::string>> place) {
-                                   if (place && *place) store->weather().setCurrentLocation(*place);
-                               });
+    store().weather().getLocationfromLat(
+        static_cast<float>(location.coordinate.latitude), static_cast<float>(location.coordinate.longitude),
+        [store = context()->storePointer()](platform::Result<std::optional<std::string>> place) {
+            if (place && *place) store->weather().setCurrentLocation(*place);
+        });
 }
 
 void TrafficViewController::locationManagerDidFailWithError(platform::location::LocationManager& manager,

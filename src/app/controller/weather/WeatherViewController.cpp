@@ -364,7 +364,8 @@ void WeatherViewController::cancelLocationTimeout() {
 }
 
 void WeatherViewController::reloadWeather() {
-    if (const auto location = store().weather().currentLocation()) context()->api().getWeatherDataForLocation(*location);
+    if (const auto location = store().weather().currentLocation())
+        context()->api().getWeatherDataForLocation(*location);
 }
 
 void WeatherViewController::beganInteraction() {

@@ -120,7 +120,8 @@ protected:
 
 TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     show();
-    EXPECT_FALSE(store().engines().kzjSDKweather() || store().engines().kzjSDKtraffic()) << "the conditions page makes no engine";
+    EXPECT_FALSE(store().engines().kzjSDKweather() || store().engines().kzjSDKtraffic())
+        << "the conditions page makes no engine";
     EXPECT_FALSE(context()->engine()->connectionManager().isEnabled()) << "nor probes the weather services";
     auto page = openRadar();
     ASSERT_TRUE(page);
@@ -169,7 +170,8 @@ TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmp
     ASSERT_TRUE(page);
     // What the page had heard when it still showed no message says where the news was lost.
     ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }))
-        << "error heard: " << store().engines().weatherMapError().has_value() << ", layers: " << store().engines().layersArray().size()
+        << "error heard: " << store().engines().weatherMapError().has_value()
+        << ", layers: " << store().engines().layersArray().size()
         << ", connection manager on: " << context()->engine()->connectionManager().isEnabled();
     EXPECT_TRUE(page->isWeatherMapUnavailable());
     EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
@@ -209,7 +211,8 @@ TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
     ASSERT_TRUE(page);
     settle();
     auto map = weatherMap();
-    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
+    auto controller =
+        std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
     ASSERT_TRUE(map && controller && controller->geoOverlayViewController());
     auto geoView = controller->geoOverlayViewController()->geoOverlayView();
     auto& button = *page->loopButton();
@@ -290,7 +293,8 @@ TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
     auto page = openRadar();
     ASSERT_TRUE(page);
     settle();
-    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
+    auto controller =
+        std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
     ASSERT_TRUE(controller && controller->geoOverlayViewController());
     const double band = controller->geoOverlayViewController()->geoOverlayView()->reservedTopInset();
     const auto button = page->loopButton()->frame();
