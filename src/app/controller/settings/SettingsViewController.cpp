@@ -297,8 +297,8 @@ void SettingsViewController::showFeedbackView() {
     data->setAppName(bundleName);
     data->setAppearance(toolkitAppearance(*uiMode()));
     data->setPagePool(context()->webPages());
-    auto toolkit =
-        std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
+    auto toolkit = std::make_shared<settingskit::QJSettingsViewController>(data, context()->defaults(),
+                                                                           platform::ui::Font("Oswald-Regular", 16));
     toolkit->setTitle(string::localizedOrEmpty("label_feedback"));
     if (auto* navigation = navigationController()) navigation->pushViewController(toolkit, true);
 }

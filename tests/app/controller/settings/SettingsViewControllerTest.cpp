@@ -21,6 +21,7 @@
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
+#include "toolkits/settingskit/QJFeedbackViewController.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
 
 using app::AboutViewController;
@@ -220,6 +221,39 @@ TEST_F(SettingsTest, TheFeedbackScreensFollowTheNightTheme) {
     advance(1);
     ASSERT_NE(stack_->topViewController(), toolkit.get()) << "the form is pushed";
     expectGolden("app/feedback_form_night");
+}
+
+// The toolkit's form keeps an unsent note in the user defaults of the app's context, so the
+// next run over the same file finds it, and the process's own store never sees it.
+TEST_F(SettingsTest, AnUnsentFeedbackNoteIsKeptInTheAppsStore) {
+    auto openForm = [&] {
+        auto screen = show();
+        screen->showFeedbackView();
+        advance(1);
+        auto toolkit =
+            std::dynamic_pointer_cast<settingskit::QJSettingsViewController>(stack_->viewControllers().back());
+        EXPECT_TRUE(toolkit);
+        if (toolkit) toolkit->feedbackDev();
+        advance(1);
+        return std::dynamic_pointer_cast<settingskit::QJFeedbackViewController>(stack_->viewControllers().back());
+    };
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    form->textViewDidBeginEditing(*form->feedbackField());
+    form->feedbackField()->setText("The radar froze at noon.");
+    form->textViewDidEndEditing(*form->feedbackField());
+    stack_->popViewController(false);
+    advance(1);
+    EXPECT_TRUE(context()->defaults().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
+
+    form.reset();
+    window_.reset();
+    stack_.reset();
+    restartStore();
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->feedbackField()->text(), "The radar froze at noon.");
 }
 
 TEST_F(SettingsTest, AboutShowsTheAppAndRestartsInTheReviewEnvironment) {
