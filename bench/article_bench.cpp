@@ -22,6 +22,7 @@
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -68,11 +69,11 @@ struct Station {
     Station() {
         demo.start();
         nlohmann::json subcategories = {{{"sub_category_id", "101"}, {"navigation_id", "1"}, {"name", "Local"}}};
-        store().addNavigationItem(app::NavigationItem::navigationItemWithData(
+        store().catalogue().addNavigationItem(app::NavigationItem::navigationItemWithData(
             {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}},
             bench_support::appContext()->storePointer()));
         for (int i = 0; i < 3; ++i) {
-            store().addArticle(app::Article::articleWithData(
+            store().catalogue().addArticle(app::Article::articleWithData(
                 {{"article_id", "b" + std::to_string(i)},
                  {"sub_category_id", "101"},
                  {"article_title", "Council approves the riverside park " + std::to_string(i)},

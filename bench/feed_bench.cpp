@@ -11,6 +11,7 @@
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/model/NavigationItem.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -35,7 +36,7 @@ void fillStore() {
                                  {"navigation_id", "1"},
                                  {"name", "Section " + std::to_string(s)}});
     subcategories.push_back({{"sub_category_id", "900"}, {"navigation_id", "1"}, {"name", "breaking_news"}});
-    store.addNavigationItem(app::NavigationItem::navigationItemWithData(
+    store.catalogue().addNavigationItem(app::NavigationItem::navigationItemWithData(
         {{"navigation_id", "1"}, {"nav_name", "News"}, {"sub_categories", subcategories}},
         bench_support::appContext()->storePointer()));
     for (int i = 0; i < kArticles; ++i) {
@@ -47,7 +48,7 @@ void fillStore() {
         a->setSubcategoryID(alert ? std::string("900") : std::to_string(100 + i % kSubcategories));
         a->setArticleTitle("Article number " + std::to_string(i));
         a->setUpdatedDate(platform::now() - std::chrono::minutes((i * 7919) % 5000));
-        store.addArticle(a);
+        store.catalogue().addArticle(a);
     }
 }
 
@@ -60,7 +61,7 @@ app::feed::AssemblyRules rules() {
 // hand the whole heap top back to the system every run and time the page faults that fetch it again, not the assembly.
 void BM_FeedAssembly(benchmark::State& state) {
     fillStore();
-    const auto gathered = *bench_support::appContext()->store().articlesForNavigationItems(
+    const auto gathered = *bench_support::appContext()->store().catalogue().articlesForNavigationItems(
         *bench_support::appContext()->store().navigationItems());
     app::feed::AssemblyResult shown;
     for (auto _ : state) {
@@ -77,7 +78,7 @@ void BM_FeedGatherAndAssembly(benchmark::State& state) {
     auto& store = bench_support::appContext()->store();
     app::feed::AssemblyResult shown;
     for (auto _ : state) {
-        auto gathered = store.articlesForNavigationItems(*store.navigationItems());
+        auto gathered = store.catalogue().articlesForNavigationItems(*store.navigationItems());
         auto result = app::feed::assemble(std::move(*gathered), rules(), {5, 7, "key"});
         benchmark::DoNotOptimize(result.articles.data());
         shown = std::move(result);

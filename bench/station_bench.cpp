@@ -6,6 +6,7 @@
 
 #include "BenchAppContext.hpp"
 #include "app/model/Article.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
 
@@ -52,7 +53,7 @@ void BM_ParseAndRegisterArticlePage(benchmark::State& state) {
             if (!element.is_object()) continue;
             auto article = app::Article::articleWithData(element, store);
             article->setNavigationID("1");
-            store->addArticle(article);
+            store->catalogue().addArticle(article);
             ids.push_back(*article->articleID());
         }
         benchmark::DoNotOptimize(ids);

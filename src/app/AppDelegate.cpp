@@ -10,7 +10,9 @@
 #include "app/rest/AppContext.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/EngineHost.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ads/AdRequest.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/analytics/AdNetwork.hpp"
@@ -149,7 +151,7 @@ void AppDelegate::startOutsideServices() {
         auto& analytics = platform::analytics::AnalyticsService::shared();
         analytics.setTrackUncaughtExceptions(true);
         analytics.setDispatchInterval(20);
-        analytics.setDefaultTracker(analytics.trackerWithTrackingID(store().analyticsTrackingID()));
+        analytics.setDefaultTracker(analytics.trackerWithTrackingID(store().preferences().analyticsTrackingID()));
         analytics.setLogLevel(platform::analytics::AnalyticsLogLevel::Verbose);
         analytics.setDryRun(!production);
     }
@@ -224,7 +226,7 @@ void AppDelegate::applicationWillEnterForeground(platform::ui::Application&) {
 void AppDelegate::applicationWillTerminate(platform::ui::Application&) {
     // The settings store lives until static destruction, which tears down the HTTP client
     // and URL cache that the engines' load threads use; they stop here instead.
-    store().releaseEngines();
+    store().engines().releaseEngines();
     context_->webPages()->clear();
 }
 
@@ -334,7 +336,7 @@ void AppDelegate::appInitialized() {
         kSplashSlideDuration, [splashView, frame] { splashView->setFrame(frame); },
         [splashView](bool) { splashView->removeFromSuperview(); });
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-    if (!store().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
+    if (!store().preferences().userHasViewedTutorial()) sideMenuViewController_->setViewController(MenuType::Tutorial);
     // Web pages (the menu's, the privacy policy, the team's) open in pages started now, once
     // the station has loaded, rather than beside the article pages prepared during the splash.
     context_->webPages()->keepReady();
@@ -498,7 +500,7 @@ unsigned AppDelegate::applicationSupportedInterfaceOrientationsForWindow(platfor
 // Notification handlers.
 
 void AppDelegate::customizeUI() {
-    const auto mode = store().uiMode();
+    const auto mode = store().preferences().uiMode();
     if (window_) window_->setBackgroundColor(mode->windowBackgroundColor());
     platform::ui::StatusBar::shared().setStyle(platform::ui::StatusBarStyle::LightContent);
     auto& appearance = platform::ui::NavigationBar::appearance();
@@ -534,7 +536,7 @@ void AppDelegate::setCenterViewController(std::int32_t menuType) {
 }
 
 void AppDelegate::onTutorialDone(const platform::Notification&) {
-    store().setUserHasViewedTutorial(true);
+    store().preferences().setUserHasViewedTutorial(true);
     sideMenuViewController_->setViewController(sideMenuViewController_->lastKnownViewController());
 }
 

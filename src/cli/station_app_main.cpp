@@ -16,6 +16,7 @@
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "toolkits/promo/VNQDataStore.hpp"
 
 namespace {
 
@@ -58,12 +59,15 @@ const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
 }
 
 // The app's context, over the user defaults the runner prepared in the data folder (which it
-// also writes the --set values into and saves at the end).
+// also writes the --set values into and saves at the end). The promotions toolkit keeps its
+// ids, device token and unsent events in the same store.
 std::shared_ptr<app::AppContext> makeAppContext() {
     // The standard store lives as long as the process; the pointer only borrows it.
     std::shared_ptr<platform::UserDefaults> defaults(std::shared_ptr<void>(), &platform::UserDefaults::standard());
-    return std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
-                                             appEngineContext());
+    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
+                                                     appEngineContext());
+    promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
+    return context;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -457,9 +458,9 @@ TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForG
     ASSERT_FALSE(tutorial->doneButton()->isHidden());
     ASSERT_TRUE(platform::ui::Window::keyWindow()->tapView(tutorial->doneButton().get()));
     EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed)) << "done goes back to the front page";
-    EXPECT_TRUE(store().userHasViewedTutorial());
+    EXPECT_TRUE(store().preferences().userHasViewedTutorial());
     restartStore();
-    EXPECT_TRUE(store().userHasViewedTutorial()) << "kept for the next launch";
+    EXPECT_TRUE(store().preferences().userHasViewedTutorial()) << "kept for the next launch";
 }
 
 // Each menu mode announces the side menu's width, and the delegate opens the menu to it, or

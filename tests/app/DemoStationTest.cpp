@@ -6,6 +6,8 @@
 #include "app/AppTest.hpp"
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -68,11 +70,11 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
             done = true;
         });
     });
-    ASSERT_EQ(store().navigationItemsArray()->size(), 9u);
-    ASSERT_TRUE(store().breakNewsSubcategoryItem() && store().weatherAlertsSubcategoryItem() &&
-                store().schoolClosingsSubcategoryItem());
+    ASSERT_EQ(store().catalogue().navigationItemsArray()->size(), 9u);
+    ASSERT_TRUE(store().catalogue().breakNewsSubcategoryItem() && store().catalogue().weatherAlertsSubcategoryItem() &&
+                store().catalogue().schoolClosingsSubcategoryItem());
     std::set<std::string> types;
-    for (const auto& item : *store().navigationItemsArray()) types.insert(item->type().value_or(""));
+    for (const auto& item : *store().catalogue().navigationItemsArray()) types.insert(item->type().value_or(""));
     EXPECT_EQ(types,
               (std::set<std::string>{"news", "alerts", "webview", "video_stream", "live_stream", "link", "news_team"}));
 
@@ -99,7 +101,7 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
     }
     EXPECT_GE(total, 40u);
     EXPECT_GT(withVideo, 5u);
-    EXPECT_TRUE(store().getArticleWithArticleID("2002", "42")->isAlert());
+    EXPECT_TRUE(store().catalogue().getArticleWithArticleID("2002", "42")->isAlert());
 
     await([&](bool& done) {
         api_->getSearchResultsForSearchString("council", [&](auto articles) {
@@ -125,9 +127,10 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
         });
     });
     api_->getWeatherDataForLocation("Springfield, IL");
-    ASSERT_TRUE(runUntil([&] { return store().weatherForecast() && store().weatherForecast()->size() == 10; }));
-    ASSERT_TRUE(store().weatherHourlyForecast());
-    EXPECT_EQ(store().weatherHourlyForecast()->size(), 48u);
+    ASSERT_TRUE(runUntil(
+        [&] { return store().weather().weatherForecast() && store().weather().weatherForecast()->size() == 10; }));
+    ASSERT_TRUE(store().weather().weatherHourlyForecast());
+    EXPECT_EQ(store().weather().weatherHourlyForecast()->size(), 48u);
 }
 
 // The demo's native ads carry what their rows show: a picture of the thumbnail's shape and a

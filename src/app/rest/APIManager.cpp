@@ -6,7 +6,9 @@
 #include "app/rest/WeatherReply.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -151,7 +153,7 @@ void APIManager::getNavigationForProvider(const std::string&, DoneCompletion com
             const nlohmann::json* json = reply ? &reply.value() : nullptr;
             if (json && json->is_array())
                 for (const auto& element : *json)
-                    store->addNavigationItem(NavigationItem::navigationItemWithData(element, store));
+                    store->catalogue().addNavigationItem(NavigationItem::navigationItemWithData(element, store));
             if (!completion) return;
             if (reply)
                 completion(platform::Result<void>());
@@ -168,7 +170,7 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
             NavigationItemPtr entry;
             if (json && json->is_object() && !json->empty()) {
                 entry = NavigationItem::navigationItemWithData(*json, store);
-                store->addEmbeddedRecords(*entry);
+                store->catalogue().addEmbeddedRecords(*entry);
             }
             if (completion) completion(unlessError(std::move(entry), reply));
         });
@@ -187,7 +189,7 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
                 articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data, store);
                     article->setNavigationID(navigationID);
-                    store->addArticle(article);
+                    store->catalogue().addArticle(article);
                     return article;
                 });
                 std::vector<std::string> ids;
@@ -217,7 +219,7 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
                             navigationID = it->second->navigationID();
                     article->setNavigationID(navigationID);
                     article->setSubcategoryID(subcategoryID);
-                    store->addArticle(article);
+                    store->catalogue().addArticle(article);
                     return article;
                 });
             }
@@ -234,7 +236,7 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
             ArticlePtr article;
             if (json && json->is_object()) {
                 article = Article::articleWithData(*json, store);
-                store->addArticle(article);
+                store->catalogue().addArticle(article);
             }
             if (completion) completion(unlessError(std::move(article), reply));
         });
@@ -253,7 +255,7 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
                     if (article->subcategoryID())
                         if (auto it = subcategories.find(*article->subcategoryID()); it != subcategories.end())
                             article->setNavigationID(it->second->navigationID());
-                    store->addArticle(article);
+                    store->catalogue().addArticle(article);
                     return article;
                 });
             }
@@ -319,7 +321,7 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
             self->isDownloadingWeather_ = false;
             return;
         }
-        self->store_->getLocationfromLat(
+        self->store_->weather().getLocationfromLat(
             latitude, longitude,
             [weak, latitude, longitude, document = std::move(*reply),
              weather = std::move(*report)](platform::Result<std::optional<std::string>> place) mutable {
@@ -332,13 +334,13 @@ void APIManager::getWeatherDataForLat(float latitude, float longitude) {
 void APIManager::storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                               const std::optional<std::string>& place) {
     auto& settings = *store_;
-    settings.setCurrentLocation(place);
+    settings.weather().setCurrentLocation(place);
     setWeatherLocation(place);
-    settings.setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
+    settings.weather().setCurrentCoordinate(platform::location::Coordinate{latitude, longitude});
 
-    settings.setWeatherForecast(std::move(weather.days));
-    settings.setWeatherHourlyForecast(std::move(weather.hours));
-    settings.setWeatherCondition(std::move(weather.conditions));
+    settings.weather().setWeatherForecast(std::move(weather.days));
+    settings.weather().setWeatherHourlyForecast(std::move(weather.hours));
+    settings.weather().setWeatherCondition(std::move(weather.conditions));
 
     platform::NotificationCenter::defaultCenter().post(notifications::kWeatherDataDownloaded);
 
@@ -408,11 +410,12 @@ void APIManager::setWeatherLocation(const std::optional<std::string>& place) {
 void APIManager::loadWeatherData() {
     auto& defaults = store_->defaults();
     auto& settings = *store_;
-    settings.setWeatherForecast(weather_reply::days(defaults.objectForKey(keys::kWeatherForecast), kMaxDailyForecasts));
-    settings.setWeatherHourlyForecast(
+    settings.weather().setWeatherForecast(
+        weather_reply::days(defaults.objectForKey(keys::kWeatherForecast), kMaxDailyForecasts));
+    settings.weather().setWeatherHourlyForecast(
         weather_reply::hours(defaults.objectForKey(keys::kWeatherHourly), kMaxHourlyForecasts));
-    settings.setWeatherCondition(weather_reply::conditions(defaults.objectForKey(keys::kWeatherCondition)));
-    settings.setCurrentLocation(defaults.stringForKey(keys::kWeatherLocation));
+    settings.weather().setWeatherCondition(weather_reply::conditions(defaults.objectForKey(keys::kWeatherCondition)));
+    settings.weather().setCurrentLocation(defaults.stringForKey(keys::kWeatherLocation));
 }
 
 }  // namespace app

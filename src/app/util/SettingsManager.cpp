@@ -16,14 +16,14 @@ SettingsManager::~SettingsManager() = default;
 ProviderPtr SettingsManager::provider() {
     if (!provider_) {
         provider_ = Provider::providerWithData(defaults().dictionaryForKey(keys::kProvider), weak_from_this());
-        addEmbeddedRecords(*provider_);
+        catalogue_.addEmbeddedRecords(*provider_);
     }
     return provider_;
 }
 
 void SettingsManager::setProvider(ProviderPtr provider) {
     provider_ = std::move(provider);
-    if (provider_) addEmbeddedRecords(*provider_);
+    if (provider_) catalogue_.addEmbeddedRecords(*provider_);
     auto dictionary = provider_ ? provider_->dictionary() : std::nullopt;
     if (dictionary) {
         defaults().setObject(keys::kProvider, *dictionary);
@@ -48,7 +48,7 @@ void SettingsManager::geocodeStationTown(const Provider& provider) {
         town, [weak](platform::Result<std::vector<platform::location::Placemark>> places) {
             auto self = weak.lock();
             if (!self || !places || places->empty()) return;
-            self->setCurrentCoordinate(places->back().coordinate);
+            self->weather().setCurrentCoordinate(places->back().coordinate);
         });
 }
 

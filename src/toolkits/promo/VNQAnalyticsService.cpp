@@ -25,7 +25,8 @@ std::string printed(const nlohmann::json& value) {
 }  // namespace
 
 VNQAnalyticsService& VNQAnalyticsService::sharedService() {
-    static VNQAnalyticsService* service = new VNQAnalyticsService();  // lives for the process
+    static VNQAnalyticsService* service =
+        new VNQAnalyticsService(VNQDataStore::sharedStore().defaults());  // lives for the process
     return *service;
 }
 
@@ -34,8 +35,8 @@ const std::vector<double>& VNQAnalyticsService::failedQueueTimeIntervals() {
     return intervals;
 }
 
-VNQAnalyticsService::VNQAnalyticsService() {
-    auto kept = platform::UserDefaults::standard().arrayForKey(kQueueDefaultsKey);
+VNQAnalyticsService::VNQAnalyticsService(platform::UserDefaults* defaults) : defaults_(defaults) {
+    auto kept = defaults_ ? defaults_->arrayForKey(kQueueDefaultsKey) : nlohmann::json();
     if (kept.is_array())
         for (auto& record : kept)
             if (record.is_object() && record.value("event", nlohmann::json()).is_string() &&
@@ -101,8 +102,9 @@ void VNQAnalyticsService::trackEvent(const nlohmann::json& record) {
     FormFields fields;
     for (const auto& [key, value] : record["data"].items()) fields.emplace_back(key, printed(value));
     platform::net::Request request;
+    auto& shared = VNQDataStore::sharedStore();
     request.url = platform::Bundle::main().infoString(VNQPromoLibrary::kServiceAddressKey) + "/v2/(" +
-                  VNQString::encodedString(VNQDataStore::sharedStore().clientKey()) + ")/event/mobileSdkAnalytics";
+                  VNQString::encodedString(shared.clientKey()) + ")/event/mobileSdkAnalytics";
     request.method = "POST";
     request.body = VNQString::encodedStringFromDictionary(fields);
     request.setHeader("Content-Length", std::to_string(request.body.size()));
@@ -123,7 +125,7 @@ void VNQAnalyticsService::trackEvent(const nlohmann::json& record) {
                 if (alive.lock()) finishSend(ok, record);
             });
         },
-        &VNQDataStore::sharedStore().operationQueue());
+        &shared.operationQueue());
 }
 
 void VNQAnalyticsService::finishSend(bool succeeded, const nlohmann::json& record) {
@@ -160,9 +162,9 @@ void VNQAnalyticsService::dispatchAnalyticsSuccessEvent(const nlohmann::json& re
 }
 
 void VNQAnalyticsService::persist() {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject(kQueueDefaultsKey, queue_);
-    (void)defaults.synchronize();
+    if (!defaults_) return;
+    defaults_->setObject(kQueueDefaultsKey, queue_);
+    (void)defaults_->synchronize();
 }
 
 }  // namespace promo

@@ -85,6 +85,16 @@ void VNQDataStore::setDebug(bool debug) {
     debug_ = debug;
 }
 
+platform::UserDefaults* VNQDataStore::defaults() const {
+    std::lock_guard lock(mutex_);
+    return defaults_;
+}
+
+void VNQDataStore::setDefaults(platform::UserDefaults& defaults) {
+    std::lock_guard lock(mutex_);
+    defaults_ = &defaults;
+}
+
 void VNQDataStore::reset() {
     std::lock_guard lock(mutex_);
     uuid_.clear();
@@ -93,6 +103,7 @@ void VNQDataStore::reset() {
     clientKey_.clear();
     pushKey_.clear();
     debug_ = false;
+    defaults_ = nullptr;
 }
 
 platform::Error VNQDataStore::customErrorWithMessage(const std::optional<std::string>& message) {

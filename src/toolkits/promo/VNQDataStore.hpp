@@ -7,6 +7,10 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace promo {
 
 /// What every service of the toolkit shares: the installation's ids and keys, the debug
@@ -37,6 +41,12 @@ public:
     void setPushKey(std::string v) { set(pushKey_, std::move(v)); }
     bool debug() const;
     void setDebug(bool debug);
+    /// The host app's user-defaults store, handed over with the rest of its configuration:
+    /// the services the class accessors make keep the installation's ids, the device token
+    /// and the unsent usage events there. None until the host hands its store over; the store
+    /// must outlive those services.
+    platform::UserDefaults* defaults() const;
+    void setDefaults(platform::UserDefaults& defaults);
 
     /// Every toolkit request completes on this queue, never on the main thread.
     platform::OperationQueue& operationQueue() { return operationQueue_; }
@@ -65,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::string uuid_, appID_, deviceToken_, clientKey_, pushKey_;
     bool debug_ = false;
+    platform::UserDefaults* defaults_ = nullptr;
     platform::OperationQueue operationQueue_;
 };
 

@@ -24,16 +24,19 @@ namespace {
 constexpr double kLibraryTimeoutSeconds = 10;
 constexpr const char* kInvalidResponse = "Invalid response received from promotion configuration retrieval.";
 
-// The id kept under `key`, or `make()` stored there; answers whether it was made now.
-bool keptOrMade(const char* key, const std::function<std::string()>& make, std::string& value) {
-    auto& defaults = platform::UserDefaults::standard();
-    if (auto kept = defaults.stringForKey(key); kept && !kept->empty()) {
+// The id kept under `key` in `defaults`, or `make()` stored there; answers whether it was
+// made now.
+bool keptOrMade(platform::UserDefaults* defaults, const char* key, const std::function<std::string()>& make,
+                std::string& value) {
+    if (auto kept = defaults ? defaults->stringForKey(key) : std::nullopt; kept && !kept->empty()) {
         value = *kept;
         return false;
     }
     value = make();
-    defaults.setObject(key, value);
-    (void)defaults.synchronize();
+    if (defaults) {
+        defaults->setObject(key, value);
+        (void)defaults->synchronize();
+    }
     return true;
 }
 
@@ -48,11 +51,12 @@ VNQPromoLibrary::VNQPromoLibrary(VNQAnalyticsService& analytics) {
     auto& store = VNQDataStore::sharedStore();
     std::string appID;
     keptOrMade(
-        kAppIDDefaultsKey, [] { return platform::Bundle::main().infoString("CFBundleIdentifier"); }, appID);
+        analytics.defaults(), kAppIDDefaultsKey,
+        [] { return platform::Bundle::main().infoString("CFBundleIdentifier"); }, appID);
     store.setAppID(appID);
     std::string uuid;
     const bool firstRun = keptOrMade(
-        kUserDeviceDefaultsKey, [] { return platform::Device::current().machineId(); }, uuid);
+        analytics.defaults(), kUserDeviceDefaultsKey, [] { return platform::Device::current().machineId(); }, uuid);
     store.setUuid(uuid);
     if (firstRun) analytics.queueEvent("appinitialize");
     analytics.queueEvent("appopen");

@@ -17,8 +17,9 @@ class VNQAnalyticsService;
 /// The toolkit's entry point for promotions: with its client key set it fetches the active
 /// promotion configurations from "/v2/(CLIENTKEY)/apikey/activeConfigs/configuration" on the
 /// toolkit's REST service (information key "VNQServiceURL") and keeps them by promotion key.
-/// Creating it fixes the installation's application id and user-device id (kept in user
-/// defaults) and queues the "appinitialize" (first run) and "appopen" usage events.
+/// Creating it fixes the installation's application id and user-device id (kept in the user
+/// defaults of its usage-event service) and queues the "appinitialize" (first run) and
+/// "appopen" usage events.
 ///
 /// Main thread; each fetch reports to its own completion on the main thread.
 class VNQPromoLibrary {
@@ -33,7 +34,8 @@ public:
     using Configurations = std::map<std::string, VNQPromoConfigurationPtr>;
 
     static VNQPromoLibrary& sharedLibrary();
-    /// A library reporting its lifecycle events to `analytics`.
+    /// A library reporting its lifecycle events to `analytics` and keeping the installation's
+    /// ids in the same user defaults (with none, the ids are made afresh in every run).
     explicit VNQPromoLibrary(VNQAnalyticsService& analytics);
 
     std::string clientKey() const;

@@ -51,9 +51,12 @@ void walk(const Json& value, std::map<std::string, VNQPushPreferenceItemPtr>& ma
 }  // namespace
 
 VNQPushNotificationService& VNQPushNotificationService::sharedService() {
-    static VNQPushNotificationService* service = new VNQPushNotificationService();  // lives for the process
+    static VNQPushNotificationService* service =
+        new VNQPushNotificationService(VNQDataStore::sharedStore().defaults());  // lives for the process
     return *service;
 }
+
+VNQPushNotificationService::VNQPushNotificationService(platform::UserDefaults* defaults) : defaults_(defaults) {}
 
 void VNQPushNotificationService::setPushKey(std::string key) {
     pushKey_ = key;
@@ -62,8 +65,8 @@ void VNQPushNotificationService::setPushKey(std::string key) {
 
 std::string VNQPushNotificationService::deviceToken() const {
     auto stored = VNQDataStore::sharedStore().deviceToken();
-    if (!stored.empty()) return stored;
-    return platform::UserDefaults::standard().stringForKey(kDeviceTokenDefaultsKey).value_or("");
+    if (!stored.empty() || !defaults_) return stored;
+    return defaults_->stringForKey(kDeviceTokenDefaultsKey).value_or("");
 }
 
 std::optional<Error> VNQPushNotificationService::requiredValuesError() const {
@@ -81,9 +84,9 @@ VNQPushPreferenceItemPtr VNQPushNotificationService::pushPreferenceItemForKey(co
 
 void VNQPushNotificationService::resetStoredDeviceToken() {
     VNQDataStore::sharedStore().setDeviceToken({});
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.removeObjectForKey(kDeviceTokenDefaultsKey);
-    (void)defaults.synchronize();
+    if (!defaults_) return;
+    defaults_->removeObjectForKey(kDeviceTokenDefaultsKey);
+    (void)defaults_->synchronize();
 }
 
 void VNQPushNotificationService::resetPushNotificationPreferences() {
@@ -109,16 +112,17 @@ void VNQPushNotificationService::subscribeUserWithDeviceToken(const std::vector<
         std::snprintf(hex, sizeof hex, "%02x", byte);
         text += hex;
     }
-    VNQDataStore::sharedStore().setDeviceToken(text);
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject(kDeviceTokenDefaultsKey, text);
-    (void)defaults.synchronize();
+    auto& store = VNQDataStore::sharedStore();
+    store.setDeviceToken(text);
+    if (defaults_) {
+        defaults_->setObject(kDeviceTokenDefaultsKey, text);
+        (void)defaults_->synchronize();
+    }
     if (auto error = requiredValuesError()) {
         resetStoredDeviceToken();
         platform::dispatchMain([done, error = *error] { done(error); });
         return;
     }
-    auto& store = VNQDataStore::sharedStore();
     post({{"method", "subscribe"},
           {"deviceToken", text},
           {"clientKey", store.pushKey()},

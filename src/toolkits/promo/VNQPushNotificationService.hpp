@@ -12,6 +12,10 @@
 #include "platform/foundation/Result.hpp"
 #include "toolkits/promo/VNQPushPreferenceItem.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace promo {
 
 /// The toolkit's client of the push back end: subscribes and unsubscribes the device, fetches
@@ -21,8 +25,8 @@ namespace promo {
 /// through `VNQStudioWebService`.
 ///
 /// Main thread. Each call reports to its own completion on the main thread. The device token
-/// is kept in the shared record and in user defaults ("VNQPushNotificationService_DeviceToken");
-/// it is never logged.
+/// is kept in the shared record and in the user defaults its owner hands it
+/// ("VNQPushNotificationService_DeviceToken"); it is never logged.
 class VNQPushNotificationService {
 public:
     static constexpr const char* kDeviceTokenDefaultsKey = "VNQPushNotificationService_DeviceToken";
@@ -31,7 +35,12 @@ public:
     using PreferencesDone = std::function<void(platform::Result<std::vector<VNQPushPreferenceItemPtr>>)>;
     using ResponseDone = std::function<void(platform::Result<nlohmann::json>)>;
 
+    /// The service over the store its host app handed the toolkit (`VNQDataStore::defaults`).
     static VNQPushNotificationService& sharedService();
+
+    /// A service keeping the device token in `defaults`, which must outlive it; with none,
+    /// the token lasts as long as the process.
+    explicit VNQPushNotificationService(platform::UserDefaults* defaults);
 
     std::string pushKey() const { return pushKey_; }
     void setPushKey(std::string key);
@@ -72,6 +81,7 @@ private:
               std::function<void(platform::Result<nlohmann::json>)> done);
     void fetchSubscriberPreferences(PreferencesDone done);
 
+    platform::UserDefaults* defaults_;
     std::string pushKey_;
     std::vector<VNQPushPreferenceItemPtr> topLevel_;
     std::map<std::string, VNQPushPreferenceItemPtr> singleLevel_;

@@ -14,8 +14,9 @@ namespace settingskit {
 using platform::ui::Rect;
 
 QJCreditsViewController::QJCreditsViewController(std::vector<QJCreditItemPtr> creditsList,
-                                                 std::shared_ptr<platform::ui::Image> headerImage)
-    : creditsList_(std::move(creditsList)), headerImage_(std::move(headerImage)) {}
+                                                 std::shared_ptr<platform::ui::Image> headerImage,
+                                                 const platform::UserDefaults& defaults)
+    : creditsList_(std::move(creditsList)), headerImage_(std::move(headerImage)), defaults_(&defaults) {}
 
 QJCreditsViewController::~QJCreditsViewController() {
     if (creditsTableView_) {
@@ -107,7 +108,7 @@ void QJCreditsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tab
     // Only a web address makes a page; anything else only deselects.
     const auto link = (*item)->link().value_or("");
     if (!platform::ui::SystemIntents::isBrowserURL(link)) return;
-    auto page = std::make_shared<QJWebViewController>(link);
+    auto page = std::make_shared<QJWebViewController>(link, *defaults_);
     navigationItem().setBackButtonTitle(" ");  // the page's back button shows its arrow alone
     page->setPagePool(pagePool_);
     page->setTitle("Loading...");

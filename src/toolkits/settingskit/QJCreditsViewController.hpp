@@ -14,6 +14,10 @@
 #include "platform/ui/ViewController.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace platform::web {
 class WebPagePool;
 }
@@ -28,7 +32,10 @@ class QJCreditsViewController : public platform::ui::ViewController,
 public:
     static constexpr const char* kNoLicense = "No License";
 
-    QJCreditsViewController(std::vector<QJCreditItemPtr> creditsList, std::shared_ptr<platform::ui::Image> headerImage);
+    /// The works' pages read their toolbar's colours from `defaults` (the app's), which must
+    /// outlive the screen.
+    QJCreditsViewController(std::vector<QJCreditItemPtr> creditsList, std::shared_ptr<platform::ui::Image> headerImage,
+                            const platform::UserDefaults& defaults);
     ~QJCreditsViewController() override;
 
     void setFont(platform::ui::Font font) { font_ = std::move(font); }
@@ -67,6 +74,7 @@ private:
     std::shared_ptr<platform::ui::ImageView> headerImageView_;
     platform::ui::Font font_{"HelveticaNeue-Light", 15};
     std::weak_ptr<platform::web::WebPagePool> pagePool_;
+    const platform::UserDefaults* defaults_;
 };
 
 }  // namespace settingskit

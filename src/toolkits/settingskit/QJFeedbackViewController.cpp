@@ -85,7 +85,8 @@ CachedFeedback CachedFeedback::fromDictionary(const nlohmann::json& dictionary) 
 }
 
 QJFeedbackViewController::QJFeedbackViewController(std::optional<std::vector<std::string>> categoriesList,
-                                                   QJSettingsDataPtr settingsData) {
+                                                   QJSettingsDataPtr settingsData, platform::UserDefaults& defaults)
+    : defaults_(&defaults) {
     if (!categoriesList) return;
     categoriesList_ = std::move(*categoriesList);
     settingsData_ = std::move(settingsData);
@@ -430,15 +431,13 @@ void QJFeedbackViewController::storeData() {
     cached.contactOn = contactOn_;
     cached.userEmail = emailField_->text();
     cached.rating = rating_;
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject(kCachedDataKey, cached.dictionary());
-    defaults.synchronize();
+    defaults_->setObject(kCachedDataKey, cached.dictionary());
+    defaults_->synchronize();
 }
 
 void QJFeedbackViewController::loadCachedData() {
-    auto& defaults = platform::UserDefaults::standard();
-    if (!defaults.hasKey(kCachedDataKey)) return;
-    const auto cached = CachedFeedback::fromDictionary(defaults.objectForKey(kCachedDataKey));
+    if (!defaults_->hasKey(kCachedDataKey)) return;
+    const auto cached = CachedFeedback::fromDictionary(defaults_->objectForKey(kCachedDataKey));
     if (cached.selectCatRow >= 0 && static_cast<std::size_t>(cached.selectCatRow) < categoriesList_.size()) {
         catPicker_->selectRow(cached.selectCatRow, 0, true);
         selectCategoryRow(cached.selectCatRow);
@@ -455,11 +454,10 @@ void QJFeedbackViewController::loadCachedData() {
 }
 
 void QJFeedbackViewController::deleteCachedData() {
-    auto& defaults = platform::UserDefaults::standard();
-    if (!defaults.hasKey(kCachedDataKey)) return;
+    if (!defaults_->hasKey(kCachedDataKey)) return;
     toolkitLog("has key");
-    defaults.removeObjectForKey(kCachedDataKey);
-    defaults.synchronize();
+    defaults_->removeObjectForKey(kCachedDataKey);
+    defaults_->synchronize();
 }
 
 void QJFeedbackViewController::viewDidAppear(bool animated) {

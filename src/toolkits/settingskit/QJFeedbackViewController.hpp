@@ -17,6 +17,10 @@
 #include "toolkits/settingskit/QJSettingsData.hpp"
 #include "toolkits/settingskit/RateView.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace settingskit {
 
 /// What the user put into the feedback form and has not sent yet, as kept in user defaults
@@ -61,8 +65,10 @@ public:
     static constexpr const char* kPath = "/feedback/create";
     static constexpr double kTimeoutSeconds = 10;
 
-    /// With no category list the form keeps no categories and no configuration.
-    QJFeedbackViewController(std::optional<std::vector<std::string>> categoriesList, QJSettingsDataPtr settingsData);
+    /// With no category list the form keeps no categories and no configuration. The unsent
+    /// form is kept in `defaults` (the app's), which must outlive the form.
+    QJFeedbackViewController(std::optional<std::vector<std::string>> categoriesList, QJSettingsDataPtr settingsData,
+                             platform::UserDefaults& defaults);
     ~QJFeedbackViewController() override;
 
     void viewDidLoad() override;
@@ -137,6 +143,7 @@ private:
 
     std::vector<std::string> categoriesList_;
     QJSettingsDataPtr settingsData_;
+    platform::UserDefaults* defaults_;
     std::string appName_;
     std::string currentCat_ = kNoCategory;
     bool selectCat_ = false;

@@ -40,9 +40,10 @@ long long storeItem(const std::optional<std::string>& appId) {
 
 }  // namespace
 
-QJSettingsViewController::QJSettingsViewController(QJSettingsDataPtr settingsData,
+QJSettingsViewController::QJSettingsViewController(QJSettingsDataPtr settingsData, platform::UserDefaults& defaults,
                                                    std::optional<platform::ui::Font> contentFont)
     : settingsData_(settingsData ? std::move(settingsData) : std::make_shared<QJSettingsData>()),
+      defaults_(&defaults),
       contentFont_(std::move(contentFont)) {}
 
 QJSettingsViewController::~QJSettingsViewController() {
@@ -80,10 +81,9 @@ void QJSettingsViewController::viewDidLoad() {
 
 void QJSettingsViewController::setupWebToolbarTint(const platform::ui::Color& tint,
                                                    const platform::ui::Color& itemTint) {
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject(kWebToolbarTintKey, archived(tint));
-    defaults.setObject(kWebToolbarItemTintKey, archived(itemTint));
-    defaults.synchronize();
+    defaults_->setObject(kWebToolbarTintKey, archived(tint));
+    defaults_->setObject(kWebToolbarItemTintKey, archived(itemTint));
+    defaults_->synchronize();
 }
 
 // Table.
@@ -343,11 +343,12 @@ void QJSettingsViewController::push(const std::shared_ptr<platform::ui::ViewCont
 }
 
 void QJSettingsViewController::feedbackDev() {
-    push(std::make_shared<QJFeedbackViewController>(settingsData_->feedbackCatList(), settingsData_));
+    push(std::make_shared<QJFeedbackViewController>(settingsData_->feedbackCatList(), settingsData_, *defaults_));
 }
 
 void QJSettingsViewController::showCredits() {
-    auto credits = std::make_shared<QJCreditsViewController>(settingsData_->creditsList(), settingsData_->appImage());
+    auto credits =
+        std::make_shared<QJCreditsViewController>(settingsData_->creditsList(), settingsData_->appImage(), *defaults_);
     if (contentFont_) credits->setFont(*contentFont_);
     credits->setPagePool(settingsData_->pagePool());
     push(credits);
@@ -355,7 +356,7 @@ void QJSettingsViewController::showCredits() {
 
 void QJSettingsViewController::openPage(const std::optional<std::string>& link) {
     if (!hasNetwork() || !QJSettingsData::hasLink(link)) return;
-    auto page = std::make_shared<QJWebViewController>(*link);
+    auto page = std::make_shared<QJWebViewController>(*link, *defaults_);
     page->setPagePool(settingsData_->pagePool());
     page->setTitle("Loading...");
     push(page);

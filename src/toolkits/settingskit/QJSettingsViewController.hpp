@@ -12,6 +12,10 @@
 #include "platform/ui/ViewController.hpp"
 #include "toolkits/settingskit/QJSettingsData.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace settingskit {
 
 /// The toolkit's settings screen, pushed by an app: "Feedback" with "Rate This App", an
@@ -32,9 +36,11 @@ public:
     static constexpr double kRowHeight = 50;
     static constexpr double kHeaderHeight = 40;
 
-    /// A configuration of none stands for one with only the app's defaults.
-    explicit QJSettingsViewController(QJSettingsDataPtr settingsData,
-                                      std::optional<platform::ui::Font> contentFont = std::nullopt);
+    /// A configuration of none stands for one with only the app's defaults. The screens it
+    /// opens keep the unsent feedback and the web toolbar's colours in `defaults` (the
+    /// app's), which must outlive them.
+    QJSettingsViewController(QJSettingsDataPtr settingsData, platform::UserDefaults& defaults,
+                             std::optional<platform::ui::Font> contentFont = std::nullopt);
     ~QJSettingsViewController() override;
 
     const QJSettingsDataPtr& settingsData() const { return settingsData_; }
@@ -101,6 +107,7 @@ private:
     void openPage(const std::optional<std::string>& link);
 
     QJSettingsDataPtr settingsData_;
+    platform::UserDefaults* defaults_;
     std::optional<platform::ui::Font> contentFont_;
     std::shared_ptr<platform::ui::View> titleView_;
     std::shared_ptr<platform::ui::TableView> tableView_;

@@ -11,7 +11,8 @@
 
 namespace settingskit {
 
-QJWebViewController::QJWebViewController(std::string url) : url_(std::move(url)) {}
+QJWebViewController::QJWebViewController(std::string url, const platform::UserDefaults& defaults)
+    : url_(std::move(url)), defaults_(&defaults) {}
 
 QJWebViewController::~QJWebViewController() {
     if (webView_) webView_->setDelegate({});
@@ -25,7 +26,7 @@ void QJWebViewController::viewDidLoad() {
     webView_ = std::make_shared<platform::web::WebView>();
     webView_->setDelegate(std::static_pointer_cast<QJWebViewController>(shared_from_this()));
     webView_->setPagePool(pagePool_);
-    toolBar_ = std::make_shared<QJWebViewToolBar>(platform::ui::Rect{}, webView_);
+    toolBar_ = std::make_shared<QJWebViewToolBar>(platform::ui::Rect{}, webView_, *defaults_);
     toolBar_->setup();
     toolBar_->setController(std::static_pointer_cast<QJWebViewController>(shared_from_this()));
     view()->addSubview(webView_);

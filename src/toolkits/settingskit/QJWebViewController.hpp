@@ -18,7 +18,8 @@ public:
     /// The smallest zoom a page is shown at to fit its width.
     static constexpr double kMinimumZoom = 0.25;
 
-    explicit QJWebViewController(std::string url);
+    /// The toolbar's colours are read from `defaults` (the app's), which must outlive the page.
+    QJWebViewController(std::string url, const platform::UserDefaults& defaults);
     ~QJWebViewController() override;
 
     const std::string& url() const { return url_; }
@@ -44,6 +45,7 @@ public:
 
 private:
     std::string url_;
+    const platform::UserDefaults* defaults_;
     std::shared_ptr<platform::web::WebView> webView_;
     std::shared_ptr<QJWebViewToolBar> toolBar_;
     std::weak_ptr<platform::web::WebPagePool> pagePool_;

@@ -13,8 +13,9 @@ namespace settingskit {
 
 using platform::ui::BarButtonItem;
 
-QJWebViewToolBar::QJWebViewToolBar(platform::ui::Rect frame, std::weak_ptr<platform::web::WebView> webView)
-    : platform::ui::Toolbar(frame), webView_(std::move(webView)) {}
+QJWebViewToolBar::QJWebViewToolBar(platform::ui::Rect frame, std::weak_ptr<platform::web::WebView> webView,
+                                   const platform::UserDefaults& defaults)
+    : platform::ui::Toolbar(frame), webView_(std::move(webView)), defaults_(&defaults) {}
 
 void QJWebViewToolBar::setup() {
     std::weak_ptr<QJWebViewToolBar> weak = std::static_pointer_cast<QJWebViewToolBar>(shared_from_this());
@@ -48,8 +49,9 @@ void QJWebViewToolBar::setLandscapeItems() {
     refreshToolBarItems();
 }
 
-std::optional<platform::ui::Color> QJWebViewToolBar::storedColor(const char* key) {
-    return colorFromArchive(platform::UserDefaults::standard().objectForKey(key));
+std::optional<platform::ui::Color> QJWebViewToolBar::storedColor(const platform::UserDefaults& defaults,
+                                                                 const char* key) {
+    return colorFromArchive(defaults.objectForKey(key));
 }
 
 std::optional<platform::ui::Color> QJWebViewToolBar::colorFromArchive(const nlohmann::json& value) {
@@ -68,8 +70,8 @@ std::optional<platform::ui::Color> QJWebViewToolBar::colorFromArchive(const nloh
 void QJWebViewToolBar::refreshToolBarItems() {
     setItems({spacer1_, itemBack_, spacer2_, itemForward_, spacer2_, itemRefesh_, spacer2_, itemAction_});
     refreshToolBarButtons();
-    const auto tint = storedColor(QJSettingsViewController::kWebToolbarTintKey);
-    const auto itemTint = storedColor(QJSettingsViewController::kWebToolbarItemTintKey);
+    const auto tint = storedColor(*defaults_, QJSettingsViewController::kWebToolbarTintKey);
+    const auto itemTint = storedColor(*defaults_, QJSettingsViewController::kWebToolbarItemTintKey);
     if (tint && itemTint) {
         setBarTintColor(*tint);
         setTintColor(*itemTint);

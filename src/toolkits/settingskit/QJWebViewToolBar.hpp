@@ -11,18 +11,25 @@
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/web/WebView.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace settingskit {
 
 class QJWebViewController;
 
 /// The toolkit web page's bottom bar: back, forward, reload (a spinning indicator while the
 /// page loads) and share, which offers to open the page in the system browser. Its colours
-/// come from what the settings screen stored (`setupWebToolbarTint`).
+/// come from what the settings screen stored (`setupWebToolbarTint`) in the user defaults the
+/// bar is handed.
 class QJWebViewToolBar : public platform::ui::Toolbar, public platform::ui::AlertViewDelegate {
 public:
     static constexpr const char* kOpenInBrowserTitle = "Open in Safari";
 
-    QJWebViewToolBar(platform::ui::Rect frame, std::weak_ptr<platform::web::WebView> webView);
+    /// `defaults` (the app's) must outlive the bar.
+    QJWebViewToolBar(platform::ui::Rect frame, std::weak_ptr<platform::web::WebView> webView,
+                     const platform::UserDefaults& defaults);
     /// Builds the items; call once the bar is owned by a shared pointer.
     void setup();
 
@@ -51,13 +58,14 @@ public:
     const std::shared_ptr<platform::ui::BarButtonItem>& itemAction() const { return itemAction_; }
     bool isLoading() const { return loading_; }
 
-    /// The colour stored under a user-defaults key by the settings screen, if any.
-    static std::optional<platform::ui::Color> storedColor(const char* key);
+    /// The colour stored under a key of `defaults` by the settings screen, if any.
+    static std::optional<platform::ui::Color> storedColor(const platform::UserDefaults& defaults, const char* key);
     /// A stored colour: four numbers 0...1 (red, green, blue, alpha); none for anything else.
     static std::optional<platform::ui::Color> colorFromArchive(const nlohmann::json& archive);
 
 private:
     std::weak_ptr<platform::web::WebView> webView_;
+    const platform::UserDefaults* defaults_;
     std::weak_ptr<QJWebViewController> controller_;
     std::shared_ptr<platform::ui::BarButtonItem> itemBack_, itemForward_, itemRefesh_, itemAction_, spacer1_, spacer2_;
     std::string sharedAddress_;

@@ -7,6 +7,7 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "support/TimeZoneScope.hpp"
 
 using app::Article;
@@ -39,7 +40,7 @@ TEST_F(ModelsTest, StationReferenceRuleKeepsEmbeddedConfigurationsForTheStoreToR
         auto provider = Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", c.value}});
         EXPECT_EQ(provider->adConfigurationID(), c.id) << c.value.dump();
         EXPECT_FALSE(store().adConfigurations()) << "building a record registers nothing";
-        store().addEmbeddedRecords(*provider);
+        store().catalogue().addEmbeddedRecords(*provider);
         const auto& catalogue = store().adConfigurations();
         EXPECT_EQ(catalogue && catalogue->count("7"), c.registered) << c.value.dump();
     }
@@ -111,7 +112,7 @@ TEST_F(ModelsTest, DerivedStationConfigurationsNeedANamedStation) {
         json data = configurations;
         data["name"] = std::move(name);
         auto provider = Provider::providerWithData(data, catalogue());
-        store().addEmbeddedRecords(*provider);
+        store().catalogue().addEmbeddedRecords(*provider);
         return provider;
     };
     auto named = with("QZX");
@@ -133,7 +134,7 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
     ASSERT_TRUE(item->subcategoryItems());
     EXPECT_EQ(*item->subcategoryItems(), (std::vector<std::string>{"51", "52"}));
     EXPECT_TRUE(store().subcategoryItems().empty()) << "the store registers them when given the item";
-    store().addNavigationItem(item);
+    store().catalogue().addNavigationItem(item);
     EXPECT_FALSE(item->isFavorite());
     store().subcategoryItems().at("51")->setIsFavorite(true);
     EXPECT_FALSE(item->isFavorite());
@@ -162,10 +163,13 @@ TEST_F(ModelsTest, NavigationFavouritesAndWebview) {
 TEST_F(ModelsTest, SubcategoryArticleIDsFollowTheHeldArticles) {
     auto item = SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "8"}}, catalogue());
     EXPECT_FALSE(item->articleIDs());
-    store().addArticle(Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "1"}, {"sub_category_id", "9"}}, catalogue()));
     EXPECT_FALSE(item->articleIDs()) << "nothing, not an empty list";
-    store().addArticle(Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}, catalogue()));
-    store().addArticle(Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "2"}, {"sub_category_id", "8"}}, catalogue()));
+    store().catalogue().addArticle(
+        Article::articleWithData({{"article_id", "3"}, {"sub_category_id", "8"}}, catalogue()));
     EXPECT_EQ(item->articleIDs(), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(item->dictionary()["articles"], json({"2", "3"}));
 }
@@ -206,14 +210,14 @@ TEST_F(ModelsTest, ArticleDatesBodyAndVideo) {
 }
 
 TEST_F(ModelsTest, ArticleAlertAndAdConfigurationPrecedence) {
-    store().addNavigationItem(NavigationItem::navigationItemWithData(
+    store().catalogue().addNavigationItem(NavigationItem::navigationItemWithData(
         {{"navigation_id", "1"},
          {"ad_configuration", {{"ad_config_id", "nav"}}},
          {"sub_categories",
           {{{"sub_category_id", "10"}, {"name", "weather_alerts"}, {"ad_configuration", {{"ad_config_id", "sub"}}}},
            {{"sub_category_id", "11"}, {"name", "Local"}}}}},
         catalogue()));
-    store().addNavigationItem(
+    store().catalogue().addNavigationItem(
         NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"ad_configuration", "nav"}}, catalogue()));
     store().setProvider(
         Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", {{"ad_config_id", "st"}}}}, catalogue()));

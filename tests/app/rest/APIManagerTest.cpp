@@ -9,6 +9,8 @@
 #include "app/model/Provider.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Log.hpp"
@@ -209,7 +211,8 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
         done = true;
     });
     waitFor(done);
-    ASSERT_EQ(store().navigationItemsArray()->size(), 1u) << "a non-object element builds an id-less item, skipped";
+    ASSERT_EQ(store().catalogue().navigationItemsArray()->size(), 1u)
+        << "a non-object element builds an id-less item, skipped";
 
     std::optional<std::vector<app::ArticlePtr>> page;
     done = false;
@@ -240,7 +243,7 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     waitFor(done);
     ASSERT_EQ(page->size(), 1u);
     EXPECT_EQ(page->front()->subcategoryID(), "120");
-    EXPECT_TRUE(store().getArticleWithArticleID("4", "120"));
+    EXPECT_TRUE(store().catalogue().getArticleWithArticleID("4", "120"));
 }
 
 TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused) {
@@ -296,7 +299,7 @@ TEST_F(APIManagerTest, APageOfAHundredThousandArticlesIsRefusedInBoundedMemory) 
     EXPECT_LT(grown, 300LL << 20);
     EXPECT_TRUE(failure);
     EXPECT_TRUE(!articles || articles->empty());
-    EXPECT_FALSE(store().getArticleWithArticleID("7", "120"));
+    EXPECT_FALSE(store().catalogue().getArticleWithArticleID("7", "120"));
     EXPECT_TRUE(log.contains("A news reply listed more than 2000 entries and was refused"));
 }
 
@@ -478,10 +481,10 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(targets().size(), 1u) << "the second call while one is in flight sends nothing";
     EXPECT_EQ(announced, 1);
-    ASSERT_TRUE(store().weatherForecast() && store().weatherHourlyForecast());
-    EXPECT_EQ(store().weatherForecast()->size(), 15u);
-    EXPECT_EQ(store().weatherHourlyForecast()->size(), 360u);
-    EXPECT_EQ(store().currentLocation(), "Springfield, IL");
+    ASSERT_TRUE(store().weather().weatherForecast() && store().weather().weatherHourlyForecast());
+    EXPECT_EQ(store().weather().weatherForecast()->size(), 15u);
+    EXPECT_EQ(store().weather().weatherHourlyForecast()->size(), 360u);
+    EXPECT_EQ(store().weather().currentLocation(), "Springfield, IL");
     auto& defaults = context()->defaults();
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u);
     EXPECT_EQ(defaults.stringForKey(app::keys::kWeatherLocation), "Springfield, IL");
@@ -491,22 +494,22 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     api_->getWeatherDataForLat(0, -30);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2);
-    ASSERT_TRUE(store().weatherHourlyForecast());
-    EXPECT_TRUE(store().weatherHourlyForecast()->empty());
+    ASSERT_TRUE(store().weather().weatherHourlyForecast());
+    EXPECT_TRUE(store().weather().weatherHourlyForecast()->empty());
     EXPECT_EQ(defaults.arrayForKey(app::keys::kWeatherHourly).size(), 360u) << "an empty list keeps the cache";
-    EXPECT_FALSE(store().currentLocation());
-    EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, -30}));
+    EXPECT_FALSE(store().weather().currentLocation());
+    EXPECT_EQ(store().weather().currentCoordinate(), (platform::location::Coordinate{0, -30}));
 
     serve("/ws/v2/weather/all/coordinates/1.000000/1.000000", {500, "x", "text/plain"});
     api_->getWeatherDataForLat(1, 1);
     ASSERT_TRUE(runUntil([&] { return !api_->isDownloadingWeather(); }));
     EXPECT_EQ(announced, 2) << "a failed download posts nothing";
-    ASSERT_TRUE(store().weatherForecast());
-    EXPECT_EQ(store().weatherForecast()->size(), 2u);
+    ASSERT_TRUE(store().weather().weatherForecast());
+    EXPECT_EQ(store().weather().weatherForecast()->size(), 2u);
 
     auto fresh = std::make_shared<APIManager>(context()->storePointer());
-    ASSERT_TRUE(store().weatherForecast());
-    EXPECT_EQ(store().weatherForecast()->size(), 2u) << "a new client loads the cached weather";
+    ASSERT_TRUE(store().weather().weatherForecast());
+    EXPECT_EQ(store().weather().weatherForecast()->size(), 2u) << "a new client loads the cached weather";
 }
 
 TEST_F(APIManagerTest, WeatherForAPlaceTextAndAnUnknownPlace) {

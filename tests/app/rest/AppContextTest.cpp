@@ -9,7 +9,10 @@
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -73,9 +76,9 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     EXPECT_FALSE(otherStation && otherStation->name()) << "the other store keeps no station of its own";
     EXPECT_FALSE(other->store().navigationItems()) << "nothing was registered in the other store";
 
-    store().setWeatherAlertsActive(true);
-    store().setUiModeType(app::UIMode::kModeTypeNight);
-    other->store().setWeatherAlertsActive(false);
+    store().preferences().setWeatherAlertsActive(true);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeNight);
+    other->store().preferences().setWeatherAlertsActive(false);
 
     auto own = app::BaseViewController::baseViewController<SettingsViewController>(context());
     auto theirs = app::BaseViewController::baseViewController<SettingsViewController>(other);
@@ -95,9 +98,10 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
     platform::UserDefaults ownFile(userDefaultsFile());
     platform::UserDefaults otherStored(otherFile);
     const auto& ownEngine = context()->engine();
-    EXPECT_TRUE(app::AppContext::create(userDefaultsFile(), ownEngine)->store().weatherAlertsActive());
-    EXPECT_FALSE(app::AppContext::create(otherFile, ownEngine)->store().weatherAlertsActive());
-    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().uiModeType(), app::UIMode::kModeTypeRegular);
+    EXPECT_TRUE(app::AppContext::create(userDefaultsFile(), ownEngine)->store().preferences().weatherAlertsActive());
+    EXPECT_FALSE(app::AppContext::create(otherFile, ownEngine)->store().preferences().weatherAlertsActive());
+    EXPECT_EQ(app::AppContext::create(otherFile, ownEngine)->store().preferences().uiModeType(),
+              app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(ownFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
 }
@@ -131,8 +135,8 @@ TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
 
     auto article =
         app::Article::articleWithData({{"article_id", "5001"}, {"sub_category_id", "101"}}, blocked->storePointer());
-    blocked->store().addArticle(article);
-    blocked->store().addItemToPlaylistWithArticle(article, platform::now());
+    blocked->store().catalogue().addArticle(article);
+    blocked->store().playlist().addItemToPlaylistWithArticle(article, platform::now());
 
     EXPECT_FALSE(urlCache->cachedResponse(page)) << "the URL cache was emptied";
     EXPECT_TRUE(fs::is_directory(tiles.cachePath() / "radar"));
@@ -145,17 +149,17 @@ TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
     EXPECT_NE(alerts[0]->message().find("could not be saved"), std::string::npos);
     ASSERT_TRUE(alerts[0]->pressButton("OK"));
 
-    blocked->store().removePlaylistItemWithArticle(article);
-    blocked->store().addItemToPlaylistWithArticle(article, platform::now());
+    blocked->store().playlist().removePlaylistItemWithArticle(article);
+    blocked->store().playlist().addItemToPlaylistWithArticle(article, platform::now());
     advance(0);
     EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "told once for the episode";
 
     fs::remove(folder);
-    blocked->store().setPlaylistPlaysVideos(true);
+    blocked->store().preferences().setPlaylistPlaysVideos(true);
     EXPECT_EQ(platform::UserDefaults(folder / "UserDefaults.json").arrayForKey(app::keys::kPlaylistArray).size(), 1u);
 
     block();
-    blocked->store().removePlaylistItemWithArticle(article);
+    blocked->store().playlist().removePlaylistItemWithArticle(article);
     EXPECT_TRUE(runUntil([] { return platform::ui::AlertView::topAlert() != nullptr; })) << "a new episode is told";
 }
 

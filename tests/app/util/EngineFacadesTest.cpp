@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
+#include "app/util/EngineHost.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
@@ -20,15 +21,16 @@ namespace {
 using EngineFacadesTest = app_test::AppTest;
 
 TEST_F(EngineFacadesTest, SetUpDeliversTheListsOnceIntoTheStore) {
-    store().setupKZJ();
-    auto weather = store().kzjSDKweather();
-    auto traffic = store().kzjSDKtraffic();
+    store().engines().setupKZJ();
+    auto weather = store().engines().kzjSDKweather();
+    auto traffic = store().engines().kzjSDKtraffic();
     ASSERT_TRUE(weather && traffic);
     ASSERT_TRUE(runUntil([&] {
-        return !store().layersArray().empty() && !store().overlaysArray().empty() && !store().categoriesArray().empty();
+        return !store().engines().layersArray().empty() && !store().engines().overlaysArray().empty() &&
+               !store().engines().categoriesArray().empty();
     }));
     std::vector<std::string> names;
-    for (const auto& layer : store().layersArray()) names.push_back(*layer->getID());
+    for (const auto& layer : store().engines().layersArray()) names.push_back(*layer->getID());
     EXPECT_NE(std::find(names.begin(), names.end(), "kzjsdk_LayerRadar"), names.end());
 
     // The engine's saved locations hold the station's default locations (a first run).
@@ -38,9 +40,9 @@ TEST_F(EngineFacadesTest, SetUpDeliversTheListsOnceIntoTheStore) {
     EXPECT_EQ(locations.getDefaultLocationsCount(), 3);
 
     // A second set-up creates and asks for nothing.
-    store().setupKZJ();
-    EXPECT_EQ(store().kzjSDKweather(), weather);
-    EXPECT_EQ(store().kzjSDKtraffic(), traffic);
+    store().engines().setupKZJ();
+    EXPECT_EQ(store().engines().kzjSDKweather(), weather);
+    EXPECT_EQ(store().engines().kzjSDKtraffic(), traffic);
 }
 
 // A tile service that refuses the account or answers garbage: the weather engine's error
@@ -68,9 +70,9 @@ TEST_F(EngineFacadesTest, ATileServiceFailureReachesTheStoreWithWhatCausedIt) {
                          [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
         tiles.start();
         platform::Bundle::main().setInfoOverride("EngineTileServiceDomain", tiles.baseUrl() + "/tilesvc");
-        store().setupKZJ();
-        ASSERT_TRUE(runUntil([&] { return store().weatherMapError().has_value(); }));
-        const platform::Error error = *store().weatherMapError();
+        store().engines().setupKZJ();
+        ASSERT_TRUE(runUntil([&] { return store().engines().weatherMapError().has_value(); }));
+        const platform::Error error = *store().engines().weatherMapError();
         EXPECT_EQ(error.domain, engine::kKZJSDKErrorDomain);
         EXPECT_EQ(error.code, engine::KZJSDK::kErrorServer);
         EXPECT_EQ(error.description, "Error obtaining KZJ Tilvex settings file! Are your credentials valid?");

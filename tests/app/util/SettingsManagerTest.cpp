@@ -12,6 +12,10 @@
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
@@ -37,78 +41,79 @@ protected:
 };
 
 TEST_F(SettingsManagerTest, CatalogueRegistrationOrder) {
-    EXPECT_FALSE(store().navigationItemsArray());
+    EXPECT_FALSE(store().catalogue().navigationItemsArray());
     EXPECT_FALSE(store().articles());
     auto first = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "News"}}, catalogue());
     auto second = NavigationItem::navigationItemWithData({{"navigation_id", "2"}}, catalogue());
     auto again = NavigationItem::navigationItemWithData({{"navigation_id", "1"}, {"nav_name", "Top"}}, catalogue());
-    for (const auto& item : {first, second, again}) store().addNavigationItem(item);
-    ASSERT_EQ(store().navigationItemsArray()->size(), 2u);
-    EXPECT_EQ(store().navigationItemsArray()->front(), first);
+    for (const auto& item : {first, second, again}) store().catalogue().addNavigationItem(item);
+    ASSERT_EQ(store().catalogue().navigationItemsArray()->size(), 2u);
+    EXPECT_EQ(store().catalogue().navigationItemsArray()->front(), first);
     EXPECT_EQ(store().navigationItems()->at("1"), again);
 
     auto a = article("1", "8"), b = article("1", "9"), aAgain = article("1", "8");
-    for (const auto& x : {a, b, aAgain}) store().addArticle(x);
+    for (const auto& x : {a, b, aAgain}) store().catalogue().addArticle(x);
     EXPECT_EQ(*store().articles(), (std::vector<ArticlePtr>{b, aAgain}));
-    EXPECT_EQ(store().getArticleWithArticleID("1", "9"), b);
-    EXPECT_FALSE(store().getArticleWithArticleID("1", std::nullopt));
+    EXPECT_EQ(store().catalogue().getArticleWithArticleID("1", "9"), b);
+    EXPECT_FALSE(store().catalogue().getArticleWithArticleID("1", std::nullopt));
 }
 
 TEST_F(SettingsManagerTest, AlertSubcategoriesAndArticleQueries) {
-    EXPECT_FALSE(store().articlesForSubcategoryItems({}));
+    EXPECT_FALSE(store().catalogue().articlesForSubcategoryItems({}));
     auto item = NavigationItem::navigationItemWithData({{"navigation_id", "3"},
                                                         {"sub_categories",
                                                          {{{"sub_category_id", "30"}, {"name", "breaking_news"}},
                                                           {{"sub_category_id", "31"}, {"name", "school_closings"}},
                                                           {{"sub_category_id", "32"}, {"name", "Weather_Alerts"}}}}},
                                                        catalogue());
-    store().addNavigationItem(item);
-    EXPECT_EQ(store().breakNewsSubcategoryItem()->subcategoryID(), "30");
-    EXPECT_EQ(store().schoolClosingsSubcategoryItem()->subcategoryID(), "31");
-    EXPECT_FALSE(store().weatherAlertsSubcategoryItem()) << "names compare exactly";
+    store().catalogue().addNavigationItem(item);
+    EXPECT_EQ(store().catalogue().breakNewsSubcategoryItem()->subcategoryID(), "30");
+    EXPECT_EQ(store().catalogue().schoolClosingsSubcategoryItem()->subcategoryID(), "31");
+    EXPECT_FALSE(store().catalogue().weatherAlertsSubcategoryItem()) << "names compare exactly";
 
-    for (const auto& x : {article("a", "31"), article("b", "30"), article("c", "31")}) store().addArticle(x);
-    auto articles = store().articlesForNavigationItems(*store().navigationItems());
+    for (const auto& x : {article("a", "31"), article("b", "30"), article("c", "31")})
+        store().catalogue().addArticle(x);
+    auto articles = store().catalogue().articlesForNavigationItems(*store().navigationItems());
     ASSERT_TRUE(articles);
     std::vector<std::string> ids;
     for (const auto& x : *articles) ids.push_back(*x->articleID());
     EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c"}));
 
     store().reset();
-    EXPECT_TRUE(store().navigationItemsArray()->empty());
+    EXPECT_TRUE(store().catalogue().navigationItemsArray()->empty());
     EXPECT_TRUE(store().subcategoryItems().empty());
-    EXPECT_FALSE(store().breakNewsSubcategoryItem());
+    EXPECT_FALSE(store().catalogue().breakNewsSubcategoryItem());
 }
 
 TEST_F(SettingsManagerTest, PlaylistAddRemoveReorderAndRestart) {
     auto a = article("1", "8"), b = article("2", "8"), c = article("3", "9");
-    for (const auto& x : {a, b, c}) store().addArticle(x);
+    for (const auto& x : {a, b, c}) store().catalogue().addArticle(x);
     auto when = platform::dateFromSecondsSince1970(1'770'000'000);
-    for (const auto& x : {a, b, c, a}) store().addItemToPlaylistWithArticle(x, when);
-    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_TRUE(store().userPlaylistContainsArticle(b));
-    EXPECT_EQ(store().playlistDictionary()["8-2"]["is_checked"], "0");
+    for (const auto& x : {a, b, c, a}) store().playlist().addItemToPlaylistWithArticle(x, when);
+    EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(store().playlist().userPlaylistContainsArticle(b));
+    EXPECT_EQ(store().playlist().playlistDictionary()["8-2"]["is_checked"], "0");
     EXPECT_EQ(*defaults().arrayForKey(app::keys::kPlaylistArray)[0]["date_added"].find("$date"), 1'770'000'000);
 
-    auto reordered = store().playlistArray();
+    auto reordered = store().playlist().playlistArray();
     std::swap(reordered[0], reordered[2]);
-    store().setPlaylistArray(reordered);
-    store().removePlaylistItemWithArticle(b);
-    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"3", "1"}));
+    store().playlist().setPlaylistArray(reordered);
+    store().playlist().removePlaylistItemWithArticle(b);
+    EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"3", "1"}));
 
     // A new run has fetched only article 1 so far: the others are hidden, not lost.
     restartStore();
-    store().addArticle(article("1", "8"));
-    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1"}));
-    store().setPlaylistArray(store().playlistArray());
-    store().addArticle(article("3", "9"));
-    EXPECT_EQ(playlistIDs(store().playlistArray()), (std::vector<std::string>{"1", "3"}));
+    store().catalogue().addArticle(article("1", "8"));
+    EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"1"}));
+    store().playlist().setPlaylistArray(store().playlist().playlistArray());
+    store().catalogue().addArticle(article("3", "9"));
+    EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"1", "3"}));
 
-    json doubled = json::array({store().playlistArray()[0], store().playlistArray()[0]});
+    json doubled = json::array({store().playlist().playlistArray()[0], store().playlist().playlistArray()[0]});
     doubled[1]["is_checked"] = "later";
-    store().setPlaylistArray(doubled);
-    store().removePlaylistItemWithArticle(article("1", "8"));
-    auto remaining = store().playlistArray();
+    store().playlist().setPlaylistArray(doubled);
+    store().playlist().removePlaylistItemWithArticle(article("1", "8"));
+    auto remaining = store().playlist().playlistArray();
     ASSERT_EQ(remaining.size(), 1u) << "article 3 was left out of the given list, so it is gone";
     EXPECT_EQ(remaining[0]["is_checked"], "0") << "the later duplicate goes";
 }
@@ -118,35 +123,35 @@ TEST_F(SettingsManagerTest, FavouritesAndDismissedIDsPersist) {
     store().addFilteredSubcategoryID("8");
     store().addFilteredSubcategoryID("9");
     store().removeFilteredSubcategoryID("9");
-    EXPECT_TRUE(store().dismissedArticleIDs().empty());
-    store().addDismissedArticleID("41");
-    store().addDismissedArticleID("41");
+    EXPECT_TRUE(store().preferences().dismissedArticleIDs().empty());
+    store().preferences().addDismissedArticleID("41");
+    store().preferences().addDismissedArticleID("41");
 
     restartStore();
     ASSERT_TRUE(store().filteredSubcategoryIDs());
     EXPECT_EQ(*store().filteredSubcategoryIDs(), (std::map<std::string, std::string>{{"8", "1"}}));
     EXPECT_EQ(defaults().arrayForKey(app::keys::kDismissedArticleIDs), json({"41"}));
-    EXPECT_TRUE(store().dimissedArticleIDsContainsArticleID("41"));
-    store().setDissmissedArticleIDs({"7"});
-    EXPECT_EQ(store().dismissedArticleIDs(), (std::set<std::string>{"7"}));
-    store().resetFilteredSubcategories();
+    EXPECT_TRUE(store().preferences().dimissedArticleIDsContainsArticleID("41"));
+    store().preferences().setDissmissedArticleIDs({"7"});
+    EXPECT_EQ(store().preferences().dismissedArticleIDs(), (std::set<std::string>{"7"}));
+    store().preferences().resetFilteredSubcategories();
     EXPECT_TRUE(store().filteredSubcategoryIDs()->empty());
 }
 
 TEST_F(SettingsManagerTest, FontSizeIsClampedAndStoredAsText) {
-    EXPECT_EQ(store().articleDetailFontSize(), 15.0f);
+    EXPECT_EQ(store().preferences().articleDetailFontSize(), 15.0f);
     EXPECT_EQ(defaults().stringForKey(app::keys::kArticleDetailFontSize), "15.000000");
     struct Case {
         float given, held;
         const char* stored;
     };
     for (const auto& c : {Case{8, 11, "11.000000"}, Case{25, 19, "19.000000"}, Case{16.5f, 16.5f, "16.500000"}}) {
-        store().setArticleDetailFontSize(c.given);
-        EXPECT_EQ(store().articleDetailFontSize(), c.held);
+        store().preferences().setArticleDetailFontSize(c.given);
+        EXPECT_EQ(store().preferences().articleDetailFontSize(), c.held);
         EXPECT_EQ(defaults().stringForKey(app::keys::kArticleDetailFontSize), c.stored);
     }
     defaults().setString(app::keys::kArticleDetailFontSize, "large");
-    EXPECT_EQ(store().articleDetailFontSize(), 15.0f);
+    EXPECT_EQ(store().preferences().articleDetailFontSize(), 15.0f);
 }
 
 TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
@@ -154,14 +159,14 @@ TEST_F(SettingsManagerTest, FirstThemeReadStoresRegularAndAnnouncesItOnce) {
     auto token = app::notifications::observe(
         app::notifications::kUIModeChanged,
         [&](const std::shared_ptr<const app::UIMode>& mode) { seen.push_back(mode->modeType()); });
-    EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
-    EXPECT_EQ(store().uiModeType(), app::kUIModeRegular);
+    EXPECT_EQ(store().preferences().uiModeType(), app::kUIModeRegular);
+    EXPECT_EQ(store().preferences().uiModeType(), app::kUIModeRegular);
     EXPECT_EQ(seen, std::vector<std::string>{"AppUIModeRegular"});
     EXPECT_EQ(defaults().stringForKey(app::keys::kAppUIMode), "AppUIModeRegular");
 
     defaults().setString(app::keys::kAppUIMode, app::kUIModeNight);
     restartStore();
-    EXPECT_EQ(store().uiModeType(), app::kUIModeNight);
+    EXPECT_EQ(store().preferences().uiModeType(), app::kUIModeNight);
     EXPECT_EQ(seen.size(), 1u);
 }
 
@@ -177,20 +182,20 @@ TEST_F(SettingsManagerTest, StationRecordPersistsWithItsCallLetters) {
 }
 
 TEST_F(SettingsManagerTest, StationTownBecomesTheWeatherLocation) {
-    EXPECT_EQ(store().currentCoordinate(), (platform::location::Coordinate{0, 0}));
+    EXPECT_EQ(store().weather().currentCoordinate(), (platform::location::Coordinate{0, 0}));
     store().setProvider(
         app::Provider::providerWithData({{"name", "QZX"}, {"city", "Springfield"}, {"state", "IL"}}, catalogue()));
-    ASSERT_TRUE(runUntil([&] { return store().currentCoordinate().latitude != 0; }));
-    EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01);
+    ASSERT_TRUE(runUntil([&] { return store().weather().currentCoordinate().latitude != 0; }));
+    EXPECT_NEAR(store().weather().currentCoordinate().latitude, 39.80, 0.01);
     EXPECT_NEAR(defaults().doubleForKey(app::keys::kCurrentCoordinateLongitude), -89.64, 0.01);
 
     store().setProvider(
         app::Provider::providerWithData({{"name", "QZX"}, {"city", "Nowhere"}, {"state", "ZZ"}}, catalogue()));
     loop().drain();
-    EXPECT_NEAR(store().currentCoordinate().latitude, 39.80, 0.01) << "an unknown town changes nothing";
+    EXPECT_NEAR(store().weather().currentCoordinate().latitude, 39.80, 0.01) << "an unknown town changes nothing";
 
     std::optional<std::string> place;
-    store().getLocationfromLat(39.78f, -89.65f, [&](auto text) { place = text.valueOr(std::nullopt); });
+    store().weather().getLocationfromLat(39.78f, -89.65f, [&](auto text) { place = text.valueOr(std::nullopt); });
     ASSERT_TRUE(runUntil([&] { return place.has_value(); }));
     EXPECT_EQ(place, "Springfield, IL");
 }
@@ -205,8 +210,8 @@ TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
     restartStore();
 
     const auto& preferences = store().preferences();
-    EXPECT_EQ(store().uiModeType(), app::kUIModeNight);
-    EXPECT_FLOAT_EQ(store().articleDetailFontSize(), 17);
+    EXPECT_EQ(store().preferences().uiModeType(), app::kUIModeNight);
+    EXPECT_FLOAT_EQ(store().preferences().articleDetailFontSize(), 17);
     EXPECT_EQ(store().filteredSubcategoryIDs(), (std::map<std::string, std::string>{{"12", "1"}, {"8", "1"}}));
     EXPECT_EQ(preferences.dismissedArticleIDs(), (std::set<std::string>{"70", "71"}));
     EXPECT_TRUE(preferences.breakingNewsAlertsActive());
@@ -221,12 +226,13 @@ TEST_F(SettingsManagerTest, AStoredUserDefaultsFileLoadsIntoEveryPart) {
 
     // The playlist shows the entries whose articles this run holds, in stored order.
     EXPECT_TRUE(store().playlist().playlistArray().empty());
-    for (const auto& x : {article("1", "8"), article("2", "8")}) store().addArticle(x);
+    for (const auto& x : {article("1", "8"), article("2", "8")}) store().catalogue().addArticle(x);
     EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"2", "1"}));
     EXPECT_EQ(store().playlist().playlistArray()[0]["date_added"], (json{{"$date", 1770000000}}));
 
     // A reorder is written in the same shape, the entry not fetched yet kept after the others.
-    store().setPlaylistArray(json::array({store().playlistArray()[1], store().playlistArray()[0]}));
+    store().playlist().setPlaylistArray(
+        json::array({store().playlist().playlistArray()[1], store().playlist().playlistArray()[0]}));
     restartStore();
     const auto stored = defaults().arrayForKey(app::keys::kPlaylistArray);
     EXPECT_EQ(playlistIDs(stored), (std::vector<std::string>{"1", "2", "5"}));

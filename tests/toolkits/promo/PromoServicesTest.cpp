@@ -12,6 +12,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "support/LoopbackServer.hpp"
@@ -29,11 +30,13 @@ using promo::VNQStudioWebService;
 
 namespace {
 
-/// The toolkit's back ends on the demo service, the shared record cleared.
+/// The toolkit's back ends on the demo service, the shared record cleared; the services the
+/// tests make keep what lasts in a user-defaults file of the test's own.
 class PromoServicesTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
+        reopenDefaults();
         VNQDataStore::sharedStore().reset();
         demo::DemoPromoService::install(demo_);
         ASSERT_TRUE(demo_.start());
@@ -50,6 +53,14 @@ protected:
         platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, base);
         platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, base);
     }
+    /// The test's store read afresh from its file, as the next run of the app finds it.
+    void reopenDefaults() {
+        if (defaults_) {
+            ASSERT_TRUE(defaults_->synchronize());
+        }
+        defaults_.reset();
+        defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
+    }
     nlohmann::json receivedEvents() {
         auto client = testing_support::loopbackClient(demo_.port());
         auto reply = client.Get("/promo/events");
@@ -57,6 +68,7 @@ protected:
     }
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};
+    std::unique_ptr<platform::UserDefaults> defaults_;
 };
 
 TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
@@ -107,7 +119,7 @@ TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
 }
 
 TEST_F(PromoServicesTest, ConfigurationsAreFetchedReadAndOpened) {
-    VNQAnalyticsService analytics;
+    VNQAnalyticsService analytics(defaults_.get());
     VNQPromoLibrary library(analytics);
     std::optional<platform::Result<std::vector<std::string>>> keys;
     library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
@@ -170,7 +182,7 @@ TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
 }
 
 TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveARestart) {
-    auto analytics = std::make_unique<VNQAnalyticsService>();
+    auto analytics = std::make_unique<VNQAnalyticsService>(defaults_.get());
     auto library = std::make_unique<VNQPromoLibrary>(*analytics);
     ASSERT_EQ(analytics->queuedEvents().size(), 2u);
     EXPECT_EQ(analytics->queuedEvents()[0]["event"], "appinitialize");
@@ -194,11 +206,19 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
     ASSERT_TRUE(runUntil([&] { return !analytics->isSending() && analytics->currentFailedQueueAttempt() == 4; }));
     EXPECT_EQ(analytics->queuedEvents().size(), 2u) << "a failed event is never dropped";
 
-    // A restart finds both events and, on the first run no more, only "appopen" is added.
+    // A restart finds both events and, on the first run no more, only "appopen" is added:
+    // the queue and the installation's ids are in the store the services were handed, and
+    // the process's store holds none of them.
     library.reset();
     analytics.reset();
+    reopenDefaults();
+    for (const char* key : {VNQAnalyticsService::kQueueDefaultsKey, VNQPromoLibrary::kAppIDDefaultsKey,
+                            VNQPromoLibrary::kUserDeviceDefaultsKey}) {
+        EXPECT_TRUE(defaults_->hasKey(key)) << key;
+        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key;
+    }
     pointAt(demo_.baseUrl());
-    analytics = std::make_unique<VNQAnalyticsService>();
+    analytics = std::make_unique<VNQAnalyticsService>(defaults_.get());
     library = std::make_unique<VNQPromoLibrary>(*analytics);
     ASSERT_EQ(analytics->queuedEvents().size(), 3u);
     EXPECT_EQ(analytics->queuedEvents()[2]["event"], "appopen");
@@ -226,7 +246,10 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
         EXPECT_EQ(announced[i].data.size(), received[i].size()) << i << ": the fields sent, no more";
     }
 
-    VNQAnalyticsService restarted;
+    library.reset();
+    analytics.reset();
+    reopenDefaults();
+    VNQAnalyticsService restarted(defaults_.get());
     EXPECT_TRUE(restarted.queuedEvents().empty()) << "sent events are gone from the kept queue";
 }
 

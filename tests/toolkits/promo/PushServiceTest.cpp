@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,8 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         VNQDataStore::sharedStore().reset();
-        service().resetPushNotificationPreferences();
+        defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
+        service_ = std::make_unique<VNQPushNotificationService>(defaults_.get());
         demo::DemoPromoService::install(demo_);
         ASSERT_TRUE(demo_.start());
         pointAt(demo_.baseUrl());
@@ -40,8 +42,7 @@ protected:
     void TearDown() override {
         platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, nullptr);
         platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, nullptr);
-        service().resetPushNotificationPreferences();
-        service().setPushKey("");
+        service_.reset();
         VNQDataStore::sharedStore().reset();
         MainLoopTest::TearDown();
     }
@@ -49,7 +50,8 @@ protected:
         platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, base);
         platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, base);
     }
-    static VNQPushNotificationService& service() { return VNQPushNotificationService::sharedService(); }
+    /// The test's own service, keeping the device token in the test's own store.
+    VNQPushNotificationService& service() { return *service_; }
 
     template <class T, class Call>
     T wait(Call call) {
@@ -63,6 +65,8 @@ protected:
     }
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};
+    std::unique_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<VNQPushNotificationService> service_;
 };
 
 TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
@@ -75,8 +79,9 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
     service().setPushKey(demo::DemoPromoService::kPushKey);
     ASSERT_TRUE(subscribe({0x0a, 0x1b, 0xff}));
     EXPECT_EQ(VNQDataStore::sharedStore().deviceToken(), "0a1bff");
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(VNQPushNotificationService::kDeviceTokenDefaultsKey),
-              "0a1bff");
+    EXPECT_EQ(defaults_->stringForKey(VNQPushNotificationService::kDeviceTokenDefaultsKey), "0a1bff")
+        << "kept in the store the service was handed";
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(VNQPushNotificationService::kDeviceTokenDefaultsKey));
 
     using Items = platform::Result<std::vector<promo::VNQPushPreferenceItemPtr>>;
     auto fetched = wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); });
@@ -108,11 +113,14 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
 }
 
 TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
+    // The screen shows the tree of the toolkit's own service, which reads the device token
+    // and the keys from the shared record.
+    auto& shared = VNQPushNotificationService::sharedService();
     VNQDataStore::sharedStore().setClientKey(demo::DemoPromoService::kClientKey);
-    service().setPushKey(demo::DemoPromoService::kPushKey);
+    shared.setPushKey(demo::DemoPromoService::kPushKey);
     ASSERT_TRUE(subscribe({0x42}));
     using Items = platform::Result<std::vector<promo::VNQPushPreferenceItemPtr>>;
-    ASSERT_TRUE(wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); }));
+    ASSERT_TRUE(wait<Items>([&](auto done) { shared.fetchPushNotificationPreferences(done); }));
 
     auto screen = promo::VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions();
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
@@ -127,12 +135,14 @@ TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
     ASSERT_FALSE(toggle.isOn());
     toggle.setOn(true);
     screen->switchChanged(toggle, {1, 2});
-    ASSERT_TRUE(wait<platform::Result<void>>([&](auto done) { service().savePushNotificationPreferences(done); }));
+    ASSERT_TRUE(wait<platform::Result<void>>([&](auto done) { shared.savePushNotificationPreferences(done); }));
 
-    service().resetPushNotificationPreferences();
-    ASSERT_TRUE(wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); }));
-    EXPECT_TRUE(service().pushPreferenceItemForKey("weather-watches")->preferenceValue());
+    shared.resetPushNotificationPreferences();
+    ASSERT_TRUE(wait<Items>([&](auto done) { shared.fetchPushNotificationPreferences(done); }));
+    EXPECT_TRUE(shared.pushPreferenceItemForKey("weather-watches")->preferenceValue());
     window.reset();
+    shared.resetPushNotificationPreferences();
+    shared.setPushKey("");
 }
 
 TEST_F(PushServiceTest, AnswersOtherThanSuccessAreFailures) {

@@ -46,7 +46,7 @@ protected:
             std::vector<settingskit::QJCreditItemPtr>{}, nullptr,
             std::vector<std::string>{"Weather", "Video", "Article"}, false, false);
         data->setAppName("Station News");
-        auto form = std::make_shared<QJFeedbackViewController>(data->feedbackCatList(), data);
+        auto form = std::make_shared<QJFeedbackViewController>(data->feedbackCatList(), data, defaults());
         root_ = std::make_shared<platform::ui::ViewController>();
         show(root_);
         stack_->pushViewController(form, false);
@@ -92,7 +92,7 @@ TEST_F(FeedbackTest, TheFormIsPutToTheServiceAndForgottenOnceAccepted) {
     EXPECT_EQ(stack_->topViewController(), root_.get()) << "back to the first screen";
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->message(), QJFeedbackViewController::kThanksMessage);
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(QJFeedbackViewController::kCachedDataKey));
+    EXPECT_FALSE(defaults().hasKey(QJFeedbackViewController::kCachedDataKey));
 }
 
 TEST_F(FeedbackTest, NothingChosenSendsNullsAndThePromptCountsAsNoFeedback) {
@@ -158,8 +158,9 @@ TEST_F(FeedbackTest, ARefusedFormIsKeptAndComesBackOnTheNextVisit) {
     EXPECT_EQ(stack_->topViewController(), form.get());
     leave(*form);
 
-    const auto kept = CachedFeedback::fromDictionary(
-        platform::UserDefaults::standard().objectForKey(QJFeedbackViewController::kCachedDataKey));
+    const auto kept = CachedFeedback::fromDictionary(defaults().objectForKey(QJFeedbackViewController::kCachedDataKey));
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(QJFeedbackViewController::kCachedDataKey))
+        << "kept in the store the form was handed";
     EXPECT_EQ(kept.feedbackString, "Half-written \"note\"\r\nX-Injected: 1");
     auto again = showForm();
     EXPECT_EQ(again->feedbackField()->text(), kept.feedbackString);

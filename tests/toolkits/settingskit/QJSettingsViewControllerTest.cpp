@@ -47,8 +47,8 @@ protected:
         return data;
     }
     std::shared_ptr<QJSettingsViewController> showSettings(std::shared_ptr<QJSettingsData> data) {
-        auto screen =
-            std::make_shared<QJSettingsViewController>(std::move(data), platform::ui::Font("Oswald-Regular", 16));
+        auto screen = std::make_shared<QJSettingsViewController>(std::move(data), defaults(),
+                                                                 platform::ui::Font("Oswald-Regular", 16));
         screen->setTitle("Feedback");
         show(std::make_shared<platform::ui::ViewController>());
         stack_->pushViewController(screen, false);
@@ -161,7 +161,7 @@ TEST_F(QJSettingsTest, WithoutAStoreViewRatingOpensTheStoresWebAddress) {
     // An id that is not a number makes no address at all.
     auto odd = appData();
     odd->setAppId("1/../../evil?x=");
-    auto other = std::make_shared<QJSettingsViewController>(odd);
+    auto other = std::make_shared<QJSettingsViewController>(odd, defaults());
     other->rateThisApp();
     EXPECT_EQ(intents.intentsOfKind("openURL").size(), 1u);
     bundle.setInfoOverride("AppStoreWebPageURL", nullptr);
@@ -216,7 +216,7 @@ TEST_F(QJSettingsTest, CreditsGroupByLicenceAndOpenOnlyUsableLinks) {
         std::make_shared<QJCreditItem>("Fonts", "not an address", std::nullopt),
         std::make_shared<QJCreditItem>("Charts", "https://charts.example", "MIT"),
     };
-    auto credits_screen = std::make_shared<settingskit::QJCreditsViewController>(credits, nullptr);
+    auto credits_screen = std::make_shared<settingskit::QJCreditsViewController>(credits, nullptr, defaults());
     show(credits_screen);
     const auto& groups = credits_screen->categorizedList();
     ASSERT_EQ(groups.size(), 2u);

@@ -36,9 +36,9 @@ TEST_F(QJWebPageTest, TheReloadSlotSpinsWhileThePageLoadsAndTheTitleFollowsThePa
     });
     server.start();
     auto tint = platform::ui::Color::rgb255(0x33, 0x4f, 0x66);
-    std::make_shared<settingskit::QJSettingsViewController>(nullptr)->setupWebToolbarTint(tint,
-                                                                                          platform::ui::Color::white());
-    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/terms.html");
+    std::make_shared<settingskit::QJSettingsViewController>(nullptr, defaults())
+        ->setupWebToolbarTint(tint, platform::ui::Color::white());
+    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/terms.html", defaults());
     page->setTitle("Loading...");
     show(page);
     auto& bar = *page->toolBar();
@@ -79,7 +79,7 @@ TEST_F(QJWebPageTest, AWidePageIsZoomedToTheViewsWidthAndTheNextPageMeasuredAgai
         response.set_content("<html><head><title>Narrow</title></head><body><p>Short.</p></body></html>", "text/html");
     });
     server.start();
-    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/wide.html");
+    auto page = std::make_shared<settingskit::QJWebViewController>(server.baseUrl() + "/wide.html", defaults());
     show(page);
     auto& web = *page->webView();
     const double fit = web.bounds().width() / 960;
@@ -121,10 +121,9 @@ TEST_F(QJWebPageTest, TheToolkitsImagesComeFromItsOwnFolderAndStoredColoursAreCh
     EXPECT_EQ(settingskit::myLibraryImageNamed("play.png"), platform::ui::Image::named("play.png"))
         << "the app's own image comes first";
     for (const char* stored : {R"([0.5,0.5])", R"(["a",0,0,1])", R"([2,0,0,1])", R"({"r":1})"}) {
-        platform::UserDefaults::standard().setObject(settingskit::QJSettingsViewController::kWebToolbarTintKey,
-                                                     nlohmann::json::parse(stored));
-        EXPECT_FALSE(
-            settingskit::QJWebViewToolBar::storedColor(settingskit::QJSettingsViewController::kWebToolbarTintKey))
+        defaults().setObject(settingskit::QJSettingsViewController::kWebToolbarTintKey, nlohmann::json::parse(stored));
+        EXPECT_FALSE(settingskit::QJWebViewToolBar::storedColor(
+            defaults(), settingskit::QJSettingsViewController::kWebToolbarTintKey))
             << stored;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -18,19 +19,23 @@ namespace settingskit_test {
 /// A main-loop test whose screens live in a navigation stack in a window of the screen's
 /// size, with the alerts, system intents, status bar and connection test put back afterwards.
 /// The toolkit sees a Wi-Fi network whatever this machine's interfaces are; a test that
-/// goes offline says so.
+/// goes offline says so. The screens keep what lasts in the test's own user-defaults file
+/// (`defaults()`), as an app hands them its own.
 class ToolkitTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
+        defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
         reset();
     }
     void TearDown() override {
         stack_.reset();
         window_.reset();
         reset();
+        defaults_.reset();
         MainLoopTest::TearDown();
     }
+    platform::UserDefaults& defaults() { return *defaults_; }
     static void reset() {
         for (auto& alert : platform::ui::AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
@@ -58,6 +63,7 @@ protected:
 
     std::shared_ptr<platform::ui::NavigationController> stack_;
     std::shared_ptr<platform::ui::Window> window_;
+    std::unique_ptr<platform::UserDefaults> defaults_;
 };
 
 }  // namespace settingskit_test

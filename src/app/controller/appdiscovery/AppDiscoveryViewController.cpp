@@ -9,6 +9,7 @@
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/ui/Application.hpp"
@@ -60,7 +61,7 @@ void AppDiscoveryViewController::viewDidLoad() {
     tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
     tableView_->registerCellFactory(AppDiscoveryTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
-        return std::make_shared<AppDiscoveryTableViewCell>(store->uiMode());
+        return std::make_shared<AppDiscoveryTableViewCell>(store->preferences().uiMode());
     });
     view()->addSubview(tableView_);
 

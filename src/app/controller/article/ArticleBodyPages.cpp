@@ -11,6 +11,7 @@
 #include "app/model/UIMode.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/web/WebEngine.hpp"
@@ -39,7 +40,7 @@ void ArticleBodyPages::clear() {
 }
 
 float ArticleBodyPages::storedFontSize() const {
-    return store_.articleDetailFontSize();
+    return store_.preferences().articleDetailFontSize();
 }
 
 int ArticleBodyPages::prefilledPageHeight() {
@@ -57,7 +58,7 @@ std::string ArticleBodyPages::keyFor(int width, double scale, const std::string&
 }
 
 std::string ArticleBodyPages::currentKey() const {
-    auto mode = store_.uiMode();
+    auto mode = store_.preferences().uiMode();
     return keyFor(articleWidth(), platform::ui::Screen::main().scale(), mode->articleDetailTextContentColorHex(),
                   mode->articleDetailContentBgColorHex());
 }
@@ -108,7 +109,7 @@ void ArticleBodyPages::prepare() {
     });
     callbacks.didFailLoad = guarded([this, raw](const platform::Error&) { drop(raw); });
     page->setCallbacks(std::move(callbacks));
-    auto mode = store_.uiMode();
+    auto mode = store_.preferences().uiMode();
     pages_.push_back({page, currentKey(), false});
     page->loadHTMLString(ArticleDetailViewController::articleHTML("", mode->articleDetailTextContentColorHex(),
                                                                   mode->articleDetailContentBgColorHex()),

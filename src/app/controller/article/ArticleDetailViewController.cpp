@@ -16,6 +16,7 @@
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/BarButtonItem.hpp"
@@ -337,7 +338,7 @@ std::string ArticleDetailViewController::fontSizeScript(float fontSize) {
 
 // The stored font size, applied by the page script, whose answer is the body's height.
 std::string ArticleDetailViewController::fontSizeCall() const {
-    return fontSizeScript(store().articleDetailFontSize());
+    return fontSizeScript(store().preferences().articleDetailFontSize());
 }
 
 void ArticleDetailViewController::applyContentHeight(double height) {
@@ -491,7 +492,7 @@ void ArticleDetailViewController::onFontSizeAdjusterSliderValueChanged(platform:
 }
 
 void ArticleDetailViewController::onFontSizeAdjusterSliderReleased(platform::ui::Slider& slider) {
-    store().setArticleDetailFontSize(roundedFontSize(slider.value()));
+    store().preferences().setArticleDetailFontSize(roundedFontSize(slider.value()));
 }
 
 void ArticleDetailViewController::onActionButtonClick() {

@@ -7,7 +7,9 @@
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
+#include "app/util/PlaylistStore.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -188,7 +190,7 @@ void ArticlePageViewController::createFontAdjustView() {
     fontAdjustSlider_ = std::make_shared<platform::ui::Slider>(Rect{44, 3, w - 88, 44});
     fontAdjustSlider_->setMinimumValue(kMinimumFontSize);
     fontAdjustSlider_->setMaximumValue(kMaximumFontSize);
-    fontAdjustSlider_->setValue(store().articleDetailFontSize());
+    fontAdjustSlider_->setValue(store().preferences().articleDetailFontSize());
     std::weak_ptr<ArticlePageViewController> weak = self();
     fontAdjustSlider_->addTarget(
         [weak](auto&) {
@@ -238,7 +240,7 @@ void ArticlePageViewController::prefillNextNeighbours() {
 
 void ArticlePageViewController::showCurrentPageState() {
     updateAdBanner();
-    setPlaylistButtonIconState(store().userPlaylistContainsArticle(currentArticle()) ? 1 : 0);
+    setPlaylistButtonIconState(store().playlist().userPlaylistContainsArticle(currentArticle()) ? 1 : 0);
     updateNavigationTitle();
 }
 
@@ -366,13 +368,13 @@ void ArticlePageViewController::onAddToPlaylistButtonClick() {
     if (!article) return;
     auto& store = this->store();
     if (playlistButtonIconState() == 1) {
-        store.removePlaylistItemWithArticle(article);
+        store.playlist().removePlaylistItemWithArticle(article);
         setPlaylistButtonIconState(0);
         return;
     }
     analytics::sendEvent("Article", "Playlist", article->articleTitle().value_or(""));
     startFlyToButtonAnimation();
-    store.addItemToPlaylistWithArticle(article, platform::now());
+    store.playlist().addItemToPlaylistWithArticle(article, platform::now());
     setPlaylistButtonIconState(1);
 }
 

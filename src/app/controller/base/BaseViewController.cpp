@@ -3,6 +3,7 @@
 #include "app/model/AdConfiguration.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -34,7 +35,7 @@ SettingsManager& BaseViewController::store() const {
 }
 
 UIModePtr BaseViewController::uiMode() const {
-    return store().uiMode();
+    return store().preferences().uiMode();
 }
 
 void BaseViewController::viewDidLoad() {

@@ -19,6 +19,7 @@
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
@@ -286,7 +287,7 @@ void SideMenuViewController::setupMenu() {
     navigationMenuItems_.push_back(fixedRow("my_news_feed", "title_my_news_feed"));
     navigationMenuItems_.push_back(fixedRow("weather", "title_weather"));
     navigationMenuItems_.push_back(fixedRow("traffic", "title_traffic"));
-    if (const auto& items = store().navigationItemsArray()) {
+    if (const auto& items = store().catalogue().navigationItemsArray()) {
         for (const auto& item : *items) {
             if (item && item->type() != "alerts") navigationMenuItems_.push_back(item);
         }

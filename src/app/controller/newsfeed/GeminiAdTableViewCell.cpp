@@ -5,6 +5,7 @@
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"
@@ -79,7 +80,7 @@ void GeminiAdTableViewCell::updateUI() {
     const double width = containerView_->frame().width();
     titleLabel_->setFrame({x0, y, width - x0 - 24 - 50, 0.7 * thumb.height});
     summaryLabel_->setFrame({x0, y + 0.7 * thumb.height, width - x0 - 24, 0.3 * thumb.height});
-    if (auto mode = store_->uiMode()) {
+    if (auto mode = store_->preferences().uiMode()) {
         titleLabel_->setTextColor(mode->articleTableViewCellLabelColor());
         summaryLabel_->setTextColor(mode->articleTableViewCellLabelColor());
         sponsoredLabel_->setTextColor(mode->articleTableViewCellLabelColor());

@@ -13,7 +13,9 @@
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
@@ -129,10 +131,10 @@ void NewsFeedViewController::viewDidLoad() {
     const double width = Screen::main().bounds().width();
     tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<LeadArticleTableViewCell>(width); });
-    tableView_->registerCellFactory(StandardArticleTableViewCell::kReuseIdentifier,
-                                    [width, store = context()->storePointer()] {
-                                        return std::make_shared<StandardArticleTableViewCell>(store->uiMode(), width);
-                                    });
+    tableView_->registerCellFactory(
+        StandardArticleTableViewCell::kReuseIdentifier, [width, store = context()->storePointer()] {
+            return std::make_shared<StandardArticleTableViewCell>(store->preferences().uiMode(), width);
+        });
     tableView_->registerCellFactory(AlertTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<AlertTableViewCell>(width); });
     tableView_->registerCellFactory(InlineAdTableViewCell::kReuseIdentifier,
@@ -303,7 +305,7 @@ void NewsFeedViewController::schedule(std::function<void(NewsFeedViewController&
 
 void NewsFeedViewController::fetchArticles() {
     view();
-    const auto& navigation = store().navigationItemsArray();
+    const auto& navigation = store().catalogue().navigationItemsArray();
     if (!navigation) return;
     auto chain = std::make_shared<Chain>();
     chain->id = ++latestChain_;
@@ -338,8 +340,9 @@ void NewsFeedViewController::fetchArticles() {
         const auto& items = store().subcategoryItems();
         for (const auto& [id, flag] : *favorites)
             if (auto it = items.find(id); it != items.end()) chain->filteredSubcategoryItems.push_back(it->second);
-        for (const auto* alert : {&store().breakNewsSubcategoryItem(), &store().weatherAlertsSubcategoryItem(),
-                                  &store().schoolClosingsSubcategoryItem()})
+        for (const auto* alert :
+             {&store().catalogue().breakNewsSubcategoryItem(), &store().catalogue().weatherAlertsSubcategoryItem(),
+              &store().catalogue().schoolClosingsSubcategoryItem()})
             if (*alert) chain->filteredSubcategoryItems.push_back(*alert);
         if (!chain->filteredSubcategoryItems.empty()) {
             auto first = chain->filteredSubcategoryItems.front();
@@ -373,7 +376,7 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
                 return;
             }
             ++chain->numSectionArticlesRetrieved;
-            const auto& navigation = s->store().navigationItemsArray();
+            const auto& navigation = s->store().catalogue().navigationItemsArray();
             const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
             if (continuing && navigation && next < navigation->size()) {
                 auto nextItem = (*navigation)[next];
@@ -425,18 +428,20 @@ std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const
         const auto& held = store().articles();
         if (!chain.filteredSubcategoryItems.empty() && held && !held->empty())
             return store()
+                .catalogue()
                 .articlesForSubcategoryItems(chain.filteredSubcategoryItems)
                 .value_or(std::vector<ArticlePtr>{});
         if (subcategoryItem_ && subcategoryItem_->navigationID())
             if (const auto& items = store().navigationItems())
                 if (auto it = items->find(*subcategoryItem_->navigationID()); it != items->end())
                     return store()
+                        .catalogue()
                         .articlesForNavigationItems({{it->first, it->second}})
                         .value_or(std::vector<ArticlePtr>{});
         return {};
     }
     if (const auto& items = store().navigationItems())
-        return store().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
+        return store().catalogue().articlesForNavigationItems(*items).value_or(std::vector<ArticlePtr>{});
     return {};
 }
 
@@ -448,14 +453,15 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
 
     feed::AssemblyRules rules;
     rules.removeDismissed = chain->shouldRefreshDismissedArticles;
-    rules.dismissedIDs = store().dismissedArticleIDs();
+    rules.dismissedIDs = store().preferences().dismissedArticleIDs();
     struct Kind {
         const SubcategoryItemPtr& item;
         bool active;
     };
-    const Kind kinds[] = {{store().breakNewsSubcategoryItem(), store().breakingNewsAlertsActive()},
-                          {store().weatherAlertsSubcategoryItem(), store().weatherAlertsActive()},
-                          {store().schoolClosingsSubcategoryItem(), store().schoolClosingAlertsActive()}};
+    const Kind kinds[] = {
+        {store().catalogue().breakNewsSubcategoryItem(), store().preferences().breakingNewsAlertsActive()},
+        {store().catalogue().weatherAlertsSubcategoryItem(), store().preferences().weatherAlertsActive()},
+        {store().catalogue().schoolClosingsSubcategoryItem(), store().preferences().schoolClosingAlertsActive()}};
     for (const auto& kind : kinds) {
         auto id = alertSubcategoryID(kind.item);
         if (!id) continue;
@@ -476,7 +482,7 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     auto result = feed::assemble(std::move(gathered), rules, slots);
     if (chain->offset != 0)
         result = feed::appendPage(articles_, lead_, std::move(result), rules.alertSubcategoryIDs, slots);
-    if (result.dismissedIDsToStore) store().setDissmissedArticleIDs(*result.dismissedIDsToStore);
+    if (result.dismissedIDsToStore) store().preferences().setDissmissedArticleIDs(*result.dismissedIDsToStore);
     articles_ = std::move(result.articles);
     pureArticleArray_ = std::move(result.pureArticles);
     lead_ = std::move(result.lead);
@@ -533,7 +539,7 @@ void NewsFeedViewController::showArticleNotification(const nlohmann::json& paylo
 }
 
 void NewsFeedViewController::showArticleID(const std::string& articleID, const std::string& subcategoryID) {
-    if (auto article = store().getArticleWithArticleID(articleID, subcategoryID)) {
+    if (auto article = store().catalogue().getArticleWithArticleID(articleID, subcategoryID)) {
         showArticle(article, {article});
         return;
     }
@@ -737,7 +743,7 @@ Color NewsFeedViewController::getDividerColorForArticle(const Article& article) 
 
 void NewsFeedViewController::alertTableViewCellRemoveArticle(const ArticlePtr& article) {
     if (!article) return;
-    if (article->articleID()) store().addDismissedArticleID(*article->articleID());
+    if (article->articleID()) store().preferences().addDismissedArticleID(*article->articleID());
     std::erase(articles_, article);
     tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
 }

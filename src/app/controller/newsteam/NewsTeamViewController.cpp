@@ -8,6 +8,7 @@
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Application.hpp"
@@ -47,8 +48,9 @@ void NewsTeamViewController::viewDidLoad() {
     createNewsTeamTableView();
     createNoTeamMembersLabel();
     newsTeamTableView_->registerCellFactory(
-        NewsTeamMemberTableViewCell::kReuseIdentifier,
-        [store = context()->storePointer()] { return std::make_shared<NewsTeamMemberTableViewCell>(store->uiMode()); });
+        NewsTeamMemberTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
+            return std::make_shared<NewsTeamMemberTableViewCell>(store->preferences().uiMode());
+        });
     createBanner();
 }
 

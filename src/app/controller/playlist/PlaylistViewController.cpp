@@ -8,7 +8,10 @@
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ImageLoader.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/ui/BarButtonItem.hpp"
@@ -58,7 +61,7 @@ std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
 ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     if (index >= itemCount()) return nullptr;
     const auto& entry = playlistItems_[index];
-    return store().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
+    return store().catalogue().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
 }
 
 platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
@@ -117,12 +120,12 @@ void PlaylistViewController::viewDidLoad() {
         if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
     });
 
-    if (!store().userHasViewedPlaylistTutorial()) {
+    if (!store().preferences().userHasViewedPlaylistTutorial()) {
         tutorialViewController_ = std::make_shared<TutorialViewController>(context());
         tutorialViewController_->setShowPlaylist(true);
-        tutorialViewController_->setPlaylistHasStories(!store().playlistArray().empty());
+        tutorialViewController_->setPlaylistHasStories(!store().playlist().playlistArray().empty());
         presentViewController(tutorialViewController_, true);
-        store().setUserHasViewedPlaylistTutorial(true);
+        store().preferences().setUserHasViewedPlaylistTutorial(true);
     }
 }
 
@@ -332,7 +335,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
 // Loading the list and the look ---------------------------------------------------------
 
 void PlaylistViewController::reloadView() {
-    playlistItems_ = store().playlistArray();
+    playlistItems_ = store().playlist().playlistArray();
     if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
     playlistTableView_->reloadData();
     setPlayPauseButtonState(0);
@@ -501,7 +504,7 @@ void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
 }
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
-    if (adConfiguration_ && store().playlistPlaysVideos()) {
+    if (adConfiguration_ && store().preferences().playlistPlaysVideos()) {
         playPauseButton_->setEnabled(false);
         loadingOverlay_->setAlpha(1);
         loadingOverlay_->setHidden(false);
@@ -518,7 +521,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    const bool videos = store().playlistPlaysVideos();
+    const bool videos = store().preferences().playlistPlaysVideos();
     overlayImageView_->setHidden(videos);
     overlayVideoPlayer_->setHidden(!videos);
     player.setControlStyle(media::MovieControlStyle::None);
@@ -627,7 +630,7 @@ void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     overlayTitleLabel_->setAttributedText(
         platform::ui::AttributedString(string::stringByDecodingHTMLEntities(title), attributes));
     if (article) {
-        const bool clip = article->hasVideo() && store().playlistPlaysVideos();
+        const bool clip = article->hasVideo() && store().preferences().playlistPlaysVideos();
         overlayImageView_->setHidden(clip);
         if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
         if (!clip) context()->images().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
@@ -692,7 +695,7 @@ void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&,
 
 void PlaylistViewController::onMovieFinishedPlaying() {
     if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
-    if (store().playlistPlaysVideos() && adConfiguration_) {
+    if (store().preferences().playlistPlaysVideos() && adConfiguration_) {
         clipWithAds_->clipFinished();
         return;
     }
@@ -826,7 +829,7 @@ void PlaylistViewController::onDeleteButtonClick() {
         const auto key = keyForEntry(playlistItems_[i]);
         auto it = checkedArticles_.find(key);
         if (it == checkedArticles_.end() || it->second != "1") continue;
-        if (auto article = articleForEntry(i)) store().removePlaylistItemWithArticle(article);
+        if (auto article = articleForEntry(i)) store().playlist().removePlaylistItemWithArticle(article);
         playlistItems_.erase(i);
         rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
         checkedArticles_.erase(key);
@@ -854,9 +857,9 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
             text(entry, "subcategory_id") == article->subcategoryID().value_or(""))
             row = i;
     }
-    store().removePlaylistItemWithArticle(article);
+    store().playlist().removePlaylistItemWithArticle(article);
     // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
-    checkedArticles_.erase(SettingsManager::playlistKey(article->subcategoryID(), article->articleID()));
+    checkedArticles_.erase(PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()));
     if (row) {
         playlistItems_.erase(*row);
         if (!playlistTableView_->deleteRowsAtIndexPaths({platform::ui::IndexPath::forRow(static_cast<int>(*row), 0)},
@@ -867,7 +870,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
 }
 
 void PlaylistViewController::storeOrder() {
-    store().setPlaylistArray(playlistItems_);
+    store().playlist().setPlaylistArray(playlistItems_);
 }
 
 void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer) {
@@ -998,7 +1001,7 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
     cell->setHidden(lifted);
     cell->setAlpha(lifted ? 0 : 1);
     cell->setArticle(article);
-    const auto key = article ? SettingsManager::playlistKey(article->subcategoryID(), article->articleID()) : "";
+    const auto key = article ? PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()) : "";
     auto it = checkedArticles_.find(key);
     cell->setIsChecked(it != checkedArticles_.end() && it->second == "1");
     const auto mode = uiMode();

@@ -7,6 +7,7 @@
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UIUtil.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Font.hpp"
@@ -185,10 +186,10 @@ std::shared_ptr<platform::ui::TableViewCell> SettingsViewController::tableViewCe
         case kWeatherAlerts:
         case kBreakingNews:
         case kPlaylistPlaysVideo: {
-            const bool on = item.settingType() == kSchoolClosings  ? store().schoolClosingAlertsActive()
-                            : item.settingType() == kWeatherAlerts ? store().weatherAlertsActive()
-                            : item.settingType() == kBreakingNews  ? store().breakingNewsAlertsActive()
-                                                                   : store().playlistPlaysVideos();
+            const bool on = item.settingType() == kSchoolClosings  ? store().preferences().schoolClosingAlertsActive()
+                            : item.settingType() == kWeatherAlerts ? store().preferences().weatherAlertsActive()
+                            : item.settingType() == kBreakingNews  ? store().preferences().breakingNewsAlertsActive()
+                                                                   : store().preferences().playlistPlaysVideos();
             cell->toggleSwitch()->setHidden(false);
             cell->toggleSwitch()->setOn(on);
             cell->setSelectionStyle(TableViewCellSelectionStyle::None);
@@ -224,10 +225,10 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
             const auto type = uiMode()->modeType();
             if (type == UIMode::kModeTypeRegular) {
                 analytics::sendEvent("Settings", "Dark", "");
-                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
+                store().preferences().setUiMode(UIMode::modeForType(UIMode::kModeTypeNight));
             } else if (type == UIMode::kModeTypeNight) {
                 analytics::sendEvent("Settings", "Light", "");
-                store().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
+                store().preferences().setUiMode(UIMode::modeForType(UIMode::kModeTypeRegular));
             }
             updateUI();
             break;
@@ -249,16 +250,16 @@ void SettingsViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, std::int32_t settingType) {
     switch (settingType) {
         case kSchoolClosings:
-            store().setSchoolClosingAlertsActive(value);
+            store().preferences().setSchoolClosingAlertsActive(value);
             break;
         case kWeatherAlerts:
-            store().setWeatherAlertsActive(value);
+            store().preferences().setWeatherAlertsActive(value);
             break;
         case kBreakingNews:
-            store().setBreakingNewsAlertsActive(value);
+            store().preferences().setBreakingNewsAlertsActive(value);
             break;
         case kPlaylistPlaysVideo:
-            store().setPlaylistPlaysVideos(value);
+            store().preferences().setPlaylistPlaysVideos(value);
             break;
         default:
             break;
@@ -266,7 +267,7 @@ void SettingsViewController::settingTableViewCellSwitchChangedValue(bool value, 
 }
 
 void SettingsViewController::onPlaylistPlaysVideoSwitchChanged(platform::ui::Switch& toggle) {
-    store().setPlaylistPlaysVideos(toggle.isOn());
+    store().preferences().setPlaylistPlaysVideos(toggle.isOn());
 }
 
 void SettingsViewController::showAboutView() {
@@ -296,8 +297,8 @@ void SettingsViewController::showFeedbackView() {
     data->setAppName(bundleName);
     data->setAppearance(toolkitAppearance(*uiMode()));
     data->setPagePool(context()->webPages());
-    auto toolkit =
-        std::make_shared<settingskit::QJSettingsViewController>(data, platform::ui::Font("Oswald-Regular", 16));
+    auto toolkit = std::make_shared<settingskit::QJSettingsViewController>(data, context()->defaults(),
+                                                                           platform::ui::Font("Oswald-Regular", 16));
     toolkit->setTitle(string::localizedOrEmpty("label_feedback"));
     if (auto* navigation = navigationController()) navigation->pushViewController(toolkit, true);
 }

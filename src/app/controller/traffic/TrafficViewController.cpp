@@ -6,8 +6,10 @@
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/EngineHost.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/Util.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -120,10 +122,10 @@ void TrafficViewController::viewDidLoad() {
     trafficIncidentsOverlay_ = nullptr;
     lastTrafficIncidentsLocation_ = {kNoIncidentsLocation, kNoIncidentsLocation};
 
-    kzjSDK_ = store().kzjSDKtraffic();
+    kzjSDK_ = store().engines().kzjSDKtraffic();
     if (!kzjSDK_) {
-        store().setupKZJ();
-        kzjSDK_ = store().kzjSDKtraffic();
+        store().engines().setupKZJ();
+        kzjSDK_ = store().engines().kzjSDKtraffic();
     }
     auto map = kzjSDK_ ? kzjSDK_->mapSDKView() : nullptr;
     if (map) map->setFrame(Rect(0, 0, container.width(), container.height()));
@@ -151,7 +153,7 @@ void TrafficViewController::viewDidLoad() {
     }
     mapMode_ = kMapModeFollowOnce;
     if (kzjSDK_) {
-        const auto centre = store().currentCoordinate();
+        const auto centre = store().weather().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 10.0, 10.0}, false);
         kzjSDK_->setPreferredUnits(0);
     }
@@ -160,7 +162,7 @@ void TrafficViewController::viewDidLoad() {
 }
 
 void TrafficViewController::takeLists() {
-    const auto& layers = store().layersArray();
+    const auto& layers = store().engines().layersArray();
     trafficLayer_ = layerWithID(layers, kTrafficFlowLayerID);
     trafficRadarLayer_ = layerWithID(layers, kTrafficFlowAndRadarLayerID);
     trafficWeatherLayer_ = layerWithID(layers, kTrafficFlowAndRoadWeatherLayerID);
@@ -487,7 +489,7 @@ void TrafficViewController::accidentsSwitchChanged() {
 // Incidents and location
 
 void TrafficViewController::setupOverlays() {
-    for (const auto& overlay : store().overlaysArray()) {
+    for (const auto& overlay : store().engines().overlaysArray()) {
         if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
         trafficIncidentsOverlay_ = overlay;
         // The engine's lists may arrive after the screen has chosen its place: the incidents
@@ -524,7 +526,7 @@ void TrafficViewController::zoomToUserLocation() {
     } else {
         // Without a fix the map shows the stored place: the incidents are searched there too,
         // not around the overlay's built-in starting point far away from it.
-        const auto centre = store().currentCoordinate();
+        const auto centre = store().weather().currentCoordinate();
         kzjSDK_->setRegion({centre.latitude, centre.longitude, 0, span}, false);
         setTrafficIncidentsLocation(centre.latitude, centre.longitude);
     }
@@ -568,12 +570,12 @@ void TrafficViewController::locationManagerDidUpdateLocations(
     const double age = std::chrono::duration<double>(platform::now() - location.timestamp).count();
     if (age > kMaximumFixAgeSeconds) return;
     manager.stopUpdatingLocation();
-    store().setCurrentCoordinate(location.coordinate);
-    store().getLocationfromLat(static_cast<float>(location.coordinate.latitude),
-                               static_cast<float>(location.coordinate.longitude),
-                               [store = context()->storePointer()](platform::Result<std::optional<std::string>> place) {
-                                   if (place && *place) store->setCurrentLocation(*place);
-                               });
+    store().weather().setCurrentCoordinate(location.coordinate);
+    store().weather().getLocationfromLat(
+        static_cast<float>(location.coordinate.latitude), static_cast<float>(location.coordinate.longitude),
+        [store = context()->storePointer()](platform::Result<std::optional<std::string>> place) {
+            if (place && *place) store->weather().setCurrentLocation(*place);
+        });
 }
 
 void TrafficViewController::locationManagerDidFailWithError(platform::location::LocationManager& manager,

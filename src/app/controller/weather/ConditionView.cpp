@@ -10,6 +10,7 @@
 #include "app/util/ColorUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "app/util/WeatherCache.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
@@ -203,7 +204,7 @@ void ConditionView::updateView() {
     const double width = blockView_->bounds().width();
     const double height = blockView_->bounds().height();
     hourViewContainer_->setFrame(Rect(width / 2 - 140, height - 68, 280, 60));
-    const auto mode = context_->store().uiMode();
+    const auto mode = context_->store().preferences().uiMode();
     setBackgroundColor(mode->weatherBGColor());
     previousButton_->setTintColor(mode->weatherArrowColor());
     nextButton_->setTintColor(mode->weatherArrowColor());

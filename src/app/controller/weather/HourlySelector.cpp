@@ -9,6 +9,7 @@
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Font.hpp"
 
@@ -48,7 +49,7 @@ void HourlySelector::createAllTheThings() {
         addSubview(tick);
         timeTicks_.push_back(tick);
     }
-    const auto textColour = store_->uiMode()->weatherTextColor();
+    const auto textColour = store_->preferences().uiMode()->weatherTextColor();
     for (int i = 0; i < kLabelCount; ++i) {
         auto label = std::make_shared<platform::ui::Label>(Rect(5 + 40.0 * i, 42, 32, 17));
         label->setFont(platform::ui::Font("OpenSans", 9));
@@ -94,7 +95,7 @@ void HourlySelector::setCurrentCondition() {
 }
 
 void HourlySelector::updateUI() {
-    const auto mode = store_->uiMode();
+    const auto mode = store_->preferences().uiMode();
     const double dimmed = pastHourAlpha(mode->weatherBGColor());
     for (const auto& label : timeLabels_) {
         label->setTextColor(mode->weatherTextColor());

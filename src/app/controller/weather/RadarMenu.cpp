@@ -5,6 +5,7 @@
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -63,7 +64,7 @@ void RadarMenu::setWidth(double width) {
 }
 
 void RadarMenu::updateUI() {
-    const auto mode = store_->uiMode();
+    const auto mode = store_->preferences().uiMode();
     backView_->setBackgroundColor(mode->weatherArrowColor());
     titleLabel_->setTextColor(mode->weatherTextColor());
 }

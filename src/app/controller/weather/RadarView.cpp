@@ -7,7 +7,10 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/EngineHost.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
@@ -64,13 +67,13 @@ std::shared_ptr<platform::ui::Button> makeRadarArrow(Rect frame, const char* ima
 /// The weather location: the conditions' own coordinate when the reply has one, else the
 /// coordinate of the last weather download.
 platform::location::Coordinate weatherCentre(const SettingsManager& store) {
-    const auto& conditions = store.weatherCondition();
+    const auto& conditions = store.weather().weatherCondition();
     const auto latitude = conditions ? conditions->latitude : std::nullopt;
     const auto longitude = conditions ? conditions->longitude : std::nullopt;
     if (latitude && longitude && (*latitude != 0 || *longitude != 0) && std::isfinite(*latitude) &&
         std::isfinite(*longitude))
         return {*latitude, *longitude};
-    return store.currentCoordinate();
+    return store.weather().currentCoordinate();
 }
 
 }  // namespace
@@ -170,7 +173,7 @@ void RadarView::build() {
 }
 
 void RadarView::applyTheme() {
-    const auto mode = store_->uiMode();
+    const auto mode = store_->preferences().uiMode();
     setBackgroundColor(mode->weatherBGColor());
     menuScrollView_->setBackgroundColor(mode->weatherBGColor());
     for (const auto& arrow : {previousButton_, nextButton_}) {
@@ -185,10 +188,10 @@ void RadarView::applyTheme() {
 }
 
 void RadarView::refreshView() {
-    kzjSDK_ = store_->kzjSDKweather();
+    kzjSDK_ = store_->engines().kzjSDKweather();
     if (!kzjSDK_) {
-        store_->setupKZJ();
-        kzjSDK_ = store_->kzjSDKweather();
+        store_->engines().setupKZJ();
+        kzjSDK_ = store_->engines().kzjSDKweather();
     }
     if (!kzjSDK_) return;
     auto map = kzjSDK_->mapSDKView();
@@ -241,7 +244,7 @@ void RadarView::updateView() {
 }
 
 std::shared_ptr<engine::KZJLayerAdapter> RadarView::getWrapperWithID(const std::string& layerID) const {
-    for (const auto& layer : store_->layersArray()) {
+    for (const auto& layer : store_->engines().layersArray()) {
         if (layer && layer->getID() == layerID) return layer;
     }
     return nullptr;
@@ -253,7 +256,7 @@ bool RadarView::isWeatherMapUnavailable() const {
             getWrapperWithID(position.layerID))
             return false;
     }
-    return store_->weatherMapError().has_value() || !store_->layersArray().empty();
+    return store_->engines().weatherMapError().has_value() || !store_->engines().layersArray().empty();
 }
 
 void RadarView::updateUnavailableMessage() {
@@ -270,7 +273,7 @@ void RadarView::setupMenuScrollView() {
     menuViews_.clear();
     // While the engine has not answered yet every position shows its picture; once the
     // list is there, a position without its layer has no button.
-    const bool listPending = store_->layersArray().empty();
+    const bool listPending = store_->engines().layersArray().empty();
     std::vector<int> positions;
     double x = 0;
     numPages_ = 1;

@@ -4,6 +4,7 @@
 #include "app/model/UIMode.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"
@@ -21,7 +22,7 @@ TemperatureView::TemperatureView(std::shared_ptr<SettingsManager> store, Rect fr
 void TemperatureView::createAllTheThings() {
     const double width = frame().width();
     const double height = frame().height();
-    const auto mode = store_->uiMode();
+    const auto mode = store_->preferences().uiMode();
     backgroundView_ = std::make_shared<View>(Rect(0, height - 4, width, 4));
     backgroundView_->setBackgroundColor(mode->weatherArrowColor());
     backgroundView_->setHidden(true);
@@ -51,7 +52,7 @@ void TemperatureView::createAllTheThings() {
 }
 
 void TemperatureView::updateUI() {
-    const auto mode = store_->uiMode();
+    const auto mode = store_->preferences().uiMode();
     backgroundView_->setBackgroundColor(mode->weatherArrowColor());
     for (const auto& label : {timeLabel_, tempLabel_, tempLabelF_}) label->setTextColor(mode->weatherTextColor());
 }

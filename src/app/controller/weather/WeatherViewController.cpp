@@ -8,7 +8,9 @@
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"
+#include "app/util/EngineHost.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/location/Geocoder.hpp"
 #include "platform/net/Reachability.hpp"
@@ -129,7 +131,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     BaseViewController::updateUI();
     analytics::sendScreenView("Weather");
-    if (!store().weatherForecast()) conditionView_->showLoading();
+    if (!store().weather().weatherForecast()) conditionView_->showLoading();
     // Leaving the screen cleared the engine's active layer; a radar page still on show
     // takes its chosen layer back.
     if (selectedMenu_ == 1 && radarView_) radarView_->refreshView();
@@ -140,7 +142,7 @@ void WeatherViewController::viewWillAppear(bool animated) {
 
 void WeatherViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    const auto coordinate = store().currentCoordinate();
+    const auto coordinate = store().weather().currentCoordinate();
     context()->api().getWeatherDataForLat(static_cast<float>(coordinate.latitude),
                                           static_cast<float>(coordinate.longitude));
 }
@@ -148,7 +150,7 @@ void WeatherViewController::viewDidAppear(bool animated) {
 void WeatherViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     // The engine's active layer is shared with the traffic screen: the next map starts bare.
-    if (const auto& facade = store().kzjSDKweather()) {
+    if (const auto& facade = store().engines().kzjSDKweather()) {
         facade->selectActiveLayer(nullptr);
         facade->setTransparencyForActiveLayer(0);
     }
@@ -362,7 +364,8 @@ void WeatherViewController::cancelLocationTimeout() {
 }
 
 void WeatherViewController::reloadWeather() {
-    if (const auto location = store().currentLocation()) context()->api().getWeatherDataForLocation(*location);
+    if (const auto location = store().weather().currentLocation())
+        context()->api().getWeatherDataForLocation(*location);
 }
 
 void WeatherViewController::beganInteraction() {

@@ -15,6 +15,7 @@
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 #include "app/model/UIMode.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Application.hpp"
@@ -107,7 +108,7 @@ TEST_F(AppDiscoveryTest, TheDemoAppsShowWithTheirIconsAndOpenTheirStorePages) {
 
 // At night the rows are the theme's grey cards with dark names and arrows.
 TEST_F(AppDiscoveryTest, AtNightTheRowsAreGreyCardsWithDarkNames) {
-    store().setUiMode(app::UIMode::nightMode());
+    store().preferences().setUiMode(app::UIMode::nightMode());
     pointAt(engineServices_->baseUrl(), engineServices_->baseUrl() + "/appstore/");
     auto screen = show();
     ASSERT_TRUE(showsAllDemoApps(*screen));

@@ -14,6 +14,9 @@
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -200,7 +203,7 @@ TEST(ArticleBodyPagesRules, APageThatHeldABodyThatCanRunScriptIsNotGivenAnother)
 }
 
 TEST_F(ArticlePagesTest, PreparedPagesShowBodiesWithoutALoadAsTheTemplateWould) {
-    store().setArticleDetailFontSize(17);
+    store().preferences().setArticleDetailFontSize(17);
     ASSERT_TRUE(prepareBodies(2));
     // Bodies whose quotes, backslashes and line separators would end a careless script's string.
     struct Case {
@@ -326,11 +329,11 @@ TEST_F(ArticlePagesTest, APagePreparedWithAnOldBodyNeverShowsIt) {
         {"the font size changed", earlier, 18, "Flood watch until noon."},
     };
     for (const auto& c : cases) {
-        store().setArticleDetailFontSize(15);
+        store().preferences().setArticleDetailFontSize(15);
         pages.prefill({earlier});
         ASSERT_TRUE(runUntil([&] { return pages.prefilledCount(earlier) == 1 && pages.readyCount() == 1; }))
             << c.change;
-        store().setArticleDetailFontSize(c.fontSize);
+        store().preferences().setArticleDetailFontSize(c.fontSize);
         auto pager = showPager({article("a1", "Flood", c.body)}, 0);
         auto page = pager->currentPage();
         ASSERT_TRUE(page);
@@ -380,8 +383,8 @@ TEST_F(ArticlePagesTest, PreparedPagesFollowTheTheme) {
     ASSERT_TRUE(prepareBodies(1));
     const int width = static_cast<int>(platform::ui::Screen::main().bounds().width() -
                                        2 * ArticleDetailViewController::kTitleLabelLeftRightValue);
-    store().setUiModeType(app::kUIModeNight);
-    auto night = store().uiMode();
+    store().preferences().setUiModeType(app::kUIModeNight);
+    auto night = store().preferences().uiMode();
     EXPECT_FALSE(
         context()
             ->articlePages()
@@ -435,7 +438,7 @@ TEST_F(ArticlePagesTest, TheBodysHeightFollowsAPictureThatArrivesAfterItIsShown)
 }
 
 TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize) {
-    store().setArticleDetailFontSize(17);
+    store().preferences().setArticleDetailFontSize(17);
     auto pager =
         showPager({article("a1", "Storm&#x2019;s flood &amp; tide watch", "<p style=\"color:red\">Rain all day.</p>"),
                    article("a2", "Second story", "<p>Sun tomorrow.</p>")},
@@ -459,7 +462,7 @@ TEST_F(ArticlePagesTest, ThePageShowsTheBodySizedByItsScriptInTheStoredFontSize)
     pager->fontAdjustSlider()->setValue(14.26);
     pager->fontAdjustSlider()->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
     pager->fontAdjustSlider()->sendActionsForControlEvents(platform::ui::ControlEventTouchUpInside);
-    EXPECT_FLOAT_EQ(store().articleDetailFontSize(), 14.3f);
+    EXPECT_FLOAT_EQ(store().preferences().articleDetailFontSize(), 14.3f);
     EXPECT_TRUE(runUntil([&] {
         return evaluate(body, "document.getElementById('article-text-view-content').style.fontSize") == "14.3px";
     }));
@@ -524,15 +527,15 @@ TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond)
 
 TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
     auto story = article("a1", "Playlist story", "<p>x</p>");
-    store().addArticle(story);  // the playlist holds articles the catalogue knows
+    store().catalogue().addArticle(story);  // the playlist holds articles the catalogue knows
     auto pager = showPager({story}, 0);
     EXPECT_EQ(pager->playlistButtonIconState(), 0);
     pager->onAddToPlaylistButtonClick();
-    EXPECT_TRUE(store().userPlaylistContainsArticle(story));
+    EXPECT_TRUE(store().playlist().userPlaylistContainsArticle(story));
     EXPECT_EQ(pager->playlistButtonIconState(), 1);
     advance(1);  // the fly-to-button picture lands and goes
     pager->onAddToPlaylistButtonClick();
-    EXPECT_FALSE(store().userPlaylistContainsArticle(story));
+    EXPECT_FALSE(store().playlist().userPlaylistContainsArticle(story));
     EXPECT_EQ(pager->playlistButtonIconState(), 0);
 }
 
@@ -560,7 +563,7 @@ TEST_F(ArticlePagesTest, AMissingArticleShowsTheAlertAndLeaves) {
 
 TEST_F(ArticlePagesTest, ArticlePageInBothThemes) {
     for (const char* mode : {app::kUIModeRegular, app::kUIModeNight}) {
-        store().setUiModeType(mode);
+        store().preferences().setUiModeType(mode);
         auto pager = showPager({article("a1", "City council approves the riverside park",
                                         "<p>The council voted 7 to 2 on Tuesday to build the park.</p>"
                                         "<p>Work starts in the spring.</p>")},

@@ -10,6 +10,7 @@
 
 #include "app/AppTest.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -64,7 +65,7 @@ class BaseViewControllerTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        store().setUiModeType(app::UIMode::kModeTypeRegular);
+        store().preferences().setUiModeType(app::UIMode::kModeTypeRegular);
         server_.server.Get(
             "/ads/banner/news.json", [this](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex_);
@@ -106,7 +107,7 @@ TEST_F(BaseViewControllerTest, ModeChangeRecoloursLoadedScreensThatAreNotVisible
     EXPECT_EQ(screen->view()->frame(), Rect(0, 0, 375, 667));
     EXPECT_EQ(screen->view()->backgroundColor(), Color::white());
 
-    store().setUiModeType(app::UIMode::kModeTypeNight);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeNight);
     const auto night = app::UIMode::nightMode();
     EXPECT_EQ(screen->view()->backgroundColor(), night->windowBackgroundColor());
     auto& bar = navigation->navigationBar();
@@ -120,7 +121,7 @@ TEST_F(BaseViewControllerTest, ModeChangeRecoloursLoadedScreensThatAreNotVisible
         auto gone = BaseViewController::baseViewController(context());
         gone->view();
     }
-    store().setUiModeType(app::UIMode::kModeTypeRegular);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeRegular);
     EXPECT_EQ(screen->view()->backgroundColor(), Color::white());
 }
 
@@ -159,7 +160,7 @@ TEST_F(BaseViewControllerTest, OneCentredBannerReloadsWithEachUnitAndAlertsSayOK
     EXPECT_NE(opened[0].details.dump().find("https://shop.example.com/news"), std::string::npos);
     EXPECT_EQ(screen->clicks, 1);
     writeScreenshot(*window, "base_banner_regular.png");
-    store().setUiModeType(app::UIMode::kModeTypeNight);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeNight);
     writeScreenshot(*window, "base_banner_night.png");
 
     screen->showAlertWithTitle("Error Retrieving Articles", "Try again later.");

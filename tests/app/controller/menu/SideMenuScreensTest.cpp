@@ -18,6 +18,8 @@
 #include "app/controller/settings/SettingsViewController.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/UIMode.hpp"
+#include "app/util/EngineHost.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -52,8 +54,8 @@ TEST_F(SideMenuScreensTest, SettingsRecommendedAppsAndTheNewsTeamAreRealScreensI
 TEST_F(SideMenuScreensTest, ChoosingWeatherMakesNoEngine) {
     auto menu = std::make_shared<app::SideMenuViewController>(context());
     menu->setViewController(MenuType::Weather);
-    EXPECT_FALSE(store().kzjSDKweather());
-    EXPECT_FALSE(store().kzjSDKtraffic());
+    EXPECT_FALSE(store().engines().kzjSDKweather());
+    EXPECT_FALSE(store().engines().kzjSDKtraffic());
 }
 
 TEST_F(SideMenuScreensTest, TheSearchFieldHasItsMagnifierClearButtonAndSearchKey) {
@@ -141,7 +143,7 @@ TEST_F(SideMenuScreensTest, TheMenuIconSitsRightBesideTheLogo) {
 // At night a search result row keeps the feed's dark page behind its grey title, instead of
 // showing it grey on the menu's grey.
 TEST_F(SideMenuScreensTest, SearchResultsReadAtNight) {
-    store().setUiModeType(app::UIMode::kModeTypeNight);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeNight);
     auto menu = std::make_shared<app::SideMenuViewController>(context());
     menu->view();
     auto& table = *menu->searchResultsTableView();

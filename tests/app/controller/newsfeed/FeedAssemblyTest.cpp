@@ -3,6 +3,7 @@
 #include "app/AppTest.hpp"
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/util/RecordCatalogue.hpp"
 
 using app::ArticlePtr;
 namespace feed = app::feed;
@@ -23,7 +24,7 @@ protected:
                                                                      {"15", "Metro"},         {"5", "breaking_news"},
                                                                      {"6", "weather_alerts"}, {"7", "school_closings"}};
         for (auto [id, name] : subcategories)
-            store().addSubcategoryItem(
+            store().catalogue().addSubcategoryItem(
                 app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", id}, {"name", name}}, catalogue()));
     }
     std::vector<ArticlePtr> make(const std::vector<Spec>& specs) const {

@@ -7,6 +7,8 @@
 #include "app/controller/newsfeed/NewsFeedViewController.hpp"
 #include "app/controller/newsfeed/StandardArticleTableViewCell.hpp"
 #include "app/model/SubcategoryItem.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/View.hpp"
@@ -29,16 +31,16 @@ class FeedRowsGoldenTest : public app_test::AppTest {
 protected:
     // The four article rows and a native-ad row, stacked as the feed shows them.
     std::shared_ptr<Image> renderRows() {
-        store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
+        store().catalogue().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
             {{"sub_category_id", "601"}, {"name", "breaking_news"}, {"color", "red"}}, catalogue()));
-        store().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
+        store().catalogue().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
             {{"sub_category_id", "602"}, {"name", "weather_alerts"}, {"color", "blue"}}, catalogue()));
         auto article = [this](const char* id, const char* subcategory, const char* title, bool video) {
             nlohmann::json data = {{"article_id", id}, {"sub_category_id", subcategory}, {"article_title", title}};
             if (video) data["video_url"] = "http://127.0.0.1/v.mp4";
             return app::Article::articleWithData(data, context()->storePointer());
         };
-        auto mode = store().uiMode();
+        auto mode = store().preferences().uiMode();
         auto column = std::make_shared<View>(Rect{0, 0, 320, 243 + 3 * 81});
         column->setBackgroundColor(mode->windowBackgroundColor());
         double y = 0;
@@ -84,7 +86,7 @@ protected:
 
 TEST_F(FeedRowsGoldenTest, RowsInBothThemes) {
     for (const char* mode : {app::kUIModeRegular, app::kUIModeNight}) {
-        store().setUiModeType(mode);
+        store().preferences().setUiModeType(mode);
         auto shot = renderRows();
         ASSERT_TRUE(shot);
         const std::string name = std::string("app/feed_rows_") + (mode == app::kUIModeRegular ? "day" : "night");

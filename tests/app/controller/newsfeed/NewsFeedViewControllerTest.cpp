@@ -15,6 +15,8 @@
 #include "app/model/NavigationItem.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -51,7 +53,7 @@ protected:
         server_.start();
         platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
         store().setEnvironmentType(2);
-        store().setBreakingNewsAlertsActive(true);
+        store().preferences().setBreakingNewsAlertsActive(true);
         const json navigation[] = {
             {{"navigation_id", "10"},
              {"nav_name", "News"},
@@ -67,7 +69,7 @@ protected:
               {{{"sub_category_id", "601"}, {"navigation_id", "60"}, {"name", "breaking_news"}, {"color", "Green"}}}}},
             {{"navigation_id", "30"}, {"nav_name", "Team"}, {"type", "news_team"}}};
         for (const auto& item : navigation)
-            store().addNavigationItem(app::NavigationItem::navigationItemWithData(item, catalogue()));
+            store().catalogue().addNavigationItem(app::NavigationItem::navigationItemWithData(item, catalogue()));
         serve(
             "/ws/v2/news/navigation_articles/10/0", 200,
             R"([{"article_id":"a1","sub_category_id":"101","article_title":"First","updated_date":"2025-12-31 10:00:00"},
@@ -269,7 +271,7 @@ TEST_F(NewsFeedTest, AlertColoursFollowTheSubcategoryColourWord) {
     };
     auto blue =
         app::SubcategoryItem::subcategoryItemWithData({{"sub_category_id", "602"}, {"color", "BLUE"}}, catalogue());
-    store().addSubcategoryItem(blue);
+    store().catalogue().addSubcategoryItem(blue);
     auto feed = std::make_shared<NewsFeedViewController>(context());
     struct Case {
         const char* subcategory;

@@ -18,6 +18,9 @@
 #include "app/model/Provider.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
@@ -45,7 +48,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         platform::Device::current().setDataDirectory(tempDir_);
-        store().setUserHasViewedPlaylistTutorial(true);
+        store().preferences().setUserHasViewedPlaylistTutorial(true);
     }
 
     void TearDown() override {
@@ -59,12 +62,12 @@ protected:
         auto result = app::Article::articleWithData(
             {{"article_id", id}, {"sub_category_id", "11"}, {"article_title", title}, {"article_text", text}},
             catalogue());
-        store().addArticle(result);
+        store().catalogue().addArticle(result);
         return result;
     }
 
     void addToPlaylist(const std::vector<app::ArticlePtr>& articles) {
-        for (const auto& a : articles) store().addItemToPlaylistWithArticle(a, platform::Date());
+        for (const auto& a : articles) store().playlist().addItemToPlaylistWithArticle(a, platform::Date());
     }
 
     std::shared_ptr<PlaylistViewController> show() {
@@ -79,7 +82,7 @@ protected:
 
     std::vector<std::string> storedIDs() {
         std::vector<std::string> ids;
-        for (const auto& entry : store().playlistArray()) ids.push_back(entry["article_id"]);
+        for (const auto& entry : store().playlist().playlistArray()) ids.push_back(entry["article_id"]);
         return ids;
     }
 
@@ -107,7 +110,7 @@ TEST_F(PlaylistViewControllerTest, TheFirstVisitsTutorialSaysWhetherTheListIsEmp
         if (withStories)
             addToPlaylist({article("1", "Bridge reopens", "Text."), article("2", "Parade route", "Text."),
                            article("3", "Coats drive", "Text."), article("4", "Job fair", "Text.")});
-        store().setUserHasViewedPlaylistTutorial(false);
+        store().preferences().setUserHasViewedPlaylistTutorial(false);
         // On screen as the side menu shows it: in a window already shown, which the tutorial is
         // presented in as the screen loads.
         screen_ = app::BaseViewController::baseViewController<PlaylistViewController>(context());
@@ -210,7 +213,7 @@ TEST_F(PlaylistViewControllerTest, AnItemWhoseClipFailsIsPassedOverAndTheRunGoes
     auto clip = app::Article::articleWithData(
         {{"article_id", "2"}, {"sub_category_id", "11"}, {"article_title", "Two"}, {"video_url", unreachable}},
         catalogue());
-    store().addArticle(clip);
+    store().catalogue().addArticle(clip);
     addToPlaylist({article("1", "One", "a"), clip, article("3", "Three", "c")});
     auto screen = show();
     screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));
@@ -235,7 +238,7 @@ TEST_F(PlaylistViewControllerTest, ACallPausesTheItemAndOneTapGoesOnAfterIt) {
                                                {"article_title", "Board meets"},
                                                {"video_url", media.baseUrl() + "/media/clips/storm_watch.webm"}},
                                               catalogue());
-    store().addArticle(clip);
+    store().catalogue().addArticle(clip);
     addToPlaylist({article("1", "Storm watch", "Heavy rain and hail are expected after midnight tonight."), clip});
     auto screen = show();
     auto& session = platform::media::AudioSession::shared();
@@ -347,8 +350,8 @@ TEST_F(PlaylistViewControllerTest, EditsArePersistedAcrossARestartOfTheStore) {
     EXPECT_EQ(table.backgroundView(), screen->noPlaylistItemsLabel());
 
     restartStore();
-    for (const auto& a : articles) store().addArticle(a);
-    EXPECT_TRUE(store().playlistArray().empty());
+    for (const auto& a : articles) store().catalogue().addArticle(a);
+    EXPECT_TRUE(store().playlist().playlistArray().empty());
 }
 
 // Deleting as a viewer does it: by a swipe on a row, and by taps on the bars' buttons, whose
@@ -446,14 +449,14 @@ TEST_F(PlaylistViewControllerTest, AReorderSurvivesARestartAndUnfetchedEntriesAr
     addToPlaylist(articles);
     restartStore();
     // Only two articles are fetched in this run: the third entry stays stored.
-    store().addArticle(articles[0]);
-    store().addArticle(articles[1]);
+    store().catalogue().addArticle(articles[0]);
+    store().catalogue().addArticle(articles[1]);
     auto screen = show();
     ASSERT_EQ(screen->playlistItems().size(), 2u);
     screen->tableViewMoveRowAtIndexPathToIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(1, 0),
                                                    platform::ui::IndexPath::forRow(0, 0));
     restartStore();
-    for (const auto& a : articles) store().addArticle(a);
+    for (const auto& a : articles) store().catalogue().addArticle(a);
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "1", "3"}));
 }
 
@@ -477,7 +480,7 @@ TEST_F(PlaylistViewControllerTest, GoldenListAndEditMode) {
 // At night the rows are clear: only the row's own drag handle shows at its right, not the
 // table's reorder grip ("≡") under it.
 TEST_F(PlaylistViewControllerTest, EditModeAtNightShowsOnlyTheRowsOwnHandle) {
-    store().setUiModeType(app::kUIModeNight);
+    store().preferences().setUiModeType(app::kUIModeNight);
     addToPlaylist({article("1", "Storm watch for the county tonight", "a"), article("2", "Fair opens Friday", "b")});
     auto screen = show();
     screen->onEditClick();
@@ -524,7 +527,7 @@ TEST_F(PlaylistViewControllerTest, DraggingARowExchangesItStepByStepAndStoresThe
 
     restartStore();
     for (const auto* id : {"1", "2", "3"})
-        store().addArticle(app::Article::articleWithData(
+        store().catalogue().addArticle(app::Article::articleWithData(
             {{"article_id", id}, {"sub_category_id", "11"}, {"article_title", id}}, catalogue()));
     EXPECT_EQ(storedIDs(), (std::vector<std::string>{"2", "3", "1"}));
 }
@@ -618,13 +621,13 @@ TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMov
          {"ad_configuration",
           {{"ad_config_id", "100"}, {"pre_roll", "/station/preroll"}, {"post_roll", "/station/postroll"}}}},
         catalogue()));
-    store().setPlaylistPlaysVideos(true);
+    store().preferences().setPlaylistPlaysVideos(true);
     auto clip = app::Article::articleWithData({{"article_id", "9"},
                                                {"sub_category_id", "11"},
                                                {"article_title", "Board meets"},
                                                {"video_url", media.baseUrl() + "/media/clips/school_board.webm"}},
                                               catalogue());
-    store().addArticle(clip);
+    store().catalogue().addArticle(clip);
     addToPlaylist({clip});
     auto screen = show();
     screen->tableViewDidSelectRowAtIndexPath(*screen->playlistTableView(), platform::ui::IndexPath::forRow(0, 0));

@@ -8,6 +8,7 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -20,6 +21,7 @@
 #include "platform/ui/Window.hpp"
 #include "support/Golden.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
+#include "toolkits/settingskit/QJFeedbackViewController.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
 
 using app::AboutViewController;
@@ -160,17 +162,17 @@ TEST_F(SettingsTest, SwitchesStoreTheAlertKindsAndTheFeedThenShowsTheirRows) {
         toggle->setOn(true);
         toggle->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
     }
-    EXPECT_TRUE(store().schoolClosingAlertsActive());
-    EXPECT_TRUE(store().weatherAlertsActive());
-    EXPECT_TRUE(store().breakingNewsAlertsActive());
+    EXPECT_TRUE(store().preferences().schoolClosingAlertsActive());
+    EXPECT_TRUE(store().preferences().weatherAlertsActive());
+    EXPECT_TRUE(store().preferences().breakingNewsAlertsActive());
     EXPECT_EQ(fetch(), 3u) << "each switched-on kind brings its alert rows";
 
     auto playlist = cell(*screen, 2, 0)->toggleSwitch();
     playlist->setOn(true);
     playlist->sendActionsForControlEvents(platform::ui::ControlEventValueChanged);
     restartStore();
-    EXPECT_TRUE(store().weatherAlertsActive()) << "the choice is stored at once";
-    EXPECT_TRUE(store().playlistPlaysVideos());
+    EXPECT_TRUE(store().preferences().weatherAlertsActive()) << "the choice is stored at once";
+    EXPECT_TRUE(store().preferences().playlistPlaysVideos());
     stack_.reset();
     screen = show();
     EXPECT_TRUE(cell(*screen, 0, 1)->toggleSwitch()->isOn());
@@ -182,13 +184,13 @@ TEST_F(SettingsTest, TheModeRowSwitchesTheThemeBothWays) {
     EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Light");
     expectGolden("app/settings_light");
     select(*screen, 2, 1);
-    EXPECT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeNight);
+    EXPECT_EQ(store().preferences().uiMode()->modeType(), app::UIMode::kModeTypeNight);
     EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Dark");
-    EXPECT_EQ(stack_->navigationBar().barTintColor(), store().uiMode()->navBarBgColor());
+    EXPECT_EQ(stack_->navigationBar().barTintColor(), store().preferences().uiMode()->navBarBgColor());
     EXPECT_TRUE(cell(*screen, 2, 1)->toggleSwitch()->isHidden()) << "a reused switch row shows no switch here";
     expectGolden("app/settings_dark");
     select(*screen, 2, 1);
-    EXPECT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeRegular);
+    EXPECT_EQ(store().preferences().uiMode()->modeType(), app::UIMode::kModeTypeRegular);
     EXPECT_EQ(cell(*screen, 2, 1)->rightLabel()->text(), "Light");
     // The push row and the switch rows only deselect.
     select(*screen, 1, 0);
@@ -209,7 +211,7 @@ TEST_F(SettingsTest, TheFeedbackScreensFollowTheNightTheme) {
     advance(1);
 
     select(*screen, 2, 1);
-    ASSERT_EQ(store().uiMode()->modeType(), app::UIMode::kModeTypeNight);
+    ASSERT_EQ(store().preferences().uiMode()->modeType(), app::UIMode::kModeTypeNight);
     screen->showFeedbackView();
     advance(1);
     toolkit = std::dynamic_pointer_cast<settingskit::QJSettingsViewController>(stack_->viewControllers().back());
@@ -219,6 +221,39 @@ TEST_F(SettingsTest, TheFeedbackScreensFollowTheNightTheme) {
     advance(1);
     ASSERT_NE(stack_->topViewController(), toolkit.get()) << "the form is pushed";
     expectGolden("app/feedback_form_night");
+}
+
+// The toolkit's form keeps an unsent note in the user defaults of the app's context, so the
+// next run over the same file finds it, and the process's own store never sees it.
+TEST_F(SettingsTest, AnUnsentFeedbackNoteIsKeptInTheAppsStore) {
+    auto openForm = [&] {
+        auto screen = show();
+        screen->showFeedbackView();
+        advance(1);
+        auto toolkit =
+            std::dynamic_pointer_cast<settingskit::QJSettingsViewController>(stack_->viewControllers().back());
+        EXPECT_TRUE(toolkit);
+        if (toolkit) toolkit->feedbackDev();
+        advance(1);
+        return std::dynamic_pointer_cast<settingskit::QJFeedbackViewController>(stack_->viewControllers().back());
+    };
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    form->textViewDidBeginEditing(*form->feedbackField());
+    form->feedbackField()->setText("The radar froze at noon.");
+    form->textViewDidEndEditing(*form->feedbackField());
+    stack_->popViewController(false);
+    advance(1);
+    EXPECT_TRUE(context()->defaults().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
+    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
+
+    form.reset();
+    window_.reset();
+    stack_.reset();
+    restartStore();
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->feedbackField()->text(), "The radar froze at noon.");
 }
 
 TEST_F(SettingsTest, AboutShowsTheAppAndRestartsInTheReviewEnvironment) {

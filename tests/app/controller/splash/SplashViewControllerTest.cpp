@@ -8,6 +8,7 @@
 #include "app/model/UIMode.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
@@ -33,7 +34,7 @@ protected:
             app::AppContext::create(tempDir_ / "SplashUserDefaults.json",
                                     engine::KZJEngineContext::create(
                                         {engineFolder / "tiles", engineFolder / "data", engineFolder / "preferences"}));
-        context_->store().setUiModeType(app::UIMode::kModeTypeRegular);
+        context_->store().preferences().setUiModeType(app::UIMode::kModeTypeRegular);
     }
     void TearDown() override {
         context_.reset();

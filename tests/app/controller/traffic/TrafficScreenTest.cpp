@@ -5,6 +5,7 @@
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/traffic/TrafficViewController.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -39,7 +40,7 @@ protected:
         AppTest::SetUp();
         platform::net::setInternetStatusOverride(platform::net::ReachableViaWiFi);
         platform::ui::Screen::main().setBounds({0, 0, 320, 568});
-        store().setCurrentCoordinate(platform::location::Coordinate{39.80, -89.64});
+        store().weather().setCurrentCoordinate(platform::location::Coordinate{39.80, -89.64});
     }
     void TearDown() override {
         window_.reset();

@@ -20,6 +20,9 @@
 #include "app/model/NavigationItem.hpp"
 #include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/RecordCatalogue.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
@@ -62,7 +65,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         platform::Device::current().setDataDirectory(tempDir_);
-        store().setUserHasViewedPlaylistTutorial(true);
+        store().preferences().setUserHasViewedPlaylistTutorial(true);
     }
 
     void TearDown() override {
@@ -85,8 +88,8 @@ protected:
 
     // Plays the clip on the video screen until the screen has closed; whether the clip showed.
     bool playOnVideoScreen(const AdCase& c, const std::string& base) {
-        store().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(adConfiguration(c)));
-        store().addNavigationItem(app::NavigationItem::navigationItemWithData(
+        store().catalogue().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(adConfiguration(c)));
+        store().catalogue().addNavigationItem(app::NavigationItem::navigationItemWithData(
             {{"navigation_id", "6"}, {"type", "video_stream"}, {"nav_name", "Newscasts"}, {"ad_configuration", "600"}},
             catalogue()));
         auto article = std::make_shared<app::Article>();
@@ -117,14 +120,14 @@ protected:
     bool playInPlaylist(const AdCase& c, const std::string& base) {
         store().setProvider(
             app::Provider::providerWithData({{"name", "QZX"}, {"ad_configuration", adConfiguration(c)}}, catalogue()));
-        store().setPlaylistPlaysVideos(true);
+        store().preferences().setPlaylistPlaysVideos(true);
         auto clip = app::Article::articleWithData({{"article_id", "9"},
                                                    {"sub_category_id", "11"},
                                                    {"article_title", "Board meets"},
                                                    {"video_url", base + "/media/clips/school_board.webm"}},
                                                   catalogue());
-        store().addArticle(clip);
-        store().addItemToPlaylistWithArticle(clip, platform::Date());
+        store().catalogue().addArticle(clip);
+        store().playlist().addItemToPlaylistWithArticle(clip, platform::Date());
         auto screen = app::BaseViewController::baseViewController<app::PlaylistViewController>(context());
         window()->setRootViewController(std::make_shared<platform::ui::NavigationController>(screen));
         window_->makeKeyAndVisible();

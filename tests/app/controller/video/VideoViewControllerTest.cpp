@@ -20,6 +20,7 @@
 #include "app/model/Article.hpp"
 #include "app/model/NavigationItem.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/RecordCatalogue.hpp"
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/media/MoviePlayerController.hpp"
@@ -63,8 +64,8 @@ protected:
         nlohmann::json ads{{"ad_config_id", "600"}};
         if (preRoll) ads["pre_roll"] = *preRoll;
         if (postRoll) ads["post_roll"] = *postRoll;
-        store().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(ads));
-        store().addNavigationItem(app::NavigationItem::navigationItemWithData(
+        store().catalogue().addAdConfiguration(app::AdConfiguration::adConfigurationWithData(ads));
+        store().catalogue().addNavigationItem(app::NavigationItem::navigationItemWithData(
             {{"navigation_id", "6"}, {"type", "video_stream"}, {"nav_name", "Newscasts"}, {"ad_configuration", "600"}},
             catalogue()));
         auto result = std::make_shared<app::Article>();

@@ -11,6 +11,8 @@
 #include "app/model/Article.hpp"
 #include "app/model/Provider.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/UserPreferences.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
@@ -182,14 +184,14 @@ TEST_F(WeatherScreenTest, ADayTileShowsTheFirstThreeCharactersOfItsDayName) {
     // The tile reads the reply's name; the day's detail reads its date.
     auto screen = show();
     auto& panel = *screen->conditionView();
-    auto days = store().weatherForecast().value();
+    auto days = store().weather().weatherForecast().value();
     struct Case {
         const char* dayName;
         const char* shown;
     } cases[] = {{"Tuesday", "Tue"}, {"We", "We"}, {"miércoles", "mié"}, {"", ""}};
     ASSERT_GE(days.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) days[i].dayName = cases[i].dayName;
-    store().setWeatherForecast(days);
+    store().weather().setWeatherForecast(days);
     panel.setupForecast();
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(panel.forecastViews()[i]->timeLabel()->text(), cases[i].shown) << cases[i].dayName;
@@ -383,7 +385,7 @@ TEST_F(WeatherScreenTest, TheBannerShortensTheContentArea) {
 
 // The hours that can no longer be chosen are faded, yet still read on the night theme's grey.
 TEST_F(WeatherScreenTest, PastHoursStayVisibleAtNight) {
-    store().setUiModeType(app::UIMode::kModeTypeNight);
+    store().preferences().setUiModeType(app::UIMode::kModeTypeNight);
     auto screen = show();
     settle();
     auto& selector = *screen->conditionView()->hourView();
@@ -410,9 +412,9 @@ TEST_F(WeatherScreenTest, ATabletsPageIsFilled) {
     settle();
     auto& panel = *screen->conditionView();
     // Ten days, as the demo station has: 540 points of a 716-point strip.
-    auto days = store().weatherForecast().value();
+    auto days = store().weather().weatherForecast().value();
     days.erase(days.begin() + 10, days.end());
-    store().setWeatherForecast(days);
+    store().weather().setWeatherForecast(days);
     panel.setupForecast();
     const auto& strip = *panel.forecastScrollView();
     ASSERT_EQ(panel.forecastViews().size(), 10u);

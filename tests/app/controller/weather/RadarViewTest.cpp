@@ -9,6 +9,8 @@
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/EngineHost.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
@@ -64,12 +66,12 @@ protected:
         engine::setKZJSDKMapViewFactory(nullptr);
         // Downloads of the maps' tiles still write to the cache: wait for them first.
         std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources;
-        for (const auto& sdk : {store().kzjSDKweather(), store().kzjSDKtraffic()}) {
+        for (const auto& sdk : {store().engines().kzjSDKweather(), store().engines().kzjSDKtraffic()}) {
             if (auto map = sdk ? std::dynamic_pointer_cast<engine::KZJMapView>(sdk->mapSDKView()) : nullptr) {
                 if (map->tilesOverlayView()) sources.push_back(map->tilesOverlayView()->dataSource());
             }
         }
-        if (auto sdk = store().kzjSDKweather()) sdk->selectActiveLayer(nullptr);
+        if (auto sdk = store().engines().kzjSDKweather()) sdk->selectActiveLayer(nullptr);
         loop().drain();
         for (const auto& source : sources) source->waitUntilRequestsFinished();
         context()->engine()->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
@@ -77,7 +79,7 @@ protected:
     }
 
     std::shared_ptr<engine::KZJMapView> weatherMap() {
-        auto sdk = store().kzjSDKweather();
+        auto sdk = store().engines().kzjSDKweather();
         return sdk ? std::dynamic_pointer_cast<engine::KZJMapView>(sdk->mapSDKView()) : nullptr;
     }
 
@@ -111,18 +113,19 @@ protected:
         auto page = screen_->radarView();
         EXPECT_TRUE(page);
         if (!page) return nullptr;
-        EXPECT_TRUE(runUntil([&] { return !store().layersArray().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return !store().engines().layersArray().empty(); }));
         return page;
     }
 };
 
 TEST_F(RadarPageTest, TheFirstButtonSelectsTheRadarLayer) {
     show();
-    EXPECT_FALSE(store().kzjSDKweather() || store().kzjSDKtraffic()) << "the conditions page makes no engine";
+    EXPECT_FALSE(store().engines().kzjSDKweather() || store().engines().kzjSDKtraffic())
+        << "the conditions page makes no engine";
     EXPECT_FALSE(context()->engine()->connectionManager().isEnabled()) << "nor probes the weather services";
     auto page = openRadar();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(store().kzjSDKweather() && store().kzjSDKtraffic()) << "the radar page makes both";
+    EXPECT_TRUE(store().engines().kzjSDKweather() && store().engines().kzjSDKtraffic()) << "the radar page makes both";
     EXPECT_EQ(screen_->selectedMenu(), 1);
     EXPECT_TRUE(page->isDescendantOf(screen_->contentView().get()));
     // The menu was rebuilt from the list that arrived, its positions found by layer id.
@@ -167,7 +170,8 @@ TEST_F(RadarPageTest, ATileServiceThatAnswersNothingUsableLeavesAMessageNotAnEmp
     ASSERT_TRUE(page);
     // What the page had heard when it still showed no message says where the news was lost.
     ASSERT_TRUE(runUntil([&] { return !page->unavailableLabel()->isHidden(); }))
-        << "error heard: " << store().weatherMapError().has_value() << ", layers: " << store().layersArray().size()
+        << "error heard: " << store().engines().weatherMapError().has_value()
+        << ", layers: " << store().engines().layersArray().size()
         << ", connection manager on: " << context()->engine()->connectionManager().isEnabled();
     EXPECT_TRUE(page->isWeatherMapUnavailable());
     EXPECT_EQ(page->unavailableLabel()->text(), "The weather map is unavailable right now. Please try again later.");
@@ -207,7 +211,8 @@ TEST_F(RadarPageTest, TheLoopButtonPausesTheLoopAndShowsTheMapFeatures) {
     ASSERT_TRUE(page);
     settle();
     auto map = weatherMap();
-    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().kzjSDKweather()->mapView());
+    auto controller =
+        std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
     ASSERT_TRUE(map && controller && controller->geoOverlayViewController());
     auto geoView = controller->geoOverlayViewController()->geoOverlayView();
     auto& button = *page->loopButton();
@@ -249,8 +254,8 @@ TEST_F(RadarPageTest, TheLoopButtonFollowsTheMapsLoopWhoeverSwitchesIt) {
     auto page = openRadar();
     ASSERT_TRUE(page && page->activeLayer());
     settle();
-    auto weather = store().kzjSDKweather();
-    auto traffic = store().kzjSDKtraffic();
+    auto weather = store().engines().kzjSDKweather();
+    auto traffic = store().engines().kzjSDKtraffic();
     ASSERT_TRUE(weather && traffic);
     auto& button = *page->loopButton();
     ASSERT_EQ(button.titleLabel().text(), "Pause");
@@ -288,7 +293,8 @@ TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
     auto page = openRadar();
     ASSERT_TRUE(page);
     settle();
-    auto controller = std::dynamic_pointer_cast<engine::MapViewController>(store().kzjSDKweather()->mapView());
+    auto controller =
+        std::dynamic_pointer_cast<engine::MapViewController>(store().engines().kzjSDKweather()->mapView());
     ASSERT_TRUE(controller && controller->geoOverlayViewController());
     const double band = controller->geoOverlayViewController()->geoOverlayView()->reservedTopInset();
     const auto button = page->loopButton()->frame();
@@ -442,10 +448,10 @@ TEST_F(RadarPageTest, ALocationSearchMovesTheMap) {
     // The weather of another place arrives (a search on the conditions tab): the radar is
     // centred there when its tab is shown again, and its loop covers the new area.
     ASSERT_TRUE(window_->tapView(screen_->tabs()[0].get()));
-    auto peoria = store().weatherCondition().value();
+    auto peoria = store().weather().weatherCondition().value();
     peoria.latitude = 40.694;
     peoria.longitude = -89.589;
-    store().setWeatherCondition(peoria);
+    store().weather().setWeatherCondition(peoria);
     ASSERT_TRUE(window_->tapView(screen_->tabs()[1].get()));
     settle();
     EXPECT_NEAR(map->centerCoordinate().latitude, 40.694, 0.05);

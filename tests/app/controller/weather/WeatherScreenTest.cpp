@@ -2,6 +2,7 @@
 #include "StationPaths.hpp"
 
 #include "app/util/AppNotifications.hpp"
+#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -55,7 +56,7 @@ void WeatherScreenTest::SetUp() {
     platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
     store().setEnvironmentType(2);
     store().setProviderName("QZX");
-    store().setCurrentCoordinate(platform::location::Coordinate{39.799, -89.644});
+    store().weather().setCurrentCoordinate(platform::location::Coordinate{39.799, -89.644});
 }
 
 void WeatherScreenTest::TearDown() {

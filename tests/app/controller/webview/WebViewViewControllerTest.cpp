@@ -14,6 +14,7 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/UIMode.hpp"
+#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -285,7 +286,7 @@ TEST_F(WebViewScreenTest, APageWithoutColoursOfItsOwnFollowsTheNightTheme) {
     for (const auto& [mode, background] :
          {std::pair{app::UIMode::kModeTypeRegular, 0xffffffffu}, std::pair{app::UIMode::kModeTypeNight, 0xff333333u}}) {
         SCOPED_TRACE(mode);
-        store().setUiModeType(mode);
+        store().preferences().setUiModeType(mode);
         auto screen = present(loopback.baseUrl() + "/privacy.html", true);
         ASSERT_TRUE(showing(*screen, "Privacy Policy"));
         auto page = screen->vnqWebView()->activeWindow()->page();
