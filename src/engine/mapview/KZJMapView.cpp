@@ -150,7 +150,7 @@ void KZJMapView::locationDidChanged() {
     if (const auto& storage = settings_.locationStorage()) {
         if (auto info = storage->getSelectedLocationInfo()) selectedID = info->id;
     }
-    platform::postNotification(center, gUpdateWeatherPanels, nullptr, std::move(selectedID));
+    platform::postNotification(center, gUpdateWeatherPanels, &settings_, std::move(selectedID));
     center.post(gUpdateUserLocationNotificationName);
 }
 
@@ -202,7 +202,7 @@ void KZJMapView::layoutSubviews() {
     const bool first = !observedFrame_;
     observedFrame_ = current;
     if (first && !geoViewResized) return;
-    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName, &settings_);
 }
 
 MapRect KZJMapView::visibleMapRect() const {
