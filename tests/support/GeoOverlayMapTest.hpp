@@ -94,7 +94,8 @@ protected:
     /// Switches the overlay on or off as the facade does, and waits until its objects are in.
     void switchOverlay(const std::shared_ptr<engine::KZJOverlay>& o, bool on) {
         o->setIsTurnedON(on ? engine::KZJOverlay::kStateOn : engine::KZJOverlay::kStateOff);
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateOverlay, nullptr, o);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateOverlay, &settings_,
+                                   o);
         runUntil([] { return false; }, 0.05);
         controller_->dataSource()->waitUntilAllLoadsAreFinished();
         runUntil([] { return false; }, 0.05);

@@ -111,9 +111,6 @@ private:
 KZJCache::KZJCache(fs::path tilesRoot, fs::path dataRoot)
     : tilesRoot_(std::move(tilesRoot)), dataRoot_(std::move(dataRoot)) {
     createDirectory(dataRoot_);
-    transparencyObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gChangeTileTransparencyNotificationName, nullptr,
-        [this](const platform::Notification&) { transparencyWasChanged(); });
 }
 
 KZJCache::~KZJCache() {
@@ -373,9 +370,14 @@ std::vector<fs::path> KZJCache::expiredTiles() const {
     return expiredTiles_;
 }
 
-void KZJCache::setActiveLayerQuery(ActiveLayerQuery query) {
-    std::lock_guard lock(queryMutex_);
-    activeLayerQuery_ = std::move(query);
+void KZJCache::setActiveLayerQuery(const KZJSettings& settings, ActiveLayerQuery query) {
+    {
+        std::lock_guard lock(queryMutex_);
+        activeLayerQuery_ = std::move(query);
+    }
+    transparencyObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        gChangeTileTransparencyNotificationName, &settings,
+        [this](const platform::Notification&) { transparencyWasChanged(); });
 }
 
 KZJCache::ActiveLayerQuery KZJCache::activeLayerQueryFor(const KZJSettings& settings) {

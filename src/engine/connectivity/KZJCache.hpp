@@ -99,9 +99,10 @@ public:
     void waitUntilSweepsFinished();
     std::vector<std::filesystem::path> expiredTiles() const;
 
-    /// Without it a transparency change does nothing. The shared cache asks the shared
-    /// settings (`activeLayerQueryFor`).
-    void setActiveLayerQuery(ActiveLayerQuery query);
+    /// A transparency change posted from `settings` empties the folder of the active entry
+    /// `query` names (an engine context's cache asks its settings, `activeLayerQueryFor`);
+    /// without it a transparency change does nothing. `settings` must outlive the cache.
+    void setActiveLayerQuery(const KZJSettings& settings, ActiveLayerQuery query);
     /// The settings' active entry (`mapLayerAtIndex` of `activeLayer`); `settings` must
     /// outlive the query.
     static ActiveLayerQuery activeLayerQueryFor(const KZJSettings& settings);

@@ -187,7 +187,7 @@ void KZJConnectionManager::configureForNetworkStatus(net::NetworkStatus status) 
     isEnabled_ = isReachable(status);
     // Told once per loss, outside any lock: an observer may call back into the manager.
     if (status == net::NotReachable && currentReachabilityStatus_.exchange(net::NotReachable) != net::NotReachable) {
-        platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification);
+        platform::NotificationCenter::defaultCenter().post(gConnectionWasLostNotification, this);
     }
     if (!wasEnabled && isEnabled_)
         platform::NotificationCenter::defaultCenter().post(gConnectionWasRestoredNotification, this);

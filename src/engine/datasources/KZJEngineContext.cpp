@@ -36,7 +36,7 @@ KZJEngineContext::KZJEngineContext(const Options& options)
       http_(options.http ? options.http : ownedHttp_.get()),
       dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
-    cache_->setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings_));
+    cache_->setActiveLayerQuery(*settings_, KZJCache::activeLayerQueryFor(*settings_));
 }
 
 KZJEngineContext::~KZJEngineContext() = default;

@@ -29,8 +29,8 @@ using platform::map::MapRect;
 
 namespace {
 
-void postOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay, nullptr, overlay);
+void postOverlay(const KZJSettings& settings, const std::shared_ptr<KZJOverlay>& overlay) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay, &settings, overlay);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void KZJMapView::internalInit() {
     // started right after the choice plays the new layer); posters on other threads reach
     // the map on the main thread.
     tileWasChanged_ = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged,
-                                                    nullptr, [weak](bool future) {
+                                                    &settings_, [weak](bool future) {
                                                         if (platform::isMainThread()) {
                                                             if (auto self = weak.lock())
                                                                 self->tileTypeWasChanged(future);
@@ -92,7 +92,7 @@ void KZJMapView::internalInit() {
 void KZJMapView::registerComponents() {
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
     auto& center = platform::NotificationCenter::defaultCenter();
-    switchLoop_ = platform::observeNotification(center, gSwitchLoopNotificationName, nullptr, [weak](bool on) {
+    switchLoop_ = platform::observeNotification(center, gSwitchLoopNotificationName, &settings_, [weak](bool on) {
         if (auto self = weak.lock()) self->switchLooping(on);
     });
     moveToDefault_ = center.addObserver(gMoveMapToDefaultCoordinates, nullptr, [weak](const platform::Notification&) {
@@ -105,7 +105,7 @@ void KZJMapView::registerComponents() {
                                                         });
     // The saved-locations store may select a location from its own worker (a GPS fix).
     locationDidChanged_ = center.addObserver(
-        gLocationDidChangedNotification, nullptr,
+        gLocationDidChangedNotification, &settings_,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->locationDidChanged();
         },
@@ -114,7 +114,7 @@ void KZJMapView::registerComponents() {
         if (auto self = weak.lock()) self->recenterLocation();
     });
     updateLocationManager_ = center.addObserver(
-        gUpdateLocationManager, nullptr,
+        gUpdateLocationManager, &settings_,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->updateLocationManager();
         },
@@ -150,7 +150,7 @@ void KZJMapView::locationDidChanged() {
     if (const auto& storage = settings_.locationStorage()) {
         if (auto info = storage->getSelectedLocationInfo()) selectedID = info->id;
     }
-    platform::postNotification(center, gUpdateWeatherPanels, nullptr, std::move(selectedID));
+    platform::postNotification(center, gUpdateWeatherPanels, &settings_, std::move(selectedID));
     center.post(gUpdateUserLocationNotificationName);
 }
 
@@ -202,7 +202,7 @@ void KZJMapView::layoutSubviews() {
     const bool first = !observedFrame_;
     observedFrame_ = current;
     if (first && !geoViewResized) return;
-    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewScreenPosNotificationName, &settings_);
 }
 
 MapRect KZJMapView::visibleMapRect() const {
@@ -258,7 +258,7 @@ void KZJMapView::refresh() {
     // The pass is cheap (it only marks tiles and lays views), so it runs here on the main
     // thread, where the views it changes live.
     if (tilesOverlayView_) tilesOverlayView_->updateVisibleArea(KZJMapArea{visibleMapRect(), float(currentZoom())});
-    platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed);
+    platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
 }
 
 void KZJMapView::tileTypeWasChanged(bool future) {
@@ -266,7 +266,7 @@ void KZJMapView::tileTypeWasChanged(bool future) {
     for (const auto& overlay : settings_.overlayArray()) {
         if (overlay && overlay->isAdditional() && overlay->isActive()) {
             overlay->switchOverlay();
-            postOverlay(overlay);
+            postOverlay(settings_, overlay);
         }
     }
     auto layer = settings_.mapLayerAtIndex(settings_.activeLayer());
@@ -277,7 +277,7 @@ void KZJMapView::tileTypeWasChanged(bool future) {
             for (const auto& overlay : *sublayer->additionalOverlays()) {
                 if (!overlay) continue;
                 overlay->setIsTurnedON(KZJOverlay::kStateOn);
-                postOverlay(overlay);
+                postOverlay(settings_, overlay);
             }
         }
     }
@@ -290,7 +290,7 @@ void KZJMapView::tileTypeWasChanged(bool future) {
     tileOverlay_ = KZJTilesOverlay::create(layer);
     if (tileOverlay_) addOverlay(tileOverlay_);
     settings_.runtimeState().isLoopingPlay = false;
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, &settings_,
                                false);
 }
 

@@ -77,7 +77,7 @@ void KZJSDKMapViewController::refresh() {
 }
 
 std::shared_ptr<KZJMapGestureTarget> KZJSDKMapViewController::makeGestureTarget() {
-    return std::make_shared<TapGestureDelegate>(mapView());
+    return std::make_shared<TapGestureDelegate>(mapView(), mapView()->settings());
 }
 
 std::shared_ptr<platform::ui::View> KZJSDKMapViewController::legendViewWithConfig(const MapLegendConfig& config) {

@@ -54,6 +54,7 @@ KZJTilesOverlayView::~KZJTilesOverlayView() {
 void KZJTilesOverlayView::observe() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<KZJTilesOverlayView> weak = std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this());
+    const KZJSettings* settings = &mapView()->settings();
     // Timeline merges post from the providers' threads: the redraw hops to the main thread.
     const auto main = platform::NotificationCenter::Delivery::MainQueue;
     forceRedraw_ = center.addObserver(
@@ -63,13 +64,13 @@ void KZJTilesOverlayView::observe() {
         },
         main);
     transparency_ = center.addObserver(
-        gChangeTileTransparencyNotificationName, nullptr,
+        gChangeTileTransparencyNotificationName, settings,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->refresh();
         },
         main);
     showLoop_ = platform::observeNotification(
-        center, gViewShowLoop, nullptr,
+        center, gViewShowLoop, settings,
         [weak](int index) {
             if (auto self = weak.lock()) self->showLoop(index);
         },
@@ -196,8 +197,9 @@ void KZJTilesOverlayView::refreshLoopingControl(std::size_t loopIndex) {
     auto start = dataSource_->timeForIndex(0);
     auto stop = dataSource_->timeForIndex(frames - 1);
     auto current = dataSource_->timeForIndex(loopIndex);
-    if (!start || !stop || !current) return;
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI, nullptr,
+    auto map = mapView();
+    if (!start || !stop || !current || !map) return;
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI, &map->settings(),
                                KZJLoopTimes{*start, *stop, *current, static_cast<std::uint32_t>(loopIndex)});
 }
 

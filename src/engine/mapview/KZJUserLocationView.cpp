@@ -58,7 +58,7 @@ void KZJUserLocationView::observe() {
         },
         main);
     locationObserver_ = center.addObserver(
-        gLocationDidChangedNotification, nullptr,
+        gLocationDidChangedNotification, &settings_,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->locationDidChanged();
         },

@@ -90,10 +90,10 @@ void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJG
                                                         if (auto self = weak.lock())
                                                             self->centerOnLocationNotification(location);
                                                     });
-    geoPositionObserver_ =
-        center.addObserver(gUpdateGeoViewScreenPosNotificationName, nullptr, [weak](const platform::Notification&) {
-            if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
-        });
+    geoPositionObserver_ = center.addObserver(gUpdateGeoViewScreenPosNotificationName, &mapView_->settings(),
+                                              [weak](const platform::Notification&) {
+                                                  if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
+                                              });
     std::vector<AccessoryMaker> makers;
     {
         std::lock_guard lock(gAccessoryMakersMutex);

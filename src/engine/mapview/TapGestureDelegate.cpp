@@ -1,5 +1,7 @@
 #include "engine/mapview/TapGestureDelegate.hpp"
 
+#include "engine/mapview/KZJMapView.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
@@ -10,8 +12,8 @@ namespace engine {
 
 using platform::ui::GestureRecognizer;
 
-std::shared_ptr<TapGestureDelegate> TapGestureDelegate::install(const std::shared_ptr<platform::map::MapView>& map) {
-    auto delegate = std::make_shared<TapGestureDelegate>(map);
+std::shared_ptr<TapGestureDelegate> TapGestureDelegate::install(const std::shared_ptr<KZJMapView>& map) {
+    auto delegate = std::make_shared<TapGestureDelegate>(map, map->settings());
     std::weak_ptr<TapGestureDelegate> weak = delegate;
     auto target = [weak](void (TapGestureDelegate::*action)(GestureRecognizer&)) {
         return [weak, action](GestureRecognizer& recognizer) {
@@ -48,7 +50,8 @@ KZJGestureTouches TapGestureDelegate::wrapPointFrom(const GestureRecognizer& rec
 
 void TapGestureDelegate::post(const platform::NotificationKind<KZJGestureTouches>& kind,
                               const GestureRecognizer& recognizer) const {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr, wrapPointFrom(recognizer));
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &settings_,
+                               wrapPointFrom(recognizer));
 }
 
 void TapGestureDelegate::onFingerTapped(GestureRecognizer& r) {

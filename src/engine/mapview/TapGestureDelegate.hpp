@@ -10,22 +10,23 @@ class GestureRecognizer;
 class View;
 }  // namespace platform::ui
 
-namespace platform::map {
-class MapView;
-}
-
 namespace engine {
 
+class KZJMapView;
+class KZJSettings;
+
 /// Turns the map's taps, pans and pinches into engine notifications carrying the touch
-/// points (`KZJGestureTouches`, in the map's coordinates). The facade installs it on its map;
-/// a host without a facade uses `install`.
+/// points (`KZJGestureTouches`, in the map's coordinates), posted from the settings of the
+/// map's engine. The facade installs it on its map; a host without a facade uses `install`.
 class TapGestureDelegate : public KZJMapGestureTarget, public std::enable_shared_from_this<TapGestureDelegate> {
 public:
-    explicit TapGestureDelegate(std::weak_ptr<platform::ui::View> view) : view_(std::move(view)) {}
+    /// `settings` are those of the view's engine, which outlive the delegate.
+    TapGestureDelegate(std::weak_ptr<platform::ui::View> view, const KZJSettings& settings)
+        : view_(std::move(view)), settings_(settings) {}
 
     /// Targets the map's own one- and two-finger taps and double tap, and adds a pinch and a
     /// one- or two-finger pan recognizer.
-    static std::shared_ptr<TapGestureDelegate> install(const std::shared_ptr<platform::map::MapView>& map);
+    static std::shared_ptr<TapGestureDelegate> install(const std::shared_ptr<KZJMapView>& map);
 
     KZJGestureTouches wrapPointFrom(const platform::ui::GestureRecognizer& recognizer) const;
     void onFingerTapped(platform::ui::GestureRecognizer& recognizer) override;
@@ -40,6 +41,7 @@ private:
     void post(const platform::NotificationKind<KZJGestureTouches>& kind,
               const platform::ui::GestureRecognizer& recognizer) const;
     std::weak_ptr<platform::ui::View> view_;
+    const KZJSettings& settings_;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ KZJSweepingRadarAccessory::KZJSweepingRadarAccessory(MapViewController& controll
     // The configuration may be read after the map is made: a layer change looks again.
     if (!armManager_) {
         tileWasChanged_ = platform::observeNotification(
-            platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr,
+            platform::NotificationCenter::defaultCenter(), gTileWasChanged, &controller.mapView()->settings(),
             [this](bool) { makeSweepingArmManagerIfNeeded(); }, platform::NotificationCenter::Delivery::MainQueue);
     }
 }

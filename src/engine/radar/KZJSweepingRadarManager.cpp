@@ -50,9 +50,10 @@ KZJSweepingRadarManager::~KZJSweepingRadarManager() {
 void KZJSweepingRadarManager::registerNotifications() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<KZJSweepingRadarManager> weak = weak_from_this();
-    auto on = [&](const char* name, std::function<void(KZJSweepingRadarManager&, const platform::Notification&)> f) {
+    auto on = [&](const char* name, std::function<void(KZJSweepingRadarManager&, const platform::Notification&)> f,
+                  const void* sender = nullptr) {
         observers_.push_back(center.addObserver(
-            name, nullptr,
+            name, sender,
             [weak, f](const platform::Notification& n) {
                 if (auto self = weak.lock()) f(*self, n);
             },
@@ -67,7 +68,10 @@ void KZJSweepingRadarManager::registerNotifications() {
                 if (auto self = weak.lock()) ((*self).*handler)(index);
             },
             platform::NotificationCenter::Delivery::MainQueue));
-    on(gChangeTileTransparencyNotificationName, [](auto& m, const auto&) { m.updateRadarTransparency(); });
+    if (auto map = mapView())
+        on(
+            gChangeTileTransparencyNotificationName, [](auto& m, const auto&) { m.updateRadarTransparency(); },
+            &map->settings());
     on(kOrientationWasChanged, [](auto& m, const auto&) { m.orientationWasChanged(); });
     if (KZJGLTools::slowGLPlatform()) {
         on(gMapViewChangeStartedNotification, [](auto& m, const auto&) { m.onMapChangeBegan(); });

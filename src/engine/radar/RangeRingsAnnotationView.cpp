@@ -55,12 +55,15 @@ RangeRingsAnnotationView::~RangeRingsAnnotationView() {
 }
 
 void RangeRingsAnnotationView::registerNotifications() {
+    const auto map = rangeRingsAnnotation_->mapView();
+    if (!map) return;
+    const KZJSettings* settings = &map->settings();
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<RangeRingsAnnotationView> weak =
         std::static_pointer_cast<RangeRingsAnnotationView>(shared_from_this());
-    auto on = [&](const char* name, void (RangeRingsAnnotationView::*handler)()) {
+    auto on = [&](const char* name, void (RangeRingsAnnotationView::*handler)(), const void* sender = nullptr) {
         observers_.push_back(center.addObserver(
-            name, nullptr,
+            name, sender,
             [weak, handler](const platform::Notification&) {
                 if (auto self = weak.lock()) ((*self).*handler)();
             },
@@ -70,11 +73,11 @@ void RangeRingsAnnotationView::registerNotifications() {
     on(kUpdateRangeRings, &RangeRingsAnnotationView::updateImage);
     on(kUpdateRangeRingsVisibility, &RangeRingsAnnotationView::updateImage);
     on(kUnitWasChanged, &RangeRingsAnnotationView::update);
-    on(gMapViewNotificationNameWasRefreshed, &RangeRingsAnnotationView::mapWasRefreshed);
+    on(gMapViewNotificationNameWasRefreshed, &RangeRingsAnnotationView::mapWasRefreshed, settings);
     auto onGesture = [&](const platform::NotificationKind<KZJGestureTouches>& kind,
                          void (RangeRingsAnnotationView::*handler)()) {
         observers_.push_back(platform::observeNotification(
-            center, kind, nullptr,
+            center, kind, settings,
             [weak, handler](const KZJGestureTouches&) {
                 if (auto self = weak.lock()) ((*self).*handler)();
             },

@@ -18,10 +18,11 @@ bool SweepingArmManager::checkIfLayersContainRadars(const KZJSettings& settings)
 }
 
 std::shared_ptr<SweepingArmManager> SweepingArmManager::create(std::shared_ptr<KZJMapView> map) {
+    const KZJSettings& settings = map->settings();
     std::shared_ptr<SweepingArmManager> manager(new SweepingArmManager(std::move(map)));
     std::weak_ptr<SweepingArmManager> weak = manager;
     manager->tileWasChanged_ = platform::observeNotification(
-        platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr,
+        platform::NotificationCenter::defaultCenter(), gTileWasChanged, &settings,
         [weak](bool) {
             if (auto self = weak.lock()) self->checkRadarsForLayer();
         },

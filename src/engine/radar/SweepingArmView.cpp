@@ -80,11 +80,14 @@ SweepingArmView::~SweepingArmView() {
 }
 
 void SweepingArmView::registerNotifications() {
+    const auto map = mapView_.lock();
+    if (!map) return;
+    const KZJSettings* settings = &map->settings();
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<SweepingArmView> weak = std::static_pointer_cast<SweepingArmView>(shared_from_this());
-    auto on = [&](const char* name, void (SweepingArmView::*handler)()) {
+    auto on = [&](const char* name, void (SweepingArmView::*handler)(), const void* sender = nullptr) {
         observers_.push_back(center.addObserver(
-            name, nullptr,
+            name, sender,
             [weak, handler](const platform::Notification&) {
                 if (auto self = weak.lock()) ((*self).*handler)();
             },
@@ -93,7 +96,7 @@ void SweepingArmView::registerNotifications() {
     auto onGesture = [&](const platform::NotificationKind<KZJGestureTouches>& kind,
                          void (SweepingArmView::*handler)()) {
         observers_.push_back(platform::observeNotification(
-            center, kind, nullptr,
+            center, kind, settings,
             [weak, handler](const KZJGestureTouches&) {
                 if (auto self = weak.lock()) ((*self).*handler)();
             },
@@ -102,9 +105,9 @@ void SweepingArmView::registerNotifications() {
     onGesture(gTwoFingerTapZoomOutEndedNotification, &SweepingArmView::twoFingerTap);
     onGesture(gDoubleTapZoomInEndedNotification, &SweepingArmView::doubleTap);
     onGesture(gPinchChangedNotification, &SweepingArmView::pinchTwoFingerZoom);
-    on(gMapViewNotificationNameWasRefreshed, &SweepingArmView::mapWasRefreshed);
+    on(gMapViewNotificationNameWasRefreshed, &SweepingArmView::mapWasRefreshed, settings);
     observers_.push_back(platform::observeNotification(
-        center, gSwitchLoopNotificationName, nullptr,
+        center, gSwitchLoopNotificationName, settings,
         [weak](bool on) {
             if (auto self = weak.lock()) self->switchLooping(on);
         },

@@ -42,11 +42,11 @@ bool KZJOverlayAdapter::hasRadius() const {
 }
 
 void KZJOverlayAdapter::setLocation(double latitude, double longitude) {
-    overlay_->setLocation(latitude, longitude, true);
+    overlay_->setLocation(latitude, longitude, &settings_);
 }
 
 void KZJOverlayAdapter::setRadius(float radius) {
-    overlay_->setRadius(radius, true);
+    overlay_->setRadius(radius, &settings_);
 }
 
 }  // namespace engine

@@ -42,9 +42,11 @@ constexpr const char* kInvalidVendorMessage = "Invalid Inrix VendorID. Did you c
 // The bound of world-wide overlay requests: left, right, top, bottom.
 constexpr KZJSettings::WorldBound kWorldBound{-180.0f, 0.0f, 79.171333f, -40.979897f};
 
+// The engine's notifications carry the context's settings as sender: only this context's
+// maps hear them.
 template <class Payload, class Arg>
-void post(const platform::NotificationKind<Payload>& kind, Arg&& payload) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr,
+void post(const KZJSettings& settings, const platform::NotificationKind<Payload>& kind, Arg&& payload) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &settings,
                                std::forward<Arg>(payload));
 }
 
@@ -124,7 +126,7 @@ void KZJSDK::observeEngine() {
         },
         platform::NotificationCenter::Delivery::MainQueue);
     timesObserver_ = platform::observeNotification(
-        center, gUpdateTimesOnUI, nullptr,
+        center, gUpdateTimesOnUI, &settings_,
         [weak](const KZJLoopTimes& times) {
             if (auto self = weak.lock()) self->updateTimesOnUI(times);
         },
@@ -426,7 +428,7 @@ void KZJSDK::selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter) 
         settings_.setActiveLayer(-1);
     }
     settings_.publishSnapshot();
-    post(gTileWasChanged, false);
+    post(settings_, gTileWasChanged, false);
 }
 
 void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapter, bool turnedOn) {
@@ -439,7 +441,7 @@ void KZJSDK::setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapte
     if (overlay->isActive() == turnedOn) return;
     overlay->switchOverlay();
     settings_.publishSnapshot();
-    post(gUpdateOverlay, overlay);
+    post(settings_, gUpdateOverlay, overlay);
 }
 
 void KZJSDK::selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& adapter) {
@@ -454,7 +456,7 @@ void KZJSDK::selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& ada
         container->selectCategory(-1);
         container->switchOverlay();
         settings_.publishSnapshot();
-        post(gUpdateOverlay, container);
+        post(settings_, gUpdateOverlay, container);
         return;
     }
     const auto& categories = container->categories();
@@ -471,12 +473,12 @@ void KZJSDK::selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& ada
 void KZJSDK::handleCategoryNotifications(const std::shared_ptr<KZJOverlay>& overlay) {
     if (overlay->isActive()) {
         settings_.publishSnapshot();
-        post(gGeoObjectForceRefresh, overlay);
+        post(settings_, gGeoObjectForceRefresh, overlay);
         return;
     }
     overlay->switchOverlay();
     settings_.publishSnapshot();
-    post(gUpdateOverlay, overlay);
+    post(settings_, gUpdateOverlay, overlay);
 }
 
 void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
@@ -484,19 +486,19 @@ void KZJSDK::setTransparencyForActiveLayer(std::uint32_t transparency) {
     if (transparency > 100) return;
     if (auto layer = settings_.mapLayerAtIndex(settings_.activeLayer())) layer->setTransparency(transparency);
     settings_.publishSnapshot();
-    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName, &settings_);
 }
 
 void KZJSDK::startLoopingForActiveLayer() {
     platform::checkMainThread("KZJSDK::startLoopingForActiveLayer");
     settings_.runtimeState().isLoopingPlay = true;
-    post(gSwitchLoopNotificationName, true);
+    post(settings_, gSwitchLoopNotificationName, true);
 }
 
 void KZJSDK::stopLoopingForActiveLayer() {
     platform::checkMainThread("KZJSDK::stopLoopingForActiveLayer");
     settings_.runtimeState().isLoopingPlay = false;
-    post(gSwitchLoopNotificationName, false);
+    post(settings_, gSwitchLoopNotificationName, false);
 }
 
 std::optional<std::string> KZJSDK::getTimeForActiveLayer() const {
@@ -550,12 +552,12 @@ void KZJSDK::refreshMapView() {
 
 void KZJSDK::switchToFuture() {
     platform::checkMainThread("KZJSDK::switchToFuture");
-    post(gTileWasChanged, true);
+    post(settings_, gTileWasChanged, true);
 }
 
 void KZJSDK::switchToPast() {
     platform::checkMainThread("KZJSDK::switchToPast");
-    post(gTileWasChanged, false);
+    post(settings_, gTileWasChanged, false);
 }
 
 void KZJSDK::setRegion(const KZJMapRegion& region, bool animated) {

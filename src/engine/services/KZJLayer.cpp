@@ -29,10 +29,10 @@ void forEachSingleEntry(const KZJLayer::LayerList& layers, Visit visit) {
     }
 }
 
-void postActiveLayerChange(int index) {
+void postActiveLayerChange(const KZJSettings& settings, int index) {
     auto& center = platform::NotificationCenter::defaultCenter();
-    platform::postNotification(center, gTileWasChanged, nullptr, false);
-    platform::postNotification(center, gRasterLayerChanged, nullptr, std::to_string(index));
+    platform::postNotification(center, gTileWasChanged, &settings, false);
+    platform::postNotification(center, gRasterLayerChanged, &settings, std::to_string(index));
 }
 
 }  // namespace
@@ -180,14 +180,14 @@ int KZJLayer::getLayerIndexForTilvexID(const LayerList& layers, const std::strin
 void KZJLayer::enableByIndex(KZJSettings& settings, int index) {
     if (index < 1 || index == settings.activeLayer()) return;
     settings.setActiveLayer(index);
-    postActiveLayerChange(index);
+    postActiveLayerChange(settings, index);
 }
 
 void KZJLayer::enable(KZJSettings& settings) {
     const int index = getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()), true);
     if (index == settings.activeLayer()) return;
     settings.setActiveLayer(index);
-    postActiveLayerChange(index);
+    postActiveLayerChange(settings, index);
 }
 
 bool KZJLayer::isEnabled(const KZJSettings& settings) const {

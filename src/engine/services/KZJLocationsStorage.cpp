@@ -123,8 +123,8 @@ KZJLocationsStorage::~KZJLocationsStorage() {
     if (coreLocationTimer_) platform::RunLoop::main().cancel(coreLocationTimer_);
 }
 
-void KZJLocationsStorage::post(const std::string& name) {
-    platform::NotificationCenter::defaultCenter().post(name);
+void KZJLocationsStorage::post(const std::string& name) const {
+    platform::NotificationCenter::defaultCenter().post(name, &settings_);
 }
 
 void KZJLocationsStorage::postGPSFound(std::optional<Coordinate> position) {

@@ -204,7 +204,8 @@ private:
     static DefaultLocationReplies fetchDefaultLocations(const KZJLocationServices& services);
     void applyDefaultLocations(const DefaultLocationReplies& replies);
     void finishDefaultLocations(const DefaultLocationReplies& replies);
-    static void post(const std::string& name);
+    /// Posts `name` from the settings the store belongs to: only their engine hears it.
+    void post(const std::string& name) const;
     static void postGPSFound(std::optional<platform::location::Coordinate> position);
 
     KZJSettings& settings_;

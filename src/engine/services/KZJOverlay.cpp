@@ -29,8 +29,9 @@ std::optional<bool> truthOf(const nlohmann::json& v) {
     return std::nullopt;
 }
 
-void postOverlayNotification(const platform::NotificationKind<std::shared_ptr<KZJOverlay>>& kind, KZJOverlay* overlay) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, overlay,
+void postOverlayNotification(const platform::NotificationKind<std::shared_ptr<KZJOverlay>>& kind,
+                             const KZJSettings& settings, KZJOverlay* overlay) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &settings,
                                overlay->weak_from_this().lock());
 }
 
@@ -93,8 +94,8 @@ bool KZJOverlay::isAnyCategorySelected() const {
     return supportsMultiselection_ ? !selectedCategories_.empty() : selectedCategory_ != -1;
 }
 
-void KZJOverlay::postForceRefresh() {
-    postOverlayNotification(gGeoObjectForceRefresh, this);
+void KZJOverlay::postForceRefresh(const KZJSettings& settings) {
+    postOverlayNotification(gGeoObjectForceRefresh, settings, this);
 }
 
 std::optional<std::string> KZJOverlay::parameter(const std::string& name) const {
@@ -102,17 +103,17 @@ std::optional<std::string> KZJOverlay::parameter(const std::string& name) const 
     return std::nullopt;
 }
 
-void KZJOverlay::setLocation(double latitude, double longitude, bool forceRefresh) {
+void KZJOverlay::setLocation(double latitude, double longitude, const KZJSettings* refreshIn) {
     if (!hasLocation()) return;
     parameters_[std::string(gOverlayParamLatitude)] = overlayFixed6(latitude);
     parameters_[std::string(gOverlayParamLongitude)] = overlayFixed6(longitude);
-    if (isActive() && forceRefresh) postForceRefresh();
+    if (isActive() && refreshIn) postForceRefresh(*refreshIn);
 }
 
-void KZJOverlay::setRadius(float radius, bool forceRefresh) {
+void KZJOverlay::setRadius(float radius, const KZJSettings* refreshIn) {
     if (!hasRadius()) return;
     parameters_[std::string(gOverlayParamRadius)] = overlayFixed6(radius);
-    if (isActive() && forceRefresh) postForceRefresh();
+    if (isActive() && refreshIn) postForceRefresh(*refreshIn);
 }
 
 nlohmann::json KZJOverlay::settingsToSave() const {
@@ -193,10 +194,10 @@ void KZJOverlay::enableForTilvexID(KZJSettings& settings, const std::string& til
     if (index == selectedCategory_) return;
     selectedCategory_ = index;
     if (isActive()) {
-        postForceRefresh();
+        postForceRefresh(settings);
     } else {
         settings.switchOverlayAtType(kCategoryContainerType);
-        postOverlayNotification(gUpdateOverlay, this);
+        postOverlayNotification(gUpdateOverlay, settings, this);
     }
 }
 

@@ -122,8 +122,10 @@ public:
 
     bool hasLocation() const { return overlayID_ == kTrafficIncidentsType; }
     bool hasRadius() const { return overlayID_ == kTrafficIncidentsType; }
-    void setLocation(double latitude, double longitude, bool forceRefresh);
-    void setRadius(float radius, bool forceRefresh);
+    /// With `refreshIn`, a switched-on overlay asks the engine of those settings to fetch its
+    /// data again ("GeoObjectForceRefresh"); without, the value is only stored.
+    void setLocation(double latitude, double longitude, const KZJSettings* refreshIn);
+    void setRadius(float radius, const KZJSettings* refreshIn);
 
     nlohmann::json settingsToSave() const;
     void loadSettingsFrom(const nlohmann::json& settings);
@@ -153,7 +155,7 @@ private:
     std::shared_ptr<CalloutViewCreatorProtocol> delegate_;
     int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
     bool matchesTilvexID(const std::string& tilvexID) const;
-    void postForceRefresh();
+    void postForceRefresh(const KZJSettings& settings);
 
     bool isShowLegend_ = false;
     bool hasDecluttering_ = false;

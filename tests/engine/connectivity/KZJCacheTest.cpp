@@ -8,6 +8,7 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -196,13 +197,18 @@ TEST_F(KZJCacheTest, TransparencyChangeEmptiesOnlyAMultiLayerFolder) {
     touch(dir_ / "cachedTiles/radar-sat/Z1-X1-Y1-V1.png");
     touch(dir_ / "cachedTiles/radar/Z1-X1-Y1-V1.png");
     std::optional<KZJCache::ActiveLayer> active = KZJCache::ActiveLayer{"radar", 1};
-    cache_->setActiveLayerQuery([&] { return active; });
+    const engine::KZJSettings settings, otherEngines;
+    cache_->setActiveLayerQuery(settings, [&] { return active; });
+    auto& center = platform::NotificationCenter::defaultCenter();
 
-    platform::NotificationCenter::defaultCenter().post("ChangeTileTransparencyNotificationName");
+    center.post("ChangeTileTransparencyNotificationName", &settings);
     EXPECT_TRUE(fs::exists(dir_ / "cachedTiles/radar/Z1-X1-Y1-V1.png"));
 
     active = KZJCache::ActiveLayer{"radar-sat", 2};
-    platform::NotificationCenter::defaultCenter().post("ChangeTileTransparencyNotificationName");
+    for (const auto* sender : {static_cast<const void*>(&otherEngines), static_cast<const void*>(nullptr)})
+        center.post("ChangeTileTransparencyNotificationName", sender);
+    EXPECT_TRUE(fs::exists(dir_ / "cachedTiles/radar-sat/Z1-X1-Y1-V1.png")) << "another engine's change";
+    center.post("ChangeTileTransparencyNotificationName", &settings);
     EXPECT_TRUE(fs::is_directory(dir_ / "cachedTiles/radar-sat"));
     EXPECT_TRUE(fs::is_empty(dir_ / "cachedTiles/radar-sat"));
 }

@@ -138,8 +138,8 @@ TEST_F(TrafficServiceTest, IncidentsAroundAPointAndRouteURLs) {
     engine::KZJOverlay overlay;
     overlay.setOverlayID(engine::KZJOverlay::kTrafficIncidentsType);
     EXPECT_FALSE(provider_->urlForOverlay(overlay, 10)) << "no parameters, no URL";
-    overlay.setLocation(39.8, -89.64, false);
-    overlay.setRadius(50, false);
+    overlay.setLocation(39.8, -89.64, nullptr);
+    overlay.setRadius(50, nullptr);
     auto url = provider_->urlForOverlay(overlay, 10);
     ASSERT_TRUE(url);
     EXPECT_EQ(parameter(*url, "Action"), "Mobile.Incidents.Radius");

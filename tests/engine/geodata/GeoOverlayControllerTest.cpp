@@ -36,7 +36,7 @@ TEST_F(GeoOverlayControllerTest, SwitchingOnLoadsParsesAndDeclutters) {
 
     // Zoomed in, the next view update hands over more of them.
     zoom_->zoom = 16;
-    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification, &settings_);
     runUntil([] { return false; }, 0.05);
     EXPECT_EQ(drawn("GeoEarthquakeObject"), all);
 
@@ -114,11 +114,11 @@ TEST_F(GeoOverlayControllerTest, WindOverlayAndLooping) {
     EXPECT_EQ(added, 1);
     EXPECT_FALSE(controller_->dataSource()->containsActiveOverlay(wind));
 
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, &settings_,
                                true);
     runUntil([] { return false; }, 0.05);
     EXPECT_TRUE(controller_->geoOverlayView()->isHidden());
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, nullptr,
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gSwitchLoopNotificationName, &settings_,
                                false);
     runUntil([] { return false; }, 0.05);
     EXPECT_FALSE(controller_->geoOverlayView()->isHidden());

@@ -163,18 +163,21 @@ TEST_F(GeoOverlayViewCalloutTest, ATapOnTheCalloutIsIgnoredAndGesturesCloseIt) {
     EXPECT_FALSE(view_->calloutView());
 }
 
-TEST_F(GeoOverlayViewCalloutTest, TheMapOnScreenAnswersTheTapNotifications) {
+TEST_F(GeoOverlayViewCalloutTest, TheMapOnScreenOfItsEngineAnswersTheTapNotifications) {
     auto quake = place("GeoEarthquakeObject", 0, 0);
-    auto tap = [&] {
+    auto tap = [&](const KZJSettings& engine) {
         platform::postNotification(platform::NotificationCenter::defaultCenter(), gOneFingerTapEndedNotification,
-                                   nullptr, tapAt(pointOf(*quake)));
+                                   &engine, tapAt(pointOf(*quake)));
     };
-    tap();
+    tap(settings_);
     EXPECT_FALSE(view_->calloutView()) << "a map in no window is not on screen";
 
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 512, 512});
     window->addSubview(map_);
-    tap();
+    const KZJSettings otherEngine;
+    tap(otherEngine);
+    EXPECT_FALSE(view_->calloutView()) << "a tap on another engine's map";
+    tap(settings_);
     EXPECT_TRUE(view_->calloutView());
     map_->removeFromSuperview();
 }

@@ -91,9 +91,12 @@ TEST_F(GeoManagerTest, BadDocumentsKeepThePreviousObjects) {
     EXPECT_TRUE(manager->parseData(good).ok());
     ASSERT_EQ(manager->geoObjects().size(), 4u);
 
+    // The reload is asked of the manager's own engine only.
+    const KZJSettings engineSettings;
+    manager->setEngineSettings(&engineSettings);
     std::atomic<int> reloads{0};
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gUpdateGeoDataSourceNotification, nullptr, [&](const platform::Notification&) { ++reloads; });
+        gUpdateGeoDataSourceNotification, &engineSettings, [&](const platform::Notification&) { ++reloads; });
     struct Case {
         std::string name, data;
         long code;

@@ -17,6 +17,7 @@
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -109,7 +110,7 @@ protected:
             managers_[overlay.get()] = counting;
             return std::static_pointer_cast<KZJGeoObjectManager>(counting);
         };
-        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
+        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(settings_, environment);
         dataSource_->setMapSettings(map_);
         updates_ = platform::NotificationCenter::defaultCenter().addObserver(
             gUpdateGeoViewNotification, nullptr, [this](const platform::Notification&) { ++updateCount_; });
@@ -144,12 +145,13 @@ protected:
         environment.isOfflineMode = [] { return false; };
         environment.providerForType = [this](int) { return provider_; };
         environment.createManager = [](const std::shared_ptr<KZJOverlay>& o) { return createGeoObjectManager(o); };
-        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment);
+        dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(settings_, environment);
     }
     int loads(const std::shared_ptr<KZJOverlay>& o) {
         return managers_.count(o.get()) ? managers_[o.get()]->loads.load() : 0;
     }
 
+    const KZJSettings settings_;
     std::shared_ptr<VersionsProvider> provider_;
     std::shared_ptr<testing_support::FixedZoomMap> map_ = std::make_shared<testing_support::FixedZoomMap>(4);
     std::atomic<bool> enabled_{true}, offline_{false};
@@ -166,7 +168,7 @@ TEST_F(GeoOverlaysDataSourceTest, MapRefreshReloadsServerDeclutteredTypes) {
     for (const auto& o : overlays) ASSERT_EQ(loads(o), 1) << o->getDataType();
 
     auto refreshed = [&] {
-        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed);
+        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
         dataSource_->waitUntilAllLoadsAreFinished();
         std::vector<int> counts;
         for (const auto& o : overlays) counts.push_back(loads(o));
@@ -239,7 +241,7 @@ TEST_F(GeoOverlaysDataSourceTest, ConnectionAndBusyRules) {
 
 TEST_F(GeoOverlaysDataSourceTest, ACentreMovedDuringALoadIsLoadedAfterIt) {
     auto incidents = overlay(KZJOverlay::kTrafficIncidentsType);
-    incidents->setLocation(38.89, -77.05, false);
+    incidents->setLocation(38.89, -77.05, nullptr);
     incidents->setIsTurnedON(KZJOverlay::kStateOn);
     auto manager = std::static_pointer_cast<CountingManager>(dataSource_->objectManagerForOverlay(incidents));
     manager->setOpen(false);
@@ -247,7 +249,7 @@ TEST_F(GeoOverlaysDataSourceTest, ACentreMovedDuringALoadIsLoadedAfterIt) {
     ASSERT_TRUE(manager->isBusy());
     ASSERT_TRUE(runUntil([&] { return provider_->requestedCentres().size() == 1; }));
     // The screen moves the centre while the first load runs: its refresh finds the manager busy.
-    incidents->setLocation(39.8, -89.64, true);
+    incidents->setLocation(39.8, -89.64, &settings_);
     manager->setOpen(true);
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(provider_->requestedCentres(), (std::vector<std::string>{"38.890000", "39.800000"}));
@@ -260,7 +262,7 @@ TEST_F(GeoOverlaysDataSourceTest, ACentreMovedDuringALoadIsLoadedAfterIt) {
     manager->setOpen(false);
     dataSource_->refreshGeoObjectsForOverlay(incidents);
     incidents->setIsTurnedON(KZJOverlay::kStateOff);
-    incidents->setLocation(40.69, -89.59, true);
+    incidents->setLocation(40.69, -89.59, &settings_);
     manager->setOpen(true);
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(manager->loads.load(), 4);
@@ -301,7 +303,7 @@ TEST_F(GeoOverlaysDataSourceTest, AMisconfiguredOverlayIsRefusedOnceNotOnEveryPa
     platform::LogCapture log;
     activate({warnings, marine});
     for (int pan = 0; pan < 3; ++pan) {
-        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed);
+        platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
         for (const auto& refused : {warnings, marine}) {
             EXPECT_FALSE(dataSource_->objectsForOverlay(refused, map_->zoom));
             dataSource_->refreshGeoObjectsForOverlay(refused);

@@ -11,6 +11,7 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/map/MapView.hpp"
@@ -23,8 +24,9 @@ namespace {
 using namespace engine;
 
 // The map's gesture handling posts these from a touch; the drawer only cares that one happened.
-void gesture(const platform::NotificationKind<KZJGestureTouches>& kind) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, nullptr,
+// A gesture on a map of the engine whose settings are `engine`.
+void gesture(const platform::NotificationKind<KZJGestureTouches>& kind, const KZJSettings& engine) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &engine,
                                KZJGestureTouches{{{160, 240}}});
 }
 
@@ -59,6 +61,7 @@ protected:
         map_->setRegion({{39.5, -92}, {6, 10}});
         drawerView_ = std::make_shared<platform::ui::View>(platform::ui::Rect{{0, 0}, {400, 400}});
         drawer_ = RadarObjectsDrawer::create();
+        drawer_->setSettings(&settings_);
         drawer_->addGeoObjects(manager_->geoObjects());
         drawer_->setRadarSiteSelector(selector_);
     }
@@ -76,6 +79,7 @@ protected:
     }
     std::shared_ptr<platform::ui::View> icon(const std::string& id) { return drawer_->radarObjectByID(id)->getView(); }
 
+    const KZJSettings settings_;
     std::shared_ptr<KZJGeoObjectManager> manager_;
     std::shared_ptr<platform::map::MapView> map_;
     std::shared_ptr<platform::ui::View> drawerView_;
@@ -119,8 +123,13 @@ TEST_F(RadarObjectsDrawerTest, IconsFadeFiveSecondsAfterTheSweepAndComeBackOnATa
     advance(1.1);
     EXPECT_DOUBLE_EQ(icon("radar_klsx")->alpha(), RadarObjectsDrawer::kObscuredAlpha);
 
-    // A tap on the map brings them back and waits 5 s again.
-    gesture(gOneFingerTapEndedNotification);
+    // A tap on another engine's map leaves them; one on this engine's map brings them back
+    // and waits 5 s again.
+    const KZJSettings otherEngine;
+    gesture(gOneFingerTapEndedNotification, otherEngine);
+    advance(1.1);
+    EXPECT_DOUBLE_EQ(icon("radar_klsx")->alpha(), RadarObjectsDrawer::kObscuredAlpha);
+    gesture(gOneFingerTapEndedNotification, settings_);
     advance(1.1);
     EXPECT_DOUBLE_EQ(icon("radar_klsx")->alpha(), 1.0);
     advance(3.5);
@@ -129,14 +138,14 @@ TEST_F(RadarObjectsDrawerTest, IconsFadeFiveSecondsAfterTheSweepAndComeBackOnATa
     EXPECT_DOUBLE_EQ(drawer_->visibleObjectsAlpha(), RadarObjectsDrawer::kObscuredAlpha);
 
     // During a pinch a pan does not bring them back.
-    gesture(gPinchBeganNotification);
+    gesture(gPinchBeganNotification, settings_);
     advance(0.01);
     EXPECT_TRUE(icon("radar_klsx")->isHidden());
-    gesture(gPanBeganNotification);
+    gesture(gPanBeganNotification, settings_);
     advance(1.1);
     EXPECT_TRUE(icon("radar_klsx")->isHidden());
-    gesture(gPinchEndedNotification);
-    gesture(gPanBeganNotification);
+    gesture(gPinchEndedNotification, settings_);
+    gesture(gPanBeganNotification, settings_);
     advance(1.1);
     EXPECT_FALSE(icon("radar_klsx")->isHidden());
 }

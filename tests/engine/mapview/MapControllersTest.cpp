@@ -224,7 +224,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
     store.selectLocation(engine::gCurrentGPSName);
     settings().runtimeState().isShowDirection = true;
-    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
+    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager, &settings());
     EXPECT_TRUE(map->locationManager()->isUpdatingHeading());
     ASSERT_TRUE(runUntil([&] { return map->userHeading().has_value(); }));
     EXPECT_EQ(*map->userHeading(), 90);
@@ -244,7 +244,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
 
     // Showing no direction stops the heading and hides the ring.
     settings().runtimeState().isShowDirection = false;
-    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager);
+    platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager, &settings());
     platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName);
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
     EXPECT_TRUE(compass.directionView()->isHidden());

@@ -122,7 +122,7 @@ protected:
     }
     void selectLayer() {
         keepSource();
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, nullptr,
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, &settings(),
                                    false);
         loop().drain();
     }
@@ -164,7 +164,7 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
     // The same layer again: a new overlay in place of the old one, and the loop stops.
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     ASSERT_TRUE(map_->tilesOverlayView()->isLoopingMode());
     selectLayer();
     EXPECT_NE(map_->tileOverlay(), first);
@@ -221,7 +221,7 @@ TEST_F(MapViewTest, TheLoopShowsEveryVisibleTileOfItsFrameOrNone) {
     ASSERT_TRUE(filled());
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     auto looping = map_->tilesOverlayView()->loopingController();
     ASSERT_TRUE(looping);
     const auto drawn = [&] {
@@ -270,7 +270,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
         });
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     auto controller = map_->tilesOverlayView()->loopingController();
     ASSERT_TRUE(controller);
     ASSERT_GT(controller->tileViewCount(), 0u);
@@ -299,7 +299,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     // Stopping removes the tile views and draws tiles through the map again.
     settings().runtimeState().isLoopingPlay = false;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, false);
+                               &settings(), false);
     EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
     EXPECT_EQ(std::count_if(map_->subviews().begin(), map_->subviews().end(),
                             [](const auto& v) { return std::dynamic_pointer_cast<engine::KZJTileView>(v) != nullptr; }),
@@ -313,7 +313,7 @@ TEST_F(MapViewTest, AMapInNoWindowLoopsOnlyWhileShown) {
     map_->removeFromSuperview();
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     EXPECT_FALSE(overlay->isLoopingMode()) << "no frames are fetched for a map nobody sees";
 
     window_->addSubview(map_);
@@ -365,7 +365,7 @@ TEST_F(MapViewTest, ShowLoopStepsToAFrameAndScreenshotModeLaysTheCachedFrame) {
     auto token =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gUpdateTimesOnUI, nullptr,
                                       [&](const engine::KZJLoopTimes& times) { posted.push_back(times); });
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gViewShowLoop, nullptr, 2);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gViewShowLoop, &settings(), 2);
     loop().drain();
     EXPECT_EQ(view->currentLoopIndex(), 2);
     ASSERT_FALSE(posted.empty());
@@ -383,7 +383,7 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
                                       [&](const engine::KZJLoopTimes& times) { frames.push_back(times.loopIndex); });
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     auto controller = map_->tilesOverlayView()->loopingController();
     for (int i = 0; i < 200; ++i) {
         advance(0.05);
@@ -407,7 +407,7 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
                                                 nullptr, [&](const engine::KZJLoopTimes&) { ++shown; });
     settings().runtimeState().isLoopingPlay = true;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               nullptr, true);
+                               &settings(), true);
     auto controller = map_->tilesOverlayView()->loopingController();
     ASSERT_TRUE(controller);
     map_->setIsScreenshotQueried(true);
@@ -421,13 +421,13 @@ TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {
     EXPECT_FALSE(map_->isScreenshotQueried());
 }
 
-TEST_F(MapViewTest, TapAndPinchPostTheirNotificationsWithTheTouchPoints) {
+TEST_F(MapViewTest, TapAndPinchPostTheirNotificationsFromTheMapsEngineWithTheTouchPoints) {
     std::vector<std::pair<std::string, engine::KZJGestureTouches>> posted;
     std::vector<platform::ObserverToken> tokens;
     for (const auto& kind : {engine::gOneFingerTapEndedNotification, engine::gPinchBeganNotification,
                              engine::gPinchChangedNotification, engine::gPinchEndedNotification}) {
         tokens.push_back(platform::observeNotification(
-            platform::NotificationCenter::defaultCenter(), kind, nullptr,
+            platform::NotificationCenter::defaultCenter(), kind, &settings(),
             [&, name = kind.name](const engine::KZJGestureTouches& touches) { posted.emplace_back(name, touches); }));
     }
     window_->tapAt({100, 200});

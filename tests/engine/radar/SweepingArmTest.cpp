@@ -116,7 +116,7 @@ TEST_F(SweepingArmTest, AnArmLayerGetsOneArmAndTheMapCentredOnIt) {
 
     auto manager = SweepingArmManager::create(map_);
     for (int i = 0; i < 2; ++i) {
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr, false);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, &settings(), false);
         loop().drain();
     }
     ASSERT_EQ(1u, map_->annotations().size()) << "each change replaces the arm";
@@ -195,13 +195,13 @@ TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
     window->makeKeyAndVisible();
     setWorldWidth(32768);
 
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr, false);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, &settings(), false);
     loop().drain();
     EXPECT_FALSE(accessory->sweepingArmManager());
     EXPECT_TRUE(map_->annotations().empty());
 
     addArmLayer(settings());
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, nullptr, false);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gTileWasChanged, &settings(), false);
     loop().drain();
     ASSERT_TRUE(accessory->sweepingArmManager());
     map_->addAnnotation(std::make_shared<RangeRingsAnnotation>(platform::map::LocationCoordinate2D{40, -89}, map_));

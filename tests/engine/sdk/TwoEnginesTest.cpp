@@ -13,16 +13,23 @@
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
+#include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
+#include "engine/mapview/KZJTilesOverlay.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/sdk/KZJSDK.hpp"
 #include "engine/sdk/KZJSDKDelegate.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
@@ -31,19 +38,27 @@ namespace {
 
 using namespace engine;
 
-class ListDelegate : public KZJSDKDelegate, public KZJSDKLayersListDelegate {
+class ListDelegate : public KZJSDKDelegate, public KZJSDKLayersListDelegate, public KZJSDKLayerTimeDelegate {
 public:
     std::shared_ptr<KZJLayerAdapterList> layers;
     std::vector<platform::Error> errors;
+    std::vector<std::string> layerTimes;
 
     void mapSDKError(KZJSDK&, const platform::Error& error) override { errors.push_back(error); }
     void mapSDKLayersList(KZJSDK&, const std::shared_ptr<KZJLayerAdapterList>& list) override { layers = list; }
+    void mapSDKLayerTime(KZJSDK&, const std::string& time) override { layerTimes.push_back(time); }
 };
 
 std::vector<std::string> names(const KZJLayerAdapterList& list) {
     std::vector<std::string> out;
     for (const auto& adapter : list) out.push_back(adapter->getName().value_or(""));
     return out;
+}
+
+std::shared_ptr<KZJMultiLayer> shownLayer(const KZJMapView& map) {
+    for (const auto& overlay : map.overlays())
+        if (auto tiles = std::dynamic_pointer_cast<KZJTilesOverlay>(overlay)) return tiles->multiLayer();
+    return nullptr;
 }
 
 /// The weather and the traffic engine, each over an engine context of its own with its own
@@ -212,6 +227,51 @@ TEST_F(TwoEnginesTest, EachEngineKeepsItsRepliesInItsOwnURLCache) {
     EXPECT_FALSE(trafficContext_->urlCache().cachedResponse(request.url));
     EXPECT_FALSE(platform::net::UrlCache::shared()->cachedResponse(request.url)) << "nor in the app's";
     EXPECT_FALSE(std::filesystem::is_empty(root_ / "weather" / "data" / "URLCache"));
+}
+
+// What one facade posts (a layer change, the loop, an overlay switched on, the loop's times)
+// reaches the map, geo overlays and facade of its own engine context and not the other's.
+TEST_F(TwoEnginesTest, EachEngineHearsOnlyItsOwnContextsNotifications) {
+    makeEngines();
+    weather_->requestForLayersList();
+    ASSERT_TRUE(runUntil([&] { return weatherDelegate_->layers && !weatherDelegate_->layers->empty(); }));
+    const auto weatherController = std::dynamic_pointer_cast<MapViewController>(weather_->mapView());
+    const auto trafficController = std::dynamic_pointer_cast<MapViewController>(traffic_->mapView());
+    ASSERT_TRUE(weatherController && trafficController);
+    const auto& weatherMap = *weatherController->mapView();
+    const auto& trafficMap = *trafficController->mapView();
+    const auto trafficLayerBefore = shownLayer(trafficMap);
+
+    const auto& layer = weatherDelegate_->layers->front();
+    weather_->selectActiveLayer(layer);
+    EXPECT_EQ(shownLayer(weatherMap), weatherContext_->settings().mapLayerAtIndex(layer->index()));
+    EXPECT_EQ(shownLayer(trafficMap), trafficLayerBefore) << "the other engine's map keeps its layer";
+
+    std::vector<const void*> loopSwitched;
+    auto loopToken = platform::NotificationCenter::defaultCenter().addObserver(
+        gLoopStateDidChangeNotificationName, nullptr,
+        [&](const platform::Notification& notice) { loopSwitched.push_back(notice.sender); });
+    weather_->startLoopingForActiveLayer();
+    EXPECT_EQ(loopSwitched, std::vector<const void*>{static_cast<const platform::ui::View*>(&weatherMap)});
+
+    const auto quakes = weatherContext_->settings().overlayAtType(4);
+    ASSERT_TRUE(quakes);
+    ASSERT_FALSE(quakes->isActive());
+    weather_->setStateForOverlay(std::make_shared<KZJOverlayAdapter>(quakes, weatherContext_->settings()), true);
+    ASSERT_TRUE(runUntil(
+        [&] { return weatherController->geoOverlayViewController()->dataSource()->containsActiveOverlay(quakes); }));
+    EXPECT_FALSE(trafficController->geoOverlayViewController()->dataSource()->containsActiveOverlay(quakes));
+
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI,
+                               &weatherContext_->settings(), KZJLoopTimes{"10:00", "11:00", "10:30", 2});
+    ASSERT_TRUE(runUntil([&] { return weather_->getTimeForActiveLayer() == "10:30"; }));
+    EXPECT_EQ(weatherDelegate_->layerTimes.back(), "10:30");
+    EXPECT_TRUE(trafficDelegate_->layerTimes.empty());
+    EXPECT_EQ(traffic_->getTimeForActiveLayer(), std::nullopt);
+
+    weather_->stopLoopingForActiveLayer();
+    weather_->setStateForOverlay(std::make_shared<KZJOverlayAdapter>(quakes, weatherContext_->settings()), false);
+    weatherController->geoOverlayViewController()->dataSource()->waitUntilAllLoadsAreFinished();
 }
 
 }  // namespace

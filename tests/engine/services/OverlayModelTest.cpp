@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -141,24 +142,28 @@ TEST(OverlayModel, StoredChoicesRoundTripAndSelectionDecidesTheState) {
 TEST(OverlayModel, TrafficIncidentsLocationAndRadiusRefreshWhenActive) {
     auto incidents = std::make_shared<KZJOverlay>();
     incidents->setOverlayID(17);
+    const engine::KZJSettings settings;
     int refreshes = 0;
     auto token =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), engine::gGeoObjectForceRefresh,
-                                      nullptr, [&](const std::shared_ptr<KZJOverlay>& overlay) {
+                                      &settings, [&](const std::shared_ptr<KZJOverlay>& overlay) {
                                           EXPECT_EQ(overlay, incidents);
                                           ++refreshes;
                                       });
-    incidents->setRadius(25, true);
+    incidents->setRadius(25, &settings);
     EXPECT_EQ(incidents->parameters().at("radius"), "25.000000");
     EXPECT_EQ(refreshes, 0);  // not active
     incidents->setIsTurnedON(KZJOverlay::kStateOn);
-    incidents->setLocation(42.696625, -71.211301, true);
+    incidents->setLocation(42.696625, -71.211301, &settings);
     EXPECT_EQ(incidents->parameters().at("latitude"), "42.696625");
     EXPECT_EQ(refreshes, 1);
+    incidents->setRadius(30, nullptr);
+    EXPECT_EQ(incidents->parameters().at("radius"), "30.000000");
+    EXPECT_EQ(refreshes, 1);  // stored only
 
     KZJOverlay quakes;
     quakes.setOverlayID(4);
-    quakes.setRadius(25, true);
+    quakes.setRadius(25, &settings);
     EXPECT_TRUE(quakes.parameters().empty());
 }
 

@@ -10,6 +10,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "app/util/Util.hpp"
 #include "app/util/WeatherCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -253,15 +254,16 @@ void TrafficViewController::viewWillAppear(bool animated) {
     // On a first run the engine selects the station's location once its look-up has
     // answered, often while the screen is shown, and its map then jumps to that location at
     // its own zoom: the screen takes its own place and zoom back once the engine is done.
-    engineLocationObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gLocationDidChangedNotification, nullptr,
-        [weak](const platform::Notification&) {
-            platform::dispatchMain([weak] {
-                if (auto screen = weak.lock(); screen && screen->engineLocationObserver_.isActive())
-                    screen->zoomToUserLocation();
-            });
-        },
-        platform::NotificationCenter::Delivery::MainQueue);
+    if (kzjSDK_)
+        engineLocationObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+            engine::gLocationDidChangedNotification, &kzjSDK_->context()->settings(),
+            [weak](const platform::Notification&) {
+                platform::dispatchMain([weak] {
+                    if (auto screen = weak.lock(); screen && screen->engineLocationObserver_.isActive())
+                        screen->zoomToUserLocation();
+                });
+            },
+            platform::NotificationCenter::Delivery::MainQueue);
     if (activeLayerType_ == -1) {
         setActiveTab(0);
         setMapType(0);

@@ -11,6 +11,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "app/util/WeatherCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
@@ -152,24 +153,30 @@ void RadarView::build() {
                                              [this](const platform::Notification&) { setupMenuScrollView(); });
     errorObserver_ = notifications::observe(notifications::kWeatherMapError,
                                             [this](const platform::Notification&) { updateUnavailableMessage(); });
+    if (kzjSDK_) observeEngine();
+    hasBeenInitialized_ = true;
+}
+
+void RadarView::observeEngine() {
+    std::weak_ptr<RadarView> weak = self();
     // The loop also starts and stops without the page: a layer change, the other facade,
     // the map shown again. The button's title follows the map, not the page's own taps.
     loopObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gLoopStateDidChangeNotificationName, nullptr, [weak](const platform::Notification&) {
+        engine::gLoopStateDidChangeNotificationName, kzjSDK_->mapSDKView().get(),
+        [weak](const platform::Notification&) {
             if (auto page = weak.lock()) page->updateLoopButton();
         });
     // On a first run the engine selects the station's location once its look-up has
     // answered, often after the page has centred the map, and its map then jumps to that
     // location at its own zoom: the page takes its region back once the engine is done.
     engineLocationObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        engine::gLocationDidChangedNotification, nullptr,
+        engine::gLocationDidChangedNotification, &kzjSDK_->context()->settings(),
         [weak](const platform::Notification&) {
             platform::dispatchMain([weak] {
                 if (auto page = weak.lock()) page->centreMap(false);
             });
         },
         platform::NotificationCenter::Delivery::MainQueue);
-    hasBeenInitialized_ = true;
 }
 
 void RadarView::applyTheme() {

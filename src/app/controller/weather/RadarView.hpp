@@ -97,6 +97,8 @@ public:
     const std::shared_ptr<platform::ui::Label>& unavailableLabel() const { return unavailableLabel_; }
 
 private:
+    /// Follows the weather engine's map and saved locations.
+    void observeEngine();
     void build();
     void applyTheme();
     /// Chooses the button's layer; `reveal` scrolls the strip to show the button whole.

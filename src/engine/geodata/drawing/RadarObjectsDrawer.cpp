@@ -43,12 +43,12 @@ void RadarObjectsDrawer::onMain(Work&& work) {
 void RadarObjectsDrawer::observeGestures() {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<RadarObjectsDrawer> weak = weak_from_this();
-    // Only that a gesture happened matters here, not where.
+    // Only that a gesture on a map of this drawer's engine happened matters here, not where.
     auto on = [&](const platform::NotificationKind<KZJGestureTouches>& kind, void (*handler)(RadarObjectsDrawer&)) {
         observers_.push_back(platform::observeNotification(
             center, kind, nullptr,
-            [weak, handler](const KZJGestureTouches&) {
-                if (auto drawer = weak.lock()) handler(*drawer);
+            [weak, handler](const KZJGestureTouches&, const void* sender) {
+                if (auto drawer = weak.lock(); drawer && drawer->isOwnEngine(sender)) handler(*drawer);
             },
             platform::NotificationCenter::Delivery::MainQueue));
     };
@@ -69,8 +69,8 @@ void RadarObjectsDrawer::observeGestures() {
     on(gPinchEndedNotification, [](RadarObjectsDrawer& d) { d.isPinch_ = false; });
     observers_.push_back(platform::observeNotification(
         center, gTileWasChanged, nullptr,
-        [weak](bool) {
-            if (auto drawer = weak.lock()) drawer->tileWasChanged();
+        [weak](bool, const void* sender) {
+            if (auto drawer = weak.lock(); drawer && drawer->isOwnEngine(sender)) drawer->tileWasChanged();
         },
         platform::NotificationCenter::Delivery::MainQueue));
     observers_.push_back(platform::observeNotification(

@@ -72,6 +72,9 @@ public:
 private:
     RadarObjectsDrawer() = default;
     void observeGestures();
+    /// Whether `sender` is the settings of the engine the drawer draws for: the drawer is
+    /// made, and observes, before its geo view hands it those settings.
+    bool isOwnEngine(const void* sender) const { return settings() && sender == settings(); }
     void hideVisibleObjects();
     void geoObjectsWasRefreshed(const std::shared_ptr<KZJOverlay>& overlay);
     void tileWasChanged();

@@ -114,7 +114,7 @@ platform::Result<GeoObjectList> GeoTrafficIncidentsObjectManager::readObjects(st
     const auto read = parser.parse(data);
     // An error page of the service instead of a reply: the providers reload, the incidents stay.
     if (reader.isErrorPage()) {
-        platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
+        postErrorPage();
         return documentError(kGeoDocumentErrorPage);
     }
     if (!read) {

@@ -466,6 +466,11 @@ platform::Error KZJGeoObjectManager::documentError(GeoDocumentError code) {
     return {kGeoDocumentErrorDomain, code, description};
 }
 
+void KZJGeoObjectManager::postErrorPage() const {
+    if (engineSettings_)
+        platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification, engineSettings_);
+}
+
 platform::Result<void> KZJGeoObjectManager::parseData(std::string_view data) {
     auto objects = readObjects(data);
     if (!objects) return objects.error();
@@ -499,7 +504,7 @@ platform::Result<GeoObjectList> KZJGeoObjectManager::readObjects(std::string_vie
     if (outcome == GmlReader::Outcome::Read) return objects.take();
     // An error page makes the providers reload; it is no format fault of the feed.
     if (outcome == GmlReader::Outcome::HtmlPage)
-        platform::NotificationCenter::defaultCenter().post(gUpdateGeoDataSourceNotification);
+        postErrorPage();
     else
         logIncorrectFormat(data);
     return documentError(documentErrorCode(outcome));

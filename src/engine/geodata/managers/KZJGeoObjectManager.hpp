@@ -45,6 +45,7 @@ class GmlElement;
 class KZJAreaObjectManager;
 class KZJOverlay;
 class ConnectionManagerRequestConstructor;
+class KZJSettings;
 struct KZJSettingsSnapshot;
 
 /// The objects of a document being read, kept in `compareToObject` order as blocks of a few
@@ -234,6 +235,10 @@ public:
     /// manager made without one. `source` must be callable.
     using RequestHooksSource = std::function<std::shared_ptr<ConnectionManagerRequestConstructor>()>;
     void setRequestHooksSource(RequestHooksSource source) { requestHooksSource_ = std::move(source); }
+    /// The settings of the engine context the manager loads for, which outlive it: an error
+    /// page makes only that context's providers reload ("UpdateGeoDataSourceNotification"
+    /// names them as sender). Set by the data source that makes it; none reloads nothing.
+    void setEngineSettings(const KZJSettings* settings) { engineSettings_ = settings; }
     /// The settings the reading hooks follow: the snapshot of the latest load begun, else the
     /// source's latest.
     std::shared_ptr<const KZJSettingsSnapshot> settingsSnapshot() const;
@@ -250,6 +255,8 @@ protected:
     void logIncorrectFormat(std::string_view data) const;
     /// The error of `kGeoDocumentErrorDomain` with `code` and its fixed description.
     static platform::Error documentError(GeoDocumentError code);
+    /// The service answered with an error page: the manager's engine reloads its providers.
+    void postErrorPage() const;
     void setCurrentElementName(std::string_view name);
     /// The formatter of the family's dates; null for a family without a date format.
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
@@ -270,6 +277,7 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     SettingsSource settingsSource_;
     RequestHooksSource requestHooksSource_;
+    const KZJSettings* engineSettings_ = nullptr;
     // The loads' bookkeeping, main thread only.
     bool busy_ = false;
     std::uint64_t generation_ = 0;

@@ -80,7 +80,8 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
             auto drawer = change.object ? drawerOf(*change.object) : nullptr;
             if (drawer && drawer->style()) drawer->style()->reloadStyles();
         }));
-    // The gestures are posted by the map's gesture handling on the main thread.
+    // The gestures are posted by the map's gesture handling on the main thread, from the
+    // settings of the map's engine, which the view is handed after it observes.
     using Handler = void (KZJGeoOverlayView::*)(const KZJGestureTouches&);
     const std::pair<platform::NotificationKind<KZJGestureTouches>, Handler> gestures[] = {
         {gDoubleTapZoomInEndedNotification, &KZJGeoOverlayView::onUserZoomedIn},
@@ -93,9 +94,11 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
     std::weak_ptr<KZJGeoOverlayView> self = std::static_pointer_cast<KZJGeoOverlayView>(shared_from_this());
     for (const auto& [kind, gestureHandler] : gestures)
         observers_.push_back(platform::observeNotification(
-            center, kind, nullptr, [self, handler = gestureHandler](const KZJGestureTouches& touches) {
+            center, kind, nullptr,
+            [self, handler = gestureHandler](const KZJGestureTouches& touches, const void* sender) {
                 auto view = self.lock();
-                if (view && platform::isMainThread() && view->mapIsOnScreen()) (view.get()->*handler)(touches);
+                if (view && platform::isMainThread() && sender == view->settings_ && view->mapIsOnScreen())
+                    (view.get()->*handler)(touches);
             }));
     // Closing may be asked from any thread; the callout lives on the main thread.
     observers_.push_back(

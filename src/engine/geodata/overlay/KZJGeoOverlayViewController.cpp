@@ -46,18 +46,18 @@ void KZJGeoOverlayViewController::loadView() {
 
 void KZJGeoOverlayViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(environment_);
+    dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(settings_, environment_);
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto main = platform::NotificationCenter::Delivery::MainQueue;
     observers_.push_back(platform::observeNotification(
-        center, gSwitchLoopNotificationName, nullptr, [this](bool on) { switchLooping(on); }, main));
+        center, gSwitchLoopNotificationName, &settings_, [this](bool on) { switchLooping(on); }, main));
     observers_.push_back(platform::observeNotification(
-        center, gUpdateOverlay, nullptr, [this](const std::shared_ptr<KZJOverlay>& overlay) { updateOverlay(overlay); },
-        main));
+        center, gUpdateOverlay, &settings_,
+        [this](const std::shared_ptr<KZJOverlay>& overlay) { updateOverlay(overlay); }, main));
     observers_.push_back(center.addObserver(
-        gUpdateOverlays, nullptr, [this](const platform::Notification&) { updateOverlays(); }, main));
+        gUpdateOverlays, &settings_, [this](const platform::Notification&) { updateOverlays(); }, main));
     observers_.push_back(center.addObserver(
-        gUpdateGeoViewNotification, nullptr, [this](const platform::Notification&) { updateGeoView(); }, main));
+        gUpdateGeoViewNotification, &settings_, [this](const platform::Notification&) { updateGeoView(); }, main));
     observers_.push_back(platform::observeNotification(
         center, gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
         [this](const std::shared_ptr<KZJOverlay>& overlay) { updateGeoViewForOverlay(overlay); }, main));

@@ -46,18 +46,19 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     return environment;
 }
 
-KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(Environment environment) : environment_(std::move(environment)) {
+KZJGeoOverlaysDataSource::KZJGeoOverlaysDataSource(const KZJSettings& settings, Environment environment)
+    : settings_(settings), environment_(std::move(environment)) {
     recentMapZoomLevel_ = mapZoomLevel();
     auto& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(gUpdateGeoDataSourceNotification, nullptr,
+    observers_.push_back(center.addObserver(gUpdateGeoDataSourceNotification, &settings_,
                                             [this](const platform::Notification&) { updateDataSource(); }));
     // The tile service announces new versions on its loading thread.
     observers_.push_back(platform::observeNotification(center, gDataProviderWasUpdated, nullptr,
                                                        [this] { onMainThread([this] { dataProviderWasUpdated(); }); }));
     observers_.push_back(
-        center.addObserver(gMapViewNotificationNameWasRefreshed, nullptr,
+        center.addObserver(gMapViewNotificationNameWasRefreshed, &settings_,
                            [this](const platform::Notification&) { onMainThread([this] { mapViewWasRefreshed(); }); }));
-    observers_.push_back(platform::observeNotification(center, gGeoObjectForceRefresh, nullptr,
+    observers_.push_back(platform::observeNotification(center, gGeoObjectForceRefresh, &settings_,
                                                        [this](const std::shared_ptr<KZJOverlay>& overlay) {
                                                            onMainThread([this, overlay] { forceDataRefresh(overlay); });
                                                        }));
@@ -153,6 +154,7 @@ std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::objectManagerForO
 std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::createObjectManagerForOverlay(
     const std::shared_ptr<KZJOverlay>& overlay) {
     auto manager = environment_.createManager ? environment_.createManager(overlay) : nullptr;
+    if (manager) manager->setEngineSettings(&settings_);
     // A family whose configuration is incomplete has logged what it misses.
     const std::int32_t type = overlay->getDataType();
     if (!manager && type != kWindAnimationDataType && !geoFamilyForDataType(type))
@@ -280,7 +282,7 @@ void KZJGeoOverlaysDataSource::dataProviderWasUpdated() {
             queued = true;
         }
     }
-    if (queued) platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+    if (queued) platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification, &settings_);
 }
 
 void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
@@ -288,7 +290,7 @@ void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
     if (overlays.empty()) return;
     for (const auto& overlay : overlays)
         if (serverSupportsDeclutteringForDataType(overlay->getDataType())) refreshGeoObjectsForOverlay(overlay);
-    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification);
+    platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification, &settings_);
 }
 
 void KZJGeoOverlaysDataSource::forceDataRefresh(const std::shared_ptr<KZJOverlay>& overlay) {

@@ -22,6 +22,7 @@ class KZJEngineContext;
 class KZJGeoObjectManager;
 class KZJMapSettingsProtocol;
 class KZJOverlay;
+class KZJSettings;
 
 /// The register of the geo overlays that are switched on and of the manager that loads each
 /// of them (one per overlay, made on first need from the overlay's data type by the family
@@ -54,7 +55,9 @@ public:
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
     };
 
-    explicit KZJGeoOverlaysDataSource(Environment environment);
+    /// Hears the engine notifications posted from `settings` (its engine context's, which
+    /// outlive it) and posts its own from them.
+    KZJGeoOverlaysDataSource(const KZJSettings& settings, Environment environment);
     ~KZJGeoOverlaysDataSource();
     KZJGeoOverlaysDataSource(const KZJGeoOverlaysDataSource&) = delete;
     KZJGeoOverlaysDataSource& operator=(const KZJGeoOverlaysDataSource&) = delete;
@@ -103,6 +106,7 @@ private:
     void onMainThread(std::function<void()> task);
     bool isAnyLoadBusy();
 
+    const KZJSettings& settings_;
     Environment environment_;
     /// Expires with the data source: tasks posted to the main loop check it there.
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();

@@ -306,7 +306,7 @@ using namespace engine;
 TEST_F(BuiltInConfigTest, TransparencyChangeEmptiesTheActiveMultiLayerFolder) {
     auto settings = loadedSettings();
     KZJCache cache(tempDir_ / "cachedTiles", tempDir_ / "cachedData");
-    cache.setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings));
+    cache.setActiveLayerQuery(*settings, KZJCache::activeLayerQueryFor(*settings));
     const auto& multi = settings->layersArray()[5];  // radar over satellite
     const auto& single = settings->layersArray()[0];
     ASSERT_EQ(multi->layers().size(), 2u);
@@ -315,11 +315,11 @@ TEST_F(BuiltInConfigTest, TransparencyChangeEmptiesTheActiveMultiLayerFolder) {
         std::ofstream(tempDir_ / "cachedTiles" / layer->cacheName() / "Z1-X1-Y1-V1.png") << "tile";
     }
     settings->setActiveLayer(0);
-    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName, settings.get());
     EXPECT_FALSE(std::filesystem::is_empty(tempDir_ / "cachedTiles" / single->cacheName()));
 
     settings->setActiveLayer(5);
-    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gChangeTileTransparencyNotificationName, settings.get());
     EXPECT_TRUE(std::filesystem::is_directory(tempDir_ / "cachedTiles" / multi->cacheName()));
     EXPECT_TRUE(std::filesystem::is_empty(tempDir_ / "cachedTiles" / multi->cacheName()));
 }
