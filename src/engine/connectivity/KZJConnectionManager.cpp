@@ -67,7 +67,7 @@ KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
           if (!url) return refusal(kErrorNotAuthorized, "No request constructor is installed.");
           return requestDataWithErrorReporting(*url, true);
       }) {
-    isOfflineMode_ = platform::UserDefaults::standard().boolForKey(kOfflineModeKey);
+    isOfflineMode_ = settings_.defaults().boolForKey(kOfflineModeKey);
 }
 
 KZJConnectionManager::~KZJConnectionManager() {
@@ -162,7 +162,7 @@ void KZJConnectionManager::goOffline() {
 
 void KZJConnectionManager::setIsOfflineMode(bool offline) {
     isOfflineMode_ = offline;
-    platform::UserDefaults::standard().setBool(kOfflineModeKey, offline);
+    settings_.defaults().setBool(kOfflineModeKey, offline);
 }
 
 bool KZJConnectionManager::isConnectionReachable() const {
@@ -213,7 +213,7 @@ int KZJConnectionManager::displayNetworkOfflineAlert() {
     int answer = box.showModal(ModalAlertBox::kQuitAndOffline);
     if (answer == ModalAlertBox::kOfflineMode) {
         setIsOfflineMode(true);
-        platform::UserDefaults::standard().synchronize();
+        settings_.defaults().synchronize();
         box.terminate();
     }
     return answer;

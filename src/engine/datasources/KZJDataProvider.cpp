@@ -57,7 +57,7 @@ std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixDataProvider() {
 
 std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixLocked() {
     if (!inrixDataProvider_)
-        inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
+        inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, settings_.defaults());
     return inrixDataProvider_;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -20,8 +21,12 @@ std::shared_ptr<platform::net::UrlCache> KZJEngineContext::makeURLCache(const KZ
                                                      cache.cacheDataPath() / "URLCache");
 }
 
+std::shared_ptr<platform::UserDefaults> KZJEngineContext::defaultsFor(const Options& options) {
+    return options.defaults ? options.defaults : std::make_shared<platform::UserDefaults>();
+}
+
 KZJEngineContext::KZJEngineContext(const Options& options)
-    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>()),
+    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>(defaultsFor(options))),
       ownedConnection_(std::make_unique<KZJConnectionManager>(options.settings ? *options.settings : *ownedSettings_)),
       ownedCache_(
           std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+namespace platform {
+class UserDefaults;
+}
 namespace platform::net {
 class HttpClient;
 class UrlCache;
@@ -46,6 +49,10 @@ public:
         /// runner's assembly hands the process's, which the engine's leaves in
         /// docs/ARCHITECTURE.md still read); null: settings of the context's own.
         KZJSettings* settings = nullptr;
+        /// The store the context's own settings keep the user's choices in (their preferences,
+        /// saved locations and offline mode); null: a store in memory only. Handed-in settings
+        /// keep theirs.
+        std::shared_ptr<platform::UserDefaults> defaults;
     };
 
     static constexpr std::size_t kURLCacheMemoryCapacity = std::size_t{1} << 20;
@@ -69,6 +76,7 @@ private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
     static std::shared_ptr<platform::net::UrlCache> makeURLCache(const KZJCache& cache);
+    static std::shared_ptr<platform::UserDefaults> defaultsFor(const Options& options);
 
     // Declared in dependency order, so they are destroyed in the reverse one; no settings
     // of its own when it is handed some.

@@ -83,7 +83,7 @@ protected:
             classes.push_back({name, [](std::string_view) { return false; },
                                [this](KZJSettings&) -> std::shared_ptr<XMLParsableObject> { return lists_; }});
         }
-        settings_ = std::make_unique<KZJSettings>(classes);
+        settings_ = std::make_unique<KZJSettings>(std::make_shared<platform::UserDefaults>(), classes);
         settings_->createSubSettingsObjectForClassName("KZJLayersSettings");
         settings_->createSubSettingsObjectForClassName("KZJOverlaysSettings");
         std::string base = server_.baseUrl();
@@ -615,7 +615,7 @@ using TrafficProviderAbstractTest = testing_support::MainLoopTest;
 TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     KZJSettings settings;
-    KZJInrixDataProvider provider(settings, platform::UserDefaults::standard());
+    KZJInrixDataProvider provider(settings, settings.defaults());
     EXPECT_DEATH(provider.getGeoDataURLForZoom(17, 8),
                  "ABORT: Method -\\[KZJInrixDataProvider getGeoDataURLForDataType:zoom:\\] not implemented");
 }

@@ -1,0 +1,85 @@
+// An engine context keeps its user's choices (preferences, saved locations, offline mode) in
+// the store it is made with, under the keys stored files already use.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/services/KZJLocationInfo.hpp"
+#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/UserDefaults.hpp"
+#include "support/MainLoopTest.hpp"
+
+namespace {
+
+using namespace engine;
+
+class EngineContextStoreTest : public testing_support::MainLoopTest {
+protected:
+    std::shared_ptr<KZJEngineContext> contextOver(const std::string& name,
+                                                  std::shared_ptr<platform::UserDefaults> defaults) {
+        const auto root = tempDir_ / name;
+        return KZJEngineContext::create(
+            {root / "tiles", root / "data", root / "preferences", nullptr, std::move(defaults)});
+    }
+    static void choose(KZJEngineContext& context, int temperatureUnit, const std::string& location, bool offline) {
+        context.settings().setTemperatureUnit(temperatureUnit);
+        context.settings().locationStorage()->addLocationToList(location, KZJLocationInfo{});
+        context.settings().save();
+        context.connectionManager().setIsOfflineMode(offline);
+    }
+};
+
+TEST_F(EngineContextStoreTest, TwoContextsOverTwoStoresKeepTheirChoicesApart) {
+    auto weatherStore = std::make_shared<platform::UserDefaults>(tempDir_ / "weather.json");
+    auto trafficStore = std::make_shared<platform::UserDefaults>(tempDir_ / "traffic.json");
+    auto weather = contextOver("weather", weatherStore);
+    auto traffic = contextOver("traffic", trafficStore);
+    choose(*weather, 1, "USIL1104", true);
+    choose(*traffic, 0, "USMO0787", false);
+
+    EXPECT_EQ(weatherStore->integerForKey("TemperatureUnit"), 2);  // stored as unit + 1
+    EXPECT_EQ(trafficStore->integerForKey("TemperatureUnit"), 1);
+    EXPECT_EQ(weatherStore->arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"USIL1104"}));
+    EXPECT_EQ(trafficStore->arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"USMO0787"}));
+    EXPECT_TRUE(weatherStore->boolForKey("isOfflineMode"));
+    EXPECT_FALSE(trafficStore->boolForKey("isOfflineMode"));
+    EXPECT_FALSE(traffic->connectionManager().isOfflineMode());
+    for (const char* key : {"TemperatureUnit", "SortedLocationsKeyForUserDefaults", "isOfflineMode"})
+        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key << " reached the process's store";
+}
+
+TEST_F(EngineContextStoreTest, AContextsChoicesSurviveAReloadOfItsStoreFromDisk) {
+    const auto file = tempDir_ / "engine.json";
+    {
+        auto store = std::make_shared<platform::UserDefaults>(file);
+        auto context = contextOver("first", store);
+        choose(*context, 1, "USIL1104", true);
+        ASSERT_TRUE(store->synchronize());
+    }
+    auto store = std::make_shared<platform::UserDefaults>(file);
+    auto context = contextOver("second", store);
+    EXPECT_TRUE(context->connectionManager().isOfflineMode());
+    auto& settings = context->settings();
+    settings.loadFromDefaults(settings.defaults());
+    settings.locationStorage()->loadFromDefaults(settings.defaults());
+    EXPECT_EQ(settings.temperatureUnit(), 1);
+    EXPECT_EQ(settings.locationStorage()->sortedLocations(), std::vector<std::string>{"USIL1104"});
+}
+
+TEST_F(EngineContextStoreTest, AContextMadeWithoutAStoreKeepsOneInItsPreferencesFolder) {
+    {
+        auto context = contextOver("own", nullptr);
+        choose(*context, 1, "USIL1104", true);
+        ASSERT_TRUE(context->settings().defaults().synchronize());
+    }
+    platform::UserDefaults stored(tempDir_ / "own" / "preferences" / "EngineDefaults.json");
+    EXPECT_EQ(stored.integerForKey("TemperatureUnit"), 2);
+    EXPECT_TRUE(stored.boolForKey("isOfflineMode"));
+}
+
+}  // namespace
