@@ -39,7 +39,7 @@ KZJEngineContext::KZJEngineContext(const Options& options)
                      ? nullptr
                      : std::make_unique<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
       http_(options.http ? options.http : ownedHttp_.get()),
-      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_)) {
+      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_, *http_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
     cache_->setActiveLayerQuery(KZJCache::activeLayerQueryFor(*settings_));
 }

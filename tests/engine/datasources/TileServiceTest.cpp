@@ -615,7 +615,8 @@ using TrafficProviderAbstractTest = testing_support::MainLoopTest;
 TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     KZJSettings settings;
-    KZJInrixDataProvider provider(settings, settings.defaults());
+    platform::net::HttpClient http(nullptr);
+    KZJInrixDataProvider provider(settings, settings.defaults(), http);
     EXPECT_DEATH(provider.getGeoDataURLForZoom(17, 8),
                  "ABORT: Method -\\[KZJInrixDataProvider getGeoDataURLForDataType:zoom:\\] not implemented");
 }
