@@ -505,7 +505,8 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
 TEST_F(TileServiceTest, TheRegistryAnswersTypesOneAndTwoAndIsNeverReady) {
     manager_->enable();
     KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
-    KZJDataProvider registry(*settings_, *manager_, cache);
+    platform::net::HttpClient http(nullptr);
+    KZJDataProvider registry(*settings_, *manager_, cache, http);
     for (int type : {0, 3, -1, -2147483647 - 1}) EXPECT_FALSE(registry.providerOfType(type)) << type;
     const auto tiles = registry.providerOfType(KZJDataProvider::kTileService);
     ASSERT_TRUE(tiles);
