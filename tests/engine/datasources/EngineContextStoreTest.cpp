@@ -1,5 +1,6 @@
 // An engine context keeps its user's choices (preferences, saved locations, offline mode) in
 // the store it is made with, under the keys stored files already use.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ protected:
     std::shared_ptr<KZJEngineContext> contextOver(const std::string& name,
                                                   std::shared_ptr<platform::UserDefaults> defaults) {
         const auto root = tempDir_ / name;
-        return KZJEngineContext::create(
-            {root / "tiles", root / "data", root / "preferences", nullptr, std::move(defaults)});
+        return KZJEngineContext::create({.tilesRoot = root / "tiles",
+                                         .dataRoot = root / "data",
+                                         .preferencesPath = root / "preferences",
+                                         .defaults = std::move(defaults)});
     }
     static void choose(KZJEngineContext& context, int temperatureUnit, const std::string& location, bool offline) {
-        context.settings().setTemperatureUnit(temperatureUnit);
+        context.settings().preferences().temperatureUnit = temperatureUnit;
         context.settings().locationStorage()->addLocationToList(location, KZJLocationInfo{});
         context.settings().save();
         context.connectionManager().setIsOfflineMode(offline);
@@ -67,19 +70,24 @@ TEST_F(EngineContextStoreTest, AContextsChoicesSurviveAReloadOfItsStoreFromDisk)
     auto& settings = context->settings();
     settings.loadFromDefaults(settings.defaults());
     settings.locationStorage()->loadFromDefaults(settings.defaults());
-    EXPECT_EQ(settings.temperatureUnit(), 1);
+    EXPECT_EQ(settings.preferences().temperatureUnit, 1);
     EXPECT_EQ(settings.locationStorage()->sortedLocations(), std::vector<std::string>{"USIL1104"});
 }
 
-TEST_F(EngineContextStoreTest, AContextMadeWithoutAStoreKeepsOneInItsPreferencesFolder) {
+TEST_F(EngineContextStoreTest, AContextMadeWithoutAStoreKeepsItsChoicesInMemoryOnly) {
     {
         auto context = contextOver("own", nullptr);
         choose(*context, 1, "USIL1104", true);
-        ASSERT_TRUE(context->settings().defaults().synchronize());
+        EXPECT_EQ(context->settings().defaults().integerForKey("TemperatureUnit"), 2);
+        EXPECT_TRUE(context->settings().defaults().synchronize());
     }
-    platform::UserDefaults stored(tempDir_ / "own" / "preferences" / "EngineDefaults.json");
-    EXPECT_EQ(stored.integerForKey("TemperatureUnit"), 2);
-    EXPECT_TRUE(stored.boolForKey("isOfflineMode"));
+    auto next = contextOver("own", nullptr);
+    EXPECT_FALSE(next->connectionManager().isOfflineMode());
+    EXPECT_FALSE(next->settings().defaults().hasKey("TemperatureUnit"));
+    for (const char* key : {"TemperatureUnit", "SortedLocationsKeyForUserDefaults", "isOfflineMode"})
+        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key << " reached the process's store";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tempDir_ / "own"))
+        EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " written for a store in memory";
 }
 
 }  // namespace
