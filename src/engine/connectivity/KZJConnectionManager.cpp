@@ -61,8 +61,8 @@ std::string hostOf(const std::string& url) {
 
 }  // namespace
 
-KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
-    : settings_(settings), token_([this]() -> Data {
+KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings, net::HttpClient& http)
+    : settings_(settings), http_(http), token_([this]() -> Data {
           auto url = makeRequestForTokenString();
           if (!url) return refusal(kErrorNotAuthorized, "No request constructor is installed.");
           return requestDataWithErrorReporting(*url, true);
@@ -284,7 +284,7 @@ KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& reque
                                                        bool anyStatus) {
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1 && !isConnectionReachable()) platform::log("Connection is not reachable");
-        auto reply = net::HttpClient::shared().sendSync(request);
+        auto reply = http_.sendSync(request);
         if (reply) {
             if (anyStatus || reply->isSuccess()) return reply;
             auto error = statusError(reply.value());
@@ -312,7 +312,7 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
-    return bodyOfSuccess(net::HttpClient::shared().sendSync(request));
+    return bodyOfSuccess(http_.sendSync(request));
 }
 
 std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {

@@ -98,7 +98,7 @@ protected:
         settings_->publishSnapshot();
         window_->makeKeyAndVisible();
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
-        manager_ = std::make_unique<KZJConnectionManager>(*settings_);
+        manager_ = std::make_unique<KZJConnectionManager>(*settings_, http_);
     }
     void TearDown() override {
         releaseSettings();
@@ -186,6 +186,7 @@ protected:
     std::shared_ptr<FixtureLists> lists_ = std::make_shared<FixtureLists>();
     std::shared_ptr<KZJOverlay> storms_;
     std::unique_ptr<KZJSettings> settings_;
+    platform::net::HttpClient http_{nullptr};
     std::unique_ptr<KZJConnectionManager> manager_;
     std::shared_ptr<KZJTilvex30DataProvider> provider_;
     std::mutex mutex_;

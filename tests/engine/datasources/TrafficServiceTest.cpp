@@ -66,12 +66,12 @@ protected:
     void configure(const std::string& domain, const std::string& vendor = demo::DemoTrafficService::kVendorID) {
         ASSERT_TRUE(settings_.parseConfig(inrixSection(domain, vendor), false));
         settings_.publishSnapshot();
-        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), http_);
+        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), *http_);
     }
 
     demo::DemoService service_{STATION_DEMO_DIR};
     engine::KZJSettings settings_;
-    platform::net::HttpClient http_{nullptr};
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
     std::unique_ptr<KZJInrixDataProvider> provider_;
 };
 
@@ -102,7 +102,7 @@ TEST_F(TrafficServiceTest, RegistersAuthorizesAndBuildsTileURLsTheServiceAnswers
     EXPECT_EQ(provider_->description().find(*deviceID), std::string::npos);
 
     // A provider made later finds the stored device id and does not register again.
-    KZJInrixDataProvider second(settings_, settings_.defaults(), http_);
+    KZJInrixDataProvider second(settings_, settings_.defaults(), *http_);
     EXPECT_EQ(second.inrixDeviceID(), *deviceID);
 }
 
@@ -228,7 +228,7 @@ protected:
         server_.start();
         ASSERT_TRUE(settings_.parseConfig(inrixSection(server_.baseUrl() + "/gateway"), false));
         settings_.publishSnapshot();
-        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), http_);
+        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), *http_);
     }
     void TearDown() override {
         provider_.reset();
@@ -251,7 +251,7 @@ protected:
     std::string registrationCookie_;
     engine::KZJSettings settings_;
     std::shared_ptr<platform::net::CookieStorage> cookies_ = std::make_shared<platform::net::CookieStorage>();
-    platform::net::HttpClient http_{nullptr, cookies_};
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr, cookies_);
     std::unique_ptr<KZJInrixDataProvider> provider_;
 };
 
@@ -364,7 +364,7 @@ public:
 TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
     auto listener = std::make_shared<RouteListener>();
     std::shared_ptr<engine::KZJDataProviderProtocol> provider = std::move(provider_);
-    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider);
+    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_);
     source->requestRouteWithWayPoints({{39.8, -89.6}}, 3, 0, 0, false);
     source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
     ASSERT_TRUE(runUntil([&] { return !listener->received.empty() || !listener->failures.empty(); }));
@@ -389,7 +389,7 @@ TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
           Case{R"(<Inrix statusId="0" statusText=""><Route a="1"/><Te)", -1, -1, ""},
           Case{R"(<html><body>busy</body></html>)", -1, -1, ""}}) {
         auto quiet = std::make_shared<RouteListener>();
-        auto parser = engine::KZJInrixRouteDataSource::initWithDelegate(quiet, provider);
+        auto parser = engine::KZJInrixRouteDataSource::initWithDelegate(quiet, provider, http_);
         parser->connectionDidFinishLoading(c.reply);
         ASSERT_EQ(quiet->received.size() + quiet->failures.size(), 1u) << c.reply;
         if (c.routes < 0) {
@@ -417,7 +417,7 @@ TEST_F(ScriptedTrafficServiceTest, ARouteReplyWithAnErrorStatusIsAFailure) {
     for (const int status : {500, 200}) {
         errorStatus_ = status == 200 ? 0 : status;
         auto listener = std::make_shared<RouteListener>();
-        auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider);
+        auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_);
         source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
         ASSERT_TRUE(runUntil([&] { return !listener->received.empty() || !listener->failures.empty(); })) << status;
         if (status == 200) {
