@@ -2,6 +2,7 @@
 // the store it is made with, under the keys stored files already use.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@
 #include "engine/services/KZJLocationInfo.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/CookieStorage.hpp"
+#include "platform/net/HttpClient.hpp"
+#include "platform/net/Reachability.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -88,6 +94,35 @@ TEST_F(EngineContextStoreTest, AContextMadeWithoutAStoreKeepsItsChoicesInMemoryO
         EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key << " reached the process's store";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tempDir_ / "own"))
         EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " written for a store in memory";
+}
+
+// The connection manager sends through the client the context was handed (the runner hands
+// the device's network stack), not a client of its own or the process's.
+TEST_F(EngineContextStoreTest, TheConnectionManagerAsksThroughTheClientTheContextIsGiven) {
+    testing_support::LoopbackServer server;
+    std::mutex mutex;
+    std::string cookie;
+    server.server.Get("/probe", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex);
+        cookie = request.get_header_value("Cookie");
+        response.set_content("ok", "text/plain");
+    });
+    server.start();
+    auto cookies = std::make_shared<platform::net::CookieStorage>();
+    ASSERT_TRUE(cookies->setCookie({"engine", "weather", "127.0.0.1"}));
+    auto http = std::make_shared<platform::net::HttpClient>(nullptr, cookies);
+    const auto root = tempDir_ / "handed";
+    auto context = KZJEngineContext::create({.tilesRoot = root / "tiles",
+                                             .dataRoot = root / "data",
+                                             .preferencesPath = root / "preferences",
+                                             .http = http});
+    ASSERT_EQ(&context->http(), http.get());
+
+    platform::LogCapture log;  // the network status line
+    context->connectionManager().configureForNetworkStatus(platform::net::ReachableViaWiFi);
+    EXPECT_EQ(context->connectionManager().requestData(server.baseUrl() + "/probe").valueOr(""), "ok");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(cookie, "engine=weather");
 }
 
 }  // namespace
