@@ -16,6 +16,7 @@
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
 
 namespace {
@@ -44,6 +45,14 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+// The user defaults the runner prepared in the data folder (it also writes the --set values
+// into them and saves them at the end): the app's store, and the engine's, so the engine's
+// choices keep loading from where earlier runs saved them. The standard store lives as long as
+// the process; the pointer only borrows it.
+std::shared_ptr<platform::UserDefaults> appDefaults() {
+    return {std::shared_ptr<void>(), &platform::UserDefaults::standard()};
+}
+
 // The engine context the app's facades are made over: the weather and the traffic facade
 // share it, so they share one settings object. Made when the app starts (the runner has set
 // the folders up by then) and never destroyed: an engine worker (a provider's reload, a tile
@@ -51,21 +60,21 @@ void setAllocatorPolicy() {
 const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
     static auto* context = new std::shared_ptr<engine::KZJEngineContext>([] {
         engine::KZJEngineContext::Options options;
-        // The engine's leaves no context reaches yet read the process's settings.
+        options.defaults = appDefaults();
+        options.http = platform::net::HttpClient::sharedHandle().lock();
+        // The engine's leaves no context reaches yet read the process's settings, which keep
+        // their choices in the same store.
         options.settings = &engine::KZJSettings::sharedSettings();
         return engine::KZJEngineContext::create(options);
     }());
     return *context;
 }
 
-// The app's context, over the user defaults the runner prepared in the data folder (which it
-// also writes the --set values into and saves at the end). The promotions toolkit keeps its
-// ids, device token and unsent events in the same store.
+// The app's context over the runner's store. The promotions toolkit keeps its ids, device
+// token and unsent events in the same store.
 std::shared_ptr<app::AppContext> makeAppContext() {
-    // The standard store lives as long as the process; the pointer only borrows it.
-    std::shared_ptr<platform::UserDefaults> defaults(std::shared_ptr<void>(), &platform::UserDefaults::standard());
-    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
-                                                     appEngineContext());
+    auto context =
+        std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()), appEngineContext());
     promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
     return context;
 }

@@ -61,13 +61,13 @@ std::string hostOf(const std::string& url) {
 
 }  // namespace
 
-KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings)
-    : settings_(settings), token_([this]() -> Data {
+KZJConnectionManager::KZJConnectionManager(const KZJSettings& settings, net::HttpClient& http)
+    : settings_(settings), http_(http), token_([this]() -> Data {
           auto url = makeRequestForTokenString();
           if (!url) return refusal(kErrorNotAuthorized, "No request constructor is installed.");
           return requestDataWithErrorReporting(*url, true);
       }) {
-    isOfflineMode_ = platform::UserDefaults::standard().boolForKey(kOfflineModeKey);
+    isOfflineMode_ = settings_.defaults().boolForKey(kOfflineModeKey);
 }
 
 KZJConnectionManager::~KZJConnectionManager() {
@@ -162,7 +162,7 @@ void KZJConnectionManager::goOffline() {
 
 void KZJConnectionManager::setIsOfflineMode(bool offline) {
     isOfflineMode_ = offline;
-    platform::UserDefaults::standard().setBool(kOfflineModeKey, offline);
+    settings_.defaults().setBool(kOfflineModeKey, offline);
 }
 
 bool KZJConnectionManager::isConnectionReachable() const {
@@ -213,7 +213,7 @@ int KZJConnectionManager::displayNetworkOfflineAlert() {
     int answer = box.showModal(ModalAlertBox::kQuitAndOffline);
     if (answer == ModalAlertBox::kOfflineMode) {
         setIsOfflineMode(true);
-        platform::UserDefaults::standard().synchronize();
+        settings_.defaults().synchronize();
         box.terminate();
     }
     return answer;
@@ -284,7 +284,7 @@ KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& reque
                                                        bool anyStatus) {
     for (int attempt = 1;; ++attempt) {
         if (attempt > 1 && !isConnectionReachable()) platform::log("Connection is not reachable");
-        auto reply = net::HttpClient::shared().sendSync(request);
+        auto reply = http_.sendSync(request);
         if (reply) {
             if (anyStatus || reply->isSuccess()) return reply;
             auto error = statusError(reply.value());
@@ -312,7 +312,7 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
-    return bodyOfSuccess(net::HttpClient::shared().sendSync(request));
+    return bodyOfSuccess(http_.sendSync(request));
 }
 
 std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {

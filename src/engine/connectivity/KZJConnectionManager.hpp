@@ -58,8 +58,8 @@ public:
     static constexpr int kMaxSilentRequestAttempts = 5;
     static constexpr double kProbeTimeout = 5.0;
 
-    /// A manager reading `settings`, which must outlive it.
-    explicit KZJConnectionManager(const KZJSettings& settings);
+    /// A manager reading `settings` and asking through `http`, both of which must outlive it.
+    KZJConnectionManager(const KZJSettings& settings, platform::net::HttpClient& http);
     /// Waits for a start-up check still running on the manager's queue.
     ~KZJConnectionManager();
     KZJConnectionManager(const KZJConnectionManager&) = delete;
@@ -150,6 +150,7 @@ private:
     Data tokenRequest(bool features);
 
     const KZJSettings& settings_;
+    platform::net::HttpClient& http_;
     /// Guards the members below it; never held across a request, an alert, a look-up or a
     /// notification.
     mutable std::mutex mutex_;

@@ -14,8 +14,9 @@
 
 namespace engine {
 
-KZJDataProvider::KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache)
-    : settings_(settings), connection_(connection), cache_(cache) {
+KZJDataProvider::KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
+                                 platform::net::HttpClient& http)
+    : settings_(settings), connection_(connection), cache_(cache), http_(http) {
     // The reload sends synchronous requests; the reachability report arrives on the main
     // run loop, which must not wait for the network.
     connectionRestored_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -57,7 +58,7 @@ std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixDataProvider() {
 
 std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixLocked() {
     if (!inrixDataProvider_)
-        inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
+        inrixDataProvider_ = std::make_shared<KZJInrixDataProvider>(settings_, settings_.defaults(), http_);
     return inrixDataProvider_;
 }
 

@@ -8,6 +8,10 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 class KZJCache;
@@ -27,7 +31,8 @@ public:
     enum : int { kTileService = 1, kTrafficService = 2 };
 
     /// A registry over these parts, which must outlive it.
-    KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache);
+    KZJDataProvider(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
+                    platform::net::HttpClient& http);
     /// Waits for a reload still running on its worker.
     ~KZJDataProvider() override;
     KZJDataProvider(const KZJDataProvider&) = delete;
@@ -70,6 +75,7 @@ private:
     KZJSettings& settings_;
     KZJConnectionManager& connection_;
     KZJCache& cache_;
+    platform::net::HttpClient& http_;
     std::mutex mutex_;
     std::shared_ptr<KZJTilvex30DataProvider> tilvex30DataProvider_;
     std::shared_ptr<KZJInrixDataProvider> inrixDataProvider_;

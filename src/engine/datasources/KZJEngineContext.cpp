@@ -5,6 +5,7 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -20,21 +21,21 @@ std::shared_ptr<platform::net::UrlCache> KZJEngineContext::makeURLCache(const KZ
                                                      cache.cacheDataPath() / "URLCache");
 }
 
+std::shared_ptr<platform::UserDefaults> KZJEngineContext::defaultsFor(const Options& options) {
+    return options.defaults ? options.defaults : std::make_shared<platform::UserDefaults>();
+}
+
 KZJEngineContext::KZJEngineContext(const Options& options)
-    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>()),
-      ownedConnection_(std::make_unique<KZJConnectionManager>(options.settings ? *options.settings : *ownedSettings_)),
-      ownedCache_(
-          std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,
-                                     options.dataRoot.empty() ? KZJConstants::cacheDataPath() : options.dataRoot)),
+    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>(defaultsFor(options))),
       settings_(options.settings ? options.settings : ownedSettings_.get()),
-      connection_(ownedConnection_.get()),
-      cache_(ownedCache_.get()),
+      cache_(std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,
+                                        options.dataRoot.empty() ? KZJConstants::cacheDataPath() : options.dataRoot)),
       urlCache_(makeURLCache(*cache_)),
-      ownedHttp_(options.http
-                     ? nullptr
-                     : std::make_unique<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
-      http_(options.http ? options.http : ownedHttp_.get()),
-      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_)) {
+      http_(options.http
+                ? options.http
+                : std::make_shared<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
+      connection_(std::make_unique<KZJConnectionManager>(*settings_, *http_)),
+      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_, *http_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
     cache_->setActiveLayerQuery(*settings_, KZJCache::activeLayerQueryFor(*settings_));
 }

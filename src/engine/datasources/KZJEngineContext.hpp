@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+namespace platform {
+class UserDefaults;
+}
 namespace platform::net {
 class HttpClient;
 class UrlCache;
@@ -16,12 +19,12 @@ class KZJConnectionManager;
 class KZJDataProvider;
 class KZJSettings;
 
-/// Everything one engine facade works with: its settings, connection manager, tile cache and
-/// data-provider registry, plus the HTTP client its tiles are fetched with. The facade is
-/// made with a context and hands it down to the map, the sources and the operations it
-/// makes, so two facades with two contexts are configured, loaded and cached apart. Two
-/// facades may also share one context on purpose: then a layer chosen through one is the
-/// active layer of the other.
+/// Everything one engine facade works with: its settings and the store they keep the user's
+/// choices in, connection manager, tile cache, data-provider registry and the HTTP client all
+/// of them fetch with. The facade is made with a context and hands it down to the map, the
+/// sources and the operations it makes, so two facades with two contexts are configured,
+/// loaded, cached and saved apart. Two facades may also share one context on purpose: then a
+/// layer chosen through one is the active layer of the other.
 ///
 /// The context also makes the engine's URL cache (1 MiB in memory, 10 MiB on disk, in the
 /// tile cache's data folder) and, unless one is handed in, the HTTP client over it, which
@@ -29,8 +32,8 @@ class KZJSettings;
 /// apart from the app's.
 ///
 /// Made and destroyed on the main thread; its parts are destroyed in the reverse order of
-/// their dependencies (registry, cache, connection manager, settings), each waiting for its
-/// own workers.
+/// their dependencies (registry, connection manager, client, cache, settings), each waiting
+/// for its own workers.
 class KZJEngineContext {
 public:
     struct Options {
@@ -41,11 +44,15 @@ public:
         /// The engine's preferences folder (override documents); empty: the default one.
         std::filesystem::path preferencesPath;
         /// Null: a client of the context's own over its URL cache.
-        platform::net::HttpClient* http = nullptr;
+        std::shared_ptr<platform::net::HttpClient> http;
         /// Settings the context works over without owning them, which must outlive it (the
         /// runner's assembly hands the process's, which the engine's leaves in
         /// docs/ARCHITECTURE.md still read); null: settings of the context's own.
         KZJSettings* settings = nullptr;
+        /// The store the context's own settings keep the user's choices in (preferences,
+        /// saved locations, offline mode); null: a store in memory only. Handed-in settings
+        /// keep their own.
+        std::shared_ptr<platform::UserDefaults> defaults;
     };
 
     static constexpr std::size_t kURLCacheMemoryCapacity = std::size_t{1} << 20;
@@ -63,24 +70,24 @@ public:
     KZJCache& cache() const { return *cache_; }
     KZJDataProvider& dataProvider() const { return *dataProvider_; }
     platform::net::HttpClient& http() const { return *http_; }
+    /// The client, for work that may outlive a look at the context (an asynchronous request).
+    const std::shared_ptr<platform::net::HttpClient>& httpHandle() const { return http_; }
     platform::net::UrlCache& urlCache() const { return *urlCache_; }
 
 private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
     static std::shared_ptr<platform::net::UrlCache> makeURLCache(const KZJCache& cache);
+    static std::shared_ptr<platform::UserDefaults> defaultsFor(const Options& options);
 
     // Declared in dependency order, so they are destroyed in the reverse one; no settings
     // of its own when it is handed some.
     std::unique_ptr<KZJSettings> ownedSettings_;
-    std::unique_ptr<KZJConnectionManager> ownedConnection_;
-    std::unique_ptr<KZJCache> ownedCache_;
     KZJSettings* settings_;
-    KZJConnectionManager* connection_;
-    KZJCache* cache_;
+    std::unique_ptr<KZJCache> cache_;
     std::shared_ptr<platform::net::UrlCache> urlCache_;
-    std::unique_ptr<platform::net::HttpClient> ownedHttp_;
-    platform::net::HttpClient* http_;
+    std::shared_ptr<platform::net::HttpClient> http_;
+    std::unique_ptr<KZJConnectionManager> connection_;
     std::unique_ptr<KZJDataProvider> dataProvider_;
 };
 

@@ -102,8 +102,9 @@ bool isNumericHost(const std::string& host) {
 
 }  // namespace
 
-KZJInrixDataProvider::KZJInrixDataProvider(const KZJSettings& settings, platform::UserDefaults& defaults)
-    : settings_(settings), defaults_(defaults) {
+KZJInrixDataProvider::KZJInrixDataProvider(const KZJSettings& settings, platform::UserDefaults& defaults,
+                                           platform::net::HttpClient& http)
+    : settings_(settings), defaults_(defaults), http_(http) {
     inrixDeviceID_ = defaults_.stringForKey(kDeviceIDDefaultsKey).value_or("");
 }
 
@@ -265,7 +266,7 @@ platform::Result<std::string> KZJInrixDataProvider::getDataForURL(const std::str
     request.timeoutSeconds = kRequestTimeout;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.maxBodyBytes = 1u << 20;
-    auto data = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
+    auto data = KZJConnectionManager::bodyOfSuccess(http_.sendSync(request));
     if (!data)
         platform::log("Error on INRIX request:\n Request: " + KZJUtilString::addressForLog(url) +
                       "\n Error: " + data.error().description);

@@ -14,6 +14,9 @@
 namespace platform {
 class UserDefaults;
 }
+namespace platform::net {
+class HttpClient;
+}
 
 namespace engine {
 
@@ -89,9 +92,11 @@ public:
         std::optional<std::string> deviceID;
     };
 
-    /// Reads the traffic-service section through `settings`' snapshots and keeps the
-    /// device id in `defaults`; both must outlive the provider.
-    KZJInrixDataProvider(const KZJSettings& settings, platform::UserDefaults& defaults);
+    /// Reads the traffic-service section through `settings`' snapshots, keeps the device id in
+    /// `defaults` and asks the service through `http` (its engine's client); all three must
+    /// outlive the provider.
+    KZJInrixDataProvider(const KZJSettings& settings, platform::UserDefaults& defaults,
+                         platform::net::HttpClient& http);
 
     void reloadAllData() override {}
     bool isReady() override { return true; }
@@ -169,6 +174,7 @@ private:
 
     const KZJSettings& settings_;
     platform::UserDefaults& defaults_;
+    platform::net::HttpClient& http_;
     /// Serializes registration and authorization; never taken while `mutex_` is held.
     std::mutex authorizationMutex_;
     mutable std::mutex mutex_;

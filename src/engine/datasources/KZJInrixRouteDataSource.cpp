@@ -27,9 +27,11 @@ long integerValue(std::string_view text) {
 }  // namespace
 
 std::shared_ptr<KZJInrixRouteDataSource> KZJInrixRouteDataSource::initWithDelegate(
-    std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider) {
+    std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider,
+    std::shared_ptr<platform::net::HttpClient> http) {
     std::shared_ptr<KZJInrixRouteDataSource> source(new KZJInrixRouteDataSource());
     source->dataProvider_ = std::move(provider);
+    source->http_ = std::move(http);
     source->delegate_ = std::move(delegate);
     return source;
 }
@@ -39,9 +41,10 @@ KZJInrixRouteDataSource::~KZJInrixRouteDataSource() = default;
 void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDataProviderProtocol::Waypoint>& waypoints,
                                                         int maxRoutes, double departureTimeSecondsFromNow,
                                                         double arrivalTimeSecondsFromNow, bool metricUnits) {
-    if (waypoints.size() < 2 || !dataProvider_) return;
+    if (waypoints.size() < 2 || !dataProvider_ || !http_) return;
     const std::weak_ptr<KZJInrixRouteDataSource> weak = weak_from_this();
     auto provider = dataProvider_;
+    auto http = http_;
     platform::OperationQueue::global().addOperation([=] {
         auto url = provider->urlForRouteWithWaypoints(waypoints, maxRoutes, departureTimeSecondsFromNow,
                                                       arrivalTimeSecondsFromNow, metricUnits);
@@ -54,7 +57,7 @@ void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDat
         }
         platform::net::Request request;
         request.url = *url;
-        platform::net::HttpClient::shared().send(request, [weak](platform::net::Reply reply) {
+        http->send(request, [weak](platform::net::Reply reply) {
             auto self = weak.lock();
             if (!self) return;
             auto body = KZJConnectionManager::bodyOfSuccess(std::move(reply));

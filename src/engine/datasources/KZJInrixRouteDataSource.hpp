@@ -11,6 +11,10 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/xml/XmlParser.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 /// One route of a route reply: every attribute of its "Route" element by name, and the
@@ -44,9 +48,11 @@ public:
     /// The error code of a reply that is not a route document.
     static constexpr long kMalformedReplyCode = -1;
 
-    /// A data source over a traffic provider (its engine's, `KZJDataProvider::kTrafficService`).
+    /// A data source over a traffic provider and the HTTP client the routes are asked through
+    /// (its engine's: `KZJDataProvider::kTrafficService`, `KZJEngineContext::httpHandle`).
     static std::shared_ptr<KZJInrixRouteDataSource> initWithDelegate(std::weak_ptr<KZJInrixRouteDataDelegate> delegate,
-                                                                     std::shared_ptr<KZJDataProviderProtocol> provider);
+                                                                     std::shared_ptr<KZJDataProviderProtocol> provider,
+                                                                     std::shared_ptr<platform::net::HttpClient> http);
     ~KZJInrixRouteDataSource() override;
 
     /// With fewer than two waypoints nothing happens and no callback follows.
@@ -75,6 +81,7 @@ private:
     void reportFailure(const platform::Error& error);
 
     std::shared_ptr<KZJDataProviderProtocol> dataProvider_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     std::weak_ptr<KZJInrixRouteDataDelegate> delegate_;
     int parserState_ = kReading;
     bool reported_ = false;

@@ -8,11 +8,11 @@
 
 namespace engine {
 
-void KZJSkinImageURL::loadImage() {
+void KZJSkinImageURL::loadImage(platform::net::HttpClient& http) {
     try {
         platform::net::Request request;
         request.url = url;
-        auto reply = platform::net::HttpClient::shared().sendSync(request);
+        auto reply = http.sendSync(request);
         if (!reply || !reply.value().isSuccess()) {
             image = nullptr;
             return;

@@ -6,14 +6,12 @@
 
 #include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/TypedNotification.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 
 namespace engine {
 
-SweepingArmBackGrid::SweepingArmBackGrid(platform::ui::Rect frame) : platform::ui::View(frame) {
+SweepingArmBackGrid::SweepingArmBackGrid(platform::ui::Rect frame, int type) : platform::ui::View(frame), type_(type) {
     setOpaque(false);
     setUserInteractionEnabled(false);
-    type_ = static_cast<int>(platform::UserDefaults::standard().integerForKey(kGridTypeKey));
     auto* self = this;
     changeType_ = platform::observeNotification(
         platform::NotificationCenter::defaultCenter(), gChangeRadarGridTypeNotification, nullptr,

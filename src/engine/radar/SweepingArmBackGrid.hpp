@@ -6,13 +6,13 @@
 namespace engine {
 
 /// The range grid under a sweep arm: circles at the arm's length, two thirds and one third
-/// of it (type 1 adds a cross and the diagonals; type 0 draws nothing). The type comes from
-/// the user default "radarGridTypeKey" and "changeRadarGridTypeNotification".
+/// of it (type 1 adds a cross and the diagonals; type 0 draws nothing). The type starts as the
+/// map's engine stored it ("radarGridTypeKey") and follows "changeRadarGridTypeNotification".
 class SweepingArmBackGrid : public platform::ui::View {
 public:
     static constexpr const char* kGridTypeKey = "radarGridTypeKey";
 
-    explicit SweepingArmBackGrid(platform::ui::Rect frame);
+    SweepingArmBackGrid(platform::ui::Rect frame, int type);
     int type() const { return type_; }
     void setType(int type);
     void drawRect(_cairo* cr, platform::ui::Rect rect) override;

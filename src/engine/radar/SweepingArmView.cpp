@@ -14,6 +14,7 @@
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilTime.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -118,7 +119,11 @@ void SweepingArmView::registerNotifications() {
 void SweepingArmView::internalInitialization() {
     const float length = getLengthInPixels();
     calculateFrame(length);
-    gridView_ = std::make_shared<SweepingArmBackGrid>(platform::ui::Rect{0, 0, bounds().width(), bounds().height()});
+    auto map = mapView_.lock();
+    const int gridType =
+        map ? static_cast<int>(map->settings().defaults().integerForKey(SweepingArmBackGrid::kGridTypeKey)) : 0;
+    gridView_ =
+        std::make_shared<SweepingArmBackGrid>(platform::ui::Rect{0, 0, bounds().width(), bounds().height()}, gridType);
     if (length < 1024) gridView_->setNeedsDisplay();
     addSubview(gridView_);
     armView_ = std::make_shared<SweepingArmImageView>(KZJImage::imageNamed(kArmImage));

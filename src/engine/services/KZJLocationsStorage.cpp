@@ -209,7 +209,7 @@ void KZJLocationsStorage::moveLocationFromIndex(int from, int to) {
         sortedLocations_.erase(sortedLocations_.begin() + *source);
         sortedLocations_.insert(sortedLocations_.begin() + *target, std::move(id));
     }
-    platform::UserDefaults::standard().setObject(kSortedLocationsKey, sortedLocations());
+    settings_.defaults().setObject(kSortedLocationsKey, sortedLocations());
 }
 
 void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info) {
@@ -231,7 +231,7 @@ void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& i
 }
 
 void KZJLocationsStorage::writeLists() {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings_.defaults();
     std::lock_guard lock(mutex_);
     defaults.setObject(kLocationsKey, storedLocations());
     defaults.setObject(kSortedLocationsKey, sortedLocations_);
@@ -255,7 +255,7 @@ void KZJLocationsStorage::deleteLocation(const std::optional<std::string>& id) {
         auto& defaults = defaultLocationIdentifierList_;
         if (auto it = std::find(defaults.begin(), defaults.end(), *id); it != defaults.end()) defaults.erase(it);
     }
-    saveToDefaults(platform::UserDefaults::standard());
+    saveToDefaults(settings_.defaults());
 }
 
 void KZJLocationsStorage::resetLocationList() {
@@ -270,7 +270,7 @@ void KZJLocationsStorage::resetLocationList() {
 void KZJLocationsStorage::selectLocation(const std::string& id) {
     if (!isLocationInList(id)) return;
     selectedLocationIdentifier_ = id;
-    platform::UserDefaults::standard().setString(kSelectedLocationKey, id);
+    settings_.defaults().setString(kSelectedLocationKey, id);
     post(gLocationDidChangedNotification);
 }
 
@@ -328,7 +328,7 @@ bool KZJLocationsStorage::isPreferredLocationSetToCurrent() const {
 bool KZJLocationsStorage::setLocationAsPreferred(const std::string& id) {
     if (!isLocationInList(id)) return false;
     preferredLocationIdentifier_ = id;
-    platform::UserDefaults::standard().setString(kPreferredLocationKey, id);
+    settings_.defaults().setString(kPreferredLocationKey, id);
     return true;
 }
 
@@ -338,7 +338,7 @@ void KZJLocationsStorage::setGPSLocationAsPreferred() {
         return;
     }
     preferredLocationIdentifier_ = kGPSLocationKey;
-    platform::UserDefaults::standard().setString(kPreferredLocationKey, kGPSLocationKey);
+    settings_.defaults().setString(kPreferredLocationKey, kGPSLocationKey);
 }
 
 std::optional<std::string> KZJLocationsStorage::getPreferredIdentifier() {
@@ -461,7 +461,7 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
             setDefaultLocationIdentifier(*id);
             {
                 std::lock_guard lock(mutex_);
-                platform::UserDefaults::standard().setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
+                settings_.defaults().setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
             }
         }
     }

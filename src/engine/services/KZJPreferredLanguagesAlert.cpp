@@ -10,9 +10,9 @@
 
 namespace engine {
 
-std::shared_ptr<platform::ui::AlertView> showPreferredLanguagesOverrideAlert() {
+std::shared_ptr<platform::ui::AlertView> showPreferredLanguagesOverrideAlert(platform::UserDefaults& defaults) {
     const std::vector<std::string> languages = {"fr", "es", "en"};
-    platform::UserDefaults::standard().setObject("AppleLanguages", languages);
+    defaults.setObject("AppleLanguages", languages);
     auto& device = platform::Device::current();
     device.setPreferredLanguages(languages);
     std::string joined;

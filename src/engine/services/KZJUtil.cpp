@@ -339,7 +339,8 @@ void KZJUtil::logJsonError(const platform::Error& error, std::string_view data, 
     if (!data.empty()) platform::log("  errorString='" + platform::logExcerpt(data) + "'");
 }
 
-std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double longitude) {
+std::string KZJUtil::synchronousGetAddressFromLatitude(platform::net::HttpClient& http, double latitude,
+                                                       double longitude) {
     const auto host = platform::Bundle::main().infoString("ReverseGeocodingURL");
     if (host.empty()) return {};
     char query[96];
@@ -347,7 +348,7 @@ std::string KZJUtil::synchronousGetAddressFromLatitude(double latitude, double l
     platform::net::Request request;
     request.url = host + query;
     request.timeoutSeconds = gTimeoutURLConnection;
-    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    auto reply = http.sendSync(request);
     if (!reply || !reply->isSuccess()) return {};
     auto text = utilReplaceAll(reply->body, "\"", "");
     return text.size() > 6 ? text.substr(6) : std::string();
@@ -368,8 +369,8 @@ void KZJUtil::sendLocalNotification(const std::string& text) {
     platform::ui::SystemIntents::shared().presentLocalNotificationNow(text, false);
 }
 
-void KZJUtil::clearURLCache() {
-    const auto& cache = platform::net::HttpClient::shared().urlCache();
+void KZJUtil::clearURLCache(platform::net::HttpClient& http) {
+    const auto& cache = http.urlCache();
     if (!cache) return;
     auto report = [&] {
         platform::log("URL cache memory: " + std::to_string(cache->currentMemoryUsage()) + " of " +

@@ -13,6 +13,9 @@
 #include "platform/net/CookieStorage.hpp"
 #include "platform/ui/Geometry.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class AlertView;
 class AlertViewDelegate;
@@ -122,10 +125,12 @@ public:
 
     /// The address text a reverse-geocoding service gives for a coordinate (its CSV reply
     /// without double quotes and without its leading status fields); empty when the service
-    /// is not configured (information key "ReverseGeocodingURL") or does not answer.
-    static std::string synchronousGetAddressFromLatitude(double latitude, double longitude);
-    /// Empties the shared URL cache, logging its usage before and after.
-    static void clearURLCache();
+    /// is not configured (information key "ReverseGeocodingURL") or does not answer. Asked
+    /// through `http`, its engine's client.
+    static std::string synchronousGetAddressFromLatitude(platform::net::HttpClient& http, double latitude,
+                                                         double longitude);
+    /// Empties `http`'s URL cache (its engine's), logging its usage before and after.
+    static void clearURLCache(platform::net::HttpClient& http);
 
     /// The first cookie of the shared cookie store (the one the engine's requests use)
     /// named `key`; an error (`kUtilErrorNoCookie`) when there is none.

@@ -58,6 +58,8 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     open();
 }
 
+UserDefaults::UserDefaults() = default;
+
 UserDefaults::~UserDefaults() {
     // The last try goes without the owner's handling, whose objects may be gone at exit.
     std::lock_guard lock(mutex_);
@@ -228,6 +230,10 @@ bool UserDefaults::writeWithHandlingLocked() {
 }
 
 Result<void> UserDefaults::writeLocked() {
+    if (file_.empty()) {
+        dirty_ = false;
+        return {};
+    }
     // Compact on purpose: indentation grows with the square of the nesting depth. Durable:
     // the stored preferences hold the user's favourites and playlist.
     AtomicWriteOptions options;

@@ -41,6 +41,9 @@ public:
     static std::filesystem::path standardPath();
 
     explicit UserDefaults(std::filesystem::path file);
+    /// A store kept in memory only, for a part made without a file of its own (tests, tools):
+    /// `synchronize` has nothing to write and `reload` empties it.
+    UserDefaults();
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;

@@ -15,6 +15,7 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
@@ -55,7 +56,7 @@ protected:
     /// A manager whose probe asks `servicesURL`.
     std::unique_ptr<KZJConnectionManager> makeManager(const std::string& servicesURL) {
         EXPECT_TRUE(settings_.parseConfig("<Config><ServicesURL>" + servicesURL + "</ServicesURL></Config>", false));
-        auto manager = std::make_unique<KZJConnectionManager>(settings_);
+        auto manager = std::make_unique<KZJConnectionManager>(settings_, http_);
         manager->setIsOfflineMode(false);
         return manager;
     }
@@ -69,6 +70,7 @@ protected:
     const int port_ = testing_support::unusedLoopbackPort();
     testing_support::LoopbackServer service_;
     KZJSettings settings_;
+    platform::net::HttpClient http_{nullptr};
     std::atomic<int> calls_{0};
     std::optional<int> exitStatus_;
     std::atomic<int> terminated_{0};
@@ -279,7 +281,8 @@ TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {
 
 TEST(ConnectionRestoredTest, TheManagerAnnouncesEachComebackOnce) {
     KZJSettings settings;
-    KZJConnectionManager manager(settings);
+    platform::net::HttpClient http(nullptr);
+    KZJConnectionManager manager(settings, http);
     std::vector<const void*> senders;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         gConnectionWasRestoredNotification, nullptr,

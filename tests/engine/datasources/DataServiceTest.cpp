@@ -10,6 +10,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -113,7 +114,7 @@ protected:
         server_.start();
         ASSERT_TRUE(settings_.parseConfig(
             "<Configuration><ServicesURL>" + server_.baseUrl() + "</ServicesURL></Configuration>", false));
-        manager_ = std::make_unique<KZJConnectionManager>(settings_);
+        manager_ = std::make_unique<KZJConnectionManager>(settings_, http_);
         service_ = std::make_unique<KZJDataService>(*manager_, settings_);
         service_->setAsyncRequestDelegate(recorder_);
     }
@@ -137,6 +138,7 @@ protected:
     }
 
     testing_support::LoopbackServer server_;
+    platform::net::HttpClient http_{nullptr};
     std::unique_ptr<KZJConnectionManager> manager_;
     std::unique_ptr<KZJDataService> service_;
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();

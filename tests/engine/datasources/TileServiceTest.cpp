@@ -83,7 +83,7 @@ protected:
             classes.push_back({name, [](std::string_view) { return false; },
                                [this](KZJSettings&) -> std::shared_ptr<XMLParsableObject> { return lists_; }});
         }
-        settings_ = std::make_unique<KZJSettings>(classes);
+        settings_ = std::make_unique<KZJSettings>(std::make_shared<platform::UserDefaults>(), classes);
         settings_->createSubSettingsObjectForClassName("KZJLayersSettings");
         settings_->createSubSettingsObjectForClassName("KZJOverlaysSettings");
         std::string base = server_.baseUrl();
@@ -98,7 +98,7 @@ protected:
         settings_->publishSnapshot();
         window_->makeKeyAndVisible();
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
-        manager_ = std::make_unique<KZJConnectionManager>(*settings_);
+        manager_ = std::make_unique<KZJConnectionManager>(*settings_, http_);
     }
     void TearDown() override {
         releaseSettings();
@@ -186,6 +186,7 @@ protected:
     std::shared_ptr<FixtureLists> lists_ = std::make_shared<FixtureLists>();
     std::shared_ptr<KZJOverlay> storms_;
     std::unique_ptr<KZJSettings> settings_;
+    platform::net::HttpClient http_{nullptr};
     std::unique_ptr<KZJConnectionManager> manager_;
     std::shared_ptr<KZJTilvex30DataProvider> provider_;
     std::mutex mutex_;
@@ -505,7 +506,8 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
 TEST_F(TileServiceTest, TheRegistryAnswersTypesOneAndTwoAndIsNeverReady) {
     manager_->enable();
     KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
-    KZJDataProvider registry(*settings_, *manager_, cache);
+    platform::net::HttpClient http(nullptr);
+    KZJDataProvider registry(*settings_, *manager_, cache, http);
     for (int type : {0, 3, -1, -2147483647 - 1}) EXPECT_FALSE(registry.providerOfType(type)) << type;
     const auto tiles = registry.providerOfType(KZJDataProvider::kTileService);
     ASSERT_TRUE(tiles);
@@ -615,7 +617,8 @@ using TrafficProviderAbstractTest = testing_support::MainLoopTest;
 TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     KZJSettings settings;
-    KZJInrixDataProvider provider(settings, platform::UserDefaults::standard());
+    platform::net::HttpClient http(nullptr);
+    KZJInrixDataProvider provider(settings, settings.defaults(), http);
     EXPECT_DEATH(provider.getGeoDataURLForZoom(17, 8),
                  "ABORT: Method -\\[KZJInrixDataProvider getGeoDataURLForDataType:zoom:\\] not implemented");
 }

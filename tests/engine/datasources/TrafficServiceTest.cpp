@@ -19,6 +19,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -65,11 +66,12 @@ protected:
     void configure(const std::string& domain, const std::string& vendor = demo::DemoTrafficService::kVendorID) {
         ASSERT_TRUE(settings_.parseConfig(inrixSection(domain, vendor), false));
         settings_.publishSnapshot();
-        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
+        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), *http_);
     }
 
     demo::DemoService service_{STATION_DEMO_DIR};
     engine::KZJSettings settings_;
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
     std::unique_ptr<KZJInrixDataProvider> provider_;
 };
 
@@ -77,7 +79,7 @@ TEST_F(TrafficServiceTest, RegistersAuthorizesAndBuildsTileURLsTheServiceAnswers
     platform::LogCapture log;
     auto url = provider_->urlForLayer("INRIX", {3, 5, 12, 0}, "ignored");
     ASSERT_TRUE(url);
-    const auto deviceID = platform::UserDefaults::standard().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey);
+    const auto deviceID = settings_.defaults().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey);
     ASSERT_TRUE(deviceID) << "the registered device id is kept";
     EXPECT_EQ(*deviceID, provider_->inrixDeviceID());
     EXPECT_TRUE(provider_->isAuthorizationValid());
@@ -100,7 +102,7 @@ TEST_F(TrafficServiceTest, RegistersAuthorizesAndBuildsTileURLsTheServiceAnswers
     EXPECT_EQ(provider_->description().find(*deviceID), std::string::npos);
 
     // A provider made later finds the stored device id and does not register again.
-    KZJInrixDataProvider second(settings_, platform::UserDefaults::standard());
+    KZJInrixDataProvider second(settings_, settings_.defaults(), *http_);
     EXPECT_EQ(second.inrixDeviceID(), *deviceID);
 }
 
@@ -202,6 +204,7 @@ protected:
             if (const int status = errorStatus_) response.status = status;
             if (action == "Mobile.Device.Register") {
                 ++registrations_;
+                registrationCookie_ = request.get_header_value("Cookie");
                 response.set_content(R"(<Inrix statusId="0" statusText=""><DeviceId>dev-1</DeviceId></Inrix>)",
                                      "text/xml");
                 return;
@@ -225,7 +228,7 @@ protected:
         server_.start();
         ASSERT_TRUE(settings_.parseConfig(inrixSection(server_.baseUrl() + "/gateway"), false));
         settings_.publishSnapshot();
-        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, platform::UserDefaults::standard());
+        provider_ = std::make_unique<KZJInrixDataProvider>(settings_, settings_.defaults(), *http_);
     }
     void TearDown() override {
         provider_.reset();
@@ -245,7 +248,10 @@ protected:
     int registrations_ = 0, authorizations_ = 0;
     std::atomic<int> errorStatus_{0};
     std::string expiry_, defaultPath_, paths_;
+    std::string registrationCookie_;
     engine::KZJSettings settings_;
+    std::shared_ptr<platform::net::CookieStorage> cookies_ = std::make_shared<platform::net::CookieStorage>();
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr, cookies_);
     std::unique_ptr<KZJInrixDataProvider> provider_;
 };
 
@@ -321,13 +327,21 @@ TEST_F(ScriptedTrafficServiceTest, ServerPathsOffTheConfiguredDomainAreIgnored) 
         EXPECT_EQ(KZJInrixDataProvider::isServerPathOnDomain(row.path, row.domain), row.accepted) << row.path;
 }
 
+TEST_F(ScriptedTrafficServiceTest, TheServiceIsAskedThroughTheClientTheProviderIsGiven) {
+    expiry_ = iso(platform::now() + std::chrono::seconds(3600));
+    ASSERT_TRUE(cookies_->setCookie({"engine", "weather", "127.0.0.1"}));
+    EXPECT_EQ(provider_->inrixAuthorizationToken(), "tok-1");
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(registrationCookie_, "engine=weather");
+}
+
 TEST_F(ScriptedTrafficServiceTest, AnErrorStatusIsNoRegistrationNorToken) {
     expiry_ = iso(platform::now() + std::chrono::seconds(3600));
     errorStatus_ = 503;
     platform::LogCapture log;
     EXPECT_EQ(provider_->inrixAuthorizationToken(), "");
     EXPECT_TRUE(log.contains("Error: HTTP status 503"));
-    EXPECT_FALSE(platform::UserDefaults::standard().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey));
+    EXPECT_FALSE(settings_.defaults().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey));
     EXPECT_TRUE(provider_->serverPaths().empty());
 
     errorStatus_ = 0;
@@ -350,7 +364,7 @@ public:
 TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
     auto listener = std::make_shared<RouteListener>();
     std::shared_ptr<engine::KZJDataProviderProtocol> provider = std::move(provider_);
-    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider);
+    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_);
     source->requestRouteWithWayPoints({{39.8, -89.6}}, 3, 0, 0, false);
     source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
     ASSERT_TRUE(runUntil([&] { return !listener->received.empty() || !listener->failures.empty(); }));
@@ -375,7 +389,7 @@ TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
           Case{R"(<Inrix statusId="0" statusText=""><Route a="1"/><Te)", -1, -1, ""},
           Case{R"(<html><body>busy</body></html>)", -1, -1, ""}}) {
         auto quiet = std::make_shared<RouteListener>();
-        auto parser = engine::KZJInrixRouteDataSource::initWithDelegate(quiet, provider);
+        auto parser = engine::KZJInrixRouteDataSource::initWithDelegate(quiet, provider, http_);
         parser->connectionDidFinishLoading(c.reply);
         ASSERT_EQ(quiet->received.size() + quiet->failures.size(), 1u) << c.reply;
         if (c.routes < 0) {
@@ -403,7 +417,7 @@ TEST_F(ScriptedTrafficServiceTest, ARouteReplyWithAnErrorStatusIsAFailure) {
     for (const int status : {500, 200}) {
         errorStatus_ = status == 200 ? 0 : status;
         auto listener = std::make_shared<RouteListener>();
-        auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider);
+        auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_);
         source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
         ASSERT_TRUE(runUntil([&] { return !listener->received.empty() || !listener->failures.empty(); })) << status;
         if (status == 200) {

@@ -100,18 +100,19 @@ TEST_F(SkinManagerTest, AnImageAtAnAddressIsFetchedAndDecoded) {
     });
     loopback.start();
 
+    platform::net::HttpClient http(nullptr);
     KZJSkinImageURL icon;
     icon.url = loopback.baseUrl() + "/icon.png";
-    icon.loadImage();
+    icon.loadImage(http);
     ASSERT_NE(icon.image, nullptr);
     EXPECT_GT(icon.image->size().width, 0);
     for (const char* path : {"/truncated.png", "/gone.png"}) {
         icon.url = loopback.baseUrl() + path;
-        icon.loadImage();
+        icon.loadImage(http);
         EXPECT_EQ(icon.image, nullptr) << path;
     }
     icon.url = "file:///etc/passwd";
-    icon.loadImage();
+    icon.loadImage(http);
     EXPECT_EQ(icon.image, nullptr) << "only http and https are fetched";
 }
 

@@ -41,7 +41,7 @@ struct GeoEngine {
     /// category selected; its tile cache in `folder`.
     GeoEngine(const std::filesystem::path& folder, int windUnit, const std::string& stormOverlayName,
               int airmetCategory)
-        : context(KZJEngineContext::create({folder / "tiles", folder / "data", {}, {}})),
+        : context(KZJEngineContext::create({folder / "tiles", folder / "data", folder / "preferences", {}})),
           controller(std::make_shared<KZJGeoOverlayViewController>(
               context->settings(), KZJGeoOverlaysDataSource::Environment::forContext(context))),
           map(std::make_shared<platform::map::MapView>(platform::ui::Rect{{0, 0}, {400, 400}})) {

@@ -566,6 +566,7 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
 
     auto overlay = objectOverlayOfType(2);
     auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+    manager->setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr));
     std::vector<const void*> announced;
     auto token = platform::observeNotification(
         platform::NotificationCenter::defaultCenter(), gGeoDataManagerDidRefreshByOverlayNotification, nullptr,
@@ -615,6 +616,13 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     EXPECT_NE(result.error->domain, kGeoDocumentErrorDomain) << "the transport's own error";
     EXPECT_TRUE(manager->finishLoad(std::move(result)));
     EXPECT_EQ(manager->geoObjects().size(), 4u);
+
+    // A manager no engine gave a client downloads nothing, and says why.
+    auto unconnected = KZJGeoObjectManager::create<GeoStormCellObjectManager>(objectOverlayOfType(2));
+    result = unconnected->load(*unconnected->beginLoad(unconnected->makeLoadRequest(server.baseUrl() + "/cells")));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->domain, kGeoDocumentErrorDomain);
+    EXPECT_EQ(result.error->code, kGeoDocumentNoClient);
 }
 
 }  // namespace

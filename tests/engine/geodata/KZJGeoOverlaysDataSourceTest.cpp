@@ -144,7 +144,11 @@ protected:
         environment.isConnectionEnabled = [] { return true; };
         environment.isOfflineMode = [] { return false; };
         environment.providerForType = [this](int) { return provider_; };
-        environment.createManager = [](const std::shared_ptr<KZJOverlay>& o) { return createGeoObjectManager(o); };
+        environment.createManager = [http = http_](const std::shared_ptr<KZJOverlay>& o) {
+            auto manager = createGeoObjectManager(o);
+            if (manager) manager->setHttpClient(http);
+            return manager;
+        };
         dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(settings_, environment);
     }
     int loads(const std::shared_ptr<KZJOverlay>& o) {
@@ -153,6 +157,7 @@ protected:
 
     const KZJSettings settings_;
     std::shared_ptr<VersionsProvider> provider_;
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
     std::shared_ptr<testing_support::FixedZoomMap> map_ = std::make_shared<testing_support::FixedZoomMap>(4);
     std::atomic<bool> enabled_{true}, offline_{false};
     std::map<KZJOverlay*, std::shared_ptr<CountingManager>> managers_;

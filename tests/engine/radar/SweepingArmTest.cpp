@@ -225,8 +225,8 @@ TEST_F(SweepingArmTest, OnlyAMapWithASweepingLayerGetsAnArmAboveItsRings) {
 }
 
 TEST_F(SweepingArmTest, TheGridTypeChoosesWhatIsDrawn) {
-    SweepingArmBackGrid grid({0, 0, 200, 200});
-    EXPECT_EQ(0, grid.type()) << "never written";
+    SweepingArmBackGrid grid({0, 0, 200, 200}, 0);
+    EXPECT_EQ(0, grid.type()) << "as its engine stored it";
     auto draw = [&] {
         return platform::ui::Image::draw({200, 200}, 1, [&](_cairo* cr) { grid.drawRect(cr, {0, 0, 200, 200}); });
     };

@@ -295,8 +295,9 @@ using KZJSettingsSnapshotTest = testing_support::MainLoopTest;
 
 TEST_F(KZJSettingsSnapshotTest, ReloadWhileAWorkerIteratesTheLayers) {
     // A returning user, so the load does not go looking for the station's default location.
-    platform::UserDefaults::standard().setBool("isNOTVeryFirstRunKey", true);
-    KZJSettings settings;
+    auto defaults = std::make_shared<platform::UserDefaults>();
+    defaults->setBool("isNOTVeryFirstRunKey", true);
+    KZJSettings settings(defaults);
     settings.setAppSettings(std::make_shared<SettingsDelegate>());
     settings.load();
     ASSERT_FALSE(settings.snapshot()->layersArray.empty());

@@ -69,8 +69,10 @@ protected:
         EngineServicesTest::SetUp();
         root_ = std::filesystem::temp_directory_path() / ("two-engines-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
-        weatherContext_ = KZJEngineContext::create({root_ / "weather" / "tiles", root_ / "weather" / "data", {}, {}});
-        trafficContext_ = KZJEngineContext::create({root_ / "traffic" / "tiles", root_ / "traffic" / "data", {}, {}});
+        weatherContext_ = KZJEngineContext::create(
+            {root_ / "weather" / "tiles", root_ / "weather" / "data", root_ / "weather" / "preferences", {}});
+        trafficContext_ = KZJEngineContext::create(
+            {root_ / "traffic" / "tiles", root_ / "traffic" / "data", root_ / "traffic" / "preferences", {}});
         installKZJSDKMapView();
     }
     void TearDown() override {

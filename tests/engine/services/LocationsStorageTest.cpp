@@ -43,7 +43,9 @@ protected:
                 "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
             false));
     }
-    platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    /// The engine's store, shared by the settings a test makes as by a restarted engine.
+    platform::UserDefaults& defaults() { return *defaults_; }
+    std::shared_ptr<platform::UserDefaults> defaults_ = std::make_shared<platform::UserDefaults>();
     /// A store over `settings` that looks its locations up as the test's engine does.
     std::shared_ptr<KZJLocationsStorage> storeOver(KZJSettings& settings) const {
         auto store = KZJLocationsStorage::create(settings);
@@ -55,7 +57,7 @@ protected:
 };
 
 TEST_F(LocationsStorageTest, FirstRunTakesTheSkinsDefaultLocations) {
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     ASSERT_TRUE(settings.preferences().isVeryFirstRun);
     auto store = storeOver(settings);
     int locationBarUpdates = 0;
@@ -86,7 +88,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     defaults().setObject("Locations", nlohmann::json::array({a, b}));
     defaults().setInteger("DefaultLocation", 1);
     {
-        KZJSettings settings;
+        KZJSettings settings(defaults_);
         auto store = storeOver(settings);
         store->loadFromDefaults(defaults());
         EXPECT_EQ(store->locationsCount(), 2);
@@ -99,7 +101,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     // The present format, as the save above wrote it, with a moved entry.
     defaults().removeObjectForKey("Locations");
     defaults().setObject("SortedLocationsKeyForUserDefaults", nlohmann::json::array({"B2", "A1"}));
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
     EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
@@ -140,7 +142,7 @@ TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnch
                          nlohmann::json::array({"GPSLocationKey", "USIL1104", "CAON0696"}));
     defaults().setString("SelectedLocationKey", "USIL1104");
 
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
 
@@ -176,12 +178,14 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     defaults().setBool("isNOTVeryFirstRunKey", true);
     defaults().setObject("Locations", nlohmann::json::array({{{"Id", "A1"}, {"Name", "Alton"}}}));
     defaults().setInteger("DefaultLocation", 0);
-    defaults().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
-    defaults().setObject("LocationServices.Position", {{"latitude", 39.80}, {"longitude", -89.64}});
+    // The device's location services keep their state in the device's store.
+    platform::UserDefaults::standard().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
+    platform::UserDefaults::standard().setObject("LocationServices.Position",
+                                                 {{"latitude", 39.80}, {"longitude", -89.64}});
     context_->connectionManager().enable();
     ASSERT_TRUE(context_->connectionManager().isEnabled());
 
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto store = storeOver(settings);
     store->loadFromDefaults(defaults());
     EXPECT_EQ(store->preferredLocationIdentifier(), KZJLocationsStorage::kGPSLocationKey);
@@ -197,7 +201,7 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
 // row) and are written at once; a reset deletes the default locations and the GPS entry and
 // looks the station's defaults up again.
 TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheDefaults) {
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto store = storeOver(settings);
     auto services = KZJSDK::locationServicesFor(context_);
     services.isNetworkOn = [] { return true; };
@@ -232,7 +236,7 @@ TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheD
 
 TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
     defaults().setBool("isNOTVeryFirstRunKey", true);
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto& store = *settings.locationStorage();
     EXPECT_EQ(settings.currentCoordinates().latitude, 0);
     store.addLocationToList("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "oops"});
@@ -277,7 +281,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
 
     for (bool inChunks : {false, true}) {
         chunked = inChunks;
-        KZJSettings settings;
+        KZJSettings settings(defaults_);
         auto store = storeOver(settings);
         store->addLocationToList("A1", {.id = "A1", .name = "Alton"});
         store->selectLocation("A1");
@@ -319,7 +323,7 @@ TEST_F(LocationsStorageTest, AReverseGeocodedPositionIsLookedUpOffTheMainThread)
         "<Configuration><ServicesURL>" + server.baseUrl() +
             "</ServicesURL><XMLService><ServiceID>demo</ServiceID></XMLService></Configuration>",
         false));
-    KZJSettings settings;
+    KZJSettings settings(defaults_);
     auto store = storeOver(settings);
     std::optional<KZJLocationInfo> found;
     auto token = platform::observeNotification(

@@ -117,7 +117,7 @@ TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {
     auto logo = configure(settings, "/logo.png");
     // Synced 10 minutes ago, with a period of 30 minutes.
     logo->setLastSyncTime(platform::now() - std::chrono::minutes(10));
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings.defaults();
     logo->saveToDefaults(defaults);
     KZJSettings restored;
     auto again = configure(restored, "/logo.png");

@@ -95,7 +95,7 @@ TEST_F(UtilFacilitiesTest, ForcedLanguagesAreAnnouncedWithAWarning) {
     EXPECT_EQ(alert->message(), "device preferred languages forced to\nfr, es, en");
     ASSERT_EQ(alert->numberOfButtons(), 1);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
-    EXPECT_EQ(platform::UserDefaults::standard().objectForKey("AppleLanguages"), nlohmann::json({"fr", "es", "en"}));
+    EXPECT_EQ(settings.defaults().objectForKey("AppleLanguages"), nlohmann::json({"fr", "es", "en"}));
 }
 
 TEST_F(UtilFacilitiesTest, SpeedUnitTextsComeFromTheEnginesTable) {

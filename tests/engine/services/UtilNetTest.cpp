@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
@@ -24,6 +26,7 @@ class ReverseGeocodingTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", nullptr); }
     testing_support::LoopbackServer service_;
+    platform::net::HttpClient http_{nullptr};
 };
 
 TEST_F(ReverseGeocodingTest, AsksTheConfiguredServiceAndKeepsTheAddress) {
@@ -35,12 +38,12 @@ TEST_F(ReverseGeocodingTest, AsksTheConfiguredServiceAndKeepsTheAddress) {
     service_.start();
     platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", service_.baseUrl());
 
-    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(39.8, -89.65), "Springfield, IL 62701, USA");
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(http_, 39.8, -89.65), "Springfield, IL 62701, USA");
     EXPECT_EQ(query, "39.800000,-89.650000");
 }
 
 TEST_F(ReverseGeocodingTest, AnswersNothingWithoutAServiceOrAnAnswer) {
-    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(1, 2), "");
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(http_, 1, 2), "");
 
     service_.server.Get("/maps/geo", [](const httplib::Request&, httplib::Response& response) {
         response.status = 500;
@@ -48,16 +51,19 @@ TEST_F(ReverseGeocodingTest, AnswersNothingWithoutAServiceOrAnAnswer) {
     });
     service_.start();
     platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", service_.baseUrl());
-    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(1, 2), "");
+    EXPECT_EQ(KZJUtil::synchronousGetAddressFromLatitude(http_, 1, 2), "");
 }
 
-TEST(UrlCacheClearTest, ReportsUsageAroundTheCleanUp) {
+TEST(UrlCacheClearTest, ReportsUsageAroundTheCleanUpOfTheClientsOwnCache) {
+    const auto folder = testing_support::makeTempDir("engine-url-cache-clear");
+    platform::net::HttpClient http(std::make_shared<platform::net::UrlCache>(4096, 8192, folder));
     platform::LogCapture log;
-    KZJUtil::clearURLCache();
+    KZJUtil::clearURLCache(http);
     ASSERT_EQ(log.lines().size(), 6u);
     EXPECT_EQ(log.lines()[0], "*** BEFORE clean up ***");
+    EXPECT_EQ(log.lines()[2], "URL cache disk: 0 of 8192");
     EXPECT_EQ(log.lines()[3], "*** AFTER clean up ***");
-    EXPECT_EQ(log.lines()[4].rfind("URL cache memory: 0 of ", 0), 0u) << log.lines()[4];
+    EXPECT_EQ(log.lines()[4], "URL cache memory: 0 of 4096");
 }
 
 }  // namespace

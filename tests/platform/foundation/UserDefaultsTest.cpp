@@ -162,3 +162,17 @@ TEST_F(UserDefaultsTest, OpeningRemovesTheTemporaryFileOfAWriteCutShort) {
     EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_EQ(d.integerForKey("kept"), 1);
 }
+
+TEST_F(UserDefaultsTest, AStoreWithoutAFileKeepsItsValuesInMemoryOnly) {
+    platform::LogCapture log;
+    {
+        UserDefaults d;
+        d.setString("Station", "QZX");
+        EXPECT_EQ(d.stringForKey("Station"), "QZX");
+        EXPECT_TRUE(d.synchronize()) << "nothing to write is no failure";
+        d.reload();
+        EXPECT_FALSE(d.hasKey("Station"));
+        d.setBool("Dirty", true);
+    }
+    EXPECT_TRUE(log.lines().empty()) << "going away with changes writes nothing and reports nothing";
+}

@@ -422,7 +422,8 @@ platform::Result<std::string> KZJGeoObjectManager::getData(const std::string& ur
     request.maxBodyBytes = kMaxDocumentBytes;
     request.cancelled = cancelled_;
     if (auto delegate = requestHooksSource_()) request = delegate->addCookieToRequest(std::move(request));
-    auto reply = platform::net::HttpClient::shared().sendSync(request);
+    if (!http_) return documentError(kGeoDocumentNoClient);
+    auto reply = http_->sendSync(request);
     if (reply.ok() && reply.value().status == 200) return std::move(reply).value().body;
     if (isCancelled()) return documentError(kGeoDocumentCancelled);
     const long status = reply.ok() ? reply.value().status : 0;
@@ -461,6 +462,9 @@ platform::Error KZJGeoObjectManager::documentError(GeoDocumentError code) {
             break;
         case kGeoDocumentCancelled:
             description = "The download was cancelled.";
+            break;
+        case kGeoDocumentNoClient:
+            description = "The feature manager has no HTTP client.";
             break;
     }
     return {kGeoDocumentErrorDomain, code, description};

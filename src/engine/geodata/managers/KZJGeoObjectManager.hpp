@@ -20,6 +20,9 @@
 namespace platform {
 class DateFormatter;
 }
+namespace platform::net {
+class HttpClient;
+}
 
 namespace engine {
 
@@ -37,6 +40,7 @@ enum GeoDocumentError : long {
     kGeoDocumentMalformed = 4,   ///< not XML, truncated or malformed
     kGeoDocumentHttpStatus = 5,  ///< the service answered with a status other than 200
     kGeoDocumentCancelled = 6,   ///< the load was cancelled while downloading
+    kGeoDocumentNoClient = 7,    ///< the manager was given no HTTP client to download with
 };
 
 class GeoDecluttering;
@@ -239,6 +243,9 @@ public:
     /// page makes only that context's providers reload ("UpdateGeoDataSourceNotification"
     /// names them as sender). Set by the data source that makes it; none reloads nothing.
     void setEngineSettings(const KZJSettings* settings) { engineSettings_ = settings; }
+    /// The client the manager's downloads go through: its own engine's, set with the settings
+    /// source before any load starts. A manager without one downloads nothing.
+    void setHttpClient(std::shared_ptr<platform::net::HttpClient> http) { http_ = std::move(http); }
     /// The settings the reading hooks follow: the snapshot of the latest load begun, else the
     /// source's latest.
     std::shared_ptr<const KZJSettingsSnapshot> settingsSnapshot() const;
@@ -278,6 +285,7 @@ private:
     SettingsSource settingsSource_;
     RequestHooksSource requestHooksSource_;
     const KZJSettings* engineSettings_ = nullptr;
+    std::shared_ptr<platform::net::HttpClient> http_;
     // The loads' bookkeeping, main thread only.
     bool busy_ = false;
     std::uint64_t generation_ = 0;

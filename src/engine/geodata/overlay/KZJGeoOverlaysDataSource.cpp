@@ -40,6 +40,7 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
         if (manager) {
             manager->setSettingsSource([context] { return context->settings().snapshot(); });
             manager->setRequestHooksSource([context] { return context->connectionManager().dataRequestDelegate(); });
+            manager->setHttpClient(context->httpHandle());
         }
         return manager;
     };

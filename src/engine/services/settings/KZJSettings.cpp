@@ -101,15 +101,19 @@ std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
 KZJSettings& KZJSettings::sharedSettings() {
     // Never destroyed: a provider's settings update may still run on a worker while the
     // process exits, and it must not read settings whose destructor has run.
-    static KZJSettings* settings = new KZJSettings;
+    // The process's store is the app's: the runner's engine keeps its choices beside the app's,
+    // under the keys it always used.
+    static KZJSettings* settings = new KZJSettings(
+        std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard()));
     return *settings;
 }
 
-KZJSettings::KZJSettings(std::vector<SectionClass> sectionClasses) : subSettingsClasses_(std::move(sectionClasses)) {
+KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::vector<SectionClass> sectionClasses)
+    : defaults_(std::move(defaults)), subSettingsClasses_(std::move(sectionClasses)) {
     const auto screen = platform::ui::Screen::main().bounds().size;
     tilesInRow_ = static_cast<int>(std::lround(std::max(screen.width, screen.height) / 256.0)) + 1;
     locationStorage_ = KZJLocationsStorage::create(*this);
-    preferences_.restoreAtCreation(platform::UserDefaults::standard());
+    preferences_.restoreAtCreation(*defaults_);
     auto& center = platform::NotificationCenter::defaultCenter();
     distanceToolOn_ = center.addObserver(std::string(gDistanceToolSwitchON), nullptr,
                                          [this](const platform::Notification&) { runtime_.distanceToolIsON = true; });
@@ -132,7 +136,7 @@ void KZJSettings::load() {
         platform::log("load Loading override config");
         if (!parseConfigFile(*overrideConfigXMLPath(), true)) loadConfig(kStationConfig).ok();
     }
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = *defaults_;
     loadFromDefaults(defaults);
     locationStorage_->loadFromDefaults(defaults);
     for (const auto& section : sectionsInOrder()) section->loadFromDefaults(defaults);
@@ -681,12 +685,12 @@ void KZJSettings::saveToDefaults(platform::UserDefaults& defaults) {
 void KZJSettings::setAlreadyDisplayedMessageToUser(bool v) {
     if (v == preferences_.alreadyDisplayedMessageToUser) return;
     preferences_.alreadyDisplayedMessageToUser = v;
-    platform::UserDefaults::standard().setBool("AlreadyDisplayedMessageToUser", v);
+    defaults_->setBool("AlreadyDisplayedMessageToUser", v);
 }
 
 void KZJSettings::save() {
     platform::checkMainThread("KZJSettings::save");
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = *defaults_;
     saveToDefaults(defaults);
     locationStorage_->saveToDefaults(defaults);
     for (const auto& section : sectionsInOrder()) section->saveToDefaults(defaults);
@@ -700,7 +704,7 @@ void KZJSettings::reset() {
 }
 
 std::shared_ptr<platform::ui::AlertView> KZJSettings::overridePreferredLanguages() {
-    return showPreferredLanguagesOverrideAlert();
+    return showPreferredLanguagesOverrideAlert(*defaults_);
 }
 
 void KZJSettings::buildQuickPickList() {

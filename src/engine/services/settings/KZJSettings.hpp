@@ -24,6 +24,7 @@
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 
 namespace platform::xml {
 class XmlAttributes;
@@ -78,7 +79,10 @@ public:
 
     static KZJSettings& sharedSettings();
 
-    explicit KZJSettings(std::vector<SectionClass> sectionClasses = defaultSectionClasses());
+    /// Settings keeping the user's choices (preferences, saved locations, the connection
+    /// manager's offline mode) in `defaults`, the store of the engine context they belong to.
+    explicit KZJSettings(std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>(),
+                         std::vector<SectionClass> sectionClasses = defaultSectionClasses());
     ~KZJSettings() override;
     KZJSettings(const KZJSettings&) = delete;
     KZJSettings& operator=(const KZJSettings&) = delete;
@@ -169,6 +173,8 @@ public:
     // (`preferences`) and what the screens set while the app runs (`runtimeState`). Their
     // fields are read and set on the parts.
     const KZJConfigValues& configValues() const { return config_; }
+    /// The store the user's choices are kept in.
+    platform::UserDefaults& defaults() const { return *defaults_; }
     KZJMapPreferences& preferences() { return preferences_; }
     const KZJMapPreferences& preferences() const { return preferences_; }
     KZJRuntimeState& runtimeState() { return runtime_; }
@@ -291,6 +297,7 @@ private:
     void resetTabReadingState();
 
     std::shared_ptr<ApplicationSettingsDelegate> appSettings_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
     std::vector<SectionClass> subSettingsClasses_;
     std::map<std::string, std::shared_ptr<XMLParsableObject>> subSettings_;
     std::vector<std::shared_ptr<XMLParsableObject>> sections_;  // in creation order

@@ -37,12 +37,15 @@ using testing_support::fixturePath;
 class BuiltInConfigTest : public Config2Fixture {
 protected:
     std::unique_ptr<KZJSettings> loadedSettings(std::shared_ptr<SettingsDelegate> delegate = nullptr) {
-        auto settings = std::make_unique<KZJSettings>();
+        auto settings = std::make_unique<KZJSettings>(defaults_);
         settings->setPreferencesPath(tempDir_ / "Preferences");
         settings->setAppSettings(delegate ? delegate : std::make_shared<SettingsDelegate>());
         settings->load();
         return settings;
     }
+
+    /// The engine's store, kept across the settings a test makes as a restart would.
+    std::shared_ptr<platform::UserDefaults> defaults_ = std::make_shared<platform::UserDefaults>();
 };
 
 std::vector<std::string> definitionIDs(const KZJSettings& settings) {
@@ -185,7 +188,7 @@ TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
         settings->preferences().radarTransparency.store(25);
         settings->save();
     }
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = *defaults_;
     EXPECT_TRUE(defaults.dictionaryForKey("RasterLayers").is_object());
     EXPECT_TRUE(defaults.dictionaryForKey("Overlays").contains("Overlay4"));
     EXPECT_EQ(defaults.integerForKey("TemperatureUnit"), 2);  // stored as value + 1
@@ -242,7 +245,7 @@ TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {
     };
     // The master document says Fahrenheit (0); a stored 0 means nothing stored.
     for (const auto& [stored, expected] : {Case{0, 0}, Case{1, 0}, Case{2, 1}}) {
-        platform::UserDefaults::standard().setInteger("TemperatureUnit", stored);
+        defaults_->setInteger("TemperatureUnit", stored);
         EXPECT_EQ(loadedSettings()->preferences().temperatureUnit, expected) << "stored " << stored;
     }
 }

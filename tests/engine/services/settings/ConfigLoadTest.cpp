@@ -176,7 +176,7 @@ TEST_F(ConfigLoadTest, TheDocumentsValuesAreAValueEachSettingsAndSnapshotKeepApa
 }
 
 TEST_F(ConfigLoadTest, StoredUnitsAndActiveLayerWinOverTheConfiguration) {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings_.defaults();
     defaults.setInteger("TemperatureUnit", 1);  // stored as unit + 1: Fahrenheit
     defaults.setInteger("WindUnit", 3);         // knots
     defaults.setInteger("PressureUnit", 0);     // nothing stored: the configuration's

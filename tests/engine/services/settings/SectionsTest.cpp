@@ -118,7 +118,7 @@ TEST_F(AuthenticationSettingsTest, ReadsTheServiceAndNeverStoresThePasswordInCle
     EXPECT_EQ(auth->validEmailDomains(), "example.test");
     EXPECT_TRUE(log.contains("invalid tag: Surprise"));
 
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings.defaults();
     defaults.setString(engine::AuthenticationSettings::kLegacyPasswordKey, "old secret");
     auth->loadFromDefaults(defaults);
     EXPECT_FALSE(auth->username());
