@@ -39,8 +39,8 @@ public:
     /// caller's thread.
     static std::unique_ptr<KZJSkinManager> stationSkin(const KZJSettings& station);
 
-    /// An empty manager with the defaults; the logo and icons of the documents it reads are
-    /// the images of the station whose folders `station` names (which must outlive it).
+    /// An empty manager with the defaults; the logo of the documents it reads is the one in
+    /// the folders `station` names (which must outlive it).
     explicit KZJSkinManager(const KZJSettings& station);
     /// Reads a skin document's bytes over the present records.
     void parse(std::string_view bytes);
