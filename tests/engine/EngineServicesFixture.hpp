@@ -35,8 +35,6 @@ protected:
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*service_));
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*service_));
         bundle.setInfoOverride("EngineTrafficServiceDomain", demo::DemoTrafficService::domain(*service_));
-        // The address builders no context reaches yet read the process's settings.
-        ASSERT_TRUE(pointAtServices(engine::KZJSettings::sharedSettings()));
     }
     void TearDown() override {
         // Look-ups the test started on the global queue (a settings load's default locations,

@@ -52,20 +52,20 @@ bool letterIn(int iconID, const char* letters) {
 
 }  // namespace
 
-bool KZJBaseForecast::celsius() const {
-    return KZJSettings::sharedSettings().preferences().temperatureUnit == 1;
+bool KZJBaseForecast::celsius(const KZJSettings& settings) {
+    return settings.preferences().temperatureUnit == 1;
 }
 
-std::string KZJBaseForecast::formattedTemperatureWithSymbol(bool withSymbol) const {
-    const auto& value = celsius() ? tempC : tempF;
+std::string KZJBaseForecast::formattedTemperatureWithSymbol(bool withSymbol, const KZJSettings& settings) const {
+    const auto& value = celsius(settings) ? tempC : tempF;
     std::string text = (value ? std::to_string(*value) : std::string("--")) + localized("degree_sign");
-    if (withSymbol) text += unitLetter(celsius());
+    if (withSymbol) text += unitLetter(celsius(settings));
     return text;
 }
 
-std::string KZJBaseForecast::formattedFeelsLikeWithSymbol(bool withSymbol) const {
+std::string KZJBaseForecast::formattedFeelsLikeWithSymbol(bool withSymbol, const KZJSettings& settings) const {
     std::string text;
-    if (!celsius() && tempF) {
+    if (!celsius(settings) && tempF) {
         const int t = *tempF;
         text = KZJUtil::formatedTemperature(t >= 71 ? heatIndexF : t <= 39 ? wndChillF : t);
     } else if (tempC) {
@@ -74,18 +74,18 @@ std::string KZJBaseForecast::formattedFeelsLikeWithSymbol(bool withSymbol) const
     } else {
         text = "-" + localized("degree_sign");
     }
-    if (withSymbol) text += unitLetter(celsius());
+    if (withSymbol) text += unitLetter(celsius(settings));
     return text;
 }
 
-std::string KZJBaseForecast::formattedDewPointWithSymbol(bool withSymbol) const {
-    std::string text = KZJUtil::formatedTemperature(celsius() ? dewPntC : dewPntF);
-    if (withSymbol) text += unitLetter(celsius());
+std::string KZJBaseForecast::formattedDewPointWithSymbol(bool withSymbol, const KZJSettings& settings) const {
+    std::string text = KZJUtil::formatedTemperature(celsius(settings) ? dewPntC : dewPntF);
+    if (withSymbol) text += unitLetter(celsius(settings));
     return text;
 }
 
-int KZJBaseForecast::formatedTemperature() const {
-    return (celsius() ? tempC : tempF).value_or(0);
+int KZJBaseForecast::formatedTemperature(const KZJSettings& settings) const {
+    return (celsius(settings) ? tempC : tempF).value_or(0);
 }
 
 unsigned KZJBaseForecast::daysSinceNow() const {

@@ -6,9 +6,11 @@
 
 namespace engine {
 
+class KZJSettings;
+
 /// One observation or forecast period of the weather-data service: the raw texts and
-/// numbers as the document gives them, and their display texts in the user's units
-/// (engine settings) and language (engine localization), computed afresh on every call.
+/// numbers as the document gives them, and their display texts in the units of the engine
+/// settings handed in and the engine localization's language, computed afresh on every call.
 /// Filled once by a reader, then only read.
 class KZJBaseForecast {
 public:
@@ -50,12 +52,12 @@ public:
 
     /// The temperature in the user's unit ("--" when unknown) and the degree sign, with
     /// "C" or "F" when asked.
-    std::string formattedTemperatureWithSymbol(bool withSymbol) const;
+    std::string formattedTemperatureWithSymbol(bool withSymbol, const KZJSettings& settings) const;
     /// Heat index above 70 °F (21 °C), wind chill below 40 °F (5 °C), else the temperature.
-    std::string formattedFeelsLikeWithSymbol(bool withSymbol) const;
-    std::string formattedDewPointWithSymbol(bool withSymbol) const;
+    std::string formattedFeelsLikeWithSymbol(bool withSymbol, const KZJSettings& settings) const;
+    std::string formattedDewPointWithSymbol(bool withSymbol, const KZJSettings& settings) const;
     /// The temperature in the user's unit, 0 when unknown.
-    int formatedTemperature() const;
+    int formatedTemperature(const KZJSettings& settings) const;
     /// Whole days from now until the date, counting a started day; 0 for a date in the past
     /// or one that cannot be read.
     unsigned daysSinceNow() const;
@@ -78,8 +80,8 @@ public:
     /// The other weather company's icon code of the record's icon.
     std::int16_t partnerIconID() const;
 
-protected:
-    bool celsius() const;
+    /// Whether the settings' temperature unit is Celsius.
+    static bool celsius(const KZJSettings& settings);
 };
 
 }  // namespace engine

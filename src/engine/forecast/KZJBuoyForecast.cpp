@@ -67,15 +67,15 @@ std::optional<std::string> KZJBuoyForecast::convertMsSpeedToUnits(const Text& km
     }
 }
 
-std::optional<std::string> KZJBuoyForecast::formatedWind() const {
+std::optional<std::string> KZJBuoyForecast::formatedWind(const KZJSettings& settings) const {
     if (!windDir) return std::nullopt;
     return KZJUnitsConvertor::strDirectionFromAzimuth(forecast_text::floatValue(*windDir)) + " " +
-           convertMsSpeedToUnits(windSpdKPH, KZJSettings::sharedSettings().preferences().windUnit).value_or("");
+           convertMsSpeedToUnits(windSpdKPH, settings.preferences().windUnit).value_or("");
 }
 
-std::optional<std::string> KZJBuoyForecast::formatedWindGust() const {
+std::optional<std::string> KZJBuoyForecast::formatedWindGust(const KZJSettings& settings) const {
     if (!windGustKPH) return std::nullopt;
-    return convertMsSpeedToUnits(windGustKPH, KZJSettings::sharedSettings().preferences().windUnit);
+    return convertMsSpeedToUnits(windGustKPH, settings.preferences().windUnit);
 }
 
 std::optional<std::string> KZJBuoyForecast::formatedLatitude() const {

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class KZJSettings;
+
 /// A marine buoy's report, texts as the service sends them (none for a missing value).
 class KZJBuoyForecast {
 public:
@@ -34,9 +36,9 @@ public:
     /// A km/h speed in a wind unit (0 mph, 1 km/h, 2 knots) with its sign; none without a
     /// speed or for another unit.
     static Text convertMsSpeedToUnits(const Text& kmh, int windUnit);
-    /// Compass point and speed in the user's wind unit; none without a direction.
-    Text formatedWind() const;
-    Text formatedWindGust() const;
+    /// Compass point and speed in the settings' wind unit; none without a direction.
+    Text formatedWind(const KZJSettings& settings) const;
+    Text formatedWindGust(const KZJSettings& settings) const;
     /// Magnitude with the hemisphere's letter; none without a value.
     Text formatedLatitude() const;
     Text formatedLongitude() const;

@@ -33,7 +33,7 @@ void KZJDailyDataSource::didEndElement(platform::xml::XmlParser&, std::string_vi
 
 void KZJDailyDataSource::readDay(const platform::xml::XmlAttributes& attributes) {
     auto day = std::make_shared<KZJDailyForecast>();
-    const bool celsius = KZJSettings::sharedSettings().preferences().temperatureUnit == 1;
+    const bool celsius = KZJBaseForecast::celsius(settings_);
     day->iconID = a::integer(attributes, "IconCode");
     day->minC = a::integer(attributes, "LoTempC");
     day->maxC = a::integer(attributes, "HiTempC");
@@ -69,7 +69,6 @@ void KZJDailyDataSource::readDay(const platform::xml::XmlAttributes& attributes)
 }
 
 void KZJDailyDataSource::readCurrentObservation(const platform::xml::XmlAttributes& attributes) {
-    const auto& settings = KZJSettings::sharedSettings();
     auto& current = *currentForecast_;
     auto localized = [](const char* key) { return KZJLocalization::localizedString(key); };
     auto nonEmpty = [&](std::string_view name) {
@@ -100,7 +99,7 @@ void KZJDailyDataSource::readCurrentObservation(const platform::xml::XmlAttribut
     const float mph = a::number(attributes, "WndSpdMph");
     if (mph > 0) {
         direction = nonEmpty("WndDirCardinal").value_or("");
-        speed = settings.preferences().windUnit != 0
+        speed = settings_.preferences().windUnit != 0
                     ? KZJUnitsConvertor::stringKilometers(KZJUnitsConvertor::kilometersFromMiles(mph))
                     : KZJUnitsConvertor::stringMiles(mph);
     } else {
@@ -112,13 +111,13 @@ void KZJDailyDataSource::readCurrentObservation(const platform::xml::XmlAttribut
     current.currentCondition["Wind Speed"] = speed;
 
     const float visibility = a::number(attributes, "Visibility");
-    if (settings.preferences().windUnit != 0)
+    if (settings_.preferences().windUnit != 0)
         current.visibilityKM = KZJUnitsConvertor::stringKM(KZJUnitsConvertor::kilometersFromMiles(visibility));
     else
         current.visibilityMI = KZJUnitsConvertor::stringMI(visibility);
 
     const float inches = a::number(attributes, "Pressure");
-    current.pressure = settings.preferences().pressureUnit != 0
+    current.pressure = settings_.preferences().pressureUnit != 0
                            ? KZJUnitsConvertor::stringMillibars(KZJUnitsConvertor::inchesToMillibars(inches))
                            : KZJUnitsConvertor::stringInches(inches);
 
@@ -131,7 +130,7 @@ void KZJDailyDataSource::readCurrentObservation(const platform::xml::XmlAttribut
             if (*trend == kTrends[i]) current.tempTrend = i;
     }
 
-    const bool celsius = settings.preferences().temperatureUnit == 1;
+    const bool celsius = KZJBaseForecast::celsius(settings_);
     const auto temperature = nonEmpty(celsius ? "TempC" : "TempF");
     current.currentCondition["Temp"] =
         temperature ? *temperature + localized(celsius ? "degree_c_sign" : "degree_f_sign") : std::string("-");

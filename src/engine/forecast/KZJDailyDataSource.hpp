@@ -11,10 +11,16 @@ class XmlAttributes;
 
 namespace engine {
 
+class KZJSettings;
+
 /// Reads daily forecasts ("Day" inside "DailyForecast") and the current observation
-/// ("CurrentObservation", "City") into `currentForecast`.
+/// ("CurrentObservation", "City") into `currentForecast`, the phrases and the observation's
+/// summary in the units the settings hold while a document is read.
 class KZJDailyDataSource : public KZJForecastList<KZJDailyForecast> {
 public:
+    /// `settings` (its engine's) must outlive the reader.
+    explicit KZJDailyDataSource(const KZJSettings& settings) : settings_(settings) {}
+
     const std::shared_ptr<KZJDailyForecast>& currentForecast() const { return currentForecast_; }
     /// The days, then a line "currentCondition = " and the current observation.
     std::string description() const override {
@@ -30,6 +36,7 @@ private:
     void readDay(const platform::xml::XmlAttributes& attributes);
     void readCurrentObservation(const platform::xml::XmlAttributes& attributes);
 
+    const KZJSettings& settings_;
     std::shared_ptr<KZJDailyForecast> currentForecast_ = std::make_shared<KZJDailyForecast>();
     bool insideDailyForecast_ = false;
 };

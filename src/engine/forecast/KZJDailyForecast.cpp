@@ -34,8 +34,8 @@ std::string KZJDailyForecast::englishMoonPhrase() const {
     return kPhrases[moonPhaseType];
 }
 
-std::string KZJDailyForecast::formatedSnowAmt() const {
-    const bool kilometres = KZJSettings::sharedSettings().preferences().distanceMKmUnit != 0;
+std::string KZJDailyForecast::formatedSnowAmt(const KZJSettings& settings) const {
+    const bool kilometres = settings.preferences().distanceMKmUnit != 0;
     const Text& amount = kilometres ? snowAmtCm : snowAmtIn;
     const float a = forecast_text::floatValue(amount.value_or(""));
     const double wide = a;

@@ -35,7 +35,7 @@ public:
     static const std::vector<std::string>& currentConditionOrderedKeys();
     std::string englishMoonPhrase() const;
     /// The snow amount in the user's distance unit; the trace text between 0.2 and 0.6.
-    std::string formatedSnowAmt() const;
+    std::string formatedSnowAmt(const KZJSettings& settings) const;
 };
 
 }  // namespace engine

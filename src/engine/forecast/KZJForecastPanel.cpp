@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Font.hpp"
 
 namespace engine {
@@ -19,7 +18,7 @@ const Color kDimText = Color::rgb255(176, 198, 236);
 
 }  // namespace
 
-KZJForecastPanel::KZJForecastPanel(Rect frame) : View(frame) {
+KZJForecastPanel::KZJForecastPanel(Rect frame, const KZJSettings& settings) : View(frame), settings_(settings) {
     setBackgroundColor(kPanelColor);
 }
 
@@ -44,15 +43,15 @@ void KZJForecastPanel::setForecasts(const std::shared_ptr<KZJDailyForecast>& cur
     content_->setBackgroundColor(Color::clear());
     addSubview(content_);
     const double W = bounds().width();
-    const bool celsius = KZJSettings::sharedSettings().preferences().temperatureUnit == 1;
+    const bool celsius = KZJBaseForecast::celsius(settings_);
 
     // The current observation: the temperature large, the summary rows beside it.
     double y = 8;
     if (current) {
         label({12, y, W * 0.4, 56}, 40, true, TextAlignment::Left)
-            ->setText(current->formattedTemperatureWithSymbol(true));
+            ->setText(current->formattedTemperatureWithSymbol(true, settings_));
         auto feels = label({12, y + 56, W * 0.4, 18}, 12, false, TextAlignment::Left);
-        feels->setText(current->formattedFeelsLikeWithSymbol(true));
+        feels->setText(current->formattedFeelsLikeWithSymbol(true, settings_));
         feels->setTextColor(kDimText);
         double rowY = y + 4;
         for (const auto& key : KZJDailyForecast::currentConditionOrderedKeys()) {
@@ -97,7 +96,7 @@ void KZJForecastPanel::setForecasts(const std::shared_ptr<KZJDailyForecast>& cur
         std::vector<std::string> labels;
         for (std::size_t i = 0; i < hourCount; ++i) {
             const auto& hour = *hours[i];
-            temperatures.push_back(static_cast<float>(hour.formatedTemperature()));
+            temperatures.push_back(static_cast<float>(hour.formatedTemperature(settings_)));
             dewPoints.push_back(static_cast<float>(celsius ? hour.dewPntC : hour.dewPntF));
             labels.push_back(i % 3 == 0 ? hour.formatedHour() : std::string());
         }

@@ -103,17 +103,14 @@ int KZJBaseSkinManager::verticalAlignFromString(std::optional<std::string_view> 
     return 0;
 }
 
-KZJSkinManager& KZJSkinManager::sharedSkinManager() {
-    static KZJSkinManager* manager = [] {
-        auto* created = new KZJSkinManager();  // lives for the whole process
-        if (auto path = KZJSettings::sharedSettings().stationSkinXMLPath())
-            if (auto bytes = readFile(*path)) created->parse(*bytes);
-        return created;
-    }();
-    return *manager;
+std::unique_ptr<KZJSkinManager> KZJSkinManager::stationSkin(const KZJSettings& station) {
+    auto skin = std::make_unique<KZJSkinManager>(station);
+    if (auto path = station.stationSkinXMLPath())
+        if (auto bytes = readFile(*path)) skin->parse(*bytes);
+    return skin;
 }
 
-KZJSkinManager::KZJSkinManager() = default;
+KZJSkinManager::KZJSkinManager(const KZJSettings& station) : station_(station) {}
 
 void KZJSkinManager::parse(std::string_view bytes) {
     KZJXMLParser parser(this);
@@ -136,7 +133,7 @@ void KZJSkinManager::didStartElement(platform::xml::XmlParser&, std::string_view
 
 void KZJSkinManager::rememberNodeName(std::string_view name, const XmlAttributes& attributes) {
     if (name == "Logo") {
-        if (auto path = KZJSettings::sharedSettings().stationLogoImagePath())
+        if (auto path = station_.stationLogoImagePath())
             logo_.image = platform::ui::Image::fromFile(*path).valueOr(nullptr);
         logo_.size = size(attributes);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {
+
+class KZJSettings;
 
 /// The attribute readers of skin documents.
 class KZJBaseSkinManager {
@@ -26,17 +29,19 @@ public:
 };
 
 /// The station's skin document (the resource "skin.xml", found like the station's other
-/// documents): the look of the forecast panels, the map type, the background image and
-/// the station's default locations. Read once, when the shared manager is first asked for;
-/// a missing, unreadable or malformed document leaves the defaults (or what was read before
-/// the fault). The saved-locations store reads `defaultLocation`.
+/// documents in the folders of an engine's settings): the look of the forecast panels, the
+/// map type, the background image and the station's default locations. A missing,
+/// unreadable or malformed document leaves the defaults (or what was read before the
+/// fault). The saved-locations store reads `defaultLocation`.
 class KZJSkinManager : public KZJBaseSkinManager, private platform::xml::XmlParserDelegate {
 public:
-    /// Created and read on first use, on the caller's thread (thread-safe).
-    static KZJSkinManager& sharedSkinManager();
+    /// The skin document of the station whose folders `station` names, read on the
+    /// caller's thread.
+    static std::unique_ptr<KZJSkinManager> stationSkin(const KZJSettings& station);
 
-    /// An empty manager with the defaults.
-    KZJSkinManager();
+    /// An empty manager with the defaults; the logo of the documents it reads is the one in
+    /// the folders `station` names (which must outlive it).
+    explicit KZJSkinManager(const KZJSettings& station);
     /// Reads a skin document's bytes over the present records.
     void parse(std::string_view bytes);
 
@@ -91,6 +96,7 @@ private:
     static void updateTempLimit(KZJSkinTempLimit& limit, std::string_view name, const ElementValues& values);
     void parseNodeIcons(std::string_view name, const platform::xml::XmlAttributes& attributes);
 
+    const KZJSettings& station_;
     KZJSkinBannerExtents banner_;
     KZJSkinImage logo_;
     KZJSkinCurrentCondition currentCondition_;

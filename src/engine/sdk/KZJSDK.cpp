@@ -66,9 +66,11 @@ KZJLocationServices KZJSDK::locationServicesFor(const std::shared_ptr<KZJEngineC
                 const auto context = weak.lock();
                 return context && context->connectionManager().isEnabled();
             },
-            [] {
-                const auto& record = KZJSkinManager::sharedSkinManager().defaultLocation();
-                return std::make_pair(record.zipCode, record.additionalLocations);
+            [weak]() -> std::pair<std::optional<std::string>, std::vector<std::string>> {
+                const auto context = weak.lock();
+                if (!context) return {};
+                const auto skin = KZJSkinManager::stationSkin(context->settings());
+                return {skin->defaultLocation().zipCode, skin->defaultLocation().additionalLocations};
             },
             &context->connectionManager()};
 }

@@ -19,10 +19,6 @@ float byOrientation(int orientation, float portrait, float landscape) {
 
 }  // namespace
 
-KZJServiceAddresses KZJConstants::serviceAddresses() {
-    return serviceAddresses(KZJSettings::sharedSettings());
-}
-
 KZJServiceAddresses KZJConstants::serviceAddresses(const KZJSettings& settings) {
     return {settings.configValues().layerTilesURL, settings.configValues().servicesURL,
             settings.configValues().locationServicesURL, settings.configValues().serviceID};
@@ -55,31 +51,6 @@ std::string KZJConstants::weatherServiceURL(const KZJServiceAddresses& a) {
 
 std::string KZJConstants::stormCellsServiceURL(const KZJServiceAddresses& a) {
     return a.servicesURL + "/201303/en-us/" + a.serviceID;
-}
-
-std::string KZJConstants::baseURL() {
-    return baseURL(serviceAddresses());
-}
-std::string KZJConstants::defaultServicesURL() {
-    return serviceAddresses().servicesURL;
-}
-std::string KZJConstants::servicesURL() {
-    return servicesURL(serviceAddresses());
-}
-std::string KZJConstants::locationServiceURL() {
-    return locationServiceURL(serviceAddresses());
-}
-std::string KZJConstants::airportLocationServiceURL() {
-    return airportLocationServiceURL(serviceAddresses());
-}
-std::string KZJConstants::marineServiceURL() {
-    return marineServiceURL(serviceAddresses());
-}
-std::string KZJConstants::weatherServiceURL() {
-    return weatherServiceURL(serviceAddresses());
-}
-std::string KZJConstants::stormCellsServiceURL() {
-    return stormCellsServiceURL(serviceAddresses());
 }
 
 std::filesystem::path KZJConstants::cachePath() {

@@ -264,24 +264,13 @@ struct KZJServiceAddresses {
 };
 
 /// Service addresses, cache and preference paths, callout titles and panel metrics.
-/// The addresses come from the engine settings' configuration documents.
+/// The addresses come from an engine settings' configuration documents.
 class KZJConstants {
 public:
-    /// The addresses as the shared engine settings hold them now.
-    static KZJServiceAddresses serviceAddresses();
-    /// The addresses as an engine's own settings hold them now.
+    /// The addresses as an engine's settings hold them now.
     static KZJServiceAddresses serviceAddresses(const KZJSettings& settings);
 
-    static std::string baseURL();
-    static std::string defaultServicesURL();
-    static std::string servicesURL();
-    static std::string locationServiceURL();
-    static std::string airportLocationServiceURL();
-    static std::string marineServiceURL();
-    static std::string weatherServiceURL();
-    static std::string stormCellsServiceURL();
-
-    // The same, from the given addresses.
+    // The service addresses built from an engine's addresses.
     static std::string baseURL(const KZJServiceAddresses& a);
     static std::string servicesURL(const KZJServiceAddresses& a);
     static std::string locationServiceURL(const KZJServiceAddresses& a);

@@ -14,7 +14,7 @@
 namespace forecast_test {
 
 /// A main-loop test in New York, formatting in "en_US", at 1 March 2023 09:30 local time,
-/// with the engine's units put back afterwards.
+/// with engine settings of its own whose units it chooses.
 class ForecastTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
@@ -29,13 +29,14 @@ protected:
         setUnits(0, 0, 0, 0);
     }
     void TearDown() override {
-        setUnits(0, 0, 0, 0);
         UErrorCode status = U_ZERO_ERROR;
         uloc_setDefault(previousLocale_.c_str(), &status);
         MainLoopTest::TearDown();
     }
-    static void setUnits(int temperature, int wind, int pressure, int distance) {
-        auto& settings = engine::KZJSettings::sharedSettings();
+    void setUnits(int temperature, int wind, int pressure, int distance) {
+        setUnits(settings_, temperature, wind, pressure, distance);
+    }
+    static void setUnits(engine::KZJSettings& settings, int temperature, int wind, int pressure, int distance) {
         settings.preferences().temperatureUnit = temperature;
         settings.preferences().windUnit = wind;
         settings.preferences().pressureUnit = pressure;
@@ -43,6 +44,7 @@ protected:
     }
 
     testing_support::TimeZoneScope zone_{"America/New_York"};
+    engine::KZJSettings settings_;
     std::string previousLocale_;
 };
 

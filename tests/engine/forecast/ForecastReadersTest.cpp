@@ -22,7 +22,7 @@ std::string forecastFixture(const char* name) {
 }
 
 TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservation) {
-    engine::KZJDailyDataSource reader;
+    engine::KZJDailyDataSource reader{settings_};
     ASSERT_TRUE(reader.parseData(forecastFixture("daily.xml")));
     ASSERT_EQ(reader.count(), 5u) << "the Day elements outside DailyForecast are ignored";
     const auto& first = *reader.objectAtIndex(0);
@@ -58,10 +58,15 @@ TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservati
     EXPECT_NE(description.find("\ncurrentCondition = <KZJDailyForecast: "), std::string::npos);
     EXPECT_GT(description.find("currentCondition"), description.find("[4]"));
 
-    // Metric units read the Celsius phrases and write metric texts.
-    setUnits(1, 1, 1, 1);
-    engine::KZJDailyDataSource metric;
+    // Metric units read the Celsius phrases and write metric texts; each reader follows its
+    // own engine's settings.
+    engine::KZJSettings metricSettings;
+    setUnits(metricSettings, 1, 1, 1, 1);
+    engine::KZJDailyDataSource metric{metricSettings};
     ASSERT_TRUE(metric.parseData(forecastFixture("daily.xml")));
+    engine::KZJDailyDataSource imperial{settings_};
+    ASSERT_TRUE(imperial.parseData(forecastFixture("daily.xml")));
+    EXPECT_EQ(imperial.currentForecast()->currentCondition.at("Temp"), "74°F");
     EXPECT_EQ(metric.objectAtIndex(0)->dayDesc, "Partly cloudy, high 12C");
     EXPECT_EQ(metric.currentForecast()->currentCondition.at("Temp"), "23°C");
     EXPECT_EQ(metric.currentForecast()->currentCondition.at("Wind Speed"), "16 km/h");
@@ -70,7 +75,7 @@ TEST_F(ForecastReadersTest, DailyDaysOnlyInsideTheForecastAndTheCurrentObservati
 }
 
 TEST_F(ForecastReadersTest, CalmWindAndMissingValues) {
-    engine::KZJDailyDataSource reader;
+    engine::KZJDailyDataSource reader{settings_};
     ASSERT_TRUE(reader.parseData(R"(<W><CurrentObservation WndSpdMph="0" WndDirCardinal="NW" RelHumidity=""
         TempTrend="RISING"/></W>)"));
     const auto& current = *reader.currentForecast();

@@ -55,12 +55,12 @@ TEST_F(ForecastRecordsTest, TemperaturesInEachUnitSystem) {
         SCOPED_TRACE(c.temperature);
         setUnits(c.unit, c.unit, c.unit, c.unit);
         const auto record = observation(c.tempF, c.tempC);
-        EXPECT_EQ(record.formattedTemperatureWithSymbol(true), c.temperature);
-        EXPECT_EQ(record.formattedFeelsLikeWithSymbol(true), c.feelsLike);
-        EXPECT_EQ(record.formattedDewPointWithSymbol(true), c.dewPoint);
-        EXPECT_EQ(record.formatedTemperature(), c.value);
+        EXPECT_EQ(record.formattedTemperatureWithSymbol(true, settings_), c.temperature);
+        EXPECT_EQ(record.formattedFeelsLikeWithSymbol(true, settings_), c.feelsLike);
+        EXPECT_EQ(record.formattedDewPointWithSymbol(true, settings_), c.dewPoint);
+        EXPECT_EQ(record.formatedTemperature(settings_), c.value);
     }
-    EXPECT_EQ(observation(std::nullopt, std::nullopt).formattedTemperatureWithSymbol(false), "--°");
+    EXPECT_EQ(observation(std::nullopt, std::nullopt).formattedTemperatureWithSymbol(false, settings_), "--°");
 }
 
 TEST_F(ForecastRecordsTest, WindAndSnowInEachUnitSystem) {
@@ -85,12 +85,12 @@ TEST_F(ForecastRecordsTest, WindAndSnowInEachUnitSystem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wind_);
         setUnits(0, c.wind, 0, c.distance);
-        EXPECT_EQ(buoy.formatedWind(), c.wind_);
-        EXPECT_EQ(buoy.formatedWindGust(), c.gust);
-        EXPECT_EQ(day.formatedSnowAmt(), c.snow);
+        EXPECT_EQ(buoy.formatedWind(settings_), c.wind_);
+        EXPECT_EQ(buoy.formatedWindGust(settings_), c.gust);
+        EXPECT_EQ(day.formatedSnowAmt(settings_), c.snow);
     }
     EXPECT_EQ(KZJBuoyForecast::convertMsSpeedToUnits("28", 3), std::nullopt);
-    EXPECT_EQ(KZJBuoyForecast{}.formatedWind(), std::nullopt);
+    EXPECT_EQ(KZJBuoyForecast{}.formatedWind(settings_), std::nullopt);
 }
 
 TEST_F(ForecastRecordsTest, SnowAmountsAroundTheTraceBand) {
@@ -101,7 +101,7 @@ TEST_F(ForecastRecordsTest, SnowAmountsAroundTheTraceBand) {
     for (const auto& [amount, text] : cases) {
         KZJDailyForecast day;
         day.snowAmtIn = amount;
-        EXPECT_EQ(day.formatedSnowAmt(), text) << amount;
+        EXPECT_EQ(day.formatedSnowAmt(settings_), text) << amount;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/forecast/KZJSkinImageURL.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -12,10 +14,14 @@
 namespace {
 
 using namespace engine;
-using SkinManagerTest = testing_support::MainLoopTest;
+
+class SkinManagerTest : public testing_support::MainLoopTest {
+protected:
+    KZJSettings settings_;
+};
 
 TEST_F(SkinManagerTest, DefaultsWithoutADocument) {
-    KZJSkinManager skin;
+    KZJSkinManager skin{settings_};
     EXPECT_FALSE(skin.defaultLocation().zipCode);
     EXPECT_TRUE(skin.defaultLocation().additionalLocations.empty());
     EXPECT_EQ(skin.mapType(), 2u);
@@ -28,7 +34,7 @@ TEST_F(SkinManagerTest, DefaultsWithoutADocument) {
 }
 
 TEST_F(SkinManagerTest, ReadsSectionsAndLocations) {
-    KZJSkinManager skin;
+    KZJSkinManager skin{settings_};
     skin.parse(R"(<Skin>
         <Banner><Alignment horizontal="Right" vertical="bottom"/></Banner>
         <TempLimit10Max><Size width="40" height="20"/>
@@ -67,8 +73,23 @@ TEST_F(SkinManagerTest, ReadsSectionsAndLocations) {
     }
 }
 
+TEST_F(SkinManagerTest, EachEngineReadsTheSkinOfItsOwnStation) {
+    const auto previousRoot = platform::Bundle::main().resourcePath();
+    platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
+    KZJSettings station;
+    station.preferences().stationBundleName = "QZX";
+    const auto stationSkin = KZJSkinManager::stationSkin(station);
+    const auto appSkin = KZJSkinManager::stationSkin(settings_);
+    platform::Bundle::main().setResourcePath(previousRoot);
+
+    EXPECT_EQ(stationSkin->defaultLocation().zipCode, "62701");
+    EXPECT_EQ(stationSkin->defaultLocation().additionalLocations, std::vector<std::string>{"61820"});
+    EXPECT_EQ(appSkin->defaultLocation().zipCode, "10001") << "without a station folder, the app's own skin";
+    EXPECT_TRUE(appSkin->defaultLocation().additionalLocations.empty());
+}
+
 TEST_F(SkinManagerTest, IconsAreFoundByAnyPartOfTheirName) {
-    KZJSkinManager skin;
+    KZJSkinManager skin{settings_};
     EXPECT_FALSE(skin.skinImgAtID("sun")) << "no icons yet";
     skin.parse(R"(<Skin><Icons>
         <PartlyCloudy url="earthquake_date1.png" width="30" height="30"/>
@@ -129,12 +150,12 @@ TEST_F(SkinManagerTest, SurvivesTruncatedAndHostileDocuments) {
         "",
     };
     for (const char* document : documents) {
-        KZJSkinManager skin;
+        KZJSkinManager skin{settings_};
         skin.parse(document);
         EXPECT_TRUE(skin.weatherIcons().empty()) << document;
         EXPECT_GE(skin.banner().size.width, 0) << document;
     }
-    KZJSkinManager truncated;
+    KZJSkinManager truncated{settings_};
     truncated.parse(documents[0]);
     EXPECT_EQ(truncated.defaultLocation().zipCode, "62701");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/KZJCustomBackgroundButton.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoTideObject.hpp"
@@ -14,6 +15,7 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -151,6 +153,32 @@ TEST_F(GeoMarineInfoCellsTest, AForecastIsFetchedOnceUntilItExpires) {
     ASSERT_TRUE(runUntil([&] { return !nameless->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(nameless->detailLabel()->text(), GeoMarineForecastInfoCell::kNoForecastText);
     EXPECT_EQ(requests, 2);
+    server.stop();
+}
+
+TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineService) {
+    testing_support::LoopbackServer server;
+    server.server.Get(
+        R"(/200904-01/(\w+)/Marine/Forecast/(.*))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("<Marine><F><T>Seas for " + std::string(req.matches[1]) + "</T></F></Marine>", "text/xml");
+        });
+    server.start();
+    for (const char* service : {"east", "west"}) {
+        KZJSettings settings;
+        ASSERT_TRUE(settings.parseConfig("<Configuration><ServicesURL>" + server.baseUrl() +
+                                             "</ServicesURL><XMLService><ServiceID>" + service +
+                                             "</ServiceID></XMLService></Configuration>",
+                                         false));
+        GeoObjectsDrawer drawer;
+        drawer.setSettings(&settings);
+        auto zone = std::make_shared<GeoMarineForecastCoastalObject>();
+        zone->setUgCode("ANZ230");
+        auto cell = std::dynamic_pointer_cast<GeoMarineForecastInfoCell>(
+            zone->createCalloutViewCell(drawer.calloutSettingsFor(*zone)));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(runUntil([&] { return !cell->activityIndicator()->isAnimating(); }));
+        EXPECT_EQ(cell->detailLabel()->text(), std::string("Seas for ") + service);
+    }
     server.stop();
 }
 

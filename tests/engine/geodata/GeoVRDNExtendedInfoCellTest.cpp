@@ -5,6 +5,9 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
+#include "engine/geodata/objects/GeoCalloutSettings.hpp"
+#include "engine/services/KZJConstants.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
@@ -64,7 +67,12 @@ protected:
         object->setIcon(5);
         object->setSpeed(speed);
         object->setDirection(90);
-        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell({}));
+        // The details come from the storm-cell service of the engine whose map shows the cell.
+        KZJSettings settings;
+        EXPECT_TRUE(pointAtServices(settings));
+        GeoCalloutSettings callout;
+        callout.addresses = KZJConstants::serviceAddresses(settings);
+        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(callout));
         EXPECT_TRUE(cell);
         if (!cell) return nullptr;
         EXPECT_TRUE(cell->activityIndicator()->isAnimating());

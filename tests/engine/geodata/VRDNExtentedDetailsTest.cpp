@@ -103,9 +103,12 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
         const char* id;
         bool loaded;
     } cases[] = {{"QZ101", true}, {"KX999", false}};
+    engine::KZJSettings settings;
+    ASSERT_TRUE(pointAtServices(settings));
+    const auto service = KZJConstants::stormCellsServiceURL(KZJConstants::serviceAddresses(settings));
     for (const auto& c : cases) {
         auto recorder = std::make_shared<DetailsRecorder>();
-        auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder);
+        auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder, service);
         platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
         ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; })) << c.id;
         EXPECT_EQ(recorder->successes, c.loaded ? 1 : 0) << c.id;

@@ -36,11 +36,6 @@ platform::Error error(long code, std::string description) {
 
 }  // namespace
 
-pushAlert& pushAlert::sharedPushAlert() {
-    static pushAlert client(KZJSettings::sharedSettings());
-    return client;
-}
-
 pushAlert::pushAlert(KZJSettings& settings) : settings_(settings), postOperations_("pushAlert", 1) {}
 
 pushAlert::~pushAlert() {

@@ -26,8 +26,8 @@ class pushAlert {
 public:
     using Completion = std::function<void(platform::Result<void>)>;
 
-    static pushAlert& sharedPushAlert();
-
+    /// `settings` (its engine's, which hold the service addresses and keep the registered
+    /// token) must outlive the client.
     explicit pushAlert(KZJSettings& settings);
     ~pushAlert();
     pushAlert(const pushAlert&) = delete;

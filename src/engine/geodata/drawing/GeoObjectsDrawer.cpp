@@ -4,6 +4,7 @@
 
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
@@ -41,6 +42,7 @@ GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object)
     callout.units = {settings_->preferences().temperatureUnit, settings_->preferences().windUnit,
                      settings_->preferences().pressureUnit, settings_->preferences().distanceMKmUnit,
                      settings_->preferences().distanceFMUnit};
+    callout.addresses = KZJConstants::serviceAddresses(*settings_);
     if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
     callout.appSettings = settings_->appSettings();
     return callout;

@@ -86,10 +86,6 @@ std::optional<platform::Date> GeoMarineForecastBaseObject::parseDate(const std::
     return formatter.parse(text);
 }
 
-void GeoMarineForecastBaseObject::requestDetailedText() {
-    requestDetailedText(KZJConstants::marineServiceURL());
-}
-
 void GeoMarineForecastBaseObject::requestDetailedText(const std::string& marineServiceURL) {
     auto url = forecastURL(marineServiceURL);
     if (!url) return;
@@ -124,8 +120,10 @@ void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {
     }
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell(const GeoCalloutSettings&) {
-    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell(
+    const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this(),
+                                                                KZJConstants::marineServiceURL(settings.addresses));
 }
 
 }  // namespace engine

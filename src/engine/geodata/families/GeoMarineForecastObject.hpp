@@ -54,7 +54,6 @@ public:
     /// Fetches the zone's forecast from the engine's marine service with one synchronous
     /// request and keeps the outcome on the zone (background thread). Nothing happens
     /// without a code.
-    void requestDetailedText();
     void requestDetailedText(const std::string& marineServiceURL);
     /// Keeps what a forecast reply says: a "Marine" root gives its forecasts' texts joined by
     /// a separator and the latest of their expiries; an "Error" root its message; anything

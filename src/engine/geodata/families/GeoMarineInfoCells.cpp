@@ -132,12 +132,7 @@ void GeoMarineForecastInfoCell::setViewContent() {
     auto self = std::static_pointer_cast<GeoMarineForecastInfoCell>(shared_from_this());
     const std::string service = marineServiceURL_;
     platform::OperationQueue::global().addOperation([self, zone, service]() mutable {
-        if (zone->needsForecast(platform::now())) {
-            if (service.empty())
-                zone->requestDetailedText();
-            else
-                zone->requestDetailedText(service);
-        }
+        if (zone->needsForecast(platform::now())) zone->requestDetailedText(service);
         // The cell is a view: its last reference goes with the main-thread task.
         platform::dispatchMain([cell = std::move(self)] { cell->updateDetailedText(); });
     });

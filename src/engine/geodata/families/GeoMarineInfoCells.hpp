@@ -63,9 +63,8 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    /// `marineServiceURL` empty: the engine's marine service.
-    explicit GeoMarineForecastInfoCell(std::string marineServiceURL = {})
-        : marineServiceURL_(std::move(marineServiceURL)) {}
+    /// `marineServiceURL`: the engine's marine service.
+    explicit GeoMarineForecastInfoCell(std::string marineServiceURL) : marineServiceURL_(std::move(marineServiceURL)) {}
 
 private:
     std::string marineServiceURL_;

@@ -232,8 +232,8 @@ void GeoVRDNExtendedInfoCell::setExtendedViewContent() {
     auto self = std::static_pointer_cast<GeoVRDNExtendedInfoCell>(shared_from_this());
     relay_ = std::make_shared<Relay>(self);
     const auto* cell = dynamic_cast<const GeoVRDNCellObject*>(geoObject().get());
-    extentedDetails_ = std::make_shared<VRDNExtentedDetails>(cell ? cell->vrdnId() : std::string(),
-                                                             std::make_shared<DetailsReport>(self));
+    extentedDetails_ = std::make_shared<VRDNExtentedDetails>(
+        cell ? cell->vrdnId() : std::string(), std::make_shared<DetailsReport>(self), stormCellsServiceURL_);
     platform::OperationQueue::global().addOperation([details = extentedDetails_] { details->loadDetails(); });
 }
 

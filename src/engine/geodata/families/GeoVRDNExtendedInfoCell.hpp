@@ -86,8 +86,10 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it.
-    explicit GeoVRDNExtendedInfoCell(int windUnit) : windUnit_(windUnit) {}
+    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`:
+    /// the engine's storm-cell service the details come from.
+    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL)
+        : windUnit_(windUnit), stormCellsServiceURL_(std::move(stormCellsServiceURL)) {}
 
 private:
     class Relay;
@@ -107,6 +109,7 @@ private:
     double margin(const char* key) const;
 
     int windUnit_;
+    std::string stormCellsServiceURL_;
     mutable std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<VRDNExtentedDetails> extentedDetails_;

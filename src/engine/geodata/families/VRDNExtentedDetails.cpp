@@ -5,7 +5,6 @@
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -78,10 +77,8 @@ std::string pathSegment(const std::string& text) {
 }  // namespace
 
 VRDNExtentedDetails::VRDNExtentedDetails(std::string vrdnId, std::shared_ptr<VRDNExtentedDetailsDelegate> delegate,
-                                         std::optional<std::string> serviceURL)
-    : vrdnId_(std::move(vrdnId)),
-      serviceURL_(serviceURL ? std::move(*serviceURL) : KZJConstants::stormCellsServiceURL()),
-      delegate_(std::move(delegate)) {}
+                                         std::string serviceURL)
+    : vrdnId_(std::move(vrdnId)), serviceURL_(std::move(serviceURL)), delegate_(std::move(delegate)) {}
 
 std::string VRDNExtentedDetails::detailsURL(const std::string& serviceURL, const std::string& vrdnId) {
     if (vrdnId.empty()) return {};

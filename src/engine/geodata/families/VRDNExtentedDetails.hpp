@@ -33,10 +33,9 @@ public:
     static constexpr const char* kErrorDomain = "engine.stormcells";
     enum ErrorCode : long { kErrorNoCell = 1, kErrorNoData = 2, kErrorMalformed = 3, kErrorWrongRoot = 4 };
 
-    /// `serviceURL`: the storm-cell service's address (the engine settings' when not given;
-    /// read here, on the main thread, not by the load).
+    /// `serviceURL`: the storm-cell service's address, as the engine settings give it.
     VRDNExtentedDetails(std::string vrdnId, std::shared_ptr<VRDNExtentedDetailsDelegate> delegate,
-                        std::optional<std::string> serviceURL = std::nullopt);
+                        std::string serviceURL);
 
     /// The document's address: the storm-cell service, the cell id as one escaped path
     /// segment, "stormcells.xml". Empty for an empty id (there is no such document).
