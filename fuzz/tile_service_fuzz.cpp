@@ -9,12 +9,15 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace {
 
 struct Engine {
     engine::KZJSettings settings;
-    engine::KZJConnectionManager connection{settings};
+    // The readers never send: a client over no cache is enough.
+    platform::net::HttpClient http{nullptr};
+    engine::KZJConnectionManager connection{settings, http};
     std::shared_ptr<engine::KZJTilvex30DataProvider> provider =
         std::make_shared<engine::KZJTilvex30DataProvider>(settings, connection);
 };

@@ -20,8 +20,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static auto listener = std::make_shared<Listener>();
-    // The reader only reads: it needs no traffic provider.
-    static auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, nullptr);
+    // The reader only reads: it needs no traffic provider and no client.
+    static auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, nullptr, nullptr);
     const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 3) {
         case 0:
