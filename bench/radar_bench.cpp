@@ -62,7 +62,7 @@ void BM_SweepFrame(benchmark::State& state) {
     const auto previous = platform::setLogSink([](std::string_view) {});
     auto data = engine::RadarDataParser::parseJSONData(scanBytes()).valueOr(nullptr);
     platform::setLogSink(previous);
-    engine::KZJSweepingRadarGLViewController controller;
+    engine::KZJSweepingRadarGLViewController controller({}, {});
     controller.setViewFrame({0, 0, 375, 667}, 2.0);
     controller.drawAnimatedWithFrameInterval(2);
     if (!controller.sweepingRadarProgram() || !data) {

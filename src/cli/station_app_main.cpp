@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "app/AppDelegate.hpp"
 #include "app/rest/AppContext.hpp"
@@ -14,7 +15,6 @@
 #include "cli/runner/ScriptRunner.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
@@ -54,27 +54,19 @@ std::shared_ptr<platform::UserDefaults> appDefaults() {
 }
 
 // The engine context the app's facades are made over: the weather and the traffic facade
-// share it, so they share one settings object. Made when the app starts (the runner has set
-// the folders up by then) and never destroyed: an engine worker (a provider's reload, a tile
-// download) may still run while the process exits.
-const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
-    static auto* context = new std::shared_ptr<engine::KZJEngineContext>([] {
-        engine::KZJEngineContext::Options options;
-        options.defaults = appDefaults();
-        options.http = platform::net::HttpClient::sharedHandle().lock();
-        // The engine's leaves no context reaches yet read the process's settings, which keep
-        // their choices in the same store.
-        options.settings = &engine::KZJSettings::sharedSettings();
-        return engine::KZJEngineContext::create(options);
-    }());
-    return *context;
+// share it, so they share one settings object, which keeps its choices in the runner's store.
+std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
+    engine::KZJEngineContext::Options options;
+    options.defaults = appDefaults();
+    options.http = platform::net::HttpClient::sharedHandle().lock();
+    return engine::KZJEngineContext::create(options);
 }
 
 // The app's context over the runner's store. The promotions toolkit keeps its ids, device
 // token and unsent events in the same store.
-std::shared_ptr<app::AppContext> makeAppContext() {
-    auto context =
-        std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()), appEngineContext());
+std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<engine::KZJEngineContext> engineContext) {
+    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()),
+                                                     std::move(engineContext));
     promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
     return context;
 }
@@ -85,5 +77,12 @@ int main(int argc, char** argv) {
     setAllocatorPolicy();
     // The engine facades the app makes carry the engine's own map.
     engine::installKZJSDKMapView();
-    return runner::runnerMain(argc, argv, [] { return app::makeAppDelegate(makeAppContext()); });
+    // Made when the app starts (the runner has set the folders up by then) and ended only after
+    // the runner has ended the process's work: the app ends first, but an engine worker (a
+    // provider's reload, a tile download) may run until the shared pool has stopped.
+    std::shared_ptr<engine::KZJEngineContext> engineContext;
+    return runner::runnerMain(argc, argv, [&engineContext] {
+        engineContext = makeEngineContext();
+        return app::makeAppDelegate(makeAppContext(engineContext));
+    });
 }

@@ -21,13 +21,12 @@ std::shared_ptr<platform::net::UrlCache> KZJEngineContext::makeURLCache(const KZ
                                                      cache.cacheDataPath() / "URLCache");
 }
 
-std::shared_ptr<platform::UserDefaults> KZJEngineContext::defaultsFor(const Options& options) {
-    return options.defaults ? options.defaults : std::make_shared<platform::UserDefaults>();
+std::unique_ptr<KZJSettings> KZJEngineContext::makeSettings(const Options& options) {
+    return options.defaults ? std::make_unique<KZJSettings>(options.defaults) : std::make_unique<KZJSettings>();
 }
 
 KZJEngineContext::KZJEngineContext(const Options& options)
-    : ownedSettings_(options.settings ? nullptr : std::make_unique<KZJSettings>(defaultsFor(options))),
-      settings_(options.settings ? options.settings : ownedSettings_.get()),
+    : settings_(makeSettings(options)),
       cache_(std::make_unique<KZJCache>(options.tilesRoot.empty() ? KZJConstants::cachePath() : options.tilesRoot,
                                         options.dataRoot.empty() ? KZJConstants::cacheDataPath() : options.dataRoot)),
       urlCache_(makeURLCache(*cache_)),

@@ -45,20 +45,15 @@ public:
         std::filesystem::path preferencesPath;
         /// Null: a client of the context's own over its URL cache.
         std::shared_ptr<platform::net::HttpClient> http;
-        /// Settings the context works over without owning them, which must outlive it (the
-        /// runner's assembly hands the process's, which the engine's leaves in
-        /// docs/ARCHITECTURE.md still read); null: settings of the context's own.
-        KZJSettings* settings = nullptr;
-        /// The store the context's own settings keep the user's choices in (preferences,
-        /// saved locations, offline mode); null: a store in memory only. Handed-in settings
-        /// keep their own.
+        /// The store the context's settings keep the user's choices in (preferences, saved
+        /// locations, offline mode); null: the settings' own store in memory.
         std::shared_ptr<platform::UserDefaults> defaults;
     };
 
     static constexpr std::size_t kURLCacheMemoryCapacity = std::size_t{1} << 20;
     static constexpr std::size_t kURLCacheDiskCapacity = std::size_t{10} << 20;
 
-    /// A context owning new parts (its settings too, unless `options.settings` names them).
+    /// A context owning new parts.
     static std::shared_ptr<KZJEngineContext> create(Options options);
 
     ~KZJEngineContext();
@@ -78,12 +73,10 @@ private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
     static std::shared_ptr<platform::net::UrlCache> makeURLCache(const KZJCache& cache);
-    static std::shared_ptr<platform::UserDefaults> defaultsFor(const Options& options);
+    static std::unique_ptr<KZJSettings> makeSettings(const Options& options);
 
-    // Declared in dependency order, so they are destroyed in the reverse one; no settings
-    // of its own when it is handed some.
-    std::unique_ptr<KZJSettings> ownedSettings_;
-    KZJSettings* settings_;
+    // Declared in dependency order, so they are destroyed in the reverse one.
+    std::unique_ptr<KZJSettings> settings_;
     std::unique_ptr<KZJCache> cache_;
     std::shared_ptr<platform::net::UrlCache> urlCache_;
     std::shared_ptr<platform::net::HttpClient> http_;

@@ -49,7 +49,8 @@ std::shared_ptr<CustomLegend> CustomLegend::createLegend() {
 }
 
 std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLegendConfig& config,
-                                                                   const legend::LegendUnits& units) {
+                                                                   const legend::LegendUnits& units,
+                                                                   const KZJStationResources& resources) {
     auto legend = createLegend();
     legend->setMargins(config.marginTop(), config.marginLeft(), config.marginRight(), config.marginBottom());
     if (!config.backgroundImageName().empty()) {
@@ -60,7 +61,7 @@ std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLege
         if (const auto* box = std::get_if<std::shared_ptr<BoxLegendItemConfig>>(&item); box && *box) {
             items.push_back(ColorBoxLegendItem::createLegendItemWithConfig(**box));
         } else if (const auto* line = std::get_if<std::shared_ptr<CustomLineLegendItemConfig>>(&item); line && *line) {
-            items.push_back(CustomLineLegendItem::createLegendItemWithConfig(**line, units));
+            items.push_back(CustomLineLegendItem::createLegendItemWithConfig(**line, units, resources));
         }
     }
     legend->setLegendItemsWithOrder(std::move(items), config.legendItemsOrder());

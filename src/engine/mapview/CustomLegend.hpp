@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/KZJStationResources.hpp"
 #include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
@@ -19,7 +20,8 @@ class MapLegendConfig;
 
 /// Explains the colours of the active map layer: a background image, an optional title and
 /// a row (horizontal: the width shared equally) or a right-aligned column of items with one
-/// point between them. Texts follow the units it is built with (its engine's).
+/// point between them. Texts follow the units it is built with and its images
+/// come from the resources it is built with (its engine's).
 class CustomLegend : public platform::ui::View {
 public:
     static constexpr const char* kFontName = "Arial-BoldMT";
@@ -27,7 +29,8 @@ public:
 
     static std::shared_ptr<CustomLegend> createLegend();
     static std::shared_ptr<CustomLegend> createLegendWithConfig(const MapLegendConfig& config,
-                                                                const legend::LegendUnits& units);
+                                                                const legend::LegendUnits& units,
+                                                                const KZJStationResources& resources);
 
     void setBackgroundImage(std::shared_ptr<platform::ui::Image> image);
     std::shared_ptr<platform::ui::Image> backgroundImage() const;

@@ -38,21 +38,21 @@ std::shared_ptr<CustomLineLegendItem> CustomLineLegendItem::createLegendItem() {
 }
 
 std::shared_ptr<CustomLineLegendItem> CustomLineLegendItem::createLegendItemWithConfig(
-    const CustomLineLegendItemConfig& config, const legend::LegendUnits& units) {
+    const CustomLineLegendItemConfig& config, const legend::LegendUnits& units, const KZJStationResources& resources) {
     auto item = createLegendItem();
-    item->setConfiguration(config, units);
+    item->setConfiguration(config, units, resources);
     return item;
 }
 
-void CustomLineLegendItem::setConfiguration(const CustomLineLegendItemConfig& config,
-                                            const legend::LegendUnits& units) {
+void CustomLineLegendItem::setConfiguration(const CustomLineLegendItemConfig& config, const legend::LegendUnits& units,
+                                            const KZJStationResources& resources) {
     setScaleImageMargins(config.scaleImageMarginX(), config.scaleImageMarginY());
     if (!config.scaleImageName().empty()) setScaleImage(KZJImage::imageNamed(config.scaleImageName()));
     setTitleText(config.getUnitDependentTitle(units).value_or(""));
     setSubTitleText(config.getUnitDependentSubTitle(units).value_or(""));
     std::vector<std::shared_ptr<SubScaleItem>> items;
     for (const auto& sub : config.subScaleItems()) {
-        if (sub) items.push_back(SubScaleItem::createSubScaleItemWithConfig(*sub, units));
+        if (sub) items.push_back(SubScaleItem::createSubScaleItemWithConfig(*sub, units, resources));
     }
     setSubScaleItems(std::move(items));
     updateViewFrame();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/KZJStationResources.hpp"
 #include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
@@ -25,9 +26,11 @@ class CustomLineLegendItem : public platform::ui::View {
 public:
     static std::shared_ptr<CustomLineLegendItem> createLegendItem();
     static std::shared_ptr<CustomLineLegendItem> createLegendItemWithConfig(const CustomLineLegendItemConfig& config,
-                                                                            const legend::LegendUnits& units);
+                                                                            const legend::LegendUnits& units,
+                                                                            const KZJStationResources& resources);
 
-    void setConfiguration(const CustomLineLegendItemConfig& config, const legend::LegendUnits& units);
+    void setConfiguration(const CustomLineLegendItemConfig& config, const legend::LegendUnits& units,
+                          const KZJStationResources& resources);
     void setTitleText(const std::string& text);
     std::string titleText() const;
     void setSubTitleText(const std::string& text);

@@ -81,7 +81,8 @@ std::shared_ptr<KZJMapGestureTarget> KZJSDKMapViewController::makeGestureTarget(
 }
 
 std::shared_ptr<platform::ui::View> KZJSDKMapViewController::legendViewWithConfig(const MapLegendConfig& config) {
-    return CustomLegend::createLegendWithConfig(config, legend::LegendUnits::of(mapView()->settings()));
+    const auto& settings = mapView()->settings();
+    return CustomLegend::createLegendWithConfig(config, legend::LegendUnits::of(settings), settings.stationResources());
 }
 
 void KZJSDKMapViewController::setShowsUserLocation(bool shows) {

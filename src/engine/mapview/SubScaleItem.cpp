@@ -30,13 +30,15 @@ std::shared_ptr<SubScaleItem> SubScaleItem::createSubScaleItem() {
 }
 
 std::shared_ptr<SubScaleItem> SubScaleItem::createSubScaleItemWithConfig(const SubScaleItemConfig& config,
-                                                                         const legend::LegendUnits& units) {
+                                                                         const legend::LegendUnits& units,
+                                                                         const KZJStationResources& resources) {
     auto item = createSubScaleItem();
-    item->setConfiguration(config, units);
+    item->setConfiguration(config, units, resources);
     return item;
 }
 
-void SubScaleItem::setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units) {
+void SubScaleItem::setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units,
+                                    const KZJStationResources& resources) {
     setItemPosition(config.itemPosition());
     if (!config.imageName().empty()) {
         setImage(KZJImage::imageNamed(config.imageName()));

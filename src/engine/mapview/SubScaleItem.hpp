@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/KZJStationResources.hpp"
 #include "engine/services/settings/LegendUnits.hpp"
 #include "platform/ui/View.hpp"
 
@@ -23,9 +24,11 @@ class SubScaleItem : public platform::ui::View {
 public:
     static std::shared_ptr<SubScaleItem> createSubScaleItem();
     static std::shared_ptr<SubScaleItem> createSubScaleItemWithConfig(const SubScaleItemConfig& config,
-                                                                      const legend::LegendUnits& units);
+                                                                      const legend::LegendUnits& units,
+                                                                      const KZJStationResources& resources);
 
-    void setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units);
+    void setConfiguration(const SubScaleItemConfig& config, const legend::LegendUnits& units,
+                          const KZJStationResources& resources);
     float itemPosition() const { return position_; }
     void setItemPosition(float position);
     std::string title() const;

@@ -19,12 +19,12 @@ void pointAt(int attribute, int size, const GLfloat* data) {
 }
 }  // namespace
 
-KZJGLSweepingArmProgram::KZJGLSweepingArmProgram()
+KZJGLSweepingArmProgram::KZJGLSweepingArmProgram(const KZJStationResources& resources)
     : KZJGLProgram("sweepingArmTexture"), originalMVMatrix_(identityMatrix()) {
     positionAttrib_ = attribute("aPosition");
     texCoordAttrib_ = attribute("aTexCoord");
     textureUnitUnif_ = uniform("uArmTexture");
-    sweepingArmTextureID_ = KZJGLTools::loadTextureWithFileName("Sweeping_Arm");
+    sweepingArmTextureID_ = KZJGLTools::loadTextureWithFileName("Sweeping_Arm", resources);
 }
 
 KZJGLSweepingArmProgram::~KZJGLSweepingArmProgram() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/opengl/KZJGLProgram.hpp"
+#include "engine/services/KZJStationResources.hpp"
 
 namespace engine {
 
@@ -8,7 +9,8 @@ namespace engine {
 /// "Sweeping_Arm" on a triangle left of the arm, turned to the arm's angle.
 class KZJGLSweepingArmProgram : public KZJGLProgram {
 public:
-    KZJGLSweepingArmProgram();
+    /// The arm picture is found in `resources`, its engine's.
+    explicit KZJGLSweepingArmProgram(const KZJStationResources& resources);
     ~KZJGLSweepingArmProgram() override;
 
     void setModelViewMatrix(const KZJGLMatrix& matrix) override;

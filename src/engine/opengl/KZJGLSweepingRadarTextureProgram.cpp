@@ -14,9 +14,9 @@ const GLfloat kFanPositions[] = {0, 0, 0, kRim, 0, kRim, 0, kRim, 0, kRim, 0, kR
 const std::array<float, 6> kFullCircle = {0, 0, -1.5707964f, -3.1415927f, -4.712389f, 0};
 }  // namespace
 
-KZJGLSweepingRadarTextureProgram::KZJGLSweepingRadarTextureProgram()
+KZJGLSweepingRadarTextureProgram::KZJGLSweepingRadarTextureProgram(const KZJStationResources& resources)
     : KZJGLSweepingRadarProgram("sweepingRadarTexture"),
-      armProgram_(std::make_unique<KZJGLSweepingArmProgram>()),
+      armProgram_(std::make_unique<KZJGLSweepingArmProgram>(resources)),
       armLineProgram_(std::make_unique<KZJGLGreenLineProgram>()) {
     positionAttrib_ = attribute("vertexPosition");
     vertexAngleAttrib_ = attribute("vertexAngle");

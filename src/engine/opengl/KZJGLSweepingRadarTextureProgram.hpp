@@ -13,7 +13,8 @@ namespace engine {
 /// revealed, the arm line: the drawing for machines too slow for the polar program.
 class KZJGLSweepingRadarTextureProgram : public KZJGLSweepingRadarProgram {
 public:
-    KZJGLSweepingRadarTextureProgram();
+    /// The arm picture is found in `resources`, its engine's.
+    explicit KZJGLSweepingRadarTextureProgram(const KZJStationResources& resources);
 
     void setModelViewMatrix(const KZJGLMatrix& matrix) override;
     void setArmAngle(float angle) override;

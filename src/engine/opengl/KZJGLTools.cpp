@@ -129,13 +129,13 @@ unsigned KZJGLTools::loadTextureForImage(const platform::ui::Image& image) {
     return loadTextureWithImageData(rgba.data(), static_cast<float>(width), static_cast<float>(height));
 }
 
-unsigned KZJGLTools::loadTextureWithFileName(const std::string& name) {
-    auto image = KZJImage::imageNamed(name);
+unsigned KZJGLTools::loadTextureWithFileName(const std::string& name, const KZJStationResources& resources) {
+    auto image = KZJImage::load(name, resources);
     if (!image) {
         platform::log("Failed to load image " + name);
         return 0;
     }
-    return loadTextureForImage(*image);
+    return loadTextureForImage(**image);
 }
 
 bool KZJGLTools::slowGLPlatform() {

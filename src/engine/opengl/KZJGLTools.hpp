@@ -10,6 +10,8 @@ class Image;
 
 namespace engine {
 
+struct KZJStationResources;
+
 /// Shader compiling, program linking and texture upload. Every call runs with the GL lock
 /// held and a context current.
 class KZJGLTools {
@@ -26,7 +28,7 @@ public:
     /// The image's pixels (premultiplied), linear filtering.
     static unsigned loadTextureForImage(const platform::ui::Image& image);
     /// An engine image by name; 0 after logging "Failed to load image %@" when missing.
-    static unsigned loadTextureWithFileName(const std::string& name);
+    static unsigned loadTextureWithFileName(const std::string& name, const KZJStationResources& resources);
     /// Machines too slow for the one-pass polar drawing.
     static bool slowGLPlatform();
 };

@@ -16,8 +16,9 @@
 
 namespace engine {
 
-KZJSweepingRadarGLViewController::KZJSweepingRadarGLViewController(platform::ui::Rect frame)
-    : KZJGLViewController(frame) {
+KZJSweepingRadarGLViewController::KZJSweepingRadarGLViewController(platform::ui::Rect frame,
+                                                                   KZJStationResources resources)
+    : KZJGLViewController(frame), resources_(std::move(resources)) {
     if (KZJUtil::deviceModelID().rfind("iPad3", 0) == 0) view()->setContentScaleFactor(1.0);
     setExcludePauseDuration(true);
 }
@@ -32,7 +33,7 @@ void KZJSweepingRadarGLViewController::drawAnimatedWithFrameInterval(double fram
     if (!starting || program_ || !view()->context()) return;
     KZJGLContext::Scope scope(*view()->context());
     if (KZJGLTools::slowGLPlatform()) {
-        program_ = std::make_unique<KZJGLSweepingRadarTextureProgram>();
+        program_ = std::make_unique<KZJGLSweepingRadarTextureProgram>(resources_);
     } else {
         program_ = std::make_unique<KZJGLSweepingRadarPolarProgram>();
     }

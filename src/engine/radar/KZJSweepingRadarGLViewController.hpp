@@ -5,6 +5,7 @@
 
 #include "engine/opengl/KZJGLProgram.hpp"
 #include "engine/opengl/KZJGLViewController.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/map/MapGeometry.hpp"
 
 namespace engine {
@@ -21,7 +22,8 @@ public:
     /// refresh, pi/180 a frame, one turn in 12 seconds.
     static constexpr double kArmSpeed = 1.0471976;
 
-    explicit KZJSweepingRadarGLViewController(platform::ui::Rect frame = {});
+    /// The arm picture of the texture program is found in `resources`, its engine's.
+    KZJSweepingRadarGLViewController(platform::ui::Rect frame, KZJStationResources resources);
     ~KZJSweepingRadarGLViewController() override;
 
     void drawAnimatedWithFrameInterval(double frameInterval) override;
@@ -48,6 +50,7 @@ public:
     void whenNextFrameDrawn(std::function<void()> callback);
 
 private:
+    KZJStationResources resources_;
     std::unique_ptr<KZJGLSweepingRadarProgram> program_;
     std::function<void()> nextFrameDrawn_;
     float transparency_ = 0;

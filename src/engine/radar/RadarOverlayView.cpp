@@ -4,6 +4,7 @@
 #include "engine/opengl/KZJGLView.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUtilString.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 
@@ -12,7 +13,8 @@ namespace {
 // The GL view's placement follows the map on every frame, not only after region changes.
 class PlacingController : public KZJSweepingRadarGLViewController {
 public:
-    explicit PlacingController(RadarOverlayView& owner) : owner_(owner) {}
+    PlacingController(RadarOverlayView& owner, KZJStationResources resources)
+        : KZJSweepingRadarGLViewController({}, std::move(resources)), owner_(owner) {}
     void updateAnimation(double elapsed) override {
         KZJSweepingRadarGLViewController::updateAnimation(elapsed);
         owner_.updateRadarPosition();
@@ -22,12 +24,17 @@ private:
     RadarOverlayView& owner_;
 };
 
+KZJStationResources resourcesOfMap(const RadarOverlay& overlay) {
+    auto map = overlay.mapView();
+    return map ? map->settings().stationResources() : KZJStationResources{};
+}
+
 }  // namespace
 
 RadarOverlayView::RadarOverlayView(std::shared_ptr<RadarOverlay> overlay)
     : platform::map::OverlayView(overlay),
       radarOverlay_(std::move(overlay)),
-      radarViewController_(std::make_unique<PlacingController>(*this)) {
+      radarViewController_(std::make_unique<PlacingController>(*this, resourcesOfMap(*radarOverlay_))) {
     auto& glView = radarViewController_->view();
     originalGLViewContentScaleFactor_ = glView->contentScaleFactor();
     glView->setUserInteractionEnabled(false);

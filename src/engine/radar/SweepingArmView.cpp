@@ -126,6 +126,7 @@ void SweepingArmView::internalInitialization() {
         std::make_shared<SweepingArmBackGrid>(platform::ui::Rect{0, 0, bounds().width(), bounds().height()}, gridType);
     if (length < 1024) gridView_->setNeedsDisplay();
     addSubview(gridView_);
+    const auto resources = map ? map->settings().stationResources() : KZJStationResources{};
     armView_ = std::make_shared<SweepingArmImageView>(KZJImage::imageNamed(kArmImage));
     calculateArmFrame(length);
     startAnimation();

@@ -142,11 +142,11 @@ std::string KZJConstants::currentHeaderImageName(int o) {
     return isPortrait(o) ? "HomeCurrentHeaderVert.png" : "Forecast_Header.png";
 }
 
-std::shared_ptr<platform::ui::Image> KZJConstants::currentSeparatorImage(int o) {
+std::shared_ptr<platform::ui::Image> KZJConstants::currentSeparatorImage(int o, const KZJStationResources& resources) {
     return KZJImage::imageNamed(currentSeparatorImageName(o));
 }
 
-std::shared_ptr<platform::ui::Image> KZJConstants::currentHeaderImage(int o) {
+std::shared_ptr<platform::ui::Image> KZJConstants::currentHeaderImage(int o, const KZJStationResources& resources) {
     return KZJImage::imageNamed(currentHeaderImageName(o));
 }
 

@@ -25,6 +25,7 @@ namespace engine {
 
 class KZJSettings;
 class KZJOverlay;
+struct KZJStationResources;
 
 /// What a map gesture's notifications carry: the touch points in the map view's coordinates,
 /// in touch order (one for a tap, two for a pinch).
@@ -309,9 +310,11 @@ public:
     /// The image file names of the panel's separator and header.
     static std::string currentSeparatorImageName(int orientation);
     static std::string currentHeaderImageName(int orientation);
-    /// Those images, loaded by the engine's image loader.
-    static std::shared_ptr<platform::ui::Image> currentSeparatorImage(int orientation);
-    static std::shared_ptr<platform::ui::Image> currentHeaderImage(int orientation);
+    /// Those images, loaded by the engine's image loader from `resources`.
+    static std::shared_ptr<platform::ui::Image> currentSeparatorImage(int orientation,
+                                                                      const KZJStationResources& resources);
+    static std::shared_ptr<platform::ui::Image> currentHeaderImage(int orientation,
+                                                                   const KZJStationResources& resources);
 
     // Fixed drawing colours of storm cells, flight data, TFRs and turbulence reports.
     static platform::ui::Color greenStormCellColor();

@@ -218,8 +218,9 @@ bool KZJUtilUI::addViewToView(platform::ui::View& view, const std::shared_ptr<pl
 }
 
 std::shared_ptr<platform::ui::ImageView> KZJUtilUI::addImageToView(platform::ui::View& view,
-                                                                   const std::string& fileName, int positionType,
-                                                                   Point offset) {
+                                                                   const std::string& fileName,
+                                                                   const KZJStationResources& resources,
+                                                                   int positionType, Point offset) {
     auto imageView = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed(fileName));
     addViewToView(view, imageView, positionType, offset);
     return imageView;
@@ -238,11 +239,12 @@ platform::ui::View* KZJUtilUI::getCountBadgeInView(platform::ui::View& view, lon
 }
 
 platform::ui::View* KZJUtilUI::createCountBadgeInView(platform::ui::View& view, long badgeTag,
-                                                      const std::string& imageFileName, int positionType, Point offset,
-                                                      const std::string& fontName, double fontSize,
+                                                      const std::string& imageFileName,
+                                                      const KZJStationResources& resources, int positionType,
+                                                      Point offset, const std::string& fontName, double fontSize,
                                                       const Color& fontColor, const Rect& fontRect) {
     if (auto* badge = getCountBadgeInView(view, badgeTag)) return badge;
-    auto badge = addImageToView(view, imageFileName, positionType, offset);
+    auto badge = addImageToView(view, imageFileName, resources, positionType, offset);
     badge->setTag(badgeTag);
     view.bringSubviewToFront(badge.get());
     auto label = addLabelToView(*badge, "", 1, fontRect);
@@ -270,9 +272,10 @@ void KZJUtilUI::updateCountBadge(platform::ui::View& badge, int count) {
 
 platform::ui::View* KZJUtilUI::setupPopupBadge(platform::ui::View& view, double offsetX, double offsetY,
                                                const std::string& fontName, double fontSize, const Color& fontColor,
-                                               const std::string& imageFileName, int count) {
-    auto* badge = createCountBadgeInView(view, kPopupBadgeTag, imageFileName, 4, {offsetX, offsetY}, fontName, fontSize,
-                                         fontColor, {0, 0, fontSize, fontSize});
+                                               const std::string& imageFileName, const KZJStationResources& resources,
+                                               int count) {
+    auto* badge = createCountBadgeInView(view, kPopupBadgeTag, imageFileName, resources, 4, {offsetX, offsetY},
+                                         fontName, fontSize, fontColor, {0, 0, fontSize, fontSize});
     if (badge) updateCountBadge(*badge, count);
     return badge;
 }

@@ -20,6 +20,8 @@ class View;
 
 namespace engine {
 
+struct KZJStationResources;
+
 /// Screen facts, colour arithmetic, image redrawing, view placement and count badges.
 /// Orientations are the platform's interface orientations: 1 portrait, 2 portrait upside
 /// down, 3 and 4 the two landscapes. Main thread only, apart from the colour arithmetic.
@@ -77,10 +79,11 @@ public:
     /// offset is added in every case. Any other type adds nothing, logs and answers false.
     static bool addViewToView(platform::ui::View& view, const std::shared_ptr<platform::ui::View>& subview,
                               int positionType, platform::ui::Point offset);
-    /// An image view of the engine image `fileName`, placed as above.
+    /// An image view of the engine image `fileName` (found in `resources`), placed as above.
     static std::shared_ptr<platform::ui::ImageView> addImageToView(platform::ui::View& view,
-                                                                   const std::string& fileName, int positionType,
-                                                                   platform::ui::Point offset);
+                                                                   const std::string& fileName,
+                                                                   const KZJStationResources& resources,
+                                                                   int positionType, platform::ui::Point offset);
     /// A label of the rect's size, placed as above with the rect's origin as offset.
     static std::shared_ptr<platform::ui::Label> addLabelToView(platform::ui::View& view, const std::string& text,
                                                                int positionType, const platform::ui::Rect& rect);
@@ -89,7 +92,8 @@ public:
     /// The tagged badge, made when missing: the image placed by type and offset, holding a
     /// centred label of the font rectangle's size.
     static platform::ui::View* createCountBadgeInView(platform::ui::View& view, long badgeTag,
-                                                      const std::string& imageFileName, int positionType,
+                                                      const std::string& imageFileName,
+                                                      const KZJStationResources& resources, int positionType,
                                                       platform::ui::Point offset, const std::string& fontName,
                                                       double fontSize, const platform::ui::Color& fontColor,
                                                       const platform::ui::Rect& fontRect);
@@ -101,7 +105,7 @@ public:
     static platform::ui::View* setupPopupBadge(platform::ui::View& view, double offsetX, double offsetY,
                                                const std::string& fontName, double fontSize,
                                                const platform::ui::Color& fontColor, const std::string& imageFileName,
-                                               int count);
+                                               const KZJStationResources& resources, int count);
 
     /// {"tapPositionKey": [[x, y], …]}: the gesture's touches in `view`, in touch order.
     /// The screen as a JPEG document at full quality: the key window as the viewer sees it,

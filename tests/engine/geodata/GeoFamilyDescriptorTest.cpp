@@ -51,7 +51,7 @@ public:
         KZJGeoObject::parseXMLElement(element, context);
         fieldRules().readChildren(*this, element, context);
     }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override {
+    std::shared_ptr<platform::ui::Image> formatedImage(const engine::KZJStationResources&) const override {
         return platform::ui::Image::fromColor({1, 0, 0, 1}, {8, 8});
     }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings&) override {

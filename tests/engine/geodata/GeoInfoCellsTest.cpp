@@ -180,7 +180,7 @@ TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
     }
 
     auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 1024, 768});
-    auto callout = GeoCalloutView::create(*map, {{quakeCell}, {stormCell}});
+    auto callout = GeoCalloutView::create(*map, {{quakeCell}, {stormCell}}, {});
     EXPECT_EQ(callout->geoObjectsTable()->frame().width(), 400);
     EXPECT_EQ(callout->frame().width(), 404);
     EXPECT_EQ(callout->frame().x(), std::round((1024 - 400) / 2.0 - 2));

@@ -183,7 +183,7 @@ TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineService) {
 }
 
 TEST_F(GeoMarineInfoCellsTest, BackgroundButtonStretchesBetweenItsCaps) {
-    KZJCustomBackgroundButton button({0, 0, 120, 40}, "MapIcon_Buoy.png", "MapIcon_Tides.png");
+    KZJCustomBackgroundButton button({0, 0, 120, 40}, "MapIcon_Buoy.png", "MapIcon_Tides.png", {});
     auto normal = button.backgroundImageForState(platform::ui::ControlStateNormal);
     ASSERT_TRUE(normal);
     // 22 x 22 points: a 10-point left cap and an 11-point top cap, one column and row between.
@@ -192,7 +192,7 @@ TEST_F(GeoMarineInfoCellsTest, BackgroundButtonStretchesBetweenItsCaps) {
     EXPECT_EQ(button.backgroundImageForState(platform::ui::ControlStateHighlighted),
               button.backgroundImageForState(platform::ui::ControlStateSelected));
     EXPECT_FALSE(button.adjustsImageWhenHighlighted());
-    EXPECT_FALSE(KZJCustomBackgroundButton::stretchableBackground("no_such_image.png"));
+    EXPECT_FALSE(KZJCustomBackgroundButton::stretchableBackground("no_such_image.png", {}));
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(GeoTrafficIncidentsTest, TheCellListsTheIncident) {
     object->readRecord({{{"type", "9"}, {"startTime", "2026-12-13T06:00:00Z"}, {"endTime", "garbage"}},
                         {{"FullDesc", "Crash on the bridge"}}});
     EXPECT_EQ(object->imageName(), "");
-    EXPECT_FALSE(object->formatedImage());
+    EXPECT_FALSE(object->formatedImage({}));
     auto cell = object->createCalloutViewCell({});
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->frame().width(), 215);

@@ -136,7 +136,7 @@ TEST_F(ExtendedCalloutTest, ASingleCellCalloutFitsTheCellBelowItsHeader) {
     // A map short enough that the table stops at its cap, and one tall enough for the cell.
     for (double mapHeight : {300.0, 1200.0}) {
         auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 320, mapHeight});
-        auto callout = GeoCalloutView::create(*map, {{cell}});
+        auto callout = GeoCalloutView::create(*map, {{cell}}, {});
         for (int refit = 0; refit < 2; ++refit) {
             callout->updateFrameWithMapView(*map);
             const double table = callout->geoObjectsTable()->frame().height();

@@ -77,7 +77,9 @@ protected:
         const auto p = map_->convertCoordinateToPoint({latitude, longitude}, map_.get());
         return {{p.x - 12, p.y - 12}, {24, 24}};
     }
-    std::shared_ptr<platform::ui::View> icon(const std::string& id) { return drawer_->radarObjectByID(id)->getView(); }
+    std::shared_ptr<platform::ui::View> icon(const std::string& id) {
+        return drawer_->radarObjectByID(id)->getView({});
+    }
 
     const KZJSettings settings_;
     std::shared_ptr<KZJGeoObjectManager> manager_;

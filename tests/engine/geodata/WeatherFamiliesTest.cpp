@@ -175,7 +175,7 @@ TEST(WeatherFamiliesTest, VRDNHeadingAndRanks) {
     ASSERT_FALSE(name);
     EXPECT_EQ(name.error().description, "Impossible type = 6. Name is empty.");
     // The map still draws the cell, without an icon, and the log says why.
-    EXPECT_FALSE(cell.formatedImage());
+    EXPECT_FALSE(cell.formatedImage({}));
     EXPECT_NE(std::find(log.lines().begin(), log.lines().end(), "Impossible icon = 6"), log.lines().end());
 }
 

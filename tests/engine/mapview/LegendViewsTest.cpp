@@ -48,7 +48,7 @@ TEST(LegendViews, EmptyConfigurationLeavesOnlyTheMargins) {
     MapLegendConfig config;
     config.setMarginTop(6);
     config.setMarginBottom(7);
-    auto legend = CustomLegend::createLegendWithConfig(config, {});
+    auto legend = CustomLegend::createLegendWithConfig(config, {}, {});
     EXPECT_EQ(legend->frame().size.height, 13);
     EXPECT_EQ(legend->placeholderFrame().size.height, 0);
 }

@@ -43,8 +43,8 @@ protected:
 TEST_F(GLProgramsTest, EveryShaderPairCompilesAndLinksUnderLlvmpipe) {
     platform::LogCapture log;
     KZJGLSweepingRadarPolarProgram polar;
-    KZJGLSweepingRadarTextureProgram texture;
-    KZJGLSweepingArmProgram arm;
+    KZJGLSweepingRadarTextureProgram texture({});
+    KZJGLSweepingArmProgram arm({});
     KZJGLGreenLineProgram line;
     KZJRadialTextureProgram radial;
     EXPECT_TRUE(polar.isValid());

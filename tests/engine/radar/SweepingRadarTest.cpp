@@ -79,7 +79,7 @@ TEST_F(SweepingRadarGLTest, TheDiscFillsItsMapRectangle) {
 }
 
 TEST_F(SweepingRadarGLTest, AReadBackPixelAtAKnownBearingAndRangeHasThePaletteColour) {
-    KZJSweepingRadarGLViewController controller({0, 0, 200, 200});
+    KZJSweepingRadarGLViewController controller({0, 0, 200, 200}, {});
     controller.setViewFrame({0, 0, 200, 200}, 1.0);
     controller.drawAnimatedWithFrameInterval(2);
     ASSERT_TRUE(controller.sweepingRadarProgram());
@@ -116,7 +116,7 @@ TEST_F(SweepingRadarGLTest, AReadBackPixelAtAKnownBearingAndRangeHasThePaletteCo
 }
 
 TEST_F(SweepingRadarGLTest, TheArmTurnsPiOverSixASecondAndNothingAfterAResume) {
-    KZJSweepingRadarGLViewController controller({0, 0, 64, 64});
+    KZJSweepingRadarGLViewController controller({0, 0, 64, 64}, {});
     controller.drawAnimatedWithFrameInterval(2);
     advance(1.0);
     // The first frame after the start adds nothing; then 29 frames of pi/180.

@@ -29,13 +29,13 @@ protected:
     }
     void TearDown() override {
         platform::Bundle::main().setResourcePath(previousRoot_);
-        engine::KZJSettings::sharedSettings().preferences().stationBundleName = std::nullopt;
         Image::clearNamedCache();
         MainLoopTest::TearDown();
     }
-    void useFixtureBundle() {
+    /// The fixture bundle, with the resources of an engine of its station "QZX".
+    engine::KZJStationResources useFixtureBundle() {
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/images"));
-        engine::KZJSettings::sharedSettings().preferences().stationBundleName = "QZX";
+        return {"QZX"};
     }
     /// Where the image came from, told by its colour.
     static std::string origin(const std::shared_ptr<Image>& image) {
@@ -44,13 +44,14 @@ protected:
         if (c == Color::red()) return "app";
         if (c == Color::green()) return "station";
         if (c == Color::blue()) return "resources";
+        if (c == Color::yellow()) return "other station";
         return "?";
     }
     std::filesystem::path previousRoot_;
 };
 
 TEST_F(ImageTest, AppImagesFirstThenTheStationFolderThenItsResources) {
-    useFixtureBundle();
+    const auto station = useFixtureBundle();
     const std::pair<const char*, const char*> cases[] = {
         {"shared.png", "app"},       // the app's image hides the station's
         {"outside.png", "app"},      // bundle root
@@ -58,15 +59,30 @@ TEST_F(ImageTest, AppImagesFirstThenTheStationFolderThenItsResources) {
         {"deep.png", "resources"},  {"nowhere.png", "(none)"},
         {"broken.png", "(none)"},  // a truncated file is no image
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(origin(KZJImage::imageNamed(name)), expected) << name;
+    for (const auto& [name, expected] : cases) EXPECT_EQ(origin(KZJImage::imageNamed(name, station)), expected) << name;
+}
+
+TEST_F(ImageTest, TwoEnginesFindTheImagesOfTheirOwnStations) {
+    useFixtureBundle();
+    engine::KZJSettings qzx, wqx, none;
+    qzx.preferences().stationBundleName = "QZX";
+    wqx.preferences().stationBundleName = "WQX";
+    EXPECT_EQ(origin(KZJImage::imageNamed("station.png", qzx.stationResources())), "station");
+    EXPECT_EQ(origin(KZJImage::imageNamed("station.png", wqx.stationResources())), "other station");
+    EXPECT_EQ(origin(KZJImage::imageNamed("deep.png", wqx.stationResources())), "(none)");
+    EXPECT_EQ(origin(KZJImage::imageNamed("station.png", none.stationResources())), "(none)");
+    EXPECT_EQ(origin(KZJImage::imageNamed("outside.png", none.stationResources())), "app");
 }
 
 TEST_F(ImageTest, NamesWithPathsFindNothingAndWarn) {
-    useFixtureBundle();
+    const auto station = useFixtureBundle();
     for (const char* name : {"QZX/station.png", "Resources/deep.png", "images/shared.png", "../images/outside.png",
                              "..", "..png", "QZX\\station.png", "/etc/hostname", ""}) {
+        const auto loaded = KZJImage::load(name, station);
+        ASSERT_FALSE(loaded) << name;
+        EXPECT_EQ(loaded.error().code, KZJImage::kImageNotFound) << name;
         platform::LogCapture log;
-        EXPECT_EQ(KZJImage::imageNamed(name), nullptr) << name;
+        EXPECT_EQ(KZJImage::imageNamed(name, station), nullptr) << name;
         EXPECT_TRUE(log.contains("WARNING! Cannot load image")) << name;
     }
 }
@@ -84,15 +100,15 @@ TEST_F(ImageTest, PanelImagesAreTheEngineOwnArt) {
         {4, {3, 102}, {408, 24}},
     };
     for (const auto& c : cases) {
-        auto separator = KZJConstants::currentSeparatorImage(c.orientation);
-        auto header = KZJConstants::currentHeaderImage(c.orientation);
+        auto separator = KZJConstants::currentSeparatorImage(c.orientation, {});
+        auto header = KZJConstants::currentHeaderImage(c.orientation, {});
         ASSERT_TRUE(separator && header) << c.orientation;
         EXPECT_EQ(separator->size(), c.separator) << c.orientation;
         EXPECT_EQ(header->size(), c.header) << c.orientation;
     }
     platform::ui::Screen::main().setScale(2);
     Image::clearNamedCache();
-    auto sharp = KZJConstants::currentHeaderImage(1);
+    auto sharp = KZJConstants::currentHeaderImage(1, {});
     ASSERT_TRUE(sharp);
     EXPECT_EQ(sharp->scale(), 2);
     EXPECT_EQ(sharp->size(), (platform::ui::Size{148, 24}));
@@ -155,13 +171,13 @@ TEST(ConstantsColorTest, ColoursInWholeSteps) {
 
 TEST_F(ImageTest, TabIconsAreTheBundledImagesOfTheirType) {
     for (int type : {0, 1, 7, 11, 16, 17}) {
-        auto icon = engine::KZJTab::iconForType(type);
+        auto icon = engine::KZJTab::iconForType(type, {});
         ASSERT_TRUE(icon) << "type " << type;
         EXPECT_EQ(icon->size().width, 30) << "type " << type;
     }
-    EXPECT_NE(engine::KZJTab::iconForType(1)->pngData(), engine::KZJTab::iconForType(2)->pngData());
-    EXPECT_EQ(engine::KZJTab::iconForType(12)->pngData(), engine::KZJTab::iconForType(0)->pngData());
-    for (int type : {18, 99, -1}) EXPECT_FALSE(engine::KZJTab::iconForType(type)) << "type " << type;
+    EXPECT_NE(engine::KZJTab::iconForType(1, {})->pngData(), engine::KZJTab::iconForType(2, {})->pngData());
+    EXPECT_EQ(engine::KZJTab::iconForType(12, {})->pngData(), engine::KZJTab::iconForType(0, {})->pngData());
+    for (int type : {18, 99, -1}) EXPECT_FALSE(engine::KZJTab::iconForType(type, {})) << "type " << type;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/Log.hpp"
 #include "support/SourceScan.hpp"
 
 namespace {
@@ -53,15 +52,15 @@ TEST(EngineResourceReferencesTest, EveryLocalizationKeyTheEngineLooksUpIsInATabl
 TEST(EngineResourceReferencesTest, EveryImageNameTheEngineLoadsIsAResource) {
     Places names;
     for (const auto& source : testing_support::sourcesUnder("engine"))
-        for (const auto& name : testing_support::namesPassedTo(source, "KZJImage::imageNamed|Image::named"))
+        for (const auto& name :
+             testing_support::namesPassedTo(source, "KZJImage::imageNamed|KZJImage::load|Image::named"))
             names[name].insert(source.path);
     for (const int orientation : {1, 3}) {
         names[engine::KZJConstants::currentSeparatorImageName(orientation)].insert("KZJConstants");
         names[engine::KZJConstants::currentHeaderImageName(orientation)].insert("KZJConstants");
     }
-    platform::LogCapture log;
     for (const auto& [name, places] : names)
-        EXPECT_TRUE(engine::KZJImage::imageNamed(name))
+        EXPECT_TRUE(engine::KZJImage::load(name, {}))
             << "no image \"" << name << "\" (used in" << joined(places) << ")";
 }
 

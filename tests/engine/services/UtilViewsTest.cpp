@@ -144,8 +144,8 @@ TEST_F(UtilViewsTest, PopupBadgeIsMadeOnceAndShowsTheCount) {
     platform::ui::View host(Rect{0, 0, 200, 100});
     auto other = std::make_shared<platform::ui::View>(Rect{0, 0, 200, 100});
     host.addSubview(other);
-    auto* badge =
-        KZJUtilUI::setupPopupBadge(host, 150, 4, "OpenSans-Bold", 11, Color::white(), "Currents_DividerLine.png", 3);
+    auto* badge = KZJUtilUI::setupPopupBadge(host, 150, 4, "OpenSans-Bold", 11, Color::white(),
+                                             "Currents_DividerLine.png", {}, 3);
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->tag(), 2222);
     EXPECT_EQ(host.subviews().back().get(), badge);  // in front
@@ -157,7 +157,7 @@ TEST_F(UtilViewsTest, PopupBadgeIsMadeOnceAndShowsTheCount) {
 
     const std::pair<int, const char*> counts[] = {{3, "3"}, {9, "9"}, {10, "!"}, {42, "!"}, {0, nullptr}};
     for (const auto& [count, text] : counts) {
-        EXPECT_EQ(KZJUtilUI::setupPopupBadge(host, 0, 0, "OpenSans", 11, Color::white(), "x.png", count), badge);
+        EXPECT_EQ(KZJUtilUI::setupPopupBadge(host, 0, 0, "OpenSans", 11, Color::white(), "x.png", {}, count), badge);
         EXPECT_EQ(badge->isHidden(), text == nullptr) << count;
         if (text) {
             EXPECT_EQ(label->text(), text) << count;

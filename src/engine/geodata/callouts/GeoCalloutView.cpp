@@ -26,7 +26,7 @@ constexpr double kTitleHeight = 25;
 constexpr double kBottomSpace = 15;
 constexpr long kInfoCellTag = 1;
 
-std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName) {
+std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName, const KZJStationResources& resources) {
     auto image = KZJImage::imageNamed(imageName);
     auto view = std::make_shared<platform::ui::ImageView>(image);
     view->setHidden(true);
@@ -38,7 +38,7 @@ std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName) {
 /// top cap of 3 give them. It stretches across as a whole; down, its 3-point top (with the
 /// light rule) and the rows below the one that stretches keep their height, so the rule stays
 /// a hairline however tall the legend.
-std::shared_ptr<platform::ui::Image> sectionHeaderBackground() {
+std::shared_ptr<platform::ui::Image> sectionHeaderBackground(const KZJStationResources& resources) {
     constexpr double kTopCap = 3;
     auto image = KZJImage::imageNamed("calloutBackground.png");
     if (!image) return nullptr;
@@ -54,13 +54,15 @@ std::shared_ptr<platform::ui::ImageView> GeoCalloutView::iconWithFrame(std::shar
     return icon;
 }
 
-std::shared_ptr<GeoCalloutView> GeoCalloutView::create(const platform::map::MapView& mapView, Sections sections) {
-    std::shared_ptr<GeoCalloutView> callout(new GeoCalloutView(std::move(sections)));
+std::shared_ptr<GeoCalloutView> GeoCalloutView::create(const platform::map::MapView& mapView, Sections sections,
+                                                       KZJStationResources resources) {
+    std::shared_ptr<GeoCalloutView> callout(new GeoCalloutView(std::move(sections), std::move(resources)));
     callout->build(mapView);
     return callout;
 }
 
-GeoCalloutView::GeoCalloutView(Sections sections) : geoObjects_(std::move(sections)) {
+GeoCalloutView::GeoCalloutView(Sections sections, KZJStationResources resources)
+    : geoObjects_(std::move(sections)), resources_(std::move(resources)) {
     // Empty lists are no sections: every section has a first cell to ask for its header.
     std::erase_if(geoObjects_, [](const Section& section) { return section.empty(); });
     std::size_t count = 0;
@@ -146,8 +148,8 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     geoObjectsTable_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
     mainView_->addSubview(geoObjectsTable_);
 
-    bottomArrowView_ = arrowView("down_callout.png");
-    topArrowView_ = arrowView("up_callout.png");
+    bottomArrowView_ = arrowView("down_callout.png", resources_);
+    topArrowView_ = arrowView("up_callout.png", resources_);
     const platform::ui::Size down = bottomArrowView_->frame().size;
     const platform::ui::Size up = topArrowView_->frame().size;
     const double arrowY = panelHeight - down.height - 4;
@@ -263,7 +265,7 @@ std::shared_ptr<platform::ui::View> GeoCalloutView::tableViewViewForHeaderInSect
     if (!legend) return nullptr;
     const double width = tableView.frame().width();
     auto header = std::make_shared<platform::ui::ImageView>(Rect{0, 0, width, legend->frame().height()});
-    header->setImage(sectionHeaderBackground());
+    header->setImage(sectionHeaderBackground(resources_));
     header->setContentMode(platform::ui::ContentMode::ScaleToFill);
     const Rect frame = legend->frame();
     legend->setFrame({(width - frame.width()) / 2, frame.y(), frame.width(), frame.height()});

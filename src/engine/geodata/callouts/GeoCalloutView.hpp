@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/View.hpp"
@@ -36,7 +37,10 @@ public:
     /// Room kept between the table and the map's height.
     static constexpr double kMapHeightMargin = 100;
 
-    static std::shared_ptr<GeoCalloutView> create(const platform::map::MapView& mapView, Sections sections);
+    /// The callout's own pictures (its arrows, close button and section grounds) are found in
+    /// `resources`, those of the engine whose map it opens on.
+    static std::shared_ptr<GeoCalloutView> create(const platform::map::MapView& mapView, Sections sections,
+                                                  KZJStationResources resources);
     ~GeoCalloutView() override;
 
     /// Refits a single-cell callout to the map, then reloads the table and the arrows.
@@ -78,7 +82,7 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
 private:
-    explicit GeoCalloutView(Sections sections);
+    GeoCalloutView(Sections sections, KZJStationResources resources);
     void build(const platform::map::MapView& mapView);
     platform::ui::Color calloutTableSeparatorColor() const;
     static double headerHeight(const Sections& sections, int section);
@@ -87,6 +91,7 @@ private:
     void updateBottomArrow(platform::ui::ScrollView& scrollView);
 
     Sections geoObjects_;
+    KZJStationResources resources_;
     bool isSingleItem_ = false;
     std::shared_ptr<CalloutBackground> mainView_;
     std::shared_ptr<platform::ui::TableView> geoObjectsTable_;

@@ -9,12 +9,14 @@
 namespace engine {
 
 KZJCustomBackgroundButton::KZJCustomBackgroundButton(platform::ui::Rect frame, const std::string& normalBackground,
-                                                     const std::string& pressedBackground)
+                                                     const std::string& pressedBackground,
+                                                     const KZJStationResources& resources)
     : Button(frame) {
-    setupControlWithNormalBackground(normalBackground, pressedBackground);
+    setupControlWithNormalBackground(normalBackground, pressedBackground, resources);
 }
 
-std::shared_ptr<platform::ui::Image> KZJCustomBackgroundButton::stretchableBackground(const std::string& name) {
+std::shared_ptr<platform::ui::Image> KZJCustomBackgroundButton::stretchableBackground(
+    const std::string& name, const KZJStationResources& resources) {
     auto image = KZJImage::imageNamed(name);
     if (!image) return nullptr;
     const platform::ui::Size size = image->size();
@@ -24,9 +26,10 @@ std::shared_ptr<platform::ui::Image> KZJCustomBackgroundButton::stretchableBackg
 }
 
 void KZJCustomBackgroundButton::setupControlWithNormalBackground(const std::string& normalBackground,
-                                                                 const std::string& pressedBackground) {
-    setBackgroundImage(stretchableBackground(normalBackground), platform::ui::ControlStateNormal);
-    auto pressed = stretchableBackground(pressedBackground);
+                                                                 const std::string& pressedBackground,
+                                                                 const KZJStationResources& resources) {
+    setBackgroundImage(stretchableBackground(normalBackground, resources), platform::ui::ControlStateNormal);
+    auto pressed = stretchableBackground(pressedBackground, resources);
     setBackgroundImage(pressed, platform::ui::ControlStateHighlighted);
     setBackgroundImage(pressed, platform::ui::ControlStateSelected);
     setAdjustsImageWhenHighlighted(false);

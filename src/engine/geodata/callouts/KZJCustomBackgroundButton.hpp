@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -13,12 +14,15 @@ namespace engine {
 /// pressed.
 class KZJCustomBackgroundButton : public platform::ui::Button {
 public:
+    /// The backgrounds are found in `resources`, those of the button's engine.
     KZJCustomBackgroundButton(platform::ui::Rect frame, const std::string& normalBackground,
-                              const std::string& pressedBackground);
-    void setupControlWithNormalBackground(const std::string& normalBackground, const std::string& pressedBackground);
+                              const std::string& pressedBackground, const KZJStationResources& resources);
+    void setupControlWithNormalBackground(const std::string& normalBackground, const std::string& pressedBackground,
+                                          const KZJStationResources& resources);
 
     /// The engine image of that name, stretchable as above; none when it cannot be loaded.
-    static std::shared_ptr<platform::ui::Image> stretchableBackground(const std::string& name);
+    static std::shared_ptr<platform::ui::Image> stretchableBackground(const std::string& name,
+                                                                      const KZJStationResources& resources);
 };
 
 }  // namespace engine

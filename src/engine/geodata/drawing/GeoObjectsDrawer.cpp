@@ -32,6 +32,10 @@ GeoObjectList GeoObjectsDrawer::geoObjects() const {
     return geoObjects_;
 }
 
+KZJStationResources GeoObjectsDrawer::stationResources() const {
+    return settings_ ? settings_->stationResources() : KZJStationResources{};
+}
+
 std::shared_ptr<KZJOverlay> GeoObjectsDrawer::configuredOverlay(std::int32_t type) const {
     return settings_ ? settings_->overlayAtType(type) : nullptr;
 }
@@ -45,6 +49,7 @@ GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object)
     callout.addresses = KZJConstants::serviceAddresses(*settings_);
     if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
     callout.appSettings = settings_->appSettings();
+    callout.resources = settings_->stationResources();
     return callout;
 }
 
@@ -86,7 +91,7 @@ void GeoObjectsDrawer::drawInContext(GeoDrawingContext& context, const platform:
     context.saveGState();
     const auto visible = geoObjectsInMapView(mapView);
     for (const auto& object : visible.value_or(GeoObjectList{})) {
-        auto image = object->formatedImage();
+        auto image = object->formatedImage(stationResources());
         if (!image || !context.cairo()) continue;
         const platform::ui::Point point =
             mapView.convertCoordinateToPoint({object->geoY(), object->geoX()}, &drawerView);

@@ -8,6 +8,7 @@
 
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {
@@ -67,6 +68,9 @@ public:
     /// drawer. Null (the default): an engine with nothing configured. Main thread.
     void setSettings(const KZJSettings* settings) { settings_ = settings; }
     const KZJSettings* settings() const { return settings_; }
+    /// The settings' station resources, which the drawer's icons are found in; without settings,
+    /// those of an engine with no station.
+    KZJStationResources stationResources() const;
     /// The settings' configured overlay of a data type; null without one (or without settings).
     std::shared_ptr<KZJOverlay> configuredOverlay(std::int32_t type) const;
     /// What a callout cell of `object` shows of the settings: their units, the callout creator

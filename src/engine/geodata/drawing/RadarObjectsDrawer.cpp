@@ -135,7 +135,7 @@ void RadarObjectsDrawer::drawInContext(GeoDrawingContext&, const platform::map::
     auto view = std::const_pointer_cast<platform::ui::View>(drawerView.shared_from_this());
     updateVisibleObjects(geoObjectsInMapView(mapView).value_or(GeoObjectList{}), *view);
     for (const auto& [key, site] : visibleObjects_) {
-        auto icon = site->getView();
+        auto icon = site->getView(stationResources());
         icon->setHidden(isActive(*site) && !site->isAnimating());
         const platform::ui::Point p = mapView.convertCoordinateToPoint({site->geoY(), site->geoX()}, view.get());
         const platform::ui::Size size = icon->frame().size;
@@ -157,7 +157,7 @@ void RadarObjectsDrawer::updateVisibleObjects(const GeoObjectList& sites, platfo
     }
     for (auto& [key, site] : fresh) {
         if (visibleObjects_.count(key)) continue;
-        auto icon = site->getView();
+        auto icon = site->getView(stationResources());
         const bool animating = site->isAnimating();
         if (animating && isActive(*site))
             icon->setAlpha(1.0);
@@ -172,7 +172,7 @@ void RadarObjectsDrawer::showVisibleObjects() {
     visibleObjectsAlpha_ = 1.0;
     platform::ui::View::animate(kFadeDuration, [this] {
         for (const auto& [key, site] : visibleObjects_) {
-            auto icon = site->getView();
+            auto icon = site->getView(stationResources());
             icon->setAlpha(visibleObjectsAlpha_);
             icon->setHidden(isActive(*site) && !site->isAnimating());
         }
@@ -184,7 +184,7 @@ void RadarObjectsDrawer::obscureVisibleObjects() {
     visibleObjectsAlpha_ = kObscuredAlpha;
     platform::ui::View::animate(kFadeDuration, [this] {
         for (const auto& [key, site] : visibleObjects_)
-            if (!site->isAnimating()) site->getView()->setAlpha(visibleObjectsAlpha_);
+            if (!site->isAnimating()) site->getView(stationResources())->setAlpha(visibleObjectsAlpha_);
     });
 }
 
@@ -204,7 +204,7 @@ void RadarObjectsDrawer::cancelIconsFromHiding() {
 }
 
 void RadarObjectsDrawer::hideVisibleObjects() {
-    for (const auto& [key, site] : visibleObjects_) site->getView()->setHidden(true);
+    for (const auto& [key, site] : visibleObjects_) site->getView(stationResources())->setHidden(true);
 }
 
 void RadarObjectsDrawer::geoObjectsWasRefreshed(const std::shared_ptr<KZJOverlay>& overlay) {
@@ -223,7 +223,7 @@ void RadarObjectsDrawer::tileWasChanged() {
 void RadarObjectsDrawer::radarWillChange(const std::string& radarID) {
     onMain([radarID](RadarObjectsDrawer& drawer) {
         drawer.cancelIconsFromHiding();
-        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(true);
+        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(true, drawer.stationResources());
         drawer.obscureVisibleObjects();
     });
 }
@@ -232,7 +232,7 @@ void RadarObjectsDrawer::radarDidChange() {
     onMain([](RadarObjectsDrawer& drawer) {
         auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
         if (selected)
-            if (auto site = drawer.radarObjectByID(*selected)) site->setIconAnimation(false);
+            if (auto site = drawer.radarObjectByID(*selected)) site->setIconAnimation(false, drawer.stationResources());
         drawer.showVisibleObjects();
         drawer.scheduleIconsToHide();
     });
@@ -240,7 +240,7 @@ void RadarObjectsDrawer::radarDidChange() {
 
 void RadarObjectsDrawer::radarChangeCanceled(const std::string& radarID) {
     onMain([radarID](RadarObjectsDrawer& drawer) {
-        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(false);
+        if (auto site = drawer.radarObjectByID(radarID)) site->setIconAnimation(false, drawer.stationResources());
         drawer.showVisibleObjects();
         drawer.scheduleIconsToHide();
     });
@@ -251,10 +251,10 @@ void RadarObjectsDrawer::radarSettingsWillUpdate() {
         auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
         if (!selected) return;
         if (auto site = drawer.radarObjectByID(*selected)) {
-            auto icon = site->getView();
+            auto icon = site->getView(drawer.stationResources());
             icon->setHidden(false);
             icon->setAlpha(1.0);
-            site->setIconAnimation(true);
+            site->setIconAnimation(true, drawer.stationResources());
         }
     });
 }
@@ -264,8 +264,8 @@ void RadarObjectsDrawer::radarSettingsDidUpdate() {
         auto selected = drawer.selector_ ? drawer.selector_->selectedRadarID() : std::nullopt;
         if (!selected) return;
         if (auto site = drawer.radarObjectByID(*selected)) {
-            site->getView()->setHidden(true);
-            site->setIconAnimation(false);
+            site->getView(drawer.stationResources())->setHidden(true);
+            site->setIconAnimation(false, drawer.stationResources());
         }
     });
 }

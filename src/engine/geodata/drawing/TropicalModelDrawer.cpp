@@ -56,7 +56,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> TropicalModelDraw
     for (const auto& object : geoObjects()) {
         const auto* track = dynamic_cast<const GeoHurricaneTrackObject*>(object.get());
         if (track && doesTrackIntersectRect(track->trackArray(), rect, mapView))
-            cells.push_back(GeoObjectInfoCell::create<GeoTropicalModelInfoCell>(object));
+            cells.push_back(GeoObjectInfoCell::create<GeoTropicalModelInfoCell>(object, stationResources()));
     }
     if (cells.empty()) return std::nullopt;
     return cells;

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {
@@ -55,7 +57,11 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    GeoTropicalModelInfoCell() = default;
+    /// The cell's icon is found in `resources`, those of the drawer's engine.
+    explicit GeoTropicalModelInfoCell(KZJStationResources resources) : resources_(std::move(resources)) {}
+
+private:
+    KZJStationResources resources_;
 };
 
 }  // namespace engine

@@ -53,7 +53,7 @@ void GeoBuoyObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
     fieldRules().readChildren(*this, element, context);
 }
 
-std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage(const KZJStationResources& resources) const {
     return KZJImage::imageNamed("MapIcon_Buoy.png");
 }
 

@@ -60,7 +60,7 @@ double GeoEarthquakeObject::iconSide(float magnitude) {
     return magnitude > 1 && magnitude < 8 ? std::ceil(4.0 * magnitude + 14.0) : 46.0;
 }
 
-std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage(const KZJStationResources& resources) const {
     // An earthquake without a date class is drawn without an icon.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
@@ -73,7 +73,8 @@ std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage() const 
     return image->scaledToSize({side, side});
 }
 
-std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend() const {
+std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend(
+    const KZJStationResources& resources) const {
     return legendForImage(KZJImage::imageNamed("Legend_EarthQuakes.png"));
 }
 
@@ -83,8 +84,8 @@ int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {
     return validDate_ < quake->validDate_ ? 1 : -1;
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell(const GeoCalloutSettings&) {
-    return GeoObjectInfoCell::create<GeoEarthquakesInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoEarthquakeObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoEarthquakesInfoCell>(shared_from_this(), settings);
 }
 
 }  // namespace engine

@@ -22,10 +22,10 @@ public:
     std::string rootXMLTag() const override { return "EARTHQUAKE"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Earthquake"; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
-    std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
+    std::shared_ptr<platform::ui::View> createCalloutLegend(const KZJStationResources& resources) const override;
     int compareToObject(const GeoObject& other) const override;
     /// A time that is not a number has no place in the order.
     bool ordersByKey() const override { return std::isfinite(validDate_); }

@@ -91,7 +91,8 @@ std::string GeoHurricanePositionObject::legendImageName() const {
     return geoX() > 0 ? "Typhoon_Legend.png" : "Hurricane_Legend.png";
 }
 
-std::shared_ptr<platform::ui::Image> GeoHurricanePositionObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoHurricanePositionObject::formatedImage(
+    const KZJStationResources& resources) const {
     return KZJImage::imageNamed(imageName());
 }
 
@@ -100,7 +101,8 @@ std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutView
     return GeoObjectInfoCell::create<GeoHurricanesInfoCell>(shared_from_this(), settings);
 }
 
-std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLegend() const {
+std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLegend(
+    const KZJStationResources& resources) const {
     return legendForImage(KZJImage::imageNamed(legendImageName()));
 }
 

@@ -39,8 +39,8 @@ public:
     std::string rootXMLTag() const override { return "STORM_POSITION"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Hurricane Position"; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
+    std::shared_ptr<platform::ui::View> createCalloutLegend(const KZJStationResources& resources) const override;
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 

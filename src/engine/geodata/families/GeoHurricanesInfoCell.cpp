@@ -56,7 +56,7 @@ void GeoHurricanesInfoCell::setViewContent() {
         }
     }
     beginLines();
-    addIcon(position->formatedImage(), kIconSide);
+    addIcon(position->formatedImage(settings().resources), kIconSide);
     const int windUnit = settings().units.wind;
     auto speed = [windUnit](std::int32_t mph) {
         return GeoStormTrackInfoCell::speedInWindUnit(static_cast<float>(mph), windUnit);
@@ -91,7 +91,7 @@ std::optional<std::string> GeoHurricanesInfoCell::headerForItemsCount(long) cons
 }
 
 std::shared_ptr<platform::ui::View> GeoHurricanesInfoCell::legendForSection(long) {
-    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
+    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend(settings().resources);
     return legendView_;
 }
 

@@ -93,7 +93,7 @@ void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double
 }
 
 std::shared_ptr<platform::ui::View> GeoInfoLinesCell::keptLegend() const {
-    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend();
+    if (!legendView_ && geoObject()) legendView_ = geoObject()->createCalloutLegend(settings().resources);
     return legendView_;
 }
 
@@ -176,7 +176,7 @@ void GeoEarthquakesInfoCell::setViewContent() {
         return;
     }
     beginLines();
-    addIcon(quake->formatedImage(), CalloutsConstants::kCalloutIconSizeWidth);
+    addIcon(quake->formatedImage(settings().resources), CalloutsConstants::kCalloutIconSizeWidth);
     char magnitude[32];
     std::snprintf(magnitude, sizeof magnitude, "%.2f", static_cast<double>(quake->magnitude()));
     addLine(joined(KZJLocalization::localizedString("geo_callout_earthquake_magnitude"), magnitude));
@@ -192,7 +192,7 @@ std::optional<std::string> GeoEarthquakesInfoCell::headerForItemsCount(long) con
 }
 
 std::shared_ptr<platform::ui::View> GeoEarthquakesInfoCell::legendForSection(long) {
-    return geoObject() ? geoObject()->createCalloutLegend() : nullptr;
+    return geoObject() ? geoObject()->createCalloutLegend(settings().resources) : nullptr;
 }
 
 }  // namespace engine

@@ -75,6 +75,7 @@ public:
 /// The callout cell of an earthquake: magnitude, region, date and time.
 class GeoEarthquakesInfoCell : public GeoInfoLinesCell {
 public:
+    using GeoInfoLinesCell::GeoInfoLinesCell;
     void setViewContent() override;
     std::optional<std::string> headerForItemsCount(long count) const override;
     double heightForHeaderInSection(long) const override { return 41; }

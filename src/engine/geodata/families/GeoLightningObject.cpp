@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::shared_ptr<platform::ui::Image> GeoLightningObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoLightningObject::formatedImage(const KZJStationResources& resources) const {
     return KZJImage::imageNamed("LightningBolt_icon");
 }
 

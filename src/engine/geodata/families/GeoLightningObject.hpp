@@ -14,7 +14,7 @@ public:
     const char* className() const override { return "GeoLightningObject"; }
     std::string rootXMLTag() const override { return "LIGHTNING"; }
     std::string uniqueObjectID() const override { return "Lightning Bolt Object"; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
 
     /// Applies the point reading to every "gml:coord" under the point of each

@@ -95,7 +95,7 @@ std::string GeoRadarObject::iconName(std::int32_t radarType, std::int32_t radarS
     return kIcons[radarType][radarState];
 }
 
-std::shared_ptr<platform::ui::Image> GeoRadarObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoRadarObject::formatedImage(const KZJStationResources& resources) const {
     const std::string name = iconName(radarType_, radarState_);
     return name.empty() ? nullptr : KZJImage::imageNamed(name);
 }
@@ -104,9 +104,9 @@ void GeoRadarObject::parseXMLElement(const GmlElement& element, GeoObjectParsing
     fieldRules().readChildren(*this, element, context);
 }
 
-std::shared_ptr<platform::ui::View> GeoRadarObject::getView() {
+std::shared_ptr<platform::ui::View> GeoRadarObject::getView(const KZJStationResources& resources) {
     if (radarView_.value()) return radarView_.value();
-    auto image = formatedImage();
+    auto image = formatedImage(resources);
     const platform::ui::Rect frame{{0, 0}, image ? image->size() : platform::ui::Size{}};
     radarImageView_.value() = std::make_shared<platform::ui::ImageView>(image);
     radarImageView_.value()->setFrame(frame);
@@ -133,8 +133,8 @@ bool GeoRadarObject::isAnimating() const {
     return radarImageView_.value() && radarImageView_.value()->isAnimating();
 }
 
-void GeoRadarObject::setIconAnimation(bool animate) {
-    getView();
+void GeoRadarObject::setIconAnimation(bool animate, const KZJStationResources& resources) {
+    getView(resources);
     const platform::ui::Size container = radarView_.value()->bounds().size;
     if (!animate) {
         radarImageView_.value()->setFrame({{0, 0}, container});

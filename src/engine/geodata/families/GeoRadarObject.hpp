@@ -39,7 +39,7 @@ public:
     static const GeoFieldTable<GeoRadarObject>& fieldRules();
     std::string uniqueObjectID() const override { return "Live Radar Object"; }
     std::uint32_t minPixelDistanceBetweenObjects() const override { return 33; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
     bool isCalloutSupported() const override { return true; }
     std::string rootXMLTag() const override { return "Radar"; }
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
@@ -57,15 +57,16 @@ public:
     void setRadarTypeFromStr(std::string_view text) { radarType_ = radarTypeFromStr(text); }
     void setRadarStateFromStr(std::string_view text) { radarState_ = radarStateFromStr(text); }
 
-    /// The icon's container view, made on first use (main thread).
-    std::shared_ptr<platform::ui::View> getView();
+    /// The icon's container view, made on first use (main thread) with the icon found in
+    /// `resources`, those of the engine whose map shows it.
+    std::shared_ptr<platform::ui::View> getView(const KZJStationResources& resources);
     const std::shared_ptr<platform::ui::View>& radarView() const { return radarView_.value(); }
     const std::shared_ptr<platform::ui::ImageView>& radarImageView() const { return radarImageView_.value(); }
     /// Takes the icon off the map and drops its views (main thread).
     void deleteView();
     bool isAnimating() const;
     /// Plays (or stops) the loading animation in the icon (main thread).
-    void setIconAnimation(bool animate);
+    void setIconAnimation(bool animate, const KZJStationResources& resources);
 
 private:
     std::shared_ptr<KZJOverlay> overlay_;

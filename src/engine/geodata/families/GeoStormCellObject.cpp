@@ -76,14 +76,15 @@ std::string GeoStormCellObject::description() const {
     return KZJGeoObject::description() + " " + std::to_string(severity_) + ", date = " + std::to_string(validTime_);
 }
 
-std::shared_ptr<platform::ui::Image> GeoStormCellObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoStormCellObject::formatedImage(const KZJStationResources& resources) const {
     // A cell without an icon is drawn without one; the drawer has nothing else to do.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
     return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
-std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend() const {
+std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend(
+    const KZJStationResources& resources) const {
     return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
 }
 

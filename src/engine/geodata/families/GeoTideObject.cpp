@@ -29,7 +29,7 @@ void GeoTideObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
     fieldRules().readChildren(*this, element, context);
 }
 
-std::shared_ptr<platform::ui::Image> GeoTideObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoTideObject::formatedImage(const KZJStationResources& resources) const {
     return KZJImage::imageNamed("MapIcon_Tides.png");
 }
 

@@ -29,7 +29,7 @@ public:
     /// dropped.
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string uniqueObjectID() const override { return "Tide Object"; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
     bool isCalloutSupported() const override { return true; }
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
 

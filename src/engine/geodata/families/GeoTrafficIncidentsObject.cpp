@@ -125,7 +125,8 @@ std::string GeoTrafficIncidentsObject::imageName() const {
     }
 }
 
-std::shared_ptr<platform::ui::Image> GeoTrafficIncidentsObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoTrafficIncidentsObject::formatedImage(
+    const KZJStationResources& resources) const {
     const std::string name = imageName();
     return name.empty() ? nullptr : KZJImage::imageNamed(name);
 }
@@ -145,8 +146,9 @@ std::string GeoTrafficIncidentsObject::tiTypeString() const {
     }
 }
 
-std::shared_ptr<GeoObjectInfoCell> GeoTrafficIncidentsObject::createCalloutViewCell(const GeoCalloutSettings&) {
-    return GeoObjectInfoCell::create<GeoTrafficIncidentsInfoCell>(shared_from_this());
+std::shared_ptr<GeoObjectInfoCell> GeoTrafficIncidentsObject::createCalloutViewCell(
+    const GeoCalloutSettings& settings) {
+    return GeoObjectInfoCell::create<GeoTrafficIncidentsInfoCell>(shared_from_this(), settings.resources);
 }
 
 // ---- the callout cell -------------------------------------------------------------------
@@ -192,7 +194,7 @@ void GeoTrafficIncidentsInfoCell::setViewContent() {
     auto icon = std::make_shared<platform::ui::ImageView>(
         platform::ui::Rect{5, 5, CalloutsConstants::kCalloutIconSizeWidth, CalloutsConstants::kCalloutIconSizeHeight});
     icon->setContentMode(platform::ui::ContentMode::Center);
-    if (auto image = incident->formatedImage())
+    if (auto image = incident->formatedImage(resources_))
         icon->setImage(KZJUtilUI::imageWithSizeSize(
             image, {CalloutsConstants::kCalloutIconSizeWidth, CalloutsConstants::kCalloutIconSizeHeight}));
     addSubview(icon);

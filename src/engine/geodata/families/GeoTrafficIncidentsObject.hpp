@@ -9,6 +9,7 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     std::string rootXMLTag() const override { return "Incident"; }
     /// Reads an "Incident" element of a feature document (the reply's reader uses `readRecord`).
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;
     bool isCalloutSupported() const override { return true; }
     int compareToObject(const GeoObject&) const override { return 0; }
@@ -73,6 +74,8 @@ private:
 /// times in the device's zone.
 class GeoTrafficIncidentsInfoCell : public GeoObjectInfoCell {
 public:
+    /// The incident's icon is found in `resources`, those of the engine whose map it is on.
+    explicit GeoTrafficIncidentsInfoCell(KZJStationResources resources) : resources_(std::move(resources)) {}
     void setViewContent() override;
     std::optional<std::string> headerForItemsCount(long count) const override;
     std::shared_ptr<platform::ui::View> legendForSection(long) override { return nullptr; }
@@ -83,6 +86,8 @@ public:
 private:
     platform::ui::Rect addDateTimeToView(const std::optional<std::string>& time, platform::ui::Rect frame,
                                          bool isStart);
+
+    KZJStationResources resources_;
 };
 
 }  // namespace engine

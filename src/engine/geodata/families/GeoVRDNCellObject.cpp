@@ -83,20 +83,21 @@ std::string GeoVRDNCellObject::description() const {
     return KZJGeoObject::description() + " " + site_ + ", date = " + std::to_string(validTime());
 }
 
-std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage() const {
+std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage(const KZJStationResources& resources) const {
     // A cell without an icon is drawn without one; the drawer has nothing else to do.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
     return name ? KZJImage::imageNamed(*name) : nullptr;
 }
 
-std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() const {
+std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend(const KZJStationResources& resources) const {
     return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
     return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this(), settings.units.wind,
-                                                              KZJConstants::stormCellsServiceURL(settings.addresses));
+                                                              KZJConstants::stormCellsServiceURL(settings.addresses),
+                                                              settings.resources);
 }
 
 platform::Result<std::string> GeoVRDNCellObject::imageName() const {

@@ -22,8 +22,8 @@ public:
     void parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) override;
     std::string description() const override;
     std::string uniqueObjectID() const override { return "VRDN Cell"; }
-    std::shared_ptr<platform::ui::Image> formatedImage() const override;
-    std::shared_ptr<platform::ui::View> createCalloutLegend() const override;
+    std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources& resources) const override;
+    std::shared_ptr<platform::ui::View> createCalloutLegend(const KZJStationResources& resources) const override;
     bool isCalloutSupported() const override { return true; }
     /// The extended storm-cell callout, which fetches the cell's details document.
     std::shared_ptr<GeoObjectInfoCell> createCalloutViewCell(const GeoCalloutSettings& settings) override;

@@ -258,7 +258,7 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::legendForExtentedCell() const {
     auto header = std::make_shared<View>(Rect{0, 0, bounds().width(), kHeaderHeight});
     auto icon = std::make_shared<platform::ui::ImageView>(Rect{0, 0, kHeaderHeight, kHeaderHeight});
     icon->setContentMode(platform::ui::ContentMode::Center);
-    icon->setImage(cell->formatedImage());
+    icon->setImage(cell->formatedImage(resources_));
     header->addSubview(icon);
     const auto stormName = cell->nameOfStorm();
     if (!stormName) platform::log(stormName.error().description);

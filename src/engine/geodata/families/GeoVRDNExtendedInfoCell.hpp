@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -87,9 +88,12 @@ public:
 protected:
     friend class GeoObjectInfoCell;
     /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`:
-    /// the engine's storm-cell service the details come from.
-    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL)
-        : windUnit_(windUnit), stormCellsServiceURL_(std::move(stormCellsServiceURL)) {}
+    /// the engine's storm-cell service the details come from; `resources`: where the engine's
+    /// pictures (icons, help buttons, gauge markers) are found.
+    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL, KZJStationResources resources)
+        : windUnit_(windUnit),
+          stormCellsServiceURL_(std::move(stormCellsServiceURL)),
+          resources_(std::move(resources)) {}
 
 private:
     class Relay;
@@ -110,6 +114,7 @@ private:
 
     int windUnit_;
     std::string stormCellsServiceURL_;
+    KZJStationResources resources_;
     mutable std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<VRDNExtentedDetails> extentedDetails_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/services/KZJConstants.hpp"
+#include "engine/services/KZJStationResources.hpp"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ struct GeoCalloutUnits {
 /// What an object's callout cell shows of the settings of the engine whose map it is on,
 /// taken by the drawer that hit the object when the cell is made (main thread), so two
 /// engines' callouts each follow their own choices. The default is an engine with nothing
-/// configured: imperial units, no service addresses, no callout creator, no settings delegate.
+/// configured: imperial units, no service addresses, no callout creator, no settings delegate, no
+/// station resources.
 struct GeoCalloutSettings {
     GeoCalloutUnits units;
     /// The weather services the cell fetches its details from (marine forecasts, storm cells).
@@ -29,6 +31,8 @@ struct GeoCalloutSettings {
     std::shared_ptr<CalloutViewCreatorProtocol> calloutCreator;
     /// The host's settings delegate (it reads the hurricanes' advisory times); null: none.
     std::shared_ptr<ApplicationSettingsDelegate> appSettings;
+    /// The station resources the cell's icons and legends are found in.
+    KZJStationResources resources;
 };
 
 }  // namespace engine

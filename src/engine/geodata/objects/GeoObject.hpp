@@ -10,6 +10,7 @@
 
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoValueFields.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {
@@ -66,7 +67,8 @@ public:
 
     virtual std::string description() const;
     virtual std::string uniqueObjectID() const { return "Geo Object"; }
-    virtual std::shared_ptr<platform::ui::Image> formatedImage() const { return nullptr; }
+    /// The object's icon, found in `resources` (those of the engine drawing it); null: none.
+    virtual std::shared_ptr<platform::ui::Image> formatedImage(const KZJStationResources&) const { return nullptr; }
     /// The geo type: the overlay data type of the object's family, as its descriptor says
     /// (`GeoValue`); 0 for an object of no family.
     virtual std::int32_t type() const { return 0; }
@@ -76,7 +78,10 @@ public:
         (void)settings;
         return nullptr;
     }
-    virtual std::shared_ptr<platform::ui::View> createCalloutLegend() const { return nullptr; }
+    /// The legend of the object's callout, its pictures found in `resources`; null: none.
+    virtual std::shared_ptr<platform::ui::View> createCalloutLegend(const KZJStationResources&) const {
+        return nullptr;
+    }
     virtual bool isCalloutSupported() const { return false; }
     /// The order of the managers' sorted insert: 1 = the receiver goes after `other`,
     /// -1 = before, 0 = no order.

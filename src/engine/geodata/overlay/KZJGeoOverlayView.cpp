@@ -308,13 +308,14 @@ void KZJGeoOverlayView::onUserTapped(const KZJGestureTouches& touches) {
 void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::Point point, bool post) {
     auto map = mapView_.lock();
     if (!map) return;
+    const auto resources = settings_ ? settings_->stationResources() : KZJStationResources{};
     std::shared_ptr<platform::ui::View> callout;
     if (settings_ && settings_->appSettings()) {
         std::vector<std::vector<std::shared_ptr<platform::ui::View>>> views;
         for (const auto& section : sections) views.emplace_back(section.begin(), section.end());
         callout = settings_->appSettings()->newCalloutViewForMapView(*map, views);
     }
-    if (!callout) callout = GeoCalloutView::create(*map, sections);
+    if (!callout) callout = GeoCalloutView::create(*map, sections, resources);
     calloutView_ = callout;
     calloutArrow_ = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("VRDN_Callout_arrow.png"));
     updateCalloutToPosition(point);

@@ -98,16 +98,6 @@ std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
     };
 }
 
-KZJSettings& KZJSettings::sharedSettings() {
-    // Never destroyed: a provider's settings update may still run on a worker while the
-    // process exits, and it must not read settings whose destructor has run.
-    // The process's store is the app's: the runner's engine keeps its choices beside the app's,
-    // under the keys it always used.
-    static KZJSettings* settings = new KZJSettings(
-        std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard()));
-    return *settings;
-}
-
 KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::vector<SectionClass> sectionClasses)
     : defaults_(std::move(defaults)), subSettingsClasses_(std::move(sectionClasses)) {
     const auto screen = platform::ui::Screen::main().bounds().size;
@@ -263,12 +253,7 @@ void KZJSettings::resetReadingState() {
 
 std::optional<std::filesystem::path> KZJSettings::doFindResourcePathForFileName(const std::string& name,
                                                                                 const std::string& type) const {
-    const auto& bundle = platform::Bundle::main();
-    if (preferences_.stationBundleName && isSafeConfigFileName(*preferences_.stationBundleName)) {
-        if (auto path = bundle.pathForResource(name, type, *preferences_.stationBundleName)) return path;
-        if (auto path = bundle.pathForResource(name, type, *preferences_.stationBundleName + "/Resources")) return path;
-    }
-    return bundle.pathForResource(name, type);
+    return stationResources().pathForResource(name, type);
 }
 
 std::optional<std::filesystem::path> KZJSettings::stationConfigXMLPath() const {

@@ -15,6 +15,7 @@
 
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/KZJStationResources.hpp"
 #include "engine/services/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/services/settings/KZJConfigValues.hpp"
 #include "engine/services/settings/KZJMapPreferences.hpp"
@@ -77,8 +78,6 @@ public:
     enum : int { kLegendsConfig = 0, kMapLayersConfig = 1, kMasterConfig = 2, kStationConfig = 3 };
     static constexpr const char* kNoneLayer = "NoneLayer";
 
-    static KZJSettings& sharedSettings();
-
     /// Settings keeping the user's choices (preferences, saved locations, the connection
     /// manager's offline mode) in `defaults`, the store of the engine context they belong to.
     explicit KZJSettings(std::shared_ptr<platform::UserDefaults> defaults = std::make_shared<platform::UserDefaults>(),
@@ -117,6 +116,8 @@ public:
     void publishSnapshot();
 
     // Resources and the override document.
+    /// The folders of the station these settings name (its images and documents).
+    KZJStationResources stationResources() const { return {preferences_.stationBundleName}; }
     std::optional<std::filesystem::path> doFindResourcePathForFileName(const std::string& name,
                                                                        const std::string& type) const;
     std::optional<std::filesystem::path> stationConfigXMLPath() const;

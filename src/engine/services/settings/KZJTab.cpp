@@ -16,7 +16,7 @@ std::optional<std::string> KZJTab::iconNameForType(std::int32_t type) {
     return icons[type];
 }
 
-std::shared_ptr<platform::ui::Image> KZJTab::iconForType(std::int32_t type) {
+std::shared_ptr<platform::ui::Image> KZJTab::iconForType(std::int32_t type, const KZJStationResources& resources) {
     const auto name = iconNameForType(type);
     return name ? KZJImage::imageNamed(*name) : nullptr;
 }

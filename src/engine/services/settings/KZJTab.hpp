@@ -15,6 +15,7 @@ class Image;
 namespace engine {
 
 class KZJSettings;
+struct KZJStationResources;
 
 /// One tab of the engine's configured tab bar: its type (which picks the icon), display
 /// name, ad and parameters. Read from the "Tabs" element of the configuration.
@@ -43,9 +44,9 @@ public:
 
     /// The icon image of a tab type ("ic_menu_maps.png" for 1); nothing for 18 and above.
     static std::optional<std::string> iconNameForType(std::int32_t type);
-    /// That icon, found as the engine finds its images (the station folder first); null for
-    /// 18 and above, or when no such image is found.
-    static std::shared_ptr<platform::ui::Image> iconForType(std::int32_t type);
+    /// That icon, found as the engine finds its images (in `resources`, the station folder
+    /// first); null for 18 and above, or when no such image is found.
+    static std::shared_ptr<platform::ui::Image> iconForType(std::int32_t type, const KZJStationResources& resources);
     /// The first tab of that type in the tab list of `settings`, or null.
     static std::shared_ptr<KZJTab> getTabForTabID(const KZJSettings& settings, std::int32_t tabID);
     /// The ad types by index: 0 "None", 6 "Sponsor", 9 "GenericHTML", the rest ad networks.

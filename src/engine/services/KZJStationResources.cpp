@@ -1,0 +1,18 @@
+#include "engine/services/KZJStationResources.hpp"
+
+#include "engine/services/ConfigFileNames.hpp"
+#include "platform/foundation/Bundle.hpp"
+
+namespace engine {
+
+std::optional<std::filesystem::path> KZJStationResources::pathForResource(const std::string& name,
+                                                                          const std::string& type) const {
+    const auto& bundle = platform::Bundle::main();
+    if (stationBundleName && isSafeConfigFileName(*stationBundleName)) {
+        if (auto path = bundle.pathForResource(name, type, *stationBundleName)) return path;
+        if (auto path = bundle.pathForResource(name, type, *stationBundleName + "/Resources")) return path;
+    }
+    return bundle.pathForResource(name, type);
+}
+
+}  // namespace engine
