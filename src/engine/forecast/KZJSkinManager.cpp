@@ -314,7 +314,7 @@ void KZJSkinManager::parseNodeIcons(std::string_view name, const XmlAttributes& 
     auto url = attributes.value("url");
     if (!url || url->empty()) return;
     // A plain resource file name; anything that names a folder is refused by the loader.
-    auto image = KZJImage::imageNamed(std::string(*url));
+    auto image = KZJImage::imageNamed(std::string(*url), station_.stationResources());
     if (!image) return;
     weatherIcons_[std::string(name)] = KZJSkinImage{std::move(image), size(attributes)};
 }

@@ -54,7 +54,7 @@ std::shared_ptr<CustomLegend> CustomLegend::createLegendWithConfig(const MapLege
     auto legend = createLegend();
     legend->setMargins(config.marginTop(), config.marginLeft(), config.marginRight(), config.marginBottom());
     if (!config.backgroundImageName().empty()) {
-        legend->setBackgroundImage(KZJImage::imageNamed(config.backgroundImageName()));
+        legend->setBackgroundImage(KZJImage::imageNamed(config.backgroundImageName(), resources));
     }
     std::vector<std::shared_ptr<platform::ui::View>> items;
     for (const auto& item : config.legendItems()) {

@@ -47,7 +47,7 @@ std::shared_ptr<CustomLineLegendItem> CustomLineLegendItem::createLegendItemWith
 void CustomLineLegendItem::setConfiguration(const CustomLineLegendItemConfig& config, const legend::LegendUnits& units,
                                             const KZJStationResources& resources) {
     setScaleImageMargins(config.scaleImageMarginX(), config.scaleImageMarginY());
-    if (!config.scaleImageName().empty()) setScaleImage(KZJImage::imageNamed(config.scaleImageName()));
+    if (!config.scaleImageName().empty()) setScaleImage(KZJImage::imageNamed(config.scaleImageName(), resources));
     setTitleText(config.getUnitDependentTitle(units).value_or(""));
     setSubTitleText(config.getUnitDependentSubTitle(units).value_or(""));
     std::vector<std::shared_ptr<SubScaleItem>> items;

@@ -105,8 +105,8 @@ std::optional<std::string> KZJUserLocationView::dumpText() const {
 }
 
 void KZJUserLocationView::drawUserOrientation(float direction) {
-    directionView_->setImage(KZJImage::imageNamed("CompassRing.png"));
-    compassCone_->setImage(KZJImage::imageNamed("CompassCone.png"));
+    directionView_->setImage(KZJImage::imageNamed("CompassRing.png", settings_.stationResources()));
+    compassCone_->setImage(KZJImage::imageNamed("CompassCone.png", settings_.stationResources()));
     directionView_->sendSubviewToBack(compassCone_.get());
     compassCone_->setTransform(
         platform::ui::AffineTransform::rotation(coneAngle(KZJUtilUI::deviceOrientation(), direction)));

@@ -41,7 +41,7 @@ void SubScaleItem::setConfiguration(const SubScaleItemConfig& config, const lege
                                     const KZJStationResources& resources) {
     setItemPosition(config.itemPosition());
     if (!config.imageName().empty()) {
-        setImage(KZJImage::imageNamed(config.imageName()));
+        setImage(KZJImage::imageNamed(config.imageName(), resources));
         return;
     }
     setTitle(config.getUnitDependentTitle(units));

@@ -127,7 +127,7 @@ void SweepingArmView::internalInitialization() {
     if (length < 1024) gridView_->setNeedsDisplay();
     addSubview(gridView_);
     const auto resources = map ? map->settings().stationResources() : KZJStationResources{};
-    armView_ = std::make_shared<SweepingArmImageView>(KZJImage::imageNamed(kArmImage));
+    armView_ = std::make_shared<SweepingArmImageView>(KZJImage::imageNamed(kArmImage, resources));
     calculateArmFrame(length);
     startAnimation();
     addSubview(armView_);

@@ -143,11 +143,11 @@ std::string KZJConstants::currentHeaderImageName(int o) {
 }
 
 std::shared_ptr<platform::ui::Image> KZJConstants::currentSeparatorImage(int o, const KZJStationResources& resources) {
-    return KZJImage::imageNamed(currentSeparatorImageName(o));
+    return KZJImage::imageNamed(currentSeparatorImageName(o), resources);
 }
 
 std::shared_ptr<platform::ui::Image> KZJConstants::currentHeaderImage(int o, const KZJStationResources& resources) {
-    return KZJImage::imageNamed(currentHeaderImageName(o));
+    return KZJImage::imageNamed(currentHeaderImageName(o), resources);
 }
 
 using platform::ui::Color;

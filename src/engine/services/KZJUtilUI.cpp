@@ -221,7 +221,7 @@ std::shared_ptr<platform::ui::ImageView> KZJUtilUI::addImageToView(platform::ui:
                                                                    const std::string& fileName,
                                                                    const KZJStationResources& resources,
                                                                    int positionType, Point offset) {
-    auto imageView = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed(fileName));
+    auto imageView = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed(fileName, resources));
     addViewToView(view, imageView, positionType, offset);
     return imageView;
 }

@@ -27,7 +27,7 @@ constexpr double kBottomSpace = 15;
 constexpr long kInfoCellTag = 1;
 
 std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName, const KZJStationResources& resources) {
-    auto image = KZJImage::imageNamed(imageName);
+    auto image = KZJImage::imageNamed(imageName, resources);
     auto view = std::make_shared<platform::ui::ImageView>(image);
     view->setHidden(true);
     view->setAutoresizingMask(platform::ui::AutoresizingFlexibleTopMargin);
@@ -40,7 +40,7 @@ std::shared_ptr<platform::ui::ImageView> arrowView(const char* imageName, const 
 /// a hairline however tall the legend.
 std::shared_ptr<platform::ui::Image> sectionHeaderBackground(const KZJStationResources& resources) {
     constexpr double kTopCap = 3;
-    auto image = KZJImage::imageNamed("calloutBackground.png");
+    auto image = KZJImage::imageNamed("calloutBackground.png", resources);
     if (!image) return nullptr;
     return image->stretchable({kTopCap, 0, std::max(0.0, image->size().height - kTopCap - 1), 0});
 }
@@ -116,7 +116,7 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
 
     closeButton_ =
         platform::ui::Button::create(platform::ui::Button::Type::Custom, Rect{panelWidth - 5 - 20, 5, 20, 17.5});
-    closeButton_->setImage(KZJImage::imageNamed("close_icon.png"));
+    closeButton_->setImage(KZJImage::imageNamed("close_icon.png", resources_));
     std::weak_ptr<GeoCalloutView> weak = std::static_pointer_cast<GeoCalloutView>(shared_from_this());
     closeButton_->addTarget(
         [weak](platform::ui::Control&) {

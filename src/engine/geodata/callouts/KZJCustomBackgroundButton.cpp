@@ -17,7 +17,7 @@ KZJCustomBackgroundButton::KZJCustomBackgroundButton(platform::ui::Rect frame, c
 
 std::shared_ptr<platform::ui::Image> KZJCustomBackgroundButton::stretchableBackground(
     const std::string& name, const KZJStationResources& resources) {
-    auto image = KZJImage::imageNamed(name);
+    auto image = KZJImage::imageNamed(name, resources);
     if (!image) return nullptr;
     const platform::ui::Size size = image->size();
     const double left = std::min(10.0, size.width), top = std::round(size.height / 2);

@@ -38,7 +38,8 @@ void LightningStrikeDrawer::drawInContext(GeoDrawingContext& context, const plat
     const GeoObjectList strikes = geoObjects();
     if (strikes.empty()) return;
     std::shared_ptr<platform::ui::Image> images[std::size(kImageNames)];
-    for (std::size_t i = 0; i < std::size(images); ++i) images[i] = KZJImage::imageNamed(kImageNames[i]);
+    for (std::size_t i = 0; i < std::size(images); ++i)
+        images[i] = KZJImage::imageNamed(kImageNames[i], stationResources());
     for (const auto& object : strikes) {
         const auto* strike = dynamic_cast<const GeoLightningStrikeObject*>(object.get());
         if (!strike) continue;

@@ -47,8 +47,8 @@ void TAPSDrawer::drawInContext(GeoDrawingContext& context, const platform::map::
     const bool zoomed = geoMapZoomLevel(mapView) >= gZoomForConeDrawing;
     std::shared_ptr<platform::ui::Image> images[std::size(kTapsImagePrefixes)];
     for (std::size_t i = 0; i < std::size(images); ++i)
-        images[i] =
-            KZJImage::imageNamed(imageName(GeoTAPSObject::kNoTurbulence + static_cast<std::int32_t>(i), zoomed));
+        images[i] = KZJImage::imageNamed(imageName(GeoTAPSObject::kNoTurbulence + static_cast<std::int32_t>(i), zoomed),
+                                         stationResources());
     auto overlay = configuredOverlay(geoFamilyDataTypeOf<GeoTAPSObject>());
     const bool barbs = overlay && overlay->categoryIsSelected(3);
     for (const auto& object : reports) {

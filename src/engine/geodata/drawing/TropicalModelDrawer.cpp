@@ -83,7 +83,8 @@ void GeoTropicalModelInfoCell::setViewContent() {
     }
     auto icon = std::make_shared<platform::ui::ImageView>(platform::ui::Rect{(m - iw) / 2, 23, iw, ih});
     icon->setContentMode(platform::ui::ContentMode::Center);
-    if (auto image = KZJImage::imageNamed("QuickPick_TropPlots.png")) icon->setImage(image->scaledToSize({iw, ih}));
+    if (auto image = KZJImage::imageNamed("QuickPick_TropPlots.png", resources_))
+        icon->setImage(image->scaledToSize({iw, ih}));
     addSubview(icon);
     setFrame({0, 0, 170, 68});
 }

@@ -54,7 +54,7 @@ void GeoBuoyObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
 }
 
 std::shared_ptr<platform::ui::Image> GeoBuoyObject::formatedImage(const KZJStationResources& resources) const {
-    return KZJImage::imageNamed("MapIcon_Buoy.png");
+    return KZJImage::imageNamed("MapIcon_Buoy.png", resources);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoBuoyObject::createCalloutViewCell(const GeoCalloutSettings& settings) {

@@ -64,7 +64,7 @@ std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage(const KZ
     // An earthquake without a date class is drawn without an icon.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
-    auto image = name ? KZJImage::imageNamed(*name) : nullptr;
+    auto image = name ? KZJImage::imageNamed(*name, resources) : nullptr;
     if (!image) {
         platform::log("could not scale Earthquake image for " + description());
         return nullptr;
@@ -75,7 +75,7 @@ std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage(const KZ
 
 std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend(
     const KZJStationResources& resources) const {
-    return legendForImage(KZJImage::imageNamed("Legend_EarthQuakes.png"));
+    return legendForImage(KZJImage::imageNamed("Legend_EarthQuakes.png", resources));
 }
 
 int GeoEarthquakeObject::compareToObject(const GeoObject& other) const {

@@ -93,7 +93,7 @@ std::string GeoHurricanePositionObject::legendImageName() const {
 
 std::shared_ptr<platform::ui::Image> GeoHurricanePositionObject::formatedImage(
     const KZJStationResources& resources) const {
-    return KZJImage::imageNamed(imageName());
+    return KZJImage::imageNamed(imageName(), resources);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutViewCell(
@@ -103,7 +103,7 @@ std::shared_ptr<GeoObjectInfoCell> GeoHurricanePositionObject::createCalloutView
 
 std::shared_ptr<platform::ui::View> GeoHurricanePositionObject::createCalloutLegend(
     const KZJStationResources& resources) const {
-    return legendForImage(KZJImage::imageNamed(legendImageName()));
+    return legendForImage(KZJImage::imageNamed(legendImageName(), resources));
 }
 
 // ---- GeoHurricaneTrackObject -----------------------------------------------------------

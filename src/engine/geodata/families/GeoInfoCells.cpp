@@ -131,7 +131,8 @@ void GeoStormTrackInfoCell::setViewContent() {
     beginLines();
     const auto icon = cell->imageName();
     if (!icon) platform::log(icon.error().description);
-    addIcon(icon ? KZJImage::imageNamed(*icon) : nullptr, CalloutsConstants::kCalloutIconSizeWidth);
+    addIcon(icon ? KZJImage::imageNamed(*icon, settings().resources) : nullptr,
+            CalloutsConstants::kCalloutIconSizeWidth);
     addStormCellLines(cell->speed(), cell->direction(), cell->validTime());
     setFrame({0, 0, frame().width(), linesBottom()});
 }
@@ -156,7 +157,7 @@ void GeoVRDNInfoCell::setDefaultViewContent() {
         return;
     }
     if (const auto icon = cell->imageName())
-        addIcon(KZJImage::imageNamed(*icon), CalloutsConstants::kCalloutIconSizeWidth);
+        addIcon(KZJImage::imageNamed(*icon, settings().resources), CalloutsConstants::kCalloutIconSizeWidth);
     else
         platform::log(icon.error().description);
     addStormCellLines(cell->speed(), cell->direction(), cell->validTime());

@@ -7,7 +7,7 @@
 namespace engine {
 
 std::shared_ptr<platform::ui::Image> GeoLightningObject::formatedImage(const KZJStationResources& resources) const {
-    return KZJImage::imageNamed("LightningBolt_icon");
+    return KZJImage::imageNamed("LightningBolt_icon", resources);
 }
 
 void GeoLightningObject::parsePointProperties(KZJGeoObject& object, const GmlElement& element,

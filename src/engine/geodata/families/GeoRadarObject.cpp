@@ -97,7 +97,7 @@ std::string GeoRadarObject::iconName(std::int32_t radarType, std::int32_t radarS
 
 std::shared_ptr<platform::ui::Image> GeoRadarObject::formatedImage(const KZJStationResources& resources) const {
     const std::string name = iconName(radarType_, radarState_);
-    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+    return name.empty() ? nullptr : KZJImage::imageNamed(name, resources);
 }
 
 void GeoRadarObject::parseXMLElement(const GmlElement& element, GeoObjectParsingContext& context) {
@@ -145,7 +145,7 @@ void GeoRadarObject::setIconAnimation(bool animate, const KZJStationResources& r
     for (int i = 0; i < kAnimationFrameCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "sweepingradar_%05i", i);
-        if (auto frame = KZJImage::imageNamed(name)) frames.push_back(std::move(frame));
+        if (auto frame = KZJImage::imageNamed(name, resources)) frames.push_back(std::move(frame));
     }
     if (frames.empty()) return;
     const platform::ui::Size size = frames.back()->size();

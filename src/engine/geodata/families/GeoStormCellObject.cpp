@@ -80,12 +80,12 @@ std::shared_ptr<platform::ui::Image> GeoStormCellObject::formatedImage(const KZJ
     // A cell without an icon is drawn without one; the drawer has nothing else to do.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
-    return name ? KZJImage::imageNamed(*name) : nullptr;
+    return name ? KZJImage::imageNamed(*name, resources) : nullptr;
 }
 
 std::shared_ptr<platform::ui::View> GeoStormCellObject::createCalloutLegend(
     const KZJStationResources& resources) const {
-    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
+    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png", resources));
 }
 
 int GeoStormCellObject::compareToObject(const GeoObject& other) const {

@@ -30,7 +30,7 @@ void GeoTideObject::parseXMLElement(const GmlElement& element, GeoObjectParsingC
 }
 
 std::shared_ptr<platform::ui::Image> GeoTideObject::formatedImage(const KZJStationResources& resources) const {
-    return KZJImage::imageNamed("MapIcon_Tides.png");
+    return KZJImage::imageNamed("MapIcon_Tides.png", resources);
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoTideObject::createCalloutViewCell(const GeoCalloutSettings& settings) {

@@ -128,7 +128,7 @@ std::string GeoTrafficIncidentsObject::imageName() const {
 std::shared_ptr<platform::ui::Image> GeoTrafficIncidentsObject::formatedImage(
     const KZJStationResources& resources) const {
     const std::string name = imageName();
-    return name.empty() ? nullptr : KZJImage::imageNamed(name);
+    return name.empty() ? nullptr : KZJImage::imageNamed(name, resources);
 }
 
 std::string GeoTrafficIncidentsObject::tiTypeString() const {

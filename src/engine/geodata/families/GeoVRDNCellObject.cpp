@@ -87,11 +87,11 @@ std::shared_ptr<platform::ui::Image> GeoVRDNCellObject::formatedImage(const KZJS
     // A cell without an icon is drawn without one; the drawer has nothing else to do.
     const auto name = imageName();
     if (!name) platform::log(name.error().description);
-    return name ? KZJImage::imageNamed(*name) : nullptr;
+    return name ? KZJImage::imageNamed(*name, resources) : nullptr;
 }
 
 std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend(const KZJStationResources& resources) const {
-    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png"));
+    return legendForImage(KZJImage::imageNamed("Legend_StormCells.png", resources));
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {

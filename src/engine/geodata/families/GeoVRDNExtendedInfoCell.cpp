@@ -329,7 +329,8 @@ void GeoVRDNExtendedInfoCell::successfullyLoadedDetails() {
     itemsViews_.clear();
     currentlySelectedHelpButton_.reset();
 
-    infoViewArrow_ = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("helpcallout_arrow.png"));
+    infoViewArrow_ =
+        std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("helpcallout_arrow.png", resources_));
     infoViewArrow_->setAlpha(0);
     scrollView_->addSubview(infoViewArrow_);
     infoView_ = std::make_shared<View>(Rect{});
@@ -361,8 +362,9 @@ void GeoVRDNExtendedInfoCell::setPageContent(int page) {
 std::shared_ptr<platform::ui::Button> GeoVRDNExtendedInfoCell::makeHelpButton(Rect frame, long tag) {
     auto button = platform::ui::Button::create(platform::ui::Button::Type::Custom, frame);
     button->setTag(tag);
-    button->setImage(KZJImage::imageNamed("tornel_help_icon.png"), platform::ui::ControlStateNormal);
-    button->setImage(KZJImage::imageNamed("tornel_help_icon_pressed.png"), platform::ui::ControlStateSelected);
+    button->setImage(KZJImage::imageNamed("tornel_help_icon.png", resources_), platform::ui::ControlStateNormal);
+    button->setImage(KZJImage::imageNamed("tornel_help_icon_pressed.png", resources_),
+                     platform::ui::ControlStateSelected);
     button->setAdjustsImageWhenHighlighted(false);
     std::weak_ptr<GeoVRDNExtendedInfoCell> weak = std::static_pointer_cast<GeoVRDNExtendedInfoCell>(shared_from_this());
     button->addTarget(
@@ -390,7 +392,7 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::gaugeRow(Rect frame, const Row& r
     const double x = bar.x() + bar.width() / kEnd * v - 15;
     auto triangle = std::make_shared<platform::ui::ImageView>(Rect{x, 8, 30, h - 8});
     triangle->setContentMode(platform::ui::ContentMode::Center);
-    triangle->setImage(KZJImage::imageNamed(triangleBySeverity(v)));
+    triangle->setImage(KZJImage::imageNamed(triangleBySeverity(v), resources_));
     container->addSubview(triangle);
     container->addSubview(label({x, 16, 30, h - 16}, std::to_string(v), Font::boldSystemFont(12),
                                 platform::ui::TextAlignment::Center, kValueBlue));

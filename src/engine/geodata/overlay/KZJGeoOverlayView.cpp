@@ -317,7 +317,8 @@ void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::
     }
     if (!callout) callout = GeoCalloutView::create(*map, sections, resources);
     calloutView_ = callout;
-    calloutArrow_ = std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("VRDN_Callout_arrow.png"));
+    calloutArrow_ =
+        std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("VRDN_Callout_arrow.png", resources));
     updateCalloutToPosition(point);
     const unsigned margins =
         platform::ui::AutoresizingFlexibleLeftMargin | platform::ui::AutoresizingFlexibleRightMargin;

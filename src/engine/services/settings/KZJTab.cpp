@@ -18,7 +18,7 @@ std::optional<std::string> KZJTab::iconNameForType(std::int32_t type) {
 
 std::shared_ptr<platform::ui::Image> KZJTab::iconForType(std::int32_t type, const KZJStationResources& resources) {
     const auto name = iconNameForType(type);
-    return name ? KZJImage::imageNamed(*name) : nullptr;
+    return name ? KZJImage::imageNamed(*name, resources) : nullptr;
 }
 
 std::shared_ptr<KZJTab> KZJTab::getTabForTabID(const KZJSettings& settings, std::int32_t tabID) {

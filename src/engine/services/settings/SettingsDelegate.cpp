@@ -86,7 +86,8 @@ std::optional<platform::Date> SettingsDelegate::getHurricaneDate(const std::stri
 std::shared_ptr<platform::ui::Image> SettingsDelegate::getLocationDot(const KZJSettings& settings) {
     const auto& storage = settings.locationStorage();
     const bool atDevicePosition = storage && storage->isGPSLocationInList() && storage->isSelectedGPSLocation();
-    return KZJImage::imageNamed(atDevicePosition ? "pinhead.png" : "CurrentlySelectedLocation.png");
+    return KZJImage::imageNamed(atDevicePosition ? "pinhead.png" : "CurrentlySelectedLocation.png",
+                                settings.stationResources());
 }
 
 }  // namespace engine
