@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJStationResources.hpp"
+#include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
