@@ -108,14 +108,14 @@ void KZJConnectionManager::initializeReachability(const std::string& services) {
     }
     // The probe blocks on the network and its alert waits for the main thread, so the
     // lock stays free meanwhile: the main thread may call into the manager then.
-    if (isConnectionAvailable(services)) {
-        fastConnectionCheckingSucceeded();
-    } else {
-        platform::log("Attention. No internet connection is available.");
-    }
+    const bool available = isConnectionAvailable(services);
+    if (!available) platform::log("Attention. No internet connection is available.");
     auto monitor = createReachability(services);
     const net::NetworkStatus status = monitor->currentReachabilityStatus();  // may wait for the resolver
     currentReachabilityStatus_ = status;
+    // Only then on: what the manager lets through at once reads the network's kind (the
+    // tile service's frames are counted by it), and on a slow device it was still unknown.
+    if (available) fastConnectionCheckingSucceeded();
     if (!isReachable(status)) displayNetworkAlert(false);
     if (!monitor->startNotifier()) platform::log("Attention. Failed to schedule Reachability notifier");
     std::lock_guard lock(mutex_);

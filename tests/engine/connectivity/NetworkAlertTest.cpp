@@ -268,6 +268,22 @@ TEST_F(NetworkAlertTest, TheStartUpCheckWaitsOffTheMainThread) {
     held.stop();
 }
 
+// What the manager lets through once it is on reads the kind of network (the tile service's
+// frames are counted by it): whoever sees it on also sees that kind, however slowly the
+// start-up check's thread runs. The main thread watches without pause, where a slow device's
+// provider would ask.
+TEST_F(NetworkAlertTest, TheManagerComesOnKnowingTheKindOfNetwork) {
+    bringServiceUp();
+    auto manager = makeManager(url("/data"));
+    manager->enableAsynchronously(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!manager->isEnabled() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_TRUE(manager->isEnabled());
+    EXPECT_TRUE(manager->isConnectionReachable());
+    EXPECT_TRUE(runUntil([&] { return !manager->isStartingUp(); }));
+}
+
 TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {
     window_.reset();
     auto manager = makeManager(url("/data"));

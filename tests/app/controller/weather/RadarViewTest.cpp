@@ -23,6 +23,7 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
+#include "engine/sdk/KZJSDK.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ads/BannerView.hpp"
@@ -84,36 +85,49 @@ protected:
     }
 
     /// Runs the weather map's radar loop until it shows its newest frame whole over a drawn
-    /// base map (the frame it pauses on), and answers its looping controller.
+    /// base map (the frame it pauses on), and answers its looping controller. The map's tiles
+    /// are drawn and downloaded on other threads: each step of the virtual clock waits for
+    /// them, so the clock never runs ahead of a slow machine's drawing. The loop is read anew
+    /// at every step, since a layer chosen again (the other facade's list) starts a new one.
     std::shared_ptr<engine::KZJLoopingController> newestFrameShown() {
         auto map = weatherMap();
-        if (!map || !runUntil([&] { return map->tilesOverlayView() && map->tilesOverlayView()->loopingController(); }))
+        auto looping = [&]() -> std::shared_ptr<engine::KZJLoopingController> {
+            const auto& overlay = map->tilesOverlayView();
+            return overlay ? overlay->loopingController() : nullptr;
+        };
+        if (!map || !runUntil([&] { return looping() && map->tilesOverlayView()->dataSource()->loopsCount() > 1; }))
             return nullptr;
-        auto overlay = map->tilesOverlayView();
-        auto looping = overlay->loopingController();
-        if (!runUntil([&] { return overlay->dataSource()->loopsCount() > 1; })) return nullptr;
-        const auto newest = static_cast<std::uint32_t>(overlay->dataSource()->loopsCount() - 1);
         for (int i = 0; i < 4000; ++i) {
             advance(0.05);
-            if (!runUntil([&] { return looping->notLoadedTilesCount() == 0; })) return nullptr;
+            if (!runUntil([&] { return looping() && looping()->notLoadedTilesCount() == 0 && !map->isLoadingTiles(); }))
+                return nullptr;
             map->layoutIfNeeded();
-            const auto& views = looping->tileViews();
+            const auto shown = looping();
+            const auto newest = map->tilesOverlayView()->dataSource()->loopsCount() - 1;
+            const auto& views = shown->tileViews();
             const bool whole = !views.empty() && std::all_of(views.begin(), views.end(),
                                                              [](const auto& view) { return view->image() != nullptr; });
-            if (whole && looping->state() == engine::KZJLoopingController::kPlaying &&
-                looping->currentLoopIndex() == newest && map->isVisibleAreaComplete())
-                return looping;
+            if (whole && shown->state() == engine::KZJLoopingController::kPlaying &&
+                shown->currentLoopIndex() == newest && map->isVisibleAreaComplete())
+                return shown;
         }
         return nullptr;
     }
 
-    /// The radar page, once the engine's layer list has arrived.
+    /// The radar page, once both facades have answered their layer lists: each answer
+    /// chooses the page's layer again and starts a new loop, which a test must not meet
+    /// half-way.
     std::shared_ptr<app::RadarView> openRadar() {
         EXPECT_TRUE(window_->tapView(screen_->tabs()[1].get()));
         auto page = screen_->radarView();
         EXPECT_TRUE(page);
         if (!page) return nullptr;
-        EXPECT_TRUE(runUntil([&] { return !store().engines().layersArray().empty(); }));
+        EXPECT_TRUE(runUntil([&] {
+            const auto weather = store().engines().kzjSDKweather();
+            const auto traffic = store().engines().kzjSDKtraffic();
+            return weather && weather->layersList() && traffic && traffic->layersList();
+        }));
+        EXPECT_FALSE(store().engines().layersArray().empty());
         return page;
     }
 };
