@@ -9,6 +9,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/Configuration.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
@@ -70,11 +71,12 @@ const std::shared_ptr<engine::KZJEngineContext>& appEngineContext() {
     return *context;
 }
 
-// The app's context over the runner's store. The promotions toolkit keeps its ids, device
-// token and unsent events in the same store.
+// The app's context over the runner's store, with the bundle's service keys. The promotions
+// toolkit keeps its ids, device token and unsent events in the same store.
 std::shared_ptr<app::AppContext> makeAppContext() {
     auto context =
         std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()), appEngineContext());
+    context->setConfiguration(app::Configuration::fromBundle());
     promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
     return context;
 }
