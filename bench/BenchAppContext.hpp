@@ -9,12 +9,11 @@
 
 namespace bench_support {
 
-/// The app context a benchmark program works in, over the process's user defaults as the
-/// runner's is: made on first use and kept for the program's run.
+/// The app context a benchmark program works in, over a store of its own in memory, so no
+/// run reads or leaves choices in a file: made on first use and kept for the program's run.
 inline const app::AppContextPtr& appContext() {
     static const auto context = std::make_shared<app::AppContext>(
-        std::make_shared<app::SettingsManager>(
-            std::shared_ptr<platform::UserDefaults>(std::shared_ptr<void>(), &platform::UserDefaults::standard())),
+        std::make_shared<app::SettingsManager>(std::make_shared<platform::UserDefaults>()),
         engine::KZJEngineContext::create({}));
     return context;
 }

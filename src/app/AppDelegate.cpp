@@ -96,8 +96,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(platform::ui::Applica
     if (launchPayload) processRemoteNotification(*launchPayload);
 
     window_ = std::make_shared<platform::ui::Window>(screenBounds());
-    if (platform::location::LocationManager::locationServicesEnabled()) {
-        locationManager_ = platform::location::LocationManager::create();
+    if (platform::location::LocationManager::locationServicesEnabled(context_->defaults())) {
+        locationManager_ = platform::location::LocationManager::create(context_->defaults());
         locationManager_->setDelegate(weak_from_this());
         locationManager_->requestAlwaysAuthorization();
     }
@@ -163,7 +163,7 @@ void AppDelegate::startOutsideServices() {
         crash.configure(appID);
         crash.start();
         crash.authenticateInstallation();
-        crash.setSendCrashReportsAutomatically(true);
+        crash.setSendCrashReportsAutomatically(true, context_->defaults());
     }
     auto& reporter = platform::analytics::CrashReporter::shared();
     reporter.setDebugMode(!production);
@@ -171,16 +171,18 @@ void AppDelegate::startOutsideServices() {
     reporter.start();
 
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    BaseViewController::setAdTargeting({[] { return platform::analytics::BeaconService::shared().audienceSegments(); },
-                                        [weak]() -> std::optional<platform::ads::AdLocation> {
-                                            auto self = weak.lock();
-                                            if (!self || !self->locationManager_) return std::nullopt;
-                                            auto fix = self->locationManager_->location();
-                                            if (!fix) return std::nullopt;
-                                            return platform::ads::AdLocation{fix->coordinate.latitude,
-                                                                             fix->coordinate.longitude,
-                                                                             self->locationManager_->desiredAccuracy()};
-                                        }});
+    context_->setAdTargeting({[store = context_->storePointer()] {
+                                  return platform::analytics::BeaconService::shared().audienceSegments(
+                                      store->defaults());
+                              },
+                              [weak]() -> std::optional<platform::ads::AdLocation> {
+                                  auto self = weak.lock();
+                                  if (!self || !self->locationManager_) return std::nullopt;
+                                  auto fix = self->locationManager_->location();
+                                  if (!fix) return std::nullopt;
+                                  return platform::ads::AdLocation{fix->coordinate.latitude, fix->coordinate.longitude,
+                                                                   self->locationManager_->desiredAccuracy()};
+                              }});
 }
 
 void AppDelegate::registerObservers() {
@@ -283,12 +285,14 @@ void AppDelegate::showSponsorImage() {
     // accepts and never answers would otherwise hold the splash for the whole time-out
     // before the navigation's failure could even be shown.
     auto weak = weakSelf();
-    platform::net::HttpClient::shared().send(request, [weak, url = request.url](platform::net::Reply reply) {
+    const std::weak_ptr<platform::net::HttpClient> client = context_->httpHandle();
+    context_->http().send(request, [weak, client, url = request.url](platform::net::Reply reply) {
         std::shared_ptr<platform::ui::Image> image;
         // Shown full-screen at most: decoded no larger than the screen.
         if (reply && reply->isSuccess()) image = platform::ui::Image::fromDataForDisplay(reply->body).valueOr(nullptr);
         // A picture that does not decode must not be answered again from the URL cache.
-        if (!image) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(url);
+        if (auto sender = client.lock(); !image && sender && sender->urlCache())
+            sender->urlCache()->removeCachedResponse(url);
         auto self = weak.lock();
         if (self && self->splashViewController_) self->splashViewController_->sponsorAdImageView()->setImage(image);
     });
@@ -410,7 +414,7 @@ void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(pl
                   "&list_id=" + platform::net::escapeUnreserved(infoValue(kPushListIDKey));
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     request.timeoutSeconds = 60;
-    platform::net::HttpClient::shared().send(request, [](const platform::net::Reply&) {});
+    context_->http().send(request, [](const platform::net::Reply&) {});
     context_->defaults().setObject(keys::kDeviceToken, token);
 }
 

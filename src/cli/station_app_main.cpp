@@ -10,6 +10,7 @@
 #include "app/AppDelegate.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
+#include "app/util/Configuration.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
@@ -62,11 +63,12 @@ std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
     return engine::KZJEngineContext::create(options);
 }
 
-// The app's context over the runner's store. The promotions toolkit keeps its ids, device
-// token and unsent events in the same store.
+// The app's context over the runner's store, with the bundle's service keys. The promotions
+// toolkit keeps its ids, device token and unsent events in the same store.
 std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<engine::KZJEngineContext> engineContext) {
     auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()),
                                                      std::move(engineContext));
+    context->setConfiguration(app::Configuration::fromBundle());
     promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
     return context;
 }

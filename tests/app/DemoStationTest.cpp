@@ -35,7 +35,7 @@ protected:
         server_.start();
         platform::Bundle::main().setInfoOverride(app::info::kNewsServiceProductionURL, server_.baseUrl());
         store().setEnvironmentType(2);
-        api_ = std::make_shared<app::APIManager>(context()->storePointer());
+        api_ = std::make_shared<app::APIManager>(context()->storePointer(), context()->httpHandle());
     }
     void TearDown() override {
         api_.reset();

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -89,15 +90,15 @@ int leaveWork() {
     }
     started->waitFor(hashing + 2);
 
-    platform::endProcessWork(0, kGrace);
+    platform::endProcessWork(0, kGrace, nullptr);
     std::printf("queued operations: %d ran, %d told they were cancelled\n", ran->load(), told->load());
     std::printf("main-thread task ran: %s\n", *ranOnMain ? "yes" : "no");
     return 0;
 }
 
 int leaveStuckJob(const char* defaultsFile) {
-    platform::UserDefaults::setStandardPath(defaultsFile);
-    platform::UserDefaults::standard().setString("choice", "kept");
+    platform::UserDefaults choices{std::filesystem::path(defaultsFile)};
+    choices.setString("choice", "kept");
     std::atexit([] { std::puts("exit handlers ran"); });
     Started started;
     platform::WorkerPool::shared().post([&started] {
@@ -106,7 +107,7 @@ int leaveStuckJob(const char* defaultsFile) {
         for (;;) text = hashRound(text);
     });
     started.waitFor(1);
-    platform::endProcessWork(3, platform::seconds(0.5));
+    platform::endProcessWork(3, platform::seconds(0.5), &choices);
     std::puts("endProcessWork returned");
     return 0;
 }
@@ -128,7 +129,7 @@ int leaveTransfers(const std::string& url, int syncCount, int asyncCount) {
     std::string line;
     while (std::getline(std::cin, line) && line != "end") {
     }
-    platform::endProcessWork(0, kGrace);
+    platform::endProcessWork(0, kGrace, nullptr);
     std::printf("sync transfers: %d cancelled\n", cancelled->load());
     return 0;
 }

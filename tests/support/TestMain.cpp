@@ -19,6 +19,6 @@ constexpr double kWorkGraceSeconds = 60;
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds));
+    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), nullptr);
     return status;
 }

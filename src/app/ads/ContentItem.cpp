@@ -5,7 +5,7 @@
 
 namespace app {
 
-std::shared_ptr<ContentItem> ContentItem::initWithAd(std::shared_ptr<platform::ads::NativeAd> ad) {
+std::shared_ptr<ContentItem> ContentItem::initWithAd(std::shared_ptr<platform::ads::NativeAd> ad, ImageLoader& loader) {
     auto item = std::shared_ptr<ContentItem>(new ContentItem());
     item->ad_ = std::move(ad);
     if (!item->ad_) return item;
@@ -21,7 +21,7 @@ std::shared_ptr<ContentItem> ContentItem::initWithAd(std::shared_ptr<platform::a
             item->callToAction_ = asset.value;
         } else if (asset.name == "secHqImage" && !item->isVideoAd_) {
             std::weak_ptr<ContentItem> weak = item;
-            ImageLoader::shared().loadImage(asset.value, [weak](std::shared_ptr<platform::ui::Image> image) {
+            loader.loadImage(asset.value, [weak](std::shared_ptr<platform::ui::Image> image) {
                 auto self = weak.lock();
                 if (self && image) self->images_ = {image};
             });

@@ -15,13 +15,15 @@ class View;
 
 namespace app {
 
+class ImageLoader;
+
 /// A native ad handed out by the pool, with the texts of its assets and, once downloaded,
 /// its picture. Main thread only.
 class ContentItem : public std::enable_shared_from_this<ContentItem> {
 public:
     /// Reads the ad's assets; the "secHqImage" picture of an ad that is not a video ad is
-    /// downloaded without blocking and lands in `images`.
-    static std::shared_ptr<ContentItem> initWithAd(std::shared_ptr<platform::ads::NativeAd> ad);
+    /// downloaded through `loader` without blocking and lands in `images`.
+    static std::shared_ptr<ContentItem> initWithAd(std::shared_ptr<platform::ads::NativeAd> ad, ImageLoader& loader);
 
     const std::shared_ptr<platform::ads::NativeAd>& ad() const { return ad_; }
     const std::string& type() const { return type_; }

@@ -57,7 +57,8 @@ nlohmann::json firstElements(const nlohmann::json& list, std::size_t limit) {
 
 }  // namespace
 
-APIManager::APIManager(std::shared_ptr<SettingsManager> store) : store_(std::move(store)) {
+APIManager::APIManager(std::shared_ptr<SettingsManager> store, std::shared_ptr<platform::net::HttpClient> client)
+    : ObjectManager(std::move(client)), store_(std::move(store)) {
     loadWeatherData();
     isDownloadingWeather_ = false;
 }

@@ -42,9 +42,9 @@ public:
     using AppDiscoveryCompletion = std::function<void(platform::Result<List<AppDiscoveryItemPtr>>)>;
     using AppDataCompletion = std::function<void(platform::Result<std::optional<nlohmann::json>>)>;
 
-    /// Loads the cached weather into `store`. Own it through a shared_ptr (std::make_shared):
-    /// replies reach it through a weak reference.
-    explicit APIManager(std::shared_ptr<SettingsManager> store);
+    /// Loads the cached weather into `store`; requests go through `client`. Own it through a
+    /// shared_ptr (std::make_shared): replies reach it through a weak reference.
+    APIManager(std::shared_ptr<SettingsManager> store, std::shared_ptr<platform::net::HttpClient> client);
 
     SettingsManager& store() const { return *store_; }
 

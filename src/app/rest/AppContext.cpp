@@ -5,6 +5,7 @@
 #include "app/ads/AdManager.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
+#include "app/util/Configuration.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "engine/connectivity/KZJCache.hpp"
@@ -12,6 +13,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -38,9 +40,10 @@ std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& user
 
 AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
     : store_(std::move(store)),
-      images_(&ImageLoader::shared()),
       engine_(std::move(engine)),
-      utilities_(std::make_unique<UtilitiesManager>()) {
+      images_(ImageLoader::create(engine_->httpHandle())),
+      utilities_(std::make_unique<UtilitiesManager>()),
+      configuration_(std::make_unique<Configuration>()) {
     store_->engines().setEngineContext(engine_);
     handleFailedSaves();
 }
@@ -54,8 +57,10 @@ void AppContext::handleFailedSaves() {
     // What the app keeps only to save time can be fetched again; the user's choices cannot.
     handling.makeRoom = [alive, engine] {
         if (!alive.lock()) return;
-        platform::net::UrlCache::shared()->removeAllCachedResponses();
-        if (auto context = engine.lock()) context->cache().removeAllTiles();
+        auto context = engine.lock();
+        if (!context) return;
+        if (const auto& replies = context->http().urlCache()) replies->removeAllCachedResponses();
+        context->cache().removeAllTiles();
     };
     handling.report = [alive](const platform::Error&) {
         platform::dispatchMain([alive] {
@@ -66,7 +71,7 @@ void AppContext::handleFailedSaves() {
 }
 
 APIManager& AppContext::api() const {
-    if (!api_) api_ = std::make_shared<APIManager>(store_);
+    if (!api_) api_ = std::make_shared<APIManager>(store_, httpHandle());
     return *api_;
 }
 
@@ -81,6 +86,22 @@ const std::shared_ptr<AdManager>& AppContext::adManager() const {
         adManager_ = AdManager::create(provider ? provider->name().value_or("") : std::string());
     }
     return adManager_;
+}
+
+platform::net::HttpClient& AppContext::http() const {
+    return engine_->http();
+}
+
+const std::shared_ptr<platform::net::HttpClient>& AppContext::httpHandle() const {
+    return engine_->httpHandle();
+}
+
+void AppContext::setConfiguration(Configuration configuration) {
+    *configuration_ = std::move(configuration);
+}
+
+const Configuration& Configuration::sharedInstance(const AppContext& context) {
+    return context.configuration();
 }
 
 platform::UserDefaults& AppContext::defaults() const {

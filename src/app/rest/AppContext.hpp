@@ -2,12 +2,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+
+#include "app/ads/AdTargeting.hpp"
 
 namespace platform {
 class UserDefaults;
 }
 namespace engine {
 class KZJEngineContext;
+}
+namespace platform::net {
+class HttpClient;
 }
 namespace platform::web {
 class WebPagePool;
@@ -18,6 +24,7 @@ namespace app {
 class AdManager;
 class APIManager;
 class ArticleBodyPages;
+class Configuration;
 class ImageLoader;
 class SettingsManager;
 class UtilitiesManager;
@@ -30,8 +37,9 @@ class UtilitiesManager;
 /// it opens, so two contexts in one process keep their stations, records and choices apart.
 /// Main thread only.
 ///
-/// The picture loader is the process's (`ImageLoader::shared`) in every context: one memory
-/// cache and decode queue, shared on purpose like the HTTP client under it.
+/// Its news client, picture loader and the app's own requests fetch through the HTTP client
+/// of its engine context (the one the runner's `main` hands that context), so the app's
+/// and the maps' replies share one client and one URL cache.
 ///
 /// A save of its user defaults that fails (a full disk, a folder that cannot be written)
 /// first empties the app's own caches (the URL cache, the engine's tiles) and is tried once
@@ -57,6 +65,11 @@ public:
     /// store: a context whose screens never ask for news leaves its store as it was read.
     APIManager& api() const;
     ImageLoader& images() const { return *images_; }
+    /// The picture loader, for rows and records that may outlive a look at the context.
+    const std::shared_ptr<ImageLoader>& imagesHandle() const { return images_; }
+    platform::net::HttpClient& http() const;
+    /// The client, for work that may outlive a look at the context (an asynchronous request).
+    const std::shared_ptr<platform::net::HttpClient>& httpHandle() const;
     const std::shared_ptr<engine::KZJEngineContext>& engine() const { return engine_; }
     platform::UserDefaults& defaults() const;
     /// The article date reader and byline formatter of this context's screens.
@@ -72,6 +85,12 @@ public:
     /// web (the web-page screen, the team's biographies, the toolkits' pages), at the main
     /// screen's scale. Made on first use; it prepares pages once told to keep them ready.
     const std::shared_ptr<platform::web::WebPagePool>& webPages() const;
+    /// The keys of outside services the runner's assembly installed (empty until then).
+    const Configuration& configuration() const { return *configuration_; }
+    void setConfiguration(Configuration configuration);
+    /// Where the banners of this context's screens take their targeting from.
+    const AdTargeting& adTargeting() const { return adTargeting_; }
+    void setAdTargeting(AdTargeting targeting) { adTargeting_ = std::move(targeting); }
 
 private:
     void handleFailedSaves();
@@ -79,10 +98,12 @@ private:
     std::shared_ptr<SettingsManager> store_;
     mutable std::shared_ptr<APIManager> api_;
     mutable std::shared_ptr<platform::web::WebPagePool> webPages_;
-    ImageLoader* images_;
     std::shared_ptr<engine::KZJEngineContext> engine_;
+    std::shared_ptr<ImageLoader> images_;
     std::unique_ptr<UtilitiesManager> utilities_;
     mutable std::shared_ptr<AdManager> adManager_;
+    AdTargeting adTargeting_;
+    std::unique_ptr<Configuration> configuration_;
     // Goes before the store whose theme and font size it reads.
     mutable std::shared_ptr<ArticleBodyPages> articlePages_;
     /// Held only here: what the user defaults call back on a failed save does nothing once

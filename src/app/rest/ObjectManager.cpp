@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/ResourceLoader.hpp"
+#include "platform/net/UrlCache.hpp"
 
 namespace app {
 
@@ -29,6 +30,9 @@ platform::Error apiError(long code, std::string description) {
 }
 
 }  // namespace
+
+ObjectManager::ObjectManager(std::shared_ptr<platform::net::HttpClient> client)
+    : client_(std::move(client)), resources_(*client_, client_->urlCache()) {}
 
 platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply) {
     if (!reply) return apiError(kAPIErrorHTTPStatus, "0");
@@ -54,7 +58,7 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     // The reply check is the chain's check: a reply that does not parse is never kept in the
     // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
     auto parse = [](const platform::net::Response& response) { return checkReply(response); };
-    platform::net::ResourceLoader::shared().load<nlohmann::json>(
+    resources_.load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;
             // No reply at all, or one refused for its size, is reported as the check reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/ResourceLoader.hpp"
 
 namespace app {
 
@@ -22,12 +24,14 @@ enum APIErrorCode : long {
 };
 
 /// The base of the web-service client: JSON GET requests and the reply check that turns a
-/// reply into a JSON value or one of the three errors.
+/// reply into a JSON value or one of the three errors. Replies are kept in its client's URL
+/// cache.
 class ObjectManager {
 public:
     /// The JSON value of a reply, or the error of the reply check.
     using JsonCompletion = std::function<void(platform::Result<nlohmann::json>)>;
 
+    explicit ObjectManager(std::shared_ptr<platform::net::HttpClient> client);
     virtual ~ObjectManager() = default;
 
     /// The content type requests are declared in.
@@ -39,6 +43,10 @@ public:
 protected:
     /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.
     void sendJSONRequest(const std::string& url, JsonCompletion completion);
+
+private:
+    std::shared_ptr<platform::net::HttpClient> client_;
+    platform::net::ResourceLoader resources_;
 };
 
 }  // namespace app

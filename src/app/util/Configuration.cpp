@@ -2,26 +2,24 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace app {
 
-Configuration& Configuration::sharedInstance() {
-    static Configuration instance;  // created once, thread-safe
-    return instance;
-}
-
-Configuration::Configuration() : info_(nlohmann::json::object()) {
+Configuration Configuration::fromBundle() {
     auto path = platform::Bundle::main().pathForResource("Configuration", "json");
-    if (!path) return;
+    if (!path) return Configuration();
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (auto parsed = platform::json::parse(text.str()); parsed && parsed->is_object())
-        info_ = std::move(parsed).value();
+    auto parsed = platform::json::parse(text.str());
+    return parsed && parsed->is_object() ? Configuration(std::move(parsed).value()) : Configuration();
 }
+
+Configuration::Configuration(nlohmann::json info) : info_(std::move(info)) {}
 
 std::string Configuration::text(const char* key) const {
     return platform::json::stringOr(info_, key);

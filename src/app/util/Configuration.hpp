@@ -1,17 +1,25 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace app {
 
+class AppContext;
+
 /// The app's resource "Configuration.json": keys of outside services that are settings,
-/// not code. A missing file gives an empty dictionary and empty settings.
+/// not code. A missing file gives an empty dictionary and empty settings. The runner's
+/// assembly reads it once and installs it in the app context.
 class Configuration {
 public:
-    static Configuration& sharedInstance();
+    /// The bundle's file as it is now.
+    static Configuration fromBundle();
+    /// What the assembly installed in `context` (empty when it installed none). Defined with
+    /// the context (src/app/rest), which this folder may not include.
+    static const Configuration& sharedInstance(const AppContext& context);
+
+    explicit Configuration(nlohmann::json info = nlohmann::json::object());
 
     const nlohmann::json& info() const { return info_; }
 
@@ -22,7 +30,6 @@ public:
     std::string tumblrBlogName() const;
 
 private:
-    Configuration();
     std::string text(const char* key) const;
 
     nlohmann::json info_;

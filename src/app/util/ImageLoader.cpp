@@ -1,7 +1,9 @@
 #include "app/util/ImageLoader.hpp"
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/ResourceLoader.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
@@ -17,19 +19,12 @@ platform::ui::Size screenPixels() {
 
 }  // namespace
 
-ImageLoader& ImageLoader::shared() {
-    // Never destroyed, like the client it loads through: the client's thread delivers a
-    // finished download into the decode queue, and at exit it may still do so after static
-    // destruction would have freed the queue.
-    static auto* loader = new ImageLoader;
-    return *loader;
+std::shared_ptr<ImageLoader> ImageLoader::create(std::shared_ptr<platform::net::HttpClient> client) {
+    return std::shared_ptr<ImageLoader>(new ImageLoader(std::move(client)));
 }
 
-// The decode queue hands requests to the shared loader and its client, so those are made
-// first.
-ImageLoader::ImageLoader() {
-    platform::net::ResourceLoader::shared();
-}
+ImageLoader::ImageLoader(std::shared_ptr<platform::net::HttpClient> client)
+    : client_(std::move(client)), resources_(*client_, client_->urlCache()) {}
 
 platform::Result<std::shared_ptr<platform::ui::Image>> ImageLoader::decode(const platform::net::Response& response,
                                                                            platform::ui::Size shownPixels) {
@@ -94,13 +89,15 @@ void ImageLoader::loadImage(const std::string& url, Completion completion, platf
     request.maxBodyBytes = kMaxImageBytes;
     // Look-up and decoding run on the decode queue, so the main thread never decodes; a
     // body that does not decode is never kept in the URL cache.
-    platform::net::ResourceLoader::shared().load<std::shared_ptr<platform::ui::Image>>(
+    // The client's thread hands the finished download to the decode queue, so the load holds
+    // the loader, and with it the queue, until it is done.
+    resources_.load<std::shared_ptr<platform::ui::Image>>(
         std::move(request),
         [shownPixels](const platform::net::Response& response) { return decode(response, shownPixels); },
-        [this, url,
+        [self = shared_from_this(), url,
          completion = std::move(completion)](platform::Result<std::shared_ptr<platform::ui::Image>> result) mutable {
             std::shared_ptr<platform::ui::Image> image = result ? std::move(result).value() : nullptr;
-            if (image) remember(url, image);
+            if (image) self->remember(url, image);
             platform::dispatchMain([completion = std::move(completion), image] { completion(image); });
         },
         &decodeQueue_);
@@ -122,10 +119,10 @@ void ImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>& view,
     const platform::ui::Size shown{view->bounds().width() * scale, view->bounds().height() * scale};
     loadImage(
         *url,
-        [this, weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
-            auto it = wanted_.find(key);
-            if (it == wanted_.end() || it->second != ticket) return;
-            wanted_.erase(it);
+        [self = shared_from_this(), weakView, key, ticket](std::shared_ptr<platform::ui::Image> image) {
+            auto it = self->wanted_.find(key);
+            if (it == self->wanted_.end() || it->second != ticket) return;
+            self->wanted_.erase(it);
             auto target = weakView.lock();
             if (target && image) target->setImage(image);
         },

@@ -11,11 +11,8 @@
 
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/net/ResourceLoader.hpp"
 #include "platform/ui/Geometry.hpp"
-
-namespace platform::net {
-struct Response;
-}
 
 namespace platform::ui {
 class Image;
@@ -29,13 +26,15 @@ namespace app {
 /// thread, the URL cache's look-up and the decoding on a worker queue, and the image (or
 /// nothing, when the download or the decoding failed) comes back on the main run loop.
 /// Pictures are decoded no larger than they are shown (see `Image::fromDataForDisplay`) and
-/// kept in front of the chain, in a small memory cache by address.
-class ImageLoader {
+/// kept in front of the chain, in a small memory cache by address. The app context makes one
+/// over its HTTP client; a load under way keeps the loader (and its decode queue) alive until
+/// its completion ran, so the context and its screens may go at any time.
+class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
 public:
     using Completion = std::function<void(std::shared_ptr<platform::ui::Image>)>;
 
-    static ImageLoader& shared();
-    ImageLoader();
+    /// Loads through `client` and keeps replies in its URL cache.
+    static std::shared_ptr<ImageLoader> create(std::shared_ptr<platform::net::HttpClient> client);
 
     /// `completion` runs on the main run loop, never inside this call. `shownPixels` is the
     /// largest size (device pixels) the picture is shown at; empty: the screen.
@@ -62,6 +61,7 @@ private:
     /// The cached picture at `url` when it was decoded large enough for `shownPixels`.
     std::shared_ptr<platform::ui::Image> cached(const std::string& url, platform::ui::Size shownPixels);
     void remember(const std::string& url, const std::shared_ptr<platform::ui::Image>& image);
+    explicit ImageLoader(std::shared_ptr<platform::net::HttpClient> client);
 
     struct Cached {
         std::shared_ptr<platform::ui::Image> image;
@@ -77,6 +77,8 @@ private:
     // Main thread only: the address each view waits for.
     std::map<const platform::ui::ImageView*, std::uint64_t> wanted_;
     std::uint64_t nextTicket_ = 0;
+    std::shared_ptr<platform::net::HttpClient> client_;
+    platform::net::ResourceLoader resources_;
     // Last, so it is destroyed first: its destructor waits for the decodes under way, which
     // still write into the cache above.
     platform::OperationQueue decodeQueue_{"app.image-loader", 2};

@@ -277,7 +277,7 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
         runApp(options, makeDelegate, {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1}, signalled));
     // The app and its screens are gone; what they left on the shared pool (the engine's tile
     // and feature downloads, look-ups on the global queue) ends before the process does.
-    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds));
+    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), &platform::UserDefaults::standard());
     return status;
 }
 

@@ -66,10 +66,10 @@ void KZJMapView::internalInit() {
     setRotateEnabled(false);
     setPitchEnabled(false);
     std::weak_ptr<KZJMapView> weak = std::static_pointer_cast<KZJMapView>(shared_from_this());
-    const bool compass = platform::location::LocationManager::headingAvailable();
+    const bool compass = platform::location::LocationManager::headingAvailable(settings_.defaults());
     settings_.runtimeState().isCompassAvailable = compass;
     if (compass) {
-        locationManager_ = platform::location::LocationManager::create();
+        locationManager_ = platform::location::LocationManager::create(settings_.defaults());
         locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(weak.lock()));
     }
     // A layer chosen on the main thread is on the map before the poster goes on (a loop

@@ -97,7 +97,7 @@ void KZJSDKMapViewController::setShowsUserLocation(bool shows) {
         return;
     }
     if (auto delegate = mapDelegate()) delegate->mapViewWillStartLocatingUser(*mapView());
-    locationManager_ = platform::location::LocationManager::create();
+    locationManager_ = platform::location::LocationManager::create(mapView()->settings().defaults());
     locationManager_->setDelegate(std::static_pointer_cast<KZJSDKMapViewController>(shared_from_this()));
     locationManager_->requestWhenInUseAuthorization();
     locationManager_->startUpdatingLocation();

@@ -493,14 +493,14 @@ std::optional<std::string> KZJLocationsStorage::getGPSIdentifier() const {
     return isGPSLocationInList() ? GPSLocationIdentifier_ : std::nullopt;
 }
 
-bool KZJLocationsStorage::isAnyLocationAuthorizationFromUser() {
-    return platform::location::LocationManager::authorizationStatus() !=
+bool KZJLocationsStorage::isAnyLocationAuthorizationFromUser() const {
+    return platform::location::LocationManager::authorizationStatus(settings_.defaults()) !=
            platform::location::AuthorizationStatus::NotDetermined;
 }
 
 void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisabled) {
     if (!coreLocationManager_) {
-        coreLocationManager_ = platform::location::LocationManager::create();
+        coreLocationManager_ = platform::location::LocationManager::create(settings_.defaults());
         coreLocationManager_->setDesiredAccuracy(kKilometerAccuracy);
         coreLocationManager_->setDelegate(std::static_pointer_cast<LocationManagerDelegate>(shared_from_this()));
     }
@@ -513,7 +513,7 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
     coreLocationFound_ = false;
     coreLocationAttempts_ = 0;
     coreLocationAccuracy_ = 0;
-    if (!platform::location::LocationManager::locationServicesEnabled()) {
+    if (!platform::location::LocationManager::locationServicesEnabled(settings_.defaults())) {
         lastError_ = platform::Error{
             "platform.location", platform::location::kLocationErrorDenied, "Location services are turned off", {}};
         if (failIfLocationServicesDisabled)
@@ -587,7 +587,8 @@ void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::Lo
 void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     stopUpdatingLocationWithIsFound(true);
     // Where the user is known, a device with a compass shows where the user faces too.
-    settings_.runtimeState().isShowDirection = platform::location::LocationManager::headingAvailable();
+    settings_.runtimeState().isShowDirection =
+        platform::location::LocationManager::headingAvailable(settings_.defaults());
     post(gUpdateLocationManager);
     // The position travels in single precision, as the stored format always had it.
     postGPSFound(Coordinate{static_cast<float>(lastFoundCoordinates_.latitude),

@@ -136,7 +136,7 @@ public:
     void addAndSelectGPSLocation();
     void updateGPSLocation();
     void startReverseGeocoderForCoordinate(double latitude, double longitude);
-    static bool isAnyLocationAuthorizationFromUser();
+    bool isAnyLocationAuthorizationFromUser() const;
 
     // Look-up replies.
     /// Reads the "City" elements of a location-service reply; the last one with an "Id"

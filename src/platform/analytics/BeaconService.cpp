@@ -60,10 +60,10 @@ bool BeaconService::isStarted() const {
     return started_;
 }
 
-std::vector<std::string> BeaconService::audienceSegments() const {
+std::vector<std::string> BeaconService::audienceSegments(const UserDefaults& choices) const {
     if (!isStarted()) return {};
     std::vector<std::string> segments;
-    const auto list = UserDefaults::standard().arrayForKey("BeaconAudienceSegments");
+    const auto list = choices.arrayForKey("BeaconAudienceSegments");
     if (!list.is_array()) return segments;
     for (const auto& entry : list) {
         if (entry.is_string() && !entry.get<std::string>().empty()) segments.push_back(entry.get<std::string>());

@@ -6,12 +6,17 @@
 
 #include "platform/analytics/ServiceRecord.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace platform::analytics {
 
 /// The beacon and location-marketing service: set up with its key, started at launch and
 /// restarted when the app returns to the foreground. It knows the audience segments the
-/// marketing side put the user in; on this platform they come from the user-defaults list
-/// "BeaconAudienceSegments" (a tester sets them with the runner's --set). Records go to
+/// marketing side put the user in; on this platform they come from the list
+/// "BeaconAudienceSegments" in the store of the user's choices (a tester sets them with the
+/// runner's --set). Records go to
 /// "beacon.jsonl"; the key never does.
 class BeaconService {
 public:
@@ -27,8 +32,9 @@ public:
     bool restart();
     bool isStarted() const;
 
-    /// The user's audience segments; empty when the service is not started.
-    std::vector<std::string> audienceSegments() const;
+    /// The user's audience segments, as `choices` keeps them; empty when the service is not
+    /// started.
+    std::vector<std::string> audienceSegments(const UserDefaults& choices) const;
 
     ServiceRecord& record() { return record_; }
     void reset();

@@ -46,13 +46,13 @@ void CrashFeedback::authenticateInstallation() {
     record_.append("feedback.authenticateInstallation");
 }
 
-void CrashFeedback::setSendCrashReportsAutomatically(bool automatically) {
-    UserDefaults::standard().setBool(kSendAutomaticallyKey, automatically);
+void CrashFeedback::setSendCrashReportsAutomatically(bool automatically, UserDefaults& choices) {
+    choices.setBool(kSendAutomaticallyKey, automatically);
     record_.append("feedback.sendCrashReportsAutomatically", {{"on", automatically}});
 }
 
-bool CrashFeedback::sendsCrashReportsAutomatically() const {
-    return UserDefaults::standard().boolForKey(kSendAutomaticallyKey);
+bool CrashFeedback::sendsCrashReportsAutomatically(const UserDefaults& choices) const {
+    return choices.boolForKey(kSendAutomaticallyKey);
 }
 
 bool CrashFeedback::handleOpenURL(const std::string& url, const std::string& sourceApplication) {

@@ -5,6 +5,10 @@
 
 #include "platform/analytics/ServiceRecord.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace platform::analytics {
 
 /// The crash-and-feedback service: configured with its app id, started, the installation
@@ -22,9 +26,9 @@ public:
     bool start();
     bool isStarted() const;
     void authenticateInstallation();
-    /// Also stored under `kSendAutomaticallyKey` in the standard user defaults.
-    void setSendCrashReportsAutomatically(bool automatically);
-    bool sendsCrashReportsAutomatically() const;
+    /// Also stored under `kSendAutomaticallyKey` in `choices`, the store of the user's choices.
+    void setSendCrashReportsAutomatically(bool automatically, UserDefaults& choices);
+    bool sendsCrashReportsAutomatically(const UserDefaults& choices) const;
 
     /// Offers a URL opened by another app to the service's authenticator. No sign-in flow
     /// of this service returns through URLs on this platform, so it claims none (false);

@@ -20,12 +20,12 @@ std::atomic<bool> ending{false};
 
 // The exit handlers would free what a worker still uses, and a static destructor could wait
 // for it for ever: the process ends without either, keeping only what the user chose.
-[[noreturn]] void endWithoutExitHandlers(int status, Duration grace) {
+[[noreturn]] void endWithoutExitHandlers(int status, Duration grace, UserDefaults* choices) {
     std::ostringstream line;
     line << "Background work did not end within " << std::chrono::duration_cast<Seconds>(grace).count()
          << " s; the process ends without its exit handlers.";
     log(line.str());
-    UserDefaults::standard().synchronize();
+    if (choices) choices->synchronize();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -38,11 +38,11 @@ bool processWorkEnding() {
     return ending.load(std::memory_order_acquire);
 }
 
-void endProcessWork(int status, Duration grace) {
+void endProcessWork(int status, Duration grace, UserDefaults* choices) {
     if (ending.exchange(true, std::memory_order_acq_rel)) return;
     postNotification(NotificationCenter::defaultCenter(), kProcessWorkWillEndNotification);
     RunLoop::main().endServingWaiters();
-    if (!WorkerPool::shared().stop(grace)) endWithoutExitHandlers(status, grace);
+    if (!WorkerPool::shared().stop(grace)) endWithoutExitHandlers(status, grace, choices);
 }
 
 }  // namespace platform

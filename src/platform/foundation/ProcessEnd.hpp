@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class UserDefaults;
+
 /// Posted once, on the thread that ends the process's work, before it waits for that work: a
 /// network client wakes its transfer thread, so that the transfers under way end at once.
 inline constexpr NotificationKind<NoPayload> kProcessWorkWillEndNotification{"platform.ProcessWorkWillEnd"};
@@ -22,9 +24,10 @@ bool processWorkEnding();
 /// the running ones get `grace` to end, and the workers are joined.
 ///
 /// When a running job has not ended within `grace`, the process ends here with `status`
-/// (`_Exit`), after the user defaults are written and the standard streams flushed, without
-/// the exit handlers that would free what the job still uses. Called by `main` on the main
-/// thread, after the app has heard that it terminates; a second call does nothing.
-void endProcessWork(int status, Duration grace);
+/// (`_Exit`), after `choices` (the store of the user's choices; null: none) is written and the
+/// standard streams flushed, without the exit handlers that would free what the job still
+/// uses. Called by `main` on the main thread, after the app has heard that it terminates; a
+/// second call does nothing.
+void endProcessWork(int status, Duration grace, UserDefaults* choices);
 
 }  // namespace platform

@@ -19,8 +19,8 @@ bool isAuthorized(AuthorizationStatus status) {
     return status == AuthorizationStatus::AuthorizedAlways || status == AuthorizationStatus::AuthorizedWhenInUse;
 }
 
-std::optional<Location> configuredPosition() {
-    const auto position = UserDefaults::standard().dictionaryForKey(kPositionKey);
+std::optional<Location> configuredPosition(const UserDefaults& store) {
+    const auto position = store.dictionaryForKey(kPositionKey);
     if (!position.is_object()) return std::nullopt;
     const auto latitude = json::number(json::at(position, "latitude"));
     const auto longitude = json::number(json::at(position, "longitude"));
@@ -33,8 +33,8 @@ std::optional<Location> configuredPosition() {
     return location;
 }
 
-std::optional<Heading> configuredHeading() {
-    const auto degrees = json::number(UserDefaults::standard().objectForKey(kHeadingKey));
+std::optional<Heading> configuredHeading(const UserDefaults& store) {
+    const auto degrees = json::number(store.objectForKey(kHeadingKey));
     if (!degrees || *degrees < 0 || *degrees > 360) return std::nullopt;
     Heading heading;
     heading.magneticHeading = *degrees == 360 ? 0 : *degrees;
@@ -71,17 +71,17 @@ std::optional<AuthorizationStatus> authorizationStatusFromString(const std::stri
     return std::nullopt;
 }
 
-std::shared_ptr<LocationManager> LocationManager::create() {
-    return std::shared_ptr<LocationManager>(new LocationManager());
+std::shared_ptr<LocationManager> LocationManager::create(UserDefaults& store) {
+    return std::shared_ptr<LocationManager>(new LocationManager(store));
 }
 
-bool LocationManager::locationServicesEnabled() {
-    const auto value = UserDefaults::standard().objectForKey(kEnabledKey);
+bool LocationManager::locationServicesEnabled(const UserDefaults& store) {
+    const auto value = store.objectForKey(kEnabledKey);
     return value.is_boolean() ? value.get<bool>() : true;
 }
 
-AuthorizationStatus LocationManager::authorizationStatus() {
-    const auto text = UserDefaults::standard().stringForKey(kStatusKey);
+AuthorizationStatus LocationManager::authorizationStatus(const UserDefaults& store) {
+    const auto text = store.stringForKey(kStatusKey);
     return text ? authorizationStatusFromString(*text).value_or(AuthorizationStatus::NotDetermined)
                 : AuthorizationStatus::NotDetermined;
 }
@@ -97,7 +97,7 @@ void LocationManager::notifyDelegate(Call call) {
 
 void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) {
     delegate_ = std::move(delegate);
-    const auto status = authorizationStatus();
+    const auto status = authorizationStatus(store_);
     notifyDelegate([status](LocationManager& manager, LocationManagerDelegate& d) {
         d.locationManagerDidChangeAuthorizationStatus(manager, status);
     });
@@ -112,9 +112,9 @@ void LocationManager::requestWhenInUseAuthorization() {
 }
 
 void LocationManager::requestAuthorization(AuthorizationStatus asked) {
-    if (!locationServicesEnabled() || authorizationStatus() != AuthorizationStatus::NotDetermined) return;
+    if (!locationServicesEnabled(store_) || authorizationStatus(store_) != AuthorizationStatus::NotDetermined) return;
     auto answer = asked;
-    if (auto text = UserDefaults::standard().stringForKey(kAnswerKey)) {
+    if (auto text = store_.stringForKey(kAnswerKey)) {
         answer = authorizationStatusFromString(*text).value_or(asked);
     }
     // Asked only for use while in use, the user cannot grant more than that.
@@ -122,7 +122,7 @@ void LocationManager::requestAuthorization(AuthorizationStatus asked) {
         answer = AuthorizationStatus::AuthorizedWhenInUse;
     }
     if (answer == AuthorizationStatus::NotDetermined) return;
-    UserDefaults::standard().setString(kStatusKey, toString(answer));
+    store_.setString(kStatusKey, toString(answer));
     notifyDelegate([answer](LocationManager& manager, LocationManagerDelegate& d) {
         d.locationManagerDidChangeAuthorizationStatus(manager, answer);
     });
@@ -143,8 +143,8 @@ void LocationManager::deliverUpdate() {
         auto self = weakSelf.lock();
         if (!self || !self->updating_) return;
         auto delegate = self->delegate_.lock();
-        const auto status = authorizationStatus();
-        if (!locationServicesEnabled() || status == AuthorizationStatus::Denied ||
+        const auto status = authorizationStatus(self->store_);
+        if (!locationServicesEnabled(self->store_) || status == AuthorizationStatus::Denied ||
             status == AuthorizationStatus::Restricted) {
             if (delegate) {
                 delegate->locationManagerDidFailWithError(
@@ -153,7 +153,7 @@ void LocationManager::deliverUpdate() {
             return;
         }
         if (!isAuthorized(status)) return;
-        auto fix = configuredPosition();
+        auto fix = configuredPosition(self->store_);
         if (!fix) {
             if (delegate) {
                 delegate->locationManagerDidFailWithError(
@@ -166,8 +166,8 @@ void LocationManager::deliverUpdate() {
     });
 }
 
-bool LocationManager::headingAvailable() {
-    return configuredHeading().has_value();
+bool LocationManager::headingAvailable(const UserDefaults& store) {
+    return configuredHeading(store).has_value();
 }
 
 void LocationManager::startUpdatingHeading() {
@@ -175,7 +175,7 @@ void LocationManager::startUpdatingHeading() {
     platform::RunLoop::main().post([weakSelf = weak_from_this()] {
         auto self = weakSelf.lock();
         if (!self || !self->updatingHeading_) return;
-        auto heading = configuredHeading();
+        auto heading = configuredHeading(self->store_);
         if (!heading) return;
         self->heading_ = heading;
         if (auto delegate = self->delegate_.lock()) delegate->locationManagerDidUpdateHeading(*self, *heading);

@@ -9,6 +9,10 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/location/Coordinate.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace platform::location {
 
 enum class AuthorizationStatus {
@@ -55,8 +59,8 @@ public:
 };
 
 /// The device's location service. A Linux machine has no positioning hardware or
-/// permission dialog, so both come from settings in the standard user defaults (the app
-/// runner writes them with --set):
+/// permission dialog, so both come from settings in the store of the user's choices the
+/// caller hands in (the runner's user defaults, which it writes with --set):
 /// - "LocationServices.Enabled" (bool, absent: true) — whether location services are on;
 /// - "LocationServices.AuthorizationStatus" (status text, absent: "notDetermined");
 /// - "LocationServices.AuthorizationAnswer" (status text) — what the user answers when the
@@ -69,10 +73,11 @@ public:
 /// Callbacks reach the delegate on the main run loop, never during the call that caused them.
 class LocationManager : public std::enable_shared_from_this<LocationManager> {
 public:
-    static std::shared_ptr<LocationManager> create();
+    /// Over `store`, which must outlive the manager.
+    static std::shared_ptr<LocationManager> create(UserDefaults& store);
 
-    static bool locationServicesEnabled();
-    static AuthorizationStatus authorizationStatus();
+    static bool locationServicesEnabled(const UserDefaults& store);
+    static AuthorizationStatus authorizationStatus(const UserDefaults& store);
 
     std::weak_ptr<LocationManagerDelegate> delegate() const { return delegate_; }
     /// A new delegate hears the current authorization status, as on the platform.
@@ -89,7 +94,7 @@ public:
     bool isUpdatingLocation() const { return updating_; }
 
     /// Whether the device has a compass.
-    static bool headingAvailable();
+    static bool headingAvailable(const UserDefaults& store);
     /// Reports the heading while the device has a compass (whatever the authorization).
     void startUpdatingHeading();
     void stopUpdatingHeading();
@@ -103,12 +108,13 @@ public:
     void setDesiredAccuracy(double metres) { desiredAccuracy_ = metres; }
 
 private:
-    LocationManager() = default;
+    explicit LocationManager(UserDefaults& store) : store_(store) {}
     void requestAuthorization(AuthorizationStatus asked);
     void deliverUpdate();
     template <typename Call>
     void notifyDelegate(Call call);
 
+    UserDefaults& store_;
     std::weak_ptr<LocationManagerDelegate> delegate_;
     std::optional<Location> location_;
     double desiredAccuracy_ = -1;  // best available

@@ -75,12 +75,12 @@ TEST_F(NativeAdPoolTest, FillsToFiveAndHandsOutOldestReadyAdsTopingUpFirst) {
     EXPECT_EQ(pool->adsReadyCount(), 3u);
     EXPECT_EQ(pool->adsFetchingCount(), 1u);
 
-    auto item = app::ContentItem::initWithAd(first->adID() == "n1" ? first : second);
+    auto item = app::ContentItem::initWithAd(first->adID() == "n1" ? first : second, context()->images());
     EXPECT_EQ(item->headline(), "Fresh &amp; local");
     EXPECT_EQ(item->callToAction(), "Shop");
     EXPECT_EQ(item->source(), "Corner Bakery");
     EXPECT_EQ(item->caption(), "Bread daily");
-    auto plain = app::ContentItem::initWithAd(first->adID() == "n1" ? second : first);
+    auto plain = app::ContentItem::initWithAd(first->adID() == "n1" ? second : first, context()->images());
     EXPECT_EQ(plain->callToAction(), "More");
 }
 

@@ -53,7 +53,7 @@ protected:
         });
         server_.start();
         pointAt(server_.baseUrl());
-        api_ = std::make_shared<APIManager>(context()->storePointer());
+        api_ = std::make_shared<APIManager>(context()->storePointer(), context()->httpHandle());
     }
     void TearDown() override {
         api_.reset();
@@ -383,7 +383,7 @@ TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {
     serve("/ws/v2/news/provider/ABC", {500, "down", "text/plain"});
     store().setProvider(app::Provider::providerWithData({{"name", "QZX News"}}, catalogue()));
     restartStore();
-    api_ = std::make_shared<APIManager>(context()->storePointer());
+    api_ = std::make_shared<APIManager>(context()->storePointer(), context()->httpHandle());
     pointAt(server_.baseUrl());
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
@@ -422,7 +422,7 @@ TEST_F(APIManagerTest, ANestedStationReplyKeepsTheSavedStation) {
         {{"name", "QZX News"}, {"ad_configuration", {{"gemini_ad_interval", 5}, {"dfp_ad_interval", 4}}}},
         catalogue()));
     restartStore();
-    api_ = std::make_shared<APIManager>(context()->storePointer());
+    api_ = std::make_shared<APIManager>(context()->storePointer(), context()->httpHandle());
     pointAt(server_.baseUrl());
     auto fetch = [&] {
         std::pair<app::ProviderPtr, std::optional<platform::Error>> result;
@@ -507,7 +507,7 @@ TEST_F(APIManagerTest, WeatherIsCappedStoredAndAnnounced) {
     ASSERT_TRUE(store().weather().weatherForecast());
     EXPECT_EQ(store().weather().weatherForecast()->size(), 2u);
 
-    auto fresh = std::make_shared<APIManager>(context()->storePointer());
+    auto fresh = std::make_shared<APIManager>(context()->storePointer(), context()->httpHandle());
     ASSERT_TRUE(store().weather().weatherForecast());
     EXPECT_EQ(store().weather().weatherForecast()->size(), 2u) << "a new client loads the cached weather";
 }

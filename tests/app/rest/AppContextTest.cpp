@@ -17,6 +17,7 @@
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/IndexPath.hpp"
@@ -125,7 +126,7 @@ TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
     tiles.createFolderForLayer("radar");
     ASSERT_TRUE(tiles.setTileWithName("radar", {1, 1, 1, 0}, "100",
                                       testing_support::readFile(testing_support::fixturePath("engine/tile.png"))));
-    const auto urlCache = platform::net::UrlCache::shared();
+    const auto urlCache = blocked->http().urlCache();
     const std::string page = "http://cache.test/" + tempDir_.filename().string();
     platform::net::Response reply;
     reply.status = 200;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/HttpClient.hpp"
+#include "platform/net/UrlCache.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -21,7 +22,7 @@ protected:
     std::shared_ptr<platform::ui::Image> load(const std::string& url) {
         std::shared_ptr<platform::ui::Image> image;
         bool done = false;
-        loader_.loadImage(url, [&](std::shared_ptr<platform::ui::Image> loaded) {
+        loader_->loadImage(url, [&](std::shared_ptr<platform::ui::Image> loaded) {
             EXPECT_TRUE(platform::isMainThread());
             image = std::move(loaded);
             done = true;
@@ -30,7 +31,9 @@ protected:
         return image;
     }
 
-    app::ImageLoader loader_;
+    // A client of the test's own, whose URL cache (in memory) no other test shares.
+    std::shared_ptr<app::ImageLoader> loader_ = app::ImageLoader::create(
+        std::make_shared<platform::net::HttpClient>(std::make_shared<platform::net::UrlCache>(4u << 20, 0, "")));
 };
 
 // A picture cut short in transit, sent with a year's freshness, must not stand in the URL
@@ -52,7 +55,7 @@ TEST_F(ImageLoaderTest, APictureThatDoesNotDecodeIsAskedForAgain) {
     ASSERT_TRUE(image);
     EXPECT_GT(image->size().width, 0);
     EXPECT_EQ(asked, 2);
-    loader_.clearCache();
+    loader_->clearCache();
     EXPECT_TRUE(load(url)) << "from the URL cache";
     EXPECT_EQ(asked, 2);
     server.stop();
@@ -89,8 +92,8 @@ TEST_F(ImageLoaderTest, TheMemoryCacheKeepsPicturesUpToItsBytesLeastRecentlyUsed
     ASSERT_TRUE(load(url(0)));
     EXPECT_EQ(requests(0), 1) << "shown again from memory, and now the most recently used";
     for (int i = 5; i < 10; ++i) ASSERT_TRUE(load(url(i)));
-    EXPECT_LE(loader_.cachedBytes(), app::ImageLoader::kMaxCachedBytes);
-    EXPECT_GE(loader_.cachedBytes(), 8u * kSide * kSide * 4) << "only what did not fit went";
+    EXPECT_LE(loader_->cachedBytes(), app::ImageLoader::kMaxCachedBytes);
+    EXPECT_GE(loader_->cachedBytes(), 8u * kSide * kSide * 4) << "only what did not fit went";
     ASSERT_TRUE(load(url(0)));
     EXPECT_EQ(requests(0), 1);
     ASSERT_TRUE(load(url(1)));

@@ -164,7 +164,7 @@ TEST_F(MapControllersTest, EachMapAnswersForItselfThoughTheEngineSettingsAreShar
 }
 
 TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings().defaults();
     defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
     defaults.setObject("LocationServices.Position", {{"latitude", 41.88}, {"longitude", -87.63}});
     controller_->setShowsUserLocation(true);
@@ -178,7 +178,7 @@ TEST_F(MapControllersTest, ShownUserLocationComesFromTheLocationService) {
 // Locating the user, its failures and the tracking mode reach the delegate as well.
 TEST_F(MapControllersTest, LocatingTheUserAndItsFailuresArePassedOn) {
     delegate_->calls.clear();  // the first region's change
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings().defaults();
     defaults.setString("LocationServices.AuthorizationStatus", "denied");
     controller_->setShowsUserLocation(true);
     ASSERT_TRUE(runUntil([&] { return count("failToLocate:1") == 1; }));
@@ -209,7 +209,7 @@ TEST_F(MapControllersTest, AMapWithoutItsBaseMapReportsTheFailedLoad) {
 // On a device with a compass, the map takes its heading while the settings show the
 // direction, and the user's marker turns its cone to it; the ring shows at the GPS location.
 TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
-    auto& defaults = platform::UserDefaults::standard();
+    auto& defaults = settings().defaults();
     defaults.setString("LocationServices.AuthorizationStatus", "authorizedWhenInUse");
     defaults.setObject("LocationServices.Position", {{"latitude", 39.8}, {"longitude", -89.64}});
     defaults.setObject("LocationServices.Heading", 90);

@@ -178,10 +178,9 @@ TEST_F(LocationsStorageTest, PreferredCurrentPositionBecomesTheGPSLocation) {
     defaults().setBool("isNOTVeryFirstRunKey", true);
     defaults().setObject("Locations", nlohmann::json::array({{{"Id", "A1"}, {"Name", "Alton"}}}));
     defaults().setInteger("DefaultLocation", 0);
-    // The device's location services keep their state in the device's store.
-    platform::UserDefaults::standard().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
-    platform::UserDefaults::standard().setObject("LocationServices.Position",
-                                                 {{"latitude", 39.80}, {"longitude", -89.64}});
+    // The device's location services keep their state in the store of the user's choices.
+    defaults().setString("LocationServices.AuthorizationStatus", "authorizedAlways");
+    defaults().setObject("LocationServices.Position", {{"latitude", 39.80}, {"longitude", -89.64}});
     context_->connectionManager().enable();
     ASSERT_TRUE(context_->connectionManager().isEnabled());
 
@@ -443,7 +442,8 @@ protected:
     std::shared_ptr<platform::ui::Window> window_;
     KZJSettings settings_;
     std::shared_ptr<KZJLocationsStorage> store_;
-    std::shared_ptr<platform::location::LocationManager> manager_ = platform::location::LocationManager::create();
+    std::shared_ptr<platform::location::LocationManager> manager_ =
+        platform::location::LocationManager::create(settings_.defaults());
     platform::ObserverToken token_;
     std::vector<std::optional<platform::location::Coordinate>> answers_;
 };
@@ -467,7 +467,7 @@ TEST_F(GPSRequestTest, CoarseFixesAreTakenOnlyFromTheFourthOn) {
 
 // A found position shows the user's direction too, on a device with a compass.
 TEST_F(GPSRequestTest, AnAccurateFreshFixAnswersAtOnceAndAnInvalidOneIsIgnored) {
-    platform::UserDefaults::standard().setObject("LocationServices.Heading", 45);
+    settings_.defaults().setObject("LocationServices.Heading", 45);
     int headingSwitches = 0;
     auto headingSwitch = platform::NotificationCenter::defaultCenter().addObserver(
         gUpdateLocationManager, nullptr, [&](const platform::Notification&) { ++headingSwitches; });
@@ -548,7 +548,7 @@ TEST_F(GPSRequestTest, TheFailureAlertNamesTheError) {
 }
 
 TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
-    platform::UserDefaults::standard().setBool("LocationServices.Enabled", false);
+    settings_.defaults().setBool("LocationServices.Enabled", false);
     int failures = 0;
     auto failed = platform::NotificationCenter::defaultCenter().addObserver(
         gSelectLocationFailedNotification, nullptr, [&](const platform::Notification&) { ++failures; });
@@ -578,7 +578,6 @@ TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
         EXPECT_FALSE(store_->lastError());  // told once, then forgotten
     }
     EXPECT_EQ(failures, 2);
-    platform::UserDefaults::standard().removeObjectForKey("LocationServices.Enabled");
 }
 
 }  // namespace

@@ -121,16 +121,18 @@ TEST_F(ServicesTest, ServicesStartOnlyWhenConfigured) {
     EXPECT_FALSE(BeaconService::shared().restart());
     EXPECT_FALSE(CrashFeedback::shared().start());
 
-    platform::UserDefaults::standard().setObject("BeaconAudienceSegments", {"sports", "", 3, "weather"});
-    EXPECT_TRUE(BeaconService::shared().audienceSegments().empty()) << "no segments before the start";
+    platform::UserDefaults choices;
+    choices.setObject("BeaconAudienceSegments", {"sports", "", 3, "weather"});
+    EXPECT_TRUE(BeaconService::shared().audienceSegments(choices).empty()) << "no segments before the start";
     BeaconService::shared().setup("k");
     EXPECT_TRUE(BeaconService::shared().start());
     EXPECT_TRUE(BeaconService::shared().restart());
-    EXPECT_EQ(BeaconService::shared().audienceSegments(), (std::vector<std::string>{"sports", "weather"}));
+    EXPECT_EQ(BeaconService::shared().audienceSegments(choices), (std::vector<std::string>{"sports", "weather"}));
 
     CrashFeedback::shared().configure("app");
-    CrashFeedback::shared().setSendCrashReportsAutomatically(true);
-    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey(CrashFeedback::kSendAutomaticallyKey));
+    CrashFeedback::shared().setSendCrashReportsAutomatically(true, choices);
+    EXPECT_TRUE(choices.boolForKey(CrashFeedback::kSendAutomaticallyKey));
+    EXPECT_TRUE(CrashFeedback::shared().sendsCrashReportsAutomatically(choices));
 
     AdNetwork::shared().initialize(std::string());
     EXPECT_TRUE(AdNetwork::shared().isInitialized());

@@ -28,10 +28,13 @@ class LocationManagerTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        manager_ = LocationManager::create();
+        manager_ = LocationManager::create(defaults_);
         delegate_ = std::make_shared<RecordingDelegate>();
     }
-    platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    /// The store of the user's choices the test hands its managers, in memory.
+    platform::UserDefaults& defaults() { return defaults_; }
+
+    platform::UserDefaults defaults_;
 
     std::shared_ptr<LocationManager> manager_;
     std::shared_ptr<RecordingDelegate> delegate_;
@@ -39,7 +42,7 @@ protected:
 
 TEST_F(LocationManagerTest, AskingStoresTheAnswerAndThenReportsThePosition) {
     defaults().setObject("LocationServices.Position", {{"latitude", 41.88}, {"longitude", -87.63}});
-    EXPECT_TRUE(LocationManager::locationServicesEnabled());
+    EXPECT_TRUE(LocationManager::locationServicesEnabled(defaults()));
     manager_->setDelegate(delegate_);
     manager_->startUpdatingLocation();
     loop().drain();
@@ -48,7 +51,7 @@ TEST_F(LocationManagerTest, AskingStoresTheAnswerAndThenReportsThePosition) {
 
     manager_->requestAlwaysAuthorization();
     loop().drain();
-    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::AuthorizedAlways);
+    EXPECT_EQ(LocationManager::authorizationStatus(defaults()), AuthorizationStatus::AuthorizedAlways);
     EXPECT_EQ(defaults().stringForKey("LocationServices.AuthorizationStatus"), "authorizedAlways");
     ASSERT_EQ(delegate_->updates.size(), 1u);
     EXPECT_DOUBLE_EQ(delegate_->updates[0].coordinate.latitude, 41.88);
@@ -112,7 +115,7 @@ TEST_F(LocationManagerTest, SettingsDecideTheOutcome) {
         if (!c.status.is_null()) defaults().setObject("LocationServices.AuthorizationStatus", c.status);
         if (!c.answer.is_null()) defaults().setObject("LocationServices.AuthorizationAnswer", c.answer);
         if (!c.position.is_null()) defaults().setObject("LocationServices.Position", c.position);
-        auto manager = LocationManager::create();
+        auto manager = LocationManager::create(defaults());
         auto delegate = std::make_shared<RecordingDelegate>();
         manager->setDelegate(delegate);
         if (c.whenInUse) {
@@ -122,7 +125,7 @@ TEST_F(LocationManagerTest, SettingsDecideTheOutcome) {
         }
         manager->startUpdatingLocation();
         loop().drain();
-        EXPECT_EQ(LocationManager::authorizationStatus(), c.expected) << "row " << row;
+        EXPECT_EQ(LocationManager::authorizationStatus(defaults()), c.expected) << "row " << row;
         EXPECT_EQ(delegate->errors, c.errors) << "row " << row;
         EXPECT_EQ(delegate->updates.size(), c.updates) << "row " << row;
         ++row;

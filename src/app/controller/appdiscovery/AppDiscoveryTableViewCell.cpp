@@ -9,8 +9,9 @@ namespace app {
 
 using platform::ui::Rect;
 
-AppDiscoveryTableViewCell::AppDiscoveryTableViewCell(const UIModePtr& mode)
-    : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier) {
+AppDiscoveryTableViewCell::AppDiscoveryTableViewCell(const UIModePtr& mode, std::shared_ptr<ImageLoader> images)
+    : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier),
+      images_(std::move(images)) {
     setFrame({0, 0, 320, kHeight});
     setBackgroundColor(platform::ui::Color::clear());
     bgView_ = std::make_shared<platform::ui::View>();
@@ -37,8 +38,7 @@ AppDiscoveryTableViewCell::AppDiscoveryTableViewCell(const UIModePtr& mode)
 void AppDiscoveryTableViewCell::setAppDiscoveryItem(AppDiscoveryItemPtr item) {
     appDiscoveryItem_ = std::move(item);
     appNameLabel_->setText(appDiscoveryItem_ ? appDiscoveryItem_->name().value_or("") : std::string());
-    ImageLoader::shared().setImage(appIconImageView_, appDiscoveryItem_ ? appDiscoveryItem_->iconURL() : std::nullopt,
-                                   nullptr);
+    images_->setImage(appIconImageView_, appDiscoveryItem_ ? appDiscoveryItem_->iconURL() : std::nullopt, nullptr);
 }
 
 void AppDiscoveryTableViewCell::setBgViewTopLayoutConstraint(double top) {

@@ -10,6 +10,8 @@
 
 namespace app {
 
+class ImageLoader;
+
 /// A row of the recommended apps: a card with the app's round icon, its name and an "open"
 /// arrow.
 class AppDiscoveryTableViewCell : public platform::ui::TableViewCell {
@@ -20,8 +22,9 @@ public:
     static constexpr double kDefaultTopSpace = 3;
     static constexpr double kIconSize = 60;
 
-    /// A row in the colours of `mode`, the theme of the table that makes it.
-    explicit AppDiscoveryTableViewCell(const UIModePtr& mode);
+    /// A row in the colours of `mode`, the theme of the table that makes it; icons load
+    /// through `images`.
+    AppDiscoveryTableViewCell(const UIModePtr& mode, std::shared_ptr<ImageLoader> images);
 
     const AppDiscoveryItemPtr& appDiscoveryItem() const { return appDiscoveryItem_; }
     /// Shows the app's name, and its icon once the image loader has it.
@@ -37,6 +40,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    std::shared_ptr<ImageLoader> images_;
     AppDiscoveryItemPtr appDiscoveryItem_;
     double bgViewTopLayoutConstraint_ = kDefaultTopSpace;
     std::shared_ptr<platform::ui::View> bgView_;

@@ -60,8 +60,9 @@ void AppDiscoveryViewController::viewDidLoad() {
     tableView_->setTableFooterView(std::make_shared<platform::ui::View>());
     tableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     tableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
-    tableView_->registerCellFactory(AppDiscoveryTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
-        return std::make_shared<AppDiscoveryTableViewCell>(store->preferences().uiMode());
+    tableView_->registerCellFactory(AppDiscoveryTableViewCell::kReuseIdentifier, [store = context()->storePointer(),
+                                                                                  images = context()->imagesHandle()] {
+        return std::make_shared<AppDiscoveryTableViewCell>(store->preferences().uiMode(), images);
     });
     view()->addSubview(tableView_);
 
@@ -168,7 +169,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppDiscoveryViewController::tableVi
     platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<AppDiscoveryTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(AppDiscoveryTableViewCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<AppDiscoveryTableViewCell>(uiMode());
+    if (!cell) cell = std::make_shared<AppDiscoveryTableViewCell>(uiMode(), context()->imagesHandle());
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < appDiscoveryArray_.size()) cell->setAppDiscoveryItem(appDiscoveryArray_[row]);

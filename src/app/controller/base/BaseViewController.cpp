@@ -12,11 +12,6 @@
 namespace app {
 namespace {
 
-AdTargeting& targeting() {
-    static AdTargeting instance;
-    return instance;
-}
-
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string text;
     for (const auto& part : parts) {
@@ -119,14 +114,10 @@ void BaseViewController::showAlertWithTitle(const std::string& title, const std:
     platform::ui::AlertView::create(title, message, delegate, "OK")->show();
 }
 
-void BaseViewController::setAdTargeting(AdTargeting source) {
-    targeting() = std::move(source);
-}
-
-platform::ads::AdRequest BaseViewController::bannerAdRequest() {
+platform::ads::AdRequest BaseViewController::bannerAdRequest() const {
     auto request = platform::ads::AdRequest::request();
     request.setTestDevices({platform::ads::kSimulatorDeviceID});
-    const auto& source = targeting();
+    const auto& source = context_->adTargeting();
     if (source.audienceSegments) {
         auto segments = source.audienceSegments();
         if (!segments.empty()) request.setExtra(kAudienceSegmentsParameter, joined(segments, ","));

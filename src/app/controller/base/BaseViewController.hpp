@@ -22,15 +22,6 @@ class AdConfiguration;
 class Provider;
 class SettingsManager;
 
-/// Where a banner request's targeting comes from: the beacon service's audience segments
-/// for the user and the location manager's last known coordinate with its desired
-/// accuracy. The app delegate installs the sources of the services it starts; a source
-/// left empty means no segments, and the coordinate 0, 0.
-struct AdTargeting {
-    std::function<std::vector<std::string>()> audienceSegments;
-    std::function<std::optional<platform::ads::AdLocation>()> lastLocation;
-};
-
 /// The base of the app's screens: a full-screen view in the current theme, the theme
 /// re-applied whenever the mode changes (also while the screen is not visible), plain
 /// alerts, and at most one banner at the foot of the screen. A screen works over the app's
@@ -91,10 +82,10 @@ public:
     const std::shared_ptr<platform::ads::BannerView>& bannerAdView() const { return bannerAdView_; }
     void setBannerAdView(std::shared_ptr<platform::ads::BannerView> view) { bannerAdView_ = std::move(view); }
 
-    static void setAdTargeting(AdTargeting targeting);
     /// The request every banner loads: this device as the only test device, the audience
-    /// segments as one parameter, the last known location (0, 0 when there is none).
-    static platform::ads::AdRequest bannerAdRequest();
+    /// segments as one parameter, the last known location (0, 0 when there is none), from
+    /// the targeting of the screen's context.
+    platform::ads::AdRequest bannerAdRequest() const;
 
     /// The theme in force now in this screen's store.
     UIModePtr uiMode() const;

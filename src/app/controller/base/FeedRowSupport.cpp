@@ -52,13 +52,13 @@ std::shared_ptr<platform::ui::ImageView> playIconView(platform::ui::Rect frame,
     return view;
 }
 
-void showArticle(const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
+void showArticle(ImageLoader& images, const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
                  platform::ui::Size placeholderSize, platform::ui::Label& titleLabel, double titleLineHeight,
                  platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak) {
     if (article.hasImage())
-        ImageLoader::shared().setImage(imageView, article.imageURL(), missingImage());
+        images.setImage(imageView, article.imageURL(), missingImage());
     else
-        ImageLoader::shared().setImage(imageView, std::nullopt, missingImage()->scaledToCover(placeholderSize));
+        images.setImage(imageView, std::nullopt, missingImage()->scaledToCover(placeholderSize));
     titleLabel.setAttributedText(titleText(string::stringByDecodingHTMLEntities(article.articleTitle().value_or("")),
                                            titleLineHeight, alignment, lineBreak));
 }

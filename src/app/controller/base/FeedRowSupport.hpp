@@ -16,7 +16,8 @@ class Label;
 
 namespace app {
 class Article;
-}
+class ImageLoader;
+}  // namespace app
 
 namespace app::feed {
 
@@ -33,9 +34,9 @@ std::shared_ptr<platform::ui::ImageView> playIconView(platform::ui::Rect frame,
 platform::ui::AttributedString titleText(const std::string& text, double lineHeight,
                                          platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak);
 
-/// Shows an article in a row: its picture through the image loader (the placeholder, scaled
-/// to cover `placeholderSize`, when it has none) and its decoded title.
-void showArticle(const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
+/// Shows an article in a row: its picture through `images` (the placeholder, scaled to cover
+/// `placeholderSize`, when it has none) and its decoded title.
+void showArticle(ImageLoader& images, const Article& article, const std::shared_ptr<platform::ui::ImageView>& imageView,
                  platform::ui::Size placeholderSize, platform::ui::Label& titleLabel, double titleLineHeight,
                  platform::ui::TextAlignment alignment, platform::ui::LineBreakMode lineBreak);
 

@@ -733,7 +733,9 @@ std::shared_ptr<platform::ui::TableViewCell> SideMenuViewController::tableViewCe
     if (&tableView == searchResultsTableView_.get()) {
         auto cell = std::dynamic_pointer_cast<StandardArticleTableViewCell>(
             tableView.dequeueReusableCellWithIdentifier(StandardArticleTableViewCell::kReuseIdentifier));
-        if (!cell) cell = std::make_shared<StandardArticleTableViewCell>(uiMode(), tableView.bounds().width());
+        if (!cell)
+            cell = std::make_shared<StandardArticleTableViewCell>(context()->imagesHandle(), uiMode(),
+                                                                  tableView.bounds().width());
         cell->setUseCondensedView(true);
         cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
         cell->containerView()->setBackgroundColor(searchResultBackground());

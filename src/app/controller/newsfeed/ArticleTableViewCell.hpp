@@ -11,6 +11,8 @@
 
 namespace app {
 
+class ImageLoader;
+
 /// What the feed's article rows (lead, standard, native ad) have in common: the article,
 /// its picture, the play symbol over the picture and its title. A row builds the three
 /// views in its own layout; showing an article is the same for all of them.
@@ -36,7 +38,8 @@ protected:
         platform::ui::LineBreakMode titleLineBreak;
     };
 
-    ArticleTableViewCell(std::string reuseIdentifier, ArticleStyle style);
+    /// Pictures load through `images`.
+    ArticleTableViewCell(std::shared_ptr<ImageLoader> images, std::string reuseIdentifier, ArticleStyle style);
 
     /// The row's layout after a new article.
     virtual void articleDidChange() = 0;
@@ -45,6 +48,7 @@ protected:
     std::shared_ptr<platform::ui::ImageView> articleImageView_;
     std::shared_ptr<platform::ui::ImageView> playButtonIcon_;
     std::shared_ptr<platform::ui::Label> titleLabel_;
+    std::shared_ptr<ImageLoader> images_;
 
 private:
     ArticleStyle style_;

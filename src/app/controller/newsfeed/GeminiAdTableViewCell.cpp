@@ -19,8 +19,10 @@ constexpr double kPadding = 10;
 constexpr double kTopBottom = 3;
 }  // namespace
 
-GeminiAdTableViewCell::GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store, double width, double height)
-    : ArticleTableViewCell(kReuseIdentifier, {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}),
+GeminiAdTableViewCell::GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store,
+                                             std::shared_ptr<ImageLoader> images, double width, double height)
+    : ArticleTableViewCell(std::move(images), kReuseIdentifier,
+                           {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}),
       store_(std::move(store)) {
     setFrame({0, 0, width, height});
     setBackgroundColor(Color::clear());
@@ -104,7 +106,7 @@ void GeminiAdTableViewCell::layoutSubviews() {
 
 void GeminiAdTableViewCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
-    ImageLoader::shared().setImage(articleImageView_, std::nullopt, feed::missingImage());
+    images_->setImage(articleImageView_, std::nullopt, feed::missingImage());
 }
 
 void GeminiAdTableViewCell::setAd(std::shared_ptr<platform::ads::NativeAd> ad) {
@@ -121,13 +123,13 @@ void GeminiAdTableViewCell::renderAd(const std::shared_ptr<platform::ads::Native
     for (const auto& asset : ad->assets()) {
         if (asset.name == "secOrigImg") {
             articleImageView_->setContentMode(ContentMode::ScaleAspectFill);
-            ImageLoader::shared().setImage(articleImageView_, asset.value, feed::missingImage());
+            images_->setImage(articleImageView_, asset.value, feed::missingImage());
             fullImage = true;
         } else if (asset.name == "secImage") {
             fallback = asset.value;
         } else if (asset.name == "secBrandingLogo") {
             starburstImageView_->setContentMode(ContentMode::ScaleAspectFit);
-            ImageLoader::shared().setImage(starburstImageView_, asset.value, nullptr);
+            images_->setImage(starburstImageView_, asset.value, nullptr);
         } else if (asset.name == "headline") {
             titleLabel_->setAttributedText(feed::titleText(string::stringByDecodingHTMLEntities(asset.value), 21,
                                                            TextAlignment::Left, LineBreakMode::TruncateTail));
@@ -139,7 +141,7 @@ void GeminiAdTableViewCell::renderAd(const std::shared_ptr<platform::ads::Native
     // The fallback picture loads in the background too, rather than blocking the main thread.
     if (fallback && !fullImage) {
         articleImageView_->setContentMode(ContentMode::ScaleAspectFit);
-        ImageLoader::shared().setImage(articleImageView_, fallback, feed::missingImage());
+        images_->setImage(articleImageView_, fallback, feed::missingImage());
     }
     updateUI();
 }

@@ -19,8 +19,10 @@ public:
     static constexpr const char* kReuseIdentifier = "GeminiAdArticleTableViewCell";
     static constexpr double kHeight = 81;
 
-    /// A row in the theme of `store`, the store of the table that makes it.
-    explicit GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store, double width = 320, double height = kHeight);
+    /// A row in the theme of `store`, the store of the table that makes it; pictures load
+    /// through `images`.
+    GeminiAdTableViewCell(std::shared_ptr<SettingsManager> store, std::shared_ptr<ImageLoader> images,
+                          double width = 320, double height = kHeight);
 
     void renderAd(const std::shared_ptr<platform::ads::NativeAd>& ad);
     const std::shared_ptr<platform::ads::NativeAd>& ad() const { return ad_; }

@@ -9,9 +9,10 @@ namespace app {
 
 using namespace platform::ui;
 
-LeadArticleTableViewCell::LeadArticleTableViewCell(double screenWidth, double loadedHeight)
+LeadArticleTableViewCell::LeadArticleTableViewCell(std::shared_ptr<ImageLoader> images, double screenWidth,
+                                                   double loadedHeight)
     : ArticleTableViewCell(
-          kReuseIdentifier,
+          std::move(images), kReuseIdentifier,
           {{screenWidth, loadedHeight - bottomPadding}, 36, TextAlignment::Center, LineBreakMode::WordWrap}),
       fullFrameRect_{0, 0, screenWidth, loadedHeight - bottomPadding} {
     setFrame({0, 0, screenWidth, loadedHeight});

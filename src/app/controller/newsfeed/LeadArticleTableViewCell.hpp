@@ -19,7 +19,8 @@ public:
     static constexpr double kLoadedHeight = 243;
 
     /// `screenWidth` and the row's loaded height give the picture area.
-    explicit LeadArticleTableViewCell(double screenWidth, double loadedHeight = kLoadedHeight);
+    LeadArticleTableViewCell(std::shared_ptr<ImageLoader> images, double screenWidth,
+                             double loadedHeight = kLoadedHeight);
 
     void showPlayIcon(bool show) override;
 

@@ -129,19 +129,22 @@ void NewsFeedViewController::viewDidLoad() {
     tableView_->setRefreshControl(refreshControl_);
 
     const double width = Screen::main().bounds().width();
-    tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier,
-                                    [width] { return std::make_shared<LeadArticleTableViewCell>(width); });
+    const auto& images = context()->imagesHandle();
+    tableView_->registerCellFactory(LeadArticleTableViewCell::kReuseIdentifier, [width, images] {
+        return std::make_shared<LeadArticleTableViewCell>(images, width);
+    });
     tableView_->registerCellFactory(
-        StandardArticleTableViewCell::kReuseIdentifier, [width, store = context()->storePointer()] {
-            return std::make_shared<StandardArticleTableViewCell>(store->preferences().uiMode(), width);
+        StandardArticleTableViewCell::kReuseIdentifier, [width, images, store = context()->storePointer()] {
+            return std::make_shared<StandardArticleTableViewCell>(images, store->preferences().uiMode(), width);
         });
     tableView_->registerCellFactory(AlertTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<AlertTableViewCell>(width); });
     tableView_->registerCellFactory(InlineAdTableViewCell::kReuseIdentifier,
                                     [width] { return std::make_shared<InlineAdTableViewCell>(width); });
-    tableView_->registerCellFactory(
-        GeminiAdTableViewCell::kReuseIdentifier,
-        [width, store = context()->storePointer()] { return std::make_shared<GeminiAdTableViewCell>(store, width); });
+    tableView_->registerCellFactory(GeminiAdTableViewCell::kReuseIdentifier,
+                                    [width, images, store = context()->storePointer()] {
+                                        return std::make_shared<GeminiAdTableViewCell>(store, images, width);
+                                    });
 
     pushObserver_ =
         platform::observeNotification(platform::NotificationCenter::defaultCenter(), notifications::kPushShowArticle,
@@ -780,7 +783,7 @@ void NewsFeedViewController::getAdsIfNeeded() {
         auto ad = pool->getAdIfAvailableForViewController(std::weak_ptr<ViewController>(self()));
         if (!ad) continue;
         ad->setDelegate(std::weak_ptr<platform::ads::NativeAdDelegate>(self()));
-        adItems_.push_back(ContentItem::initWithAd(ad));
+        adItems_.push_back(ContentItem::initWithAd(ad, context()->images()));
     }
 }
 

@@ -9,9 +9,9 @@ namespace app {
 
 using namespace platform::ui;
 
-StandardArticleTableViewCell::StandardArticleTableViewCell(const UIModePtr& mode, double width, double height,
-                                                           std::string reuseIdentifier)
-    : ArticleTableViewCell(std::move(reuseIdentifier),
+StandardArticleTableViewCell::StandardArticleTableViewCell(std::shared_ptr<ImageLoader> images, const UIModePtr& mode,
+                                                           double width, double height, std::string reuseIdentifier)
+    : ArticleTableViewCell(std::move(images), std::move(reuseIdentifier),
                            {imageSize, 21, TextAlignment::Left, LineBreakMode::TruncateTail}) {
     setFrame({0, 0, width, height});
     setBackgroundColor(Color::clear());

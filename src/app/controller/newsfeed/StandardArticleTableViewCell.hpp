@@ -21,8 +21,8 @@ public:
     static constexpr double kHeight = 81;
 
     /// A row in the colours of `mode`, the theme of the table that makes it.
-    explicit StandardArticleTableViewCell(const UIModePtr& mode, double width = 320, double height = kHeight,
-                                          std::string reuseIdentifier = kReuseIdentifier);
+    StandardArticleTableViewCell(std::shared_ptr<ImageLoader> images, const UIModePtr& mode, double width = 320,
+                                 double height = kHeight, std::string reuseIdentifier = kReuseIdentifier);
 
     bool useCondensedView() const { return useCondensedView_; }
     void setUseCondensedView(bool condensed) { useCondensedView_ = condensed; }

@@ -26,8 +26,9 @@ platform::ui::TextAttributes titleAttributes() {
 
 }  // namespace
 
-NewsTeamMemberTableViewCell::NewsTeamMemberTableViewCell(const UIModePtr& mode)
-    : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier) {
+NewsTeamMemberTableViewCell::NewsTeamMemberTableViewCell(const UIModePtr& mode, std::shared_ptr<ImageLoader> images)
+    : platform::ui::TableViewCell(platform::ui::TableViewCellStyle::Default, kReuseIdentifier),
+      images_(std::move(images)) {
     setFrame({0, 0, 320, kHeight});
     setBackgroundColor(platform::ui::Color::clear());
     setSelectedBackgroundView(std::make_shared<platform::ui::View>(frame()));
@@ -78,7 +79,7 @@ void NewsTeamMemberTableViewCell::setNewsTeamMember(NewsTeamMemberPtr member) {
         const auto member = newsTeamMember_;
         std::weak_ptr<platform::ui::TableViewCell> weakCell =
             std::static_pointer_cast<platform::ui::TableViewCell>(shared_from_this());
-        ImageLoader::shared().loadImage(*member->imageURL(), [weakView, weakCell, member](auto image) {
+        images_->loadImage(*member->imageURL(), [weakView, weakCell, member](auto image) {
             auto view = weakView.lock();
             auto cell = std::static_pointer_cast<NewsTeamMemberTableViewCell>(weakCell.lock());
             if (view && cell && cell->newsTeamMember() == member) view->setImage(image);

@@ -11,6 +11,8 @@
 
 namespace app {
 
+class ImageLoader;
+
 /// A row of the news-team list: the person's photo in a circle, the name (two lines at
 /// most) and an arrow, on a card inset from the row's edges.
 class NewsTeamMemberTableViewCell : public platform::ui::TableViewCell {
@@ -26,7 +28,7 @@ public:
     static constexpr double imageSize = kHeight - 2 * imageViewPadding - 2 * topBottomPadding;
 
     /// A row in the colours of `mode`, the theme of the table that makes it.
-    explicit NewsTeamMemberTableViewCell(const UIModePtr& mode);
+    NewsTeamMemberTableViewCell(const UIModePtr& mode, std::shared_ptr<ImageLoader> images);
 
     const NewsTeamMemberPtr& newsTeamMember() const { return newsTeamMember_; }
     /// Shows the person: the photo (loaded from its address, or the placeholder when there
@@ -45,6 +47,7 @@ public:
     platform::ui::Rect arrowImageViewFrame() const;
 
 private:
+    std::shared_ptr<ImageLoader> images_;
     NewsTeamMemberPtr newsTeamMember_;
     std::shared_ptr<platform::ui::View> containerView_;
     std::shared_ptr<platform::ui::ImageView> memberImageView_;

@@ -47,10 +47,11 @@ void NewsTeamViewController::viewDidLoad() {
     newsTeamMembers_.clear();
     createNewsTeamTableView();
     createNoTeamMembersLabel();
-    newsTeamTableView_->registerCellFactory(
-        NewsTeamMemberTableViewCell::kReuseIdentifier, [store = context()->storePointer()] {
-            return std::make_shared<NewsTeamMemberTableViewCell>(store->preferences().uiMode());
-        });
+    newsTeamTableView_->registerCellFactory(NewsTeamMemberTableViewCell::kReuseIdentifier,
+                                            [store = context()->storePointer(), images = context()->imagesHandle()] {
+                                                return std::make_shared<NewsTeamMemberTableViewCell>(
+                                                    store->preferences().uiMode(), images);
+                                            });
     createBanner();
 }
 
@@ -178,7 +179,7 @@ std::shared_ptr<platform::ui::TableViewCell> NewsTeamViewController::tableViewCe
     platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<NewsTeamMemberTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(NewsTeamMemberTableViewCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<NewsTeamMemberTableViewCell>(uiMode());
+    if (!cell) cell = std::make_shared<NewsTeamMemberTableViewCell>(uiMode(), context()->imagesHandle());
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < newsTeamMembers_.size()) cell->setNewsTeamMember(newsTeamMembers_[row]);

@@ -20,8 +20,9 @@ std::shared_ptr<platform::ui::Image> playlistTemplateImage(const char* name,
 }
 }  // namespace
 
-PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(const UIModePtr& mode, double width, double height)
-    : StandardArticleTableViewCell(mode, width, height, kReuseIdentifier) {
+PlaylistArticleTableViewCell::PlaylistArticleTableViewCell(std::shared_ptr<ImageLoader> images, const UIModePtr& mode,
+                                                           double width, double height)
+    : StandardArticleTableViewCell(std::move(images), mode, width, height, kReuseIdentifier) {
     setBackgroundColor(platform::ui::Color::clear());
     uncheckedButtonImage_ = playlistTemplateImage("unchecked.png");
     checkedButtonImage_ = playlistTemplateImage("checked.png");

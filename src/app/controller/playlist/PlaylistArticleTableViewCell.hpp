@@ -33,7 +33,8 @@ public:
     /// Seconds the check and drag areas take to slide in or out.
     static constexpr double kEditingAnimationDuration = 0.25;
 
-    explicit PlaylistArticleTableViewCell(const UIModePtr& mode, double width = 320, double height = kHeight);
+    PlaylistArticleTableViewCell(std::shared_ptr<ImageLoader> images, const UIModePtr& mode, double width = 320,
+                                 double height = kHeight);
     std::string className() const override { return "PlaylistArticleTableViewCell"; }
 
     void setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -151,8 +151,8 @@ void PlaylistViewController::createPlaylistTableView() {
     playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
     playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
     playlistTableView_->registerCellFactory(PlaylistArticleTableViewCell::kReuseIdentifier, [this] {
-        return std::make_shared<PlaylistArticleTableViewCell>(uiMode(), playlistTableView_->bounds().width(),
-                                                              kRowHeight);
+        return std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
+                                                              playlistTableView_->bounds().width(), kRowHeight);
     });
     view()->addSubview(playlistTableView_);
 }
@@ -992,7 +992,9 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
     platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<PlaylistArticleTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(PlaylistArticleTableViewCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<PlaylistArticleTableViewCell>(uiMode(), tableView.bounds().width(), kRowHeight);
+    if (!cell)
+        cell = std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
+                                                              tableView.bounds().width(), kRowHeight);
     auto article = articleForEntry(static_cast<std::size_t>(indexPath.row));
     cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);

@@ -82,8 +82,10 @@ void TrafficViewController::viewDidLoad() {
     activeLayerType_ = -1;
 
     using platform::location::LocationManager;
-    if (LocationManager::locationServicesEnabled()) LocationManager::create()->requestWhenInUseAuthorization();
-    locationManager_ = LocationManager::create();
+    auto& choices = context()->defaults();
+    if (LocationManager::locationServicesEnabled(choices))
+        LocationManager::create(choices)->requestWhenInUseAuthorization();
+    locationManager_ = LocationManager::create(choices);
     locationManager_->setDelegate(std::weak_ptr<platform::location::LocationManagerDelegate>(self()));
     locationManager_->setDesiredAccuracy(-1);
     locationManager_->startUpdatingLocation();

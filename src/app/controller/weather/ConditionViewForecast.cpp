@@ -71,7 +71,7 @@ void ConditionView::setupForecast() {
     double x = 0;
     double lastX = 0;
     for (const auto& day : days) {
-        auto tile = std::make_shared<TemperatureView>(context_->storePointer(),
+        auto tile = std::make_shared<TemperatureView>(context_->storePointer(), context_->imagesHandle(),
                                                       Rect(0, 0, tileWidth, TemperatureView::kHeight));
         tile->backgroundView()->setHidden(true);
         tile->setWeatherInfo(day);
@@ -227,7 +227,7 @@ void ConditionView::selectForecastForDate(platform::Date date) {
 }
 
 void ConditionView::updateConditionViewFromForecast(const WeatherDay& day) {
-    ImageLoader::shared().setImage(weatherIcon_, iconURL(day.iconURL), Image::named("unknown_weather.png"));
+    context_->images().setImage(weatherIcon_, iconURL(day.iconURL), Image::named("unknown_weather.png"));
     focusedDate_ = dateOrEpoch(day.dayStart);
     timeLabel_->setText(weather::dayText(day, "EEEE, MMMM d"));
     descriptionLabel_->setText(day.iconDescription);
@@ -268,7 +268,7 @@ void ConditionView::hourlyForecastSelected(int index) {
 }
 
 void ConditionView::updateConditionViewFromHourlyForecast(const WeatherHour& hour) {
-    ImageLoader::shared().setImage(weatherIcon_, iconURL(hour.iconURL), Image::named("unknown_weather.png"));
+    context_->images().setImage(weatherIcon_, iconURL(hour.iconURL), Image::named("unknown_weather.png"));
     const auto time = shifted(dateOrEpoch(hour.time), kHourMarginSeconds);
     const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
     timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));

@@ -14,8 +14,9 @@ namespace app {
 using platform::ui::Font;
 using platform::ui::Rect;
 
-TemperatureView::TemperatureView(std::shared_ptr<SettingsManager> store, Rect frame)
-    : Control(frame), store_(std::move(store)) {
+TemperatureView::TemperatureView(std::shared_ptr<SettingsManager> store, std::shared_ptr<ImageLoader> images,
+                                 Rect frame)
+    : Control(frame), store_(std::move(store)), images_(std::move(images)) {
     createAllTheThings();
 }
 
@@ -60,8 +61,8 @@ void TemperatureView::updateUI() {
 void TemperatureView::updateView() {
     timeLabel_->setText(weather::firstCharacters(weatherInfo_.dayName, 3));
     const auto& url = weatherInfo_.iconURL;
-    ImageLoader::shared().setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
-                                   platform::ui::Image::named("unknown_weather.png"));
+    images_->setImage(weatherIcon_, url.empty() ? std::nullopt : std::optional<std::string>(url),
+                      platform::ui::Image::named("unknown_weather.png"));
     tempLabel_->setText(weatherInfo_.maxTemp.value_or(""));
     adjustTempFrames();
 }

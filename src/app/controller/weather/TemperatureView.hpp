@@ -13,6 +13,7 @@
 
 namespace app {
 
+class ImageLoader;
 class SettingsManager;
 
 /// One tile of the daily forecast strip: the day's short name, its icon, its high
@@ -23,8 +24,10 @@ public:
     static constexpr double kWidth = 54;
     static constexpr double kHeight = 77;
 
-    /// A day in the theme of `store`, the store of the screen that makes it.
-    TemperatureView(std::shared_ptr<SettingsManager> store, platform::ui::Rect frame);
+    /// A day in the theme of `store`, the store of the screen that makes it; its icon loads
+    /// through `images`.
+    TemperatureView(std::shared_ptr<SettingsManager> store, std::shared_ptr<ImageLoader> images,
+                    platform::ui::Rect frame);
 
     const WeatherDay& weatherInfo() const { return weatherInfo_; }
     void setWeatherInfo(WeatherDay day) { weatherInfo_ = std::move(day); }
@@ -48,6 +51,7 @@ public:
 
 private:
     std::shared_ptr<SettingsManager> store_;
+    std::shared_ptr<ImageLoader> images_;
     void createAllTheThings();
 
     WeatherDay weatherInfo_;

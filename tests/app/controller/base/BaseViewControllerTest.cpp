@@ -85,7 +85,6 @@ protected:
     }
     void TearDown() override {
         platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, nullptr);
-        BaseViewController::setAdTargeting({});
         server_.stop();
         AppTest::TearDown();
     }
@@ -126,7 +125,7 @@ TEST_F(BaseViewControllerTest, ModeChangeRecoloursLoadedScreensThatAreNotVisible
 }
 
 TEST_F(BaseViewControllerTest, OneCentredBannerReloadsWithEachUnitAndAlertsSayOK) {
-    BaseViewController::setAdTargeting({[] { return std::vector<std::string>{"sports", "weather"}; }, {}});
+    context()->setAdTargeting({[] { return std::vector<std::string>{"sports", "weather"}; }, {}});
     auto screen = BaseViewController::baseViewController<BannerScreen>(context());
     screen->setTitle("Front Page");
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());

@@ -60,18 +60,19 @@ protected:
         alert->setBgViewTopConstraint(6);
         place(alert, 81);
 
-        auto lead = std::make_shared<app::LeadArticleTableViewCell>(320);
+        auto lead = std::make_shared<app::LeadArticleTableViewCell>(context()->imagesHandle(), 320);
         lead->setArticle(article("a1", "101", "City council approves the new riverside park &amp; trail", true));
         place(lead, 243);
 
-        auto standard = std::make_shared<app::StandardArticleTableViewCell>(mode, 320);
+        auto standard = std::make_shared<app::StandardArticleTableViewCell>(context()->imagesHandle(), mode, 320);
         standard->setArticle(
             article("a2", "101", "High school robotics team heads to the state finals after a record season", false));
         standard->containerView()->setBackgroundColor(mode->articleTableViewCellBgColor());
         standard->titleLabel()->setTextColor(mode->articleTableViewCellLabelColor());
         place(standard, 81);
 
-        auto native = std::make_shared<app::GeminiAdTableViewCell>(context()->storePointer(), 320);
+        auto native =
+            std::make_shared<app::GeminiAdTableViewCell>(context()->storePointer(), context()->imagesHandle(), 320);
         auto ad = platform::ads::NativeAd::create("qzx iOS Default Page");
         EXPECT_TRUE(
             ad->loadReply(R"({"ads":[{"id":"n1","assets":[{"name":"headline","value":"Fresh bread every morning"},

@@ -47,7 +47,7 @@ protected:
         AppTest::TearDown();
     }
     void loadStation() {
-        auto api = std::make_shared<app::APIManager>(context()->storePointer());
+        auto api = std::make_shared<app::APIManager>(context()->storePointer(), context()->httpHandle());
         bool provider = false, navigation = false;
         api->getProvider("", [&](auto) { provider = true; });
         ASSERT_TRUE(runUntil([&] { return provider; }));

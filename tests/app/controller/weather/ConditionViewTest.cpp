@@ -356,7 +356,7 @@ TEST_F(WeatherScreenTest, TheStationsTownStandsInForTheUsersPosition) {
 // A fix older than 15 s is passed over; a fresh one brings the weather of its postal code.
 TEST_F(WeatherScreenTest, OnlyAFixOfTheLast15SecondsIsUsed) {
     auto screen = show();
-    auto manager = platform::location::LocationManager::create();
+    auto manager = platform::location::LocationManager::create(context()->defaults());
     auto fix = [](double latitude, double longitude, double age) {
         platform::location::Location location;
         location.coordinate = {latitude, longitude};
