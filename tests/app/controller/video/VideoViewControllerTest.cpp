@@ -8,11 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AppTest.hpp"
 #include "app/controller/video/VideoAdTag.hpp"
@@ -122,13 +126,19 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
     EXPECT_EQ(dismissedCount_, 1);
     EXPECT_EQ(root_->presentedViewController(), nullptr);
 
-    ASSERT_TRUE(runUntil([&] { return tracked().size() >= 6; }));
+    // Tracking hits are fire-and-forget: the post-roll's "complete" may still be on its way
+    // when the screen closes, so wait for every expected hit, then count each.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"/station/preroll", "impression"},  {"/station/preroll", "start"},  {"/station/preroll", "complete"},
+        {"/station/postroll", "impression"}, {"/station/postroll", "start"}, {"/station/postroll", "complete"}};
     std::multiset<std::pair<std::string, std::string>> hits;
-    for (const auto& hit : tracked()) hits.emplace(hit["unit"], hit["event"]);
-    for (const char* unit : {"/station/preroll", "/station/postroll"}) {
-        for (const char* event : {"impression", "start", "complete"})
-            EXPECT_EQ(hits.count({unit, event}), 1u) << unit << " " << event;
-    }
+    const auto allArrived = [&] {
+        hits.clear();
+        for (const auto& hit : tracked()) hits.emplace(hit["unit"], hit["event"]);
+        return std::all_of(expected.begin(), expected.end(), [&](const auto& one) { return hits.count(one) > 0; });
+    };
+    EXPECT_TRUE(runUntil(allArrived));
+    for (const auto& [unit, event] : expected) EXPECT_EQ(hits.count({unit, event}), 1u) << unit << " " << event;
 }
 
 TEST_F(VideoViewControllerTest, ABrokenOrEmptyAdReplyStillPlaysTheClip) {
