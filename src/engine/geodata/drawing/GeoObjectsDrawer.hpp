@@ -13,6 +13,9 @@
 namespace platform::map {
 class MapView;
 }
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class View;
 }
@@ -67,6 +70,9 @@ public:
     /// drawer. Null (the default): an engine with nothing configured. Main thread.
     void setSettings(const KZJSettings* settings) { settings_ = settings; }
     const KZJSettings* settings() const { return settings_; }
+    /// The client of the engine whose map the drawer draws on, handed to the callout cells
+    /// that fetch details; null (the default): they fetch nothing. Main thread.
+    void setHttpClient(std::shared_ptr<platform::net::HttpClient> http) { http_ = std::move(http); }
     /// The settings' configured overlay of a data type; null without one (or without settings).
     std::shared_ptr<KZJOverlay> configuredOverlay(std::int32_t type) const;
     /// What a callout cell of `object` shows of the settings: their units, the callout creator
@@ -86,6 +92,7 @@ private:
     GeoObjectList geoObjects_;
     std::shared_ptr<GeoDrawingStyle> style_;
     const KZJSettings* settings_ = nullptr;
+    std::shared_ptr<platform::net::HttpClient> http_;
 };
 
 }  // namespace engine

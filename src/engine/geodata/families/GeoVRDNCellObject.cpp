@@ -95,8 +95,8 @@ std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend() con
 }
 
 std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
-    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this(), settings.units.wind,
-                                                              KZJConstants::stormCellsServiceURL(settings.addresses));
+    return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(
+        shared_from_this(), settings.units.wind, KZJConstants::stormCellsServiceURL(settings.addresses), settings.http);
 }
 
 platform::Result<std::string> GeoVRDNCellObject::imageName() const {

@@ -7,8 +7,12 @@
 
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Geometry.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class ActivityIndicatorView;
 class Button;
@@ -86,10 +90,11 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`:
-    /// the engine's storm-cell service the details come from.
-    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL)
-        : windUnit_(windUnit), stormCellsServiceURL_(std::move(stormCellsServiceURL)) {}
+    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`
+    /// and `http`: the engine's storm-cell service the details come from and its client.
+    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL,
+                            std::shared_ptr<platform::net::HttpClient> http)
+        : windUnit_(windUnit), stormCellsServiceURL_(std::move(stormCellsServiceURL)), http_(std::move(http)) {}
 
 private:
     class Relay;
@@ -107,9 +112,12 @@ private:
     void animateCalloutHeight(double distance);
     void animateScrollViewContentHeight(double distance);
     double margin(const char* key) const;
+    /// Tells the callout that shows the cell (the cell is the sender it listens to).
+    void postToCallout(const platform::NotificationKind<platform::NoPayload>& kind);
 
     int windUnit_;
     std::string stormCellsServiceURL_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     mutable std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<VRDNExtentedDetails> extentedDetails_;
