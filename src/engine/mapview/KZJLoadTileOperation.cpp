@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<platform::OperationQueue> makeOutcomesQueue() {
-    return std::make_shared<platform::OperationQueue>("tile loading callbacks", 4);
+// Outcome callbacks run off the download workers, never on the main thread.
+platform::OperationQueue& callbackQueue() {
+    static auto* queue = new platform::OperationQueue("tile loading callbacks", 4);  // lives for the process
+    return *queue;
 }
 
 }  // namespace
@@ -20,12 +22,12 @@ KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forContext(
     const std::shared_ptr<KZJEngineContext>& context) {
     auto loader = std::make_shared<const TileLoader>(context->cache(), context->http(),
                                                      context->connectionManager().dataRequestDelegate());
-    return {std::move(loader), context, makeOutcomesQueue()};
+    return {std::move(loader), context};
 }
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forParts(
     KZJCache& cache, platform::net::HttpClient& http, std::shared_ptr<ConnectionManagerRequestConstructor> hooks) {
-    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr, makeOutcomesQueue()};
+    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr};
 }
 
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
@@ -44,8 +46,8 @@ KZJLoadTileOperation::~KZJLoadTileOperation() {
     platform::releaseOnMain(std::move(environment_.context));
 }
 
-void KZJLoadTileOperation::Environment::waitUntilOutcomesDelivered() const {
-    if (outcomes) outcomes->waitUntilAllOperationsAreFinished();
+void KZJLoadTileOperation::waitUntilOutcomesDelivered() {
+    callbackQueue().waitUntilAllOperationsAreFinished();
 }
 
 bool KZJLoadTileOperation::isContainTilePosition(const KZJTilePosition& position) const {
@@ -73,8 +75,8 @@ void KZJLoadTileOperation::main() {
 }
 
 void KZJLoadTileOperation::notify(Outcome outcome) {
-    if (reported_.exchange(true) || !delegate_ || !environment_.outcomes) return;
-    environment_.outcomes->addOperation([delegate = delegate_, object = object_, outcome]() mutable {
+    if (reported_.exchange(true) || !delegate_) return;
+    callbackQueue().addOperation([delegate = delegate_, object = object_, outcome]() mutable {
         switch (outcome) {
             case Outcome::Success:
                 delegate->loadingDidSucceed(object);

@@ -163,7 +163,7 @@ KZJTilesDataSource::~KZJTilesDataSource() {
 void KZJTilesDataSource::waitUntilRequestsFinished() const {
     do {
         requests_->waitUntilIdle();
-        environment_.download.waitUntilOutcomesDelivered();
+        KZJLoadTileOperation::waitUntilOutcomesDelivered();
     } while (requests_->concurrentOperations() > 0 || !requests_->operations().empty());
 }
 
