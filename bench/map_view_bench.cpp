@@ -64,6 +64,7 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         env.download = engine::KZJLoadTileOperation::Environment::forParts(
             cache, platform::net::HttpClient::shared(), std::make_shared<testing_support::TryHooks>(1, cache));
         auto& settings = context->settings();
+        env.settings = &settings;
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings.createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto multi = std::make_shared<engine::KZJMultiLayer>();

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::shared_ptr<engine::KZJOverlayCategory>>{std::make_shared<engine::KZJOverlayCategory>()}));
     total += read<engine::GeoWatchesAndWarningsObjectManager>(categorized, bytes);
 
-    engine::VRDNExtentedDetails details("QZ1", nullptr, "http://fuzz");
+    engine::VRDNExtentedDetails details("QZ1", nullptr, "http://fuzz", nullptr);
     total += details.parseData(bytes) ? static_cast<std::size_t>(details.hs()) + 1 : 0;
     sink = total;
     return 0;

@@ -119,7 +119,7 @@ void ModalAlertBox::alertViewCancel() {
 }
 
 void ModalAlertBox::terminate() {
-    platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification);
+    platform::NotificationCenter::defaultCenter().post(kApplicationWillTerminateNotification, this);
     ExitAction exit;
     {
         std::lock_guard lock(fieldsMutex_);

@@ -71,7 +71,7 @@ private:
     std::atomic<bool> visible_{false};
 };
 
-/// Posted before the process ends on the quit button.
+/// Posted by the box (its sender) before the process ends on its quit button.
 inline constexpr char kApplicationWillTerminateNotification[] = "UIApplicationWillTerminateNotification";
 
 }  // namespace engine

@@ -36,9 +36,22 @@ KZJEngineContext::KZJEngineContext(const Options& options)
       connection_(std::make_unique<KZJConnectionManager>(*settings_, *http_)),
       dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_, *http_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
+    settings_->setSponsorLogoNetwork({connection_.get(), http_});
     cache_->setActiveLayerQuery(*settings_, KZJCache::activeLayerQueryFor(*settings_));
 }
 
 KZJEngineContext::~KZJEngineContext() = default;
+
+void KZJEngineContext::registerMapAccessoryMaker(const std::string& name, MapAccessoryMaker maker) {
+    for (const auto& [registered, made] : mapAccessoryMakers_)
+        if (registered == name) return;
+    mapAccessoryMakers_.emplace_back(name, std::move(maker));
+}
+
+std::vector<KZJEngineContext::MapAccessoryMaker> KZJEngineContext::mapAccessoryMakers() const {
+    std::vector<MapAccessoryMaker> makers;
+    for (const auto& [name, maker] : mapAccessoryMakers_) makers.push_back(maker);
+    return makers;
+}
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class UserDefaults;
@@ -17,7 +21,9 @@ namespace engine {
 class KZJCache;
 class KZJConnectionManager;
 class KZJDataProvider;
+class KZJMapAccessory;
 class KZJSettings;
+class MapViewController;
 
 /// Everything one engine facade works with: its settings and the store they keep the user's
 /// choices in, connection manager, tile cache, data-provider registry and the HTTP client all
@@ -69,6 +75,13 @@ public:
     const std::shared_ptr<platform::net::HttpClient>& httpHandle() const { return http_; }
     platform::net::UrlCache& urlCache() const { return *urlCache_; }
 
+    /// Parts above the map that draw over every map of this context (the sweeping radar):
+    /// each maker gives every map controller made later over the context one accessory. A
+    /// maker is registered once under its name; again, it changes nothing. Main thread.
+    using MapAccessoryMaker = std::function<std::shared_ptr<KZJMapAccessory>(MapViewController&)>;
+    void registerMapAccessoryMaker(const std::string& name, MapAccessoryMaker maker);
+    std::vector<MapAccessoryMaker> mapAccessoryMakers() const;
+
 private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
@@ -82,6 +95,7 @@ private:
     std::shared_ptr<platform::net::HttpClient> http_;
     std::unique_ptr<KZJConnectionManager> connection_;
     std::unique_ptr<KZJDataProvider> dataProvider_;
+    std::vector<std::pair<std::string, MapAccessoryMaker>> mapAccessoryMakers_;
 };
 
 }  // namespace engine

@@ -199,14 +199,16 @@ bool KZJInrixDataProvider::isServerPathOnDomain(std::string_view url, std::strin
 // ---------------------------------------------------------------------------------------
 // Replies
 
-void KZJInrixDataProvider::handleResponseError(const Status& status) {
+void KZJInrixDataProvider::handleResponseError(const std::optional<Status>& reply) const {
+    if (!reply) return;
+    const Status& status = *reply;
     if (status.statusText.empty() && status.statusId == "0") return;
     if (status.statusText == "BadToken" && status.statusId == "42") {
         platform::log("WARNING! Device register failed.");
     } else if (status.statusText == "TokenExpired" && status.statusId == "43") {
         platform::log("WARNING! Authorization token has espired.");
     } else if (status.statusText == "vendor forbidden") {
-        platform::NotificationCenter::defaultCenter().post(gInvalidInrixVendorErrorNotification, nullptr);
+        platform::NotificationCenter::defaultCenter().post(gInvalidInrixVendorErrorNotification, &settings_);
         platform::log("WARNING! Invalid vendor error (" + status.statusId + ": " + status.statusText + ")");
     } else {
         platform::log("WARNING! Inrix returns error #" + status.statusId + ": " + status.statusText);
@@ -220,7 +222,6 @@ KZJInrixDataProvider::Registration KZJInrixDataProvider::getDeviceIDFromData(std
     const auto& root = *document.value().root();
     result.status = statusOf(root);
     if (!result.status) return result;
-    handleResponseError(*result.status);
     const auto* child = firstChild(root);
     if (child && child->name() == "DeviceId" && !child->text().empty()) result.deviceID = child->text();
     return result;
@@ -233,7 +234,6 @@ KZJInrixDataProvider::Authorization KZJInrixDataProvider::getAuthorizationFromDa
     const auto& root = *document.value().root();
     result.status = statusOf(root);
     if (!result.status) return result;
-    handleResponseError(*result.status);
     const auto* response = firstChild(root);
     if (!response || response->name() != "AuthResponse") return result;
     for (const auto* child : response->children()) {
@@ -295,7 +295,11 @@ std::string KZJInrixDataProvider::registerIfNeeded() {
     appendURL(url, kAppVersion, appName);
     appendURL(url, kToken, token);
     std::string deviceID;
-    if (auto data = getDataForURL(url)) deviceID = getDeviceIDFromData(*data).deviceID.value_or("");
+    if (auto data = getDataForURL(url)) {
+        const auto reply = getDeviceIDFromData(*data);
+        handleResponseError(reply.status);
+        deviceID = reply.deviceID.value_or("");
+    }
     setInrixDeviceID(deviceID);
     return deviceID;
 }
@@ -318,6 +322,7 @@ std::string KZJInrixDataProvider::authorizeIfNeeded() {
     auto data = getDataForURL(url);
     if (!data) return {};
     const auto reply = getAuthorizationFromData(*data);
+    handleResponseError(reply.status);
     std::lock_guard lock(mutex_);
     if (authorizedDomain_ != account.domain) serverPaths_.clear();
     authorizedDomain_ = account.domain;

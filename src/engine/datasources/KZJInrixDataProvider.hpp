@@ -154,8 +154,9 @@ public:
     // Reply readers: any bytes in, never a crash.
     static Registration getDeviceIDFromData(std::string_view data);
     static Authorization getAuthorizationFromData(std::string_view data);
-    /// Logs the status's warning and posts "InvalidInrixVendorError" for "vendor forbidden".
-    static void handleResponseError(const Status& status);
+    /// Logs a reply status's warning and, for "vendor forbidden", posts "InvalidInrixVendorError"
+    /// from the provider's settings (its engine's facade hears it).
+    void handleResponseError(const std::optional<Status>& status) const;
 
 private:
     struct Credentials {

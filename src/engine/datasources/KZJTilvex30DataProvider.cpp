@@ -145,7 +145,8 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     if (type == kSettingsJSON && failed) schedulePollingForSettingsJSON();
     if (type == kCapabilityJSON) schedulePollingForCapabilityJSON();
     activity.reset();
-    if (!connection_.isConnectionReachable()) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator);
+    if (!connection_.isConnectionReachable())
+        platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, &settings_);
 }
 
 void KZJTilvex30DataProvider::parseJSONData(const std::string& data, int type) {

@@ -19,11 +19,12 @@ std::shared_ptr<KZJAnnotationGeoView> KZJAnnotationGeoView::create(const std::sh
         view->addSubview(geo);
         view->geoView_ = geo;
     }
+    if (!map) return view;
     std::weak_ptr<KZJAnnotationGeoView> weak = view;
-    // Geo-data loads post from their own threads; views are touched on the main thread only
-    // (and never kept alive, even for a moment, by another thread).
+    // Geo-data loads of the map's engine post from their own threads; views are touched on
+    // the main thread only (and never kept alive, even for a moment, by another thread).
     view->redrawObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gRedrawGeoObjectsNotificationName, nullptr,
+        gRedrawGeoObjectsNotificationName, &map->settings(),
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->redraw();
         },

@@ -17,12 +17,6 @@
 
 namespace engine {
 
-namespace {
-void postIndicator(const char* name) {
-    platform::NotificationCenter::defaultCenter().post(name);
-}
-}  // namespace
-
 std::shared_ptr<KZJLoopingController> KZJLoopingController::create(std::shared_ptr<KZJMultiLayer> layer,
                                                                    const std::shared_ptr<KZJTilesOverlayView>& holder) {
     std::shared_ptr<KZJLoopingController> controller(new KZJLoopingController(std::move(layer), holder));
@@ -33,6 +27,7 @@ std::shared_ptr<KZJLoopingController> KZJLoopingController::create(std::shared_p
 KZJLoopingController::KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer,
                                            const std::shared_ptr<KZJTilesOverlayView>& holder)
     : currentLayer_(std::move(layer)), isRetina_(KZJUtil::isRetinaDisplay()), holder_(holder) {
+    if (auto map = holder ? holder->mapView() : nullptr) engine_ = &map->settings();
     tileList_.reserve(isRetina_ ? 80 : 20);
 }
 
@@ -56,6 +51,11 @@ void KZJLoopingController::setLoopIndex(std::uint32_t loopIndex) {
         view->setPosition(position);
     }
     if (auto holder = holder_.lock()) holder->refreshLoopingControl(loopIndex);
+}
+
+void KZJLoopingController::postIndicator(const char* name) const {
+    // Without a map there is no engine whose indicator this is.
+    if (engine_) platform::NotificationCenter::defaultCenter().post(name, engine_);
 }
 
 void KZJLoopingController::setState(State state) {
@@ -250,7 +250,7 @@ void KZJLoopingController::answerScreenshotQuery() {
     auto map = holder ? holder->mapView() : nullptr;
     if (map && map->isScreenshotQueried()) {
         map->setIsScreenshotQueried(false);
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), gDidUpdateTiles);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gDidUpdateTiles, &map->settings());
     }
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 
 class KZJMultiLayer;
+class KZJSettings;
 class KZJTileView;
 class KZJTilesOverlayView;
 
@@ -75,6 +76,8 @@ private:
     void showFrame(std::uint32_t loopIndex);
     /// When the map asked for a screenshot: clears the question and posts "gDidUpdateTiles".
     void answerScreenshotQuery();
+    /// Posts the map activity indicator's start or stop from the map's engine.
+    void postIndicator(const char* name) const;
     /// Shows that frame when it is cached, else asks for its tiles and shows it (or passes
     /// over it) once they have reported.
     void showLoopFrame(std::uint32_t loopIndex);
@@ -96,6 +99,8 @@ private:
     State state_ = kNotStarted;
     bool isRetina_ = false;
     std::weak_ptr<KZJTilesOverlayView> holder_;
+    /// The settings of the map's engine, which its notifications carry; null without a map.
+    const KZJSettings* engine_ = nullptr;
     std::set<Key> pending_;
     platform::TimerId stepTimer_ = 0;
     platform::TimerId refreshTimer_ = 0;

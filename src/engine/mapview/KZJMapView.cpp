@@ -139,19 +139,19 @@ void KZJMapView::locationManagerDidUpdateHeading(platform::location::LocationMan
         if (marker && marker->locationView())
             marker->locationView()->setUserDirection(static_cast<float>(*userHeading_));
     }
-    platform::NotificationCenter::defaultCenter().post(gRedrawDirectionNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gRedrawDirectionNotificationName, &settings_);
 }
 
 void KZJMapView::locationDidChanged() {
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(gCloseCalloutNotificationName);
+    center.post(gCloseCalloutNotificationName, &settings_);
     recenterLocation();
     std::optional<std::string> selectedID;
     if (const auto& storage = settings_.locationStorage()) {
         if (auto info = storage->getSelectedLocationInfo()) selectedID = info->id;
     }
     platform::postNotification(center, gUpdateWeatherPanels, &settings_, std::move(selectedID));
-    center.post(gUpdateUserLocationNotificationName);
+    center.post(gUpdateUserLocationNotificationName, &settings_);
 }
 
 void KZJMapView::recenterLocation() {
@@ -168,7 +168,7 @@ void KZJMapView::changeUserLocation(const platform::location::Coordinate& coordi
 }
 
 void KZJMapView::openSettings() {
-    platform::NotificationCenter::defaultCenter().post(gOpenSettingsNotification);
+    platform::NotificationCenter::defaultCenter().post(gOpenSettingsNotification, &settings_);
 }
 
 void KZJMapView::turnOnNetworkIndicator() {
@@ -316,7 +316,7 @@ void KZJMapView::switchLooping(bool on) {
 void KZJMapView::playLoop(bool on) {
     loopWaitsForWindow_ = on && !window();
     if (!tilesOverlayView_) {
-        if (!on) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, this);
+        if (!on) platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, &settings_);
         return;
     }
     if (on) {
@@ -326,7 +326,7 @@ void KZJMapView::playLoop(bool on) {
         return;
     }
     tilesOverlayView_->stopLoopAnimation();
-    platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, this);
+    platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, &settings_);
 }
 
 void KZJMapView::didMoveToWindow() {

@@ -109,6 +109,7 @@ KZJTilesDataSource::Environment KZJTilesDataSource::Environment::forContext(
         environment.concurrentTileLoads = tilvex->concurrentTileLoads();
     }
     environment.download = KZJLoadTileOperation::Environment::forContext(context);
+    environment.settings = &context->settings();
     return environment;
 }
 
@@ -311,7 +312,8 @@ void KZJTilesDataSource::mergeTimeStemps() {
         cache().removeFolderForLayer(currentLayer_->cacheName());
         cache().createFolderForLayer(currentLayer_->cacheName());
     }
-    platform::NotificationCenter::defaultCenter().post(gForceTileViewRedrawing);
+    if (environment_.settings)
+        platform::NotificationCenter::defaultCenter().post(gForceTileViewRedrawing, environment_.settings);
 }
 
 // MARK: - Providers

@@ -28,6 +28,7 @@ class KZJCache;
 class KZJDataProviderProtocol;
 class KZJLayer;
 class KZJMultiLayer;
+class KZJSettings;
 
 /// Serves the raster tiles of one displayed layer (one or more sublayers, each with its own
 /// provider and frames): the merged frame timeline, time labels, look-ups and composite
@@ -53,6 +54,8 @@ public:
         /// "ConcurrentTileLoads"; below 1 means 15.
         int concurrentTileLoads = 0;
         KZJLoadTileOperation::Environment download;
+        /// The engine's settings, which the source's notifications carry; null: it posts none.
+        const KZJSettings* settings = nullptr;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
     };
 

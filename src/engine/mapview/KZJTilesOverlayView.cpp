@@ -58,7 +58,7 @@ void KZJTilesOverlayView::observe() {
     // Timeline merges post from the providers' threads: the redraw hops to the main thread.
     const auto main = platform::NotificationCenter::Delivery::MainQueue;
     forceRedraw_ = center.addObserver(
-        gForceTileViewRedrawing, nullptr,
+        gForceTileViewRedrawing, settings,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->refresh();
         },

@@ -52,7 +52,7 @@ void KZJUserLocationView::observe() {
     // The saved-locations store may post from its own worker.
     const auto main = platform::NotificationCenter::Delivery::MainQueue;
     redrawObserver_ = center.addObserver(
-        gRedrawDirectionNotificationName, nullptr,
+        gRedrawDirectionNotificationName, &settings_,
         [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->redrawDirection();
         },

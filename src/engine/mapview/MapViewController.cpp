@@ -1,7 +1,6 @@
 #include "engine/mapview/MapViewController.hpp"
 
 #include <algorithm>
-#include <mutex>
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
@@ -24,16 +23,6 @@
 #include "platform/map/OverlayView.hpp"
 
 namespace engine {
-
-namespace {
-
-std::mutex gAccessoryMakersMutex;
-std::vector<MapViewController::AccessoryMaker>& accessoryMakers() {
-    static std::vector<MapViewController::AccessoryMaker> makers;
-    return makers;
-}
-
-}  // namespace
 
 std::shared_ptr<MapViewController> MapViewController::create(platform::ui::Rect frame,
                                                              const std::shared_ptr<KZJEngineContext>& context,
@@ -94,17 +83,7 @@ void MapViewController::viewDidLoad(KZJCache& cache, KZJSettings& settings, KZJG
                                               [weak](const platform::Notification&) {
                                                   if (auto self = weak.lock()) self->updateGeoOverlayViewPosition();
                                               });
-    std::vector<AccessoryMaker> makers;
-    {
-        std::lock_guard lock(gAccessoryMakersMutex);
-        makers = accessoryMakers();
-    }
-    for (const auto& make : makers) addAccessory(make(*this));
-}
-
-void MapViewController::registerAccessoryMaker(AccessoryMaker maker) {
-    std::lock_guard lock(gAccessoryMakersMutex);
-    accessoryMakers().push_back(std::move(maker));
+    for (const auto& make : engineContext()->mapAccessoryMakers()) addAccessory(make(*this));
 }
 
 void MapViewController::addAccessory(std::shared_ptr<KZJMapAccessory> accessory) {
@@ -174,7 +153,7 @@ void MapViewController::regionWillChangeAnimated(platform::map::MapView&, bool) 
     platform::checkMainThread("MapViewController::regionWillChangeAnimated");
     platform::RunLoop::main().cancel(timer_);
     timer_ = 0;
-    platform::NotificationCenter::defaultCenter().post(gMapViewChangeStartedNotification);
+    platform::NotificationCenter::defaultCenter().post(gMapViewChangeStartedNotification, &mapView_->settings());
 }
 
 void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
@@ -191,7 +170,7 @@ void MapViewController::regionDidChangeAnimated(platform::map::MapView&, bool) {
     }
     for (const auto& accessory : accessories_) accessory->regionDidChange();
     updateGeoOverlayViewPosition();
-    platform::NotificationCenter::defaultCenter().post(gMapViewChangeEndedNotification);
+    platform::NotificationCenter::defaultCenter().post(gMapViewChangeEndedNotification, &mapView_->settings());
 }
 
 std::shared_ptr<platform::map::AnnotationView> MapViewController::viewForAnnotation(
@@ -232,7 +211,7 @@ void MapViewController::didReceiveMemoryWarning() {
     platform::checkMainThread("MapViewController::didReceiveMemoryWarning");
     if (cache_) cache_->didReceiveMemoryWarning();
     platform::log("===================== MAP VIEW MEMORY WARNING!!! =====================");
-    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName, &mapView_->settings());
 }
 
 }  // namespace engine

@@ -69,10 +69,7 @@ public:
     void resetAnnotations();
     void didReceiveMemoryWarning();
 
-    /// Parts above this folder that draw over every map (the sweeping radar): each maker
-    /// registered gives every controller made later one accessory.
-    using AccessoryMaker = std::function<std::shared_ptr<KZJMapAccessory>(MapViewController&)>;
-    static void registerAccessoryMaker(AccessoryMaker maker);
+    /// Adds an accessory (those of its engine context's makers are added when it is made).
     void addAccessory(std::shared_ptr<KZJMapAccessory> accessory);
     const std::vector<std::shared_ptr<KZJMapAccessory>>& accessories() const { return accessories_; }
     /// The engine context the map was made over, for its accessories.

@@ -1,7 +1,6 @@
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 
-#include <mutex>
-
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
@@ -48,11 +47,9 @@ void KZJSweepingRadarAccessory::makeSweepingArmManagerIfNeeded() {
     armManager_->checkRadarsForLayer();
 }
 
-void KZJSweepingRadarAccessory::registerWithMapViews() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        MapViewController::registerAccessoryMaker(
-            [](MapViewController& controller) { return std::make_shared<KZJSweepingRadarAccessory>(controller); });
+void KZJSweepingRadarAccessory::registerWithMapViews(KZJEngineContext& context) {
+    context.registerMapAccessoryMaker("KZJSweepingRadarAccessory", [](MapViewController& controller) {
+        return std::make_shared<KZJSweepingRadarAccessory>(controller);
     });
 }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class KZJEngineContext;
 class KZJMapView;
 class KZJSweepingRadarManager;
 class KZJSweepingRadarSiteSelector;
@@ -25,8 +26,8 @@ public:
     explicit KZJSweepingRadarAccessory(MapViewController& controller,
                                        std::shared_ptr<RadarDataController> radarData = nullptr);
 
-    /// Gives every map view controller made from now on its accessory (once per process).
-    static void registerWithMapViews();
+    /// Gives every map view controller made from now on over `context` its accessory.
+    static void registerWithMapViews(KZJEngineContext& context);
     ~KZJSweepingRadarAccessory() override;
 
     /// The sweeping radar manager of a controller's map; null when it has none.

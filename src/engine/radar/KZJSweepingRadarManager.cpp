@@ -68,16 +68,22 @@ void KZJSweepingRadarManager::registerNotifications() {
                 if (auto self = weak.lock()) ((*self).*handler)(index);
             },
             platform::NotificationCenter::Delivery::MainQueue));
-    if (auto map = mapView())
-        on(
-            gChangeTileTransparencyNotificationName, [](auto& m, const auto&) { m.updateRadarTransparency(); },
-            &map->settings());
     on(kOrientationWasChanged, [](auto& m, const auto&) { m.orientationWasChanged(); });
+    auto map = mapView();
+    if (!map) return;
+    // The map's own changes and callouts, from its engine.
+    const KZJSettings* engine = &map->settings();
+    on(
+        gChangeTileTransparencyNotificationName, [](auto& m, const auto&) { m.updateRadarTransparency(); }, engine);
     if (KZJGLTools::slowGLPlatform()) {
-        on(gMapViewChangeStartedNotification, [](auto& m, const auto&) { m.onMapChangeBegan(); });
-        on(gMapViewChangeEndedNotification, [](auto& m, const auto&) { m.onMapChangeEnded(); });
-        on(gCalloutWasOpenedNotificationName, [](auto& m, const auto&) { m.pauseRadarAnimation(); });
-        on(gCalloutWasClosedNotificationName, [](auto& m, const auto&) { m.resumeRadarAnimation(); });
+        on(
+            gMapViewChangeStartedNotification, [](auto& m, const auto&) { m.onMapChangeBegan(); }, engine);
+        on(
+            gMapViewChangeEndedNotification, [](auto& m, const auto&) { m.onMapChangeEnded(); }, engine);
+        on(
+            gCalloutWasOpenedNotificationName, [](auto& m, const auto&) { m.pauseRadarAnimation(); }, engine);
+        on(
+            gCalloutWasClosedNotificationName, [](auto& m, const auto&) { m.resumeRadarAnimation(); }, engine);
     }
 }
 

@@ -113,7 +113,7 @@ void SweepingArmView::registerNotifications() {
             if (auto self = weak.lock()) self->switchLooping(on);
         },
         platform::NotificationCenter::Delivery::MainQueue));
-    on(gForceTileViewRedrawing, &SweepingArmView::checkIfDataIsUpToDate);
+    on(gForceTileViewRedrawing, &SweepingArmView::checkIfDataIsUpToDate, settings);
 }
 
 void SweepingArmView::internalInitialization() {

@@ -93,7 +93,7 @@ void KZJSDK::start(const platform::ui::Rect& frame) {
     platform::checkMainThread("KZJSDK::start");
     settings_.setActiveLayer(-1);
     // Every engine map gets its sweeping radar (and the arm and range rings).
-    KZJSweepingRadarAccessory::registerWithMapViews();
+    KZJSweepingRadarAccessory::registerWithMapViews(*context_);
     mapView_ = makeKZJSDKMapView(context_);
     if (mapView_) {
         if (auto view = mapView_->view()) view->setFrame(frame);
@@ -144,7 +144,7 @@ void KZJSDK::observeEngine() {
             self->sendErrorWithDescription(report.message, kErrorServer, std::move(userInfo));
         });
     vendorErrorObserver_ = center.addObserver(
-        std::string(gInvalidInrixVendorErrorNotification), nullptr, [weak](const platform::Notification&) {
+        std::string(gInvalidInrixVendorErrorNotification), &settings_, [weak](const platform::Notification&) {
             if (auto self = weak.lock()) self->sendErrorWithDescription(kInvalidVendorMessage, kErrorInvalidVendor);
         });
 }

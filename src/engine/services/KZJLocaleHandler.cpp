@@ -1,8 +1,6 @@
 #include "engine/services/KZJLocaleHandler.hpp"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
@@ -10,19 +8,7 @@
 namespace engine {
 namespace {
 
-// Texts of one key by locale, in the order their locales were first announced.
-using LocaleTexts = std::vector<std::pair<std::string, std::string>>;
-
-struct State {
-    std::mutex mutex;
-    std::optional<std::map<std::string, LocaleTexts>> strings;
-    std::string currentLocale;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
+using LocaleTexts = KZJLocaleHandler::LocaleTexts;
 
 const std::string internalError = "Internal error while processing";
 
@@ -46,69 +32,59 @@ void KZJLocaleHandler::handleLocaleError(const std::string& message) {
 }
 
 void KZJLocaleHandler::allocLocaleStrings() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.strings) {
+    if (strings_) {
         handleLocaleError(internalError);
     } else {
-        s.strings.emplace();
+        strings_.emplace();
     }
-    s.currentLocale.clear();
+    currentLocale_.clear();
 }
 
 void KZJLocaleHandler::clearLocaleStrings() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.strings) handleLocaleError(internalError);
-    s.strings.reset();
-    s.currentLocale.clear();
+    if (!strings_) handleLocaleError(internalError);
+    strings_.reset();
+    currentLocale_.clear();
 }
 
 void KZJLocaleHandler::setLocale(const std::string& locale, const std::string& key) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.strings) {
+    if (!strings_) {
         handleLocaleError(internalError + " " + quoted(key));
         return;
     }
     const std::string wanted = locale.empty() ? "NA" : locale;
-    auto& texts = (*s.strings)[key];
+    auto& texts = (*strings_)[key];
     if (const auto* existing = textFor(texts, wanted)) {
         handleLocaleError("More than one entry found for key=" + quoted(key) + " (e.g. " + *existing +
                           ") using locale " + quoted(wanted));
         return;
     }
-    s.currentLocale = wanted;
+    currentLocale_ = wanted;
 }
 
 void KZJLocaleHandler::addLocaleString(const std::string& text, const std::string& key) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.strings) {
+    if (!strings_) {
         handleLocaleError(internalError + " " + quoted(key));
         return;
     }
-    auto entry = s.strings->find(key);
-    if (entry == s.strings->end()) {
+    auto entry = strings_->find(key);
+    if (entry == strings_->end()) {
         handleLocaleError(internalError + " " + quoted(key));
         return;
     }
-    if (auto* existing = textFor(entry->second, s.currentLocale)) {
+    if (auto* existing = textFor(entry->second, currentLocale_)) {
         existing->append(text);
     } else {
-        entry->second.emplace_back(s.currentLocale, text);
+        entry->second.emplace_back(currentLocale_, text);
     }
 }
 
-bool KZJLocaleHandler::isStringLocalizedForKey(const std::string& key) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.strings) {
+bool KZJLocaleHandler::isStringLocalizedForKey(const std::string& key) const {
+    if (!strings_) {
         handleLocaleError(internalError + " " + quoted(key));
         return false;
     }
-    auto entry = s.strings->find(key);
-    if (entry == s.strings->end()) {
+    auto entry = strings_->find(key);
+    if (entry == strings_->end()) {
         handleLocaleError("No string found for " + quoted(key));
         return false;
     }
@@ -124,21 +100,18 @@ void KZJLocaleHandler::sanityCheckLocalizationInDict(const LocaleTexts& entry, c
     }
 }
 
-std::optional<std::string> KZJLocaleHandler::getLocaleStringForKey(const std::string& key, bool canBeNil) {
-    auto& s = state();
-    std::unique_lock lock(s.mutex);
-    if (!s.strings) {
+std::optional<std::string> KZJLocaleHandler::getLocaleStringForKey(const std::string& key, bool canBeNil) const {
+    if (!strings_) {
         handleLocaleError(internalError + " " + quoted(key));
         return std::nullopt;
     }
-    auto found = s.strings->find(key);
-    if (found == s.strings->end() || found->second.empty()) {
+    auto found = strings_->find(key);
+    if (found == strings_->end() || found->second.empty()) {
         if (canBeNil) return std::nullopt;
         handleLocaleError("No string found for " + quoted(key));
         return std::string("???");
     }
-    const LocaleTexts entry = found->second;
-    lock.unlock();
+    const LocaleTexts& entry = found->second;
 
     sanityCheckLocalizationInDict(entry, key);
     if (entry.size() > 1) {
@@ -152,12 +125,10 @@ std::optional<std::string> KZJLocaleHandler::getLocaleStringForKey(const std::st
 }
 
 void KZJLocaleHandler::removeLocaleStringsForKey(const std::string& key, bool canBeNil) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.strings) {
-        auto found = s.strings->find(key);
-        if (found != s.strings->end() && !found->second.empty()) {
-            s.strings->erase(found);
+    if (strings_) {
+        auto found = strings_->find(key);
+        if (found != strings_->end() && !found->second.empty()) {
+            strings_->erase(found);
             return;
         }
     }

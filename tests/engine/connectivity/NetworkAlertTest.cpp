@@ -44,7 +44,8 @@ protected:
         });
         ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
         terminations_ = platform::NotificationCenter::defaultCenter().addObserver(
-            kApplicationWillTerminateNotification, nullptr, [this](const platform::Notification&) { ++terminated_; });
+            kApplicationWillTerminateNotification, &ModalAlertBox::sharedModalAlertBox(),
+            [this](const platform::Notification&) { ++terminated_; });
     }
     void TearDown() override {
         terminations_.reset();

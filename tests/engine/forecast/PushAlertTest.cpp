@@ -20,6 +20,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -154,7 +155,7 @@ protected:
 
     CaptureServer server_;
     engine::KZJSettings settings_;
-    pushAlert client_{settings_};
+    pushAlert client_{settings_, std::make_shared<platform::net::HttpClient>(nullptr)};
 };
 
 TEST_F(PushAlertTest, RegistrationBodyIsTheGoldenMultipartForm) {
@@ -264,7 +265,8 @@ TEST_F(PushAlertTest, GetOperationAddsNothingAndReportsNothing) {
     auto token = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
                                                engine::gPostRequestFinishedWithResultNotification, nullptr,
                                                [&](const std::string&) { ++notifications; });
-    auto get = std::make_shared<engine::formGET>(server_.baseUrl() + "/pushalerts/register/QZX");
+    auto get = std::make_shared<engine::formGET>(server_.baseUrl() + "/pushalerts/register/QZX",
+                                                 std::make_shared<platform::net::HttpClient>(nullptr));
     get->start();
     EXPECT_FALSE(get->succeeded()) << "the service answers GET with 404";
     EXPECT_EQ(received().at(0).contentType, "") << "no form header";

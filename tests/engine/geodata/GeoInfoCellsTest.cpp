@@ -14,6 +14,7 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
@@ -180,7 +181,8 @@ TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
     }
 
     auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 1024, 768});
-    auto callout = GeoCalloutView::create(*map, {{quakeCell}, {stormCell}}, {});
+    const KZJSettings engine;
+    auto callout = GeoCalloutView::create(*map, {{quakeCell}, {stormCell}}, engine);
     EXPECT_EQ(callout->geoObjectsTable()->frame().width(), 400);
     EXPECT_EQ(callout->frame().width(), 404);
     EXPECT_EQ(callout->frame().x(), std::round((1024 - 400) / 2.0 - 2));

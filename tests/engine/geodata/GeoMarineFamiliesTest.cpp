@@ -182,6 +182,7 @@ protected:
     std::atomic<int> status_{200};
     std::atomic<int> requests_{0};
     std::string lastPath_;
+    platform::net::HttpClient http_{nullptr};
 };
 
 TEST_F(MarineForecastRequestTest, ThreeForecastsJoinedWithTheLatestExpiry) {
@@ -192,7 +193,7 @@ TEST_F(MarineForecastRequestTest, ThreeForecastsJoinedWithTheLatestExpiry) {
         "<Forecast ExpireUtc=\"20140520180000\"><Text>Wed: rain.</Text></Forecast></Marine>";
     GeoMarineForecastCoastalObject zone;
     zone.setUgCode("ANZ230");
-    zone.requestDetailedText(serviceURL());
+    zone.requestDetailedText(serviceURL(), http_);
     EXPECT_EQ(zone.forecastText(), "Today: NE wind 10 kt.\n\n--\n\nTonight: seas 2 ft.\n\n--\n\nWed: rain.");
     ASSERT_TRUE(zone.forecastExpireDateTime());
     // "ExpireUtc" is read as UTC, whatever the device's zone.
@@ -205,22 +206,22 @@ TEST_F(MarineForecastRequestTest, CodesStayOnePathSegmentAndFailuresAreShown) {
     reply_ = "<Error><Message>Unknown zone</Message></Error>";
     GeoMarineForecastOffshoreObject zone;
     zone.setUgCode("../ANZ 231?x");
-    zone.requestDetailedText(serviceURL());
+    zone.requestDetailedText(serviceURL(), http_);
     EXPECT_EQ(lastPath_, "/Marine/Forecast/..%2FANZ%20231%3Fx");
     EXPECT_EQ(zone.forecastText(), "Unknown zone");
     EXPECT_FALSE(zone.forecastExpireDateTime());
 
     // A reply of another kind changes nothing; without a code nothing is asked.
     reply_ = "<html><body>maintenance</body></html>";
-    zone.requestDetailedText(serviceURL());
+    zone.requestDetailedText(serviceURL(), http_);
     EXPECT_EQ(zone.forecastText(), "Unknown zone");
     GeoMarineForecastOffshoreObject nameless;
     const int before = requests_;
-    nameless.requestDetailedText(serviceURL());
+    nameless.requestDetailedText(serviceURL(), http_);
     EXPECT_EQ(requests_, before);
     EXPECT_FALSE(nameless.forecastText());
 
-    zone.requestDetailedText("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/");
+    zone.requestDetailedText("http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/", http_);
     EXPECT_EQ(zone.forecastText(), GeoMarineForecastBaseObject::kReceiveErrorText);
 }
 
@@ -229,7 +230,7 @@ TEST_F(MarineForecastRequestTest, AnErrorStatusIsAFailureWhateverItsBody) {
     status_ = 503;
     GeoMarineForecastCoastalObject zone;
     zone.setUgCode("ANZ230");
-    zone.requestDetailedText(serviceURL());
+    zone.requestDetailedText(serviceURL(), http_);
     EXPECT_EQ(zone.forecastText(), GeoMarineForecastBaseObject::kReceiveErrorText);
     EXPECT_FALSE(zone.forecastExpireDateTime());
 }
@@ -238,10 +239,11 @@ TEST(MarineForecastDemoTest, TheDemoServiceForecastsEveryZone) {
     demo::DemoService service(STATION_DEMO_DIR);
     demo::DemoWeatherDataService::install(service);
     ASSERT_TRUE(service.start());
+    platform::net::HttpClient http(nullptr);
     const std::string marine = demo::DemoWeatherDataService::servicesURL(service) + "/200904-01//Marine/Forecast/";
     GeoMarineForecastCoastalObject zone;
     zone.setUgCode("ANZ230");
-    zone.requestDetailedText(marine);
+    zone.requestDetailedText(marine, http);
     ASSERT_TRUE(zone.forecastText());
     EXPECT_EQ(zone.forecastText()->rfind("Today: ", 0), 0u) << *zone.forecastText();
     EXPECT_NE(zone.forecastText()->find("\n\n--\n\nTomorrow: "), std::string::npos);
@@ -250,7 +252,7 @@ TEST(MarineForecastDemoTest, TheDemoServiceForecastsEveryZone) {
                     platform::secondsSince1970(std::chrono::system_clock::now()),
                 18 * 3600, 120);
     zone.setUgCode("nowhere");
-    zone.requestDetailedText(marine);
+    zone.requestDetailedText(marine, http);
     EXPECT_EQ(zone.forecastText(), "Unknown marine zone");
     service.stop();
 }

@@ -17,6 +17,7 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -126,42 +127,51 @@ TEST_F(GeoMarineInfoCellsTest, AForecastIsFetchedOnceUntilItExpires) {
     });
     server.start();
     const std::string service = server.baseUrl() + "/Marine/Forecast/";
+    const auto http = std::make_shared<platform::net::HttpClient>(nullptr);
     auto zone = std::make_shared<GeoMarineForecastCoastalObject>();
     zone->setUgCode("ANZ230");
 
     expiry = static_cast<long long>(platform::secondsSince1970(platform::now())) + 3600;
-    auto cell = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service);
+    auto cell = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service, http);
     EXPECT_TRUE(cell->activityIndicator()->isAnimating());
     ASSERT_TRUE(runUntil([&] { return !cell->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(cell->detailLabel()->text(), "Seas 2 to 4 ft.");
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(cell->scrollView()->contentSize().height, cell->detailLabel()->frame().height());
 
-    auto second = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service);
+    auto second = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service, http);
     ASSERT_TRUE(runUntil([&] { return !second->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(second->detailLabel()->text(), "Seas 2 to 4 ft.");
     EXPECT_EQ(requests, 1);
 
     advance(3600);  // the forecast expires
-    auto third = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service);
+    auto third = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(zone, service, http);
     ASSERT_TRUE(runUntil([&] { return !third->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(requests, 2);
 
     // A zone without a code asks nothing and has nothing to show.
     auto nameless = GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(
-        std::make_shared<GeoMarineForecastOffshoreObject>(), service);
+        std::make_shared<GeoMarineForecastOffshoreObject>(), service, http);
     ASSERT_TRUE(runUntil([&] { return !nameless->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(nameless->detailLabel()->text(), GeoMarineForecastInfoCell::kNoForecastText);
     EXPECT_EQ(requests, 2);
     server.stop();
 }
 
-TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineService) {
+// Each engine's service knows its own client (a session cookie of that engine's client
+// only): a forecast asked on another client, the process's say, is refused.
+TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineServiceOnItsOwnClient) {
     testing_support::LoopbackServer server;
-    server.server.Get(
-        R"(/200904-01/(\w+)/Marine/Forecast/(.*))", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content("<Marine><F><T>Seas for " + std::string(req.matches[1]) + "</T></F></Marine>", "text/xml");
-        });
+    server.server.Get(R"(/200904-01/(\w+)/Marine/Forecast/(.*))",
+                      [](const httplib::Request& req, httplib::Response& res) {
+                          const std::string service = req.matches[1];
+                          if (req.get_header_value("Cookie") != "engine=" + service) {
+                              res.status = 403;
+                              res.set_content("<Marine><F><T>Not yours</T></F></Marine>", "text/xml");
+                              return;
+                          }
+                          res.set_content("<Marine><F><T>Seas for " + service + "</T></F></Marine>", "text/xml");
+                      });
     server.start();
     for (const char* service : {"east", "west"}) {
         KZJSettings settings;
@@ -169,8 +179,11 @@ TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineService) {
                                              "</ServicesURL><XMLService><ServiceID>" + service +
                                              "</ServiceID></XMLService></Configuration>",
                                          false));
+        auto cookies = std::make_shared<platform::net::CookieStorage>();
+        ASSERT_TRUE(cookies->setCookie({"engine", service, "127.0.0.1"}));
         GeoObjectsDrawer drawer;
         drawer.setSettings(&settings);
+        drawer.setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr, cookies));
         auto zone = std::make_shared<GeoMarineForecastCoastalObject>();
         zone->setUgCode("ANZ230");
         auto cell = std::dynamic_pointer_cast<GeoMarineForecastInfoCell>(

@@ -108,7 +108,7 @@ TEST_F(GeoOverlayControllerTest, WindOverlayAndLooping) {
     wind->setSelectedCategory(-1);
     int added = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        gAddWindAnimationIntoMap, nullptr, [&](const platform::Notification&) { ++added; });
+        gAddWindAnimationIntoMap, &settings_, [&](const platform::Notification&) { ++added; });
     switchOverlay(wind, true);
     EXPECT_EQ(wind->selectedCategory(), 0);
     EXPECT_EQ(added, 1);

@@ -159,7 +159,7 @@ TEST_F(GeoOverlayViewCalloutTest, ATapOnTheCalloutIsIgnoredAndGesturesCloseIt) {
     EXPECT_TRUE(view_->clearFlag());
 
     view_->onUserTapped(tapAt(pointOf(*quake)));
-    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName, &settings_);
     EXPECT_FALSE(view_->calloutView());
 }
 
@@ -253,7 +253,7 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
         {{{"type", "4"}, {"startTime", "2026-12-13T05:40:00Z"}, {"endTime", "2026-12-15T04:02:00Z"}},
          {{"FullDesc", "Crash on I-93 northbound at exit 41. Left lane closed."}, {"ParameterizedDescription", "NB"}}});
     auto incidentCell = incident->createCalloutViewCell({});
-    auto callout = GeoCalloutView::create(*map_, {{incidentCell}, {quake->createCalloutViewCell({})}}, {});
+    auto callout = GeoCalloutView::create(*map_, {{incidentCell}, {quake->createCalloutViewCell({})}}, settings_);
     callout->layoutIfNeeded();
     for (const auto& view : incidentCell->subviews()) {
         const auto* label = dynamic_cast<const platform::ui::Label*>(view.get());
@@ -271,7 +271,7 @@ TEST_F(GeoOverlayViewCalloutTest, CalloutGolden) {
 TEST_F(GeoOverlayViewCalloutTest, ASectionHeaderStretchesItsGroundByItsCaps) {
     auto quake = std::make_shared<GeoEarthquakeObject>();
     quake->setMagnitude(3.4f);
-    auto callout = GeoCalloutView::create(*map_, {{quake->createCalloutViewCell({})}}, {});
+    auto callout = GeoCalloutView::create(*map_, {{quake->createCalloutViewCell({})}}, settings_);
     auto header = std::dynamic_pointer_cast<platform::ui::ImageView>(
         callout->tableViewViewForHeaderInSection(*callout->geoObjectsTable(), 0));
     ASSERT_TRUE(header && header->image());
@@ -292,7 +292,7 @@ TEST_F(GeoOverlayViewCalloutTest, StormCellCalloutGolden) {
     cell->setSpeed(38);
     cell->setDirection(22);
     cell->setValidTime(1765831560);
-    auto callout = GeoCalloutView::create(*map_, {{cell->createCalloutViewCell({})}}, {});
+    auto callout = GeoCalloutView::create(*map_, {{cell->createCalloutViewCell({})}}, settings_);
     callout->layoutIfNeeded();
     // Drawn over stripes, as a map's lines would lie under it.
     auto image = platform::ui::Image::draw(callout->bounds().size, 2, [&](cairo_t* cr) {

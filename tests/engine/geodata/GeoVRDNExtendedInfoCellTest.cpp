@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "../EngineServicesFixture.hpp"
+#include "cli/demo/DemoStormCellDetails.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
+#include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
@@ -10,6 +16,8 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
+#include "platform/net/CookieStorage.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -17,6 +25,7 @@
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TableView.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -35,7 +44,7 @@ TEST(GeoVRDNExtendedInfoCellTest, ValueTextsAndConversions) {
     for (const auto& c : cases) EXPECT_EQ(Cell::valueText(c.tag, c.shown, "en_US"), c.text) << c.tag;
 
     // The rows convert metres, millimetres and kilometres as they show them.
-    VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+    VRDNExtentedDetails details("QZ1", nullptr, "http://unused", nullptr);
     ASSERT_TRUE(details.parseData("<StormCells><C fh=\"3048\" etop=\"10\" prate=\"25.4\" hs=\"7\"/></StormCells>"));
     struct Converted {
         long tag;
@@ -72,6 +81,7 @@ protected:
         EXPECT_TRUE(pointAtServices(settings));
         GeoCalloutSettings callout;
         callout.addresses = KZJConstants::serviceAddresses(settings);
+        callout.http = std::make_shared<platform::net::HttpClient>(nullptr);
         auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(callout));
         EXPECT_TRUE(cell);
         if (!cell) return nullptr;
@@ -134,9 +144,10 @@ TEST_F(ExtendedCalloutTest, ASingleCellCalloutFitsTheCellBelowItsHeader) {
     auto cell = open("QZ101", 20);
     ASSERT_TRUE(cell && cell->pageControl());
     // A map short enough that the table stops at its cap, and one tall enough for the cell.
+    const KZJSettings engine;
     for (double mapHeight : {300.0, 1200.0}) {
         auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 320, mapHeight});
-        auto callout = GeoCalloutView::create(*map, {{cell}}, {});
+        auto callout = GeoCalloutView::create(*map, {{cell}}, engine);
         for (int refit = 0; refit < 2; ++refit) {
             callout->updateFrameWithMapView(*map);
             const double table = callout->geoObjectsTable()->frame().height();
@@ -154,6 +165,46 @@ TEST_F(ExtendedCalloutTest, UnknownCellShowsNoDetails) {
     EXPECT_TRUE(hasLabel(*cell, "No details available"));
     // No movement line for a still cell.
     EXPECT_FALSE(hasLabel(*cell->legendForSection(0), "Movement:"));
+}
+
+// Two engines' storm cells: each cell asks its engine's storm-cell service on its engine's
+// client (the service knows each client by a session cookie of its own and refuses others).
+TEST_F(ExtendedCalloutTest, EachEnginesCellAsksItsOwnServiceOnItsOwnClient) {
+    testing_support::LoopbackServer server;
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    server.server.Get(R"(/201303/en-us/(\w+)/(\w+)/stormcells.xml)",
+                      [&](const httplib::Request& req, httplib::Response& res) {
+                          const std::string service = req.matches[1];
+                          {
+                              std::lock_guard lock(mutex);
+                              asked.push_back(service + " " + req.get_header_value("Cookie"));
+                          }
+                          res.status = req.get_header_value("Cookie") == "engine=" + service ? 200 : 403;
+                          res.set_content(demo::DemoStormCellDetails::document(req.matches[2]), "text/xml");
+                      });
+    server.start();
+    for (const char* service : {"east", "west"}) {
+        KZJSettings settings;
+        ASSERT_TRUE(settings.parseConfig("<Configuration><ServicesURL>" + server.baseUrl() +
+                                             "</ServicesURL><XMLService><ServiceID>" + service +
+                                             "</ServiceID></XMLService></Configuration>",
+                                         false));
+        auto cookies = std::make_shared<platform::net::CookieStorage>();
+        ASSERT_TRUE(cookies->setCookie({"engine", service, "127.0.0.1"}));
+        GeoObjectsDrawer drawer;
+        drawer.setSettings(&settings);
+        drawer.setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr, cookies));
+        auto object = std::make_shared<GeoVRDNCellObject>();
+        object->setVrdnId("QZ101");
+        auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(drawer.calloutSettingsFor(*object)));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(runUntil([&] { return !cell->activityIndicator()->isAnimating(); })) << service;
+        EXPECT_TRUE(cell->scrollView()) << service << ": the details were refused";
+        EXPECT_FALSE(hasLabel(*cell, "No details available")) << service;
+    }
+    server.stop();
+    EXPECT_EQ(asked, (std::vector<std::string>{"east engine=east", "west engine=west"}));
 }
 
 }  // namespace

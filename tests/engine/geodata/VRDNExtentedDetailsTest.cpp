@@ -15,7 +15,7 @@ namespace {
 using namespace engine;
 
 TEST(VRDNExtentedDetailsTest, ValuesComeFromTheFirstChild) {
-    VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+    VRDNExtentedDetails details("QZ1", nullptr, "http://unused", nullptr);
     ASSERT_TRUE(
         details.parseData("<StormCells><StormCell hs=\"7\" mh=\"1.75\" tp=\"x\" mc=\"1234.6\" unknown=\"9\"/>"
                           "<StormCell hp=\"5\" ct=\"12\"/></StormCells>"));
@@ -27,7 +27,7 @@ TEST(VRDNExtentedDetailsTest, ValuesComeFromTheFirstChild) {
     EXPECT_EQ(details.ct(), 0);
 
     // A first child without values: success, all zero; the later child is not read.
-    VRDNExtentedDetails empty("QZ1", nullptr, "http://unused");
+    VRDNExtentedDetails empty("QZ1", nullptr, "http://unused", nullptr);
     EXPECT_TRUE(empty.parseData("<StormCells><Nothing/><StormCell hs=\"7\" ct=\"12\"/></StormCells>"));
     EXPECT_EQ(empty.hs(), 0);
     EXPECT_EQ(empty.ct(), 0);
@@ -52,7 +52,7 @@ TEST(VRDNExtentedDetailsTest, ErrorRootsAndBrokenDocumentsFail) {
     };
     for (const auto& c : cases) {
         platform::LogCapture log;
-        VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+        VRDNExtentedDetails details("QZ1", nullptr, "http://unused", nullptr);
         const auto parsed = details.parseData(c.data);
         ASSERT_FALSE(parsed) << c.name;
         EXPECT_EQ(parsed.error().domain, VRDNExtentedDetails::kErrorDomain) << c.name;
@@ -96,7 +96,10 @@ struct DetailsRecorder : VRDNExtentedDetailsDelegate {
     }
 };
 
-class VRDNDetailsLoadTest : public engine_test::EngineServicesTest {};
+class VRDNDetailsLoadTest : public engine_test::EngineServicesTest {
+protected:
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
+};
 
 TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThread) {
     struct Case {
@@ -108,7 +111,7 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
     const auto service = KZJConstants::stormCellsServiceURL(KZJConstants::serviceAddresses(settings));
     for (const auto& c : cases) {
         auto recorder = std::make_shared<DetailsRecorder>();
-        auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder, service);
+        auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder, service, http_);
         platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
         ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; })) << c.id;
         EXPECT_EQ(recorder->successes, c.loaded ? 1 : 0) << c.id;
@@ -116,7 +119,7 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
         EXPECT_TRUE(recorder->onMain);
         if (c.loaded) {
             // The demo's document for the id, value for value.
-            VRDNExtentedDetails expected("QZ101", nullptr, "http://unused");
+            VRDNExtentedDetails expected("QZ101", nullptr, "http://unused", nullptr);
             ASSERT_TRUE(expected.parseData(demo::DemoStormCellDetails::document("QZ101")));
             EXPECT_EQ(details->hs(), expected.hs());
             EXPECT_FLOAT_EQ(details->etop(), expected.etop());
@@ -134,7 +137,7 @@ TEST_F(VRDNDetailsLoadTest, AnErrorStatusIsAFailureWhateverItsBody) {
     });
     server.start();
     auto recorder = std::make_shared<DetailsRecorder>();
-    auto details = std::make_shared<VRDNExtentedDetails>("QZ101", recorder, server.baseUrl() + "/cells");
+    auto details = std::make_shared<VRDNExtentedDetails>("QZ101", recorder, server.baseUrl() + "/cells", http_);
     platform::OperationQueue::global().addOperation([details] { details->loadDetails(); });
     ASSERT_TRUE(runUntil([&] { return recorder->successes + recorder->failures > 0; }));
     ASSERT_TRUE(recorder->error);

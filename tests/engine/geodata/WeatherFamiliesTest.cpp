@@ -531,7 +531,7 @@ TEST(WeatherFamiliesTest, TruncatedDocumentsKeepThePreviousObjects) {
             ASSERT_EQ(c.manager->geoObjects().size(), whole) << c.manager->managerName() << " at " << length;
         }
     }
-    VRDNExtentedDetails details("QZ1", nullptr, "http://unused");
+    VRDNExtentedDetails details("QZ1", nullptr, "http://unused", nullptr);
     const std::string document = demo::DemoStormCellDetails::document("QZ7");
     for (std::size_t length = 0; length <= document.rfind('>'); ++length)
         EXPECT_FALSE(details.parseData(std::string_view(document).substr(0, length))) << length;

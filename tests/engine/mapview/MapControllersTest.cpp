@@ -245,7 +245,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     // Showing no direction stops the heading and hides the ring.
     settings().runtimeState().isShowDirection = false;
     platform::NotificationCenter::defaultCenter().post(engine::gUpdateLocationManager, &settings());
-    platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName);
+    platform::NotificationCenter::defaultCenter().post(engine::gRedrawDirectionNotificationName, &settings());
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
     EXPECT_TRUE(compass.directionView()->isHidden());
     EXPECT_EQ(compass.dumpText(), "Your location");
@@ -290,8 +290,9 @@ TEST_F(MapControllersTest, CarrierRidesOnTheMapCentreAndRedrawsTheGeoViewOnTheMa
     EXPECT_EQ(carrier->frame().size, (platform::ui::Size{300, 400}));
 
     geo->clearNeedsDisplay();
-    std::thread poster(
-        [] { platform::NotificationCenter::defaultCenter().post(engine::gRedrawGeoObjectsNotificationName); });
+    std::thread poster([engine = &settings()] {
+        platform::NotificationCenter::defaultCenter().post(engine::gRedrawGeoObjectsNotificationName, engine);
+    });
     poster.join();
     EXPECT_FALSE(geo->needsDisplay());  // not from the poster's thread
     loop().drain();

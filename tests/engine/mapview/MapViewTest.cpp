@@ -86,6 +86,7 @@ protected:
         env.providerForType = [provider](int) { return provider; };
         env.download = engine::KZJLoadTileOperation::Environment::forParts(
             cache(), platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(1, cache()));
+        env.settings = &settings();
         auto layers = std::dynamic_pointer_cast<engine::KZJLayersSettings>(
             settings().createSubSettingsObjectForClassName("KZJLayersSettings"));
         auto radar = tile_test::multiLayer({tile_test::sublayer("top", 50), tile_test::sublayer("bottom")});

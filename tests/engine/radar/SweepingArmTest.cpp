@@ -179,7 +179,7 @@ TEST_F(SweepingArmTest, AnArmStopsOnceItsNewestFrameIsOverTenMinutesOld) {
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isAnimating()) << "600 s old";
     clock_->setNow(platform::seconds(901));
-    platform::NotificationCenter::defaultCenter().post(gForceTileViewRedrawing);
+    platform::NotificationCenter::defaultCenter().post(gForceTileViewRedrawing, &map->settings());
     loop().drain();
     EXPECT_FALSE(view->isAnimating()) << "601 s old";
 }

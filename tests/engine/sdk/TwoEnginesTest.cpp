@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
+#include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -29,7 +31,9 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
+#include "platform/location/LocationManager.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
@@ -274,6 +278,62 @@ TEST_F(TwoEnginesTest, EachEngineHearsOnlyItsOwnContextsNotifications) {
     weather_->stopLoopingForActiveLayer();
     weather_->setStateForOverlay(std::make_shared<KZJOverlayAdapter>(quakes, weatherContext_->settings()), false);
     weatherController->geoOverlayViewController()->dataSource()->waitUntilAllLoadsAreFinished();
+}
+
+// The map's own notifications (its callout, its moves, its location and indicator, its geo
+// redraws) carry its engine's settings: the other engine's map, callouts and host hear none
+// of them, and the map's views act on their own engine's only.
+TEST_F(TwoEnginesTest, EachMapsOwnNotificationsStayWithItsEngine) {
+    makeEngines();
+    const auto weatherController = std::dynamic_pointer_cast<MapViewController>(weather_->mapView());
+    const auto trafficController = std::dynamic_pointer_cast<MapViewController>(traffic_->mapView());
+    ASSERT_TRUE(weatherController && trafficController);
+    auto& weatherMap = *weatherController->mapView();
+    const KZJSettings& weather = weatherContext_->settings();
+    const KZJSettings& traffic = trafficContext_->settings();
+    auto& center = platform::NotificationCenter::defaultCenter();
+
+    const struct {
+        const char* name;
+        std::function<void()> post;
+    } posts[] = {
+        {gCloseCalloutNotificationName, [&] { weatherController->didReceiveMemoryWarning(); }},
+        {gMapViewChangeStartedNotification, [&] { weatherController->regionWillChangeAnimated(weatherMap, false); }},
+        {gMapViewChangeEndedNotification, [&] { weatherController->regionDidChangeAnimated(weatherMap, false); }},
+        {gRedrawGeoObjectsNotificationName, [&] { center.post(gUpdateGeoViewNotification, &weather); }},
+        {gRedrawDirectionNotificationName,
+         [&] { weatherMap.locationManagerDidUpdateHeading(*weatherMap.locationManager(), {.trueHeading = 90}); }},
+        {gUpdateUserLocationNotificationName, [&] { weatherMap.locationDidChanged(); }},
+        {gOpenSettingsNotification, [&] { weatherMap.openSettings(); }},
+        {gStopMapIndicator, [&] { weather_->stopLoopingForActiveLayer(); }},
+    };
+    for (const auto& row : posts) {
+        int heardByWeather = 0, heardByTraffic = 0;
+        auto own = center.addObserver(row.name, &weather, [&](const platform::Notification&) { ++heardByWeather; });
+        auto other = center.addObserver(row.name, &traffic, [&](const platform::Notification&) { ++heardByTraffic; });
+        row.post();
+        loop().drain();
+        EXPECT_GE(heardByWeather, 1) << row.name;
+        EXPECT_EQ(heardByTraffic, 0) << row.name;
+    }
+
+    // What the map's views hear: only their own engine's redraws and vendor refusals.
+    const auto weatherGeo = weatherController->geoOverlayViewController()->geoOverlayView();
+    const auto trafficGeo = trafficController->geoOverlayViewController()->geoOverlayView();
+    weatherGeo->clearNeedsDisplay();
+    trafficGeo->clearNeedsDisplay();
+    center.post(gRedrawGeoObjectsNotificationName, &traffic);
+    loop().drain();
+    EXPECT_FALSE(weatherGeo->needsDisplay());
+    EXPECT_TRUE(trafficGeo->needsDisplay());
+
+    const auto errorsBefore = weatherDelegate_->errors.size();
+    center.post(gInvalidInrixVendorErrorNotification, &traffic);
+    loop().drain();
+    EXPECT_EQ(weatherDelegate_->errors.size(), errorsBefore) << "the other engine's vendor was refused";
+    center.post(gInvalidInrixVendorErrorNotification, &weather);
+    loop().drain();
+    EXPECT_EQ(weatherDelegate_->errors.size(), errorsBefore + 1);
 }
 
 }  // namespace

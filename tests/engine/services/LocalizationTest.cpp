@@ -61,16 +61,18 @@ class LocaleHandlerTest : public LocalizationTest {
 protected:
     void SetUp() override {
         LocalizationTest::SetUp();
-        KZJLocaleHandler::allocLocaleStrings();
+        handler_.allocLocaleStrings();
     }
     void TearDown() override {
-        KZJLocaleHandler::clearLocaleStrings();
+        handler_.clearLocaleStrings();
         LocalizationTest::TearDown();
     }
-    static void collect(const std::string& key, const std::string& locale, const std::string& text) {
-        KZJLocaleHandler::setLocale(locale, key);
-        KZJLocaleHandler::addLocaleString(text, key);
+    void collect(const std::string& key, const std::string& locale, const std::string& text) {
+        handler_.setLocale(locale, key);
+        handler_.addLocaleString(text, key);
     }
+
+    KZJLocaleHandler handler_;
 };
 
 TEST_F(LocaleHandlerTest, ChoosesTheTextForThePreferredLanguages) {
@@ -86,62 +88,62 @@ TEST_F(LocaleHandlerTest, ChoosesTheTextForThePreferredLanguages) {
     collect("Name", "en", "Radar (en)");
     for (const auto& c : cases) {
         platform::Device::current().setPreferredLanguages(c.languages);
-        EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", false), c.expected);
+        EXPECT_EQ(handler_.getLocaleStringForKey("Name", false), c.expected);
     }
-    EXPECT_TRUE(KZJLocaleHandler::isStringLocalizedForKey("Name"));
+    EXPECT_TRUE(handler_.isStringLocalizedForKey("Name"));
 }
 
 TEST_F(LocaleHandlerTest, FallsBackToTextWithoutLocaleThenToTheFirst) {
     platform::Device::current().setPreferredLanguages({"fr"});
     collect("Plain", "", "Plain text");
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Plain", false), "Plain text");
-    EXPECT_FALSE(KZJLocaleHandler::isStringLocalizedForKey("Plain"));
+    EXPECT_EQ(handler_.getLocaleStringForKey("Plain", false), "Plain text");
+    EXPECT_FALSE(handler_.isStringLocalizedForKey("Plain"));
 
     collect("Mixed", "de", "Deutsch");
     collect("Mixed", "", "Neutral");
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Mixed", false), "Neutral");
+    EXPECT_EQ(handler_.getLocaleStringForKey("Mixed", false), "Neutral");
 
     collect("Odd", "de", "Deutsch");
     collect("Odd", "it", "Italiano");
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Odd", false), "Deutsch");
+    EXPECT_EQ(handler_.getLocaleStringForKey("Odd", false), "Deutsch");
 }
 
 TEST_F(LocaleHandlerTest, CollectsPiecesAndReportsMisuse) {
-    KZJLocaleHandler::setLocale("en", "Name");
-    KZJLocaleHandler::addLocaleString("Storm ", "Name");
-    KZJLocaleHandler::addLocaleString("Tracks", "Name");
+    handler_.setLocale("en", "Name");
+    handler_.addLocaleString("Storm ", "Name");
+    handler_.addLocaleString("Tracks", "Name");
     {
         platform::LogCapture log;
-        KZJLocaleHandler::setLocale("en", "Name");  // a second English element: its text is appended
-        KZJLocaleHandler::addLocaleString("!", "Name");
+        handler_.setLocale("en", "Name");  // a second English element: its text is appended
+        handler_.addLocaleString("!", "Name");
         EXPECT_TRUE(log.contains(
             "Localization Error:: More than one entry found for key='Name' (e.g. Storm Tracks) using locale 'en'"));
     }
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), "Storm Tracks!");
+    EXPECT_EQ(handler_.getLocaleStringForKey("Name", true), "Storm Tracks!");
 
     platform::LogCapture log;
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Missing", true), std::nullopt);
+    EXPECT_EQ(handler_.getLocaleStringForKey("Missing", true), std::nullopt);
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Missing", false), "???");
+    EXPECT_EQ(handler_.getLocaleStringForKey("Missing", false), "???");
     EXPECT_TRUE(log.contains("Localization Error:: No string found for 'Missing'"));
 
-    KZJLocaleHandler::addLocaleString("orphan", "Unannounced");
+    handler_.addLocaleString("orphan", "Unannounced");
     EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing 'Unannounced'"));
 
-    KZJLocaleHandler::allocLocaleStrings();  // already open: keeps the open collection
+    handler_.allocLocaleStrings();  // already open: keeps the open collection
     EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing"));
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), "Storm Tracks!");
+    EXPECT_EQ(handler_.getLocaleStringForKey("Name", true), "Storm Tracks!");
 
-    KZJLocaleHandler::removeLocaleStringsForKey("Name", false);
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", true), std::nullopt);
+    handler_.removeLocaleStringsForKey("Name", false);
+    EXPECT_EQ(handler_.getLocaleStringForKey("Name", true), std::nullopt);
 }
 
 TEST_F(LocaleHandlerTest, AnswersNothingWithoutAnOpenCollection) {
-    KZJLocaleHandler::clearLocaleStrings();
+    handler_.clearLocaleStrings();
     platform::LogCapture log;
-    EXPECT_EQ(KZJLocaleHandler::getLocaleStringForKey("Name", false), std::nullopt);
+    EXPECT_EQ(handler_.getLocaleStringForKey("Name", false), std::nullopt);
     EXPECT_TRUE(log.contains("Localization Error:: Internal error while processing 'Name'"));
-    KZJLocaleHandler::allocLocaleStrings();
+    handler_.allocLocaleStrings();
 }
 
 }  // namespace

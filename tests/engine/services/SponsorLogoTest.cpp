@@ -37,15 +37,22 @@ protected:
         server_.server.Get("/cut.png", serve(png_.substr(0, png_.size() / 2), "image/png"));
         server_.server.Get("/busy.png", serve(png_, "image/png", 503));
         server_.start();
-        KZJSponsorLogo::setLogoFolder(tempDir_ / "Preferences");
     }
     void TearDown() override {
-        KZJSponsorLogo::setLogoFolder(std::nullopt);
         server_.stop();
         MainLoopTest::TearDown();
     }
 
+    std::filesystem::path portraitFile() const { return tempDir_ / "Preferences" / "SponsorLogoPortrait.image"; }
+    std::filesystem::path landscapeFile() const { return tempDir_ / "Preferences" / "SponsorLogoLandscape.image"; }
+    /// Settings of a test engine: its preferences folder under the test's folder, the test's
+    /// client and no connection manager.
+    void giveNetwork(KZJSettings& settings) {
+        settings.setPreferencesPath(tempDir_ / "Preferences");
+        settings.setSponsorLogoNetwork({nullptr, http_});
+    }
     std::shared_ptr<KZJSponsorLogo> configure(KZJSettings& settings, const std::string& path) {
+        giveNetwork(settings);
         const std::string screenClass = KZJUtilUI::is4InchScreen() ? "TRUE" : "FALSE";
         EXPECT_TRUE(settings.parseConfig("<Configuration><sponsorImage for4InchDisplay=\"" + screenClass +
                                              "\" pollingInterval=\"30\" displayTime=\"3.5\">" + server_.baseUrl() +
@@ -55,6 +62,7 @@ protected:
     }
 
     testing_support::LoopbackServer server_;
+    std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
     std::string png_;
     std::atomic<int> requests_{0};
 };
@@ -69,7 +77,7 @@ TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
     EXPECT_FALSE(logo->sponsorLogoURLLandscape());
 
     ASSERT_TRUE(logo->syncSponsorLogo());
-    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
+    EXPECT_EQ(readFile(portraitFile()), png_);
     const auto synced = logo->lastSyncTime();
     ASSERT_TRUE(synced);
     EXPECT_TRUE(logo->getSponsorLogoImage());
@@ -94,7 +102,7 @@ TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
         EXPECT_EQ(pass.error().code, c.code) << c.path;
         EXPECT_EQ(pass.error().description, c.description) << c.path;
         EXPECT_EQ(pass.error().userInfo.json().value("url", ""), server_.baseUrl() + c.path) << c.path;
-        EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_) << c.path;
+        EXPECT_EQ(readFile(portraitFile()), png_) << c.path;
         EXPECT_FALSE(broken->lastSyncTime()) << c.path;
     }
 
@@ -131,13 +139,14 @@ TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {
     advance(1200);  // the rest of the period
     ASSERT_TRUE(runUntil([&] { return requests_.load() >= 1; }));
     again->waitUntilPassesFinished();
-    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForPortrait()), png_);
+    EXPECT_EQ(readFile(portraitFile()), png_);
 }
 
 // Each pass is an operation of its own on the section's queue, working on the addresses
 // the section had when the pass was made.
 TEST_F(SponsorLogoTest, EachPassIsAnOperationOnTheSectionsQueue) {
     KZJSettings settings;
+    giveNetwork(settings);
     const std::string screenClass = KZJUtilUI::is4InchScreen() ? "TRUE" : "FALSE";
     ASSERT_TRUE(settings.parseConfig(
         "<Configuration><sponsorImage for4InchDisplay=\"" + screenClass + "\">" + server_.baseUrl() +
@@ -147,9 +156,9 @@ TEST_F(SponsorLogoTest, EachPassIsAnOperationOnTheSectionsQueue) {
     auto logo = settings.sponsorLogo();
     KZJUpdateSponsorLogoOperation pass(*logo);
     ASSERT_EQ(pass.entries().size(), 2u);
-    EXPECT_EQ(pass.entries()[0].path, KZJSponsorLogo::sponsorLogoPathForPortrait());
+    EXPECT_EQ(pass.entries()[0].path, portraitFile());
     EXPECT_EQ(pass.entries()[1].url, server_.baseUrl() + "/logo.png?wide");
-    EXPECT_EQ(pass.entries()[1].path, KZJSponsorLogo::sponsorLogoPathForLandscape());
+    EXPECT_EQ(pass.entries()[1].path, landscapeFile());
 
     auto cancelled = std::make_shared<KZJUpdateSponsorLogoOperation>(*logo);
     cancelled->cancel();
@@ -159,7 +168,7 @@ TEST_F(SponsorLogoTest, EachPassIsAnOperationOnTheSectionsQueue) {
     logo->fireSyncSponsorLogo();
     logo->waitUntilPassesFinished();
     EXPECT_EQ(requests_.load(), 2);
-    EXPECT_EQ(readFile(KZJSponsorLogo::sponsorLogoPathForLandscape()), png_);
+    EXPECT_EQ(readFile(landscapeFile()), png_);
     EXPECT_TRUE(logo->lastSyncTime());
 }
 

@@ -300,7 +300,10 @@ void TrafficViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     if (kzjSDK_ && trafficIncidentsOverlay_) kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, false);
     if (kzjSDK_) kzjSDK_->refreshMapView();
-    platform::NotificationCenter::defaultCenter().post(engine::gCloseCalloutNotificationName);
+    // The traffic map's callout: its engine's close request.
+    if (kzjSDK_)
+        platform::NotificationCenter::defaultCenter().post(engine::gCloseCalloutNotificationName,
+                                                           &kzjSDK_->context()->settings());
 }
 
 void TrafficViewController::viewDidDisappear(bool animated) {

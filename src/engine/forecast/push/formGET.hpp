@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace engine {
 /// A plain GET that adds no header and reports nothing.
 class formGET : public httpRequestOperation {
 public:
-    explicit formGET(std::string url) : httpRequestOperation(std::move(url), "GET", std::nullopt) {}
+    formGET(std::string url, std::shared_ptr<platform::net::HttpClient> http)
+        : httpRequestOperation(std::move(url), "GET", std::nullopt, std::move(http)) {}
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-formPOST::formPOST(std::string url, std::string postBody)
-    : httpRequestOperation(std::move(url), "POST", std::move(postBody)) {}
+formPOST::formPOST(std::string url, std::string postBody, std::shared_ptr<platform::net::HttpClient> http)
+    : httpRequestOperation(std::move(url), "POST", std::move(postBody), std::move(http)) {}
 
 void formPOST::prepareRequest(platform::net::Request& request) {
     request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + gFormBoundary);

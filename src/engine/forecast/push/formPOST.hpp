@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/forecast/push/httpRequestOperation.hpp"
@@ -11,7 +12,7 @@ namespace engine {
 /// thread), whatever the status.
 class formPOST : public httpRequestOperation {
 public:
-    formPOST(std::string url, std::string postBody);
+    formPOST(std::string url, std::string postBody, std::shared_ptr<platform::net::HttpClient> http);
 
     void prepareRequest(platform::net::Request& request) override;
     void requestFinishedWithCode(long code, const std::string& data) override;

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-httpRequestOperation::httpRequestOperation(std::string url, std::string requestType, std::optional<std::string> body)
-    : url_(std::move(url)), requestType_(std::move(requestType)), body_(std::move(body)) {}
+httpRequestOperation::httpRequestOperation(std::string url, std::string requestType, std::optional<std::string> body,
+                                           std::shared_ptr<platform::net::HttpClient> http)
+    : url_(std::move(url)), requestType_(std::move(requestType)), body_(std::move(body)), http_(std::move(http)) {}
 
 httpRequestDelegate& httpRequestOperation::activeDelegate() {
     if (delegate_) return *delegate_;
@@ -26,7 +27,7 @@ void httpRequestOperation::main() {
     delegate.prepareRequest(request);
     request.setHeader("Content-Length", std::to_string(body_ ? body_->size() : 0));
 
-    const auto reply = platform::net::HttpClient::shared().sendSync(request);
+    const auto reply = http_->sendSync(request);
     if (!reply) {
         const auto& error = reply.error();
         platform::log("Request failed with error code: " + error.localizedDescription());

@@ -10,11 +10,13 @@
 
 namespace engine {
 
-/// One synchronous HTTP request run on an operation queue's thread, with a 20 s time-out.
-/// After it ran, `statusCode` and `transportError` tell how it went.
+/// One synchronous HTTP request run on an operation queue's thread, with a 20 s time-out, on
+/// the client of the engine that made it. After it ran, `statusCode` and `succeeded` tell how
+/// it went.
 class httpRequestOperation : public platform::Operation, public httpRequestDelegate {
 public:
-    httpRequestOperation(std::string url, std::string requestType, std::optional<std::string> body);
+    httpRequestOperation(std::string url, std::string requestType, std::optional<std::string> body,
+                         std::shared_ptr<platform::net::HttpClient> http);
 
     const std::string& url() const { return url_; }
     const std::string& requestType() const { return requestType_; }
@@ -37,6 +39,7 @@ private:
     std::string url_;
     std::string requestType_;
     std::optional<std::string> body_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     std::shared_ptr<httpRequestDelegate> delegate_;
     std::atomic<long> statusCode_{0};
     std::atomic<bool> succeeded_{false};

@@ -36,7 +36,8 @@ platform::Error error(long code, std::string description) {
 
 }  // namespace
 
-pushAlert::pushAlert(KZJSettings& settings) : settings_(settings), postOperations_("pushAlert", 1) {}
+pushAlert::pushAlert(KZJSettings& settings, std::shared_ptr<platform::net::HttpClient> http)
+    : settings_(settings), http_(std::move(http)), postOperations_("pushAlert", 1) {}
 
 pushAlert::~pushAlert() {
     *alive_ = false;
@@ -163,7 +164,8 @@ std::shared_ptr<platform::Operation> pushAlert::registerPushNotificationForType(
     if (settings_.preferences().pushToken && *settings_.preferences().pushToken != token)
         unregisterPushNotification(settings_.preferences().pushToken);
     const std::string url = serviceURL(settings_.configValues().pushRegisterURL);
-    auto operation = std::make_shared<formPOST>(url, registrationBody(typeId, location, frequency, radius, token));
+    auto operation =
+        std::make_shared<formPOST>(url, registrationBody(typeId, location, frequency, radius, token), http_);
     postOperations_.addOperation(operation);
     platform::log("Submitted push registration to :" + url);
     platform::log("   LocationID:" + entryText(location, "Id").value_or(""));
@@ -190,7 +192,7 @@ void pushAlert::unregisterPushNotificationForType(const std::optional<std::strin
         return;
     }
     const std::string url = serviceURL(settings_.configValues().pushUnregisterURL);
-    postOperations_.addOperation(std::make_shared<formPOST>(url, unregistrationBody(typeId, token)));
+    postOperations_.addOperation(std::make_shared<formPOST>(url, unregistrationBody(typeId, token), http_));
     platform::log("Submitted push unregistration to :" + url);
     platform::log("   Type:" + typeId);
     platform::log("   Address:(" + std::to_string(token ? token->size() : 0) + " bytes)");

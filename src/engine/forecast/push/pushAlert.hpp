@@ -10,6 +10,10 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 class KZJSettings;
@@ -27,8 +31,8 @@ public:
     using Completion = std::function<void(platform::Result<void>)>;
 
     /// `settings` (its engine's, which hold the service addresses and keep the registered
-    /// token) must outlive the client.
-    explicit pushAlert(KZJSettings& settings);
+    /// token) must outlive the client; `http` is the same engine's client the requests go on.
+    pushAlert(KZJSettings& settings, std::shared_ptr<platform::net::HttpClient> http);
     ~pushAlert();
     pushAlert(const pushAlert&) = delete;
     pushAlert& operator=(const pushAlert&) = delete;
@@ -76,6 +80,7 @@ private:
     std::string serviceURL(const std::string& base) const;
 
     KZJSettings& settings_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     platform::OperationQueue postOperations_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -55,14 +55,14 @@ std::shared_ptr<platform::ui::ImageView> GeoCalloutView::iconWithFrame(std::shar
 }
 
 std::shared_ptr<GeoCalloutView> GeoCalloutView::create(const platform::map::MapView& mapView, Sections sections,
-                                                       KZJStationResources resources) {
-    std::shared_ptr<GeoCalloutView> callout(new GeoCalloutView(std::move(sections), std::move(resources)));
+                                                       const KZJSettings& engine) {
+    std::shared_ptr<GeoCalloutView> callout(new GeoCalloutView(std::move(sections), engine));
     callout->build(mapView);
     return callout;
 }
 
-GeoCalloutView::GeoCalloutView(Sections sections, KZJStationResources resources)
-    : geoObjects_(std::move(sections)), resources_(std::move(resources)) {
+GeoCalloutView::GeoCalloutView(Sections sections, const KZJSettings& engine)
+    : geoObjects_(std::move(sections)), engine_(engine), resources_(engine.stationResources()) {
     // Empty lists are no sections: every section has a first cell to ask for its header.
     std::erase_if(geoObjects_, [](const Section& section) { return section.empty(); });
     std::size_t count = 0;
@@ -162,17 +162,24 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     geoObjectsTable_->layoutIfNeeded();
     viewBecomesVisible();
 
+    // Each cell tells its own callout of its changes.
     auto& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(platform::observeNotification(center, gUpdateCalloutTable, nullptr, [weak] {
-        if (auto callout = weak.lock()) callout->updateCalloutTable();
-    }));
-    observers_.push_back(platform::observeNotification(center, gDidShowVRDNExtendedInfoCell, nullptr, [weak] {
-        if (auto callout = weak.lock()) callout->viewBecomesVisible();
-    }));
-    observers_.push_back(platform::observeNotification(center, gDidScrollVRDNExtendedInfoCell, nullptr, [weak] {
-        if (auto callout = weak.lock())
-            if (auto* scroll = callout->arrowsScrollView()) callout->scrollViewDidScroll(*scroll);
-    }));
+    for (const auto& section : geoObjects_) {
+        for (const auto& cell : section) {
+            observers_.push_back(platform::observeNotification(center, gUpdateCalloutTable, cell.get(), [weak] {
+                if (auto callout = weak.lock()) callout->updateCalloutTable();
+            }));
+            observers_.push_back(
+                platform::observeNotification(center, gDidShowVRDNExtendedInfoCell, cell.get(), [weak] {
+                    if (auto callout = weak.lock()) callout->viewBecomesVisible();
+                }));
+            observers_.push_back(
+                platform::observeNotification(center, gDidScrollVRDNExtendedInfoCell, cell.get(), [weak] {
+                    if (auto callout = weak.lock())
+                        if (auto* scroll = callout->arrowsScrollView()) callout->scrollViewDidScroll(*scroll);
+                }));
+        }
+    }
 }
 
 void GeoCalloutView::updateFrameWithMapView(const platform::map::MapView& mapView) {
@@ -188,7 +195,7 @@ void GeoCalloutView::updateFrameWithMapView(const platform::map::MapView& mapVie
 }
 
 void GeoCalloutView::closeCalloutView() {
-    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gCloseCalloutNotificationName, &engine_);
 }
 
 platform::ui::ScrollView* GeoCalloutView::arrowsScrollView() const {

@@ -23,6 +23,7 @@ namespace engine {
 
 class CalloutBackground;
 class GeoObjectInfoCell;
+class KZJSettings;
 
 /// The callout a tap on geo features opens: a dark panel centred in the map with a title,
 /// a close button and a table of one section per drawer that was hit, one row per info cell.
@@ -37,10 +38,11 @@ public:
     /// Room kept between the table and the map's height.
     static constexpr double kMapHeightMargin = 100;
 
-    /// The callout's own pictures (its arrows, close button and section grounds) are found in
-    /// `resources`, those of the engine whose map it opens on.
+    /// `engine`: the settings of the map's engine, which the close request carries (only that
+    /// map's callout closes) and whose station resources hold the callout's own pictures (its
+    /// arrows, close button and section grounds); they outlive the callout.
     static std::shared_ptr<GeoCalloutView> create(const platform::map::MapView& mapView, Sections sections,
-                                                  KZJStationResources resources);
+                                                  const KZJSettings& engine);
     ~GeoCalloutView() override;
 
     /// Refits a single-cell callout to the map, then reloads the table and the arrows.
@@ -51,7 +53,7 @@ public:
     /// Width: the widest cell; height: the cells and section headers, capped at `maxHeight`
     /// after each section.
     static platform::ui::Size tableSizeFromObjects(const Sections& sections, double maxHeight);
-    /// The close button's action: posts "closeCalloutNotificationName".
+    /// The close button's action: posts "closeCalloutNotificationName" from its engine.
     void closeCalloutView();
     /// Shows the callout and decides which scroll arrows show.
     void viewBecomesVisible();
@@ -82,7 +84,7 @@ public:
     void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
 private:
-    GeoCalloutView(Sections sections, KZJStationResources resources);
+    GeoCalloutView(Sections sections, const KZJSettings& engine);
     void build(const platform::map::MapView& mapView);
     platform::ui::Color calloutTableSeparatorColor() const;
     static double headerHeight(const Sections& sections, int section);
@@ -91,6 +93,7 @@ private:
     void updateBottomArrow(platform::ui::ScrollView& scrollView);
 
     Sections geoObjects_;
+    const KZJSettings& engine_;
     KZJStationResources resources_;
     bool isSingleItem_ = false;
     std::shared_ptr<CalloutBackground> mainView_;

@@ -47,6 +47,7 @@ GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object)
                      settings_->preferences().pressureUnit, settings_->preferences().distanceMKmUnit,
                      settings_->preferences().distanceFMUnit};
     callout.addresses = KZJConstants::serviceAddresses(*settings_);
+    callout.http = http_;
     if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
     callout.appSettings = settings_->appSettings();
     callout.resources = settings_->stationResources();

@@ -14,6 +14,9 @@
 namespace platform::map {
 class MapView;
 }
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class View;
 }
@@ -71,6 +74,9 @@ public:
     /// The settings' station resources, which the drawer's icons are found in; without settings,
     /// those of an engine with no station.
     KZJStationResources stationResources() const;
+    /// The client of the engine whose map the drawer draws on, handed to the callout cells
+    /// that fetch details; null (the default): they fetch nothing. Main thread.
+    void setHttpClient(std::shared_ptr<platform::net::HttpClient> http) { http_ = std::move(http); }
     /// The settings' configured overlay of a data type; null without one (or without settings).
     std::shared_ptr<KZJOverlay> configuredOverlay(std::int32_t type) const;
     /// What a callout cell of `object` shows of the settings: their units, the callout creator
@@ -90,6 +96,7 @@ private:
     GeoObjectList geoObjects_;
     std::shared_ptr<GeoDrawingStyle> style_;
     const KZJSettings* settings_ = nullptr;
+    std::shared_ptr<platform::net::HttpClient> http_;
 };
 
 }  // namespace engine

@@ -86,13 +86,14 @@ std::optional<platform::Date> GeoMarineForecastBaseObject::parseDate(const std::
     return formatter.parse(text);
 }
 
-void GeoMarineForecastBaseObject::requestDetailedText(const std::string& marineServiceURL) {
+void GeoMarineForecastBaseObject::requestDetailedText(const std::string& marineServiceURL,
+                                                      platform::net::HttpClient& http) {
     auto url = forecastURL(marineServiceURL);
     if (!url) return;
     platform::net::Request request;
     request.url = *url;
     request.maxBodyBytes = kMaxReplyBytes;
-    auto body = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
+    auto body = KZJConnectionManager::bodyOfSuccess(http.sendSync(request));
     if (!body) {
         setForecastText(kReceiveErrorText);
         return;
@@ -122,8 +123,8 @@ void GeoMarineForecastBaseObject::applyForecastReply(std::string_view body) {
 
 std::shared_ptr<GeoObjectInfoCell> GeoMarineForecastBaseObject::createCalloutViewCell(
     const GeoCalloutSettings& settings) {
-    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(shared_from_this(),
-                                                                KZJConstants::marineServiceURL(settings.addresses));
+    return GeoObjectInfoCell::create<GeoMarineForecastInfoCell>(
+        shared_from_this(), KZJConstants::marineServiceURL(settings.addresses), settings.http);
 }
 
 }  // namespace engine

@@ -10,6 +10,10 @@
 #include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/Date.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 /// A marine forecast zone (geo type 19): a sea area with its zone code and name, and the
@@ -52,9 +56,9 @@ public:
     /// escaped as one path segment; none without a code.
     std::optional<std::string> forecastURL(const std::string& marineServiceURL) const;
     /// Fetches the zone's forecast from the engine's marine service with one synchronous
-    /// request and keeps the outcome on the zone (background thread). Nothing happens
-    /// without a code.
-    void requestDetailedText(const std::string& marineServiceURL);
+    /// request on the engine's client and keeps the outcome on the zone (background thread).
+    /// Nothing happens without a code.
+    void requestDetailedText(const std::string& marineServiceURL, platform::net::HttpClient& http);
     /// Keeps what a forecast reply says: a "Marine" root gives its forecasts' texts joined by
     /// a separator and the latest of their expiries; an "Error" root its message; anything
     /// else (or a document that is not XML) changes nothing.

@@ -131,8 +131,8 @@ void GeoMarineForecastInfoCell::setViewContent() {
     // it on the main thread.
     auto self = std::static_pointer_cast<GeoMarineForecastInfoCell>(shared_from_this());
     const std::string service = marineServiceURL_;
-    platform::OperationQueue::global().addOperation([self, zone, service]() mutable {
-        if (zone->needsForecast(platform::now())) zone->requestDetailedText(service);
+    platform::OperationQueue::global().addOperation([self, zone, service, http = http_]() mutable {
+        if (http && zone->needsForecast(platform::now())) zone->requestDetailedText(service, *http);
         // The cell is a view: its last reference goes with the main-thread task.
         platform::dispatchMain([cell = std::move(self)] { cell->updateDetailedText(); });
     });

@@ -63,11 +63,14 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    /// `marineServiceURL`: the engine's marine service.
-    explicit GeoMarineForecastInfoCell(std::string marineServiceURL) : marineServiceURL_(std::move(marineServiceURL)) {}
+    /// `marineServiceURL`: the engine's marine service; `http`: the engine's client (null:
+    /// nothing is fetched).
+    GeoMarineForecastInfoCell(std::string marineServiceURL, std::shared_ptr<platform::net::HttpClient> http)
+        : marineServiceURL_(std::move(marineServiceURL)), http_(std::move(http)) {}
 
 private:
     std::string marineServiceURL_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<platform::ui::ScrollView> scrollView_;
     std::shared_ptr<platform::ui::Label> detailLabel_;

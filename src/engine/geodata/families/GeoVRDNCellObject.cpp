@@ -97,7 +97,7 @@ std::shared_ptr<platform::ui::View> GeoVRDNCellObject::createCalloutLegend(const
 std::shared_ptr<GeoObjectInfoCell> GeoVRDNCellObject::createCalloutViewCell(const GeoCalloutSettings& settings) {
     return GeoObjectInfoCell::create<GeoVRDNExtendedInfoCell>(shared_from_this(), settings.units.wind,
                                                               KZJConstants::stormCellsServiceURL(settings.addresses),
-                                                              settings.resources);
+                                                              settings.http, settings.resources);
 }
 
 platform::Result<std::string> GeoVRDNCellObject::imageName() const {

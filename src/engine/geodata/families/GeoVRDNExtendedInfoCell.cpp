@@ -86,10 +86,6 @@ std::string helpText(long tag) {
     return entry != help.end() && entry->is_string() ? entry->get<std::string>() : std::string();
 }
 
-void post(const platform::NotificationKind<platform::NoPayload>& kind) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind);
-}
-
 }  // namespace
 
 /// Passes the body's scrolls and the details' report on to the cell. The details keep it
@@ -211,6 +207,12 @@ std::string GeoVRDNExtendedInfoCell::triangleBySeverity(int v) {
 
 // ---- Cell ------------------------------------------------------------------------------
 
+void GeoVRDNExtendedInfoCell::postToCallout(const platform::NotificationKind<platform::NoPayload>& kind) {
+    // As the callout holds it: the cell's identity as an info cell.
+    const GeoObjectInfoCell* sender = this;
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, sender);
+}
+
 double GeoVRDNExtendedInfoCell::margin(const char* key) const {
     return CalloutsConstants::sharedCalloutsConstants().dimentionForKey(key);
 }
@@ -233,7 +235,7 @@ void GeoVRDNExtendedInfoCell::setExtendedViewContent() {
     relay_ = std::make_shared<Relay>(self);
     const auto* cell = dynamic_cast<const GeoVRDNCellObject*>(geoObject().get());
     extentedDetails_ = std::make_shared<VRDNExtentedDetails>(
-        cell ? cell->vrdnId() : std::string(), std::make_shared<DetailsReport>(self), stormCellsServiceURL_);
+        cell ? cell->vrdnId() : std::string(), std::make_shared<DetailsReport>(self), stormCellsServiceURL_, http_);
     platform::OperationQueue::global().addOperation([details = extentedDetails_] { details->loadDetails(); });
 }
 
@@ -341,7 +343,7 @@ void GeoVRDNExtendedInfoCell::successfullyLoadedDetails() {
     for (int page = 1; page <= kPages; ++page) setPageContent(page);
     addSubview(scrollView_);
     activityIndicator_->stopAnimating();
-    post(gDidShowVRDNExtendedInfoCell);
+    postToCallout(gDidShowVRDNExtendedInfoCell);
 }
 
 void GeoVRDNExtendedInfoCell::setPageContent(int page) {
@@ -548,7 +550,7 @@ void GeoVRDNExtendedInfoCell::animateCalloutHeight(double distance) {
         Rect body = scrollView_->frame();
         body.size.height += v;
         scrollView_->setFrame(body);
-        post(gUpdateCalloutTable);
+        postToCallout(gUpdateCalloutTable);
     };
     if (distance > 0) grow(distance);
     std::weak_ptr<GeoVRDNExtendedInfoCell> weak = std::static_pointer_cast<GeoVRDNExtendedInfoCell>(shared_from_this());
@@ -584,7 +586,7 @@ void GeoVRDNExtendedInfoCell::scrollViewDidScroll() {
     const int page = static_cast<int>(std::floor((2 * scrollView_->contentOffset().x + width) / (2 * width)));
     if (page != pageControl_->currentPage() && currentlySelectedHelpButton_) hideHelpInfoInDuration(0);
     pageControl_->setCurrentPage(page);
-    post(gDidScrollVRDNExtendedInfoCell);
+    postToCallout(gDidScrollVRDNExtendedInfoCell);
 }
 
 void GeoVRDNExtendedInfoCell::pageWasChanged() {

@@ -8,8 +8,12 @@
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Geometry.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class ActivityIndicatorView;
 class Button;
@@ -87,12 +91,14 @@ public:
 
 protected:
     friend class GeoObjectInfoCell;
-    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`:
-    /// the engine's storm-cell service the details come from; `resources`: where the engine's
-    /// pictures (icons, help buttons, gauge markers) are found.
-    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL, KZJStationResources resources)
+    /// `windUnit`: the engine's, as `GeoCalloutUnits::wind` holds it; `stormCellsServiceURL`
+    /// and `http`: the engine's storm-cell service the details come from and its client;
+    /// `resources`: where the engine's pictures (icons, help buttons, gauge markers) are found.
+    GeoVRDNExtendedInfoCell(int windUnit, std::string stormCellsServiceURL,
+                            std::shared_ptr<platform::net::HttpClient> http, KZJStationResources resources)
         : windUnit_(windUnit),
           stormCellsServiceURL_(std::move(stormCellsServiceURL)),
+          http_(std::move(http)),
           resources_(std::move(resources)) {}
 
 private:
@@ -111,9 +117,12 @@ private:
     void animateCalloutHeight(double distance);
     void animateScrollViewContentHeight(double distance);
     double margin(const char* key) const;
+    /// Tells the callout that shows the cell (the cell is the sender it listens to).
+    void postToCallout(const platform::NotificationKind<platform::NoPayload>& kind);
 
     int windUnit_;
     std::string stormCellsServiceURL_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     KZJStationResources resources_;
     mutable std::shared_ptr<platform::ui::View> legendView_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;

@@ -77,8 +77,11 @@ std::string pathSegment(const std::string& text) {
 }  // namespace
 
 VRDNExtentedDetails::VRDNExtentedDetails(std::string vrdnId, std::shared_ptr<VRDNExtentedDetailsDelegate> delegate,
-                                         std::string serviceURL)
-    : vrdnId_(std::move(vrdnId)), serviceURL_(std::move(serviceURL)), delegate_(std::move(delegate)) {}
+                                         std::string serviceURL, std::shared_ptr<platform::net::HttpClient> http)
+    : vrdnId_(std::move(vrdnId)),
+      serviceURL_(std::move(serviceURL)),
+      http_(std::move(http)),
+      delegate_(std::move(delegate)) {}
 
 std::string VRDNExtentedDetails::detailsURL(const std::string& serviceURL, const std::string& vrdnId) {
     if (vrdnId.empty()) return {};
@@ -121,10 +124,13 @@ void VRDNExtentedDetails::loadDetails() {
     if (url.empty()) {
         platform::log("Failed retrieving strom cell details: the cell has no id");
         loaded = platform::Error{kErrorDomain, kErrorNoCell, "The storm cell has no id."};
+    } else if (!http_) {
+        platform::log("Failed retrieving strom cell details: the engine has no client");
+        loaded = platform::Error{kErrorDomain, kErrorNoClient, "The storm cell details have no client to come from."};
     } else {
         platform::net::Request request;
         request.url = url;
-        auto reply = KZJConnectionManager::bodyOfSuccess(platform::net::HttpClient::shared().sendSync(request));
+        auto reply = KZJConnectionManager::bodyOfSuccess(http_->sendSync(request));
         if (!reply.ok()) {
             platform::log("Failed retrieving " + url + " strom cell details: " + reply.error().description);
             loaded = reply.error();

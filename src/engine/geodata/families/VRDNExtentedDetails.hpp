@@ -8,6 +8,10 @@
 
 #include "platform/foundation/Result.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 /// Told on the main thread whether a storm cell's details document could be read.
@@ -31,11 +35,18 @@ public:
     static constexpr const char* kRootName = "StormCells";
     static constexpr const char* kDocumentName = "stormcells.xml";
     static constexpr const char* kErrorDomain = "engine.stormcells";
-    enum ErrorCode : long { kErrorNoCell = 1, kErrorNoData = 2, kErrorMalformed = 3, kErrorWrongRoot = 4 };
+    enum ErrorCode : long {
+        kErrorNoCell = 1,
+        kErrorNoData = 2,
+        kErrorMalformed = 3,
+        kErrorWrongRoot = 4,
+        kErrorNoClient = 5
+    };
 
-    /// `serviceURL`: the storm-cell service's address, as the engine settings give it.
+    /// `serviceURL`: the storm-cell service's address, as the engine settings give it;
+    /// `http`: the client of the same engine (null: the details fail as unreachable).
     VRDNExtentedDetails(std::string vrdnId, std::shared_ptr<VRDNExtentedDetailsDelegate> delegate,
-                        std::string serviceURL);
+                        std::string serviceURL, std::shared_ptr<platform::net::HttpClient> http);
 
     /// The document's address: the storm-cell service, the cell id as one escaped path
     /// segment, "stormcells.xml". Empty for an empty id (there is no such document).
@@ -84,6 +95,7 @@ private:
 
     std::string vrdnId_;
     std::string serviceURL_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     std::shared_ptr<VRDNExtentedDetailsDelegate> delegate_;
 
     std::int32_t hs_ = 0, tp_ = 0, hp_ = 0, wp_ = 0, lp_ = 0, fp_ = 0;

@@ -5,6 +5,10 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJStationResources.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 class ApplicationSettingsDelegate;
@@ -21,12 +25,14 @@ struct GeoCalloutUnits {
 /// What an object's callout cell shows of the settings of the engine whose map it is on,
 /// taken by the drawer that hit the object when the cell is made (main thread), so two
 /// engines' callouts each follow their own choices. The default is an engine with nothing
-/// configured: imperial units, no service addresses, no callout creator, no settings delegate, no
-/// station resources.
+/// configured: imperial units, no service addresses, no client, no callout creator, no settings
+/// delegate, no station resources.
 struct GeoCalloutSettings {
     GeoCalloutUnits units;
     /// The weather services the cell fetches its details from (marine forecasts, storm cells).
     KZJServiceAddresses addresses;
+    /// The engine's client the cell fetches them with; null: nothing is fetched.
+    std::shared_ptr<platform::net::HttpClient> http;
     /// The callout creator of the configured overlay of the object's data type; null: none.
     std::shared_ptr<CalloutViewCreatorProtocol> calloutCreator;
     /// The host's settings delegate (it reads the hurricanes' advisory times); null: none.

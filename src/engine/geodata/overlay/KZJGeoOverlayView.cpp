@@ -62,13 +62,6 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
         return a.row->drawingPosition < b.row->drawingPosition;
     });
     auto& center = platform::NotificationCenter::defaultCenter();
-    std::weak_ptr<View> weak = shared_from_this();
-    observers_.push_back(center.addObserver(
-        gRedrawGeoObjectsNotificationName, nullptr,
-        [weak](const platform::Notification&) {
-            if (auto view = weak.lock()) view->setNeedsDisplay();
-        },
-        platform::NotificationCenter::Delivery::MainQueue));
     // Style requests come from the load threads; the styles guard their tables.
     observers_.push_back(platform::observeNotification(
         center, gAddStyleNameNotificationName, nullptr, [this](const GeoStyleChange& change) {
@@ -100,17 +93,6 @@ void KZJGeoOverlayView::setupGeoOverlayView(std::span<const GeoFamily> families)
                 if (view && platform::isMainThread() && sender == view->settings_ && view->mapIsOnScreen())
                     (view.get()->*handler)(touches);
             }));
-    // Closing may be asked from any thread; the callout lives on the main thread.
-    observers_.push_back(
-        center.addObserver(gCloseCalloutNotificationName, nullptr, [self](const platform::Notification&) {
-            if (platform::isMainThread()) {
-                if (auto view = self.lock()) view->closeCalloutView();
-                return;
-            }
-            platform::dispatchMain([self] {
-                if (auto view = self.lock()) view->closeCalloutView();
-            });
-        }));
     observers_.push_back(center.addObserver(
         gOrientationWasChangedBroadcastNotification, nullptr,
         [self](const platform::Notification&) {
@@ -129,16 +111,53 @@ KeyDrawer* KZJGeoOverlayView::slotOf(const std::type_info& objectClass) {
 std::shared_ptr<GeoObjectsDrawer> KZJGeoOverlayView::drawerOfSlot(KeyDrawer& slot) {
     if (!slot.drawer && slot.row->makeDrawer) {
         slot.drawer = slot.row->makeDrawer();
-        if (slot.drawer) slot.drawer->setSettings(settings_);
+        if (slot.drawer) {
+            slot.drawer->setSettings(settings_);
+            slot.drawer->setHttpClient(http_);
+        }
     }
     return slot.drawer;
 }
 
 void KZJGeoOverlayView::setSettings(KZJSettings* settings) {
+    {
+        std::lock_guard lock(drawersMutex_);
+        settings_ = settings;
+        for (const auto& slot : sortedGeoDrawers_)
+            if (slot.drawer) slot.drawer->setSettings(settings);
+    }
+    observeEngine();
+}
+
+void KZJGeoOverlayView::observeEngine() {
+    engineObservers_.clear();
+    if (!settings_) return;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<KZJGeoOverlayView> self = std::static_pointer_cast<KZJGeoOverlayView>(shared_from_this());
+    engineObservers_.push_back(center.addObserver(
+        gRedrawGeoObjectsNotificationName, settings_,
+        [self](const platform::Notification&) {
+            if (auto view = self.lock()) view->setNeedsDisplay();
+        },
+        platform::NotificationCenter::Delivery::MainQueue));
+    // Closing may be asked from any thread; the callout lives on the main thread.
+    engineObservers_.push_back(
+        center.addObserver(gCloseCalloutNotificationName, settings_, [self](const platform::Notification&) {
+            if (platform::isMainThread()) {
+                if (auto view = self.lock()) view->closeCalloutView();
+                return;
+            }
+            platform::dispatchMain([self] {
+                if (auto view = self.lock()) view->closeCalloutView();
+            });
+        }));
+}
+
+void KZJGeoOverlayView::setHttpClient(std::shared_ptr<platform::net::HttpClient> http) {
     std::lock_guard lock(drawersMutex_);
-    settings_ = settings;
+    http_ = std::move(http);
     for (const auto& slot : sortedGeoDrawers_)
-        if (slot.drawer) slot.drawer->setSettings(settings);
+        if (slot.drawer) slot.drawer->setHttpClient(http_);
 }
 
 KeyDrawer* KZJGeoOverlayView::slotOf(const GeoObject& object) {
@@ -315,7 +334,8 @@ void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::
         for (const auto& section : sections) views.emplace_back(section.begin(), section.end());
         callout = settings_->appSettings()->newCalloutViewForMapView(*map, views);
     }
-    if (!callout) callout = GeoCalloutView::create(*map, sections, resources);
+    if (!callout && settings_) callout = GeoCalloutView::create(*map, sections, *settings_);
+    if (!callout) return;
     calloutView_ = callout;
     calloutArrow_ =
         std::make_shared<platform::ui::ImageView>(KZJImage::imageNamed("VRDN_Callout_arrow.png", resources));
@@ -326,7 +346,7 @@ void KZJGeoOverlayView::openCallout(const CellSections& sections, platform::ui::
     calloutArrow_->setAutoresizingMask(margins);
     map->addSubview(calloutView_);
     map->addSubview(calloutArrow_);
-    if (post) platform::NotificationCenter::defaultCenter().post(gCalloutWasOpenedNotificationName);
+    if (post) platform::NotificationCenter::defaultCenter().post(gCalloutWasOpenedNotificationName, settings_);
     tapLocation_ = map->convertPointToCoordinate(point);
     auto* engineCallout = dynamic_cast<GeoCalloutView*>(calloutView_.get());
     // One drawer's cells (or a rebuilt callout) are refitted to the map.
@@ -410,7 +430,7 @@ void KZJGeoOverlayView::closeCalloutView() {
     tapLocation_ = {kNoTap, kNoTap};
     const bool wasOpen = calloutView_ != nullptr;
     removeCalloutViews();
-    if (wasOpen) platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName);
+    if (wasOpen) platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName, settings_);
 }
 
 void KZJGeoOverlayView::onUserZoomedInOrZoomedOut() {
@@ -461,7 +481,7 @@ void KZJGeoOverlayView::updateGeoCalloutFrame() {
     // The features may be gone since the tap (a reload); then the callout closes.
     if (sections.empty()) {
         closeCalloutView();
-        platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName);
+        platform::NotificationCenter::defaultCenter().post(gCalloutWasClosedNotificationName, settings_);
         return;
     }
     openCallout(sections, point, false);

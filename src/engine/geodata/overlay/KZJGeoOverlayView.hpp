@@ -18,6 +18,9 @@
 namespace platform::map {
 class MapView;
 }
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class ImageView;
 }
@@ -88,6 +91,9 @@ public:
     /// selected categories); not owned, they outlive the view. None: no top inset, the
     /// engine's callout, and features drawn as for an engine with nothing configured.
     void setSettings(KZJSettings* settings);
+    /// The engine's client, handed to every drawer for the callout cells that fetch details;
+    /// none: they fetch nothing.
+    void setHttpClient(std::shared_ptr<platform::net::HttpClient> http);
     /// The band along the map's top edge that the host covers with its own controls: callouts
     /// keep below it (and below the engine's own band for looped layers).
     void setReservedTopInset(double points) { reservedTopInset_ = points; }
@@ -148,8 +154,10 @@ private:
     void openCallout(const CellSections& sections, platform::ui::Point point, bool post);
     void removeCalloutViews();
     double calloutTopInset() const;
+    void observeEngine();
 
     KZJSettings* settings_ = nullptr;
+    std::shared_ptr<platform::net::HttpClient> http_;
     double reservedTopInset_ = 0;
     std::shared_ptr<platform::ui::View> calloutView_;
     std::shared_ptr<platform::ui::ImageView> calloutArrow_;
@@ -159,6 +167,8 @@ private:
     std::vector<KeyDrawer> sortedGeoDrawers_;
     bool clearFlag_ = false;
     std::vector<platform::ObserverToken> observers_;
+    /// What the view hears from its engine (the settings' sender): redraws and close requests.
+    std::vector<platform::ObserverToken> engineObservers_;
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ void KZJGeoOverlayViewController::setMapView(std::shared_ptr<platform::map::MapV
 void KZJGeoOverlayViewController::loadView() {
     auto view = KZJGeoOverlayView::create();
     view->setSettings(&settings_);
+    view->setHttpClient(environment_.http);
     setView(view);
 }
 
@@ -64,7 +65,7 @@ void KZJGeoOverlayViewController::viewDidLoad() {
 }
 
 void KZJGeoOverlayViewController::postRedraw() {
-    platform::NotificationCenter::defaultCenter().post(gRedrawGeoObjectsNotificationName);
+    platform::NotificationCenter::defaultCenter().post(gRedrawGeoObjectsNotificationName, &settings_);
 }
 
 void KZJGeoOverlayViewController::switchLooping(bool looping) {
@@ -75,7 +76,7 @@ void KZJGeoOverlayViewController::activateOverlay(const std::shared_ptr<KZJOverl
     if (!overlay) return;
     if (overlay->getDataType() == kWindAnimationDataType) {
         if (overlay->selectedCategory() == -1) overlay->setSelectedCategory(0);
-        platform::NotificationCenter::defaultCenter().post(gAddWindAnimationIntoMap);
+        platform::NotificationCenter::defaultCenter().post(gAddWindAnimationIntoMap, &settings_);
         return;
     }
     if (overlay->getDataType() == kRadarSitesDataType) attachRadarSiteSelector();
@@ -96,7 +97,7 @@ void KZJGeoOverlayViewController::attachRadarSiteSelector() {
 void KZJGeoOverlayViewController::deactivateOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
     if (!overlay) return;
     if (overlay->getDataType() == kWindAnimationDataType) {
-        platform::NotificationCenter::defaultCenter().post(gRemoveWindAnimationFromMap);
+        platform::NotificationCenter::defaultCenter().post(gRemoveWindAnimationFromMap, &settings_);
         return;
     }
     if (!dataSource_->containsActiveOverlay(overlay)) return;

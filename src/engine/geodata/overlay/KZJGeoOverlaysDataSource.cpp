@@ -35,6 +35,7 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     environment.isOfflineMode = [context] { return context->connectionManager().isOfflineMode(); };
     environment.providerForType = [context](int type) { return context->dataProvider().providerOfType(type); };
     environment.reloadAllData = [context] { context->dataProvider().reloadAllData(); };
+    environment.http = context->httpHandle();
     environment.createManager = [context](const std::shared_ptr<KZJOverlay>& overlay) {
         auto manager = createGeoObjectManager(overlay);
         if (manager) {

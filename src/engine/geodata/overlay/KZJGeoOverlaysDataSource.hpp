@@ -16,6 +16,10 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
+
 namespace engine {
 
 class KZJEngineContext;
@@ -52,6 +56,8 @@ public:
         std::function<void()> reloadAllData;
         /// The manager of an overlay; null when its data type has no family.
         std::function<std::shared_ptr<KZJGeoObjectManager>(const std::shared_ptr<KZJOverlay>&)> createManager;
+        /// The client the callout cells fetch details with; null: they fetch nothing.
+        std::shared_ptr<platform::net::HttpClient> http;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
     };
 

@@ -133,12 +133,12 @@ void KZJLayersSettings::loadFromDefaults(platform::UserDefaults& defaults) {
 
 void KZJLayersSettings::openLocaleCollection() {
     closeLocaleCollection();
-    KZJLocaleHandler::allocLocaleStrings();
+    localeStrings_.allocLocaleStrings();
     localeCollectionOpen_ = true;
 }
 
 void KZJLayersSettings::closeLocaleCollection() {
-    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+    if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
     localeCollectionOpen_ = false;
 }
 
@@ -168,7 +168,7 @@ void KZJLayersSettings::didStartElement(platform::xml::XmlParser&, std::string_v
     if (name == "Layer") startLayer();
 
     if (name == "Name") {
-        KZJLocaleHandler::setLocale(localeOf(attributes), inLayerTag_ ? "Name" : "MultiLayerName");
+        localeStrings_.setLocale(localeOf(attributes), inLayerTag_ ? "Name" : "MultiLayerName");
     } else if (name == "MultiLayer") {
         tempMultiLayer_ = std::make_shared<KZJMultiLayer>();
         inMultiLayer_ = true;
@@ -187,7 +187,7 @@ void KZJLayersSettings::didStartElement(platform::xml::XmlParser&, std::string_v
         tempAddOverlayParameterName_ =
             parameterName ? std::optional<std::string>(std::string(*parameterName)) : std::nullopt;
     } else if (inLayerTag_ && (name == "WarningTitle" || name == "WarningText")) {
-        KZJLocaleHandler::setLocale(localeOf(attributes), std::string(name));
+        localeStrings_.setLocale(localeOf(attributes), std::string(name));
     } else if (inLayerTag_ && name == "SweepArmPosition") {
         tempLayer_->setArmPosition({config_text::doubleValue(attributes.value("Lat").value_or("")),
                                     config_text::doubleValue(attributes.value("Long").value_or(""))});
@@ -205,7 +205,7 @@ void KZJLayersSettings::foundCharacters(platform::xml::XmlParser&, std::string_v
     const bool entryLevel = inMultiLayer_ != inLayerTag_;
 
     if (node == "Name") {
-        KZJLocaleHandler::addLocaleString(std::string(text), inMultiLayer_ && !inLayerTag_ ? "MultiLayerName" : "Name");
+        localeStrings_.addLocaleString(std::string(text), inMultiLayer_ && !inLayerTag_ ? "MultiLayerName" : "Name");
         return;
     }
     if (entryLevel && tempMultiLayer_) applyEntryText(node, text);
@@ -259,7 +259,7 @@ void KZJLayersSettings::applyLayerText(std::string_view node, std::string_view t
         auto providers = settings_.dataProviderSettings();
         layer.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
     } else if (node == "WarningTitle" || node == "WarningText") {
-        KZJLocaleHandler::addLocaleString(std::string(text), std::string(node));
+        localeStrings_.addLocaleString(std::string(text), std::string(node));
     }
 }
 
@@ -277,13 +277,13 @@ void KZJLayersSettings::endLayer() {
     inAdditionalOverlays_ = false;
     tempAddOverlay_.reset();
 
-    layer->setName(KZJLocaleHandler::getLocaleStringForKey("Name", false).value_or("???"));
-    auto warningTitle = KZJLocaleHandler::getLocaleStringForKey("WarningTitle", true);
+    layer->setName(localeStrings_.getLocaleStringForKey("Name", false).value_or("???"));
+    auto warningTitle = localeStrings_.getLocaleStringForKey("WarningTitle", true);
     layer->setWarningTitle(warningTitle ? *warningTitle : KZJLocalization::localizedString("settings_warning_title"));
-    layer->setWarningMessage(KZJLocaleHandler::getLocaleStringForKey("WarningText", true).value_or(""));
+    layer->setWarningMessage(localeStrings_.getLocaleStringForKey("WarningText", true).value_or(""));
     if (inMultiLayer_) {
         for (const char* key : {"Name", "WarningTitle", "WarningText"})
-            KZJLocaleHandler::removeLocaleStringsForKey(key, true);
+            localeStrings_.removeLocaleStringsForKey(key, true);
     } else {
         closeLocaleCollection();
         if (tempMultiLayer_ && !inBasemapLayers_) tempMultiLayer_->setName(layer->name());
@@ -308,7 +308,7 @@ void KZJLayersSettings::endMultiLayer() {
     auto entry = std::move(tempMultiLayer_);
     tempMultiLayer_.reset();
     inMultiLayer_ = false;
-    entry->setName(KZJLocaleHandler::getLocaleStringForKey("MultiLayerName", false).value_or("???"));
+    entry->setName(localeStrings_.getLocaleStringForKey("MultiLayerName", false).value_or("???"));
     closeLocaleCollection();
     appendEntry(std::move(entry));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/SectionLists.hpp"
@@ -75,6 +76,8 @@ private:
     std::int32_t additionalOverlayCount_ = 0;
     std::shared_ptr<KZJOverlay> tempAddOverlay_;
     bool localeCollectionOpen_ = false;
+    /// The language versions of the texts of the element being read.
+    KZJLocaleHandler localeStrings_;
 };
 
 }  // namespace engine

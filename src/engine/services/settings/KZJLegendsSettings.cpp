@@ -53,7 +53,7 @@ bool hasLetter(const std::string& text) {
 }  // namespace
 
 void KZJLegendsSettings::resetReadingState() {
-    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+    if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
     localeCollectionOpen_ = false;
     inLegendsConfigTag_ = inLayerLegendTag_ = inBoxLegendItemTag_ = false;
     inCustomLineLegendItemTag_ = inSubScaleItemTag_ = inTitleTag_ = inSubTitleTag_ = false;
@@ -76,12 +76,12 @@ void KZJLegendsSettings::moveUnitTexts(Set set) {
                                                        {"MarineUnit", kLegendMarine},
                                                        {"ImperialUnit", kLegendImperial}};
     for (const auto& [key, unitSystem] : keys) {
-        auto text = KZJLocaleHandler::getLocaleStringForKey(key, true);
+        auto text = localeStrings_.getLocaleStringForKey(key, true);
         if (!text) continue;
-        if (!KZJLocaleHandler::isStringLocalizedForKey(key) && !isNumber(*text) && hasLetter(*text))
+        if (!localeStrings_.isStringLocalizedForKey(key) && !isNumber(*text) && hasLetter(*text))
             text = KZJLocalization::localizedString(*text);
         set(*text, unitSystem);
-        KZJLocaleHandler::removeLocaleStringsForKey(key, true);
+        localeStrings_.removeLocaleStringsForKey(key, true);
     }
 }
 
@@ -105,13 +105,13 @@ void KZJLegendsSettings::startLegend(const platform::xml::XmlAttributes& attribu
         legendsDict_[std::string(*id)] = tempMapLegendConfig_;
     else
         platform::log("WARNING: a LayerLegend without an id is skipped");
-    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
-    KZJLocaleHandler::allocLocaleStrings();
+    if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
+    localeStrings_.allocLocaleStrings();
     localeCollectionOpen_ = true;
 }
 
 void KZJLegendsSettings::endLegend() {
-    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+    if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
     localeCollectionOpen_ = false;
     inLayerLegendTag_ = false;
     tempMapLegendConfig_.reset();
@@ -156,9 +156,9 @@ void KZJLegendsSettings::didStartElement(platform::xml::XmlParser&, std::string_
 
     if (!localeCollectionOpen_) return;
     if (inBoxLegendItemTag_ && name == "Title")
-        KZJLocaleHandler::setLocale(legendLocaleOf(attributes), "Title");
+        localeStrings_.setLocale(legendLocaleOf(attributes), "Title");
     else if (inCustomLineLegendItemTag_ && isUnitTextKey(name))
-        KZJLocaleHandler::setLocale(legendLocaleOf(attributes), std::string(name));
+        localeStrings_.setLocale(legendLocaleOf(attributes), std::string(name));
 }
 
 void KZJLegendsSettings::foundCharacters(platform::xml::XmlParser&, std::string_view text) {
@@ -203,9 +203,9 @@ void KZJLegendsSettings::foundCharacters(platform::xml::XmlParser&, std::string_
 
     if (!localeCollectionOpen_) return;
     if (inBoxLegendItemTag_ && node == "Title")
-        KZJLocaleHandler::addLocaleString(std::string(text), "Title");
+        localeStrings_.addLocaleString(std::string(text), "Title");
     else if (inCustomLineLegendItemTag_ && isUnitTextKey(node))
-        KZJLocaleHandler::addLocaleString(std::string(text), std::string(node));
+        localeStrings_.addLocaleString(std::string(text), std::string(node));
 }
 
 void KZJLegendsSettings::didEndElement(platform::xml::XmlParser&, std::string_view name) {
@@ -221,12 +221,12 @@ void KZJLegendsSettings::didEndElement(platform::xml::XmlParser&, std::string_vi
     if (name == "LayerLegend") {
         endLegend();
     } else if (name == "BoxLegendItem" && inBoxLegendItemTag_) {
-        auto title = KZJLocaleHandler::getLocaleStringForKey("Title", true);
+        auto title = localeStrings_.getLocaleStringForKey("Title", true);
         if (title) {
-            if (!KZJLocaleHandler::isStringLocalizedForKey("Title")) title = KZJLocalization::localizedString(*title);
-            KZJLocaleHandler::removeLocaleStringsForKey("Title", true);
+            if (!localeStrings_.isStringLocalizedForKey("Title")) title = KZJLocalization::localizedString(*title);
+            localeStrings_.removeLocaleStringsForKey("Title", true);
         } else {
-            title = KZJLocaleHandler::getLocaleStringForKey("Title", false);  // "???", logged
+            title = localeStrings_.getLocaleStringForKey("Title", false);  // "???", logged
         }
         tempBoxLegendItemConfig_->setTitleText(title.value_or("???"));
         tempMapLegendConfig_->legendItems().emplace_back(tempBoxLegendItemConfig_);

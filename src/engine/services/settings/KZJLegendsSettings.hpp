@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/settings/MapLegendConfig.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 
@@ -41,14 +42,14 @@ public:
     /// the titles (or subtitles) of a scale line, per unit system, and removes them from the
     /// collection. A text without a real locale that is no number and holds a letter is a
     /// key of the localized strings; "-40", "150+" and "7-15" stay as they are.
-    static void setTitlesOrSubTitlesForItem(CustomLineLegendItemConfig& item, bool setTitles);
+    void setTitlesOrSubTitlesForItem(CustomLineLegendItemConfig& item, bool setTitles);
     /// The same for the labels of a sub-scale item.
-    static void setTitlesOrSubTitlesForItem(SubScaleItemConfig& item);
+    void setTitlesOrSubTitlesForItem(SubScaleItemConfig& item);
 
 private:
     /// Hands each unit system's collected text, localized when it needs to be, to `set`.
     template <class Set>
-    static void moveUnitTexts(Set set);
+    void moveUnitTexts(Set set);
     void startLegend(const platform::xml::XmlAttributes& attributes);
     void endLegend();
 
@@ -66,6 +67,8 @@ private:
     bool inTitleTag_ = false;
     bool inSubTitleTag_ = false;
     bool localeCollectionOpen_ = false;
+    /// The language versions of the texts of the element being read.
+    KZJLocaleHandler localeStrings_;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ constexpr CategoryRule kCategoryRules[] = {
 }  // namespace
 
 void KZJOverlaysSettings::resetReadingState() {
-    if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
+    if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
     localeCollectionOpen_ = false;
     inOverlaysTag_ = false;
     inGlobalStormCellsOptions_ = false;
@@ -129,8 +129,8 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
             activeOverlays_.clear();
             settings_.setShouldClearOverlays(false);
         }
-        if (localeCollectionOpen_) KZJLocaleHandler::clearLocaleStrings();
-        KZJLocaleHandler::allocLocaleStrings();
+        if (localeCollectionOpen_) localeStrings_.clearLocaleStrings();
+        localeStrings_.allocLocaleStrings();
         localeCollectionOpen_ = true;
     }
     if (!inOverlaysTag_) return;
@@ -144,7 +144,7 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
         tempOverlay_ = isFull() ? nullptr : std::make_shared<KZJOverlay>();
         tempOverlayCategory_.reset();
     } else if (name == "Title") {
-        KZJLocaleHandler::setLocale(attribute(attributes, "locale").value_or(""), kTitleKey);
+        localeStrings_.setLocale(attribute(attributes, "locale").value_or(""), kTitleKey);
     } else if (name == "Categories") {
         if (tempOverlay_)
             tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
@@ -156,8 +156,8 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
         globalStormCellOptions_ = std::make_shared<KZJOverlayExcludeOptions>();
         inGlobalStormCellsOptions_ = true;
     } else if (name == "Name") {
-        KZJLocaleHandler::setLocale(attribute(attributes, "locale").value_or(""),
-                                    tempOverlayCategory_ ? kCategoryNameKey : kOverlayNameKey);
+        localeStrings_.setLocale(attribute(attributes, "locale").value_or(""),
+                                 tempOverlayCategory_ ? kCategoryNameKey : kOverlayNameKey);
     } else if (name == "Parameters") {
         if (tempOverlay_) tempOverlay_->parameters().clear();
     } else if (name == "Parameter") {
@@ -172,7 +172,7 @@ void KZJOverlaysSettings::foundCharacters(platform::xml::XmlParser&, std::string
     const std::string_view node = currentNodeName_;
     if (node.empty()) return;
     if (node == "Title" && !tempOverlayCategory_) {
-        KZJLocaleHandler::addLocaleString(std::string(text), kTitleKey);
+        localeStrings_.addLocaleString(std::string(text), kTitleKey);
         return;
     }
     if (tempOverlay_) {
@@ -193,7 +193,7 @@ void KZJOverlaysSettings::applyOverlayText(std::string_view node, std::string_vi
         auto providers = settings_.dataProviderSettings();
         overlay.setDataProviderConfig(providers ? providers->configurationById(std::string(text)) : nullptr);
     } else if (node == "Name") {
-        KZJLocaleHandler::addLocaleString(std::string(text), noCategory ? kOverlayNameKey : kCategoryNameKey);
+        localeStrings_.addLocaleString(std::string(text), noCategory ? kOverlayNameKey : kCategoryNameKey);
     } else if (node == "LayerLegendId" && noCategory) {
         auto legends = settings_.legendsSettings();
         overlay.setLegendConfig(legends ? legends->legendConfigForKey(std::string(text)) : nullptr);
@@ -241,17 +241,17 @@ void KZJOverlaysSettings::endOverlay() {
     auto overlay = std::move(tempOverlay_);
     tempOverlay_.reset();
     tempOverlayCategory_.reset();
-    overlay->setName(KZJLocaleHandler::getLocaleStringForKey(kOverlayNameKey, false).value_or("???"));
-    KZJLocaleHandler::removeLocaleStringsForKey(kOverlayNameKey, true);
-    const auto group = KZJLocaleHandler::getLocaleStringForKey(kTitleKey, true);
+    overlay->setName(localeStrings_.getLocaleStringForKey(kOverlayNameKey, false).value_or("???"));
+    localeStrings_.removeLocaleStringsForKey(kOverlayNameKey, true);
+    const auto group = localeStrings_.getLocaleStringForKey(kTitleKey, true);
     addOverlay(std::move(overlay), group && !group->empty() ? *group : std::string(kDefaultGroup));
 }
 
 void KZJOverlaysSettings::endCategory() {
     auto category = std::move(tempOverlayCategory_);
     tempOverlayCategory_.reset();
-    category->setName(KZJLocaleHandler::getLocaleStringForKey(kCategoryNameKey, false).value_or("???"));
-    KZJLocaleHandler::removeLocaleStringsForKey(kCategoryNameKey, true);
+    category->setName(localeStrings_.getLocaleStringForKey(kCategoryNameKey, false).value_or("???"));
+    localeStrings_.removeLocaleStringsForKey(kCategoryNameKey, true);
     if (!tempOverlay_) return;
     if (!tempOverlay_->categories())
         tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
@@ -262,7 +262,7 @@ void KZJOverlaysSettings::didEndElement(platform::xml::XmlParser&, std::string_v
     if (!inOverlaysTag_) return;
     currentNodeName_.clear();
     if (name == "Overlays") {
-        if (auto title = KZJLocaleHandler::getLocaleStringForKey(kTitleKey, true)) {
+        if (auto title = localeStrings_.getLocaleStringForKey(kTitleKey, true)) {
             std::erase(overlaysGroupsTitles_, *title);
             overlaysGroupsTitles_.push_back(*title);
         }

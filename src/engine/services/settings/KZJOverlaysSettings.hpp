@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/SectionLists.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
@@ -78,6 +79,8 @@ private:
     bool inGlobalStormCellsOptions_ = false;
     std::optional<std::string> parameterNameAttribute_;
     bool localeCollectionOpen_ = false;
+    /// The language versions of the texts of the element being read.
+    KZJLocaleHandler localeStrings_;
     bool overlayCapLogged_ = false;
 };
 

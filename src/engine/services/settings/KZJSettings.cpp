@@ -87,7 +87,7 @@ const char* documentFileName(int type) {
 
 std::vector<KZJSettings::SectionClass> KZJSettings::defaultSectionClasses() {
     return {
-        sectionClass<KZJSponsorLogo>("KZJSponsorLogo"),
+        boundSectionClass<KZJSponsorLogo>("KZJSponsorLogo"),
         sectionClass<AuthenticationSettings>("AuthenticationSettings"),
         sectionClass<TilvexSettings>("TilvexSettings"),
         sectionClass<InrixSettings>("InrixSettings"),
@@ -317,6 +317,7 @@ std::shared_ptr<XMLParsableObject> KZJSettings::createSubSettingsObjectForClassN
     for (const auto& sectionClass : subSettingsClasses_) {
         if (sectionClass.name != className) continue;
         auto section = sectionClass.create(*this);
+        if (auto logo = std::dynamic_pointer_cast<KZJSponsorLogo>(section)) logo->setNetwork(sponsorLogoNetwork_);
         subSettings_[className] = section;
         sections_.push_back(section);
         return section;
@@ -331,6 +332,11 @@ std::shared_ptr<XMLParsableObject> KZJSettings::subSettings(const std::string& c
 
 const std::vector<std::shared_ptr<XMLParsableObject>>& KZJSettings::sectionsInOrder() const {
     return sections_;
+}
+
+void KZJSettings::setSponsorLogoNetwork(KZJSponsorLogoNetwork network) {
+    sponsorLogoNetwork_ = std::move(network);
+    if (auto logo = sponsorLogo()) logo->setNetwork(sponsorLogoNetwork_);
 }
 
 std::shared_ptr<KZJSponsorLogo> KZJSettings::sponsorLogo() const {
@@ -570,7 +576,7 @@ void KZJSettings::applyAdDefaults(KZJTab& tab) const {
 }
 
 void KZJSettings::resetTabReadingState() {
-    if (inTab_) KZJLocaleHandler::clearLocaleStrings();
+    if (inTab_) tabLocaleStrings_.clearLocaleStrings();
     inTab_ = inTabAd_ = false;
     currentTab_.reset();
     tabParameterName_.reset();
@@ -589,13 +595,13 @@ bool KZJSettings::startTabElement(std::string_view name, const platform::xml::Xm
     }
     if (name == "Tab") {
         resetTabReadingState();
-        KZJLocaleHandler::allocLocaleStrings();
+        tabLocaleStrings_.allocLocaleStrings();
         inTab_ = true;
         return true;
     }
     if (!inTab_) return false;
     if (name == "Name") {
-        KZJLocaleHandler::setLocale(attribute("locale").value_or(""), "Name");
+        tabLocaleStrings_.setLocale(attribute("locale").value_or(""), "Name");
     } else if (name == "Ad") {
         inTabAd_ = true;
     } else if (name == "Parameter") {
@@ -616,7 +622,7 @@ bool KZJSettings::handleTabText(std::string_view text) {
         tab.setTabID(config_text::intValue(text));
         applyAdDefaults(tab);
     } else if (node == "Name") {
-        KZJLocaleHandler::addLocaleString(std::string(text), "Name");
+        tabLocaleStrings_.addLocaleString(std::string(text), "Name");
     } else if (node == "Parameter" && tabParameterName_) {
         auto& target = inTabAd_ ? tab.adParameters() : tab.parameters();
         if (inTabAd_)
@@ -639,7 +645,7 @@ bool KZJSettings::endTabElement(std::string_view name) {
     if (!inTab_) return false;
     if (name == "Tab") {
         if (currentTab_) {
-            currentTab_->setName(KZJLocaleHandler::getLocaleStringForKey("Name", false).value_or("???"));
+            currentTab_->setName(tabLocaleStrings_.getLocaleStringForKey("Name", false).value_or("???"));
             tabArray_.push_back(currentTab_);
         }
         resetTabReadingState();

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJStationResources.hpp"
@@ -21,6 +22,7 @@
 #include "engine/services/settings/KZJMapPreferences.hpp"
 #include "engine/services/settings/KZJRuntimeState.hpp"
 #include "engine/services/settings/KZJSettingsSnapshot.hpp"
+#include "engine/services/settings/KZJSponsorLogo.hpp"
 #include "engine/services/settings/KZJTab.hpp"
 #include "engine/services/settings/XMLParsableObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -142,6 +144,9 @@ public:
     /// The section registered under the class name, or null.
     std::shared_ptr<XMLParsableObject> subSettings(const std::string& className) const;
     std::shared_ptr<KZJSponsorLogo> sponsorLogo() const;
+    /// The network of the engine whose settings these are, for the sponsor logo section (now
+    /// and once it is read); main thread.
+    void setSponsorLogoNetwork(KZJSponsorLogoNetwork network);
     std::shared_ptr<AuthenticationSettings> authSettings() const;
     std::shared_ptr<TilvexSettings> tilvexSettings() const;
     std::shared_ptr<InrixSettings> inrixSettings() const;
@@ -319,11 +324,14 @@ private:
     int launchTabID_ = 1;
     // Reading state of a Tab element.
     bool inTab_ = false;
+    /// The language versions of the name of the Tab element being read.
+    KZJLocaleHandler tabLocaleStrings_;
     bool inTabAd_ = false;
     std::shared_ptr<KZJTab> currentTab_;
     std::optional<std::string> tabParameterName_;
     std::optional<std::string> tabParameterType_;
     std::optional<std::filesystem::path> preferencesPath_;
+    KZJSponsorLogoNetwork sponsorLogoNetwork_;
     mutable std::mutex snapshotMutex_;
     std::shared_ptr<const KZJSettingsSnapshot> snapshot_ = std::make_shared<KZJSettingsSnapshot>();
     platform::ObserverToken distanceToolOn_;

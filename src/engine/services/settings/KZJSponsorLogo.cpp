@@ -6,6 +6,7 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJUtilUI.hpp"
 #include "engine/services/settings/ConfigText.hpp"
+#include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/KZJUpdateSponsorLogoOperation.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
@@ -14,21 +15,6 @@
 namespace engine {
 
 namespace {
-
-std::mutex& folderMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::optional<std::filesystem::path>& folderSlot() {
-    static std::optional<std::filesystem::path> folder;
-    return folder;
-}
-
-std::filesystem::path logoFolder() {
-    std::lock_guard lock(folderMutex());
-    return folderSlot() ? *folderSlot() : KZJConstants::preferencesPath();
-}
 
 std::optional<double> decimal(const platform::xml::XmlAttributes& attributes, std::string_view name) {
     auto value = attributes.value(name);
@@ -42,9 +28,15 @@ std::optional<double> decimal(const platform::xml::XmlAttributes& attributes, st
 
 }  // namespace
 
-KZJSponsorLogo::KZJSponsorLogo() {
+KZJSponsorLogo::KZJSponsorLogo(const KZJSettings& settings) : settings_(settings) {}
+
+void KZJSponsorLogo::setNetwork(KZJSponsorLogoNetwork network) {
+    network_ = std::move(network);
+    connectionObserver_.reset();
+    if (!network_.connection) return;
     connectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        gConnectionManagerIsON, nullptr, [this](const platform::Notification&) { prepareCheckingForSponsorLogo(); },
+        gConnectionManagerIsON, network_.connection,
+        [this](const platform::Notification&) { prepareCheckingForSponsorLogo(); },
         platform::NotificationCenter::Delivery::MainQueue);
 }
 
@@ -59,17 +51,12 @@ KZJSponsorLogo::~KZJSponsorLogo() {
     }
 }
 
-void KZJSponsorLogo::setLogoFolder(std::optional<std::filesystem::path> folder) {
-    std::lock_guard lock(folderMutex());
-    folderSlot() = std::move(folder);
+std::filesystem::path KZJSponsorLogo::sponsorLogoPathForPortrait() const {
+    return settings_.preferencesPath() / "SponsorLogoPortrait.image";
 }
 
-std::filesystem::path KZJSponsorLogo::sponsorLogoPathForPortrait() {
-    return logoFolder() / "SponsorLogoPortrait.image";
-}
-
-std::filesystem::path KZJSponsorLogo::sponsorLogoPathForLandscape() {
-    return logoFolder() / "SponsorLogoLandscape.image";
+std::filesystem::path KZJSponsorLogo::sponsorLogoPathForLandscape() const {
+    return settings_.preferencesPath() / "SponsorLogoLandscape.image";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,16 +13,30 @@
 #include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
+namespace platform::net {
+class HttpClient;
+}
 namespace platform::ui {
 class Image;
 }
 
 namespace engine {
 
+class KZJSettings;
+
+/// What a sponsor logo downloads with: its engine's client, and the engine's connection
+/// manager, whose "Connection Manager Is ON" starts the checks (another engine's network
+/// coming on says nothing about this one's).
+struct KZJSponsorLogoNetwork {
+    const void* connection = nullptr;
+    std::shared_ptr<platform::net::HttpClient> http;
+};
+
 /// The configuration section of a sponsor's logo ("sponsorImage"): a portrait and a
 /// landscape address, the download period and how long the logo shows. Once the network
-/// is known to work it downloads both images into the preferences folder and keeps them
-/// fresh every period; the time of the last good download survives restarts.
+/// is known to work it downloads both images into its settings' preferences folder and keeps
+/// them fresh every period; the time of the last good download survives restarts. Until its
+/// engine hands it a network (`setNetwork`) it downloads nothing.
 ///
 /// A pass replaces a logo file only with a complete reply that is an image and decodes;
 /// until then the old file stays. Only http and https addresses are fetched.
@@ -48,8 +62,13 @@ public:
         std::optional<platform::Date> time_;
     };
 
-    KZJSponsorLogo();
+    /// `settings`: those it is a section of, which outlive it.
+    explicit KZJSponsorLogo(const KZJSettings& settings);
     ~KZJSponsorLogo() override;
+
+    /// Its engine's network (main thread); the checks start when that connection comes on.
+    void setNetwork(KZJSponsorLogoNetwork network);
+    const std::shared_ptr<platform::net::HttpClient>& http() const { return network_.http; }
 
     static bool canProcessTag(std::string_view name) { return name == "sponsorImage"; }
     bool isProcessingXML() const override { return isProcessingXML_; }
@@ -86,15 +105,16 @@ public:
     void setLastSyncTime(std::optional<platform::Date> time) { syncTime_->set(time); }
     const std::shared_ptr<SyncTime>& syncTime() const { return syncTime_; }
 
-    /// The folder the logo files live in (the engine's preferences folder unless set).
-    static std::filesystem::path sponsorLogoPathForPortrait();
-    static std::filesystem::path sponsorLogoPathForLandscape();
-    static std::filesystem::path sponsorLogoPath() { return sponsorLogoPathForPortrait(); }
-    static void setLogoFolder(std::optional<std::filesystem::path> folder);
+    /// The logo files, in the settings' preferences folder.
+    std::filesystem::path sponsorLogoPathForPortrait() const;
+    std::filesystem::path sponsorLogoPathForLandscape() const;
+    std::filesystem::path sponsorLogoPath() const { return sponsorLogoPathForPortrait(); }
     /// Waits for the passes queued so far (tests, exit).
     void waitUntilPassesFinished();
 
 private:
+    const KZJSettings& settings_;
+    KZJSponsorLogoNetwork network_;
     std::optional<std::string> sponsorLogoURLPortrait_;
     std::optional<std::string> sponsorLogoURLLandscape_;
     double syncInterval_ = kDefaultSyncInterval;

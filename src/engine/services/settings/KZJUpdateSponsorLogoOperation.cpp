@@ -34,9 +34,9 @@ platform::Error sponsorLogoError(long code, const std::string& why, const std::s
 }  // namespace
 
 KZJUpdateSponsorLogoOperation::KZJUpdateSponsorLogoOperation(const KZJSponsorLogo& owner)
-    : syncTime_(owner.syncTime()) {
-    addLogoEntryForURLString(owner.sponsorLogoURLPortrait(), KZJSponsorLogo::sponsorLogoPathForPortrait(), entries_);
-    addLogoEntryForURLString(owner.sponsorLogoURLLandscape(), KZJSponsorLogo::sponsorLogoPathForLandscape(), entries_);
+    : syncTime_(owner.syncTime()), http_(owner.http()) {
+    addLogoEntryForURLString(owner.sponsorLogoURLPortrait(), owner.sponsorLogoPathForPortrait(), entries_);
+    addLogoEntryForURLString(owner.sponsorLogoURLLandscape(), owner.sponsorLogoPathForLandscape(), entries_);
 }
 
 void KZJUpdateSponsorLogoOperation::addLogoEntryForURLString(const std::optional<std::string>& url,
@@ -61,12 +61,15 @@ platform::Result<void> KZJUpdateSponsorLogoOperation::download(const Entry& entr
         platform::log("KZJUpdateSponsorLogoOperation: not a web address; not fetched");
         return sponsorLogoError(kSponsorLogoNotWebAddress, "not a web address", entry.url);
     }
+    if (!http_) return sponsorLogoError(kSponsorLogoNotFetched, "its engine has no network", entry.url);
     platform::net::Request request;
     request.url = entry.url;
     request.timeoutSeconds = gTimeoutURLConnection;
+    // The logo is kept in its file, not in a cache.
+    platform::net::ResourceLoader loader(*http_, nullptr);
     // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
     // so a page or a cut-off reply never replaces a good logo.
-    auto image = platform::net::ResourceLoader::shared().loadSync<std::string>(
+    auto image = loader.loadSync<std::string>(
         request, [&entry](const platform::net::Response& response) -> platform::Result<std::string> {
             const auto contentType = response.header("Content-Type");
             if (!contentType || contentType->rfind("image/", 0) != 0) {

@@ -23,9 +23,10 @@ enum : long {
 };
 
 /// One download pass of a sponsor's logo: each configured address (portrait, then
-/// landscape) is fetched and its file replaced, atomically, by a complete image reply. The
-/// pass works on a copy of its section's addresses taken when it is made and shares only
-/// the section's sync time, so it never keeps the section alive on its worker.
+/// landscape) is fetched on its engine's client and its file replaced, atomically, by a
+/// complete image reply. The pass works on a copy of its section's addresses, files and
+/// client taken when it is made and shares only the section's sync time, so it never keeps
+/// the section alive on its worker.
 class KZJUpdateSponsorLogoOperation : public platform::Operation {
 public:
     struct Entry {
@@ -52,6 +53,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<platform::Error> failures_;
     std::shared_ptr<KZJSponsorLogo::SyncTime> syncTime_;
+    std::shared_ptr<platform::net::HttpClient> http_;
 };
 
 }  // namespace engine
