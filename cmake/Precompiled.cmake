@@ -28,7 +28,7 @@ if(STATION_PCH)
   # A header precompiled without POSIX threads does not serve a file compiled with them, and
   # only the areas whose packages ask for -pthread get it otherwise: everything gets it.
   add_compile_options(-pthread)
-  station_pch_donor(station_pch HEADERS ${STATION_PCH_HEADERS})
+  station_pch_donor(station_pch OPTIONS ${STATION_FUZZ_COVERAGE} HEADERS ${STATION_PCH_HEADERS})
 endif()
 
 # station_use_pch(TARGET DONOR)
