@@ -113,7 +113,8 @@ void BM_OverZoomCutAndComposite(benchmark::State& state) {
         ++i;
         engine::KZJTileImageClipping clipping(source);
         for (const auto& sub : source->currentLayer()->layers())
-            clipping.clipImageForLayer(*sub, kVersion, parent, child);
+            if (!clipping.clipImageForLayer(*sub, kVersion, parent, child))
+                state.SkipWithError("a parent tile is not cached");
         source->mergeTilesForTileWithPosition(child);
     }
     cache.waitUntilSweepsFinished();

@@ -32,19 +32,18 @@ public:
     std::string domain;
     void reloadAllData() override {}
     bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                           bool) override {
+        return platform::Error{"test", 1, "no routes here"};
     }
-    std::optional<std::string> urlForLayer(const std::string&, const engine::KZJTilePosition&,
-                                           const std::string&) override {
-        return std::nullopt;
+    UrlResult urlForLayer(const std::string&, const engine::KZJTilePosition&, const std::string&) override {
+        return std::optional<std::string>();
     }
     std::vector<std::string> versionsForLayer(const std::string&) override { return {"20140520190000"}; }
     int maxZoomForLayer(const std::string&) override { return 20; }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay& overlay, int) override {
+    UrlResult urlForOverlay(engine::KZJOverlay& overlay, int) override {
         overlay.setTimestamp("20140520190000");
-        return domain + "/tile/" + *overlay.tilvexID() + "/0/20140520190000/0/0/0.png?c=a";
+        return std::optional<std::string>(domain + "/tile/" + *overlay.tilvexID() + "/0/20140520190000/0/0/0.png?c=a");
     }
     bool isLayerSupported(const engine::KZJLayer&) override { return true; }
     bool isOverlaySupported(const engine::KZJOverlay&) override { return true; }

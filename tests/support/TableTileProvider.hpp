@@ -30,21 +30,22 @@ public:
 
     void reloadAllData() override {}
     bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                           bool) override {
+        return platform::Error{"test", 1, "no routes here"};
     }
-    std::optional<std::string> urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
-                                           const std::string& version) override {
-        return base + "/tile/" + layerId + "/" + (run.empty() ? "" : run + "/") + version + "/" + std::to_string(p.Z) +
-               "/" + std::to_string(p.X) + "/" + std::to_string(p.Y) + ".png";
+    UrlResult urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
+                          const std::string& version) override {
+        return std::optional<std::string>(base + "/tile/" + layerId + "/" + (run.empty() ? "" : run + "/") + version +
+                                          "/" + std::to_string(p.Z) + "/" + std::to_string(p.X) + "/" +
+                                          std::to_string(p.Y) + ".png");
     }
     std::vector<std::string> versionsForLayer(const std::string& layerId) override { return versions[layerId]; }
     int maxZoomForLayer(const std::string& layerId) override {
         auto it = maxZoom.find(layerId);
         return it == maxZoom.end() ? defaultMaxZoom : it->second;
     }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
+    UrlResult urlForOverlay(engine::KZJOverlay&, int) override { return std::optional<std::string>(); }
     bool isLayerSupported(const engine::KZJLayer&) override { return true; }
     bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
     bool isReady() override { return ready; }

@@ -90,14 +90,14 @@ void KZJDataProvider::reloadAllData() {
 bool KZJDataProvider::supportsZoomLevel(int) {
     KZJUtil::methodNotImplemented("-[KZJDataProvider supportsZoomLevel:]");
 }
-std::optional<std::string> KZJDataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                                     bool) {
+platform::Result<std::string> KZJDataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double,
+                                                                        double, bool) {
     KZJUtil::methodNotImplemented(
         "-[KZJDataProvider urlForRouteWithWaypoints:maxRoutes:departureTimeSecondsFromNow:"
         "orArrivalTimeSecondsFromNow:metricUnits:]");
 }
-std::optional<std::string> KZJDataProvider::urlForLayer(const std::string&, const KZJTilePosition&,
-                                                        const std::string&) {
+KZJDataProviderProtocol::UrlResult KZJDataProvider::urlForLayer(const std::string&, const KZJTilePosition&,
+                                                                const std::string&) {
     KZJUtil::methodNotImplemented("-[KZJDataProvider urlForLayer:tilePosition:version:]");
 }
 std::vector<std::string> KZJDataProvider::versionsForLayer(const std::string&) {
@@ -106,7 +106,7 @@ std::vector<std::string> KZJDataProvider::versionsForLayer(const std::string&) {
 int KZJDataProvider::maxZoomForLayer(const std::string&) {
     KZJUtil::methodNotImplemented("-[KZJDataProvider maxZoomForLayer:]");
 }
-std::optional<std::string> KZJDataProvider::urlForOverlay(KZJOverlay&, int) {
+KZJDataProviderProtocol::UrlResult KZJDataProvider::urlForOverlay(KZJOverlay&, int) {
     KZJUtil::methodNotImplemented("-[KZJDataProvider urlForOverlay:zoom:]");
 }
 bool KZJDataProvider::isLayerSupported(const KZJLayer&) {

@@ -57,13 +57,13 @@ public:
 
     // The registry answers nothing of its own: asking it is a programming error.
     bool supportsZoomLevel(int zoom) override;
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
-                                                        double departure, double arrival, bool metricUnits) override;
-    std::optional<std::string> urlForLayer(const std::string& layerId, const KZJTilePosition& position,
-                                           const std::string& version) override;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
+                                                           double departure, double arrival, bool metricUnits) override;
+    UrlResult urlForLayer(const std::string& layerId, const KZJTilePosition& position,
+                          const std::string& version) override;
     std::vector<std::string> versionsForLayer(const std::string& layerId) override;
     int maxZoomForLayer(const std::string& layerId) override;
-    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int zoom) override;
+    UrlResult urlForOverlay(KZJOverlay& overlay, int zoom) override;
     bool isLayerSupported(const KZJLayer& layer) override;
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 

@@ -401,13 +401,12 @@ std::string KZJInrixDataProvider::description() const {
            "\n ExpirationDate = " + printed("%.0f", authorizationExpireTimeSecondsSince1970_);
 }
 
-std::optional<std::string> KZJInrixDataProvider::getServerURL(const std::string& key) const {
+platform::Result<std::string> KZJInrixDataProvider::getServerURL(const std::string& key) const {
     std::lock_guard lock(mutex_);
     auto it = serverPaths_.find(key);
-    if (it == serverPaths_.end() || it->second.empty()) {
-        platform::log("WARNING! Inrix servers urls are not initialized!");
-        return std::nullopt;
-    }
+    if (it == serverPaths_.end() || it->second.empty())
+        return platform::Error{kDataProviderErrorDomain, kDataProviderNotInitialized,
+                               "WARNING! Inrix servers urls are not initialized!"};
     return withQuestionMark(it->second);
 }
 
@@ -418,11 +417,12 @@ std::vector<std::string> KZJInrixDataProvider::versionsForLayer(const std::strin
     return {versionForDate(platform::now())};
 }
 
-std::optional<std::string> KZJInrixDataProvider::urlForLayer(const std::string&, const KZJTilePosition& position,
-                                                             const std::string&) {
+KZJDataProviderProtocol::UrlResult KZJInrixDataProvider::urlForLayer(const std::string&,
+                                                                     const KZJTilePosition& position,
+                                                                     const std::string&) {
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kTilesServerPathKey);
-    if (!url) return std::nullopt;
+    if (!url) return url.error();
     std::string penWidth, frcLevel;
     getParametersForZoomLevel(position.Z, penWidth, frcLevel);
     appendURL(*url, kAction, "Mobile.Tile");
@@ -435,29 +435,29 @@ std::optional<std::string> KZJInrixDataProvider::urlForLayer(const std::string&,
     appendURL(*url, kWidth, "256");
     appendURL(*url, kFormat, "png");
     appendURL(*url, kFRCLevel, frcLevel);
-    return url;
+    return std::optional<std::string>(std::move(*url));
 }
 
-std::optional<std::string> KZJInrixDataProvider::urlForOverlay(KZJOverlay& overlay, int) {
+KZJDataProviderProtocol::UrlResult KZJInrixDataProvider::urlForOverlay(KZJOverlay& overlay, int) {
     const auto& parameters = overlay.parameters();
-    if (parameters.empty()) {
-        platform::log("KZJInrixDataProvider: missing parameters for overlay!");
-        return std::nullopt;
-    }
+    if (parameters.empty())
+        return platform::Error{kDataProviderErrorDomain, kDataProviderMissingParameters,
+                               "KZJInrixDataProvider: missing parameters for overlay!"};
     auto value = [&](const char* key) {
         auto it = parameters.find(key);
         return it == parameters.end() ? std::string() : it->second;
     };
     return getGeoDataURLForLocation(value(gOverlayParamLatitude), value(gOverlayParamLongitude),
-                                    value(gOverlayParamRadius));
+                                    value(gOverlayParamRadius))
+        .map([](const std::string& url) { return std::optional<std::string>(url); });
 }
 
-std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForLocation(const std::string& latitude,
-                                                                          const std::string& longitude,
-                                                                          const std::string& radius) {
+platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForLocation(const std::string& latitude,
+                                                                             const std::string& longitude,
+                                                                             const std::string& radius) {
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kMobileServerPathKey);
-    if (!url) return std::nullopt;
+    if (!url) return url;
     appendURL(*url, kAction, "Mobile.Incidents.Radius");
     appendURL(*url, kToken, token);
     appendURL(*url, kCenter, latitude + "|" + longitude);
@@ -469,11 +469,11 @@ std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForZoom(int, int) 
     KZJUtil::methodNotImplemented("-[KZJInrixDataProvider getGeoDataURLForDataType:zoom:]");
 }
 
-std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForBounds(double top, double left, double bottom,
-                                                                        double right) {
+platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForBounds(double top, double left, double bottom,
+                                                                           double right) {
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kMobileServerPathKey);
-    if (!url) return std::nullopt;
+    if (!url) return url;
     appendURL(*url, kAction, "Mobile.Incidents.Box");
     appendURL(*url, kToken, token);
     appendURL(*url, kCorner1, printed("%f", top) + "|" + printed("%f", left));
@@ -481,13 +481,15 @@ std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForBounds(double t
     return url;
 }
 
-std::optional<std::string> KZJInrixDataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints,
-                                                                          int maxRoutes, double departure,
-                                                                          double arrival, bool metricUnits) {
-    if (waypoints.size() < 2) return std::nullopt;
+platform::Result<std::string> KZJInrixDataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints,
+                                                                             int maxRoutes, double departure,
+                                                                             double arrival, bool metricUnits) {
+    if (waypoints.size() < 2)
+        return platform::Error{kDataProviderErrorDomain, kDataProviderMissingParameters,
+                               "KZJInrixDataProvider: a route needs two waypoints at least"};
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kMobileServerPathKey);
-    if (!url) return std::nullopt;
+    if (!url) return url;
     appendURL(*url, kAction, "Mobile.Route.Find");
     appendURL(*url, kToken, token);
     auto append = [&](const std::string& name, const std::string& value) {

@@ -103,20 +103,20 @@ public:
     bool supportsZoomLevel(int zoom) override { return zoom > 5; }
     int maxZoomForLayer(const std::string&) override { return kMaxZoom; }
     std::vector<std::string> versionsForLayer(const std::string& layerId) override;
-    std::optional<std::string> urlForLayer(const std::string& layerId, const KZJTilePosition& position,
-                                           const std::string& version) override;
-    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int zoom) override;
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
-                                                        double departureTimeSecondsFromNow,
-                                                        double arrivalTimeSecondsFromNow, bool metricUnits) override;
+    UrlResult urlForLayer(const std::string& layerId, const KZJTilePosition& position,
+                          const std::string& version) override;
+    UrlResult urlForOverlay(KZJOverlay& overlay, int zoom) override;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>& waypoints, int maxRoutes,
+                                                           double departureTimeSecondsFromNow,
+                                                           double arrivalTimeSecondsFromNow, bool metricUnits) override;
     bool isLayerSupported(const KZJLayer& layer) override;
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 
     /// Incidents around a point: "latitude|longitude" and the radius as given.
-    std::optional<std::string> getGeoDataURLForLocation(const std::string& latitude, const std::string& longitude,
-                                                        const std::string& radius);
+    platform::Result<std::string> getGeoDataURLForLocation(const std::string& latitude, const std::string& longitude,
+                                                           const std::string& radius);
     /// Incidents in a box (the engine does not ask for it).
-    std::optional<std::string> getGeoDataURLForBounds(double top, double left, double bottom, double right);
+    platform::Result<std::string> getGeoDataURLForBounds(double top, double left, double bottom, double right);
     /// Feature data by data type and zoom level: the traffic service has no such request, so
     /// asking for it is a programming error (logged, then the process aborts).
     std::optional<std::string> getGeoDataURLForZoom(int dataType, int zoom);
@@ -163,8 +163,9 @@ private:
         std::string domain, mobileToken, vendorID;
     };
     Credentials credentials() const;
-    /// The key's server path with "?" at its end, or nothing (logged).
-    std::optional<std::string> getServerURL(const std::string& key) const;
+    /// The key's server path with "?" at its end; `kDataProviderNotInitialized` before the
+    /// service gave one.
+    platform::Result<std::string> getServerURL(const std::string& key) const;
     /// Registers when no device id is held; the caller holds `authorizationMutex_`.
     std::string registerIfNeeded();
     /// Authorizes when no valid token is held; the caller holds `authorizationMutex_`.

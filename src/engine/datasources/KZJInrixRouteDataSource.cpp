@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace engine {
@@ -49,9 +50,13 @@ void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDat
         auto url = provider->urlForRouteWithWaypoints(waypoints, maxRoutes, departureTimeSecondsFromNow,
                                                       arrivalTimeSecondsFromNow, metricUnits);
         if (!url) {
-            platform::dispatchMain([weak] {
+            platform::log(url.error().description);
+            platform::dispatchMain([weak, cause = platform::errorToJson(url.error())] {
                 if (auto self = weak.lock())
-                    self->connectionDidFail({"INRIX", kMalformedReplyCode, "The route service is not available", {}});
+                    self->connectionDidFail({"INRIX",
+                                             kMalformedReplyCode,
+                                             "The route service is not available",
+                                             {{platform::kUnderlyingErrorKey, cause}}});
             });
             return;
         }

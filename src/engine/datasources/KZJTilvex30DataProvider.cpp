@@ -374,9 +374,9 @@ std::vector<std::string> KZJTilvex30DataProvider::versionsForLayerLocked(const s
     return versions;
 }
 
-std::optional<std::string> KZJTilvex30DataProvider::urlForLayer(const std::string& layerId,
-                                                                const KZJTilePosition& position,
-                                                                const std::string& version) {
+KZJDataProviderProtocol::UrlResult KZJTilvex30DataProvider::urlForLayer(const std::string& layerId,
+                                                                        const KZJTilePosition& position,
+                                                                        const std::string& version) {
     std::shared_ptr<const KZJTilvex30DataSource> source;
     std::string url;
     {
@@ -384,10 +384,10 @@ std::optional<std::string> KZJTilvex30DataProvider::urlForLayer(const std::strin
         source = dataSourceForLayerLocked(layerId);
         url = uri_;
     }
-    if (!source || url.empty()) return std::nullopt;
+    if (!source || url.empty()) return std::optional<std::string>();
     source->updateUrl(url, version);
     replacePlaceholdersInString(url, position);
-    return url;
+    return std::optional<std::string>(std::move(url));
 }
 
 int KZJTilvex30DataProvider::maxZoomForLayer(const std::string& layerId) {
@@ -398,9 +398,9 @@ int KZJTilvex30DataProvider::maxZoomForLayer(const std::string& layerId) {
     return 0;
 }
 
-std::optional<std::string> KZJTilvex30DataProvider::urlForOverlay(KZJOverlay& overlay, int zoom) {
+KZJDataProviderProtocol::UrlResult KZJTilvex30DataProvider::urlForOverlay(KZJOverlay& overlay, int zoom) {
     auto layerId = parameter(overlay.dataProviderConfig(), gTilvex30LayerIdKey);
-    if (!layerId) return std::nullopt;
+    if (!layerId) return std::optional<std::string>();
     std::shared_ptr<const KZJTilvex30DataSource> source;
     std::vector<std::string> versions;
     std::string url;
@@ -410,12 +410,12 @@ std::optional<std::string> KZJTilvex30DataProvider::urlForOverlay(KZJOverlay& ov
         versions = versionsForLayerLocked(*layerId);
         url = uri_;
     }
-    if (!source || versions.empty() || url.empty()) return std::nullopt;
+    if (!source || versions.empty() || url.empty()) return std::optional<std::string>();
     overlay.setTimestamp(versions.back());
     source->updateUrl(url, versions.back());
     replacePlaceholdersInString(url, KZJTilePosition::zeroPosition());
     if (!overlay.hasDecluttering()) url = urlByAppendingCurrentGeoBoundsToURLString(url, overlay.getDataType(), zoom);
-    return url;
+    return std::optional<std::string>(std::move(url));
 }
 
 bool KZJTilvex30DataProvider::isLayerSupported(const KZJLayer& layer) {
@@ -436,8 +436,8 @@ bool KZJTilvex30DataProvider::isOverlaySupported(const KZJOverlay& overlay) {
     });
 }
 
-std::optional<std::string> KZJTilvex30DataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double,
-                                                                             double, bool) {
+platform::Result<std::string> KZJTilvex30DataProvider::urlForRouteWithWaypoints(const std::vector<Waypoint>&, int,
+                                                                                double, double, bool) {
     KZJUtil::methodNotImplemented(
         "-[KZJTilvex30DataProvider urlForRouteWithWaypoints:maxRoutes:departureTimeSecondsFromNow:"
         "orArrivalTimeSecondsFromNow:metricUnits:]");

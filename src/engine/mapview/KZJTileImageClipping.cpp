@@ -6,7 +6,6 @@
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
-#include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -37,26 +36,31 @@ std::shared_ptr<platform::ui::Image> KZJTileImageClipping::clip(const platform::
     return KZJUtilUI::imageWithSizeSizeScale(part, image.size(), image.scale());
 }
 
-void KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
-                                             const KZJTilePosition& source, const KZJTilePosition& target) {
-    auto image = dataSource_->imageForLayer(sublayer, source);
-    if (!image) {
-        platform::log("Tile dataSource warning! No image for clipping!");
-        return;
-    }
-    auto scaled = clip(*image, source, target);
-    if (!scaled) return;
-    const std::string png = encodeTilePng(*scaled);
-    if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
+namespace {
+
+platform::Error noImageForClipping() {
+    return platform::Error{kTileClippingErrorDomain, kTileClippingNoSourceImage,
+                           "Tile dataSource warning! No image for clipping!"};
 }
 
-std::shared_ptr<platform::ui::Image> KZJTileImageClipping::clippedImageFromSrcTilePos(const KZJTilePosition& source,
-                                                                                      const KZJTilePosition& target) {
+}  // namespace
+
+platform::Result<void> KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
+                                                               const KZJTilePosition& source,
+                                                               const KZJTilePosition& target) {
+    auto image = dataSource_->imageForLayer(sublayer, source);
+    if (!image) return noImageForClipping();
+    auto scaled = clip(*image, source, target);
+    if (!scaled) return {};
+    const std::string png = encodeTilePng(*scaled);
+    if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
+    return {};
+}
+
+platform::Result<std::shared_ptr<platform::ui::Image>> KZJTileImageClipping::clippedImageFromSrcTilePos(
+    const KZJTilePosition& source, const KZJTilePosition& target) {
     auto image = dataSource_->imageForTileWithPosition(source);
-    if (!image) {
-        platform::log("Tile dataSource warning! No image for clipping!");
-        return nullptr;
-    }
+    if (!image) return noImageForClipping();
     return clip(*image, source, target);
 }
 

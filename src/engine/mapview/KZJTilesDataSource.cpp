@@ -15,6 +15,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Image.hpp"
@@ -96,6 +97,15 @@ bool hasProvider(const KZJLayer& layer) {
     return config && config->dataProviderType() != DataProviderConfiguration::kNoProvider;
 }
 
+/// The provider's address of a tile; none when it has none. A tile without one is not
+/// loaded, and its request fails with the others; only the log tells the provider's reason.
+std::optional<std::string> tileURL(KZJDataProviderProtocol& provider, const std::string& layerId,
+                                   const KZJTilePosition& position, const std::string& version) {
+    const auto url = provider.urlForLayer(layerId, position, version);
+    if (!url) platform::log(url.error().description);
+    return url.valueOr(std::nullopt);
+}
+
 }  // namespace
 
 KZJTilesDataSource::Environment KZJTilesDataSource::Environment::forContext(
@@ -134,6 +144,8 @@ void KZJTilesDataSource::start() {
     for (const auto& sublayer : providedSublayers()) {
         if (environment_.providerForType)
             environment_.providerForType(sublayer->dataProviderConfig()->dataProviderType());
+        // Such a sublayer caches none of its tiles; told once, as the data source starts.
+        if (const auto folder = sublayer->cacheFolder(); !folder) platform::log(folder.error().description);
     }
     requests_ = KZJOperationStack::create();
     requests_->setMaxConcurrentOperationCount(
@@ -425,10 +437,10 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
             KZJTilePosition parent = position;
             parent.updateToZoom(maxZoom);
             waits = true;
-            auto url = version && layerId ? provider->urlForLayer(*layerId, parent, *version) : std::nullopt;
+            auto url = version && layerId ? tileURL(*provider, *layerId, parent, *version) : std::nullopt;
             if (version && url) clipping[sublayer->cacheName()] = {version, url, parent};
         } else {
-            auto url = version && layerId ? provider->urlForLayer(*layerId, position, *version) : std::nullopt;
+            auto url = version && layerId ? tileURL(*provider, *layerId, position, *version) : std::nullopt;
             if (version && url) direct[sublayer->cacheName()] = {version, url, position};
         }
     }
@@ -499,8 +511,11 @@ std::vector<KZJTilePosition> KZJTilesDataSource::childPositionsLocked(const KZJT
 void KZJTilesDataSource::performClippingTile(const KZJTilePosition& parent, const KZJLayer& sublayer,
                                              const std::string& version) {
     KZJTileImageClipping clipping(shared_from_this());
-    for (const auto& child : getTileChildPositionsFor(parent))
-        clipping.clipImageForLayer(sublayer, version, parent, child);
+    for (const auto& child : getTileChildPositionsFor(parent)) {
+        // A child left unclipped loads its own tile, so the log is the only one to tell.
+        if (const auto clipped = clipping.clipImageForLayer(sublayer, version, parent, child); !clipped)
+            platform::log(clipped.error().description);
+    }
 }
 
 void KZJTilesDataSource::removeParentTileFromHash(const TileRequest& request) {

@@ -12,6 +12,7 @@
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/TileDrawing.hpp"
 #include "platform/ui/Image.hpp"
@@ -300,7 +301,10 @@ KZJTilePosition KZJTilesOverlayView::findLODWithValidImageForPosition(const KZJT
 
 std::shared_ptr<platform::ui::Image> KZJTilesOverlayView::performClippingTileFrom(const KZJTilePosition& parent,
                                                                                   const KZJTilePosition& child) const {
-    return KZJTileImageClipping(dataSource_).clippedImageFromSrcTilePos(parent, child);
+    // The asker draws nothing for the tile; only the log tells why.
+    auto clipped = KZJTileImageClipping(dataSource_).clippedImageFromSrcTilePos(parent, child);
+    if (!clipped) platform::log(clipped.error().description);
+    return clipped.valueOr(nullptr);
 }
 
 std::shared_ptr<platform::ui::Image> KZJTilesOverlayView::clipImageForPosistion(const KZJTilePosition& position) const {

@@ -89,8 +89,11 @@ std::string RadarDataController::radarLayerURL(std::string* newestVersion) {
     const auto versions = dataProvider_->versionsForLayer(radarObject_->radarID);
     if (versions.empty()) return {};
     if (newestVersion) *newestVersion = versions.back();
-    return dataProvider_->urlForLayer(radarObject_->radarID, KZJTilePosition::zeroPosition(), versions.back())
-        .value_or(std::string());
+    const auto url =
+        dataProvider_->urlForLayer(radarObject_->radarID, KZJTilePosition::zeroPosition(), versions.back());
+    // Both callers go on without an address and say so; the provider's reason comes first.
+    if (!url) platform::log(url.error().description);
+    return url.valueOr(std::nullopt).value_or(std::string());
 }
 
 bool RadarDataController::radarLayerHasNoVersions() const {

@@ -69,14 +69,17 @@ bool KZJLayer::containsValidTilvexID() const {
     return id && !id->empty();
 }
 
-std::string KZJLayer::cacheName() const {
+platform::Result<std::string> KZJLayer::cacheFolder() const {
     auto id = layerId();
-    if (!id || id->empty()) return {};
-    if (!isSafeConfigFileName(*id)) {
-        platform::log("WARNING! layer id is not a plain file name; its tiles are not cached");
-        return {};
-    }
+    if (!id || id->empty()) return std::string();
+    if (!isSafeConfigFileName(*id))
+        return platform::Error{kLayerLookupErrorDomain, kLayerUnsafeId,
+                               "WARNING! layer id is not a plain file name; its tiles are not cached"};
     return *id;
+}
+
+std::string KZJLayer::cacheName() const {
+    return cacheFolder().valueOr(std::string());
 }
 
 std::shared_ptr<KZJOverlay> KZJLayer::additionalOverlayAtType(std::int32_t type) const {
@@ -137,43 +140,52 @@ std::string KZJLayer::description() {
     return descriptionBody("KZJLayer");
 }
 
-std::optional<std::string> KZJLayer::getTilvexIDForDefinitionID(const LayerList& layers, const std::string& id,
-                                                                bool logErrors) {
+namespace {
+
+platform::Error noLayerWithTilvexID(const std::string& id) {
+    return platform::Error{kLayerLookupErrorDomain, kLayerNotFound,
+                           "ERROR: couldn't find layer with tilvexID (name)='" + id + "'"};
+}
+
+}  // namespace
+
+platform::Result<std::string> KZJLayer::getTilvexIDForDefinitionID(const LayerList& layers, const std::string& id) {
     std::shared_ptr<KZJLayer> found;
     forEachSingleEntry(layers, [&](int, const std::shared_ptr<KZJLayer>& layer) {
         if (layer->definitionID() != id) return false;
         found = layer;
         return true;
     });
-    if (!found) {
-        if (logErrors) platform::log("ERROR: couldn't find layer with definitionID (name)='" + id + "'");
-        return std::nullopt;
-    }
+    if (!found)
+        return platform::Error{kLayerLookupErrorDomain, kLayerNotFound,
+                               "ERROR: couldn't find layer with definitionID (name)='" + id + "'"};
     auto layerId = found->layerId();
-    if (!layerId && logErrors) platform::log("ERROR: couldn't find tilvexID for definitionID (name) '" + id + "'");
-    return layerId;
+    if (!layerId)
+        return platform::Error{kLayerLookupErrorDomain, kLayerWithoutTilvexID,
+                               "ERROR: couldn't find tilvexID for definitionID (name) '" + id + "'"};
+    return *layerId;
 }
 
-std::shared_ptr<KZJLayer> KZJLayer::getLayerForTilvexID(const LayerList& layers, const std::string& id,
-                                                        bool logErrors) {
+platform::Result<std::shared_ptr<KZJLayer>> KZJLayer::getLayerForTilvexID(const LayerList& layers,
+                                                                          const std::string& id) {
     std::shared_ptr<KZJLayer> found;
     forEachSingleEntry(layers, [&](int, const std::shared_ptr<KZJLayer>& layer) {
         if (!layer->containsType(id)) return false;
         found = layer;
         return true;
     });
-    if (!found && logErrors) platform::log("ERROR: couldn't find layer with tilvexID (name)='" + id + "'");
+    if (!found) return noLayerWithTilvexID(id);
     return found;
 }
 
-int KZJLayer::getLayerIndexForTilvexID(const LayerList& layers, const std::string& id, bool logErrors) {
+platform::Result<int> KZJLayer::getLayerIndexForTilvexID(const LayerList& layers, const std::string& id) {
     int index = -1;
     forEachSingleEntry(layers, [&](int i, const std::shared_ptr<KZJLayer>& layer) {
         if (!layer->containsType(id)) return false;
         index = i;
         return true;
     });
-    if (index < 0 && logErrors) platform::log("ERROR: couldn't find layer with tilvexID (name)='" + id + "'");
+    if (index < 0) return noLayerWithTilvexID(id);
     return index;
 }
 
@@ -183,16 +195,21 @@ void KZJLayer::enableByIndex(KZJSettings& settings, int index) {
     postActiveLayerChange(settings, index);
 }
 
+int KZJLayer::indexIn(const KZJSettings& settings) const {
+    const auto index = getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()));
+    if (!index) platform::log(index.error().description);
+    return index.valueOr(-1);
+}
+
 void KZJLayer::enable(KZJSettings& settings) {
-    const int index = getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()), true);
+    const int index = indexIn(settings);
     if (index == settings.activeLayer()) return;
     settings.setActiveLayer(index);
     postActiveLayerChange(settings, index);
 }
 
 bool KZJLayer::isEnabled(const KZJSettings& settings) const {
-    return getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()), true) ==
-           settings.activeLayer();
+    return indexIn(settings) == settings.activeLayer();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/services/DataProviderConfiguration.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ class KZJSettings;
 class KZJOverlay;
 class KZJMultiLayer;
 class MapLegendConfig;
+
+/// Error domain of the layer look-ups and of a layer id that cannot name a cache folder.
+inline constexpr const char* kLayerLookupErrorDomain = "LayerLookup";
+enum LayerLookupError : long { kLayerNotFound = 1, kLayerWithoutTilvexID = 2, kLayerUnsafeId = 3 };
 
 /// One raster map layer (radar, satellite, temperature, traffic flow, a local radar...).
 /// Built while the configuration documents are read; afterwards only the user choices
@@ -92,8 +97,11 @@ public:
     virtual bool hasPast() const;
     virtual bool containsType(const std::string& type) const;
     virtual bool containsValidTilvexID() const;
-    /// The folder of the layer's tiles in the tile cache: the layer id when it is a safe
-    /// file name, otherwise empty (such a layer caches nothing).
+    /// The folder of the layer's tiles in the tile cache: the layer id; empty without one; an
+    /// error (`kLayerUnsafeId`, the warning to log) when the id is not a plain file name, as
+    /// such a layer caches nothing.
+    platform::Result<std::string> cacheFolder() const;
+    /// `cacheFolder`, empty for a layer that caches nothing (its data source tells why).
     virtual std::string cacheName() const;
     virtual double pollingTime() const { return polling_; }
     virtual std::shared_ptr<KZJOverlay> additionalOverlayAtType(std::int32_t type) const;
@@ -105,13 +113,13 @@ public:
     virtual std::string description();
 
     // Look-ups over a layer list (the settings' `layersArray`); only entries with fewer
-    // than two sublayers are considered, by their first sublayer.
+    // than two sublayers are considered, by their first sublayer. A miss is an error of
+    // `kLayerLookupErrorDomain` whose text is the line to log; the caller decides whether to.
     using LayerList = std::vector<std::shared_ptr<KZJMultiLayer>>;
-    static std::optional<std::string> getTilvexIDForDefinitionID(const LayerList& layers, const std::string& id,
-                                                                 bool logErrors);
-    static std::shared_ptr<KZJLayer> getLayerForTilvexID(const LayerList& layers, const std::string& id,
-                                                         bool logErrors);
-    static int getLayerIndexForTilvexID(const LayerList& layers, const std::string& id, bool logErrors);
+    static platform::Result<std::string> getTilvexIDForDefinitionID(const LayerList& layers, const std::string& id);
+    static platform::Result<std::shared_ptr<KZJLayer>> getLayerForTilvexID(const LayerList& layers,
+                                                                           const std::string& id);
+    static platform::Result<int> getLayerIndexForTilvexID(const LayerList& layers, const std::string& id);
 
     /// Makes the layer at `index` the active layer of `settings` (the engine's own, so two
     /// engines keep their choices apart) and announces it ("tileWasChanged", then
@@ -127,6 +135,9 @@ protected:
     std::string descriptionBody(const std::string& className);
 
 private:
+    /// Its index in `settings`' layer list; -1, logged, when it is not there.
+    int indexIn(const KZJSettings& settings) const;
+
     std::uint32_t transparency_ = 0;
     std::string name_;
     std::string warningMessage_;

@@ -206,28 +206,27 @@ bool KZJOverlay::matchesTilvexID(const std::string& tilvexID) const {
     return dataProviderConfig_ && dataProviderConfig_->parameter(gTilvex30LayerIdKey) == tilvexID;
 }
 
-std::shared_ptr<KZJOverlay> KZJOverlay::getOverlayForTilvexID(const OverlayList& overlays, const std::string& tilvexID,
-                                                              bool logErrors) {
+platform::Result<std::shared_ptr<KZJOverlay>> KZJOverlay::getOverlayForTilvexID(const OverlayList& overlays,
+                                                                                const std::string& tilvexID) {
     for (const auto& overlay : overlays) {
         if (!overlay) continue;
         if (overlay->matchesTilvexID(tilvexID)) return overlay;
     }
-    if (logErrors) platform::log("ERROR: couldn't find overlay with tilvexID='" + tilvexID + "'");
-    return nullptr;
+    return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
+                           "ERROR: couldn't find overlay with tilvexID='" + tilvexID + "'"};
 }
 
-std::optional<std::string> KZJOverlay::getTilvexIDForDefinitionID(const KZJSettings& settings,
-                                                                  const std::string& definitionID, bool logErrors) {
+platform::Result<std::string> KZJOverlay::getTilvexIDForDefinitionID(const KZJSettings& settings,
+                                                                     const std::string& definitionID) {
     auto providers = settings.dataProviderSettings();
     auto config = providers ? providers->configurationById(definitionID) : nullptr;
     auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;
-    if (!tilvexID) {
-        if (logErrors) platform::log("ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'");
-        return std::nullopt;
-    }
-    if (getOverlayForTilvexID(settings.overlayArray(), *tilvexID, false)) return tilvexID;
-    if (logErrors) platform::log("ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'");
-    return std::nullopt;
+    if (!tilvexID)
+        return platform::Error{kOverlayLookupErrorDomain, kOverlayWithoutTilvexID,
+                               "ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'"};
+    if (getOverlayForTilvexID(settings.overlayArray(), *tilvexID)) return *tilvexID;
+    return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
+                           "ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'"};
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::ui {
 class View;
@@ -39,6 +40,10 @@ public:
         return std::nullopt;
     }
 };
+
+/// Error domain of the overlay look-ups.
+inline constexpr const char* kOverlayLookupErrorDomain = "OverlayLookup";
+enum OverlayLookupError : long { kOverlayNotFound = 1, kOverlayWithoutTilvexID = 2 };
 
 /// A geo-feature overlay. `overlayID` is the geo data type that picks the object family;
 /// the on/off state (1 on, 2 off, 0 not yet set and counted as off), the category
@@ -139,13 +144,15 @@ public:
     /// inactive category overlay is switched on through `settings`, the engine's own.
     void enableForTilvexID(KZJSettings& settings, const std::string& tilvexID);
 
+    // Look-ups by tile-service id. A miss is an error of `kOverlayLookupErrorDomain` whose
+    // text is the line to log; the caller decides whether to.
     using OverlayList = std::vector<std::shared_ptr<KZJOverlay>>;
-    static std::shared_ptr<KZJOverlay> getOverlayForTilvexID(const OverlayList& overlays, const std::string& tilvexID,
-                                                             bool logErrors);
+    static platform::Result<std::shared_ptr<KZJOverlay>> getOverlayForTilvexID(const OverlayList& overlays,
+                                                                               const std::string& tilvexID);
     /// The tile-service id of the overlay `settings` defines as `definitionID`, when one of
     /// its overlays has it.
-    static std::optional<std::string> getTilvexIDForDefinitionID(const KZJSettings& settings,
-                                                                 const std::string& definitionID, bool logErrors);
+    static platform::Result<std::string> getTilvexIDForDefinitionID(const KZJSettings& settings,
+                                                                    const std::string& definitionID);
 
     /// The host's callout creator for this overlay's objects; none unless an app sets one.
     const std::shared_ptr<CalloutViewCreatorProtocol>& delegate() const { return delegate_; }

@@ -2,27 +2,23 @@
 
 #include <chrono>
 
-#include "platform/foundation/Log.hpp"
-
 namespace platform::glib {
 
-MainContextPump::MainContextPump(GMainContext* context)
-    : context_(g_main_context_ref(context ? context : g_main_context_default())) {}
+Result<std::shared_ptr<MainContextPump>> MainContextPump::acquire(GMainContext* context) {
+    GMainContext* owned = context ? context : g_main_context_default();
+    if (!g_main_context_acquire(owned))
+        return Error{kErrorDomain, kErrorContextOwned, "GLib main context is owned by another thread; not pumping it"};
+    // Not make_shared: the constructor is private.
+    return std::shared_ptr<MainContextPump>(new MainContextPump(g_main_context_ref(owned)));
+}
 
 MainContextPump::~MainContextPump() {
-    if (acquired_) g_main_context_release(context_);
+    g_main_context_release(context_);
     g_main_context_unref(context_);
 }
 
 std::optional<Duration> MainContextPump::prepare(std::vector<pollfd>& fds) {
     prepared_ = false;
-    if (!acquired_) {
-        acquired_ = g_main_context_acquire(context_);
-        if (!acquired_) {
-            log("GLib main context is owned by another thread; not pumping it");
-            return std::nullopt;
-        }
-    }
     const bool ready = g_main_context_prepare(context_, &priority_);
     gint timeout = -1;
     gint needed = 0;

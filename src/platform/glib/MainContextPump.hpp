@@ -2,9 +2,11 @@
 
 #include <glib.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform::glib {
@@ -16,12 +18,16 @@ namespace platform::glib {
 /// polling in a busy loop; a thread waking the context (g_main_context_wakeup,
 /// g_main_context_invoke) wakes our loop through GLib's own wake-up descriptor.
 ///
-/// The pump acquires the context on the loop's thread at its first turn and releases it
-/// when destroyed; remove it from the loop and destroy it on that thread.
+/// The pump owns the context from its making, on the loop's thread, and releases it when
+/// destroyed; remove it from the loop and destroy it on that thread.
 class MainContextPump : public RunLoopSource {
 public:
-    /// `context` null: GLib's default context.
-    explicit MainContextPump(GMainContext* context = nullptr);
+    static constexpr const char* kErrorDomain = "platform.glib";
+    static constexpr long kErrorContextOwned = 1;
+
+    /// A pump of `context` (null: GLib's default context), made on the thread whose loop runs
+    /// it; an error when another thread owns the context, which then cannot be pumped here.
+    static Result<std::shared_ptr<MainContextPump>> acquire(GMainContext* context = nullptr);
     ~MainContextPump() override;
     MainContextPump(const MainContextPump&) = delete;
     MainContextPump& operator=(const MainContextPump&) = delete;
@@ -32,8 +38,10 @@ public:
     GMainContext* context() const { return context_; }
 
 private:
+    /// `context` is referenced and acquired by the caller.
+    explicit MainContextPump(GMainContext* context) : context_(context) {}
+
     GMainContext* context_;
-    bool acquired_ = false;
     bool prepared_ = false;
     gint priority_ = 0;
     std::vector<GPollFD> pollFds_;

@@ -243,8 +243,14 @@ bool startToolkit() {
     // The web processes run sandboxed: the app's font folder is shown to them, read-only,
     // before the first one starts.
     webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), appFontsFolder().c_str(), TRUE);
+    // Without the pump no page would ever load, so the engine does not start.
+    auto pump = glib::MainContextPump::acquire();
+    if (!pump) {
+        platform::log("Web engine: " + pump.error().description);
+        return false;
+    }
     // The pump lives as long as the process: pages come and go, the engine's context stays.
-    RunLoop::main().addSource(std::make_shared<glib::MainContextPump>());
+    RunLoop::main().addSource(std::move(*pump));
     return true;
 }
 

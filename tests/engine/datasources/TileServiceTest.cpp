@@ -233,13 +233,15 @@ TEST_F(TileServiceTest, FramesAndTileUrls) {
     EXPECT_TRUE(provider->versionsForLayer("unused").empty());
 
     KZJTilePosition position{2, 1, 3, 0};
-    EXPECT_EQ(provider->urlForLayer("radar", position, "20260101000500"),
-              "http://a.tiles.test/en-US/radar/0/obs/20260101000500/c5/7/3/2/1.png");
-    EXPECT_EQ(provider->urlForLayer("sat", position, "20260101020000"),
-              "http://b.tiles.test/en-US/sat/RUN_B/fc/20260101020000/b2/0/3/2/1.png");
-    EXPECT_EQ(provider->urlForLayer("radar", position, "nope"),
-              "http://a.tiles.test/en-US/radar/0/obs/{v}/{c}/{i}/3/2/1.png");
-    EXPECT_EQ(provider->urlForLayer("unused", position, "1"), std::nullopt);
+    auto url = [&](const std::string& layer, const std::string& version) {
+        const auto answer = provider->urlForLayer(layer, position, version);
+        EXPECT_TRUE(answer) << "the tile service has no failure of its own: a layer it lacks has no URL";
+        return answer.valueOr(std::nullopt);
+    };
+    EXPECT_EQ(url("radar", "20260101000500"), "http://a.tiles.test/en-US/radar/0/obs/20260101000500/c5/7/3/2/1.png");
+    EXPECT_EQ(url("sat", "20260101020000"), "http://b.tiles.test/en-US/sat/RUN_B/fc/20260101020000/b2/0/3/2/1.png");
+    EXPECT_EQ(url("radar", "nope"), "http://a.tiles.test/en-US/radar/0/obs/{v}/{c}/{i}/3/2/1.png");
+    EXPECT_EQ(url("unused", "1"), std::nullopt);
 }
 
 TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
@@ -247,7 +249,7 @@ TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
     settings_->setWorldBound({-180.0f, 0.0f, 79.0f, -41.0f});
     settings_->publishSnapshot();
     provider->setMapRegionQuery([] { return KZJTilvex30DataProvider::MapRegion{40, -90, 5, 10}; });
-    auto url = provider->urlForOverlay(*storms_, 6);
+    auto url = provider->urlForOverlay(*storms_, 6).valueOr(std::nullopt);
     ASSERT_TRUE(url);
     EXPECT_EQ(*url,
               "http://a.tiles.test/en-US/storms/0/geo/20260101000000/s1/0/0/0/0.png"
@@ -255,7 +257,10 @@ TEST_F(TileServiceTest, FeatureUrlCarriesTheBoundsQuery) {
     EXPECT_EQ(storms_->timestamp(), "20260101000000");
 
     storms_->setOverlayID(17);  // world-bound family
-    EXPECT_NE(provider->urlForOverlay(*storms_, 6)->find("?left=-180.000000&right=0.000000&top=79.000000"),
+    EXPECT_NE(provider->urlForOverlay(*storms_, 6)
+                  .valueOr(std::nullopt)
+                  .value_or("")
+                  .find("?left=-180.000000&right=0.000000&top=79.000000"),
               std::string::npos);
     EXPECT_TRUE(provider->isOverlaySupported(*storms_));
     EXPECT_TRUE(provider->isLayerSupported(*lists_->layers[0]->layers()[0]));
@@ -492,7 +497,8 @@ TEST_F(TileServiceTest, TheDemoServicesRadarSiteLayersHaveFramesOnceTheRadarSite
     for (const auto& site : demo::DemoRadarService::kSites) {
         const auto versions = provider->versionsForLayer(site.radarID);
         ASSERT_FALSE(versions.empty()) << site.radarID;
-        const auto url = provider->urlForLayer(site.radarID, KZJTilePosition::zeroPosition(), versions.back());
+        const auto url =
+            provider->urlForLayer(site.radarID, KZJTilePosition::zeroPosition(), versions.back()).valueOr(std::nullopt);
         ASSERT_TRUE(url) << site.radarID;
         const auto scans = RadarMetaDataSource::metaDataForRadarWithSite(site.radarSite, *url, get);
         ASSERT_TRUE(scans) << site.radarID << ": " << scans.error().description;

@@ -18,6 +18,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -77,7 +78,7 @@ protected:
 
 TEST_F(TrafficServiceTest, RegistersAuthorizesAndBuildsTileURLsTheServiceAnswers) {
     platform::LogCapture log;
-    auto url = provider_->urlForLayer("INRIX", {3, 5, 12, 0}, "ignored");
+    auto url = provider_->urlForLayer("INRIX", {3, 5, 12, 0}, "ignored").valueOr(std::nullopt);
     ASSERT_TRUE(url);
     const auto deviceID = settings_.defaults().stringForKey(KZJInrixDataProvider::kDeviceIDDefaultsKey);
     ASSERT_TRUE(deviceID) << "the registered device id is kept";
@@ -139,10 +140,14 @@ TEST_F(TrafficServiceTest, QuadkeysPenWidthsAndRoadClassesByZoom) {
 TEST_F(TrafficServiceTest, IncidentsAroundAPointAndRouteURLs) {
     engine::KZJOverlay overlay;
     overlay.setOverlayID(engine::KZJOverlay::kTrafficIncidentsType);
-    EXPECT_FALSE(provider_->urlForOverlay(overlay, 10)) << "no parameters, no URL";
+    // No parameters: the loader is told why there is no URL.
+    const auto refused = provider_->urlForOverlay(overlay, 10);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, engine::kDataProviderMissingParameters);
+    EXPECT_EQ(refused.error().description, "KZJInrixDataProvider: missing parameters for overlay!");
     overlay.setLocation(39.8, -89.64, nullptr);
     overlay.setRadius(50, nullptr);
-    auto url = provider_->urlForOverlay(overlay, 10);
+    auto url = provider_->urlForOverlay(overlay, 10).valueOr(std::nullopt);
     ASSERT_TRUE(url);
     EXPECT_EQ(parameter(*url, "Action"), "Mobile.Incidents.Radius");
     EXPECT_EQ(parameter(*url, "Center"), "39.800000%7C-89.640000");
@@ -178,8 +183,10 @@ TEST_F(TrafficServiceTest, VendorForbiddenPostsItsNotificationEveryTime) {
     EXPECT_EQ(provider_->inrixAuthorizationToken(), "");
     EXPECT_TRUE(log.contains("WARNING! Invalid vendor error (3: vendor forbidden)"));
     EXPECT_EQ(posted, 2) << "registration and authorization were both refused";
-    EXPECT_FALSE(provider_->urlForLayer("INRIX", {1, 1, 8, 0}, "")) << "no server paths, no URL";
-    EXPECT_TRUE(log.contains("WARNING! Inrix servers urls are not initialized!"));
+    const auto noPaths = provider_->urlForLayer("INRIX", {1, 1, 8, 0}, "");
+    ASSERT_FALSE(noPaths) << "no server paths, no URL";
+    EXPECT_EQ(noPaths.error().code, engine::kDataProviderNotInitialized);
+    EXPECT_EQ(noPaths.error().description, "WARNING! Inrix servers urls are not initialized!");
     EXPECT_EQ(posted, 4) << "the next URL tries again";
 }
 
@@ -407,6 +414,24 @@ TEST_F(TrafficServiceTest, RouteRepliesReachTheDelegateOnce) {
             EXPECT_EQ(quiet->received[0]->at(1).at(engine::kRouteDescriptionKey), "second");
         }
     }
+}
+
+TEST_F(ScriptedTrafficServiceTest, ARouteWithoutAServerPathTellsTheDelegateWhy) {
+    expiry_ = iso(platform::now() + std::chrono::seconds(3600));
+    paths_ = "<ServerPath type=\"TTS\" region=\"NA\">" + server_.baseUrl() + "/tiles</ServerPath>";
+    ASSERT_EQ(provider_->inrixAuthorizationToken(), "tok-1");
+    std::shared_ptr<engine::KZJDataProviderProtocol> provider = std::move(provider_);
+    auto listener = std::make_shared<RouteListener>();
+    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_);
+    platform::LogCapture log;
+    source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
+    ASSERT_TRUE(runUntil([&] { return !listener->failures.empty(); }));
+    EXPECT_EQ(listener->failures[0].description, "The route service is not available");
+    // The provider's reason travels with the failure, and still reaches the log.
+    const auto cause = platform::underlyingError(listener->failures[0]);
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->code, engine::kDataProviderNotInitialized);
+    EXPECT_TRUE(log.contains("WARNING! Inrix servers urls are not initialized!"));
 }
 
 TEST_F(ScriptedTrafficServiceTest, ARouteReplyWithAnErrorStatusIsAFailure) {

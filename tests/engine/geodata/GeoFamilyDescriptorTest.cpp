@@ -99,7 +99,7 @@ TEST_F(GeoFamilyDescriptorTest, AFamilyFromItsDescriptorAloneIsReadCopiedSizedDr
     auto overlay = std::make_shared<KZJOverlay>();
     overlay->setOverlayID(family.dataType);
     overlay->setIsTurnedON(KZJOverlay::kStateOn);
-    auto manager = createGeoObjectManager(family, overlay);
+    auto manager = createGeoObjectManager(family, overlay).valueOr(nullptr);
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(manager->managerName(), "GeoBalloonObjectManager");
     EXPECT_EQ(manager->currentGeoType(), 90);

@@ -157,10 +157,13 @@ TEST_F(GeoMarineTest, MarineZonesReadTheirRingAndOutline) {
     ASSERT_TRUE(offshore);
     EXPECT_STREQ(offshore->createParserObject()->className(), "GeoMarineForecastOffshoreObject");
 
-    platform::LogCapture log;
-    EXPECT_FALSE(managerFor(19, "coastal"));
-    EXPECT_FALSE(managerFor(19));
-    EXPECT_TRUE(log.contains("DataProvider config for MarineForecast overlay should have defined dataType param."));
+    for (const std::string& dataType : {std::string("coastal"), std::string()}) {
+        const auto refused = createGeoObjectManager(overlayOfType(19, dataType));
+        ASSERT_FALSE(refused) << dataType;
+        EXPECT_EQ(refused.error().description,
+                  "GeoMarineForecastObjectManager: DataProvider config for MarineForecast overlay should have defined "
+                  "dataType param.");
+    }
 }
 
 class MarineForecastRequestTest : public testing::Test {

@@ -280,7 +280,7 @@ TEST_F(GeoManagerTest, EveryFamilyIsWhatItsDescriptorSays) {
             config->parameters()["dataType"] = need->second;
             overlay->setDataProviderConfig(config);
         }
-        auto manager = createGeoObjectManager(overlay);
+        auto manager = createGeoObjectManager(overlay).valueOr(nullptr);
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->family(), &family);
         EXPECT_STREQ(manager->managerName(), family.managerClass);
@@ -357,16 +357,19 @@ TEST_F(GeoManagerTest, IncompleteConfigurationGivesNoManager) {
                                    KZJGeoObjectManager::create<ConfiguredManager>(&self, std::move(overlay)));
                            }};
     auto overlay = objectOverlayOfType(10);
-    platform::LogCapture log;
-    EXPECT_EQ(createGeoObjectManager(family, overlay), nullptr);
-    EXPECT_TRUE(
-        log.contains("GeoWatchesAndWarningsObjectManager: DataProvider config for WatchesAndWarnings overlay "
-                     "should have defined dataType param."));
+    const auto refused = createGeoObjectManager(family, overlay);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, kGeoFamilyMisconfigured);
+    EXPECT_EQ(refused.error().description,
+              "GeoWatchesAndWarningsObjectManager: DataProvider config for WatchesAndWarnings overlay "
+              "should have defined dataType param.");
 
     auto config = std::make_shared<DataProviderConfiguration>();
     config->parameters()["dataType"] = "Severe";
     overlay->setDataProviderConfig(config);
-    EXPECT_NE(createGeoObjectManager(family, overlay), nullptr);
+    const auto made = createGeoObjectManager(family, overlay);
+    ASSERT_TRUE(made);
+    EXPECT_NE(*made, nullptr);
 }
 
 // Answers a comparison outside 1, 0 and -1.
@@ -504,7 +507,7 @@ TEST_F(GeoManagerTest, HurricanesAreNeverDecluttered) {
     auto overlay = objectOverlayOfType(7);
     overlay->setHasDecluttering(true);
     overlay->setIsTurnedON(KZJOverlay::kStateOn);
-    auto manager = createGeoObjectManager(overlay);
+    auto manager = createGeoObjectManager(overlay).valueOr(nullptr);
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->parseData(objectFixture("hurricanes.gml")).ok());
     const auto count = manager->geoObjects().size();

@@ -35,24 +35,24 @@ public:
     std::map<std::string, std::vector<std::string>> versions;
     void reloadAllData() override {}
     bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                           bool) override {
+        return platform::Error{"test", 1, "no routes here"};
     }
-    std::optional<std::string> urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
-        return std::nullopt;
+    UrlResult urlForLayer(const std::string&, const KZJTilePosition&, const std::string&) override {
+        return std::optional<std::string>();
     }
     std::string baseUrl = "http://127.0.0.1:9";
     std::vector<std::string> versionsForLayer(const std::string& layer) override { return versions[layer]; }
     int maxZoomForLayer(const std::string&) override { return 20; }
-    std::optional<std::string> urlForOverlay(KZJOverlay& overlay, int) override {
+    UrlResult urlForOverlay(KZJOverlay& overlay, int) override {
         const std::string version = versions[*overlay.tilvexID()].back();
         overlay.setTimestamp(version);
         if (auto latitude = overlay.parameter(gOverlayParamLatitude)) {
             std::lock_guard lock(centresMutex);
             centres.push_back(*latitude);
         }
-        return baseUrl + "/" + *overlay.tilvexID() + "/" + version;
+        return std::optional<std::string>(baseUrl + "/" + *overlay.tilvexID() + "/" + version);
     }
     /// The latitudes the URLs were built for, in order.
     std::vector<std::string> requestedCentres() {
@@ -146,7 +146,7 @@ protected:
         environment.providerForType = [this](int) { return provider_; };
         environment.createManager = [http = http_](const std::shared_ptr<KZJOverlay>& o) {
             auto manager = createGeoObjectManager(o);
-            if (manager) manager->setHttpClient(http);
+            if (manager && *manager) (*manager)->setHttpClient(http);
             return manager;
         };
         dataSource_ = std::make_unique<KZJGeoOverlaysDataSource>(settings_, environment);

@@ -27,6 +27,7 @@
 #include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
@@ -94,6 +95,28 @@ TEST(WeatherFamiliesTest, EarthquakeMagnitudeGivesIconSize) {
         double side;
     } cases[] = {{5.0f, 34}, {4.3f, 32}, {1.0f, 46}, {8.0f, 46}, {1.01f, 19}, {7.99f, 46}, {-3, 46}, {0, 46}};
     for (const auto& c : cases) EXPECT_EQ(GeoEarthquakeObject::iconSide(c.magnitude), c.side) << c.magnitude;
+}
+
+TEST(WeatherFamiliesTest, AnEarthquakeWithoutAnIconTellsWhyToTheDrawer) {
+    GeoEarthquakeObject quake;
+    quake.setMagnitude(5.0f);
+    quake.setDateIndex(2);
+    const auto icon = quake.scaledIcon({});
+    ASSERT_TRUE(icon);
+    EXPECT_EQ((*icon)->size().width, 34);
+
+    quake.setDateIndex(9);
+    const auto missing = quake.scaledIcon({});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().description.rfind("could not scale Earthquake image for ", 0), 0u);
+    const auto cause = platform::underlyingError(missing.error());
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->description, "Impossible dateIndex = 9");
+    // The drawer can only draw it without an icon; both reasons reach the log.
+    platform::LogCapture log;
+    EXPECT_FALSE(quake.formatedImage());
+    EXPECT_TRUE(log.contains("Impossible dateIndex = 9"));
+    EXPECT_TRUE(log.contains("could not scale Earthquake image for "));
 }
 
 // ---- Storm cells (both feeds) ----------------------------------------------------------
@@ -415,10 +438,8 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
         EXPECT_STREQ(object->className(), c.className);
     }
     // A misconfigured overlay reads nothing and says why.
-    platform::LogCapture log;
     auto bad = KZJGeoObjectManager::create<GeoWatchesAndWarningsObjectManager>(weatherOverlayOfType(10, "severe"));
     EXPECT_EQ(bad->createParserObject(), nullptr);
-    EXPECT_TRUE(log.contains("DataProvider config for WatchesAndWarnings overlay should have defined dataType param."));
     EXPECT_EQ(bad->mutex().name(), "Watches And Warnings object Manager.mutex") << "no \"(null)\" lock";
     const auto checked = bad->checkConfiguration();
     ASSERT_FALSE(checked);
@@ -426,13 +447,12 @@ TEST(WeatherFamiliesTest, WarningKindByDataTypeOrCategories) {
     EXPECT_EQ(checked.error().code, kGeoFamilyMisconfigured);
     EXPECT_EQ(checked.error().description,
               "DataProvider config for WatchesAndWarnings overlay should have defined dataType param.");
-    // ... and gets no manager at all, so it is told once, not once per member on every load.
-    platform::LogCapture refused;
-    EXPECT_EQ(createGeoObjectManager(weatherOverlayOfType(10, "severe")), nullptr);
-    EXPECT_EQ(
-        std::count_if(refused.lines().begin(), refused.lines().end(),
-                      [](const std::string& line) { return line.find("should have defined dataType") != line.npos; }),
-        1);
+    // ... and gets no manager at all: its maker is told, once, not once per member on every load.
+    const auto refused = createGeoObjectManager(weatherOverlayOfType(10, "severe"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().description,
+              "GeoWatchesAndWarningsObjectManager: DataProvider config for WatchesAndWarnings overlay should have "
+              "defined dataType param.");
     // With categories the objects are of the base class.
     auto categorized = weatherOverlayOfType(10);
     categorized->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>(

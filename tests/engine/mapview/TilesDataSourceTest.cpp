@@ -209,21 +209,22 @@ TEST_F(TilesDataSourceTest, CutsADeeperTileOutOfACachedComposite) {
     EXPECT_FALSE(source->isAnyImageForTileWithPosition({75, 50, 10, 1}));  // no version for that frame
 
     engine::KZJTileImageClipping clipping(source);
-    {
-        platform::LogCapture log;
-        EXPECT_FALSE(clipping.clippedImageFromSrcTilePos(parent, northWest));
-        EXPECT_TRUE(log.contains("Tile dataSource warning! No image for clipping!"));
-    }
+    // No composite yet: the caller is told, not handed an empty image.
+    const auto missing = clipping.clippedImageFromSrcTilePos(parent, northWest);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().description, "Tile dataSource warning! No image for clipping!");
     source->mergeTilesForTileWithPosition(parent);
     ASSERT_TRUE(source->isImageForTileWithPosition(parent));
-    auto nw = clipping.clippedImageFromSrcTilePos(parent, northWest);
-    auto se = clipping.clippedImageFromSrcTilePos(parent, southEast);
+    auto nw = clipping.clippedImageFromSrcTilePos(parent, northWest).valueOr(nullptr);
+    auto se = clipping.clippedImageFromSrcTilePos(parent, southEast).valueOr(nullptr);
     ASSERT_TRUE(nw && se);
     EXPECT_EQ(nw->pixelWidth(), 256);
     EXPECT_EQ(nw->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_EQ(se->pixel(128, 128), platform::ui::Color::rgba(1, 1, 0));
     EXPECT_FALSE(source->isImageForTileWithPosition(northWest));
-    EXPECT_FALSE(clipping.clippedImageFromSrcTilePos(northWest, parent));  // not a child
+    const auto notBelow = clipping.clippedImageFromSrcTilePos(parent, parent);
+    ASSERT_TRUE(notBelow) << "the composite is there";
+    EXPECT_FALSE(*notBelow) << "but nothing of it is cut out for a tile that is not below it";
 }
 
 class LoadTileOperationTest : public TilesDataSourceTest {

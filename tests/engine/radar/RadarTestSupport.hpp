@@ -21,21 +21,22 @@ public:
 
     void reloadAllData() override {}
     bool supportsZoomLevel(int) override { return true; }
-    std::optional<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
-                                                        bool) override {
-        return std::nullopt;
+    platform::Result<std::string> urlForRouteWithWaypoints(const std::vector<Waypoint>&, int, double, double,
+                                                           bool) override {
+        return platform::Error{"test", 1, "no routes here"};
     }
-    std::optional<std::string> urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
-                                           const std::string& version) override {
-        return base + "/tilesvc/tile/" + layerId + "/0/" + version + "/" + std::to_string(p.Z) + "/" +
-               std::to_string(p.X) + "/" + std::to_string(p.Y) + ".png?c=" + version.substr(8) + "&srv=a";
+    UrlResult urlForLayer(const std::string& layerId, const engine::KZJTilePosition& p,
+                          const std::string& version) override {
+        return std::optional<std::string>(base + "/tilesvc/tile/" + layerId + "/0/" + version + "/" +
+                                          std::to_string(p.Z) + "/" + std::to_string(p.X) + "/" + std::to_string(p.Y) +
+                                          ".png?c=" + version.substr(8) + "&srv=a");
     }
     std::vector<std::string> versionsForLayer(const std::string& layerId) override {
         std::lock_guard lock(mutex_);
         return versions[layerId];
     }
     int maxZoomForLayer(const std::string&) override { return 10; }
-    std::optional<std::string> urlForOverlay(engine::KZJOverlay&, int) override { return std::nullopt; }
+    UrlResult urlForOverlay(engine::KZJOverlay&, int) override { return std::optional<std::string>(); }
     bool isLayerSupported(const engine::KZJLayer&) override { return true; }
     bool isOverlaySupported(const engine::KZJOverlay&) override { return false; }
     bool isReady() override { return true; }

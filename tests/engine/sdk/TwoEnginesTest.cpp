@@ -154,7 +154,7 @@ TEST_F(TwoEnginesTest, EachEnginesStormCellLoadsReadItsOwnRules) {
         overlay->setOverlayID(2);
         overlay->setName("Storms");
         auto manager = std::dynamic_pointer_cast<GeoStormCellObjectManager>(
-            KZJGeoOverlaysDataSource::Environment::forContext(context).createManager(overlay));
+            KZJGeoOverlaysDataSource::Environment::forContext(context).createManager(overlay).valueOr(nullptr));
         ASSERT_TRUE(manager);
         const auto options = manager->excludeOptions();
         ASSERT_TRUE(options);

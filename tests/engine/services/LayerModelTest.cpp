@@ -92,11 +92,14 @@ TEST(LayerModel, MultiLayerAggregatesItsWorkingSublayers) {
 
 TEST(LayerModel, CacheNamesAreSafeFolderNames) {
     EXPECT_EQ(stack({tileLayer("a"), tileLayer(""), tileLayer("c")})->cacheName(), "a--c");
-    platform::LogCapture log;
     for (const char* hostile : {"..", "../tiles", "a/b", ".", "x y"}) {
         SCOPED_TRACE(hostile);
         EXPECT_EQ(tileLayer(hostile)->cacheName(), "");
+        const auto folder = tileLayer(hostile)->cacheFolder();
+        ASSERT_FALSE(folder) << "refused, not mistaken for a layer without an id";
+        EXPECT_EQ(folder.error().code, engine::kLayerUnsafeId);
     }
+    EXPECT_EQ(tileLayer("")->cacheFolder().valueOr("?"), "");
     EXPECT_EQ(stack({tileLayer("a"), tileLayer("../../x")})->cacheName(), "a-");
 }
 
@@ -141,14 +144,29 @@ TEST(LayerModel, LookupsConsiderOnlySingleLayerEntries) {
     noId->setDefinitionID("Empty");
     const KZJLayer::LayerList layers = {stack({tileLayer("0001")}), stack({tileLayer("0777"), tileLayer("0784")}),
                                         stack({radar}), stack({noId})};
-    platform::LogCapture log;
-    EXPECT_EQ(KZJLayer::getLayerIndexForTilvexID(layers, "0783", true), 2);
-    EXPECT_EQ(KZJLayer::getLayerIndexForTilvexID(layers, "0784", true), -1);
-    EXPECT_TRUE(log.contains("ERROR: couldn't find layer with tilvexID (name)='0784'"));
-    EXPECT_EQ(KZJLayer::getLayerForTilvexID(layers, "0783", false), radar);
-    EXPECT_EQ(KZJLayer::getTilvexIDForDefinitionID(layers, "Radar", true), "0783");
-    EXPECT_FALSE(KZJLayer::getTilvexIDForDefinitionID(layers, "Empty", true));
-    EXPECT_TRUE(log.contains("ERROR: couldn't find tilvexID for definitionID (name) 'Empty'"));
+    EXPECT_EQ(KZJLayer::getLayerIndexForTilvexID(layers, "0783").valueOr(-1), 2);
+    EXPECT_EQ(KZJLayer::getLayerForTilvexID(layers, "0783").valueOr(nullptr), radar);
+    EXPECT_EQ(KZJLayer::getTilvexIDForDefinitionID(layers, "Radar").valueOr(""), "0783");
+    // A miss is told to the caller, who decides whether to log it.
+    struct Miss {
+        platform::Error error;
+        long code;
+        const char* text;
+    } misses[] = {
+        {KZJLayer::getLayerIndexForTilvexID(layers, "0784").error(), engine::kLayerNotFound,
+         "ERROR: couldn't find layer with tilvexID (name)='0784'"},
+        {KZJLayer::getLayerForTilvexID(layers, "0784").error(), engine::kLayerNotFound,
+         "ERROR: couldn't find layer with tilvexID (name)='0784'"},
+        {KZJLayer::getTilvexIDForDefinitionID(layers, "Empty").error(), engine::kLayerWithoutTilvexID,
+         "ERROR: couldn't find tilvexID for definitionID (name) 'Empty'"},
+        {KZJLayer::getTilvexIDForDefinitionID(layers, "Nothing").error(), engine::kLayerNotFound,
+         "ERROR: couldn't find layer with definitionID (name)='Nothing'"},
+    };
+    for (const auto& miss : misses) {
+        EXPECT_EQ(miss.error.domain, engine::kLayerLookupErrorDomain);
+        EXPECT_EQ(miss.error.code, miss.code) << miss.text;
+        EXPECT_EQ(miss.error.description, miss.text);
+    }
 }
 
 }  // namespace

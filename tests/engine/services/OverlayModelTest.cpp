@@ -172,11 +172,14 @@ TEST(OverlayModel, LookupByTilvexIdMatchesCategoriesAndPlainOverlays) {
     quakes->setDataProviderConfig(tilvexConfig("0117"));
     auto bare = std::make_shared<KZJOverlay>();  // no configuration at all
     const KZJOverlay::OverlayList overlays = {bare, quakes, alertContainer(3)};
-    EXPECT_EQ(KZJOverlay::getOverlayForTilvexID(overlays, "0117", false), quakes);
-    EXPECT_EQ(KZJOverlay::getOverlayForTilvexID(overlays, "0121", false), overlays[2]);
-    platform::LogCapture log;
-    EXPECT_FALSE(KZJOverlay::getOverlayForTilvexID(overlays, "9999", true));
-    EXPECT_TRUE(log.contains("ERROR: couldn't find overlay with tilvexID='9999'"));
+    EXPECT_EQ(KZJOverlay::getOverlayForTilvexID(overlays, "0117").valueOr(nullptr), quakes);
+    EXPECT_EQ(KZJOverlay::getOverlayForTilvexID(overlays, "0121").valueOr(nullptr), overlays[2]);
+    // A missing overlay is told to the caller, who decides whether to log it.
+    const auto missing = KZJOverlay::getOverlayForTilvexID(overlays, "9999");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().domain, engine::kOverlayLookupErrorDomain);
+    EXPECT_EQ(missing.error().code, engine::kOverlayNotFound);
+    EXPECT_EQ(missing.error().description, "ERROR: couldn't find overlay with tilvexID='9999'");
 }
 
 class ExcludeOptionsTest : public testing_support::MainLoopTest {};

@@ -16,7 +16,9 @@ class MainContextPumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         context_ = g_main_context_new();
-        pump_ = std::make_shared<platform::glib::MainContextPump>(context_);
+        auto pump = platform::glib::MainContextPump::acquire(context_);
+        ASSERT_TRUE(pump);
+        pump_ = *pump;
         sourceId_ = loop_.addSource(pump_);
     }
     void TearDown() override {
@@ -83,4 +85,24 @@ TEST_F(MainContextPumpTest, TheLoopsOwnWorkAndGLibsInterleave) {
     loop_.post([&] { ++posted; });
     loop_.schedule(std::chrono::milliseconds(1), {}, [&] { ++posted; });
     EXPECT_TRUE(loop_.runUntil([&] { return count == 3 && posted == 2; }, seconds(10)));
+}
+
+TEST_F(MainContextPumpTest, AContextAnotherThreadOwnsIsRefusedAtTheMaking) {
+    GMainContext* other = g_main_context_new();
+    std::atomic<bool> acquired{false};
+    std::atomic<bool> release{false};
+    std::thread owner([&] {
+        acquired = g_main_context_acquire(other);
+        while (!release) std::this_thread::yield();
+        if (acquired) g_main_context_release(other);
+    });
+    while (!acquired) std::this_thread::yield();
+    const auto pump = platform::glib::MainContextPump::acquire(other);
+    release = true;
+    owner.join();
+    ASSERT_FALSE(pump);
+    EXPECT_EQ(pump.error().domain, platform::glib::MainContextPump::kErrorDomain);
+    EXPECT_EQ(pump.error().code, platform::glib::MainContextPump::kErrorContextOwned);
+    EXPECT_TRUE(platform::glib::MainContextPump::acquire(other)) << "free again once its owner lets go";
+    g_main_context_unref(other);
 }

@@ -274,10 +274,10 @@ const GeoFamily kGeoFamilies[] = {
      .newObject = &object<GeoBuoyObject>,
      .classes = kBuoys,
      .fields = &geoFamilyFieldsOf<GeoBuoyObject>},
-    // The manager is made only for an overlay naming "Coastal" or "Offshore" zones.
+    // The manager is used only for an overlay naming "Coastal" or "Offshore" zones.
     {.dataType = 19,
      .managerClass = "GeoMarineForecastObjectManager",
-     .makeManager = &GeoMarineForecastObjectManager::createForOverlay,
+     .makeManager = &manager<GeoMarineForecastObjectManager>,
      .managerType = &typeid(GeoMarineForecastObjectManager),
      .dateFormat = "MM/dd/yyyy h:mm:ss a",
      .classes = kMarineZones,

@@ -8,6 +8,7 @@
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 
@@ -60,17 +61,28 @@ double GeoEarthquakeObject::iconSide(float magnitude) {
     return magnitude > 1 && magnitude < 8 ? std::ceil(4.0 * magnitude + 14.0) : 46.0;
 }
 
-std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage(const KZJStationResources& resources) const {
-    // An earthquake without a date class is drawn without an icon.
+platform::Result<std::shared_ptr<platform::ui::Image>> GeoEarthquakeObject::scaledIcon(
+    const KZJStationResources& resources) const {
     const auto name = imageName();
-    if (!name) platform::log(name.error().description);
     auto image = name ? KZJImage::imageNamed(*name, resources) : nullptr;
     if (!image) {
-        platform::log("could not scale Earthquake image for " + description());
-        return nullptr;
+        platform::Error error{kGeoObjectErrorDomain, kGeoObjectNoImage,
+                              "could not scale Earthquake image for " + description()};
+        if (!name) error.userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(name.error());
+        return error;
     }
     const double side = iconSide(magnitude_);
     return image->scaledToSize({side, side});
+}
+
+std::shared_ptr<platform::ui::Image> GeoEarthquakeObject::formatedImage(const KZJStationResources& resources) const {
+    // The drawer can only draw the earthquake without an icon; the log tells why.
+    const auto icon = scaledIcon(resources);
+    if (!icon) {
+        if (const auto cause = platform::underlyingError(icon.error())) platform::log(cause->description);
+        platform::log(icon.error().description);
+    }
+    return icon.valueOr(nullptr);
 }
 
 std::shared_ptr<platform::ui::View> GeoEarthquakeObject::createCalloutLegend(

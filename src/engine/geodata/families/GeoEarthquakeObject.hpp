@@ -43,6 +43,9 @@ public:
     /// "earthquake_date1.png" to "earthquake_date4.png" for date classes 1 to 4; an error
     /// otherwise.
     platform::Result<std::string> imageName() const;
+    /// The date class's image scaled to the magnitude's side; an error (the warning to log)
+    /// when there is none, carrying `imageName`'s as its underlying error when that failed.
+    platform::Result<std::shared_ptr<platform::ui::Image>> scaledIcon(const KZJStationResources& resources) const;
     /// The icon side in points: ceil(4 x magnitude + 14) for magnitudes between 1 and 8
     /// (both excluded), else 46.
     static double iconSide(float magnitude);

@@ -6,7 +6,6 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "platform/foundation/Log.hpp"
 
 namespace engine {
 
@@ -43,20 +42,21 @@ const GeoFamily* geoFamilyForManager(const std::type_info& managerType) {
     return nullptr;
 }
 
-std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const std::shared_ptr<KZJOverlay>& overlay) {
+platform::Result<std::shared_ptr<KZJGeoObjectManager>> createGeoObjectManager(
+    const std::shared_ptr<KZJOverlay>& overlay) {
     const GeoFamily* family = overlay ? geoFamilyForDataType(overlay->getDataType()) : nullptr;
-    return family ? createGeoObjectManager(*family, overlay) : nullptr;
+    if (!family) return std::shared_ptr<KZJGeoObjectManager>();
+    return createGeoObjectManager(*family, overlay);
 }
 
-std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& family,
-                                                            const std::shared_ptr<KZJOverlay>& overlay) {
+platform::Result<std::shared_ptr<KZJGeoObjectManager>> createGeoObjectManager(
+    const GeoFamily& family, const std::shared_ptr<KZJOverlay>& overlay) {
     auto manager = family.create(overlay);
-    if (!manager) return nullptr;
-    // A configuration error stops nothing: the overlay stays without a manager, as an
-    // unknown data type does (the data source asks once per overlay).
+    if (!manager) return manager;
     if (auto checked = manager->checkConfiguration(); !checked) {
-        platform::log(std::string(family.managerClass) + ": " + checked.error().description);
-        return nullptr;
+        platform::Error error = checked.error();
+        error.description = std::string(family.managerClass) + ": " + error.description;
+        return error;
     }
     return manager;
 }

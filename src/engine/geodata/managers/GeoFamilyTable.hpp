@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geodata/objects/GeoFieldRules.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace engine {
 
@@ -94,12 +95,14 @@ const GeoFamily* geoFamilyForDataType(std::int32_t dataType);
 /// The family whose manager is of exactly this class; null for a class no family names.
 const GeoFamily* geoFamilyForManager(const std::type_info& managerType);
 
-/// The manager of the overlay's family; null when its data type has none, or when the
-/// overlay's configuration does not say what the family needs (that is logged, the
-/// overlay then simply has no objects).
-std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const std::shared_ptr<KZJOverlay>& overlay);
-std::shared_ptr<KZJGeoObjectManager> createGeoObjectManager(const GeoFamily& family,
-                                                            const std::shared_ptr<KZJOverlay>& overlay);
+/// The manager of the overlay's family; null when its data type has none; an error
+/// ("GeoFamily" 1, its text "<manager class>: <what is missing>", the line to log) when the
+/// overlay's configuration does not say what the family needs: the overlay then simply
+/// has no objects.
+platform::Result<std::shared_ptr<KZJGeoObjectManager>> createGeoObjectManager(
+    const std::shared_ptr<KZJOverlay>& overlay);
+platform::Result<std::shared_ptr<KZJGeoObjectManager>> createGeoObjectManager(
+    const GeoFamily& family, const std::shared_ptr<KZJOverlay>& overlay);
 
 /// The field rows of an object class that declares them (`Object::fieldRules()`).
 template <class Object>

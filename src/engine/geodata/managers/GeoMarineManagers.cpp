@@ -4,7 +4,6 @@
 #include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoOutlines.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "platform/foundation/Log.hpp"
 
 namespace engine {
 
@@ -14,15 +13,12 @@ std::string GeoMarineForecastObjectManager::zoneKind(const KZJOverlay& overlay) 
     return kind == "Coastal" || kind == "Offshore" ? kind : "";
 }
 
-std::shared_ptr<KZJGeoObjectManager> GeoMarineForecastObjectManager::createForOverlay(
-    const GeoFamily& family, std::shared_ptr<KZJOverlay> overlay) {
+platform::Result<void> GeoMarineForecastObjectManager::checkConfiguration() const {
     // A configuration fault, not a programming error: the overlay stays empty and the
     // engine goes on.
-    if (!overlay || zoneKind(*overlay).empty()) {
-        platform::log("DataProvider config for MarineForecast overlay should have defined dataType param.");
-        return nullptr;
-    }
-    return create<GeoMarineForecastObjectManager>(&family, std::move(overlay));
+    if (overlay() && !zoneKind(*overlay()).empty()) return {};
+    return platform::Error{kGeoFamilyErrorDomain, kGeoFamilyMisconfigured,
+                           "DataProvider config for MarineForecast overlay should have defined dataType param."};
 }
 
 std::shared_ptr<GeoObject> GeoMarineForecastObjectManager::createParserObject() {

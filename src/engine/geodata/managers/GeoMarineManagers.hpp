@@ -16,13 +16,11 @@ using GeoTropicalModelManager = KZJGeoObjectManager;
 /// parameter; each zone gets its outline list after parsing.
 class GeoMarineForecastObjectManager : public KZJAreaObjectManager {
 public:
-    /// The manager of a marine overlay; none (logged) when its configuration names neither
-    /// "Coastal" nor "Offshore".
-    static std::shared_ptr<KZJGeoObjectManager> createForOverlay(const GeoFamily& family,
-                                                                 std::shared_ptr<KZJOverlay> overlay);
     /// "Coastal" or "Offshore" from the overlay's configuration; empty for anything else.
     static std::string zoneKind(const KZJOverlay& overlay);
 
+    /// Refuses an overlay whose configuration names neither "Coastal" nor "Offshore".
+    platform::Result<void> checkConfiguration() const override;
     std::shared_ptr<GeoObject> createParserObject() override;
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
 

@@ -117,7 +117,7 @@ std::shared_ptr<GeoObject> GeoWatchesAndWarningsObjectManager::createParserObjec
     const KZJOverlay& overlay = loadOverlay();
     if (overlay.isCategory()) return std::make_shared<GeoWatchesAndWarningsObject>();
     if (const auto* kind = configuredKind(&overlay)) return kind->make();
-    platform::log(kMissingDataTypeMessage);
+    // Only a manager `checkConfiguration` refused gets here, and its refusal told why.
     return nullptr;
 }
 

@@ -43,8 +43,8 @@ private:
 /// drawing is built after the read.
 class GeoWatchesAndWarningsObjectManager : public KZJAreaObjectManager {
 public:
-    /// Null (logged) when an overlay without categories names no known kind: such an overlay
-    /// is misconfigured and reads nothing.
+    /// Null when an overlay without categories names no known kind: such an overlay is
+    /// misconfigured, `checkConfiguration` refuses it and it reads nothing.
     std::shared_ptr<GeoObject> createParserObject() override;
     void finalizeAreaObject(GeoObject& object, std::size_t index) override;
     /// Such an overlay gets no manager at all (`createGeoObjectManager`), so it is told once

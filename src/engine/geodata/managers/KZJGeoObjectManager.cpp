@@ -177,7 +177,7 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
         else
             result.error = objects.error();
     }
-    if (result.objects) result.decluttering = declutter(*result.objects, overlay);
+    if (result.objects) result.decluttering = declutteredOrLogged(*result.objects, overlay);
     if (result.decluttering) result.objects.reset();
     return result;
 }
@@ -387,16 +387,14 @@ bool KZJGeoObjectManager::isEmpty() {
     return objectsArray_.empty() && !decluttering_;
 }
 
-std::shared_ptr<GeoDecluttering> KZJGeoObjectManager::declutter(GeoObjectList& objects,
-                                                                const KZJOverlay& overlay) const {
-    if (!overlay.isActive() || !overlay.hasDecluttering()) return nullptr;
-    if (objects.empty() || (family_ && !family_->declutters)) {
-        platform::log(
-            "Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't support "
-            "decluttering. Current type is " +
-            overlay.name() + "!");
-        return nullptr;
-    }
+platform::Result<std::shared_ptr<GeoDecluttering>> KZJGeoObjectManager::declutter(GeoObjectList& objects,
+                                                                                  const KZJOverlay& overlay) const {
+    if (!overlay.isActive() || !overlay.hasDecluttering()) return std::shared_ptr<GeoDecluttering>();
+    if (objects.empty() || (family_ && !family_->declutters))
+        return platform::Error{kGeoFamilyErrorDomain, kGeoFamilyDeclutterAborted,
+                               "Decluttering aborted - no geo objects in _objectsArray or current geo type doesn't "
+                               "support decluttering. Current type is " +
+                                   overlay.name() + "!"};
     auto decluttering = std::make_shared<GeoDecluttering>();
     decluttering->setGeoObjects(std::move(objects));
     decluttering->declutter();
@@ -405,9 +403,17 @@ std::shared_ptr<GeoDecluttering> KZJGeoObjectManager::declutter(GeoObjectList& o
     return decluttering;
 }
 
+std::shared_ptr<GeoDecluttering> KZJGeoObjectManager::declutteredOrLogged(GeoObjectList& objects,
+                                                                          const KZJOverlay& overlay) const {
+    // The objects are drawn as they are; the log is the only one to tell why.
+    auto decluttering = declutter(objects, overlay);
+    if (!decluttering) platform::log(decluttering.error().description);
+    return decluttering.valueOr(nullptr);
+}
+
 void KZJGeoObjectManager::declutterGeoObjects() {
     std::lock_guard lock(*mutex_);
-    if (auto decluttering = declutter(objectsArray_, *overlay_)) decluttering_ = std::move(decluttering);
+    if (auto decluttering = declutteredOrLogged(objectsArray_, *overlay_)) decluttering_ = std::move(decluttering);
 }
 
 std::optional<GeoObjectList> KZJGeoObjectManager::getGeoObjectsForZLevel(unsigned zoom) {

@@ -29,6 +29,8 @@ namespace engine {
 /// The error domain of an overlay whose configuration its geo family cannot read.
 inline constexpr char kGeoFamilyErrorDomain[] = "GeoFamily";
 inline constexpr long kGeoFamilyMisconfigured = 1;
+/// Decluttering asked of an overlay without objects, or of a family that is never decluttered.
+inline constexpr long kGeoFamilyDeclutterAborted = 2;
 
 /// The error domain of a feature document a manager cannot read, and its codes. A failure of
 /// the XML parser underneath, where there is one, travels as the error's underlying error.
@@ -269,9 +271,13 @@ protected:
     const platform::DateFormatter* dateFormatter() const { return dateFormatter_.get(); }
 
 private:
-    /// `objects` decluttered when the request's overlay is on and decluttered and the family
-    /// declutters; else none, and `objects` stay.
-    std::shared_ptr<GeoDecluttering> declutter(GeoObjectList& objects, const KZJOverlay& overlay) const;
+    /// `objects` decluttered when the request's overlay is on and decluttered; else none. An
+    /// error (`kGeoFamilyDeclutterAborted`, the line to log) when there are no objects or the
+    /// family is never decluttered. Without a result, `objects` stay.
+    platform::Result<std::shared_ptr<GeoDecluttering>> declutter(GeoObjectList& objects,
+                                                                 const KZJOverlay& overlay) const;
+    /// `declutter`'s result, its error logged as none.
+    std::shared_ptr<GeoDecluttering> declutteredOrLogged(GeoObjectList& objects, const KZJOverlay& overlay) const;
     const GeoFamily* family_ = nullptr;
     mutable std::mutex currentElementMutex_;
     std::string currentElementName_;

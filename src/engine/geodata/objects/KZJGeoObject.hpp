@@ -9,6 +9,8 @@ namespace engine {
 /// field outside its table; the text is the warning its caller logs.
 inline constexpr const char* kGeoObjectErrorDomain = "GeoObject";
 inline constexpr long kGeoObjectImpossibleValue = 1;
+/// A geo object's picture that could not be made.
+inline constexpr long kGeoObjectNoImage = 2;
 
 /// A point whose position may also be read from LATITUDE / LONGITUDE elements (negated when
 /// their text ends in "S" or "W"). `latitude` and `longitude` are double views of the

@@ -38,10 +38,10 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     environment.http = context->httpHandle();
     environment.createManager = [context](const std::shared_ptr<KZJOverlay>& overlay) {
         auto manager = createGeoObjectManager(overlay);
-        if (manager) {
-            manager->setSettingsSource([context] { return context->settings().snapshot(); });
-            manager->setRequestHooksSource([context] { return context->connectionManager().dataRequestDelegate(); });
-            manager->setHttpClient(context->httpHandle());
+        if (manager && *manager) {
+            (*manager)->setSettingsSource([context] { return context->settings().snapshot(); });
+            (*manager)->setRequestHooksSource([context] { return context->connectionManager().dataRequestDelegate(); });
+            (*manager)->setHttpClient(context->httpHandle());
         }
         return manager;
     };
@@ -155,9 +155,13 @@ std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::objectManagerForO
 
 std::shared_ptr<KZJGeoObjectManager> KZJGeoOverlaysDataSource::createObjectManagerForOverlay(
     const std::shared_ptr<KZJOverlay>& overlay) {
-    auto manager = environment_.createManager ? environment_.createManager(overlay) : nullptr;
+    auto created =
+        environment_.createManager ? environment_.createManager(overlay) : std::shared_ptr<KZJGeoObjectManager>();
+    // An incomplete configuration stops nothing: the overlay stays without a manager, as an
+    // unknown data type does, and is asked about once.
+    if (!created) platform::log(created.error().description);
+    auto manager = created.valueOr(nullptr);
     if (manager) manager->setEngineSettings(&settings_);
-    // A family whose configuration is incomplete has logged what it misses.
     const std::int32_t type = overlay->getDataType();
     if (!manager && type != kWindAnimationDataType && !geoFamilyForDataType(type))
         platform::log("Unknown geo data type " + std::to_string(type));
@@ -189,9 +193,14 @@ void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr
     // An overlay switched off while its load runs needs no newer one.
     if (manager->isBusy() && !overlay->isActive()) return;
     auto address = loadAddress(*overlay);
+    // Nothing to load; the map draws the overlay as it is, so only the log tells why.
+    if (!address) {
+        platform::log(address.error().description);
+        return;
+    }
     // A provider that is not ready has no data at the moment: nothing to load.
-    if (!address) return;
-    auto request = manager->makeLoadRequest(std::move(address));
+    if (!*address) return;
+    auto request = manager->makeLoadRequest(std::move(*address));
     if (!manager->isBusy()) {
         queueLoad(manager, std::move(request));
     } else if (!manager->isLoading(request)) {
@@ -200,11 +209,11 @@ void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr
     }
 }
 
-std::optional<std::string> KZJGeoOverlaysDataSource::loadAddress(KZJOverlay& overlay) {
+KZJDataProviderProtocol::UrlResult KZJGeoOverlaysDataSource::loadAddress(KZJOverlay& overlay) {
     const auto config = overlay.dataProviderConfig();
     auto provider =
         config && environment_.providerForType ? environment_.providerForType(config->dataProviderType()) : nullptr;
-    if (!provider || !provider->isReady()) return std::nullopt;
+    if (!provider || !provider->isReady()) return std::optional<std::string>();
     return provider->urlForOverlay(overlay, mapZoomLevel());
 }
 

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/managers/KZJLoadGeoObjectOperation.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::net {
 class HttpClient;
@@ -54,8 +56,10 @@ public:
         KZJLoadGeoObjectOperation::ProviderForType providerForType;
         /// Reloads every provider ("UpdateGeoDataSource"); none: nothing is reloaded.
         std::function<void()> reloadAllData;
-        /// The manager of an overlay; null when its data type has no family.
-        std::function<std::shared_ptr<KZJGeoObjectManager>(const std::shared_ptr<KZJOverlay>&)> createManager;
+        /// The manager of an overlay; null when its data type has no family, an error (the
+        /// line to log) when the overlay's configuration is incomplete.
+        std::function<platform::Result<std::shared_ptr<KZJGeoObjectManager>>(const std::shared_ptr<KZJOverlay>&)>
+            createManager;
         /// The client the callout cells fetch details with; null: they fetch nothing.
         std::shared_ptr<platform::net::HttpClient> http;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
@@ -101,8 +105,9 @@ public:
     void waitUntilAllLoadsAreFinished();
 
 private:
-    /// The address a load of `overlay` asks for now; none when its provider is not ready.
-    std::optional<std::string> loadAddress(KZJOverlay& overlay);
+    /// The address a load of `overlay` asks for now; none when its provider is not ready or
+    /// has no data for it; an error when the provider cannot build one.
+    KZJDataProviderProtocol::UrlResult loadAddress(KZJOverlay& overlay);
     void queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request);
     /// The download of `url` a load queued now shares: the open one of the loads queued
     /// before it, else a new one.

@@ -121,10 +121,12 @@ void KZJSettings::load() {
     // Each reader logs its own failure; a missing document leaves its sections as they were.
     for (int type : {kLegendsConfig, kMapLayersConfig, kMasterConfig, kStationConfig}) loadConfig(type).ok();
     preferences_.activeLayerID = config_.defaultLayerID;
-    if (hasOverrideConfigXML()) {
+    if (const auto overridePath = overrideConfigXMLPath(); !overridePath) {
+        platform::log("WARNING: " + overridePath.error().description);
+    } else if (hasOverrideConfigXML()) {
         // The path holds the shared key, so it stays out of the log.
         platform::log("load Loading override config");
-        if (!parseConfigFile(*overrideConfigXMLPath(), true)) loadConfig(kStationConfig).ok();
+        if (!parseConfigFile(**overridePath, true)) loadConfig(kStationConfig).ok();
     }
     auto& defaults = *defaults_;
     loadFromDefaults(defaults);
@@ -281,25 +283,26 @@ std::optional<std::filesystem::path> KZJSettings::stationSplashImagePathForOrien
     return std::nullopt;
 }
 
-std::optional<std::string> KZJSettings::overrideConfigXMLFileName() const {
-    if (config_.memberID.empty() || config_.sharedKey.empty()) return std::nullopt;
+platform::Result<std::optional<std::string>> KZJSettings::overrideConfigXMLFileName() const {
+    if (config_.memberID.empty() || config_.sharedKey.empty()) return std::optional<std::string>();
     const auto name = config_.memberID + "-" + config_.sharedKey + "-" +
                       platform::Bundle::main().infoString("CFBundleVersion") + ".xml";
-    if (!isSafeConfigFileName(name)) {
-        platform::log("WARNING: the override configuration's file name is not a plain file name; not used");
-        return std::nullopt;
-    }
-    return name;
+    // The name holds the shared key, so the error does not.
+    if (!isSafeConfigFileName(name))
+        return platform::Error{kConfigErrorDomain, kConfigUnsafeName,
+                               "the override configuration's file name is not a plain file name; not used"};
+    return std::optional<std::string>(name);
 }
 
-std::optional<std::filesystem::path> KZJSettings::overrideConfigXMLPath() const {
-    auto name = overrideConfigXMLFileName();
-    if (!name) return std::nullopt;
-    return preferencesPath() / *name;
+platform::Result<std::optional<std::filesystem::path>> KZJSettings::overrideConfigXMLPath() const {
+    return overrideConfigXMLFileName().map([this](const std::optional<std::string>& name) {
+        return name ? std::optional<std::filesystem::path>(preferencesPath() / *name) : std::nullopt;
+    });
 }
 
 bool KZJSettings::hasOverrideConfigXML() const {
-    auto path = overrideConfigXMLPath();
+    // A name that is not plain names no document here; `load` tells why.
+    const auto path = overrideConfigXMLPath().valueOr(std::nullopt);
     std::error_code ec;
     return path && std::filesystem::is_regular_file(*path, ec);
 }

@@ -93,7 +93,13 @@ public:
     void load();
     /// Domain of the configuration readers' errors, and their codes.
     static constexpr const char* kConfigErrorDomain = "engine.config";
-    enum ConfigError : long { kConfigMissing = 1, kConfigUnreadable = 2, kConfigTooLarge = 3, kConfigMalformed = 4 };
+    enum ConfigError : long {
+        kConfigMissing = 1,
+        kConfigUnreadable = 2,
+        kConfigTooLarge = 3,
+        kConfigMalformed = 4,
+        kConfigUnsafeName = 5
+    };
     /// Reads the document of `type` from the bundle, or from the settings delegate when the
     /// bundle has none; `kConfigMissing` when neither has it.
     platform::Result<void> loadConfig(int type);
@@ -128,10 +134,12 @@ public:
     /// "Default.png"; on a tablet without one, the picture for the current orientation.
     std::optional<std::filesystem::path> stationSplashImagePath() const;
     std::optional<std::filesystem::path> stationSplashImagePathForOrientation(int orientation) const;
-    /// "<memberID>-<sharedKey>-<app version>.xml" when both ids are configured and the name
-    /// is a plain file name; nothing otherwise.
-    std::optional<std::string> overrideConfigXMLFileName() const;
-    std::optional<std::filesystem::path> overrideConfigXMLPath() const;
+    /// "<memberID>-<sharedKey>-<app version>.xml" when both ids are configured, nothing when
+    /// one is not; `kConfigUnsafeName` when the name is not a plain file name (not used then).
+    platform::Result<std::optional<std::string>> overrideConfigXMLFileName() const;
+    /// That name in the preferences folder.
+    platform::Result<std::optional<std::filesystem::path>> overrideConfigXMLPath() const;
+    /// Whether the override document is there; not for a name that is not a plain file name.
     bool hasOverrideConfigXML() const;
     /// The engine's preferences folder (`KZJConstants::preferencesPath` unless set).
     std::filesystem::path preferencesPath() const;

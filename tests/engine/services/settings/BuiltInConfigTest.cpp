@@ -234,8 +234,11 @@ TEST_F(BuiltInConfigTest, LayersAndOverlaysAreEnabledInTheSettingsTheyAreGiven) 
     EXPECT_TRUE(alerts->isEnabledForTilvexID("0127"));
     EXPECT_FALSE(weather->overlayAtType(10)->isActive());
 
-    EXPECT_EQ(KZJOverlay::getTilvexIDForDefinitionID(*weather, "RadarSites", false), "0150");
-    EXPECT_FALSE(KZJOverlay::getTilvexIDForDefinitionID(*weather, "NoSuchOverlay", false));
+    EXPECT_EQ(KZJOverlay::getTilvexIDForDefinitionID(*weather, "RadarSites").valueOr(""), "0150");
+    const auto missing = KZJOverlay::getTilvexIDForDefinitionID(*weather, "NoSuchOverlay");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, kOverlayWithoutTilvexID);
+    EXPECT_EQ(missing.error().description, "ERROR: couldn't find tilvexID for definitionID (name) 'NoSuchOverlay'");
 }
 
 TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {

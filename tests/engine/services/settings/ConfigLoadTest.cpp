@@ -77,7 +77,7 @@ TEST_F(ConfigLoadTest, LaterDocumentsOverwriteEarlierOnesSectionByElement) {
     // The missing legends document is reported; no override file, so no override load.
     EXPECT_TRUE(log.contains("failed to find legends_config.xml in app bundle!"));
     EXPECT_FALSE(settings_.hasOverrideConfigXML());
-    EXPECT_EQ(settings_.overrideConfigXMLFileName(), "member7-key9-7.1.xml");
+    EXPECT_EQ(settings_.overrideConfigXMLFileName().valueOr(std::nullopt), "member7-key9-7.1.xml");
     EXPECT_EQ(settings_.preferences().activeLayerID, KZJSettings::kNoneLayer);
     // No log line carries a credential.
     for (const auto& line : log.lines()) {
@@ -244,19 +244,29 @@ TEST(ConfigOverrideName, OnlyPlainFileNamesAndOnlyWithBothIds) {
     struct Case {
         const char* xml;
         std::optional<std::string> name;
+        bool refused;
     };
     const std::string version = platform::Bundle::main().infoString("CFBundleVersion");
     const Case cases[] = {
-        {"<C><MemberID>m1</MemberID></C>", std::nullopt},
-        {"<C><MemberID>m1</MemberID><SharedKey>k</SharedKey></C>", "m1-k-" + version + ".xml"},
-        {"<C><MemberID>../../etc</MemberID><SharedKey>k</SharedKey></C>", std::nullopt},
-        {"<C><MemberID>m1</MemberID><SharedKey>a/b</SharedKey></C>", std::nullopt},
+        {"<C><MemberID>m1</MemberID></C>", std::nullopt, false},
+        {"<C><MemberID>m1</MemberID><SharedKey>k</SharedKey></C>", "m1-k-" + version + ".xml", false},
+        {"<C><MemberID>../../etc</MemberID><SharedKey>k</SharedKey></C>", std::nullopt, true},
+        {"<C><MemberID>m1</MemberID><SharedKey>a/b</SharedKey></C>", std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         KZJSettings settings;
         ASSERT_TRUE(settings.parseConfig(std::string(c.xml), false));
-        EXPECT_EQ(settings.overrideConfigXMLFileName(), c.name);
+        const auto name = settings.overrideConfigXMLFileName();
+        ASSERT_EQ(name.ok(), !c.refused);
+        if (c.refused) {
+            // A name that is not plain is an error the loader tells, never mistaken for "no override".
+            EXPECT_EQ(name.error().code, KZJSettings::kConfigUnsafeName);
+            EXPECT_EQ(name.error().description.find("a/b"), std::string::npos) << "the shared key stays out";
+            EXPECT_FALSE(settings.hasOverrideConfigXML());
+        } else {
+            EXPECT_EQ(*name, c.name);
+        }
     }
 }
 
