@@ -114,7 +114,7 @@ TEST(WeatherFamiliesTest, AnEarthquakeWithoutAnIconTellsWhyToTheDrawer) {
     EXPECT_EQ(cause->description, "Impossible dateIndex = 9");
     // The drawer can only draw it without an icon; both reasons reach the log.
     platform::LogCapture log;
-    EXPECT_FALSE(quake.formatedImage());
+    EXPECT_FALSE(quake.formatedImage({}));
     EXPECT_TRUE(log.contains("Impossible dateIndex = 9"));
     EXPECT_TRUE(log.contains("could not scale Earthquake image for "));
 }
