@@ -292,6 +292,9 @@ TEST_F(TwoEnginesTest, EachMapsOwnNotificationsStayWithItsEngine) {
     const KZJSettings& weather = weatherContext_->settings();
     const KZJSettings& traffic = trafficContext_->settings();
     auto& center = platform::NotificationCenter::defaultCenter();
+    // The map makes its own manager only once it shows the user's place; the heading comes
+    // from one the test makes.
+    const auto headingSource = platform::location::LocationManager::create(weather.defaults());
 
     const struct {
         const char* name;
@@ -302,7 +305,7 @@ TEST_F(TwoEnginesTest, EachMapsOwnNotificationsStayWithItsEngine) {
         {gMapViewChangeEndedNotification, [&] { weatherController->regionDidChangeAnimated(weatherMap, false); }},
         {gRedrawGeoObjectsNotificationName, [&] { center.post(gUpdateGeoViewNotification, &weather); }},
         {gRedrawDirectionNotificationName,
-         [&] { weatherMap.locationManagerDidUpdateHeading(*weatherMap.locationManager(), {.trueHeading = 90}); }},
+         [&] { weatherMap.locationManagerDidUpdateHeading(*headingSource, {.trueHeading = 90}); }},
         {gUpdateUserLocationNotificationName, [&] { weatherMap.locationDidChanged(); }},
         {gOpenSettingsNotification, [&] { weatherMap.openSettings(); }},
         {gStopMapIndicator, [&] { weather_->stopLoopingForActiveLayer(); }},
