@@ -17,12 +17,12 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
-#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "support/EngineServiceClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/TimeZoneScope.hpp"
@@ -175,15 +175,8 @@ TEST_F(GeoMarineInfoCellsTest, EachEngineAsksItsOwnMarineServiceOnItsOwnClient) 
     server.start();
     for (const char* service : {"east", "west"}) {
         KZJSettings settings;
-        ASSERT_TRUE(settings.parseConfig("<Configuration><ServicesURL>" + server.baseUrl() +
-                                             "</ServicesURL><XMLService><ServiceID>" + service +
-                                             "</ServiceID></XMLService></Configuration>",
-                                         false));
-        auto cookies = std::make_shared<platform::net::CookieStorage>();
-        ASSERT_TRUE(cookies->setCookie({"engine", service, "127.0.0.1"}));
         GeoObjectsDrawer drawer;
-        drawer.setSettings(&settings);
-        drawer.setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr, cookies));
+        ASSERT_TRUE(testing_support::bindDrawerToService(settings, drawer, server.baseUrl(), service));
         auto zone = std::make_shared<GeoMarineForecastCoastalObject>();
         zone->setUgCode("ANZ230");
         auto cell = std::dynamic_pointer_cast<GeoMarineForecastInfoCell>(

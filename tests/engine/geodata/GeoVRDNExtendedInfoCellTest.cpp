@@ -16,7 +16,6 @@
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
-#include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
@@ -25,6 +24,7 @@
 #include "platform/ui/PageControl.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TableView.hpp"
+#include "support/EngineServiceClient.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -186,15 +186,8 @@ TEST_F(ExtendedCalloutTest, EachEnginesCellAsksItsOwnServiceOnItsOwnClient) {
     server.start();
     for (const char* service : {"east", "west"}) {
         KZJSettings settings;
-        ASSERT_TRUE(settings.parseConfig("<Configuration><ServicesURL>" + server.baseUrl() +
-                                             "</ServicesURL><XMLService><ServiceID>" + service +
-                                             "</ServiceID></XMLService></Configuration>",
-                                         false));
-        auto cookies = std::make_shared<platform::net::CookieStorage>();
-        ASSERT_TRUE(cookies->setCookie({"engine", service, "127.0.0.1"}));
         GeoObjectsDrawer drawer;
-        drawer.setSettings(&settings);
-        drawer.setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr, cookies));
+        ASSERT_TRUE(testing_support::bindDrawerToService(settings, drawer, server.baseUrl(), service));
         auto object = std::make_shared<GeoVRDNCellObject>();
         object->setVrdnId("QZ101");
         auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(drawer.calloutSettingsFor(*object)));
