@@ -63,7 +63,7 @@ std::shared_ptr<GeoCalloutView> GeoCalloutView::create(const platform::map::MapV
 }
 
 GeoCalloutView::GeoCalloutView(Sections sections, const KZJSettings& engine)
-    : geoObjects_(std::move(sections)), engine_(engine), resources_(engine.stationResources()) {
+    : geoObjects_(std::move(sections)), engine_(engine) {
     // Empty lists are no sections: every section has a first cell to ask for its header.
     std::erase_if(geoObjects_, [](const Section& section) { return section.empty(); });
     std::size_t count = 0;
@@ -117,7 +117,7 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
 
     closeButton_ =
         platform::ui::Button::create(platform::ui::Button::Type::Custom, Rect{panelWidth - 5 - 20, 5, 20, 17.5});
-    closeButton_->setImage(KZJImage::imageNamed("close_icon.png", resources_));
+    closeButton_->setImage(KZJImage::imageNamed("close_icon.png", engine_.stationResources()));
     std::weak_ptr<GeoCalloutView> weak = std::static_pointer_cast<GeoCalloutView>(shared_from_this());
     closeButton_->addTarget(
         [weak](platform::ui::Control&) {
@@ -149,8 +149,8 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     geoObjectsTable_->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
     mainView_->addSubview(geoObjectsTable_);
 
-    bottomArrowView_ = arrowView("down_callout.png", resources_);
-    topArrowView_ = arrowView("up_callout.png", resources_);
+    bottomArrowView_ = arrowView("down_callout.png", engine_.stationResources());
+    topArrowView_ = arrowView("up_callout.png", engine_.stationResources());
     const platform::ui::Size down = bottomArrowView_->frame().size;
     const platform::ui::Size up = topArrowView_->frame().size;
     const double arrowY = panelHeight - down.height - 4;
@@ -273,7 +273,7 @@ std::shared_ptr<platform::ui::View> GeoCalloutView::tableViewViewForHeaderInSect
     if (!legend) return nullptr;
     const double width = tableView.frame().width();
     auto header = std::make_shared<platform::ui::ImageView>(Rect{0, 0, width, legend->frame().height()});
-    header->setImage(sectionHeaderBackground(resources_));
+    header->setImage(sectionHeaderBackground(engine_.stationResources()));
     header->setContentMode(platform::ui::ContentMode::ScaleToFill);
     const Rect frame = legend->frame();
     legend->setFrame({(width - frame.width()) / 2, frame.y(), frame.width(), frame.height()});

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/View.hpp"
@@ -94,7 +93,6 @@ private:
 
     Sections geoObjects_;
     const KZJSettings& engine_;
-    KZJStationResources resources_;
     bool isSingleItem_ = false;
     std::shared_ptr<CalloutBackground> mainView_;
     std::shared_ptr<platform::ui::TableView> geoObjectsTable_;
