@@ -194,16 +194,11 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         if (slot->taskPosted) return GST_FLOW_OK;
         slot->taskPosted = true;
         dispatchMain([weakImpl = *weak, slot] {
-            std::shared_ptr<ui::Image> frame;
             {
                 std::lock_guard lock(slot->mutex);
-                frame = std::move(slot->pending);
                 slot->taskPosted = false;
             }
-            auto impl = weakImpl.lock();
-            if (!impl || !frame || !impl->pipeline) return;
-            impl->view->setImage(std::move(frame));
-            ++impl->framesShown;
+            if (auto impl = weakImpl.lock(); impl && impl->pipeline) impl->showPendingFrame();
         });
         return GST_FLOW_OK;
     }
