@@ -17,6 +17,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -181,18 +182,21 @@ TEST_F(PromoServicesTest, LettingTheToolkitGoWhileARequestIsUnderWayEndsItAndRep
                        });
     stalled.start();
     pointAt(stalled.baseUrl());
-    auto analytics = std::make_unique<VNQAnalyticsService>(store());
-    auto library = std::make_unique<VNQPromoLibrary>(store(), *analytics);
+    // The client outlives the toolkit, as the process's client does.
+    platform::net::HttpClient http(nullptr);
+    auto store = std::make_unique<VNQDataStore>(http, nullptr);
+    auto analytics = std::make_unique<VNQAnalyticsService>(*store);
+    auto library = std::make_unique<VNQPromoLibrary>(*store, *analytics);
     library->setClientKey(demo::DemoPromoService::kClientKey);
     bool reported = false;
     library->fetchPromotionConfigurations([&](auto) { reported = true; });
     ASSERT_TRUE(runUntil([&] { return arrived.load(); }));
 
-    // The record ends the request still waiting for its answer before the queue its
-    // completion would run on goes.
+    // The record ends the request still waiting for its answer, so no completion reaches its
+    // queue after it is gone.
     library.reset();
     analytics.reset();
-    toolkit_.reset();
+    store.reset();
     released = true;
     advance(1);
     EXPECT_FALSE(reported);
