@@ -22,9 +22,6 @@ public:
         }
         return *installed;
     }
-    /// Installs `object` (none: uninstalls).
-    static void install(T* object) { slot().store(object); }
-
     /// Installs `object` for the guard's lifetime, then what was installed before.
     class Guard {
     public:
