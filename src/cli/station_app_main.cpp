@@ -18,7 +18,6 @@
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
-#include "toolkits/promo/VNQDataStore.hpp"
 
 namespace {
 
@@ -63,13 +62,11 @@ std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
     return engine::KZJEngineContext::create(options);
 }
 
-// The app's context over the runner's store, with the bundle's service keys. The promotions
-// toolkit keeps its ids, device token and unsent events in the same store.
+// The app's context over the runner's store, with the bundle's service keys.
 std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<engine::KZJEngineContext> engineContext) {
     auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()),
                                                      std::move(engineContext));
     context->setConfiguration(app::Configuration::fromBundle());
-    promo::VNQDataStore::sharedStore().setDefaults(context->defaults());
     return context;
 }
 

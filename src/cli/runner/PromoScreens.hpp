@@ -10,7 +10,9 @@ namespace runner {
 /// push-preferences`). Each first runs the toolkit's own requests, on the demo station's
 /// keys (`demo::DemoPromoService`): the promotion configurations for the page; the device's
 /// subscription and the preference tree for the preferences screen. The screens' close
-/// buttons dismiss them. Main thread only.
+/// buttons dismiss them. The toolkit's objects are made on the first opening, over the
+/// process's HTTP client and user defaults, and installed for the toolkit's class accessors
+/// while this lives. Main thread only.
 class PromoScreens {
 public:
     /// An opening under way: `done` once the screen is presented or the toolkit failed, and
@@ -32,7 +34,11 @@ public:
 
 private:
     class Host;
+    class Toolkit;
+    Toolkit& toolkit();
+
     std::shared_ptr<Host> host_;
+    std::unique_ptr<Toolkit> toolkit_;
 };
 
 }  // namespace runner

@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQString.hpp"
 
@@ -25,9 +26,7 @@ std::string printed(const nlohmann::json& value) {
 }  // namespace
 
 VNQAnalyticsService& VNQAnalyticsService::sharedService() {
-    static VNQAnalyticsService* service =
-        new VNQAnalyticsService(VNQDataStore::sharedStore().defaults());  // lives for the process
-    return *service;
+    return VNQInstalled<VNQAnalyticsService>::object("VNQAnalyticsService::sharedService");
 }
 
 const std::vector<double>& VNQAnalyticsService::failedQueueTimeIntervals() {
@@ -35,8 +34,9 @@ const std::vector<double>& VNQAnalyticsService::failedQueueTimeIntervals() {
     return intervals;
 }
 
-VNQAnalyticsService::VNQAnalyticsService(platform::UserDefaults* defaults) : defaults_(defaults) {
-    auto kept = defaults_ ? defaults_->arrayForKey(kQueueDefaultsKey) : nlohmann::json();
+VNQAnalyticsService::VNQAnalyticsService(VNQDataStore& store) : store_(store) {
+    auto* defaults = store_.defaults();
+    auto kept = defaults ? defaults->arrayForKey(kQueueDefaultsKey) : nlohmann::json();
     if (kept.is_array())
         for (auto& record : kept)
             if (record.is_object() && record.value("event", nlohmann::json()).is_string() &&
@@ -58,13 +58,13 @@ VNQAnalyticsService::~VNQAnalyticsService() {
     if (retryTimer_) platform::RunLoop::main().cancel(retryTimer_);
 }
 
-nlohmann::json VNQAnalyticsService::eventData(const nlohmann::json& data) {
+nlohmann::json VNQAnalyticsService::eventData(const nlohmann::json& data) const {
     nlohmann::json out = data.is_object() ? data : nlohmann::json::object();
     char time[32];
     std::snprintf(time, sizeof time, "%.0f", platform::secondsSince1970(platform::now()) * 1000);
     auto& device = platform::Device::current();
     out["time"] = time;
-    out["device_uuid"] = VNQDataStore::sharedStore().uuid();
+    out["device_uuid"] = store_.uuid();
     out["device_model"] = device.model();
     out["device_platform"] = device.systemName();
     out["device_platform_version_number"] = device.systemVersion();
@@ -88,12 +88,12 @@ void VNQAnalyticsService::queueEvent(const std::string& name, const nlohmann::js
     copy["event"] = name;
     queue_.push_back({{"event", name}, {"data", eventData(copy)}});
     persist();
-    if (!VNQDataStore::sharedStore().clientKey().empty()) trackQueuedEvents();
+    if (!store_.clientKey().empty()) trackQueuedEvents();
 }
 
 void VNQAnalyticsService::trackQueuedEvents() {
     clientKeyObserver_.reset();
-    if (VNQDataStore::sharedStore().clientKey().empty() || queue_.empty() || sending_) return;
+    if (store_.clientKey().empty() || queue_.empty() || sending_) return;
     sending_ = true;
     trackEvent(queue_.front());
 }
@@ -102,30 +102,27 @@ void VNQAnalyticsService::trackEvent(const nlohmann::json& record) {
     FormFields fields;
     for (const auto& [key, value] : record["data"].items()) fields.emplace_back(key, printed(value));
     platform::net::Request request;
-    auto& shared = VNQDataStore::sharedStore();
     request.url = platform::Bundle::main().infoString(VNQPromoLibrary::kServiceAddressKey) + "/v2/(" +
-                  VNQString::encodedString(shared.clientKey()) + ")/event/mobileSdkAnalytics";
+                  VNQString::encodedString(store_.clientKey()) + ")/event/mobileSdkAnalytics";
     request.method = "POST";
     request.body = VNQString::encodedStringFromDictionary(fields);
     request.setHeader("Content-Length", std::to_string(request.body.size()));
     request.setHeader("Content-Type", "application/x-www-form-urlencoded");
     request.timeoutSeconds = kTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
-    platform::net::HttpClient::shared().send(
-        std::move(request),
-        [this, record, alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
-            const bool ok = reply && reply->isSuccess();
-            if (!ok && VNQDataStore::sharedStore().debug()) {
-                if (!reply)
-                    platform::log("Analytics Event Track Error: " + reply.error().description);
-                else
-                    platform::log("Analytics Event Status Error. Status Code: " + std::to_string(reply->status));
-            }
-            platform::dispatchMain([this, ok, record, alive] {
-                if (alive.lock()) finishSend(ok, record);
-            });
-        },
-        &shared.operationQueue());
+    store_.send(std::move(request), [this, record, logging = store_.debug(),
+                                     alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
+        const bool ok = reply && reply->isSuccess();
+        if (!ok && logging) {
+            if (!reply)
+                platform::log("Analytics Event Track Error: " + reply.error().description);
+            else
+                platform::log("Analytics Event Status Error. Status Code: " + std::to_string(reply->status));
+        }
+        platform::dispatchMain([this, ok, record, alive] {
+            if (alive.lock()) finishSend(ok, record);
+        });
+    });
 }
 
 void VNQAnalyticsService::finishSend(bool succeeded, const nlohmann::json& record) {
@@ -162,9 +159,10 @@ void VNQAnalyticsService::dispatchAnalyticsSuccessEvent(const nlohmann::json& re
 }
 
 void VNQAnalyticsService::persist() {
-    if (!defaults_) return;
-    defaults_->setObject(kQueueDefaultsKey, queue_);
-    (void)defaults_->synchronize();
+    auto* defaults = store_.defaults();
+    if (!defaults) return;
+    defaults->setObject(kQueueDefaultsKey, queue_);
+    (void)defaults->synchronize();
 }
 
 }  // namespace promo

@@ -15,11 +15,13 @@ class UserDefaults;
 
 namespace promo {
 
+class VNQDataStore;
+
 /// The toolkit's usage events, sent one at a time, oldest first, as form POSTs to
 /// "/v2/(CLIENTKEY)/event/mobileSdkAnalytics" on the toolkit's REST service once the client
 /// key is known. A failed send stays first and is tried again after 5, 10, 15, 30, 60, 120,
 /// 300 and then 600 s. An event leaves the queue only after a 2xx answer, and the queue is
-/// kept in the user defaults its owner hands it, so events survive a restart.
+/// kept in the store's user defaults, so events survive a restart.
 ///
 /// The queue lives on the main thread: callers on other threads hand their events over,
 /// completions come back to it, and retries are timers of the main run loop.
@@ -36,13 +38,12 @@ public:
         "com.vandrel.mobile.ios.vandrelmobilesdk.VNQNotificationAnalyticsEventTracked"};
     static constexpr const char* kQueueDefaultsKey = "VNQAnalyticsService_QueuedEvents";
 
-    /// The service over the store its host app handed the toolkit (`VNQDataStore::defaults`).
+    /// The service the host's assembly installed (`VNQInstalled`).
     static VNQAnalyticsService& sharedService();
 
-    /// Takes the events a previous run left in `defaults` and waits for the client key. The
-    /// queue is kept in `defaults`, which must outlive the service; with none, nothing
-    /// outlives the process.
-    explicit VNQAnalyticsService(platform::UserDefaults* defaults);
+    /// Takes the events a previous run left in the store's user defaults and waits for the
+    /// client key; sends through `store`, which must outlive the service.
+    explicit VNQAnalyticsService(VNQDataStore& store);
     ~VNQAnalyticsService();
     VNQAnalyticsService(const VNQAnalyticsService&) = delete;
     VNQAnalyticsService& operator=(const VNQAnalyticsService&) = delete;
@@ -55,15 +56,13 @@ public:
 
     /// `data` with the standard fields: time, device_uuid, device_model, device_platform,
     /// device_platform_version_number, sdk_version_number, app_name.
-    static nlohmann::json eventData(const nlohmann::json& data);
+    nlohmann::json eventData(const nlohmann::json& data) const;
     /// The retry delays in seconds; index 0 is never used as a delay.
     static const std::vector<double>& failedQueueTimeIntervals();
     int currentFailedQueueAttempt() const { return attempt_; }
     /// The waiting events, oldest first: {"event": name, "data": the data sent}.
     const nlohmann::json& queuedEvents() const { return queue_; }
     bool isSending() const { return sending_; }
-    /// Where the queue is kept; none when nothing outlives the process.
-    platform::UserDefaults* defaults() const { return defaults_; }
 
 private:
     /// Sends a queued record ({"event": name, "data": fields}).
@@ -73,7 +72,7 @@ private:
     void dispatchAnalyticsSuccessEvent(const nlohmann::json& record);
     void persist();
 
-    platform::UserDefaults* defaults_;
+    VNQDataStore& store_;
     nlohmann::json queue_ = nlohmann::json::array();
     bool sending_ = false;
     int attempt_ = 0;

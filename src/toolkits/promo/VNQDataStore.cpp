@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 
 namespace promo {
 
@@ -59,11 +60,49 @@ constexpr std::pair<std::string_view, std::string_view> kModelNames[] = {
 }  // namespace
 
 VNQDataStore& VNQDataStore::sharedStore() {
-    static VNQDataStore* store = new VNQDataStore();  // lives for the whole process
-    return *store;
+    return VNQInstalled<VNQDataStore>::object("VNQDataStore::sharedStore");
 }
 
-VNQDataStore::VNQDataStore() : operationQueue_("VNQDataStore", kQueueWorkers) {}
+VNQDataStore::VNQDataStore(platform::net::HttpClient& http, platform::UserDefaults* defaults)
+    : http_(http), defaults_(defaults), operationQueue_("VNQDataStore", kQueueWorkers) {}
+
+// A request whose completion is still to come, or to be dropped: it ends with the last copy
+// of the completion, whether the completion ran or its operation was cancelled.
+class VNQDataStore::RequestTicket {
+public:
+    explicit RequestTicket(VNQDataStore& store) : store_(store) {}
+    ~RequestTicket() { store_.requestEnded(); }
+    RequestTicket(const RequestTicket&) = delete;
+    RequestTicket& operator=(const RequestTicket&) = delete;
+
+private:
+    VNQDataStore& store_;
+};
+
+VNQDataStore::~VNQDataStore() {
+    // A completion delivered later would reach the queue after it is gone.
+    cancelled_->store(true);
+    std::unique_lock lock(mutex_);
+    requestsEnded_.wait(lock, [this] { return requestsUnderWay_ == 0; });
+}
+
+void VNQDataStore::send(platform::net::Request request, platform::net::Completion completion) {
+    {
+        std::lock_guard lock(mutex_);
+        ++requestsUnderWay_;
+    }
+    request.cancelled = cancelled_;
+    auto ticket = std::make_shared<RequestTicket>(*this);
+    http_.send(
+        std::move(request),
+        [completion = std::move(completion), ticket](platform::net::Reply reply) { completion(std::move(reply)); },
+        &operationQueue_);
+}
+
+void VNQDataStore::requestEnded() {
+    std::lock_guard lock(mutex_);
+    if (--requestsUnderWay_ == 0) requestsEnded_.notify_all();
+}
 
 std::string VNQDataStore::get(const std::string& field) const {
     std::lock_guard lock(mutex_);
@@ -83,27 +122,6 @@ bool VNQDataStore::debug() const {
 void VNQDataStore::setDebug(bool debug) {
     std::lock_guard lock(mutex_);
     debug_ = debug;
-}
-
-platform::UserDefaults* VNQDataStore::defaults() const {
-    std::lock_guard lock(mutex_);
-    return defaults_;
-}
-
-void VNQDataStore::setDefaults(platform::UserDefaults& defaults) {
-    std::lock_guard lock(mutex_);
-    defaults_ = &defaults;
-}
-
-void VNQDataStore::reset() {
-    std::lock_guard lock(mutex_);
-    uuid_.clear();
-    appID_.clear();
-    deviceToken_.clear();
-    clientKey_.clear();
-    pushKey_.clear();
-    debug_ = false;
-    defaults_ = nullptr;
 }
 
 platform::Error VNQDataStore::customErrorWithMessage(const std::optional<std::string>& message) {

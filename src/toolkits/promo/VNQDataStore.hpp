@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/net/HttpClient.hpp"
 
 namespace platform {
 class UserDefaults;
@@ -15,16 +19,23 @@ namespace promo {
 
 /// What every service of the toolkit shares: the installation's ids and keys, the debug
 /// switch, the one queue on which toolkit requests complete, the device-model names and the
-/// toolkit's own errors. One per process. The fields are set on the main thread and read by
-/// request code on the queue's threads, so each is read and written under one lock.
+/// toolkit's own errors. The host's assembly makes one and hands it to every service it
+/// makes. The fields are set on the main thread and read by request code on the queue's
+/// threads, so each is read and written under one lock.
 class VNQDataStore {
 public:
     static constexpr const char* kErrorDomain = "com.vandrel.mobile.ios.vandrelmobilesdk";
     static constexpr long kErrorCode = 1161400;
 
+    /// The store the host's assembly installed (`VNQInstalled`).
     static VNQDataStore& sharedStore();
 
-    VNQDataStore();
+    /// A store whose requests go through `http` and whose services keep what lasts (the
+    /// installation's ids, the device token, the unsent usage events) in `defaults` (none:
+    /// nothing outlives the process). Both must outlive the store.
+    VNQDataStore(platform::net::HttpClient& http, platform::UserDefaults* defaults);
+    /// Ends the requests still under way and waits until none of their completions can run.
+    ~VNQDataStore();
     VNQDataStore(const VNQDataStore&) = delete;
     VNQDataStore& operator=(const VNQDataStore&) = delete;
 
@@ -41,15 +52,13 @@ public:
     void setPushKey(std::string v) { set(pushKey_, std::move(v)); }
     bool debug() const;
     void setDebug(bool debug);
-    /// The host app's user-defaults store, handed over with the rest of its configuration:
-    /// the services the class accessors make keep the installation's ids, the device token
-    /// and the unsent usage events there. None until the host hands its store over; the store
-    /// must outlive those services.
-    platform::UserDefaults* defaults() const;
-    void setDefaults(platform::UserDefaults& defaults);
+    /// Where the services keep what lasts; none: nothing outlives the process.
+    platform::UserDefaults* defaults() const { return defaults_; }
 
     /// Every toolkit request completes on this queue, never on the main thread.
     platform::OperationQueue& operationQueue() { return operationQueue_; }
+    /// Sends a toolkit request; its completion runs on `operationQueue()`.
+    void send(platform::net::Request request, platform::net::Completion completion);
 
     /// An error of the toolkit's domain and code whose description is `message` looked up
     /// in the app's default localization table (the message itself when the table has no
@@ -65,17 +74,20 @@ public:
     /// The table's display name for one identifier.
     static std::string platformName(const std::string& identifier);
 
-    /// Clears every field (between tests).
-    void reset();
-
 private:
+    class RequestTicket;
     std::string get(const std::string& field) const;
     void set(std::string& field, std::string value);
+    void requestEnded();
 
+    platform::net::HttpClient& http_;
+    platform::UserDefaults* const defaults_;
     mutable std::mutex mutex_;
     std::string uuid_, appID_, deviceToken_, clientKey_, pushKey_;
     bool debug_ = false;
-    platform::UserDefaults* defaults_ = nullptr;
+    std::condition_variable requestsEnded_;
+    int requestsUnderWay_ = 0;
+    const std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     platform::OperationQueue operationQueue_;
 };
 

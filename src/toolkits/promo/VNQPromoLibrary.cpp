@@ -15,6 +15,7 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "toolkits/promo/VNQAnalyticsService.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 #include "toolkits/promo/VNQString.hpp"
 
 namespace promo {
@@ -43,21 +44,19 @@ bool keptOrMade(platform::UserDefaults* defaults, const char* key, const std::fu
 }  // namespace
 
 VNQPromoLibrary& VNQPromoLibrary::sharedLibrary() {
-    static VNQPromoLibrary* library = new VNQPromoLibrary(VNQAnalyticsService::sharedService());
-    return *library;
+    return VNQInstalled<VNQPromoLibrary>::object("VNQPromoLibrary::sharedLibrary");
 }
 
-VNQPromoLibrary::VNQPromoLibrary(VNQAnalyticsService& analytics) {
-    auto& store = VNQDataStore::sharedStore();
+VNQPromoLibrary::VNQPromoLibrary(VNQDataStore& store, VNQAnalyticsService& analytics) : store_(store) {
     std::string appID;
     keptOrMade(
-        analytics.defaults(), kAppIDDefaultsKey,
-        [] { return platform::Bundle::main().infoString("CFBundleIdentifier"); }, appID);
-    store.setAppID(appID);
+        store_.defaults(), kAppIDDefaultsKey, [] { return platform::Bundle::main().infoString("CFBundleIdentifier"); },
+        appID);
+    store_.setAppID(appID);
     std::string uuid;
     const bool firstRun = keptOrMade(
-        analytics.defaults(), kUserDeviceDefaultsKey, [] { return platform::Device::current().machineId(); }, uuid);
-    store.setUuid(uuid);
+        store_.defaults(), kUserDeviceDefaultsKey, [] { return platform::Device::current().machineId(); }, uuid);
+    store_.setUuid(uuid);
     if (firstRun) analytics.queueEvent("appinitialize");
     analytics.queueEvent("appopen");
 }
@@ -72,7 +71,7 @@ void VNQPromoLibrary::setClientKey(std::string key) {
         std::lock_guard lock(mutex_);
         clientKey_ = key;
     }
-    VNQDataStore::sharedStore().setClientKey(std::move(key));
+    store_.setClientKey(std::move(key));
     platform::NotificationCenter::defaultCenter().post(kClientKeySetNotification, this);
 }
 
@@ -86,12 +85,11 @@ void VNQPromoLibrary::setDebug(bool debug) {
         std::lock_guard lock(mutex_);
         debug_ = debug;
     }
-    VNQDataStore::sharedStore().setDebug(debug);
+    store_.setDebug(debug);
 }
 
-std::optional<platform::Error> VNQPromoLibrary::requiredValuesError() {
-    if (VNQDataStore::sharedStore().clientKey().empty())
-        return VNQDataStore::customErrorWithMessage("No Client Key Set");
+std::optional<platform::Error> VNQPromoLibrary::requiredValuesError() const {
+    if (store_.clientKey().empty()) return VNQDataStore::customErrorWithMessage("No Client Key Set");
     return std::nullopt;
 }
 
@@ -108,16 +106,17 @@ std::pair<VNQPromoLibrary::Configurations, std::vector<std::string>> VNQPromoLib
 }
 
 void VNQPromoLibrary::fetchPromotionConfigurations(FetchCompletion completion) {
-    auto report = [completion](platform::Result<std::vector<std::string>> result) {
-        platform::dispatchMain([completion, result = std::move(result)] {
-            if (completion) completion(result);
+    // Nothing is reported once the library is gone.
+    auto report = [completion, alive = std::weak_ptr<bool>(alive_)](platform::Result<std::vector<std::string>> result) {
+        platform::dispatchMain([completion, alive, result = std::move(result)] {
+            if (alive.lock() && completion) completion(result);
         });
     };
     if (auto error = requiredValuesError()) {
         report(*error);
         return;
     }
-    const std::string key = VNQDataStore::sharedStore().clientKey();
+    const std::string key = store_.clientKey();
     platform::net::Request request;
     request.url = platform::Bundle::main().infoString(kServiceAddressKey) + "/v2/(" + VNQString::encodedString(key) +
                   ")/apikey/activeConfigs/configuration";
@@ -127,33 +126,34 @@ void VNQPromoLibrary::fetchPromotionConfigurations(FetchCompletion completion) {
     request.timeoutSeconds = kLibraryTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const bool logging = debug();
-    platform::net::HttpClient::shared().send(
-        std::move(request),
-        [this, report, logging](platform::net::Reply reply) {
-            if (reply && !reply->isSuccess()) {
-                if (logging)
-                    platform::log("Error fetching promotion configurations. Status code: " +
-                                  std::to_string(reply->status));
-                report(VNQDataStore::customErrorWithMessage(kInvalidResponse));
-                return;
-            }
-            if (!reply || reply->body.empty()) {
-                // An empty answer is a failure too, reported as an invalid response.
-                auto error = reply ? VNQDataStore::customErrorWithMessage(kInvalidResponse) : reply.error();
-                if (logging) platform::log("Error fetching promotion configurations: " + error.description);
-                report(error);
-                return;
-            }
-            auto set = parsePromotionConfigurations(reply->body);
-            auto keys = set.second;
+    store_.send(std::move(request), [this, report, logging,
+                                     alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
+        if (reply && !reply->isSuccess()) {
+            if (logging)
+                platform::log("Error fetching promotion configurations. Status code: " + std::to_string(reply->status));
+            report(VNQDataStore::customErrorWithMessage(kInvalidResponse));
+            return;
+        }
+        if (!reply || reply->body.empty()) {
+            // An empty answer is a failure too, reported as an invalid response.
+            auto error = reply ? VNQDataStore::customErrorWithMessage(kInvalidResponse) : reply.error();
+            if (logging) platform::log("Error fetching promotion configurations: " + error.description);
+            report(error);
+            return;
+        }
+        auto set = std::make_shared<std::pair<Configurations, std::vector<std::string>>>(
+            parsePromotionConfigurations(reply->body));
+        // The set is the library's once on the main thread, where the library is let go.
+        platform::dispatchMain([this, set, alive, report] {
+            if (!alive.lock()) return;
             {
                 std::lock_guard lock(mutex_);
-                configurations_ = std::move(set.first);
-                keys_ = std::move(set.second);
+                configurations_ = set->first;
+                keys_ = set->second;
             }
-            report(std::move(keys));
-        },
-        &VNQDataStore::sharedStore().operationQueue());
+            report(set->second);
+        });
+    });
 }
 
 VNQPromoConfigurationPtr VNQPromoLibrary::promotionConfigurationForKey(const std::string& key) const {

@@ -24,9 +24,10 @@ VNQTransparentToolbar::VNQTransparentToolbar(Rect frame) : Toolbar(frame) {
 void VNQTransparentToolbar::drawRect(_cairo*, Rect) {}
 
 std::shared_ptr<VNQPromoWebViewController> VNQPromoWebViewController::promoWebViewControllerWithPromoConfigKey(
-    const std::string& key, const VNQPromoWebViewOptions& options) {
+    const VNQPromoLibrary& library, const std::string& key, const VNQPromoWebViewOptions& options) {
     std::shared_ptr<VNQPromoWebViewController> screen(new VNQPromoWebViewController());
     screen->setOptions(options);
+    screen->library_ = &library;
     screen->promoKey_ = key;
     return screen;
 }
@@ -72,8 +73,8 @@ BarButtonItem::Action VNQPromoWebViewController::action(void (VNQPromoWebViewCon
 }
 
 std::string VNQPromoWebViewController::address() const {
-    if (promoKey_) {
-        auto configuration = VNQPromoLibrary::sharedLibrary().promotionConfigurationForKey(*promoKey_);
+    if (promoKey_ && library_) {
+        auto configuration = library_->promotionConfigurationForKey(*promoKey_);
         return configuration ? configuration->endpointURL() : std::string();
     }
     return webViewURL_;

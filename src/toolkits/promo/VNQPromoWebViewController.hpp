@@ -16,6 +16,7 @@
 
 namespace promo {
 
+class VNQPromoLibrary;
 class VNQPromoWebViewController;
 
 /// What the promotion screen tells its host; all optional.
@@ -49,13 +50,14 @@ struct VNQPromoWebViewOptions {
 };
 
 /// The toolkit's screen for a promotion page: the page of a promotion configuration (by key,
-/// with its tracking parameters) or any address, in a stacked web view under a toolbar with
-/// close, back, forward and reload (a spinner while loading). Page events go to the
-/// delegate; presenting and closing the screen are the host's task.
+/// from the library it is handed, with its tracking parameters) or any address, in a stacked web view under a toolbar
+/// with close, back, forward and reload (a spinner while loading). Page events go to the delegate; presenting and
+/// closing the screen are the host's task.
 class VNQPromoWebViewController : public platform::ui::ViewController, public VNQWebViewDelegate {
 public:
+    /// The page of `library`'s configuration `key`; the library must outlive the screen.
     static std::shared_ptr<VNQPromoWebViewController> promoWebViewControllerWithPromoConfigKey(
-        const std::string& key, const VNQPromoWebViewOptions& options = {});
+        const VNQPromoLibrary& library, const std::string& key, const VNQPromoWebViewOptions& options = {});
     static std::shared_ptr<VNQPromoWebViewController> promoWebViewControllerWithURL(
         const std::string& url, const VNQPromoWebViewOptions& options = {});
     ~VNQPromoWebViewController() override;
@@ -98,6 +100,7 @@ private:
     platform::ui::BarButtonItem::Action action(void (VNQPromoWebViewController::*method)());
     std::string address() const;
 
+    const VNQPromoLibrary* library_ = nullptr;
     std::weak_ptr<VNQPromoWebViewControllerDelegate> delegate_;
     std::optional<platform::ui::Color> navBarTintColor_;
     std::weak_ptr<platform::web::WebPagePool> pagePool_;

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQString.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
@@ -38,6 +39,14 @@ std::optional<Error> answerError(const Json& reply) {
     return VNQDataStore::customErrorWithMessage(std::nullopt);
 }
 
+// Hands `error` to `done` on the main thread, unless the service (`alive`) is gone by then.
+template <class Done>
+void failLater(const std::weak_ptr<bool>& alive, Done done, Error error) {
+    platform::dispatchMain([alive, done = std::move(done), error = std::move(error)] {
+        if (alive.lock()) done(error);
+    });
+}
+
 void walk(const Json& value, std::map<std::string, VNQPushPreferenceItemPtr>& map) {
     if (value.is_object() && value.contains("id")) {
         if (value.contains("preferences")) walk(value["preferences"], map);
@@ -51,29 +60,28 @@ void walk(const Json& value, std::map<std::string, VNQPushPreferenceItemPtr>& ma
 }  // namespace
 
 VNQPushNotificationService& VNQPushNotificationService::sharedService() {
-    static VNQPushNotificationService* service =
-        new VNQPushNotificationService(VNQDataStore::sharedStore().defaults());  // lives for the process
-    return *service;
+    return VNQInstalled<VNQPushNotificationService>::object("VNQPushNotificationService::sharedService");
 }
 
-VNQPushNotificationService::VNQPushNotificationService(platform::UserDefaults* defaults) : defaults_(defaults) {}
+VNQPushNotificationService::VNQPushNotificationService(VNQDataStore& store, VNQStudioWebService& studio)
+    : store_(store), studio_(studio) {}
 
 void VNQPushNotificationService::setPushKey(std::string key) {
     pushKey_ = key;
-    VNQDataStore::sharedStore().setPushKey(std::move(key));
+    store_.setPushKey(std::move(key));
 }
 
 std::string VNQPushNotificationService::deviceToken() const {
-    auto stored = VNQDataStore::sharedStore().deviceToken();
-    if (!stored.empty() || !defaults_) return stored;
-    return defaults_->stringForKey(kDeviceTokenDefaultsKey).value_or("");
+    auto stored = store_.deviceToken();
+    auto* defaults = store_.defaults();
+    if (!stored.empty() || !defaults) return stored;
+    return defaults->stringForKey(kDeviceTokenDefaultsKey).value_or("");
 }
 
 std::optional<Error> VNQPushNotificationService::requiredValuesError() const {
-    if (VNQDataStore::sharedStore().clientKey().empty())
-        return VNQDataStore::customErrorWithMessage("No Client Key Set");
+    if (store_.clientKey().empty()) return VNQDataStore::customErrorWithMessage("No Client Key Set");
     if (deviceToken().empty()) return VNQDataStore::customErrorWithMessage("No Device Token Set");
-    if (VNQDataStore::sharedStore().pushKey().empty()) return VNQDataStore::customErrorWithMessage("No Push Key Set");
+    if (store_.pushKey().empty()) return VNQDataStore::customErrorWithMessage("No Push Key Set");
     return std::nullopt;
 }
 
@@ -83,10 +91,11 @@ VNQPushPreferenceItemPtr VNQPushNotificationService::pushPreferenceItemForKey(co
 }
 
 void VNQPushNotificationService::resetStoredDeviceToken() {
-    VNQDataStore::sharedStore().setDeviceToken({});
-    if (!defaults_) return;
-    defaults_->removeObjectForKey(kDeviceTokenDefaultsKey);
-    (void)defaults_->synchronize();
+    store_.setDeviceToken({});
+    auto* defaults = store_.defaults();
+    if (!defaults) return;
+    defaults->removeObjectForKey(kDeviceTokenDefaultsKey);
+    (void)defaults->synchronize();
 }
 
 void VNQPushNotificationService::resetPushNotificationPreferences() {
@@ -102,7 +111,10 @@ void VNQPushNotificationService::post(std::vector<std::pair<std::string, std::st
         if (value.empty()) break;
         form.emplace_back(std::move(key), std::move(value));
     }
-    VNQStudioWebService::sharedService().postWithData(form, std::move(done));
+    studio_.postWithData(form,
+                         [alive = std::weak_ptr<bool>(alive_), done = std::move(done)](platform::Result<Json> reply) {
+                             if (alive.lock()) done(std::move(reply));
+                         });
 }
 
 void VNQPushNotificationService::subscribeUserWithDeviceToken(const std::vector<std::uint8_t>& token, Done done) {
@@ -112,21 +124,20 @@ void VNQPushNotificationService::subscribeUserWithDeviceToken(const std::vector<
         std::snprintf(hex, sizeof hex, "%02x", byte);
         text += hex;
     }
-    auto& store = VNQDataStore::sharedStore();
-    store.setDeviceToken(text);
-    if (defaults_) {
-        defaults_->setObject(kDeviceTokenDefaultsKey, text);
-        (void)defaults_->synchronize();
+    store_.setDeviceToken(text);
+    if (auto* defaults = store_.defaults()) {
+        defaults->setObject(kDeviceTokenDefaultsKey, text);
+        (void)defaults->synchronize();
     }
     if (auto error = requiredValuesError()) {
         resetStoredDeviceToken();
-        platform::dispatchMain([done, error = *error] { done(error); });
+        failLater(alive_, done, *error);
         return;
     }
     post({{"method", "subscribe"},
           {"deviceToken", text},
-          {"clientKey", store.pushKey()},
-          {"appId", store.appID()},
+          {"clientKey", store_.pushKey()},
+          {"appId", store_.appID()},
           {"platform", "apple"},
           {"deviceMake", "Apple"},
           {"deviceModel", VNQDataStore::deviceModel()}},
@@ -141,10 +152,8 @@ void VNQPushNotificationService::subscribeUserWithDeviceToken(const std::vector<
 }
 
 void VNQPushNotificationService::unsubscribeUser(Done done) {
-    if (auto error = requiredValuesError()) return platform::dispatchMain([done, error = *error] { done(error); });
-    post({{"method", "unsubscribe"},
-          {"deviceToken", deviceToken()},
-          {"clientKey", VNQDataStore::sharedStore().pushKey()}},
+    if (auto error = requiredValuesError()) return failLater(alive_, done, *error);
+    post({{"method", "unsubscribe"}, {"deviceToken", deviceToken()}, {"clientKey", store_.pushKey()}},
          [this, done](platform::Result<Json> reply) {
              if (!reply) return done(reply.error());
              if (auto error = answerError(*reply)) return done(*error);
@@ -175,8 +184,8 @@ VNQPushNotificationService::Tree VNQPushNotificationService::readPreferenceDocum
 }
 
 void VNQPushNotificationService::fetchPushNotificationPreferences(PreferencesDone done) {
-    if (auto error = requiredValuesError()) return platform::dispatchMain([done, error = *error] { done(error); });
-    const std::string key = VNQDataStore::sharedStore().pushKey();
+    if (auto error = requiredValuesError()) return failLater(alive_, done, *error);
+    const std::string key = store_.pushKey();
     platform::net::Request request;
     request.url = platform::Bundle::main().infoString(VNQPromoLibrary::kServiceAddressKey) + "/v2/(" +
                   VNQString::encodedString(key) + ")/configuration/pushPreferences";
@@ -185,11 +194,10 @@ void VNQPushNotificationService::fetchPushNotificationPreferences(PreferencesDon
     request.setHeader("X-Public-Key", key);
     request.timeoutSeconds = kPushTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
-    const bool logging = VNQDataStore::sharedStore().debug();
-    platform::net::HttpClient::shared().send(
-        std::move(request),
-        [this, done, logging](platform::net::Reply reply) {
-            auto fail = [done](Error error) { platform::dispatchMain([done, error] { done(error); }); };
+    const bool logging = store_.debug();
+    store_.send(
+        std::move(request), [this, done, logging, alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
+            auto fail = [done, alive](Error error) { failLater(alive, done, std::move(error)); };
             if (reply && !reply->isSuccess()) {
                 if (logging)
                     platform::log("Error Fetching Push Notification Preferences. Status Code: " +
@@ -211,7 +219,8 @@ void VNQPushNotificationService::fetchPushNotificationPreferences(PreferencesDon
                 return fail(document.error());
             }
             auto tree = std::make_shared<Tree>(readPreferenceDocument(*document));
-            platform::dispatchMain([this, done, tree] {
+            platform::dispatchMain([this, done, tree, alive] {
+                if (!alive.lock()) return;
                 singleLevel_ = std::move(tree->singleLevel);
                 topLevel_.clear();
                 // A document without "pushPreferences" leaves the tree empty and reports nothing.
@@ -219,15 +228,12 @@ void VNQPushNotificationService::fetchPushNotificationPreferences(PreferencesDon
                 topLevel_ = std::move(*tree->topLevel);
                 fetchSubscriberPreferences(done);
             });
-        },
-        &VNQDataStore::sharedStore().operationQueue());
+        });
 }
 
 void VNQPushNotificationService::fetchSubscriberPreferences(PreferencesDone done) {
     if (auto error = requiredValuesError()) return done(*error);
-    post({{"method", "subscriberPreferences"},
-          {"deviceToken", deviceToken()},
-          {"clientKey", VNQDataStore::sharedStore().pushKey()}},
+    post({{"method", "subscriberPreferences"}, {"deviceToken", deviceToken()}, {"clientKey", store_.pushKey()}},
          [this, done](platform::Result<Json> reply) {
              if (!reply) return done(reply.error());
              if (auto error = answerError(*reply)) return done(*error);
@@ -244,7 +250,7 @@ void VNQPushNotificationService::fetchSubscriberPreferences(PreferencesDone done
 }
 
 void VNQPushNotificationService::savePushNotificationPreferences(Done done) {
-    auto fail = [done](Error error) { platform::dispatchMain([done, error] { done(error); }); };
+    auto fail = [this, done](Error error) { failLater(alive_, done, std::move(error)); };
     if (auto error = requiredValuesError()) return fail(*error);
     if (topLevel_.empty()) return fail(VNQDataStore::customErrorWithMessage("No push preference values found."));
     Json values = Json::array();
@@ -252,7 +258,7 @@ void VNQPushNotificationService::savePushNotificationPreferences(Done done) {
         values.push_back({{"id", node->preferenceID()}, {"value", node->preferenceValue() ? "1" : "0"}});
     post({{"method", "updatePreferences"},
           {"deviceToken", deviceToken()},
-          {"clientKey", VNQDataStore::sharedStore().pushKey()},
+          {"clientKey", store_.pushKey()},
           {"preferences", values.dump()}},
          [done](platform::Result<Json> reply) {
              if (!reply) return done(reply.error());
@@ -273,10 +279,10 @@ void VNQPushNotificationService::savePushNotificationPreferences(Done done) {
 
 void VNQPushNotificationService::fetchAdditionalNotificationDataForPayloadID(const std::string& payloadID,
                                                                              ResponseDone done) {
-    if (auto error = requiredValuesError()) return platform::dispatchMain([done, error = *error] { done(error); });
+    if (auto error = requiredValuesError()) return failLater(alive_, done, *error);
     post({{"method", "getNotification"},
           {"deviceToken", deviceToken()},
-          {"clientKey", VNQDataStore::sharedStore().pushKey()},
+          {"clientKey", store_.pushKey()},
           {"remotePayloadId", payloadID}},
          [done](platform::Result<Json> reply) {
              if (!reply) return done(reply.error());
@@ -288,10 +294,10 @@ void VNQPushNotificationService::fetchAdditionalNotificationDataForPayloadID(con
 void VNQPushNotificationService::recordActionForPushNotificationID(const std::string& payloadID,
                                                                    const std::string& value, const std::string& action,
                                                                    ResponseDone done) {
-    if (auto error = requiredValuesError()) return platform::dispatchMain([done, error = *error] { done(error); });
+    if (auto error = requiredValuesError()) return failLater(alive_, done, *error);
     post({{"method", "recordAction"},
           {"deviceToken", deviceToken()},
-          {"clientKey", VNQDataStore::sharedStore().pushKey()},
+          {"clientKey", store_.pushKey()},
           {"remotePayloadId", payloadID},
           {"action", action},
           {"actionValue", value}},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,10 @@
 #include "platform/foundation/Result.hpp"
 #include "toolkits/promo/VNQPushPreferenceItem.hpp"
 
-namespace platform {
-class UserDefaults;
-}
-
 namespace promo {
+
+class VNQDataStore;
+class VNQStudioWebService;
 
 /// The toolkit's client of the push back end: subscribes and unsubscribes the device, fetches
 /// the push-preference tree ("/v2/(PUSHKEY)/configuration/pushPreferences" on the toolkit's
@@ -25,8 +25,8 @@ namespace promo {
 /// through `VNQStudioWebService`.
 ///
 /// Main thread. Each call reports to its own completion on the main thread. The device token
-/// is kept in the shared record and in the user defaults its owner hands it
-/// ("VNQPushNotificationService_DeviceToken"); it is never logged.
+/// is kept in the store and in its user defaults ("VNQPushNotificationService_DeviceToken");
+/// it is never logged.
 class VNQPushNotificationService {
 public:
     static constexpr const char* kDeviceTokenDefaultsKey = "VNQPushNotificationService_DeviceToken";
@@ -35,16 +35,18 @@ public:
     using PreferencesDone = std::function<void(platform::Result<std::vector<VNQPushPreferenceItemPtr>>)>;
     using ResponseDone = std::function<void(platform::Result<nlohmann::json>)>;
 
-    /// The service over the store its host app handed the toolkit (`VNQDataStore::defaults`).
+    /// The service the host's assembly installed (`VNQInstalled`).
     static VNQPushNotificationService& sharedService();
 
-    /// A service keeping the device token in `defaults`, which must outlive it; with none,
-    /// the token lasts as long as the process.
-    explicit VNQPushNotificationService(platform::UserDefaults* defaults);
+    /// A service keeping the keys and the device token in `store` (the token also in its
+    /// user defaults) and posting its forms through `studio`; both must outlive it.
+    VNQPushNotificationService(VNQDataStore& store, VNQStudioWebService& studio);
+    VNQPushNotificationService(const VNQPushNotificationService&) = delete;
+    VNQPushNotificationService& operator=(const VNQPushNotificationService&) = delete;
 
     std::string pushKey() const { return pushKey_; }
     void setPushKey(std::string key);
-    /// The shared record's token, else the kept one; "" when there is none.
+    /// The store's token, else the kept one; "" when there is none.
     std::string deviceToken() const;
     bool userIsSubscribed() const { return !deviceToken().empty(); }
 
@@ -81,7 +83,10 @@ private:
               std::function<void(platform::Result<nlohmann::json>)> done);
     void fetchSubscriberPreferences(PreferencesDone done);
 
-    platform::UserDefaults* defaults_;
+    VNQDataStore& store_;
+    VNQStudioWebService& studio_;
+    /// Replies that come back after the service is gone are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string pushKey_;
     std::vector<VNQPushPreferenceItemPtr> topLevel_;
     std::map<std::string, VNQPushPreferenceItemPtr> singleLevel_;

@@ -69,8 +69,9 @@ std::string VNQDisclosureSwitch::switchWithWidth(int width, int height, double r
 }
 
 std::shared_ptr<VNQPushPreferencesViewController>
-VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions(const VNQPushPreferencesOptions& options) {
-    std::shared_ptr<VNQPushPreferencesViewController> screen(new VNQPushPreferencesViewController());
+VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions(const VNQPushNotificationService& service,
+                                                                           const VNQPushPreferencesOptions& options) {
+    std::shared_ptr<VNQPushPreferencesViewController> screen(new VNQPushPreferencesViewController(service));
     screen->navBar_ = options.navigationBar;
     screen->closeButton_ = options.closeButton;
     screen->navItem_ = options.navigationItem;
@@ -105,7 +106,7 @@ void VNQPushPreferencesViewController::loadView() {
                               platform::ui::AutoresizingFlexibleTopMargin);
     view->setBackgroundColor(Color::white());
     setView(view);
-    parseData(VNQPushNotificationService::sharedService().pushNotificationPreferences());
+    parseData(service_.pushNotificationPreferences());
     const double w = view->bounds().width();
     const double h = view->bounds().height();
 

@@ -17,6 +17,7 @@
 
 namespace promo {
 
+class VNQPushNotificationService;
 class VNQPushPreferencesViewController;
 
 /// What the preferences screen tells its host; all optional.
@@ -47,22 +48,23 @@ struct VNQPushPreferencesOptions {
     std::optional<platform::ui::Color> tintColor;
 };
 
-/// The user's push preferences from the push service's last fetch: a section per top-level
-/// preference with a switch on every row; a top row with children expands and collapses.
-/// The screen changes the nodes in place and tells its delegate which changed; it neither
-/// fetches nor saves.
+/// The user's push preferences from the last fetch of the push service it shows: a section
+/// per top-level preference with a switch on every row; a top row with children expands and
+/// collapses. The screen changes the nodes in place and tells its delegate which changed; it
+/// neither fetches nor saves.
 class VNQPushPreferencesViewController : public platform::ui::ViewController,
                                          public platform::ui::TableViewDataSource,
                                          public platform::ui::TableViewDelegate {
 public:
     static constexpr const char* kCellIdentifier = "VNQPreferenceCell";
 
+    /// A screen showing the tree of `service`, which must outlive it.
     static std::shared_ptr<VNQPushPreferencesViewController> pushPreferencesViewControllerWithOptions(
-        const VNQPushPreferencesOptions& options = {});
+        const VNQPushNotificationService& service, const VNQPushPreferencesOptions& options = {});
 
     void setDelegate(std::weak_ptr<VNQPushPreferencesViewControllerDelegate> d) { delegate_ = std::move(d); }
     void setDefaultTintColor();
-    /// Builds the sections from `preferences` (the push service's tree when not given).
+    /// Builds the sections from `preferences`.
     void parseData(const std::vector<VNQPushPreferenceItemPtr>& preferences);
     void collapseItems(bool collapse, const platform::ui::IndexPath& indexPath);
     void switchChanged(platform::ui::Switch& toggle, const platform::ui::IndexPath& indexPath);
@@ -84,9 +86,10 @@ public:
     void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override;
 
 private:
-    VNQPushPreferencesViewController() = default;
+    explicit VNQPushPreferencesViewController(const VNQPushNotificationService& service) : service_(service) {}
     std::shared_ptr<VNQPushPreferencesViewControllerDelegate> delegate() const { return delegate_.lock(); }
 
+    const VNQPushNotificationService& service_;
     std::weak_ptr<VNQPushPreferencesViewControllerDelegate> delegate_;
     std::optional<platform::ui::Color> navBarTintColor_;
     std::shared_ptr<platform::ui::NavigationBar> navBar_;

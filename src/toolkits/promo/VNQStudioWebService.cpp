@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 
 namespace promo {
 
@@ -29,8 +30,7 @@ std::string methodOf(const FormFields& fields) {
 }  // namespace
 
 VNQStudioWebService& VNQStudioWebService::sharedService() {
-    static VNQStudioWebService service;
-    return service;
+    return VNQInstalled<VNQStudioWebService>::object("VNQStudioWebService::sharedService");
 }
 
 platform::Result<nlohmann::json> VNQStudioWebService::parseReturnData(const std::string& body,
@@ -52,19 +52,15 @@ void VNQStudioWebService::postWithData(const FormFields& fields, Completion comp
     request.timeoutSeconds = kStudioTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const std::string method = methodOf(fields);
-    platform::net::HttpClient::shared().send(
-        std::move(request),
-        [method, completion = std::move(completion)](platform::net::Reply reply) {
-            const long status = reply ? reply->status : 0;
-            auto result = status < 200 || status >= 300
-                              ? platform::Result<nlohmann::json>(
-                                    failure("Invalid response status: " + std::to_string(status), method))
-                              : parseReturnData(reply->body, method);
-            platform::dispatchMain([completion, result = std::move(result)] {
-                if (completion) completion(result);
-            });
-        },
-        &VNQDataStore::sharedStore().operationQueue());
+    store_.send(std::move(request), [method, completion = std::move(completion)](platform::net::Reply reply) {
+        const long status = reply ? reply->status : 0;
+        auto result = status < 200 || status >= 300 ? platform::Result<nlohmann::json>(failure(
+                                                          "Invalid response status: " + std::to_string(status), method))
+                                                    : parseReturnData(reply->body, method);
+        platform::dispatchMain([completion, result = std::move(result)] {
+            if (completion) completion(result);
+        });
+    });
 }
 
 }  // namespace promo

@@ -9,6 +9,8 @@
 
 namespace promo {
 
+class VNQDataStore;
+
 /// The push back end's one form endpoint: every operation is a form-encoded POST to
 /// "/internal/webservice/push.php" on the push back-end address (information key
 /// "VNQPushBackEndURL"), named by its first field, "method".
@@ -24,13 +26,20 @@ public:
 
     using Completion = std::function<void(platform::Result<nlohmann::json>)>;
 
+    /// The service the host's assembly installed (`VNQInstalled`).
     static VNQStudioWebService& sharedService();
+
+    /// A service sending through `store`, which must outlive it.
+    explicit VNQStudioWebService(VNQDataStore& store) : store_(store) {}
 
     /// Sends the form; `fields` start with "method".
     void postWithData(const FormFields& fields, Completion completion);
 
     /// Reads a reply body for `method` (what the completion gets).
     static platform::Result<nlohmann::json> parseReturnData(const std::string& body, const std::string& method);
+
+private:
+    VNQDataStore& store_;
 };
 
 }  // namespace promo

@@ -143,7 +143,7 @@ constexpr const char* kSdkScript = R"JS(window.MobileSDK = {
         };)JS";
 
 std::string randomToken() {
-    static std::random_device device;
+    std::random_device device;
     constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (int i = 0; i < 4; ++i) {

@@ -105,6 +105,14 @@ const QJAppearance& QJFeedbackViewController::look() const {
     return settingsData_ ? settingsData_->appearance() : toolkitLook;
 }
 
+ConnectivityHelper QJFeedbackViewController::connectivity() const {
+    return settingsData_ ? settingsData_->connectivity() : ConnectivityHelper();
+}
+
+bool QJFeedbackViewController::debugLogging() const {
+    return settingsData_ && settingsData_->debugLogging();
+}
+
 std::shared_ptr<QJFeedbackViewController> QJFeedbackViewController::self() {
     return std::static_pointer_cast<QJFeedbackViewController>(shared_from_this());
 }
@@ -346,7 +354,7 @@ std::string QJFeedbackViewController::feedbackText() const {
 }
 
 bool QJFeedbackViewController::hasNetwork() {
-    if (ConnectivityHelper::hasConnectivity()) return true;
+    if (connectivity().hasConnectivity()) return true;
     platform::ui::AlertView::create(QJSettingsViewController::kOfflineTitle, QJSettingsViewController::kOfflineMessage,
                                     {}, "OK")
         ->show();
@@ -364,7 +372,7 @@ nlohmann::json QJFeedbackViewController::feedbackDocument() const {
         {"operating_system_version", device.systemVersion()},
         {"manufacturer", manufacturer()},
         {"model", device.machineModelId()},
-        {"wifi", ConnectivityHelper::wifiIsON()},
+        {"wifi", connectivity().wifiIsON()},
         {"category", currentCat_ == kNoCategory ? nlohmann::json() : nlohmann::json(currentCat_)},
         {"email", emailField_->text()},
         {"rating", rating_ < 0 ? nlohmann::json() : nlohmann::json(rating_)},
@@ -397,12 +405,12 @@ void QJFeedbackViewController::submitFeedback() {
         s->submitting_ = false;
         // Not taken in: the user is told, the form stays, and it is kept for the next visit.
         if (!reply) {
-            toolkitLog("Download Error = " + reply.error().description);
+            toolkitLog(s->debugLogging(), "Download Error = " + reply.error().description);
             s->showNotSentAlert(kUnreachableMessage);
             return;
         }
         if (!reply.value().isSuccess()) {
-            toolkitLog("Feedback refused with HTTP status " + std::to_string(reply.value().status));
+            toolkitLog(s->debugLogging(), "Feedback refused with HTTP status " + std::to_string(reply.value().status));
             s->showNotSentAlert(kRefusedMessage);
             return;
         }
@@ -417,7 +425,7 @@ void QJFeedbackViewController::showNotSentAlert(const std::string& reason) {
 void QJFeedbackViewController::didFinishSubmittingFeedback(const std::string& reply) {
     didSubmit_ = true;
     deleteCachedData();
-    toolkitLog("Response was " + reply);
+    toolkitLog(debugLogging(), "Response was " + reply);
     if (auto* navigation = navigationController()) navigation->popToRootViewController(true);
     platform::ui::AlertView::create("", kThanksMessage, {}, "OK")->show();
 }
@@ -455,7 +463,7 @@ void QJFeedbackViewController::loadCachedData() {
 
 void QJFeedbackViewController::deleteCachedData() {
     if (!defaults_->hasKey(kCachedDataKey)) return;
-    toolkitLog("has key");
+    toolkitLog(debugLogging(), "has key");
     defaults_->removeObjectForKey(kCachedDataKey);
     defaults_->synchronize();
 }

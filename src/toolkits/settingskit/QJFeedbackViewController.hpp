@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "toolkits/settingskit/ConnectivityHelper.hpp"
 #include "toolkits/settingskit/QJSettingsData.hpp"
 #include "toolkits/settingskit/RateView.hpp"
 
@@ -136,6 +137,9 @@ private:
     std::shared_ptr<QJFeedbackViewController> self();
     /// The colours the settings data hands in, or the toolkit's own.
     const QJAppearance& look() const;
+    /// The connection test the settings data hands in, or the platform's.
+    ConnectivityHelper connectivity() const;
+    bool debugLogging() const;
     void buildViews();
     void buildCells();
     void updateRows();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Image.hpp"
+#include "toolkits/settingskit/ConnectivityHelper.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
 
@@ -70,6 +71,13 @@ public:
     /// unset, each makes its own.
     const std::weak_ptr<platform::web::WebPagePool>& pagePool() const { return pagePool_; }
     void setPagePool(std::weak_ptr<platform::web::WebPagePool> v) { pagePool_ = std::move(v); }
+    /// How the screens this data opens test the connection: the platform's reachability
+    /// unless the app hands in its own.
+    const ConnectivityHelper& connectivity() const { return connectivity_; }
+    void setConnectivity(ConnectivityHelper v) { connectivity_ = std::move(v); }
+    /// Whether the screens this data opens write their diagnostic log lines (off by default).
+    bool debugLogging() const { return debugLogging_; }
+    void setDebugLogging(bool v) { debugLogging_ = v; }
 
     /// Whether a link names a page (neither none nor empty).
     static bool hasLink(const std::optional<std::string>& link) { return link && !link->empty(); }
@@ -85,6 +93,8 @@ private:
     bool showAbout_ = false;
     QJAppearance appearance_;
     std::weak_ptr<platform::web::WebPagePool> pagePool_;
+    ConnectivityHelper connectivity_;
+    bool debugLogging_ = false;
 };
 
 using QJSettingsDataPtr = std::shared_ptr<QJSettingsData>;

@@ -13,7 +13,6 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
-#include "toolkits/settingskit/ConnectivityHelper.hpp"
 #include "toolkits/settingskit/QJCreditsViewController.hpp"
 #include "toolkits/settingskit/QJFeedbackViewController.hpp"
 #include "toolkits/settingskit/QJWebViewController.hpp"
@@ -277,7 +276,7 @@ void QJSettingsViewController::rateThisApp() {
         // can never change what the address points at.
         const std::string address = platform::ui::SystemIntents::storePageURL(settingsData_->appId().value_or(""));
         if (address.empty())
-            toolkitLog("No store address for the app id");
+            toolkitLog(settingsData_->debugLogging(), "No store address for the app id");
         else
             system.openURL(address);
         return;
@@ -371,7 +370,7 @@ void QJSettingsViewController::showTandC() {
 }
 
 bool QJSettingsViewController::hasNetwork() {
-    if (ConnectivityHelper::hasConnectivity()) return true;
+    if (settingsData_->connectivity().hasConnectivity()) return true;
     platform::ui::AlertView::create(kOfflineTitle, kOfflineMessage, {}, "OK")->show();
     return false;
 }

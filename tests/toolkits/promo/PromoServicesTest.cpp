@@ -3,11 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "PromoTestSupport.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -30,14 +34,13 @@ using promo::VNQStudioWebService;
 
 namespace {
 
-/// The toolkit's back ends on the demo service, the shared record cleared; the services the
-/// tests make keep what lasts in a user-defaults file of the test's own.
+/// The toolkit's back ends on the demo service; the toolkit's objects the tests make keep
+/// what lasts in a user-defaults file of the test's own.
 class PromoServicesTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        reopenDefaults();
-        VNQDataStore::sharedStore().reset();
+        restart();
         demo::DemoPromoService::install(demo_);
         ASSERT_TRUE(demo_.start());
         pointAt(demo_.baseUrl());
@@ -45,7 +48,7 @@ protected:
     void TearDown() override {
         platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, nullptr);
         platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, nullptr);
-        VNQDataStore::sharedStore().reset();
+        toolkit_.reset();
         platform::ui::SystemIntents::shared().reset();
         MainLoopTest::TearDown();
     }
@@ -53,14 +56,18 @@ protected:
         platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, base);
         platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, base);
     }
-    /// The test's store read afresh from its file, as the next run of the app finds it.
-    void reopenDefaults() {
+    /// The toolkit made afresh over the test's store, read afresh from its file, as the next
+    /// run of the app finds them.
+    void restart() {
+        toolkit_.reset();
         if (defaults_) {
             ASSERT_TRUE(defaults_->synchronize());
         }
         defaults_.reset();
         defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
+        toolkit_ = std::make_unique<promo_test::PromoToolkit>(defaults_.get());
     }
+    VNQDataStore& store() { return toolkit_->store; }
     nlohmann::json receivedEvents() {
         auto client = testing_support::loopbackClient(demo_.port());
         auto reply = client.Get("/promo/events");
@@ -69,6 +76,7 @@ protected:
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};
     std::unique_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<promo_test::PromoToolkit> toolkit_;
 };
 
 TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
@@ -88,7 +96,7 @@ TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
     auto post = [&](const std::string& base, const promo::FormFields& fields) {
         pointAt(base);
         std::optional<platform::Result<nlohmann::json>> result;
-        VNQStudioWebService::sharedService().postWithData(fields, [&](auto r) { result = std::move(r); });
+        toolkit_->studio.postWithData(fields, [&](auto r) { result = std::move(r); });
         EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
         return *result;
     };
@@ -119,8 +127,8 @@ TEST_F(PromoServicesTest, TheFormBodyIsTheGoldenOneAndRepliesComeBackByMethod) {
 }
 
 TEST_F(PromoServicesTest, ConfigurationsAreFetchedReadAndOpened) {
-    VNQAnalyticsService analytics(defaults_.get());
-    VNQPromoLibrary library(analytics);
+    VNQAnalyticsService analytics(store());
+    VNQPromoLibrary library(store(), analytics);
     std::optional<platform::Result<std::vector<std::string>>> keys;
     library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
     ASSERT_TRUE(runUntil([&] { return keys.has_value(); }));
@@ -161,6 +169,39 @@ TEST_F(PromoServicesTest, ConfigurationsAreFetchedReadAndOpened) {
     EXPECT_EQ(library.promoKeys().size(), 2u);
 }
 
+TEST_F(PromoServicesTest, LettingTheToolkitGoWhileARequestIsUnderWayEndsItAndReportsNothing) {
+    std::atomic<bool> arrived{false}, released{false};
+    testing_support::LoopbackServer stalled;
+    stalled.server.Get(R"(/v2/.+/apikey/activeConfigs/configuration)",
+                       [&](const httplib::Request&, httplib::Response& response) {
+                           arrived = true;
+                           const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                           while (!released && std::chrono::steady_clock::now() < deadline)
+                               std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                           response.set_content("{}", "application/json");
+                       });
+    stalled.start();
+    pointAt(stalled.baseUrl());
+    // The client outlives the toolkit, as the process's client does.
+    platform::net::HttpClient http(nullptr);
+    auto store = std::make_unique<VNQDataStore>(http, nullptr);
+    auto analytics = std::make_unique<VNQAnalyticsService>(*store);
+    auto library = std::make_unique<VNQPromoLibrary>(*store, *analytics);
+    library->setClientKey(demo::DemoPromoService::kClientKey);
+    bool reported = false;
+    library->fetchPromotionConfigurations([&](auto) { reported = true; });
+    ASSERT_TRUE(runUntil([&] { return arrived.load(); }));
+
+    // The record ends the request still waiting for its answer, so no completion reaches its
+    // queue after it is gone.
+    library.reset();
+    analytics.reset();
+    store.reset();
+    released = true;
+    advance(1);
+    EXPECT_FALSE(reported);
+}
+
 TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
     using promo::VNQPromoConfiguration;
     struct Case {
@@ -182,8 +223,8 @@ TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
 }
 
 TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveARestart) {
-    auto analytics = std::make_unique<VNQAnalyticsService>(defaults_.get());
-    auto library = std::make_unique<VNQPromoLibrary>(*analytics);
+    auto analytics = std::make_unique<VNQAnalyticsService>(store());
+    auto library = std::make_unique<VNQPromoLibrary>(store(), *analytics);
     ASSERT_EQ(analytics->queuedEvents().size(), 2u);
     EXPECT_EQ(analytics->queuedEvents()[0]["event"], "appinitialize");
     EXPECT_EQ(analytics->queuedEvents()[1]["event"], "appopen");
@@ -208,20 +249,21 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
 
     // A restart finds both events and, on the first run no more, only "appopen" is added:
     // the queue and the installation's ids are in the store the services were handed, and
-    // the process's store holds none of them.
+    // the process's store holds none of them. The host sets the client key in every run.
     library.reset();
     analytics.reset();
-    reopenDefaults();
+    restart();
     for (const char* key : {VNQAnalyticsService::kQueueDefaultsKey, VNQPromoLibrary::kAppIDDefaultsKey,
                             VNQPromoLibrary::kUserDeviceDefaultsKey}) {
         EXPECT_TRUE(defaults_->hasKey(key)) << key;
         EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key;
     }
     pointAt(demo_.baseUrl());
-    analytics = std::make_unique<VNQAnalyticsService>(defaults_.get());
-    library = std::make_unique<VNQPromoLibrary>(*analytics);
+    analytics = std::make_unique<VNQAnalyticsService>(store());
+    library = std::make_unique<VNQPromoLibrary>(store(), *analytics);
     ASSERT_EQ(analytics->queuedEvents().size(), 3u);
     EXPECT_EQ(analytics->queuedEvents()[2]["event"], "appopen");
+    library->setClientKey(demo::DemoPromoService::kClientKey);
 
     std::vector<VNQAnalyticsService::TrackedEvent> announced;
     auto observer = platform::observeNotification(
@@ -248,8 +290,8 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
 
     library.reset();
     analytics.reset();
-    reopenDefaults();
-    VNQAnalyticsService restarted(defaults_.get());
+    restart();
+    VNQAnalyticsService restarted(store());
     EXPECT_TRUE(restarted.queuedEvents().empty()) << "sent events are gone from the kept queue";
 }
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "PromoTestSupport.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/Window.hpp"
@@ -32,9 +32,8 @@ class PushServiceTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        VNQDataStore::sharedStore().reset();
         defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
-        service_ = std::make_unique<VNQPushNotificationService>(defaults_.get());
+        toolkit_ = std::make_unique<promo_test::PromoToolkit>(defaults_.get());
         demo::DemoPromoService::install(demo_);
         ASSERT_TRUE(demo_.start());
         pointAt(demo_.baseUrl());
@@ -42,8 +41,7 @@ protected:
     void TearDown() override {
         platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, nullptr);
         platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, nullptr);
-        service_.reset();
-        VNQDataStore::sharedStore().reset();
+        toolkit_.reset();
         MainLoopTest::TearDown();
     }
     static void pointAt(const std::string& base) {
@@ -51,7 +49,8 @@ protected:
         platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, base);
     }
     /// The test's own service, keeping the device token in the test's own store.
-    VNQPushNotificationService& service() { return *service_; }
+    VNQPushNotificationService& service() { return toolkit_->push; }
+    VNQDataStore& store() { return toolkit_->store; }
 
     template <class T, class Call>
     T wait(Call call) {
@@ -66,7 +65,7 @@ protected:
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};
     std::unique_ptr<platform::UserDefaults> defaults_;
-    std::unique_ptr<VNQPushNotificationService> service_;
+    std::unique_ptr<promo_test::PromoToolkit> toolkit_;
 };
 
 TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
@@ -75,10 +74,10 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
     EXPECT_EQ(refused.error().description, "No Client Key Set");
     EXPECT_FALSE(service().userIsSubscribed()) << "the token is cleared again";
 
-    VNQDataStore::sharedStore().setClientKey(demo::DemoPromoService::kClientKey);
+    store().setClientKey(demo::DemoPromoService::kClientKey);
     service().setPushKey(demo::DemoPromoService::kPushKey);
     ASSERT_TRUE(subscribe({0x0a, 0x1b, 0xff}));
-    EXPECT_EQ(VNQDataStore::sharedStore().deviceToken(), "0a1bff");
+    EXPECT_EQ(store().deviceToken(), "0a1bff");
     EXPECT_EQ(defaults_->stringForKey(VNQPushNotificationService::kDeviceTokenDefaultsKey), "0a1bff")
         << "kept in the store the service was handed";
     EXPECT_FALSE(platform::UserDefaults::standard().hasKey(VNQPushNotificationService::kDeviceTokenDefaultsKey));
@@ -113,16 +112,15 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
 }
 
 TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
-    // The screen shows the tree of the toolkit's own service, which reads the device token
-    // and the keys from the shared record.
-    auto& shared = VNQPushNotificationService::sharedService();
-    VNQDataStore::sharedStore().setClientKey(demo::DemoPromoService::kClientKey);
+    // The screen shows the tree of the service it is handed, whose nodes a save sends.
+    auto& shared = service();
+    store().setClientKey(demo::DemoPromoService::kClientKey);
     shared.setPushKey(demo::DemoPromoService::kPushKey);
     ASSERT_TRUE(subscribe({0x42}));
     using Items = platform::Result<std::vector<promo::VNQPushPreferenceItemPtr>>;
     ASSERT_TRUE(wait<Items>([&](auto done) { shared.fetchPushNotificationPreferences(done); }));
 
-    auto screen = promo::VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions();
+    auto screen = promo::VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions(shared);
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->setRootViewController(screen);
     window->makeKeyAndVisible();
@@ -141,8 +139,6 @@ TEST_F(PushServiceTest, ALeafSwitchedOnTheScreenIsSavedToTheBackEnd) {
     ASSERT_TRUE(wait<Items>([&](auto done) { shared.fetchPushNotificationPreferences(done); }));
     EXPECT_TRUE(shared.pushPreferenceItemForKey("weather-watches")->preferenceValue());
     window.reset();
-    shared.resetPushNotificationPreferences();
-    shared.setPushKey("");
 }
 
 TEST_F(PushServiceTest, AnswersOtherThanSuccessAreFailures) {
@@ -153,7 +149,7 @@ TEST_F(PushServiceTest, AnswersOtherThanSuccessAreFailures) {
     });
     server.start();
     pointAt(server.baseUrl());
-    VNQDataStore::sharedStore().setClientKey("c");
+    store().setClientKey("c");
     service().setPushKey("p");
 
     answer = R"({"result": 0, "message": "Device blocked"})";

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "PromoTestSupport.hpp"
 #include "cli/demo/DemoPromoService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/MainLoopTest.hpp"
-#include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQAnalyticsService.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
 #include "toolkits/promo/VNQPromoWebViewController.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
@@ -45,7 +46,6 @@ protected:
         window_.reset();
         platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, nullptr);
         platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, nullptr);
-        promo::VNQDataStore::sharedStore().reset();
         MainLoopTest::TearDown();
     }
     bool showing(VNQPromoWebViewController& screen, const std::string& heading) {
@@ -64,11 +64,14 @@ protected:
     }
 
     demo::DemoService demo_{testing_support::sourcePath("demo")};
+    promo_test::PromoToolkit toolkit_{nullptr};
+    promo::VNQAnalyticsService analytics_{toolkit_.store};
+    promo::VNQPromoLibrary library_{toolkit_.store, analytics_};
     std::shared_ptr<platform::ui::Window> window_;
 };
 
 TEST_F(PromoWebScreenTest, APromotionPageOpensWindowsReportsEventsAndAsksToClose) {
-    auto& library = promo::VNQPromoLibrary::sharedLibrary();
+    auto& library = library_;
     library.setClientKey(demo::DemoPromoService::kClientKey);
     std::optional<platform::Result<std::vector<std::string>>> keys;
     library.fetchPromotionConfigurations([&](auto r) { keys = std::move(r); });
@@ -76,7 +79,7 @@ TEST_F(PromoWebScreenTest, APromotionPageOpensWindowsReportsEventsAndAsksToClose
     ASSERT_TRUE(*keys);
 
     auto host = std::make_shared<Host>();
-    auto screen = VNQPromoWebViewController::promoWebViewControllerWithPromoConfigKey("spring-festival");
+    auto screen = VNQPromoWebViewController::promoWebViewControllerWithPromoConfigKey(library, "spring-festival");
     screen->setDelegate(host);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window_->setRootViewController(screen);

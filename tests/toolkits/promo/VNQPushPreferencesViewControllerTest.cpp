@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "PromoTestSupport.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/IndexPath.hpp"
 #include "platform/ui/Screen.hpp"
@@ -38,7 +39,7 @@ protected:
         MainLoopTest::SetUp();
         tree_ = promo::VNQPushNotificationService::readPreferenceDocument(nlohmann::json::parse(
             testing_support::readFile(testing_support::sourcePath("demo/promo/pushPreferences.json"))));
-        screen_ = VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions();
+        screen_ = VNQPushPreferencesViewController::pushPreferencesViewControllerWithOptions(toolkit_.push);
         screen_->setDelegate(host_);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(screen_);
@@ -60,6 +61,7 @@ protected:
         screen_->switchChanged(control, path);
     }
 
+    promo_test::PromoToolkit toolkit_{nullptr};
     promo::VNQPushNotificationService::Tree tree_;
     std::shared_ptr<PreferencesHost> host_ = std::make_shared<PreferencesHost>();
     std::shared_ptr<VNQPushPreferencesViewController> screen_;

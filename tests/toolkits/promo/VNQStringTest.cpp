@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "toolkits/promo/VNQDataStore.hpp"
+#include "toolkits/promo/VNQInstalled.hpp"
 #include "toolkits/promo/VNQString.hpp"
 
 using promo::VNQDataStore;
@@ -57,13 +59,21 @@ TEST(VNQDataStore, ModelNamesErrorsAndFields) {
     EXPECT_TRUE(bare.description.empty());
     EXPECT_TRUE(bare.userInfo.empty());
 
-    auto& store = VNQDataStore::sharedStore();
-    EXPECT_EQ(&store, &VNQDataStore::sharedStore());
+    platform::net::HttpClient http(nullptr);
+    VNQDataStore store(http, nullptr);
     store.setPushKey("pk");
     store.setDebug(true);
     EXPECT_EQ(store.pushKey(), "pk");
     EXPECT_TRUE(store.debug());
-    store.reset();
-    EXPECT_EQ(store.pushKey(), "");
-    EXPECT_FALSE(store.debug());
+    EXPECT_EQ(store.defaults(), nullptr);
+
+    // The class accessor answers what is installed, and what was installed before once the
+    // guard is gone.
+    VNQDataStore outer(http, nullptr), inner(http, nullptr);
+    promo::VNQInstalled<VNQDataStore>::Guard outerInstalled(outer);
+    {
+        promo::VNQInstalled<VNQDataStore>::Guard innerInstalled(inner);
+        EXPECT_EQ(&VNQDataStore::sharedStore(), &inner);
+    }
+    EXPECT_EQ(&VNQDataStore::sharedStore(), &outer);
 }

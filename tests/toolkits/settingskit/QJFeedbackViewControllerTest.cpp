@@ -46,6 +46,7 @@ protected:
             std::vector<settingskit::QJCreditItemPtr>{}, nullptr,
             std::vector<std::string>{"Weather", "Video", "Article"}, false, false);
         data->setAppName("Station News");
+        data->setConnectivity(onWifi());
         auto form = std::make_shared<QJFeedbackViewController>(data->feedbackCatList(), data, defaults());
         root_ = std::make_shared<platform::ui::ViewController>();
         show(root_);
@@ -110,7 +111,7 @@ TEST_F(FeedbackTest, NothingChosenSendsNullsAndThePromptCountsAsNoFeedback) {
     EXPECT_TRUE(document["category"].is_null());
     EXPECT_TRUE(document["rating"].is_null());
 
-    settingskit::ConnectivityHelper::setStatusSource([] { return platform::net::NotReachable; });
+    form->settingsData()->setConnectivity(offline());
     form->submitFeedback();
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->title(), "The Internet connection appears to be offline");

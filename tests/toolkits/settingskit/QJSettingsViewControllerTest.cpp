@@ -44,6 +44,7 @@ protected:
                                              std::vector<settingskit::QJCreditItemPtr>{}, nullptr,
                                              std::vector<std::string>{"Weather", "Video", "Article"}, false, false);
         data->setAppName("Station News");
+        data->setConnectivity(onWifi());
         return data;
     }
     std::shared_ptr<QJSettingsViewController> showSettings(std::shared_ptr<QJSettingsData> data) {
@@ -131,7 +132,7 @@ TEST_F(QJSettingsTest, AClientEmailAddsItsRowAndTheRatePromptLeadsOnward) {
     EXPECT_EQ(stack_->topViewController(), screen.get());
 
     // Offline, rating shows the offline alert and opens nothing.
-    settingskit::ConnectivityHelper::setStatusSource([] { return platform::net::NotReachable; });
+    screen->settingsData()->setConnectivity(offline());
     screen->rateThisApp();
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->title(), QJSettingsViewController::kOfflineTitle);

@@ -17,10 +17,10 @@
 namespace settingskit_test {
 
 /// A main-loop test whose screens live in a navigation stack in a window of the screen's
-/// size, with the alerts, system intents, status bar and connection test put back afterwards.
-/// The toolkit sees a Wi-Fi network whatever this machine's interfaces are; a test that
-/// goes offline says so. The screens keep what lasts in the test's own user-defaults file
-/// (`defaults()`), as an app hands them its own.
+/// size, with the alerts, system intents and status bar put back afterwards. The screens keep
+/// what lasts in the test's own user-defaults file (`defaults()`), as an app hands them its
+/// own, and test the connection on what their settings data is handed (`onWifi()`,
+/// `offline()`), whatever this machine's interfaces are.
 class ToolkitTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
@@ -42,7 +42,12 @@ protected:
         platform::ui::SystemIntents::shared().reset();
         platform::ui::Screen::main().reset();
         platform::ui::StatusBar::shared().reset();
-        settingskit::ConnectivityHelper::setStatusSource([] { return platform::net::ReachableViaWiFi; });
+    }
+    static settingskit::ConnectivityHelper onWifi() {
+        return settingskit::ConnectivityHelper([] { return platform::net::ReachableViaWiFi; });
+    }
+    static settingskit::ConnectivityHelper offline() {
+        return settingskit::ConnectivityHelper([] { return platform::net::NotReachable; });
     }
     /// Shows `root` at the bottom of a new navigation stack.
     void show(const std::shared_ptr<platform::ui::ViewController>& root) {
