@@ -89,8 +89,8 @@ public:
     int displayNetworkAlert(bool withRetry);
     int displayNetworkOnlineAlert(bool withRetry);
     int displayNetworkOfflineAlert();
-    /// The manager's network alert: its facades share one screen through it, so its failing
-    /// requests wait for one answer.
+    /// The manager's network alert, one for every facade over its engine context: requests
+    /// that fail together wait for one answer.
     ModalAlertBox& alertBox() { return alertBox_; }
 
     /// Whether a transport error is an outage that the Quit/Retry alert is for; a reply

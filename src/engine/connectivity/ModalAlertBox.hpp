@@ -10,9 +10,10 @@ namespace engine {
 
 /// A connection manager's modal network alert (`KZJConnectionManager::alertBox`): a title, a
 /// message, the quit button and, by type, a retry or an offline-mode button, shown as the
-/// platform's alert view. One alert at a time, always on the main thread. A worker thread asks the main thread to show
-/// it and waits for the answer; a main-thread caller spins the run loop in 0.1 s slices until the alert is gone, so the
-/// screen stays live. Threads that fail while an alert is up take that alert's answer.
+/// platform's alert view. One alert at a time, always on the main thread. A worker thread
+/// asks the main thread to show it and waits for the answer; a main-thread caller spins the
+/// run loop in 0.1 s slices until the alert is gone, so the screen stays live. Threads that
+/// fail while an alert is up take that alert's answer.
 class ModalAlertBox {
 public:
     enum Answer : int { kNone = 0, kQuit = 1, kRetry = 2, kOfflineMode = 3 };
