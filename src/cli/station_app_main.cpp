@@ -55,11 +55,14 @@ std::shared_ptr<platform::UserDefaults> appDefaults() {
 
 // The engine context the app's facades are made over: the weather and the traffic facade
 // share it, so they share one settings object, which keeps its choices in the runner's store.
+// The facades made over it carry the engine's own map.
 std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
     engine::KZJEngineContext::Options options;
     options.defaults = appDefaults();
     options.http = platform::net::HttpClient::sharedHandle().lock();
-    return engine::KZJEngineContext::create(options);
+    auto context = engine::KZJEngineContext::create(options);
+    engine::installKZJSDKMapView(*context);
+    return context;
 }
 
 // The app's context over the runner's store, with the bundle's service keys.
@@ -74,8 +77,6 @@ std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<engine::KZJEngin
 
 int main(int argc, char** argv) {
     setAllocatorPolicy();
-    // The engine facades the app makes carry the engine's own map.
-    engine::installKZJSDKMapView();
     // Made when the app starts (the runner has set the folders up by then) and ended only after
     // the runner has ended the process's work: the app ends first, but an engine worker (a
     // provider's reload, a tile download) may run until the shared pool has stopped.

@@ -1,6 +1,5 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 
-#include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
@@ -200,21 +199,19 @@ int KZJConnectionManager::displayNetworkAlert(bool withRetry) {
 }
 
 int KZJConnectionManager::displayNetworkOnlineAlert(bool withRetry) {
-    auto& box = ModalAlertBox::sharedModalAlertBox();
-    box.setTitle(KZJLocalization::localizedString("network_error_header"));
-    box.setMessage(KZJLocalization::localizedString("connection_failed_message"));
-    return box.showModal(withRetry ? ModalAlertBox::kQuitAndRetry : ModalAlertBox::kQuitOnly);
+    alertBox_.setTitle(KZJLocalization::localizedString("network_error_header"));
+    alertBox_.setMessage(KZJLocalization::localizedString("connection_failed_message"));
+    return alertBox_.showModal(withRetry ? ModalAlertBox::kQuitAndRetry : ModalAlertBox::kQuitOnly);
 }
 
 int KZJConnectionManager::displayNetworkOfflineAlert() {
-    auto& box = ModalAlertBox::sharedModalAlertBox();
-    box.setTitle(KZJLocalization::localizedString("network_error_header"));
-    box.setMessage("Failed to connect to network. Would you like to switch into offline mode?");
-    int answer = box.showModal(ModalAlertBox::kQuitAndOffline);
+    alertBox_.setTitle(KZJLocalization::localizedString("network_error_header"));
+    alertBox_.setMessage("Failed to connect to network. Would you like to switch into offline mode?");
+    int answer = alertBox_.showModal(ModalAlertBox::kQuitAndOffline);
     if (answer == ModalAlertBox::kOfflineMode) {
         setIsOfflineMode(true);
         settings_.defaults().synchronize();
-        box.terminate();
+        alertBox_.terminate();
     }
     return answer;
 }

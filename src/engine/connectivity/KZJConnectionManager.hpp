@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/connectivity/ConnectionManagerRequestConstructor.hpp"
+#include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/connectivity/tileToken.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -88,6 +89,9 @@ public:
     int displayNetworkAlert(bool withRetry);
     int displayNetworkOnlineAlert(bool withRetry);
     int displayNetworkOfflineAlert();
+    /// The manager's network alert, one for every facade over its engine context: requests
+    /// that fail together wait for one answer.
+    ModalAlertBox& alertBox() { return alertBox_; }
 
     /// Whether a transport error is an outage that the Quit/Retry alert is for; a reply
     /// refused for its size or redirects, or a request that cannot be sent, is not.
@@ -163,6 +167,7 @@ private:
     std::atomic<platform::net::NetworkStatus> currentReachabilityStatus_{platform::net::NotReachable};
     std::shared_ptr<ConnectionManagerRequestConstructor> dataRequestDelegate_;
     tileToken token_;
+    ModalAlertBox alertBox_;
     /// Runs `enableAsynchronously(true)`'s check; the destructor waits for it.
     platform::OperationQueue startupQueue_{"engine connection start-up", 1};
 };

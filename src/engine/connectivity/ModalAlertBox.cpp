@@ -11,11 +11,6 @@
 
 namespace engine {
 
-ModalAlertBox& ModalAlertBox::sharedModalAlertBox() {
-    static ModalAlertBox* box = new ModalAlertBox();  // lives for the whole process
-    return *box;
-}
-
 namespace {
 
 void exitProcess(int status) {

@@ -8,12 +8,12 @@
 
 namespace engine {
 
-/// The engine's one modal network alert: a title, a message, the quit button and, by type,
-/// a retry or an offline-mode button, shown as the platform's alert view. One alert at a
-/// time, always on the main thread. A worker thread asks the main thread to show it and
-/// waits for the answer; a main-thread caller spins the run loop in 0.1 s slices until the
-/// alert is gone, so the screen stays live. Threads that fail while an alert is up take
-/// that alert's answer.
+/// A connection manager's modal network alert (`KZJConnectionManager::alertBox`): a title, a
+/// message, the quit button and, by type, a retry or an offline-mode button, shown as the
+/// platform's alert view. One alert at a time, always on the main thread. A worker thread
+/// asks the main thread to show it and waits for the answer; a main-thread caller spins the
+/// run loop in 0.1 s slices until the alert is gone, so the screen stays live. Threads that
+/// fail while an alert is up take that alert's answer.
 class ModalAlertBox {
 public:
     enum Answer : int { kNone = 0, kQuit = 1, kRetry = 2, kOfflineMode = 3 };
@@ -23,7 +23,9 @@ public:
     /// Tests replace it to observe the quit.
     using ExitAction = std::function<void(int status)>;
 
-    static ModalAlertBox& sharedModalAlertBox();
+    ModalAlertBox();
+    ModalAlertBox(const ModalAlertBox&) = delete;
+    ModalAlertBox& operator=(const ModalAlertBox&) = delete;
 
     void setExitAction(ExitAction action);
 
@@ -52,8 +54,6 @@ public:
     void terminate();
 
 private:
-    ModalAlertBox();
-
     // One thread at a time shows the alert; the others wait for it to finish. A flag under
     // a mutex rather than a held lock, so a main-thread caller nested inside the alert's own
     // run loop finds it taken instead of re-locking a mutex it owns.

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace platform {
+class OperationQueue;
 class UserDefaults;
-}
+}  // namespace platform
 namespace platform::net {
 class HttpClient;
 class UrlCache;
@@ -22,6 +23,7 @@ class KZJCache;
 class KZJConnectionManager;
 class KZJDataProvider;
 class KZJMapAccessory;
+class KZJSDKMapView;
 class KZJSettings;
 class MapViewController;
 
@@ -82,6 +84,19 @@ public:
     void registerMapAccessoryMaker(const std::string& name, MapAccessoryMaker maker);
     std::vector<MapAccessoryMaker> mapAccessoryMakers() const;
 
+    /// Makes the map view of each facade made over the context. None by default: such a
+    /// facade has no map and its map operations do nothing, so tests of other parts run
+    /// without maps; the runner's assembly installs the engine's own (`installKZJSDKMapView`).
+    /// Main thread.
+    using MapViewFactory = std::function<std::shared_ptr<KZJSDKMapView>(const std::shared_ptr<KZJEngineContext>&)>;
+    void setMapViewFactory(MapViewFactory factory) { mapViewFactory_ = std::move(factory); }
+    const MapViewFactory& mapViewFactory() const { return mapViewFactory_; }
+
+    /// Where the context's tile downloads tell their outcomes: off the download workers,
+    /// never on the main thread. Each download and each outcome it queues holds it, so it
+    /// lasts until the last outcome has run, however long the context does.
+    const std::shared_ptr<platform::OperationQueue>& tileOutcomes() const { return tileOutcomes_; }
+
 private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
@@ -96,6 +111,8 @@ private:
     std::unique_ptr<KZJConnectionManager> connection_;
     std::unique_ptr<KZJDataProvider> dataProvider_;
     std::vector<std::pair<std::string, MapAccessoryMaker>> mapAccessoryMakers_;
+    MapViewFactory mapViewFactory_;
+    std::shared_ptr<platform::OperationQueue> tileOutcomes_;
 };
 
 }  // namespace engine

@@ -8,26 +8,22 @@
 #include "platform/net/HttpClient.hpp"
 
 namespace engine {
-namespace {
-
-// Outcome callbacks run off the download workers, never on the main thread.
-platform::OperationQueue& callbackQueue() {
-    static auto* queue = new platform::OperationQueue("tile loading callbacks", 4);  // lives for the process
-    return *queue;
-}
-
-}  // namespace
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forContext(
     const std::shared_ptr<KZJEngineContext>& context) {
     auto loader = std::make_shared<const TileLoader>(context->cache(), context->http(),
                                                      context->connectionManager().dataRequestDelegate());
-    return {std::move(loader), context};
+    return {std::move(loader), context, context->tileOutcomes()};
 }
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forParts(
     KZJCache& cache, platform::net::HttpClient& http, std::shared_ptr<ConnectionManagerRequestConstructor> hooks) {
-    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr};
+    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr,
+            std::make_shared<platform::OperationQueue>("tile loading callbacks", 4)};
+}
+
+void KZJLoadTileOperation::Environment::waitUntilOutcomesDelivered() const {
+    if (outcomes) outcomes->waitUntilAllOperationsAreFinished();
 }
 
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
@@ -44,10 +40,6 @@ KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
 KZJLoadTileOperation::~KZJLoadTileOperation() {
     platform::releaseOnMain(std::move(delegate_));
     platform::releaseOnMain(std::move(environment_.context));
-}
-
-void KZJLoadTileOperation::waitUntilOutcomesDelivered() {
-    callbackQueue().waitUntilAllOperationsAreFinished();
 }
 
 bool KZJLoadTileOperation::isContainTilePosition(const KZJTilePosition& position) const {
@@ -75,8 +67,9 @@ void KZJLoadTileOperation::main() {
 }
 
 void KZJLoadTileOperation::notify(Outcome outcome) {
-    if (reported_.exchange(true) || !delegate_) return;
-    callbackQueue().addOperation([delegate = delegate_, object = object_, outcome]() mutable {
+    if (reported_.exchange(true) || !delegate_ || !environment_.outcomes) return;
+    auto& outcomes = *environment_.outcomes;
+    outcomes.addOperation([delegate = delegate_, object = object_, outcome, queue = environment_.outcomes]() mutable {
         switch (outcome) {
             case Outcome::Success:
                 delegate->loadingDidSucceed(object);
@@ -89,6 +82,9 @@ void KZJLoadTileOperation::notify(Outcome outcome) {
                 break;
         }
         platform::releaseOnMain(std::move(delegate));
+        // This outcome may hold the queue's last reference, and a queue cannot end inside
+        // its own job, which its end would wait for.
+        platform::releaseOnMain(std::move(queue));
     });
 }
 

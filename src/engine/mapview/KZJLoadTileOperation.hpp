@@ -32,6 +32,12 @@ public:
     struct Environment {
         std::shared_ptr<const TileLoader> loader;
         std::shared_ptr<const KZJEngineContext> context;
+        /// Where the outcomes are told, off the download workers: the context's queue, or one
+        /// of the environment's own. Each operation and each outcome it queues holds it, so
+        /// it lasts until the last outcome has run, whoever lets go of the operation first.
+        std::shared_ptr<platform::OperationQueue> outcomes;
+        /// Blocks until every outcome told so far has been delivered (teardown and tests).
+        void waitUntilOutcomesDelivered() const;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
         /// A loader over parts the caller keeps alive (tests and benchmarks).
         static Environment forParts(KZJCache& cache, platform::net::HttpClient& http,
@@ -49,9 +55,6 @@ public:
     const TileRequest& object() const { return object_; }
     /// Whether one of the operation's tiles is at that position (all four fields).
     bool isContainTilePosition(const KZJTilePosition& position) const;
-
-    /// Blocks until every outcome told so far has been delivered (teardown and tests).
-    static void waitUntilOutcomesDelivered();
 
 protected:
     void main() override;

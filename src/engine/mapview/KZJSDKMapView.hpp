@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -135,14 +134,11 @@ public:
     virtual void setCalloutTopInset(double points) { (void)points; }
 };
 
-/// Makes the map view of a new facade over the facade's engine context. The program
-/// installs it at start-up (`installKZJSDKMapView`); until one is installed a facade has no
-/// map and its map operations do nothing, so tests of other parts run without maps.
-using KZJSDKMapViewFactory = std::function<std::shared_ptr<KZJSDKMapView>(const std::shared_ptr<KZJEngineContext>&)>;
-void setKZJSDKMapViewFactory(KZJSDKMapViewFactory factory);
+/// The map view of a new facade over `context`, made by the context's map-view factory;
+/// none while the context has none.
 std::shared_ptr<KZJSDKMapView> makeKZJSDKMapView(const std::shared_ptr<KZJEngineContext>& context);
-/// Installs the engine's own map (`KZJSDKMapViewController` over the facade's context) as
-/// the facades' map.
-void installKZJSDKMapView();
+/// Makes the engine's own map (`KZJSDKMapViewController` over the facade's context) the map
+/// of the facades made over `context` from now on.
+void installKZJSDKMapView(KZJEngineContext& context);
 
 }  // namespace engine

@@ -18,9 +18,9 @@
 
 namespace engine {
 
-void installKZJSDKMapView() {
-    setKZJSDKMapViewFactory([](const std::shared_ptr<KZJEngineContext>& context) -> std::shared_ptr<KZJSDKMapView> {
-        return KZJSDKMapViewController::create({}, context);
+void installKZJSDKMapView(KZJEngineContext& context) {
+    context.setMapViewFactory([](const std::shared_ptr<KZJEngineContext>& made) -> std::shared_ptr<KZJSDKMapView> {
+        return KZJSDKMapViewController::create({}, made);
     });
 }
 

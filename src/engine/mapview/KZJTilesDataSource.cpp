@@ -175,7 +175,7 @@ KZJTilesDataSource::~KZJTilesDataSource() {
 void KZJTilesDataSource::waitUntilRequestsFinished() const {
     do {
         requests_->waitUntilIdle();
-        KZJLoadTileOperation::waitUntilOutcomesDelivered();
+        environment_.download.waitUntilOutcomesDelivered();
     } while (requests_->concurrentOperations() > 0 || !requests_->operations().empty());
 }
 

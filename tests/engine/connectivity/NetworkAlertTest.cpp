@@ -42,23 +42,23 @@ protected:
             response.status = 503;
             response.set_content("<html>busy</html>", "text/html");
         });
-        ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
-        terminations_ = platform::NotificationCenter::defaultCenter().addObserver(
-            kApplicationWillTerminateNotification, &ModalAlertBox::sharedModalAlertBox(),
-            [this](const platform::Notification&) { ++terminated_; });
     }
     void TearDown() override {
         terminations_.reset();
-        ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
         service_.stop();
         MainLoopTest::TearDown();
     }
 
-    /// A manager whose probe asks `servicesURL`.
+    /// A manager whose probe asks `servicesURL`, its alert's quit counted instead of ending
+    /// the process.
     std::unique_ptr<KZJConnectionManager> makeManager(const std::string& servicesURL) {
         EXPECT_TRUE(settings_.parseConfig("<Config><ServicesURL>" + servicesURL + "</ServicesURL></Config>", false));
         auto manager = std::make_unique<KZJConnectionManager>(settings_, http_);
         manager->setIsOfflineMode(false);
+        manager->alertBox().setExitAction([this](int status) { exitStatus_ = status; });
+        terminations_ = platform::NotificationCenter::defaultCenter().addObserver(
+            kApplicationWillTerminateNotification, &manager->alertBox(),
+            [this](const platform::Notification&) { ++terminated_; });
         return manager;
     }
     void bringServiceUp() {
@@ -94,7 +94,7 @@ TEST_F(NetworkAlertTest, TheUserDecidesEveryRetry) {
     EXPECT_EQ(calls_, 1);
     ASSERT_EQ(answers.shown().size(), 6u);
     EXPECT_EQ(answers.shown()[0], kQuitRetry);  // quit first, as localized
-    EXPECT_FALSE(ModalAlertBox::sharedModalAlertBox().visible());
+    EXPECT_FALSE(manager->alertBox().visible());
     EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
     EXPECT_FALSE(exitStatus_);
 }
@@ -179,7 +179,7 @@ TEST_F(NetworkAlertTest, QuitEndsTheProcessFromEveryAlert) {
 
 TEST_F(NetworkAlertTest, WorkersFailingTogetherShareOneAlert) {
     auto manager = makeManager(url("/data"));
-    auto& box = ModalAlertBox::sharedModalAlertBox();
+    auto& box = manager->alertBox();
     // Answered only once one worker shows the alert and the other waits for its answer.
     AlertAnswers answers({"Retry"}, [&] {
         if (box.waitingThreads() != 1) return false;
@@ -292,7 +292,7 @@ TEST_F(NetworkAlertTest, WithoutAWindowNothingWaitsForAnAnswer) {
     auto data = manager->requestData(url("/data"));  // not retried, not stuck
     ASSERT_FALSE(data);
     EXPECT_EQ(data.error().domain, platform::net::kErrorDomain);
-    EXPECT_EQ(ModalAlertBox::sharedModalAlertBox().state(), ModalAlertBox::kNone);
+    EXPECT_EQ(manager->alertBox().state(), ModalAlertBox::kNone);
     EXPECT_TRUE(log.contains("Network alert not shown"));
 }
 

@@ -97,14 +97,13 @@ protected:
         configureLayers();
         settings_->publishSnapshot();
         window_->makeKeyAndVisible();
-        ModalAlertBox::sharedModalAlertBox().setExitAction([this](int status) { exitStatus_ = status; });
         manager_ = std::make_unique<KZJConnectionManager>(*settings_, http_);
+        manager_->alertBox().setExitAction([this](int status) { exitStatus_ = status; });
     }
     void TearDown() override {
         releaseSettings();
         provider_.reset();
         manager_.reset();
-        ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
         server_.stop();
         MainLoopTest::TearDown();
     }

@@ -41,11 +41,10 @@ protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
         platform::ui::Screen::main().reset();
-        installKZJSDKMapView();
         context_ = makeEngineContext();
+        installKZJSDKMapView(*context_);
         delegate_ = std::make_shared<LayersDelegate>();
         sdk_ = KZJSDK::create({0, 0, 375, 667}, delegate_, context_);
-        setKZJSDKMapViewFactory(nullptr);
         map_ = std::dynamic_pointer_cast<KZJMapView>(sdk_->mapSDKView());
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
     }

@@ -345,12 +345,12 @@ TEST_F(LoadTileOperationTest, ItsDelegateIsReleasedOnTheMainThread) {
     };
     auto note = std::make_shared<Note>();
     platform::OperationQueue queue("tile test", 1);
-    queue.addOperation(std::make_shared<engine::KZJLoadTileOperation>(
-        one(), std::make_shared<Noting>(note), TileRequest::forTile({1, 1, 2, 0}),
-        engine::KZJLoadTileOperation::Environment::forParts(*cache_, platform::net::HttpClient::shared(),
-                                                            std::make_shared<tile_test::TryHooks>(1, *cache_))));
+    const auto environment = engine::KZJLoadTileOperation::Environment::forParts(
+        *cache_, platform::net::HttpClient::shared(), std::make_shared<tile_test::TryHooks>(1, *cache_));
+    queue.addOperation(std::make_shared<engine::KZJLoadTileOperation>(one(), std::make_shared<Noting>(note),
+                                                                      TileRequest::forTile({1, 1, 2, 0}), environment));
     queue.waitUntilAllOperationsAreFinished();
-    engine::KZJLoadTileOperation::waitUntilOutcomesDelivered();
+    environment.waitUntilOutcomesDelivered();
     const auto destroyedOn = [&] {
         std::lock_guard lock(note->mutex);
         EXPECT_TRUE(note->heard);

@@ -216,9 +216,8 @@ TEST_F(KZJSDKTest, MissingDelegateMethodAndUnavailableMethodAreReported) {
 }
 
 TEST_F(KZJSDKTest, EngineMapTakesTheFacadesGesturesOnceEach) {
-    installKZJSDKMapView();
+    installKZJSDKMapView(*context_);
     auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_, context_);
-    setKZJSDKMapViewFactory(nullptr);
     auto map = std::dynamic_pointer_cast<KZJMapView>(sdk->mapSDKView());
     ASSERT_TRUE(map);
     EXPECT_EQ(map->frame(), (platform::ui::Rect{0, 0, 320, 480}));
@@ -270,9 +269,8 @@ TEST_F(KZJSDKTest, MainThreadEntryPointsAbortOffTheMainThread) {
     if (!platform::kChecksMainThread) GTEST_SKIP() << "release builds compile the check away";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto onWorker = [](const std::function<void()>& touch) { std::thread(touch).join(); };
-    installKZJSDKMapView();
+    installKZJSDKMapView(*context_);
     auto sdk = KZJSDK::create({0, 0, 320, 480}, delegate_, context_);
-    setKZJSDKMapViewFactory(nullptr);
     ASSERT_TRUE(sdk->mapView());
     auto& settings = context_->settings();
     sdk->refreshMapView();  // no complaint here

@@ -77,12 +77,12 @@ protected:
             {root_ / "weather" / "tiles", root_ / "weather" / "data", root_ / "weather" / "preferences", {}});
         trafficContext_ = KZJEngineContext::create(
             {root_ / "traffic" / "tiles", root_ / "traffic" / "data", root_ / "traffic" / "preferences", {}});
-        installKZJSDKMapView();
+        installKZJSDKMapView(*weatherContext_);
+        installKZJSDKMapView(*trafficContext_);
     }
     void TearDown() override {
         weather_.reset();
         traffic_.reset();
-        setKZJSDKMapViewFactory(nullptr);
         for (const auto& context : {weatherContext_, trafficContext_})
             context->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
         weatherContext_.reset();

@@ -273,7 +273,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
     std::optional<int> exitStatus;
-    ModalAlertBox::sharedModalAlertBox().setExitAction([&](int status) { exitStatus = status; });
+    context_->connectionManager().alertBox().setExitAction([&](int status) { exitStatus = status; });
     // Would answer every look-up's alert, were one shown, so that a fault fails the test
     // instead of leaving it in the alert's loop.
     engine_test::AlertAnswers answers(std::vector<std::string>(6, "Quit"));
@@ -296,7 +296,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
     }
     EXPECT_TRUE(answers.shown().empty()) << "a refused reply took the network alert";
     EXPECT_FALSE(exitStatus);
-    ModalAlertBox::sharedModalAlertBox().setExitAction(nullptr);
+    context_->connectionManager().alertBox().setExitAction(nullptr);
     server.stop();
 }
 

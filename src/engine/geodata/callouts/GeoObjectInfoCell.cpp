@@ -176,7 +176,7 @@ int GeoWeatherWarningsInfoCell::tagForWarningType(const std::string& warningType
 
 void GeoWeatherWarningsInfoCell::setViewContent() {
     wnwTypeTag_ = tagForWarningType(texts_.warningType);
-    const auto& dims = CalloutsConstants::sharedCalloutsConstants();
+    const auto dims = CalloutsConstants::sharedCalloutsConstants();
     const double width = dims.dimentionForKey("GeoObjectCellWidth");
     const double marginX = dims.dimentionForKey("GeoObjectMarginX");
     const double marginY = dims.dimentionForKey("GeoObjectMarginY");

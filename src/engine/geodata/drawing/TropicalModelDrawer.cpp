@@ -63,7 +63,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> TropicalModelDraw
 }
 
 void GeoTropicalModelInfoCell::setViewContent() {
-    const auto& constants = CalloutsConstants::sharedCalloutsConstants();
+    const auto constants = CalloutsConstants::sharedCalloutsConstants();
     const double w = constants.dimentionForKey("GeoObjectCellWidth"),
                  h = constants.dimentionForKey("GeoObjectCellHeight"),
                  m = constants.dimentionForKey("GeoObjectInfoLabelMarginX");

@@ -218,7 +218,7 @@ double GeoVRDNExtendedInfoCell::margin(const char* key) const {
 }
 
 void GeoVRDNExtendedInfoCell::setViewContent() {
-    const auto& dimensions = CalloutsConstants::sharedCalloutsConstants();
+    const auto dimensions = CalloutsConstants::sharedCalloutsConstants();
     setFrame({0, 0, dimensions.dimentionForKey("VRDNCellWidth"), dimensions.dimentionForKey("gVRDNCellHeight")});
     setBackgroundColor(Color{});
     setExtendedViewContent();

@@ -6,6 +6,7 @@
 #include "app/controller/traffic/TrafficViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/WeatherCache.hpp"
+#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/mapview/KZJMapView.hpp"
@@ -45,7 +46,6 @@ protected:
     void TearDown() override {
         window_.reset();
         screen_.reset();
-        engine::setKZJSDKMapViewFactory(nullptr);
         AppTest::TearDown();
     }
 
@@ -173,7 +173,7 @@ TEST_F(TrafficScreenTest, TheIncidentsSwitchTogglesTheOverlayAndFollowsTheScreen
 }
 
 TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
-    engine::installKZJSDKMapView();
+    engine::installKZJSDKMapView(*context()->engine());
     show();
     auto map = std::dynamic_pointer_cast<platform::map::MapView>(screen_->kzjSDK()->mapSDKView());
     ASSERT_TRUE(map);
@@ -209,7 +209,7 @@ TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
 // A layout may give the screen a map-type picker: the screen answers it with the three map
 // types as white rows 140 wide and 26 high, and a row chosen sets its map type.
 TEST_F(TrafficScreenTest, AMapTypePickerGivenTheScreenChoosesTheMapType) {
-    engine::installKZJSDKMapView();
+    engine::installKZJSDKMapView(*context()->engine());
     show();
     auto map = std::dynamic_pointer_cast<platform::map::MapView>(screen_->kzjSDK()->mapSDKView());
     ASSERT_TRUE(map);
@@ -252,7 +252,7 @@ TEST_F(TrafficScreenTest, TheFirstUserLocationMovesTheMapOnce) {
 TEST_F(TrafficScreenTest, WithoutAFixTheIncidentsAroundTheShownPlaceComeOntoTheMap) {
     // No device position: the map stays on the stored place (Springfield, where the demo
     // service has its incidents), and the incidents switch brings that place's incidents.
-    engine::installKZJSDKMapView();
+    engine::installKZJSDKMapView(*context()->engine());
     show();
     auto map = std::dynamic_pointer_cast<engine::KZJMapView>(screen_->kzjSDK()->mapSDKView());
     ASSERT_TRUE(map);

@@ -19,6 +19,7 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
@@ -61,10 +62,9 @@ protected:
     void SetUp() override {
         WeatherScreenTest::SetUp();
         // The engines the page makes carry the engine's own map, as in the app.
-        engine::installKZJSDKMapView();
+        engine::installKZJSDKMapView(*context()->engine());
     }
     void TearDown() override {
-        engine::setKZJSDKMapViewFactory(nullptr);
         // Downloads of the maps' tiles still write to the cache: wait for them first.
         std::vector<std::shared_ptr<engine::KZJTilesDataSource>> sources;
         for (const auto& sdk : {store().engines().kzjSDKweather(), store().engines().kzjSDKtraffic()}) {
