@@ -58,7 +58,9 @@ void stopDisplay() {
 
 // Starts Xvfb with -displayfd: the server chooses a free display number and writes it to
 // the pipe once it accepts connections. With -terminate it also ends when its last client
-// goes, so a crashed process leaves no server behind.
+// goes, so a crashed process leaves no server behind. No client of this display draws with
+// GLX (the toolkit's GL is off, and the web processes draw offscreen on their own), and
+// loading the server's GL driver was half of its start-up.
 bool startDisplay() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -69,8 +71,8 @@ bool startDisplay() {
         return false;
     }
     std::string fdText = std::to_string(childFd);
-    std::vector<std::string> args{"Xvfb",       "-displayfd", fdText, "-nolisten",   "tcp",
-                                  "-terminate", "-screen",    "0",    "1280x1024x24"};
+    std::vector<std::string> args{"Xvfb",    "-displayfd", fdText,         "-nolisten",  "tcp", "-terminate",
+                                  "-screen", "0",          "1280x1024x24", "-extension", "GLX"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
