@@ -54,12 +54,18 @@ std::shared_ptr<platform::UserDefaults> appDefaults() {
     return {std::shared_ptr<void>(), &platform::UserDefaults::standard()};
 }
 
+// The device's network stack, handed to the engine context: the client is never destroyed,
+// so the pointer only borrows it.
+std::shared_ptr<platform::net::HttpClient> deviceHttpClient() {
+    return {std::shared_ptr<void>(), &platform::net::HttpClient::shared()};
+}
+
 // The engine context the app's facades are made over: the weather and the traffic facade
 // share it, so they share one settings object, which keeps its choices in the runner's store.
 std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
     engine::KZJEngineContext::Options options;
     options.defaults = appDefaults();
-    options.http = platform::net::HttpClient::sharedHandle().lock();
+    options.http = deviceHttpClient();
     return engine::KZJEngineContext::create(options);
 }
 
