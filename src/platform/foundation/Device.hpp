@@ -51,9 +51,9 @@ public:
     /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
     std::string localeIdentifier() const;
 
-    /// The app's own data folder (the folder of the standard user defaults unless set; the
-    /// runner's --data-dir, tests) and its caches folder, where the URL cache and the
-    /// engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
+    /// The app's own data folder (unless set: $XDG_DATA_HOME/station-news, else
+    /// ~/.local/share/station-news; the runner's --data-dir, tests) and its caches folder,
+    /// where the URL cache and the engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
     /// ~/.cache/station-news, else "Caches" in the data folder; the runner's is
     /// "<data dir>/Caches"). Never the shared temporary folder, where another user of the
     /// machine could make the folder first. An empty path restores the default.

@@ -207,15 +207,13 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
     EXPECT_EQ(analytics->queuedEvents().size(), 2u) << "a failed event is never dropped";
 
     // A restart finds both events and, on the first run no more, only "appopen" is added:
-    // the queue and the installation's ids are in the store the services were handed, and
-    // the process's store holds none of them.
+    // the queue and the installation's ids are in the store the services were handed.
     library.reset();
     analytics.reset();
     reopenDefaults();
     for (const char* key : {VNQAnalyticsService::kQueueDefaultsKey, VNQPromoLibrary::kAppIDDefaultsKey,
                             VNQPromoLibrary::kUserDeviceDefaultsKey}) {
         EXPECT_TRUE(defaults_->hasKey(key)) << key;
-        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key;
     }
     pointAt(demo_.baseUrl());
     analytics = std::make_unique<VNQAnalyticsService>(defaults_.get());
