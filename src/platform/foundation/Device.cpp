@@ -208,6 +208,16 @@ void Device::setPreferredLanguages(std::vector<std::string> languages) {
     preferredLanguages_ = std::move(languages);
 }
 
+std::optional<net::NetworkStatus> Device::internetStatusOverride() const {
+    std::lock_guard lock(mutex_);
+    return internetStatusOverride_;
+}
+
+void Device::setInternetStatusOverride(std::optional<net::NetworkStatus> status) {
+    std::lock_guard lock(mutex_);
+    internetStatusOverride_ = status;
+}
+
 std::string Device::localeIdentifier() const {
     return icu::Locale::getDefault().getName();
 }

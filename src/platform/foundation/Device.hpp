@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NetworkStatus.hpp"
+
 namespace platform {
 
 enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
@@ -48,6 +50,11 @@ public:
     std::vector<std::string> preferredLanguages() const;
     void setPreferredLanguages(std::vector<std::string> languages);
 
+    /// The internet status every look-up reads instead of the interfaces' (none: theirs), so
+    /// tests and the runner show a screen without a connection on a machine that has one.
+    std::optional<net::NetworkStatus> internetStatusOverride() const;
+    void setInternetStatusOverride(std::optional<net::NetworkStatus> status);
+
     /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
     std::string localeIdentifier() const;
 
@@ -70,6 +77,7 @@ private:
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
     std::string machineModelId_;
     std::optional<std::vector<std::string>> preferredLanguages_;
+    std::optional<net::NetworkStatus> internetStatusOverride_;
     std::filesystem::path cachesDirectory_;
     std::filesystem::path dataDirectory_;
     std::optional<std::filesystem::path> machineIdFile_;
