@@ -45,29 +45,30 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
-// The user defaults the runner prepared in the data folder (it also writes the --set values
-// into them and saves them at the end): the app's store, and the engine's, so the engine's
-// choices keep loading from where earlier runs saved them. The standard store lives as long as
-// the process; the pointer only borrows it.
-std::shared_ptr<platform::UserDefaults> appDefaults() {
-    return {std::shared_ptr<void>(), &platform::UserDefaults::standard()};
+// The device's network stack, handed to the engine context: the client is never destroyed,
+// so the pointer only borrows it.
+std::shared_ptr<platform::net::HttpClient> deviceHttpClient() {
+    return {std::shared_ptr<void>(), &platform::net::HttpClient::shared()};
 }
 
 // The engine context the app's facades are made over: the weather and the traffic facade
-// share it, so they share one settings object, which keeps its choices in the runner's store.
-// The facades made over it carry the engine's own map.
-std::shared_ptr<engine::KZJEngineContext> makeEngineContext() {
+// share it, so they share one settings object. It keeps its choices in the store the runner
+// opened in the data folder, where earlier runs saved them. The facades made over it carry
+// the engine's own map.
+std::shared_ptr<engine::KZJEngineContext> makeEngineContext(std::shared_ptr<platform::UserDefaults> defaults) {
     engine::KZJEngineContext::Options options;
-    options.defaults = appDefaults();
-    options.http = platform::net::HttpClient::sharedHandle().lock();
+    options.defaults = std::move(defaults);
+    options.http = deviceHttpClient();
     auto context = engine::KZJEngineContext::create(options);
     engine::installKZJSDKMapView(*context);
     return context;
 }
 
-// The app's context over the runner's store, with the bundle's service keys.
-std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<engine::KZJEngineContext> engineContext) {
-    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(appDefaults()),
+// The app's context over the runner's store, with the bundle's service keys. The promotions
+// toolkit keeps its ids, device token and unsent events in the same store.
+std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<platform::UserDefaults> defaults,
+                                                std::shared_ptr<engine::KZJEngineContext> engineContext) {
+    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
                                                      std::move(engineContext));
     context->setConfiguration(app::Configuration::fromBundle());
     return context;
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
     // the runner has ended the process's work: the app ends first, but an engine worker (a
     // provider's reload, a tile download) may run until the shared pool has stopped.
     std::shared_ptr<engine::KZJEngineContext> engineContext;
-    return runner::runnerMain(argc, argv, [&engineContext] {
-        engineContext = makeEngineContext();
-        return app::makeAppDelegate(makeAppContext(engineContext));
+    return runner::runnerMain(argc, argv, [&engineContext](std::shared_ptr<platform::UserDefaults> defaults) {
+        engineContext = makeEngineContext(defaults);
+        return app::makeAppDelegate(makeAppContext(std::move(defaults), engineContext));
     });
 }

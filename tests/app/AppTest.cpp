@@ -8,6 +8,7 @@
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/Reachability.hpp"
@@ -37,7 +38,7 @@ void AppTest::resetProcessState() {
     platform::ui::SystemIntents::shared().reset();
     // The station load starts the native-ads service.
     platform::ads::NativeAdsService::shared().reset();
-    platform::net::setInternetStatusOverride(std::nullopt);
+    platform::Device::current().setInternetStatusOverride(std::nullopt);
     // Dates in screens and goldens read the same whatever the machine's LANG.
     platform::setTimeLocale("en_US");
 }

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 
 namespace {
 
@@ -84,7 +84,8 @@ void MainLoopTest::SetUp() {
     clock_ = std::make_shared<platform::VirtualClock>();
     loop().setClock(clock_);
     tempDir_ = makeTempDir("station-test");
-    platform::UserDefaults::setStandardPath(tempDir_ / "UserDefaults.json");
+    // What the platform's services write (records, the machine id, spoken words) stays in the test's folder.
+    platform::Device::current().setDataDirectory(tempDir_);
 }
 
 void MainLoopTest::TearDown() {
@@ -100,6 +101,7 @@ void MainLoopTest::TearDown() {
         loop().reset();
     }
     loop().setClock(nullptr);
+    platform::Device::current().setDataDirectory({});
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
 }

@@ -54,7 +54,6 @@ bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
         err << "station-app: cannot use the data directory " << dir.string() << '\n';
         return false;
     }
-    platform::UserDefaults::setStandardPath(dir / "UserDefaults.json");
     auto& device = platform::Device::current();
     device.setDataDirectory(dir);
     // The URL cache and the engine's tiles follow the data folder, so two runs with two
@@ -70,8 +69,7 @@ void drain(int fd) {
     }
 }
 
-void writeSettings(const RunnerOptions& options) {
-    auto& defaults = platform::UserDefaults::standard();
+void writeSettings(const RunnerOptions& options, platform::UserDefaults& defaults) {
     for (const auto& [key, value] : options.settings) defaults.setObject(key, value);
     defaults.synchronize();
 }
@@ -90,7 +88,10 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
            const EndRequest& end) {
     const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
     if (!prepareDataDirectory(dataDir, streams.err)) return 1;
-    writeSettings(options);
+    // The user's choices, which the app and its engines keep: made here over the data folder's
+    // file and handed to the app, which makes its parts over them.
+    auto defaults = std::make_shared<platform::UserDefaults>(dataDir / "UserDefaults.json");
+    writeSettings(options, *defaults);
 
     std::optional<nlohmann::json> launchPayload;
     if (options.launchPush) {
@@ -183,7 +184,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         interactive = false;
     }
 
-    auto delegate = makeDelegate ? makeDelegate() : nullptr;
+    auto delegate = makeDelegate ? makeDelegate(defaults) : nullptr;
     if (!delegate) {
         streams.err << "station-app: no app delegate\n";
         return 1;
@@ -216,10 +217,10 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         application.reset();
         delegate.reset();
         intents.setObserver(nullptr);
-        platform::UserDefaults::standard().synchronize();
+        defaults->synchronize();
         if (demoService) demoService->stop();
     };
-    ScriptRunner runner(streams.out, streams.err);
+    ScriptRunner runner(streams.out, streams.err, defaults);
     const bool scripted = !desktop || options.script;
     const auto endRequested = [&end] { return end.requested && end.requested(); };
     runner.setEndWhen(endRequested);
@@ -236,7 +237,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
             // The app's frames below stay on the stack: the app hears that it ends, and
             // nothing is destroyed under them.
             application.terminate();
-            platform::UserDefaults::standard().synchronize();
+            defaults->synchronize();
             if (demoService) demoService->stop();
             streams.out.flush();
             streams.err.flush();
@@ -273,11 +274,18 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
     InterruptibleInput input(STDIN_FILENO);
     std::istream script(&input);
     const EndRequest signalled{[] { return caughtTerminationSignal() != 0; }, terminationSignalDescriptor()};
+    // The user's choices outlive the run: the work the app left may still change them, and
+    // they are written should that work not end in time.
+    std::shared_ptr<platform::UserDefaults> choices;
+    const DelegateFactory keepingChoices = [&](std::shared_ptr<platform::UserDefaults> defaults) {
+        choices = defaults;
+        return makeDelegate(std::move(defaults));
+    };
     const int status = exitStatusAfterSignals(
-        runApp(options, makeDelegate, {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1}, signalled));
+        runApp(options, keepingChoices, {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1}, signalled));
     // The app and its screens are gone; what they left on the shared pool (the engine's tile
     // and feature downloads, look-ups on the global queue) ends before the process does.
-    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), &platform::UserDefaults::standard());
+    platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), choices.get());
     return status;
 }
 

@@ -7,10 +7,16 @@
 #include "cli/runner/RunnerOptions.hpp"
 #include "platform/ui/Application.hpp"
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace runner {
 
-/// Makes the app's delegate; the app library provides it (`app::makeAppDelegate`).
-using DelegateFactory = std::function<std::shared_ptr<platform::ui::ApplicationDelegate>()>;
+/// Makes the app's delegate over the user's choices the runner opened in the data folder; the
+/// app library provides it (`app::makeAppDelegate`).
+using DelegateFactory =
+    std::function<std::shared_ptr<platform::ui::ApplicationDelegate>(std::shared_ptr<platform::UserDefaults>)>;
 
 struct RunnerStreams {
     std::istream& in;   // the script when it is "-" (or the interactive prompt)
@@ -27,13 +33,13 @@ struct EndRequest {
     int wakeDescriptor = -1;
 };
 
-/// Runs the app as `options` say: prepares the data directory (user defaults, caches and the
-/// services' records), writes the --set values, points the app at its news service (the
-/// in-process demo service unless a base URL is given) and station, sizes the screen,
-/// launches the delegate the factory makes (from a push payload when asked), then runs the
-/// script or the interactive prompt on the main run loop until it ends or `end` asks. Answers
-/// the exit status: 0 when the script ran to its end (or was ended), 1 when it failed, 2 for
-/// bad options.
+/// Runs the app as `options` say: prepares the data directory (caches and the services'
+/// records), opens the user defaults there and writes the --set values into them, points the
+/// app at its news service (the in-process demo service unless a base URL is given) and
+/// station, sizes the screen, launches the delegate the factory makes over those defaults
+/// (from a push payload when asked), then runs the script or the interactive prompt on the
+/// main run loop until it ends or `end` asks. Answers the exit status: 0 when the script ran
+/// to its end (or was ended), 1 when it failed, 2 for bad options.
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
            const EndRequest& end = {});
 

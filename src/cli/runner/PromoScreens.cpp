@@ -44,8 +44,8 @@ public:
 // queues its launch events when it is made.
 class PromoScreens::Toolkit {
 public:
-    Toolkit()
-        : store_(platform::net::HttpClient::shared(), &platform::UserDefaults::standard()),
+    explicit Toolkit(platform::UserDefaults* defaults)
+        : store_(platform::net::HttpClient::shared(), defaults),
           studio_(store_),
           analytics_(store_),
           push_(store_, studio_),
@@ -99,12 +99,13 @@ std::optional<std::vector<std::uint8_t>> deviceToken() {
 
 }  // namespace
 
-PromoScreens::PromoScreens() : host_(std::make_shared<Host>()) {}
+PromoScreens::PromoScreens(std::shared_ptr<platform::UserDefaults> defaults)
+    : defaults_(std::move(defaults)), host_(std::make_shared<Host>()) {}
 
 PromoScreens::~PromoScreens() = default;
 
 PromoScreens::Toolkit& PromoScreens::toolkit() {
-    if (!toolkit_) toolkit_ = std::make_unique<Toolkit>();
+    if (!toolkit_) toolkit_ = std::make_unique<Toolkit>(defaults_.get());
     return *toolkit_;
 }
 

@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class UserDefaults;
+}
+
 namespace runner {
 
 /// Opens the promotions toolkit's screens, which no menu of the app reaches, over the key
@@ -11,7 +15,8 @@ namespace runner {
 /// keys (`demo::DemoPromoService`): the promotion configurations for the page; the device's
 /// subscription and the preference tree for the preferences screen. The screens' close
 /// buttons dismiss them. The toolkit's objects are made on the first opening, over the
-/// process's HTTP client and user defaults, and installed for the toolkit's class accessors
+/// process's HTTP client and the app's user defaults (`defaults`; none keeps their ids and
+/// events in memory only), and installed for the toolkit's class accessors
 /// while this lives. Main thread only.
 class PromoScreens {
 public:
@@ -22,7 +27,7 @@ public:
         std::string failure;
     };
 
-    PromoScreens();
+    explicit PromoScreens(std::shared_ptr<platform::UserDefaults> defaults);
     ~PromoScreens();
     PromoScreens(const PromoScreens&) = delete;
     PromoScreens& operator=(const PromoScreens&) = delete;
@@ -37,6 +42,7 @@ private:
     class Toolkit;
     Toolkit& toolkit();
 
+    std::shared_ptr<platform::UserDefaults> defaults_;
     std::shared_ptr<Host> host_;
     std::unique_ptr<Toolkit> toolkit_;
 };

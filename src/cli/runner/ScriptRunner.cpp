@@ -144,7 +144,8 @@ bool screenShowsText(const std::string& text) {
     return false;
 }
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::shared_ptr<platform::UserDefaults> defaults)
+    : out_(out), err_(err), promoScreens_(std::move(defaults)) {}
 
 ScriptRunner::~ScriptRunner() {
     if (slice_) platform::RunLoop::main().removeSource(*slice_);

@@ -13,6 +13,9 @@
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Geometry.hpp"
 
+namespace platform {
+class UserDefaults;
+}
 namespace platform::ui {
 class View;
 }
@@ -40,8 +43,9 @@ inline constexpr platform::NotificationKind<std::string> kRestartAppNotification
 /// outside such a loop is finished inside it.
 class ScriptRunner {
 public:
-    /// Dumps go to `out`; reasons and log lines to `err`.
-    ScriptRunner(std::ostream& out, std::ostream& err);
+    /// Dumps go to `out`; reasons and log lines to `err`. The promotions toolkit's screens
+    /// keep their ids and events in `defaults`, the app's store (none: in memory only).
+    ScriptRunner(std::ostream& out, std::ostream& err, std::shared_ptr<platform::UserDefaults> defaults = nullptr);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;

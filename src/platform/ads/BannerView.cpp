@@ -50,11 +50,7 @@ std::weak_ptr<BannerView> BannerView::weakSelf() {
 }
 
 void BannerView::cancelTransfer() {
-    // Through the weak handle: a banner still on screen at exit is destroyed after the shared
-    // client may already be gone, and then there is nothing left to cancel.
-    if (transfer_ != 0) {
-        if (auto client = client_.lock()) client->cancel(transfer_);
-    }
+    if (transfer_ != 0) platform::net::HttpClient::shared().cancel(transfer_);
     transfer_ = 0;
 }
 
@@ -75,7 +71,6 @@ void BannerView::loadRequest(const AdRequest& request) {
     auto documentURL = *url;
     auto request_ = makeRequest(std::move(*url), kMaxDocumentBytes);
     request_.setHeader("Accept", "application/json");
-    client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
         std::move(request_), [weak = weakSelf(), generation, documentURL](platform::net::Reply reply) {
             auto self = weak.lock();
@@ -101,7 +96,6 @@ void BannerView::loadRequest(const AdRequest& request) {
 
 void BannerView::fetchImage(std::uint64_t generation, BannerCreative creative) {
     auto request = makeRequest(creative.imageURL, kMaxImageBytes);
-    client_ = platform::net::HttpClient::sharedHandle();
     transfer_ = platform::net::HttpClient::shared().send(
         std::move(request), [weak = weakSelf(), generation, creative](platform::net::Reply reply) {
             auto self = weak.lock();

@@ -17,10 +17,6 @@ class TapGestureRecognizer;
 class ViewController;
 }  // namespace platform::ui
 
-namespace platform::net {
-class HttpClient;
-}
-
 namespace platform::ads {
 
 class BannerView;
@@ -91,7 +87,6 @@ private:
     std::shared_ptr<platform::ui::TapGestureRecognizer> tapRecognizer_;
     std::uint64_t generation_ = 0;
     std::uint64_t transfer_ = 0;
-    std::weak_ptr<platform::net::HttpClient> client_;  // the client `transfer_` runs on
     bool loading_ = false;
 };
 

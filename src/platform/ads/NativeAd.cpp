@@ -1,7 +1,5 @@
 #include "platform/ads/NativeAd.hpp"
 
-#include <atomic>
-
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Json.hpp"
@@ -19,10 +17,6 @@ namespace {
 constexpr std::size_t kMaxReplyBytes = 1u << 20;
 constexpr double kDefaultTimeToLive = 3600;
 constexpr std::size_t kMaxAssets = 64;
-
-// Successive fetches take successive entries of the server's list, so a pool filled at
-// once shows different ads.
-std::atomic<std::uint64_t> nextPick{0};
 
 }  // namespace
 
@@ -81,7 +75,8 @@ void NativeAd::fetch() {
         } else if (response.status < 200 || response.status >= 300) {
             self->finish(makeError(kErrorNetwork, "The ad server answered with an error."));
         } else {
-            auto loaded = self->loadReply(response.body, response.url.empty() ? documentURL : response.url, nextPick++);
+            auto loaded = self->loadReply(response.body, response.url.empty() ? documentURL : response.url,
+                                          NativeAdsService::shared().takePick());
             // A reply that does not parse must not be answered again from the URL cache.
             if (!loaded) platform::net::HttpClient::shared().urlCache()->removeCachedResponse(documentURL);
             self->finish(std::move(loaded));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +29,10 @@ public:
     /// server.
     std::optional<std::string> adRequestURL(const std::string& adSpaceName) const;
 
+    /// The entry of the server's list the next fetched ad takes: successive fetches take
+    /// successive entries, so a pool filled at once shows different ads.
+    std::uint64_t takePick() { return nextPick_++; }
+
     /// Usage events of the app (name and string parameters).
     void logEvent(const std::string& name, const nlohmann::json& parameters = nlohmann::json::object());
 
@@ -42,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     platform::analytics::ServiceRecord record_{"nativeads.jsonl"};
     std::optional<std::string> key_;
+    std::atomic<std::uint64_t> nextPick_{0};
 };
 
 }  // namespace platform::ads

@@ -1,8 +1,10 @@
 #include "platform/analytics/ServiceRecord.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
-#include <mutex>
+#include <string_view>
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Date.hpp"
@@ -13,7 +15,16 @@ namespace platform::analytics {
 
 namespace {
 
-std::mutex appendMutex;
+// One write(2) a line on a file opened for appending: the kernel puts each at the file's end
+// whole, so the records of two services that share a file (the crash reporter's and the
+// crash feedback's) never interleave, and no lock of the process's is needed for that.
+bool appendLine(const std::filesystem::path& file, std::string_view line) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const auto written = ::write(fd, line.data(), line.size());
+    const bool closed = ::close(fd) == 0;
+    return written == static_cast<ssize_t>(line.size()) && closed;
+}
 
 }  // namespace
 
@@ -29,15 +40,10 @@ void ServiceRecord::append(const std::string& call, nlohmann::json fields) {
     nlohmann::json line = {{"time", since1970}, {"call", call}};
     line.update(fields);
 
-    std::lock_guard lock(appendMutex);
     const auto file = path();
     (void)platform::createOwnerOnlyFolders(file.parent_path());
-    std::ofstream out(file, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    if (!out && !reportedFailure_) {
-        reportedFailure_ = true;
-        platform::log("Service record: cannot write " + file.string());
-    }
+    if (appendLine(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')) return;
+    if (!reportedFailure_.exchange(true)) platform::log("Service record: cannot write " + file.string());
 }
 
 }  // namespace platform::analytics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -12,8 +13,8 @@ namespace platform::analytics {
 /// test) reads these files to see what the app asked of each service.
 ///
 /// Lines carry {"time": seconds since 1970 on the main loop's clock, "call": name, ...}.
-/// Appends from all records share one lock, so two services writing one file never
-/// interleave their lines. Callers never pass keys, secrets or tokens: a record says only that one was configured.
+/// Each line is appended whole, so two services writing one file never interleave their
+/// lines. Callers never pass keys, secrets or tokens: a record says only that one was configured.
 class ServiceRecord {
 public:
     explicit ServiceRecord(std::string fileName);
@@ -24,7 +25,7 @@ public:
 
 private:
     std::string fileName_;
-    bool reportedFailure_ = false;
+    std::atomic<bool> reportedFailure_{false};
 };
 
 }  // namespace platform::analytics

@@ -1,6 +1,8 @@
 #include "platform/foundation/Device.hpp"
 
+#include <pwd.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 
 namespace platform {
 namespace {
@@ -71,6 +72,23 @@ void writeMachineId(const std::filesystem::path& file, const std::string& id) {
     options.durable = true;
     options.createFolder = true;
     if (!writeFileAtomically(file, id + "\n", options)) log("The machine id could not be saved.");
+}
+
+// The user's home from the password database, for a process started without HOME.
+std::filesystem::path homeOfUser() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) return {};
+    return found->pw_dir;
+}
+
+// Never the shared temporary folder, where another user could make the folder first.
+std::filesystem::path defaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = home && *home ? std::filesystem::path(home) : homeOfUser();
+    return base / ".local" / "share" / "station-news";
 }
 
 }  // namespace
@@ -190,6 +208,16 @@ void Device::setPreferredLanguages(std::vector<std::string> languages) {
     preferredLanguages_ = std::move(languages);
 }
 
+std::optional<net::NetworkStatus> Device::internetStatusOverride() const {
+    std::lock_guard lock(mutex_);
+    return internetStatusOverride_;
+}
+
+void Device::setInternetStatusOverride(std::optional<net::NetworkStatus> status) {
+    std::lock_guard lock(mutex_);
+    internetStatusOverride_ = status;
+}
+
 std::string Device::localeIdentifier() const {
     return icu::Locale::getDefault().getName();
 }
@@ -199,7 +227,7 @@ std::filesystem::path Device::dataDirectory() const {
         std::lock_guard lock(mutex_);
         if (!dataDirectory_.empty()) return dataDirectory_;
     }
-    return UserDefaults::standardPath().parent_path();
+    return defaultDataDirectory();
 }
 
 void Device::setDataDirectory(std::filesystem::path path) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NetworkStatus.hpp"
+
 namespace platform {
 
 enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
@@ -48,12 +50,17 @@ public:
     std::vector<std::string> preferredLanguages() const;
     void setPreferredLanguages(std::vector<std::string> languages);
 
+    /// The internet status every look-up reads instead of the interfaces' (none: theirs), so
+    /// tests and the runner show a screen without a connection on a machine that has one.
+    std::optional<net::NetworkStatus> internetStatusOverride() const;
+    void setInternetStatusOverride(std::optional<net::NetworkStatus> status);
+
     /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
     std::string localeIdentifier() const;
 
-    /// The app's own data folder (the folder of the standard user defaults unless set; the
-    /// runner's --data-dir, tests) and its caches folder, where the URL cache and the
-    /// engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
+    /// The app's own data folder (unless set: $XDG_DATA_HOME/station-news, else
+    /// ~/.local/share/station-news; the runner's --data-dir, tests) and its caches folder,
+    /// where the URL cache and the engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
     /// ~/.cache/station-news, else "Caches" in the data folder; the runner's is
     /// "<data dir>/Caches"). Never the shared temporary folder, where another user of the
     /// machine could make the folder first. An empty path restores the default.
@@ -70,6 +77,7 @@ private:
     UserInterfaceIdiom idiom_ = UserInterfaceIdiom::Phone;
     std::string machineModelId_;
     std::optional<std::vector<std::string>> preferredLanguages_;
+    std::optional<net::NetworkStatus> internetStatusOverride_;
     std::filesystem::path cachesDirectory_;
     std::filesystem::path dataDirectory_;
     std::optional<std::filesystem::path> machineIdFile_;

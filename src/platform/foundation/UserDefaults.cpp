@@ -1,6 +1,5 @@
 #include "platform/foundation/UserDefaults.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -14,45 +13,6 @@
 #include "platform/foundation/Log.hpp"
 
 namespace platform {
-namespace {
-
-std::mutex& standardMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::filesystem::path& standardPathStorage() {
-    static std::filesystem::path path = [] {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
-                                     : home && *home ? std::filesystem::path(home) / ".local/share"
-                                                     : std::filesystem::temp_directory_path();
-        return base / "station-news" / "UserDefaults.json";
-    }();
-    return path;
-}
-
-}  // namespace
-
-UserDefaults& UserDefaults::standard() {
-    // Lives until exit, when its destructor writes what was not yet synchronized.
-    static UserDefaults store(standardPath());
-    return store;
-}
-
-void UserDefaults::setStandardPath(std::filesystem::path path) {
-    {
-        std::lock_guard lock(standardMutex());
-        standardPathStorage() = path;
-    }
-    standard().repoint(std::move(path));
-}
-
-std::filesystem::path UserDefaults::standardPath() {
-    std::lock_guard lock(standardMutex());
-    return standardPathStorage();
-}
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     open();
@@ -64,17 +24,6 @@ UserDefaults::~UserDefaults() {
     // The last try goes without the owner's handling, whose objects may be gone at exit.
     std::lock_guard lock(mutex_);
     if (dirty_ && !writeLocked()) log("User defaults could not be written.");
-}
-
-void UserDefaults::repoint(std::filesystem::path file) {
-    {
-        std::lock_guard lock(mutex_);
-        if (file == file_) return;
-        if (dirty_) writeWithHandlingLocked();
-        file_ = std::move(file);
-        failureReported_ = false;
-    }
-    open();
 }
 
 void UserDefaults::setWriteFailureHandling(WriteFailureHandling handling) {

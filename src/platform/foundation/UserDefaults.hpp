@@ -34,12 +34,6 @@ public:
         std::function<void(const Error&)> report;
     };
 
-    /// The process's store, in `standardPath()`.
-    static UserDefaults& standard();
-    /// Where the standard store lives; set it before first use (the runner and tests do).
-    static void setStandardPath(std::filesystem::path path);
-    static std::filesystem::path standardPath();
-
     explicit UserDefaults(std::filesystem::path file);
     /// A store kept in memory only, for a part made without a file of its own (tests, tools):
     /// `synchronize` has nothing to write and `reload` empties it.
@@ -78,9 +72,6 @@ public:
     void reload();
     const std::filesystem::path& path() const { return file_; }
     std::vector<std::string> allKeys() const;
-
-    /// Points this store at another file: pending changes go to the old one first.
-    void repoint(std::filesystem::path file);
 
     /// Empty handling (the default): a failed write is only logged.
     void setWriteFailureHandling(WriteFailureHandling handling);

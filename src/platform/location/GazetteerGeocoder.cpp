@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "platform/foundation/Bundle.hpp"
@@ -63,16 +62,6 @@ platform::Error noResult() {
     return platform::Error{kGeocoderErrorDomain, kGeocodeFoundNoResult, "No place matches the address."};
 }
 
-std::mutex& sharedMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<Geocoder>& sharedStorage() {
-    static std::shared_ptr<Geocoder> geocoder;
-    return geocoder;
-}
-
 }  // namespace
 
 nlohmann::json Placemark::addressDictionary() const {
@@ -84,23 +73,15 @@ nlohmann::json Placemark::addressDictionary() const {
 }
 
 std::shared_ptr<Geocoder> Geocoder::shared() {
-    std::lock_guard lock(sharedMutex());
-    auto& geocoder = sharedStorage();
-    if (!geocoder) {
-        if (auto service = platform::Bundle::main().infoString(kGeocoderServiceURLKey); !service.empty()) {
-            geocoder = std::make_shared<ServiceGeocoder>(std::move(service));
-            return geocoder;
-        }
+    if (auto service = platform::Bundle::main().infoString(kGeocoderServiceURLKey); !service.empty())
+        return std::make_shared<ServiceGeocoder>(std::move(service));
+    // Read once: the bundle's place list does not change while the app runs.
+    static const std::shared_ptr<Geocoder> gazetteer = [] {
         auto table = GazetteerGeocoder::bundledTable();
-        geocoder = table ? std::make_shared<GazetteerGeocoder>(*table)
-                         : std::make_shared<GazetteerGeocoder>(std::vector<Placemark>{});
-    }
-    return geocoder;
-}
-
-void Geocoder::setShared(std::shared_ptr<Geocoder> geocoder) {
-    std::lock_guard lock(sharedMutex());
-    sharedStorage() = std::move(geocoder);
+        return table ? std::make_shared<GazetteerGeocoder>(*table)
+                     : std::make_shared<GazetteerGeocoder>(std::vector<Placemark>{});
+    }();
+    return gazetteer;
 }
 
 std::vector<Placemark> parseGazetteer(const std::string& csvText) {

@@ -49,11 +49,9 @@ public:
     virtual void geocodeAddressString(const std::string& address, Completion completion) = 0;
     virtual void reverseGeocodeLocation(const Coordinate& coordinate, Completion completion) = 0;
 
-    /// The process's geocoder: the service of the information key "GeocoderServiceURL" when
-    /// it is set, else the bundled gazetteer, unless another one was installed.
+    /// The device's geocoder: the service the information key "GeocoderServiceURL" names
+    /// when it is set (the runner's and a test's choice), else the bundled gazetteer.
     static std::shared_ptr<Geocoder> shared();
-    /// Installs the process's geocoder (null restores the bundled gazetteer).
-    static void setShared(std::shared_ptr<Geocoder> geocoder);
 };
 
 }  // namespace platform::location

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.hpp"
@@ -35,8 +36,13 @@ public:
     /// comes back to the foreground while no interruption lasts).
     [[nodiscard]] static std::vector<ObserverToken> observeSoundBack(std::function<void()> resume);
 
+    /// Held around each use of the device's speech engine (espeak-ng keeps one state a
+    /// process), from any thread.
+    std::mutex& speechEngineLock() { return speechEngine_; }
+
 private:
     bool interrupted_ = false;
+    std::mutex speechEngine_;
 };
 
 }  // namespace platform::media

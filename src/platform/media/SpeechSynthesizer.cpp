@@ -19,18 +19,12 @@
 
 namespace platform::media {
 namespace {
-std::mutex& espeakMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-// Where the synthesis callback appends; set only while espeakMutex is held.
-SpeechSynthesizer::Synthesis* collecting = nullptr;
-
+// espeak-ng hands back the synthesis being made as the user data of every event.
 int collect(short* samples, int count, espeak_EVENT* events) {
+    auto* collecting = events ? static_cast<SpeechSynthesizer::Synthesis*>(events->user_data) : nullptr;
     if (!collecting) return 1;
     if (samples && count > 0) collecting->samples.insert(collecting->samples.end(), samples, samples + count);
-    for (auto* event = events; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+    for (auto* event = events; event->type != espeakEVENT_LIST_TERMINATED; ++event) {
         if (event->type != espeakEVENT_WORD) continue;
         collecting->words.push_back({event->audio_position / 1000.0,
                                      static_cast<std::size_t>(std::max(0, event->text_position - 1)),
@@ -50,11 +44,6 @@ int espeakSampleRate() {
         return sampleRate;
     }();
     return rate;
-}
-
-OperationQueue& synthesisQueue() {
-    static OperationQueue queue("speech synthesis", 1);
-    return queue;
 }
 
 void putLE(std::string& out, std::uint32_t value, int bytes) {
@@ -98,18 +87,16 @@ int SpeechUtterance::wordsPerMinute() const {
 
 SpeechSynthesizer::Synthesis SpeechSynthesizer::synthesize(const std::string& text, int wordsPerMinute) {
     Synthesis synthesis;
-    std::lock_guard lock(espeakMutex());
+    std::lock_guard lock(AudioSession::shared().speechEngineLock());
     synthesis.sampleRate = espeakSampleRate();
     if (synthesis.sampleRate <= 0) return synthesis;
     espeak_SetParameter(espeakRATE, std::clamp(wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
     espeak_SetSynthCallback(&collect);
     // About a tenth of a second per character at normal rates: one allocation, not a dozen.
     synthesis.samples.reserve(text.size() * static_cast<std::size_t>(synthesis.sampleRate) / 10);
-    collecting = &synthesis;
     const auto result =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &synthesis);
     espeak_Synchronize();
-    collecting = nullptr;
     synthesis.ok = result == EE_OK;
     return synthesis;
 }
@@ -162,13 +149,12 @@ void SpeechSynthesizer::startNext() {
     paused_ = false;
     const auto generation = ++generation_;
     std::weak_ptr<SpeechSynthesizer> weak = weak_from_this();
-    synthesisQueue().addOperation(
-        [weak, generation, text = current_->speechString(), wpm = current_->wordsPerMinute()] {
-            auto synthesis = std::make_shared<Synthesis>(synthesize(text, wpm));
-            dispatchMain([weak, generation, synthesis] {
-                if (auto self = weak.lock()) self->onSynthesized(generation, synthesis);
-            });
+    synthesisQueue_.addOperation([weak, generation, text = current_->speechString(), wpm = current_->wordsPerMinute()] {
+        auto synthesis = std::make_shared<Synthesis>(synthesize(text, wpm));
+        dispatchMain([weak, generation, synthesis] {
+            if (auto self = weak.lock()) self->onSynthesized(generation, synthesis);
         });
+    });
 }
 
 void SpeechSynthesizer::onSynthesized(std::uint64_t generation, std::shared_ptr<Synthesis> synthesis) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform::media {
@@ -90,7 +91,8 @@ public:
         std::vector<Word> words;
         bool ok = false;
     };
-    /// espeak-ng on the calling thread (serialized process-wide: the library has one state).
+    /// espeak-ng on the calling thread (in turn with every other synthesis: the library has
+    /// one state, `AudioSession::speechEngineLock`).
     static Synthesis synthesize(const std::string& text, int wordsPerMinute);
 
     struct Playback;
@@ -106,6 +108,8 @@ private:
     void cancelNow();
 
     std::weak_ptr<SpeechSynthesizerDelegate> delegate_;
+    // One synthesis at a time; it reaches this synthesizer only through a weak pointer.
+    OperationQueue synthesisQueue_{"speech synthesis", 1};
     std::deque<SpeechUtterancePtr> queue_;
     SpeechUtterancePtr current_;
     std::shared_ptr<Synthesis> synthesis_;

@@ -397,31 +397,16 @@ struct HttpClient::Impl {
     }
 };
 
-namespace {
-
-const std::shared_ptr<HttpClient>& sharedClient() {
+HttpClient& HttpClient::shared() {
     // Never destroyed, like the main run loop: engine workers still finishing a request at exit
     // (their queues outlive main) would otherwise send through a client that static destruction
     // has already freed.
-    static const auto* client = [] {
+    static HttpClient* const client = [] {
         platform::RunLoop::main();
-        return new std::shared_ptr<HttpClient>(
-            std::make_shared<HttpClient>(UrlCache::shared(), CookieStorage::shared()));
+        return new HttpClient(UrlCache::shared(), CookieStorage::shared());
     }();
     return *client;
 }
-
-}  // namespace
-
-HttpClient& HttpClient::shared() {
-    return *sharedClient();
-}
-
-std::weak_ptr<HttpClient> HttpClient::sharedHandle() {
-    return sharedClient();
-}
-
-HttpClient::HttpClient() : HttpClient(UrlCache::shared(), CookieStorage::shared()) {}
 
 HttpClient::HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieStorage> cookies) : impl_(new Impl) {
     initializeCurlOnce();

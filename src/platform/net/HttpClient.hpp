@@ -98,11 +98,9 @@ using RequestId = std::uint64_t;
 /// transfer (nor in TLS) while the libraries' exit handlers run.
 class HttpClient {
 public:
-    /// The process's client, over `UrlCache::shared()` and `CookieStorage::shared()`.
+    /// The device's client, over `UrlCache::shared()` and `CookieStorage::shared()`; never
+    /// destroyed, so a request may be cancelled on it at any time, at exit too.
     static HttpClient& shared();
-    /// A weak handle on the process's client, for objects whose destructors may run at exit
-    /// after the client is gone (its lock then gives nothing).
-    static std::weak_ptr<HttpClient> sharedHandle();
 
     /// Starts the request and returns at once. The completion runs exactly once: on the main
     /// run loop, or on `queue` (which must outlive the request) when one is given.
@@ -116,8 +114,6 @@ public:
 
     const std::shared_ptr<UrlCache>& urlCache() const;
 
-    /// Over the shared cache and the shared cookie store.
-    HttpClient();
     /// A client over its own cache (null: no caching at all) and cookie store (null: no
     /// cookies kept or sent).
     explicit HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieStorage> cookies = nullptr);

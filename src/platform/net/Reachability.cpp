@@ -7,11 +7,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 
@@ -61,16 +61,8 @@ NetworkStatus statusForHost(const std::string& host) {
 
 }  // namespace
 
-namespace {
-std::atomic<int> statusOverride{-1};
-}  // namespace
-
-void setInternetStatusOverride(std::optional<NetworkStatus> status) {
-    statusOverride = status ? static_cast<int>(*status) : -1;
-}
-
 NetworkStatus internetStatus() {
-    if (const int forced = statusOverride; forced >= 0) return static_cast<NetworkStatus>(forced);
+    if (auto forced = Device::current().internetStatusOverride()) return *forced;
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return NotReachable;
     bool wired = false;

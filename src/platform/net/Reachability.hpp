@@ -1,19 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "platform/foundation/NetworkStatus.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 
 namespace platform::net {
-
-enum NetworkStatus : int {
-    NotReachable = 0,
-    ReachableViaWiFi = 1,
-    ReachableViaWWAN = 2,
-};
 
 class Reachability;
 
@@ -71,10 +65,8 @@ private:
     bool checking_ = false;
 };
 
-/// The status of the interfaces alone (see `Reachability`), or the one set below.
+/// The status of the interfaces alone (see `Reachability`), or the one the device was given
+/// (`Device::setInternetStatusOverride`).
 NetworkStatus internetStatus();
-/// Makes every internet status read `status` (none: the interfaces again), for tests and
-/// the runner to show a screen without a connection on a machine that has one.
-void setInternetStatusOverride(std::optional<NetworkStatus> status);
 
 }  // namespace platform::net

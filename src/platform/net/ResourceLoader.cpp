@@ -4,7 +4,6 @@
 
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/net/UrlCache.hpp"
 
 namespace platform::net {
 
@@ -17,15 +16,6 @@ Request forNetwork(Request request) {
 }
 
 }  // namespace
-
-ResourceLoader& ResourceLoader::shared() {
-    // Never destroyed, like the client it sends through: workers may still load at exit.
-    static ResourceLoader* loader = [] {
-        auto& client = HttpClient::shared();
-        return new ResourceLoader(client, client.urlCache());
-    }();
-    return *loader;
-}
 
 ResourceLoader::ResourceLoader(HttpClient& client, std::shared_ptr<ResourceStore> store)
     : client_(client), chain_(std::move(store)) {}

@@ -38,9 +38,6 @@ public:
     template <class T>
     using Completion = std::function<void(platform::Result<T>)>;
 
-    /// Over `HttpClient::shared()` and its URL cache.
-    static ResourceLoader& shared();
-
     /// `client` must outlive the loader and its loads. A null `store` keeps nothing.
     ResourceLoader(HttpClient& client, std::shared_ptr<ResourceStore> store);
 

@@ -21,7 +21,7 @@ namespace platform::net {
 ///
 /// Only 200 replies are kept, and never ones whose Cache-Control says no-store. A reply
 /// larger than a twentieth of a layer's limit skips that layer. Thread-safe. It is the
-/// store of the loader chain for HTTP replies (`HttpClient`, `ResourceLoader::shared()`).
+/// store of the loader chain for HTTP replies (`HttpClient`, `ResourceLoader`).
 class UrlCache : public ResourceStore {
 public:
     /// The process's cache: 4 MB in memory, 20 MB on disk in "URLCache" of the device's

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"
@@ -18,11 +19,6 @@ constexpr double kBoxWidth = 270;
 constexpr double kButtonHeight = 44;
 constexpr double kPadding = 16;
 constexpr double kButtonImageGap = 8;
-
-std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
-    static std::vector<std::shared_ptr<AlertView>> alerts;
-    return alerts;
-}
 
 /// The alert box: a plain view whose dump names it, holding labels, fields and buttons.
 class AlertBox : public View {
@@ -191,7 +187,7 @@ void AlertView::show() {
     setFrame(window->bounds());
     window->addSubview(self);
     visible_ = true;
-    shownAlerts().push_back(self);
+    Application::shared().shownAlerts_.push_back(self);
     if (auto d = delegate_.lock()) d->didPresentAlertView(*this);
 }
 
@@ -209,7 +205,7 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool) {
     if (auto d = delegate_.lock()) d->alertViewWillDismissWithButtonIndex(*this, index);
     visible_ = false;
     removeFromSuperview();
-    auto& alerts = shownAlerts();
+    auto& alerts = Application::shared().shownAlerts_;
     alerts.erase(std::remove(alerts.begin(), alerts.end(), keep), alerts.end());
     if (auto d = delegate_.lock()) d->alertViewDidDismissWithButtonIndex(*this, index);
 }
@@ -226,11 +222,12 @@ bool AlertView::pressButton(const std::string& title) {
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() {
-    return shownAlerts();
+    return Application::shared().shownAlerts_;
 }
 
 std::shared_ptr<AlertView> AlertView::topAlert() {
-    return shownAlerts().empty() ? nullptr : shownAlerts().back();
+    const auto& alerts = Application::shared().shownAlerts_;
+    return alerts.empty() ? nullptr : alerts.back();
 }
 
 }  // namespace platform::ui

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Application.hpp"
+
 namespace platform::ui {
 
 namespace {
-
-std::vector<std::shared_ptr<AnimationGroup>>& captureStack() {
-    static std::vector<std::shared_ptr<AnimationGroup>> stack;
-    return stack;
-}
 
 double bezier(double p1, double p2, double t) {
     double u = 1 - t;
@@ -30,8 +27,6 @@ double cubicTiming(double x1, double y1, double x2, double y2, double x) {
 }
 
 }  // namespace
-
-bool Animator::enabled = true;
 
 double evaluateCurve(AnimationCurve curve, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -58,16 +53,17 @@ double AnimationRecord::progress(platform::Duration now) const {
 }
 
 void Animator::begin(const std::shared_ptr<AnimationGroup>& group) {
-    captureStack().push_back(group);
+    Application::shared().animationCaptures_.push_back(group);
 }
 
 void Animator::end() {
-    captureStack().pop_back();
+    Application::shared().animationCaptures_.pop_back();
 }
 
 std::shared_ptr<AnimationGroup> Animator::capturing() {
-    if (!enabled || captureStack().empty()) return nullptr;
-    return captureStack().back();
+    const auto& captures = Application::shared().animationCaptures_;
+    if (!View::areAnimationsEnabled() || captures.empty()) return nullptr;
+    return captures.back();
 }
 
 void Animator::finish(const std::shared_ptr<AnimationGroup>& group) {

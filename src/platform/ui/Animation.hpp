@@ -49,7 +49,6 @@ public:
     /// Takes a record off its view and its group; the group completes early (false) when it
     /// has nothing left to animate.
     static void drop(const std::shared_ptr<AnimationRecord>& record);
-    static bool enabled;
 };
 
 /// The value of a timing curve at linear time `t` (0...1).

@@ -19,10 +19,6 @@ Application& Application::shared() {
     return application;
 }
 
-Window* Application::keyWindow() const {
-    return Window::keyWindow();
-}
-
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions) {
     delegate_ = std::move(delegate);
     state_ = ApplicationState::Inactive;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -10,7 +11,9 @@
 
 namespace platform::ui {
 
+class AlertView;
 class Application;
+struct AnimationGroup;
 class Window;
 
 enum class ApplicationState { Active, Inactive, Background };
@@ -71,7 +74,7 @@ public:
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
     ApplicationState applicationState() const { return state_; }
     /// The key window, or none before the delegate made one key and visible.
-    Window* keyWindow() const;
+    Window* keyWindow() const { return keyWindow_; }
 
     /// Starts the app: installs the delegate, connects push delivery and registration to it,
     /// and calls `applicationDidFinishLaunchingWithOptions` while the state is inactive; the
@@ -121,10 +124,22 @@ public:
     void reset();
 
 private:
+    // The screen's state the toolkit's classes keep here: the key window, the alerts on
+    // screen (oldest first), whether changes animate and the animations being written.
+    friend class AlertView;
+    friend class Animator;
+    friend class View;
+    friend class Window;
+
     Application() = default;
     void connectPush();
     void failRegistrationWithoutService();
 
+    // Before the delegate, so they outlive the windows and views it lets go at exit.
+    Window* keyWindow_ = nullptr;
+    std::vector<std::shared_ptr<AlertView>> shownAlerts_;
+    bool animationsEnabled_ = true;
+    std::vector<std::shared_ptr<AnimationGroup>> animationCaptures_;
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;

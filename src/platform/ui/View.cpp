@@ -10,6 +10,7 @@
 #include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Animation.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
@@ -515,7 +516,7 @@ Color View::presentationBackgroundColor() const {
 void View::animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
                    std::function<void(bool)> completion) {
     auto& loop = platform::RunLoop::main();
-    if (!Animator::enabled || (duration <= 0 && delay <= 0)) {
+    if (!areAnimationsEnabled() || (duration <= 0 && delay <= 0)) {
         if (changes) changes();
         if (completion) loop.post([completion = std::move(completion)] { completion(true); });
         return;
@@ -545,18 +546,19 @@ void View::animate(double duration, const std::function<void()>& changes, std::f
 }
 
 void View::performWithoutAnimation(const std::function<void()>& changes) {
-    bool was = Animator::enabled;
-    Animator::enabled = false;
+    auto& enabled = Application::shared().animationsEnabled_;
+    const bool was = enabled;
+    enabled = false;
     changes();
-    Animator::enabled = was;
+    enabled = was;
 }
 
 bool View::areAnimationsEnabled() {
-    return Animator::enabled;
+    return Application::shared().animationsEnabled_;
 }
 
 void View::setAnimationsEnabled(bool enabled) {
-    Animator::enabled = enabled;
+    Application::shared().animationsEnabled_ = enabled;
 }
 
 void View::removeAllAnimations() {

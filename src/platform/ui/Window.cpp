@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScreenVisibility.hpp"
@@ -16,11 +17,6 @@
 namespace platform::ui {
 
 namespace {
-
-Window*& currentKeyWindow() {
-    static Window* window = nullptr;
-    return window;
-}
 
 bool visibleInTree(const View* view) {
     for (const View* v = view; v; v = v->superview()) {
@@ -102,17 +98,17 @@ Window::Window(Rect frame) : View(frame), dispatcher_(std::make_unique<TouchDisp
 }
 
 Window::~Window() {
-    if (currentKeyWindow() == this) currentKeyWindow() = nullptr;
+    if (auto& key = Application::shared().keyWindow_; key == this) key = nullptr;
     dispatcher_.reset();
     if (root_) root_->view()->setViewController(nullptr);
 }
 
 Window* Window::keyWindow() {
-    return currentKeyWindow();
+    return Application::shared().keyWindow();
 }
 
 void Window::makeKeyAndVisible() {
-    currentKeyWindow() = this;
+    Application::shared().keyWindow_ = this;
     setHidden(false);
     if (!visible_) {
         visible_ = true;

@@ -4,6 +4,7 @@
 #include "app/AppTest.hpp"
 #include "app/util/KZJGeocodeManager.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/location/Coordinate.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 
@@ -34,11 +35,11 @@ protected:
         engineServices_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
         demo::DemoGeocoderService::install(*engineServices_);
         ASSERT_TRUE(engineServices_->start());
-        platform::location::Geocoder::setShared(std::make_shared<platform::location::ServiceGeocoder>(
-            demo::DemoGeocoderService::serviceURL(*engineServices_)));
+        platform::Bundle::main().setInfoOverride(platform::location::kGeocoderServiceURLKey,
+                                                 demo::DemoGeocoderService::serviceURL(*engineServices_));
     }
     void TearDown() override {
-        platform::location::Geocoder::setShared(nullptr);
+        platform::Bundle::main().setInfoOverride(platform::location::kGeocoderServiceURLKey, nullptr);
         AppTest::TearDown();
     }
 };

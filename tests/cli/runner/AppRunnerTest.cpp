@@ -34,11 +34,19 @@ protected:
         EXPECT_TRUE(parsed);
         std::istringstream in(script);
         app_ = std::make_shared<TinyAppDelegate>();
-        return runner::runApp(
-            parsed.valueOr({}), [this] { return app_; }, {in, out_, err_, false}, end);
+        return runner::runApp(parsed.valueOr({}), appOver(), {in, out_, err_, false}, end);
+    }
+
+    // The tiny app, handed the user defaults the runner opened.
+    runner::DelegateFactory appOver() {
+        return [this](std::shared_ptr<platform::UserDefaults> defaults) {
+            defaults_ = std::move(defaults);
+            return app_;
+        };
     }
 
     std::shared_ptr<TinyAppDelegate> app_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -59,7 +67,8 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
     EXPECT_EQ(app_->launchOptions, (nlohmann::json{{"remoteNotification", payload}}));
     EXPECT_TRUE(app_->payloads.empty()) << "a launch payload arrives in the launch options only";
 
-    EXPECT_EQ(platform::UserDefaults::standardPath(), dataDir / "UserDefaults.json");
+    ASSERT_TRUE(defaults_);
+    EXPECT_EQ(defaults_->path(), dataDir / "UserDefaults.json");
     auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
     EXPECT_EQ(stored["com.morlun.morlunnews.UserHasViewedTutorial"], true);
     EXPECT_EQ(stored["com.morlun.morlunnews.PlaylistArray"], (nlohmann::json::parse(R"([{"article_id": "7"}])")));
@@ -84,7 +93,7 @@ TEST_F(AppRunnerTest, LaunchesWithSettingsStationScreenAndLaunchPayload) {
 // what the app chose but did not write yet is in the user defaults file at the end.
 TEST_F(AppRunnerTest, AnEndRequestEndsTheRunAsQuitDoesWithTheUserDefaultsWritten) {
     const auto dataDir = tempDir_ / "data";
-    platform::dispatchAfter(1.0, [] { platform::UserDefaults::standard().setString("chosen", "late"); });
+    platform::dispatchAfter(1.0, [this] { defaults_->setString("chosen", "late"); });
     const auto start = loop().now();
     const runner::EndRequest end{[&] { return loop().now() - start >= platform::seconds(2); }};
     const int status = runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9", "--script", "-"},
@@ -106,7 +115,7 @@ TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScrip
     std::istringstream in("wait 5\ndump\nalert-button Retry\nwait-for \"Answered Retry\" 1\n");
     app_ = std::make_shared<TinyAppDelegate>();
     app_->asksAtLaunch = true;
-    const int status = runner::runApp(*parsed, [this] { return app_; }, {in, out_, err_, false});
+    const int status = runner::runApp(*parsed, appOver(), {in, out_, err_, false});
     EXPECT_EQ(status, 0) << err_.str();
     EXPECT_NE(out_.str().find("Network error"), std::string::npos) << "the dump shows the alert:\n" << out_.str();
     EXPECT_EQ(app_->label->text(), "Answered Retry");
@@ -122,7 +131,7 @@ TEST_F(AppRunnerTest, SystemIntentsShowInTheLogAndAHeadlessRunOffersNoStorePage)
     options.dataDir = tempDir_ / "data";
     options.baseUrl = "http://127.0.0.1:9";
     bool storePageOffered = true;
-    auto factory = [this, &storePageOffered] {
+    auto factory = [this, &storePageOffered](std::shared_ptr<platform::UserDefaults>) {
         platform::dispatchMain([&storePageOffered] {
             platform::ui::Application::shared().openSettings();
             storePageOffered = platform::ui::SystemIntents::shared().isStoreProductViewAvailable();

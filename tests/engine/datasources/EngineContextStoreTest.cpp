@@ -58,8 +58,6 @@ TEST_F(EngineContextStoreTest, TwoContextsOverTwoStoresKeepTheirChoicesApart) {
     EXPECT_TRUE(weatherStore->boolForKey("isOfflineMode"));
     EXPECT_FALSE(trafficStore->boolForKey("isOfflineMode"));
     EXPECT_FALSE(traffic->connectionManager().isOfflineMode());
-    for (const char* key : {"TemperatureUnit", "SortedLocationsKeyForUserDefaults", "isOfflineMode"})
-        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key << " reached the process's store";
 }
 
 TEST_F(EngineContextStoreTest, AContextsChoicesSurviveAReloadOfItsStoreFromDisk) {
@@ -90,8 +88,6 @@ TEST_F(EngineContextStoreTest, AContextMadeWithoutAStoreKeepsItsChoicesInMemoryO
     auto next = contextOver("own", nullptr);
     EXPECT_FALSE(next->connectionManager().isOfflineMode());
     EXPECT_FALSE(next->settings().defaults().hasKey("TemperatureUnit"));
-    for (const char* key : {"TemperatureUnit", "SortedLocationsKeyForUserDefaults", "isOfflineMode"})
-        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key << " reached the process's store";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tempDir_ / "own"))
         EXPECT_NE(entry.path().extension(), ".json") << entry.path() << " written for a store in memory";
 }

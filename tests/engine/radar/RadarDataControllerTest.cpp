@@ -75,7 +75,7 @@ TEST(RadarMetaDataTest, AFetchThatYieldsNoListIsAnErrorSayingWhy) {
         res.set_content("<Root>" + scanEntry(1, "0.5") + "</Root>", "text/xml");
     });
     server.start();
-    platform::net::HttpClient client;
+    platform::net::HttpClient client(nullptr);
     auto get = [&](const std::string& url) { return client.sendSync({url}); };
 
     struct Case {

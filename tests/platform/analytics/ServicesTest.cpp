@@ -46,12 +46,11 @@ protected:
     }
 };
 
-TEST_F(ServicesTest, RecordsLiveNextToTheUserDefaultsUnlessPointedElsewhere) {
+TEST_F(ServicesTest, RecordsLiveInTheDataFolderTheRunnerChose) {
     auto& device = platform::Device::current();
-    EXPECT_EQ(device.dataDirectory(), platform::UserDefaults::standardPath().parent_path());
     device.setDataDirectory(tempDir_ / "elsewhere");
     AdNetwork::shared().initialize("site-7");
-    device.setDataDirectory({});
+    device.setDataDirectory(tempDir_);
     auto lines = readLines(tempDir_ / "elsewhere" / "adnetwork.jsonl");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["call"], "initialize");

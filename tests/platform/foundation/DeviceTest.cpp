@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/TimeLocale.hpp"
-#include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -56,18 +56,22 @@ TEST(DeviceTest, ReportsAModelIdNoPhoneModelTestMatches) {
 class DeviceDataTest : public testing_support::MainLoopTest {};
 
 TEST_F(DeviceDataTest, KeepsOneMachineIdInTheDataFolder) {
-    platform::Device device;
-    auto id = device.machineId();
+    const auto freshDevice = [this] {
+        auto device = std::make_unique<platform::Device>();
+        device->setDataDirectory(tempDir_);
+        return device;
+    };
+    auto id = freshDevice()->machineId();
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(testing_support::readFile(tempDir_ / "MachineId"), id + "\n");
-    EXPECT_EQ(platform::Device().machineId(), id);  // read back by a fresh device
+    EXPECT_EQ(freshDevice()->machineId(), id);  // read back by a fresh device
 
     std::filesystem::remove(tempDir_ / "MachineId");
     {
         std::ofstream corrupt(tempDir_ / "MachineId");
         corrupt << "../../etc/passwd";
     }
-    auto replaced = platform::Device().machineId();
+    auto replaced = freshDevice()->machineId();
     EXPECT_NE(replaced, id);
     EXPECT_EQ(replaced.size(), 36u);
 }

@@ -100,14 +100,6 @@ TEST_F(UserDefaultsTest, TheFileIsCompactAndADeepOneIsSetAside) {
     EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt")) << "kept for inspection";
 }
 
-TEST_F(UserDefaultsTest, StandardStoreFollowsItsPath) {
-    UserDefaults::setStandardPath(file());
-    UserDefaults::standard().setString("a", "1");
-    UserDefaults::setStandardPath(dir_ / "other.json");  // flushes the first file
-    EXPECT_FALSE(UserDefaults::standard().hasKey("a"));
-    EXPECT_EQ(UserDefaults(file()).stringForKey("a"), "1");
-}
-
 // A save that fails (here the store's folder is a file, as good as a full disk to a write)
 // asks the owner to make room and tries once more; a failure the second try did not mend is
 // reported once, until a save succeeds again. Nothing changed in between is lost.

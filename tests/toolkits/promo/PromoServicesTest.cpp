@@ -248,15 +248,14 @@ TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveAR
     EXPECT_EQ(analytics->queuedEvents().size(), 2u) << "a failed event is never dropped";
 
     // A restart finds both events and, on the first run no more, only "appopen" is added:
-    // the queue and the installation's ids are in the store the services were handed, and
-    // the process's store holds none of them. The host sets the client key in every run.
+    // the queue and the installation's ids are in the store the services were handed. The
+    // host sets the client key in every run.
     library.reset();
     analytics.reset();
     restart();
     for (const char* key : {VNQAnalyticsService::kQueueDefaultsKey, VNQPromoLibrary::kAppIDDefaultsKey,
                             VNQPromoLibrary::kUserDeviceDefaultsKey}) {
         EXPECT_TRUE(defaults_->hasKey(key)) << key;
-        EXPECT_FALSE(platform::UserDefaults::standard().hasKey(key)) << key;
     }
     pointAt(demo_.baseUrl());
     analytics = std::make_unique<VNQAnalyticsService>(store());

@@ -80,7 +80,6 @@ TEST_F(PushServiceTest, SubscribesFetchesSavesAndUnsubscribesOnTheDemoBackEnd) {
     EXPECT_EQ(store().deviceToken(), "0a1bff");
     EXPECT_EQ(defaults_->stringForKey(VNQPushNotificationService::kDeviceTokenDefaultsKey), "0a1bff")
         << "kept in the store the service was handed";
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(VNQPushNotificationService::kDeviceTokenDefaultsKey));
 
     using Items = platform::Result<std::vector<promo::VNQPushPreferenceItemPtr>>;
     auto fetched = wait<Items>([&](auto done) { service().fetchPushNotificationPreferences(done); });

@@ -160,8 +160,6 @@ TEST_F(FeedbackTest, ARefusedFormIsKeptAndComesBackOnTheNextVisit) {
     leave(*form);
 
     const auto kept = CachedFeedback::fromDictionary(defaults().objectForKey(QJFeedbackViewController::kCachedDataKey));
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(QJFeedbackViewController::kCachedDataKey))
-        << "kept in the store the form was handed";
     EXPECT_EQ(kept.feedbackString, "Half-written \"note\"\r\nX-Injected: 1");
     auto again = showForm();
     EXPECT_EQ(again->feedbackField()->text(), kept.feedbackString);

@@ -245,7 +245,6 @@ TEST_F(SettingsTest, AnUnsentFeedbackNoteIsKeptInTheAppsStore) {
     stack_->popViewController(false);
     advance(1);
     EXPECT_TRUE(context()->defaults().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
-    EXPECT_FALSE(platform::UserDefaults::standard().hasKey(settingskit::QJFeedbackViewController::kCachedDataKey));
 
     form.reset();
     window_.reset();

@@ -15,6 +15,7 @@
 #include "engine/sdk/KZJOverlayAdapter.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Control.hpp"
@@ -39,7 +40,7 @@ class TrafficScreenTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        platform::net::setInternetStatusOverride(platform::net::ReachableViaWiFi);
+        platform::Device::current().setInternetStatusOverride(platform::net::ReachableViaWiFi);
         platform::ui::Screen::main().setBounds({0, 0, 320, 568});
         store().weather().setCurrentCoordinate(platform::location::Coordinate{39.80, -89.64});
     }

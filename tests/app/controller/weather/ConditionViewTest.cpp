@@ -16,6 +16,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -233,7 +234,7 @@ TEST_F(WeatherScreenTest, NewWeatherBringsTheHourlyAreaBackToThePresent) {
 
 TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {
     auto screen = show();
-    platform::net::setInternetStatusOverride(platform::net::NotReachable);
+    platform::Device::current().setInternetStatusOverride(platform::net::NotReachable);
     ASSERT_TRUE(window_->tapView(screen->tabs()[1].get()));
     auto alert = platform::ui::AlertView::topAlert();
     ASSERT_TRUE(alert);
@@ -288,7 +289,7 @@ TEST_F(WeatherScreenTest, OfflineTheLoadingLineSaysTheForecastsAreUnavailable) {
     auto& panel = *screen->conditionView();
     panel.showLoading();
     EXPECT_EQ(panel.loadingLabel()->text(), platform::localized("label_loading_ellipsis"));
-    platform::net::setInternetStatusOverride(platform::net::NotReachable);
+    platform::Device::current().setInternetStatusOverride(platform::net::NotReachable);
     panel.showLoading();
     EXPECT_EQ(panel.loadingLabel()->text(), platform::localized("label_weather_forecasts_unavailable"));
     EXPECT_FALSE(panel.loadingLabel()->isHidden());

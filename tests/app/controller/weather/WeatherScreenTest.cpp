@@ -5,6 +5,7 @@
 #include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/Reachability.hpp"
@@ -29,7 +30,7 @@ void WeatherScreenTest::SetUp() {
         std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     loop().setClock(clock_);
     engineServicesNow_ = kNow;  // the radar's frames are those of the test's day
-    platform::net::setInternetStatusOverride(platform::net::ReachableViaWiFi);
+    platform::Device::current().setInternetStatusOverride(platform::net::ReachableViaWiFi);
     platform::ui::Screen::main().setBounds({0, 0, 320, 568});
 
     auto reply = testing_support::readFile(testing_support::fixturePath("app/weather/reply.json"));
@@ -62,7 +63,7 @@ void WeatherScreenTest::SetUp() {
 void WeatherScreenTest::TearDown() {
     window_.reset();
     screen_.reset();
-    platform::net::setInternetStatusOverride(std::nullopt);
+    platform::Device::current().setInternetStatusOverride(std::nullopt);
     AppTest::TearDown();
     server_.stop();
 }
