@@ -109,7 +109,7 @@ constexpr std::size_t kWatchedObject = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
 bool ListLengthWatch::accept(std::string_view piece) {
-    for (std::size_t i = 0; i < piece.size() && !tooLong_; ++i) read(piece[i]);
+    for (std::size_t i = 0; i < piece.size() && !tooLong_ && !ended_; ++i) read(piece[i]);
     return !tooLong_;
 }
 
@@ -125,6 +125,10 @@ void ListLengthWatch::read(char c) {
         return;
     }
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return;
+    if (c == '\0') {
+        ended_ = true;
+        return;
+    }
     if (awaitingElement_ && c != ']') countElement();
     awaitingElement_ = false;
     switch (c) {

@@ -42,6 +42,8 @@ private:
     std::vector<std::size_t> open_;
     std::size_t untracked_ = 0;
     bool inString_ = false, escaped_ = false;
+    /// A NUL byte outside a string ends the document for the parse, so it ends it here too.
+    bool ended_ = false;
     /// After an array's "[" or ",": the next value, if any, is one of its elements.
     bool awaitingElement_ = false;
     bool tooLong_ = false;

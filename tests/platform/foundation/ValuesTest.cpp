@@ -188,6 +188,7 @@ TEST(JsonTest, AListWatchRefusesALongListAsItArrives) {
         {R"({"uri": "x", "layers": [{"n": "a"}, {"n": "b"}, {"n": "c"}, {"n": "d")", true},
         {"[1, 2, 3,]", false},
         {deep + "1, 2, 3, 4]", false},
+        {std::string("[1]\0[1, 2, 3, 4]", 16), false},
     };
     LogCapture logs;
     for (const auto& c : cases) {
