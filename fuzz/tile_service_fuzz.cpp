@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "QuietLog.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
@@ -28,10 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     static Engine* engine = new Engine;
     std::string document(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] & 1)
-        engine->provider->parseCapabilityJSON(document);
-    else
-        engine->provider->parseSettingsJSON(document);
+    engine->provider->parseJSONData(std::move(document), data[0] & 1 ? engine::KZJTilvex30DataProvider::kCapabilityJSON
+                                                                     : engine::KZJTilvex30DataProvider::kSettingsJSON);
     (void)engine->provider->dataSourceForLayer("Radar");
     return 0;
 }

@@ -1,10 +1,15 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 
+#include <memory>
+#include <string_view>
+#include <utility>
+
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -221,6 +226,7 @@ bool KZJConnectionManager::isNetworkFailure(const platform::Error& error) {
     // no outage: asking the user to retry would fetch the same refusal again.
     switch (error.code) {
         case net::kErrorBodyTooLarge:
+        case net::kErrorBodyRefused:
         case net::kErrorTooManyRedirects:
         case net::kErrorBadURL:
         case net::kErrorBadRequest:
@@ -301,7 +307,8 @@ KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& reque
     }
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url) {
+KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url,
+                                                                            std::size_t maxListEntries) {
     if (!isEnabled_) {
         if (!isOfflineMode_) platform::log("requestTilvex30DataWithURL - connection manager is OFF.");
         return refusal(kErrorConnectionOff, "The connection manager is off.");
@@ -309,7 +316,13 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
-    return bodyOfSuccess(http_.sendSync(request));
+    // A hostile service's million entries cost the bytes up to the bound, not a download of
+    // tens of megabytes that the time-out may end before the refusal is ever reached.
+    auto watch = std::make_shared<platform::json::ListLengthWatch>(maxListEntries);
+    request.bodyCheck = [watch](std::string_view piece) { return watch->accept(piece); };
+    auto reply = http_.sendSync(request);
+    if (watch->tooLong()) return platform::json::listTooLongError(maxListEntries);
+    return bodyOfSuccess(std::move(reply));
 }
 
 std::optional<std::string> KZJConnectionManager::makeRequestForJSONResource(const std::string& name) const {
@@ -334,16 +347,16 @@ std::optional<std::string> KZJConnectionManager::makeRequestForCapabilityJSON() 
     return makeRequestForJSONResource("capability.json");
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestSettingsJSONWithError() {
+KZJConnectionManager::Data KZJConnectionManager::requestSettingsJSONWithError(std::size_t maxListEntries) {
     auto url = makeRequestForSettingsJSON();
     if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
-    return requestTilvex30DataWithURL(*url);
+    return requestTilvex30DataWithURL(*url, maxListEntries);
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError() {
+KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError(std::size_t maxListEntries) {
     auto url = makeRequestForCapabilityJSON();
     if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
-    return requestTilvex30DataWithURL(*url);
+    return requestTilvex30DataWithURL(*url, maxListEntries);
 }
 
 int KZJConnectionManager::maxNumberOfLoopingTiles() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -110,14 +111,15 @@ public:
                                                                        bool errorReporting);
 
     /// A tile-service GET with the Referer header; no alert, no retry. `kErrorConnectionOff`
-    /// while the manager is off.
-    Data requestTilvex30DataWithURL(const std::string& url);
+    /// while the manager is off. A JSON list of more than `maxListEntries` values ends the
+    /// download as it arrives, with `platform::json::listTooLongError`.
+    Data requestTilvex30DataWithURL(const std::string& url, std::size_t maxListEntries);
     /// Domain/Release/Culture/MemberID/MapID/<name>; nothing without a tile-service section.
     std::optional<std::string> makeRequestForJSONResource(const std::string& name) const;
     std::optional<std::string> makeRequestForSettingsJSON() const;
     std::optional<std::string> makeRequestForCapabilityJSON() const;
-    Data requestSettingsJSONWithError();
-    Data requestCapabilityJSONWithError();
+    Data requestSettingsJSONWithError(std::size_t maxListEntries);
+    Data requestCapabilityJSONWithError(std::size_t maxListEntries);
 
     /// Loop frames for the current network kind ("CELL" or "WIFI"); 0 while unreachable.
     int maxNumberOfLoopingTiles() const;

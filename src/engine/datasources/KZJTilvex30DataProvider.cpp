@@ -22,9 +22,12 @@ namespace {
 /// tile service offers, far less than a hostile document's million entries.
 constexpr std::size_t kMaxListEntries = 5000;
 
+bool isTooLong(const platform::Error& error) {
+    return error.domain == platform::json::kErrorDomain && error.code == platform::json::kErrorTooManyElements;
+}
+
 bool isTooLong(const platform::Result<platform::Json>& parsed) {
-    return !parsed && parsed.error().domain == platform::json::kErrorDomain &&
-           parsed.error().code == platform::json::kErrorTooManyElements;
+    return !parsed && isTooLong(parsed.error());
 }
 
 constexpr char kCredentialsMessage[] = "Error obtaining KZJ Tilvex settings file! Are your credentials valid?";
@@ -124,12 +127,14 @@ void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
 
 void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     std::optional<platform::ui::NetworkActivityScope> activity(std::in_place);
-    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError()
-                                      : connection_.requestCapabilityJSONWithError();
+    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError(kMaxListEntries)
+                                      : connection_.requestCapabilityJSONWithError(kMaxListEntries);
     // While the manager is off nothing was asked: no error to report, nothing to retry.
     bool off = !data && data.error().domain == KZJConnectionManager::kErrorDomain &&
                data.error().code == KZJConnectionManager::kErrorConnectionOff;
-    bool failed = !data && !off;
+    // A list past the bound ended the download: the document is read as refused, not failed.
+    bool tooLong = !data && isTooLong(data.error());
+    bool failed = !data && !off && !tooLong;
     if (off && type == kSettingsJSON) {
         settingsWaitForConnection_ = true;
         // The manager may have come on since this fetch found it off, and its notice may have
@@ -139,8 +144,8 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     if (failed) {
         platform::log("\n" + data.error().description);
         if (type == kSettingsJSON && isCredentialsRefusal(data.error())) reportError(kCredentialsMessage, data.error());
-    } else if (data) {
-        parseJSONData(data.value(), type);
+    } else if (data || tooLong) {
+        parseJSONData(data, type);
     }
     if (type == kSettingsJSON && failed) schedulePollingForSettingsJSON();
     if (type == kCapabilityJSON) schedulePollingForCapabilityJSON();
@@ -149,11 +154,14 @@ void KZJTilvex30DataProvider::updateJSONOfType(int type) {
         platform::NotificationCenter::defaultCenter().post(gStopMapIndicator, &settings_);
 }
 
-void KZJTilvex30DataProvider::parseJSONData(const std::string& data, int type) {
+void KZJTilvex30DataProvider::parseJSONData(const platform::Result<std::string>& data, int type) {
+    const auto parsed =
+        data ? platform::json::parseBounded(*data, kMaxListEntries) : platform::Result<platform::Json>(data.error());
+    const std::string_view bytes = data ? std::string_view(*data) : std::string_view();
     if (type == kSettingsJSON) {
-        parseSettingsJSON(data);
+        parseSettingsJSON(parsed, bytes);
     } else if (type == kCapabilityJSON) {
-        parseCapabilityJSON(data);
+        parseCapabilityJSON(parsed, bytes);
     }
 }
 
@@ -194,8 +202,7 @@ std::vector<platform::Json> KZJTilvex30DataProvider::keptSettingsEntries(const p
     return kept;
 }
 
-void KZJTilvex30DataProvider::parseSettingsJSON(const std::string& data) {
-    auto parsed = platform::json::parseBounded(data, kMaxListEntries);
+void KZJTilvex30DataProvider::parseSettingsJSON(const platform::Result<platform::Json>& parsed, std::string_view data) {
     platform::Json document = parsed.valueOr(platform::Json());
     if (isTooLong(parsed)) {
         platform::log("settings.json lists more than " + std::to_string(kMaxListEntries) +
@@ -223,9 +230,9 @@ bool KZJTilvex30DataProvider::sweepRuleIsOn() const {
     return false;
 }
 
-void KZJTilvex30DataProvider::parseCapabilityJSON(const std::string& data) {
+void KZJTilvex30DataProvider::parseCapabilityJSON(const platform::Result<platform::Json>& parsed,
+                                                  std::string_view data) {
     isReady_ = false;
-    auto parsed = platform::json::parseBounded(data, kMaxListEntries);
     platform::Json document = parsed.valueOr(platform::Json());
     if (isTooLong(parsed)) {
         platform::log("capability.json lists more than " + std::to_string(kMaxListEntries) +

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform {
@@ -72,9 +74,10 @@ public:
     void updateSettingsJSONInBackground();
     void updateCapabilityJSONInBackground();
     void updateJSONOfType(int type);
-    void parseJSONData(const std::string& data, int type);
-    void parseSettingsJSON(const std::string& data);
-    void parseCapabilityJSON(const std::string& data);
+    /// The document as downloaded, or the refusal of a list past the bound that ended it.
+    void parseJSONData(const platform::Result<std::string>& data, int type);
+    void parseSettingsJSON(const platform::Result<platform::Json>& parsed, std::string_view data);
+    void parseCapabilityJSON(const platform::Result<platform::Json>& parsed, std::string_view data);
     void invalidatePollingTimer();
     void schedulePollingForSettingsJSON();
     void schedulePollingForCapabilityJSON();

@@ -90,16 +90,79 @@ Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements) {
     } catch (const Json::exception& error) {
         return Error{kErrorDomain, error.id, error.what(), Json::object()};
     }
-    if (builder.tooLong()) {
-        const std::string why =
-            "A JSON document with a list of more than " + std::to_string(maxArrayElements) + " elements was refused.";
-        platform::log(why);
-        return Error{kErrorDomain, kErrorTooManyElements, why, Json::object()};
-    }
+    if (builder.tooLong()) return listTooLongError(maxArrayElements);
     const std::string why =
         "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";
     platform::log(why);
     return Error{kErrorDomain, kErrorTooDeep, why, Json::object()};
+}
+
+Error listTooLongError(std::size_t maxArrayElements) {
+    const std::string why =
+        "A JSON document with a list of more than " + std::to_string(maxArrayElements) + " elements was refused.";
+    platform::log(why);
+    return Error{kErrorDomain, kErrorTooManyElements, why, Json::object()};
+}
+
+namespace {
+constexpr std::size_t kWatchedObject = std::numeric_limits<std::size_t>::max();
+}  // namespace
+
+bool ListLengthWatch::accept(std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size() && !tooLong_ && !ended_; ++i) read(piece[i]);
+    return !tooLong_;
+}
+
+void ListLengthWatch::read(char c) {
+    if (inString_) {
+        if (escaped_) {
+            escaped_ = false;
+        } else if (c == '\\') {
+            escaped_ = true;
+        } else if (c == '"') {
+            inString_ = false;
+        }
+        return;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return;
+    if (c == '\0') {
+        ended_ = true;
+        return;
+    }
+    if (awaitingElement_ && c != ']') countElement();
+    awaitingElement_ = false;
+    switch (c) {
+        case '"':
+            inString_ = true;
+            break;
+        case '[':
+        case '{':
+            if (untracked_ > 0 || open_.size() >= kMaxDepth) {
+                ++untracked_;
+            } else {
+                open_.push_back(c == '[' ? 0 : kWatchedObject);
+                awaitingElement_ = c == '[';
+            }
+            break;
+        case ']':
+        case '}':
+            if (untracked_ > 0) {
+                --untracked_;
+            } else if (!open_.empty()) {
+                open_.pop_back();
+            }
+            break;
+        case ',':
+            awaitingElement_ = untracked_ == 0 && !open_.empty() && open_.back() != kWatchedObject;
+            break;
+        default:
+            break;
+    }
+}
+
+void ListLengthWatch::countElement() {
+    // Only set with a watched array innermost.
+    if (++open_.back() > maxArrayElements_) tooLong_ = true;
 }
 
 bool has(const Json& object, std::string_view key) {

@@ -72,6 +72,7 @@ struct Transfer {
     /// The kept reply a conditional request stands on.
     std::optional<CachedUrlResponse> stale;
     bool bodyTooLarge = false;
+    bool bodyRefused = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -90,6 +91,10 @@ std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* u
         transfer.request.maxBodyBytes - std::min(transfer.request.maxBodyBytes, transfer.response.body.size())) {
         transfer.bodyTooLarge = true;
         return 0;  // anything short of `length` makes curl abort the transfer
+    }
+    if (transfer.request.bodyCheck && !transfer.request.bodyCheck(std::string_view(data, length))) {
+        transfer.bodyRefused = true;
+        return 0;
     }
     transfer.response.body.append(data, length);
     return length;
@@ -217,6 +222,8 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     long kind = kErrorOther;
     if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         kind = kErrorBodyTooLarge;
+    } else if (transfer.bodyRefused) {
+        kind = kErrorBodyRefused;
     } else {
         switch (code) {
             case CURLE_COULDNT_RESOLVE_HOST:
@@ -253,9 +260,10 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
                 break;
         }
     }
-    std::string description = kind == kErrorBodyTooLarge ? "The reply is larger than allowed."
-                              : kind == kErrorCancelled  ? cancelledError().description
-                                                         : curl_easy_strerror(code);
+    std::string description = kind == kErrorBodyTooLarge  ? "The reply is larger than allowed."
+                              : kind == kErrorBodyRefused ? "The reply was refused as it arrived."
+                              : kind == kErrorCancelled   ? cancelledError().description
+                                                          : curl_easy_strerror(code);
     // A time-out logged on its own says nothing of which of many requests took too long.
     if (kind == kErrorTimedOut) description += " (" + requestForLog(transfer.request) + ")";
     auto error = makeError(kind, std::move(description));

@@ -41,6 +41,10 @@ struct Request {
     CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
     /// Replies larger than this fail with an error rather than filling memory.
     std::size_t maxBodyBytes = 64u << 20;
+    /// Shown each piece of the body as it arrives (decoded, in order, on the thread of the
+    /// transfer); false ends the exchange with `kErrorBodyRefused`, so a reply known bad from
+    /// its start is not read to its end. Replies the URL cache answers are not shown to it.
+    std::function<bool(std::string_view piece)> bodyCheck;
     /// Set by its owner from any thread to end the exchange early (`kErrorCancelled`): a
     /// worker blocked in `sendSync` on a slow server is released when its owner goes away.
     std::shared_ptr<const std::atomic<bool>> cancelled;
@@ -63,6 +67,8 @@ enum ErrorCode : long {
     kErrorBadRequest = 7,
     kErrorTooManyRedirects = 8,
     kErrorOther = 9,
+    /// The request's `bodyCheck` refused the reply while it arrived.
+    kErrorBodyRefused = 10,
 };
 
 /// What a server answered, whatever its status: an HTTP error status is a reply, not a

@@ -1,7 +1,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,10 @@ protected:
                     response.status = settingsStatus_;
                     return;
                 }
+                if (millionLayers_) {
+                    serveMillionLayers(response, name);
+                    return;
+                }
                 // Bodies a test sets go uncompressed: the server would otherwise compress tens
                 // of megabytes for every request, which takes minutes under the sanitizers.
                 if (std::string(name) == "settings.json" && !settingsBody_.empty()) {
@@ -139,6 +146,32 @@ protected:
         server_.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
         });
+    }
+
+    static constexpr int kMillion = 1'000'000;
+
+    /// A document of a million layers, made as it is sent so the test holds none of its
+    /// 34 MB; how many of them the server got out is counted per document.
+    void serveMillionLayers(httplib::Response& response, const std::string& name) {
+        const bool settings = name == "settings.json";
+        auto& served = settings ? settingsLayersServed_ : capabilityLayersServed_;
+        std::string start = settings ? R"({"layers":[)" : R"({"uri":"x","layers":[)";
+        response.set_chunked_content_provider(
+            "application/octet-stream", [start, &served](std::size_t, httplib::DataSink& sink) {
+                constexpr int kBatch = 1000;
+                std::string piece = start;
+                for (int i = 0; i < kMillion; i += kBatch) {
+                    for (int j = i; j < i + kBatch; ++j)
+                        piece += (j ? R"(,{"id":"radar)" : R"({"id":"radar)") + std::to_string(j) + R"(","v":["1"]})";
+                    if (!sink.write(piece.data(), piece.size())) return false;
+                    served += kBatch;
+                    piece.clear();
+                }
+                piece = "]}";
+                if (!sink.write(piece.data(), piece.size())) return false;
+                sink.done();
+                return true;
+            });
     }
 
     /// A service that trickles: while `holdSettings_` is set, the settings document is held
@@ -194,6 +227,8 @@ protected:
     std::string settingsBody_;
     std::string capabilityBody_;  // guarded by mutex_ once the server runs
     std::atomic<int> settingsStatus_{0};
+    std::atomic<bool> millionLayers_{false};
+    std::atomic<int> settingsLayersServed_{0}, capabilityLayersServed_{0};
     std::shared_ptr<platform::ui::Window> window_ =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     std::optional<int> exitStatus_;
@@ -388,15 +423,7 @@ TEST_F(TileServiceTest, DocumentsOfAMillionLayersAreRefusedInBoundedMemoryAndThe
     const auto before = provider->versionsForLayer("radar");
     ASSERT_FALSE(before.empty());
 
-    std::string layers;
-    layers.reserve(34u << 20);
-    for (int i = 0; i < 1'000'000; ++i) layers += R"({"id":"radar)" + std::to_string(i) + R"(","v":["1"]},)";
-    layers.pop_back();
-    {
-        std::lock_guard lock(mutex_);
-        settingsBody_ = R"({"layers":[)" + layers + "]}";
-        capabilityBody_ = R"({"uri":"x","layers":[)" + layers + "]}";
-    }
+    millionLayers_ = true;
     platform::LogCapture log;
     long long grown = 0;
     {
@@ -413,6 +440,10 @@ TEST_F(TileServiceTest, DocumentsOfAMillionLayersAreRefusedInBoundedMemoryAndThe
     EXPECT_TRUE(log.contains("settings.json lists more than 5000 entries: the layers read before are kept")) << said;
     EXPECT_TRUE(log.contains("capability.json lists more than 5000 entries: the layers read before are kept")) << said;
     EXPECT_EQ(provider->versionsForLayer("radar"), before);
+    // Refused as the entry past the bound arrived: the rest of each document was never read
+    // (what the server got out before the connection closed is at most its socket buffers).
+    EXPECT_LT(settingsLayersServed_, kMillion);
+    EXPECT_LT(capabilityLayersServed_, kMillion);
 }
 
 TEST_F(TileServiceTest, AReloadReturnsAtOnceWhileTheServiceTricklesItsSettings) {
@@ -459,7 +490,7 @@ TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
     EXPECT_TRUE(answers.shown().empty());
     EXPECT_EQ(exitStatus_, std::nullopt);
 
-    auto data = manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/missing");
+    auto data = manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/missing", 5000);
     ASSERT_FALSE(data);
     EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain);
     EXPECT_EQ(data.error().code, 404);

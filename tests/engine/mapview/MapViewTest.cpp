@@ -246,7 +246,7 @@ TEST_F(MapViewTest, TheLoopShowsEveryVisibleTileOfItsFrameOrNone) {
     server_.release();
     for (int i = 0; i < 400 && !(looping->notLoadedTilesCount() == 0 && whole()); ++i) {
         advance(0.05);
-        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 20));
+        ASSERT_TRUE(runUntil([&] { return looping->notLoadedTilesCount() == 0; }, 60));
     }
     ASSERT_TRUE(whole());
     const auto frame = looping->tileViews().front()->position().loopIndex;

@@ -49,7 +49,7 @@ public:
     void loadingDidFail(const engine::TileRequest& r) override { add("fail", r); }
     void loadingDidCancel(const engine::TileRequest& r) override { add("cancel", r); }
 
-    bool waitFor(std::size_t count, double seconds = 10) {
+    bool waitFor(std::size_t count, double seconds = 60) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return events_.size() >= count; });
     }

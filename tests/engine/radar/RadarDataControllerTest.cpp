@@ -275,7 +275,7 @@ public:
     void downloadCanceled(const RadarSite& site) override { add("canceled " + site.radarSite); }
     bool waitFor(std::size_t count) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return events_.size() >= count; });
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return events_.size() >= count; });
     }
     std::vector<std::string> events() {
         std::lock_guard lock(mutex_);

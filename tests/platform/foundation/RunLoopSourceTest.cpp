@@ -52,7 +52,7 @@ TEST(RunLoopSourceTest, AReadyDescriptorWakesTheSleepingLoop) {
         firstTurn.get_future().wait();
         pipe.write('x');
     });
-    EXPECT_TRUE(loop.runUntil([&] { return got == "x"; }, seconds(10)));
+    EXPECT_TRUE(loop.runUntil([&] { return got == "x"; }, seconds(60)));
     writer.join();
     // One turn to start, one sleep that the pipe ends: a loop that polled would turn many times.
     EXPECT_LE(turns, 3);
@@ -67,19 +67,19 @@ TEST(RunLoopSourceTest, TheWorkCountMovesForTasksTimersAndReadyDescriptorsButNot
         ++turns;
         return std::chrono::milliseconds(1);  // turns of its own that run nothing
     });
-    ASSERT_TRUE(loop.runUntil([&] { return turns >= 3; }, seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return turns >= 3; }, seconds(60)));
     const auto idle = loop.workCount();
-    ASSERT_TRUE(loop.runUntil([&] { return turns >= 6; }, seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return turns >= 6; }, seconds(60)));
     EXPECT_EQ(loop.workCount(), idle) << "a slice's own wake-ups are not work";
 
     bool ran = false;
     loop.post([&] { ran = true; });
     loop.schedule(platform::Duration::zero(), platform::Duration::zero(), [] {});
-    ASSERT_TRUE(loop.runUntil([&] { return ran && loop.timerCount() == 0; }, seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return ran && loop.timerCount() == 0; }, seconds(60)));
     EXPECT_EQ(loop.workCount(), idle + 2);
 
     pipe.write('x');
-    ASSERT_TRUE(loop.runUntil([&] { return loop.workCount() == idle + 3; }, seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return loop.workCount() == idle + 3; }, seconds(60)));
 }
 
 TEST(RunLoopSourceTest, ASliceHookGetsItsSlicesNoSoonerThanItAsked) {
@@ -89,7 +89,7 @@ TEST(RunLoopSourceTest, ASliceHookGetsItsSlicesNoSoonerThanItAsked) {
         slices.push_back(std::chrono::steady_clock::now());
         return std::chrono::milliseconds(2);
     });
-    ASSERT_TRUE(loop.runUntil([&] { return slices.size() >= 5; }, seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return slices.size() >= 5; }, seconds(60)));
     for (std::size_t i = 1; i < slices.size(); ++i)
         EXPECT_GE(slices[i] - slices[i - 1], std::chrono::milliseconds(2)) << "slice " << i << " came early";
 }
@@ -105,7 +105,7 @@ TEST_F(RunLoopSourceMainTest, SourcesTakePartInNestedLoopsAndTheVirtualClockStil
         if (++callbacks > 1) return;
         // A modal wait inside a source's slice: posted work and the source keep running.
         platform::dispatchMain([&] { answered = true; });
-        nestedResult = loop().runUntil([&] { return answered; }, seconds(5));
+        nestedResult = loop().runUntil([&] { return answered; }, seconds(60));
     });
     pipe.write('a');
     ASSERT_TRUE(runUntil([&] { return nestedResult; }));

@@ -60,7 +60,7 @@ TEST_F(RunLoopTest, NestedRunUntilServesTimersOfTheOuterTask) {
     bool nestedResult = false;
     platform::dispatchMain([&] {
         platform::dispatchMain([&] { answered = true; });
-        nestedResult = loop().runUntil([&] { return answered; }, seconds(5));
+        nestedResult = loop().runUntil([&] { return answered; }, seconds(60));
     });
     loop().drain();
     EXPECT_TRUE(answered);

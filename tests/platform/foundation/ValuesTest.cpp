@@ -9,6 +9,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "support/MainLoopTest.hpp"
@@ -161,6 +162,49 @@ TEST(JsonTest, DocumentsNestedTooDeeplyAreRefusedWhole) {
     }
     ASSERT_FALSE(logs.lines().empty());
     EXPECT_NE(logs.lines().front().find("nested"), std::string::npos);
+}
+
+// A download is ended by the value that takes a list past the bound, whatever pieces the
+// document arrives in; the watch refuses what the bounded parse refuses for its length, and
+// strings, members and nesting past the parse's depth count as the parse counts them.
+TEST(JsonTest, AListWatchRefusesALongListAsItArrives) {
+    constexpr std::size_t kBound = 3;
+    std::string deep;
+    for (std::size_t i = 0; i <= json::kMaxDepth; ++i) deep += "[";
+    struct Case {
+        std::string document;
+        bool tooLong;
+    } cases[] = {
+        {"[1, 2, 3]", false},
+        {"[1, 2, 3, 4]", true},
+        {"[ ]", false},
+        {"[[], [], []]", false},
+        {"[[1, 2, 3, 4]]", true},
+        {R"({"a": 1, "b": 2, "c": 3, "d": 4})", false},
+        {R"(["a,b,c,d", "[1,2,3,4]", "\"],[,"])", false},
+        {R"(["a\\", "b", "c", "d"])", true},
+        {R"({"layers": [{"v": [1, 2]}, {"v": []}, {"v": [1, 2, 3]}]})", false},
+        {R"({"layers": [{"v": [1, 2]}, {"v": []}, {"v": [1, 2, 3]}, {}]})", true},
+        {R"({"uri": "x", "layers": [{"n": "a"}, {"n": "b"}, {"n": "c"}, {"n": "d")", true},
+        {"[1, 2, 3,]", false},
+        {deep + "1, 2, 3, 4]", false},
+        {std::string("[1]\0[1, 2, 3, 4]", 16), false},
+    };
+    LogCapture logs;
+    for (const auto& c : cases) {
+        const auto parsed = json::parseBounded(c.document, kBound);
+        const bool parseTooLong = !parsed && parsed.error().code == json::kErrorTooManyElements;
+        EXPECT_EQ(parseTooLong, c.tooLong) << c.document;
+        for (std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, c.document.size()}) {
+            json::ListLengthWatch watch(kBound);
+            std::size_t accepted = 0;
+            for (std::size_t at = 0; at < c.document.size() && watch.accept(c.document.substr(at, pieceSize));
+                 at += pieceSize)
+                accepted += pieceSize;
+            EXPECT_EQ(watch.tooLong(), c.tooLong) << c.document << " in pieces of " << pieceSize;
+            EXPECT_EQ(accepted >= c.document.size(), !c.tooLong) << c.document << " in pieces of " << pieceSize;
+        }
+    }
 }
 
 TEST(DateTest, DatesBeyondWhatADateHoldsAreUnsetNeverWrapped) {

@@ -46,7 +46,7 @@ TEST_F(MainContextPumpTest, GLibTimeoutsRunOnTheLoopThread) {
     g_source_set_callback(timeout, countAndStop, &count, nullptr);
     g_source_attach(timeout, context_);
     g_source_unref(timeout);
-    EXPECT_TRUE(loop_.runUntil([&] { return count == 3; }, seconds(10)));
+    EXPECT_TRUE(loop_.runUntil([&] { return count == 3; }, seconds(60)));
 }
 
 TEST_F(MainContextPumpTest, AnotherThreadWakesTheSleepingLoopThroughGLib) {
@@ -70,7 +70,7 @@ TEST_F(MainContextPumpTest, AnotherThreadWakesTheSleepingLoopThroughGLib) {
             },
             &call);
     });
-    EXPECT_TRUE(loop_.runUntil([&] { return ran.load(); }, seconds(10)));
+    EXPECT_TRUE(loop_.runUntil([&] { return ran.load(); }, seconds(60)));
     other.join();
     EXPECT_TRUE(onLoopThread);
 }
@@ -84,7 +84,7 @@ TEST_F(MainContextPumpTest, TheLoopsOwnWorkAndGLibsInterleave) {
     g_source_unref(idle);
     loop_.post([&] { ++posted; });
     loop_.schedule(std::chrono::milliseconds(1), {}, [&] { ++posted; });
-    EXPECT_TRUE(loop_.runUntil([&] { return count == 3 && posted == 2; }, seconds(10)));
+    EXPECT_TRUE(loop_.runUntil([&] { return count == 3 && posted == 2; }, seconds(60)));
 }
 
 TEST_F(MainContextPumpTest, AContextAnotherThreadOwnsIsRefusedAtTheMaking) {

@@ -4,6 +4,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -188,6 +190,8 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
     tooLarge.maxBodyBytes = 1000;
     auto tooLargeChunked = get("/chunked/50000");
     tooLargeChunked.maxBodyBytes = 1000;
+    auto refusedAtOnce = get("/chunked/100000000");
+    refusedAtOnce.bodyCheck = [](std::string_view) { return false; };
     auto fileScheme = Request{};
     fileScheme.url = "file:///etc/hostname";
     auto injected = get("/echo");
@@ -205,6 +209,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
         {"time-out", timedOut, kErrorTimedOut},
         {"body cap", tooLarge, kErrorBodyTooLarge},
         {"body cap, chunked", tooLargeChunked, kErrorBodyTooLarge},
+        {"body check", refusedAtOnce, kErrorBodyRefused},
         {"file scheme", fileScheme, kErrorBadURL},
         {"redirect to file", get("/to-file"), kErrorBadURL},
         {"redirect loop", get("/loop"), kErrorTooManyRedirects},
@@ -282,6 +287,26 @@ TEST_F(HttpClientTest, BodyExactlyAtTheCapArrives) {
     auto reply = fetch(*client_, request);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body.size(), 3000u);
+}
+
+// A reply's check sees all of it, in order, whichever way the request goes.
+TEST_F(HttpClientTest, ABodyCheckSeesEveryPieceOfTheReplyInOrder) {
+    for (const char* path : {"/chunked/50000", "/big/50000"}) {
+        std::string seen;
+        auto request = get(path);
+        request.bodyCheck = [&seen](std::string_view piece) {
+            seen += piece;
+            return true;
+        };
+        auto asyncReply = fetch(*client_, request);
+        ASSERT_TRUE(asyncReply) << path;
+        EXPECT_EQ(seen, asyncReply->body) << path;
+        seen.clear();
+        auto syncReply = client_->sendSync(request);
+        ASSERT_TRUE(syncReply) << path;
+        EXPECT_EQ(seen, syncReply->body) << path;
+        EXPECT_EQ(seen.size(), 50000u) << path;
+    }
 }
 
 TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalAddressReported) {

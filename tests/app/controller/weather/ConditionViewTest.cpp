@@ -125,12 +125,9 @@ TEST_F(WeatherScreenTest, ADragOnTheHourlySelectorPostsItsHourAndShowsIt) {
 // sideways drags both ways (a rightward one no longer opens the menu), and the marked day tile
 // names the day the panel shows, also when the marker reaches the next day's midnight.
 TEST_F(WeatherScreenTest, TheHourlySelectorTakesSidewaysDragsInsideTheSideMenusContainer) {
-    auto screen = show();
-    auto stack = window_->rootViewController();
-    auto container = std::make_shared<app::MenuViewController>();
-    container->setLeftPanel(std::make_shared<platform::ui::ViewController>());
-    container->setCenterPanel(stack);
-    window_->setRootViewController(container);
+    auto screen = show(true);
+    auto container = std::dynamic_pointer_cast<app::MenuViewController>(window_->rootViewController());
+    ASSERT_TRUE(container);
     window_->layoutIfNeeded();
     settle();
     auto& panel = *screen->conditionView();

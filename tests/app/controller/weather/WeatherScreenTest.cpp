@@ -1,6 +1,7 @@
 #include "app/controller/weather/WeatherScreenTest.hpp"
 #include "StationPaths.hpp"
 
+#include "app/controller/menu/MenuViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ViewController.hpp"
 
 namespace app_test {
 
@@ -68,12 +70,19 @@ void WeatherScreenTest::TearDown() {
     server_.stop();
 }
 
-std::shared_ptr<app::WeatherViewController> WeatherScreenTest::show() {
+std::shared_ptr<app::WeatherViewController> WeatherScreenTest::show(bool inSideMenu) {
     screen_ = app::BaseViewController::baseViewController<app::WeatherViewController>(context());
     screen_->navigationItem().setTitle("Weather");
     auto stack = std::make_shared<app::BaseNavigationController>(screen_);
     window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
-    window_->setRootViewController(stack);
+    if (inSideMenu) {
+        auto container = std::make_shared<app::MenuViewController>();
+        container->setLeftPanel(std::make_shared<platform::ui::ViewController>());
+        container->setCenterPanel(stack);
+        window_->setRootViewController(container);
+    } else {
+        window_->setRootViewController(stack);
+    }
     window_->makeKeyAndVisible();
     // Two weather downloads: the stored coordinate's when the screen appears, and the
     // station town's after the location manager finds no position. Both answer the fixture;

@@ -25,8 +25,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Shows the screen as the side menu's centre, and waits for the fixture's weather.
-    std::shared_ptr<app::WeatherViewController> show();
+    /// Shows the screen in its navigation stack, as the side menu's centre when `inSideMenu`
+    /// (the container then is the window's root), and waits for the fixture's weather. The
+    /// screen appears once: moving a shown screen into the container would make it appear, and
+    /// download its weather, again.
+    std::shared_ptr<app::WeatherViewController> show(bool inSideMenu = false);
     /// Waits until the panel's pictures (icon and day tiles) have arrived.
     bool waitForPictures();
     /// Lets animations and scrolls run to their end.
