@@ -86,7 +86,7 @@ std::string newsServiceHost(std::string baseUrl) {
 
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
            const EndRequest& end) {
-    const auto dataDir = options.dataDir.empty() ? defaultDataDirectory() : options.dataDir;
+    const auto dataDir = options.dataDir.empty() ? platform::Device::defaultDataDirectory() : options.dataDir;
     if (!prepareDataDirectory(dataDir, streams.err)) return 1;
     // The user's choices, which the app and its engines keep: made here over the data folder's
     // file and handed to the app, which makes its parts over them.

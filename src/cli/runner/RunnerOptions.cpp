@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Json.hpp"
@@ -50,16 +49,6 @@ std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& te
         seconds > 86400)
         return std::nullopt;
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-}
-
-std::filesystem::path defaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "station-news";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "station-news";
-    }
-    return std::filesystem::temp_directory_path() / "station-news";
 }
 
 std::string runnerUsage() {

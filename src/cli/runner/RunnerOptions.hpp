@@ -17,7 +17,7 @@ namespace runner {
 struct RunnerOptions {
     std::string baseUrl;            // empty: start the demo service and use it
     std::string station;            // empty: the app's default call letters
-    std::filesystem::path dataDir;  // empty: defaultDataDirectory()
+    std::filesystem::path dataDir;  // empty: platform::Device::defaultDataDirectory()
     double width = 375, height = 667, scale = 2;
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::filesystem::path> launchPush;
@@ -44,9 +44,6 @@ std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(cons
 
 /// "KEY=JSON"; none when there is no key or the value is not JSON.
 std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text);
-
-/// $XDG_DATA_HOME/station-news, else ~/.local/share/station-news, else a folder in /tmp.
-std::filesystem::path defaultDataDirectory();
 
 /// The usage text.
 std::string runnerUsage();

@@ -83,14 +83,6 @@ std::filesystem::path homeOfUser() {
     return found->pw_dir;
 }
 
-// Never the shared temporary folder, where another user could make the folder first.
-std::filesystem::path defaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home && *home ? std::filesystem::path(home) : homeOfUser();
-    return base / ".local" / "share" / "station-news";
-}
-
 }  // namespace
 
 std::string languageTagFromPosixLocale(const std::string& name) {
@@ -220,6 +212,14 @@ void Device::setInternetStatusOverride(std::optional<net::NetworkStatus> status)
 
 std::string Device::localeIdentifier() const {
     return icu::Locale::getDefault().getName();
+}
+
+// Never the shared temporary folder, where another user could make the folder first.
+std::filesystem::path Device::defaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = home && *home ? std::filesystem::path(home) : homeOfUser();
+    return base / ".local" / "share" / "station-news";
 }
 
 std::filesystem::path Device::dataDirectory() const {

@@ -68,6 +68,9 @@ public:
     void setDataDirectory(std::filesystem::path path);
     std::filesystem::path cachesDirectory() const;
     void setCachesDirectory(std::filesystem::path path);
+    /// The data folder when none is set: $XDG_DATA_HOME/station-news, else
+    /// ~/.local/share/station-news (the home from the password database when HOME is unset).
+    static std::filesystem::path defaultDataDirectory();
 
 private:
     mutable std::mutex mutex_;
