@@ -38,7 +38,7 @@ private:
 
     std::size_t maxArrayElements_;
     /// By open container up to `kMaxDepth`, innermost last: an array's values so far, or
-    /// `kObject`; deeper ones, which the parse refuses anyway, are only counted.
+    /// a mark for an object; deeper ones, which the parse refuses anyway, are only counted.
     std::vector<std::size_t> open_;
     std::size_t untracked_ = 0;
     bool inString_ = false, escaped_ = false;
