@@ -3,7 +3,7 @@
 that includes it, directly or through another header, nearest first, and nothing else; the
 base is the asked commit, else the ci-passed tag when HEAD contains it, else the newest commit
 a day older than HEAD, and a history without one asks for everything; the limit keeps the
-changed files first; the objects are the ones the build compiles each file into."""
+changed files first, the newest change first; the objects are the ones the build compiles each file into."""
 
 import json
 import os
@@ -126,6 +126,17 @@ def main():
         expect("no base", run(script, young)[0], 3)
     finally:
         shutil.rmtree(young)
+
+    # Under a limit the newest change is read first, whatever the names' order.
+    recent = tempfile.mkdtemp(prefix="affected-files-")
+    try:
+        git(recent, "init", "-q")
+        commit(recent, TREE, NOW - 3 * 24 * HOUR, "tree")
+        commit(recent, {"src/app/Menu.cpp": "int menu = 1;\n"}, NOW - 2 * HOUR, "menu")
+        commit(recent, {"src/base/Timer.cpp": "// timer\n"}, NOW - HOUR, "timer")
+        expect("newest first", run(script, recent, "--limit", "1"), (0, ["src/base/Timer.cpp"]))
+    finally:
+        shutil.rmtree(recent)
 
     # The real checkout lists only files of its own.
     code, listed = run(script, source, "--base", "HEAD")
