@@ -8,66 +8,44 @@ work="$2"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work"
 
-# Xvfb picks a free display number and tells it on the descriptor. The number space is shared
-# with the private displays the app tests' web engines start and end by the dozen, and once,
-# in a loaded CI run, neither the app nor xdotool could reach the display this script was
-# told of; its server had logged nothing wrong. So the display is asked for its size before it
-# is used, and one that cannot be reached is replaced by another server.
-xvfb=""
+# Xvfb picks a free display number and tells it on the descriptor. An X server resets when its
+# last client leaves, and a reset closes every connection it has accepted but not yet greeted:
+# the app's, when it connects just as an xdotool call of this script (or a late client of an
+# earlier server with the same number) leaves. The app then found no display to open. With
+# -noreset the server keeps every connection whoever comes and goes.
+fifo="$work/displayfd"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -noreset -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-start_server() {
-  for attempt in 1 2 3; do
-    fifo="$work/displayfd-$1-$attempt"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$fifo" >"$work/xvfb-$1-$attempt.log" 2>&1 &
-    xvfb=$!
-    read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s"; exit 1; }
-    export DISPLAY=":$display"
-    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && return 0; sleep 0.1; done
-    echo "display $DISPLAY could not be reached; starting another server"
-    kill "$xvfb" 2>/dev/null || true
-  done
-  exit 1
-}
+read -r -t 60 display <"$fifo" || { echo "Xvfb did not start within 60 s"; exit 1; }
+export DISPLAY=":$display"
+for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null || { echo "display $DISPLAY could not be reached within 60 s"; exit 1; }
 
 script="$work/script.txt"
 # The second dump waits for the menu rather than a fixed time: on a loaded machine the click
 # can take seconds to arrive and the menu to open.
 printf '%s\n' 'wait-for "My News Feed" 90' 'wait 1' 'dump' 'wait-for "Recommended Apps" 120' 'dump' >"$script"
 
-# Twice in loaded CI runs the app, started just after xdotool had reached the display, found
-# none to open (SDL: "x11,wayland not available"). Such a launch ends at once, before it shows
-# or writes anything; it is told with what xdotool then sees of the display, and the test
-# goes on with a new server and a new launch.
-for launch in 1 2 3; do
-  start_server "$launch"
-  "$app" --window --screen 375x667@1 --data-dir "$work/data" \
-    --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
-  pid=$!
+"$app" --window --screen 375x667@1 --data-dir "$work/data" \
+  --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$script" >"$work/dump.txt" 2>"$work/log.txt" &
+pid=$!
 
-  # A sanitized build starting its web process on a loaded machine can take tens of seconds to
-  # show its window: every wait below is for a condition, with a bound far above a normal run.
-  id=""
-  for _ in $(seq 900); do
-    id="$(xdotool search --name "Station News" 2>/dev/null | head -n1 || true)"
-    [[ -n "$id" ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+# A sanitized build starting its web process on a loaded machine can take tens of seconds to
+# show its window: every wait below is for a condition, with a bound far above a normal run.
+id=""
+for _ in $(seq 900); do
+  id="$(xdotool search --name "Station News" 2>/dev/null | head -n1 || true)"
   [[ -n "$id" ]] && break
-  if ! kill -0 "$pid" 2>/dev/null && grep -q 'No display to open a window on' "$work/log.txt" && ((launch < 3)); then
-    wait "$pid" || true
-    echo "launch $launch: the app found no display at $DISPLAY; xdotool:" \
-      "$(xdotool getdisplaygeometry 2>&1 || true); starting another server"
-    cp "$work/log.txt" "$work/log-launch-$launch.txt"
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work/data"
-    continue
-  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ -z "$id" ]]; then
   echo "no window appeared"
   cat "$work/log.txt"
   exit 1
-done
+fi
 echo "the window appeared after ${SECONDS} s"
 
 # After the first dump (the front page), click the menu button at the bar's left end.

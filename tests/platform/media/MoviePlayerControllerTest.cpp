@@ -129,7 +129,9 @@ TEST_F(MoviePlayerControllerTest, PlaysTheLiveStream) {
     // Seven segments fetched: at least one of them was listed only by a later playlist than
     // the first, so the player reloaded the playlist and followed the window.
     constexpr long long kFirstWindow = 6;
-    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10 && liveSegmentsFetched_ > kFirstWindow; }));
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 10 && liveSegmentsFetched_ > kFirstWindow; }))
+        << "frames shown " << player.framesShown() << ", segments fetched " << liveSegmentsFetched_ << ", load state "
+        << player.loadState() << ", playback state " << static_cast<int>(player.playbackState());
     EXPECT_TRUE(player.loadState() & media::MovieLoadStatePlayable);
     EXPECT_EQ(player.playbackState(), MoviePlaybackState::Playing);
     player.stop();
