@@ -79,6 +79,22 @@ TEST(DeviceTest, AnInstalledDeviceHasItsOwnFacilitiesAndBundleUntilItEnds) {
     EXPECT_EQ(outer.facility<Counter>().count, 7);
 }
 
+// Every test runs on a device of its own (the tests' `main`): what one test leaves on its
+// device, no other sees, whichever runs first.
+class FreshDeviceTest : public testing::TestWithParam<int> {};
+
+TEST_P(FreshDeviceTest, StartsWithNothingAnotherTestLeft) {
+    auto& device = platform::Device::current();
+    EXPECT_EQ(device.facility<Counter>().count, 0);
+    EXPECT_TRUE(platform::Bundle::main().objectForInfoDictionaryKey("FreshDeviceKey").is_null());
+    EXPECT_EQ(platform::timeLocale(), "en_US");
+    device.facility<Counter>().count = GetParam();
+    platform::Bundle::main().setInfoOverride("FreshDeviceKey", "left behind");
+    device.setTimeLocale("de_AT");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoTests, FreshDeviceTest, testing::Values(1, 2));
+
 // A facility that, as it ends, reaches the device's other facilities through their accessors
 // (a window leaving the application's key window): each reach finds a live one.
 struct Reaching {
