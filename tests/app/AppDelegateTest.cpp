@@ -99,11 +99,7 @@ protected:
         context()->defaults().setBool(app::keys::kUserHasViewedTutorial, true);
     }
     void TearDown() override {
-        // The delegate's screens go before the shared state they were built on.
-        resetProcessState();
-        delegate_.reset();
         server_.stop();
-        platform::Bundle::main().setInfoOverride(app::info::kQueryProviderName, nullptr);
         AppTest::TearDown();
     }
 

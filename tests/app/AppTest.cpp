@@ -6,17 +6,10 @@
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/ads/BannerCreative.hpp"
-#include "platform/ads/NativeAdsService.hpp"
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/Device.hpp"
-#include "platform/foundation/TimeLocale.hpp"
 #include "platform/foundation/UserDefaults.hpp"
-#include "platform/net/Reachability.hpp"
 #include "platform/push/PushCenter.hpp"
-#include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
-#include "platform/ui/Screen.hpp"
-#include "platform/ui/SystemIntents.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace app_test {
@@ -25,23 +18,7 @@ namespace {
 const char* const kHostKeys[] = {app::info::kNewsServiceProductionURL,  app::info::kNewsServiceReviewURL,
                                  app::info::kNewsServiceDevelopmentURL, app::info::kAppStoreLookupURL,
                                  platform::ads::kAdServerInfoKey,       "VideoAdServerURL"};
-const char* const kEngineHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain", "EngineTrafficServiceDomain"};
 }  // namespace
-
-void AppTest::resetProcessState() {
-    for (auto& alert : platform::ui::AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
-    platform::ui::Application::shared().reset();
-    platform::push::PushCenter::shared().reset();
-    platform::ui::Application::shared().setRemoteNotificationService(&platform::push::PushCenter::shared());
-    platform::ui::Screen::main().reset();
-    platform::ui::SystemIntents::shared().reset();
-    // The station load starts the native-ads service.
-    platform::ads::NativeAdsService::shared().reset();
-    platform::Device::current().setInternetStatusOverride(std::nullopt);
-    // Dates in screens and goldens read the same whatever the machine's LANG.
-    platform::setTimeLocale("en_US");
-}
 
 void AppTest::SetUp() {
     MainLoopTest::SetUp();
@@ -56,11 +33,13 @@ void AppTest::SetUp() {
     demo::DemoWeatherDataService::install(*engineServices_);
     demo::DemoTrafficService::install(*engineServices_);
     ASSERT_TRUE(engineServices_->start());
-    platform::Bundle::main().setInfoOverride(kEngineHostKeys[0],
+    platform::Bundle::main().setInfoOverride("EngineServicesURL",
                                              demo::DemoWeatherDataService::servicesURL(*engineServices_));
-    platform::Bundle::main().setInfoOverride(kEngineHostKeys[1], demo::DemoTileService::domain(*engineServices_));
-    platform::Bundle::main().setInfoOverride(kEngineHostKeys[2], demo::DemoTrafficService::domain(*engineServices_));
-    resetProcessState();
+    platform::Bundle::main().setInfoOverride("EngineTileServiceDomain",
+                                             demo::DemoTileService::domain(*engineServices_));
+    platform::Bundle::main().setInfoOverride("EngineTrafficServiceDomain",
+                                             demo::DemoTrafficService::domain(*engineServices_));
+    platform::ui::Application::shared().setRemoteNotificationService(&platform::push::PushCenter::shared());
     // The test's maps are made over an engine of their own (settings, tile cache, provider
     // lists), so nothing one test's engines loaded reaches the next test.
     context_ = app::AppContext::create(
@@ -71,9 +50,6 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
     context_.reset();
-    resetProcessState();
-    for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
-    for (const char* key : kEngineHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
     engineServices_->stop();
     MainLoopTest::TearDown();
 }

@@ -12,13 +12,8 @@
 namespace app_test {
 
 /// A main-loop test with a fresh app context (its settings store over the test's own user
-/// defaults), which the test hands to the screens and services it makes.
-///
-/// The device's state that app code leaves behind is put back both before and after every
-/// test, so tests pass in any order, shuffled in one process: alerts on screen, the
-/// application (state, badge, indicator, delegate), the push centre, the screen's size, the
-/// system intents and the native-ads service. Everything else the app holds is the test's
-/// own context's.
+/// defaults), which the test hands to the screens and services it makes, on the fresh device
+/// every test gets; its application delivers pushes from the device's push centre.
 class AppTest : public testing_support::MainLoopTest {
 protected:
     /// Every service host points at a loopback port where nothing listens, so no test can
@@ -26,7 +21,6 @@ protected:
     /// The weather-map engines' hosts point at the demo's tile and weather-data services.
     void SetUp() override;
     void TearDown() override;
-    static void resetProcessState();
     const app::AppContextPtr& context() const { return context_; }
     app::SettingsManager& store() { return context_->store(); }
     /// The context's store, for records a test builds to look their neighbours up in.

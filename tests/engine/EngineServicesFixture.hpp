@@ -21,9 +21,6 @@ namespace engine_test {
 /// loopback, and the engine's service hosts pointed at them.
 class EngineServicesTest : public testing_support::MainLoopTest {
 protected:
-    static constexpr const char* kHostKeys[] = {"EngineServicesURL", "EngineTileServiceDomain",
-                                                "EngineTrafficServiceDomain"};
-
     void SetUp() override {
         MainLoopTest::SetUp();
         service_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
@@ -41,7 +38,6 @@ protected:
         // a provider's first reload) end first: against a stopped service they would fail in
         // a later test's time and take its network alert.
         runUntil([] { return platform::OperationQueue::global().operationCount() == 0; });
-        for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nullptr);
         service_->stop();
         MainLoopTest::TearDown();
     }

@@ -101,7 +101,6 @@ void MainLoopTest::TearDown() {
         loop().reset();
     }
     loop().setClock(nullptr);
-    platform::Device::current().setDataDirectory({});
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
 }

@@ -2,13 +2,13 @@
 
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace platform::ads {
 
 NativeAdsService& NativeAdsService::shared() {
-    static NativeAdsService service;
-    return service;
+    return Device::current().facility<NativeAdsService>([] { return std::unique_ptr<NativeAdsService>(new NativeAdsService); });
 }
 
 void NativeAdsService::startWithKey(std::string key) {
@@ -42,11 +42,6 @@ std::optional<std::string> NativeAdsService::adRequestURL(const std::string& adS
 void NativeAdsService::logEvent(const std::string& name, const nlohmann::json& parameters) {
     record_.append("event",
                    {{"name", name}, {"parameters", parameters.is_object() ? parameters : nlohmann::json::object()}});
-}
-
-void NativeAdsService::reset() {
-    std::lock_guard lock(mutex_);
-    key_.reset();
 }
 
 }  // namespace platform::ads

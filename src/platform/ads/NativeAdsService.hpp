@@ -37,8 +37,6 @@ public:
     void logEvent(const std::string& name, const nlohmann::json& parameters = nlohmann::json::object());
 
     platform::analytics::ServiceRecord& record() { return record_; }
-    /// Not started, nothing recorded since (between tests).
-    void reset();
 
     static constexpr const char* kKeyHeader = "X-Native-Ads-Key";
 

@@ -1,10 +1,11 @@
 #include "platform/analytics/AdNetwork.hpp"
 
+#include "platform/foundation/Device.hpp"
+
 namespace platform::analytics {
 
 AdNetwork& AdNetwork::shared() {
-    static AdNetwork network;
-    return network;
+    return Device::current().facility<AdNetwork>([] { return std::unique_ptr<AdNetwork>(new AdNetwork); });
 }
 
 void AdNetwork::initialize(std::optional<std::string> siteID) {
@@ -38,13 +39,6 @@ void AdNetwork::setLogLevel(int level) {
 int AdNetwork::logLevel() const {
     std::lock_guard lock(mutex_);
     return logLevel_;
-}
-
-void AdNetwork::reset() {
-    std::lock_guard lock(mutex_);
-    initialized_ = false;
-    siteID_.reset();
-    logLevel_ = 0;
 }
 
 }  // namespace platform::analytics

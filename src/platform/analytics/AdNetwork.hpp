@@ -23,7 +23,6 @@ public:
     int logLevel() const;
 
     ServiceRecord& record() { return record_; }
-    void reset();
 
 private:
     AdNetwork() = default;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace platform::analytics {
@@ -30,8 +31,7 @@ void recordUncaughtException() {
 }  // namespace
 
 AnalyticsService& AnalyticsService::shared() {
-    static AnalyticsService service;
-    return service;
+    return Device::current().facility<AnalyticsService>([] { return std::unique_ptr<AnalyticsService>(new AnalyticsService); });
 }
 
 AnalyticsService::AnalyticsService() = default;
@@ -111,16 +111,6 @@ void AnalyticsService::setDefaultTracker(std::shared_ptr<Tracker> tracker) {
         if (defaultTracker_) id = defaultTracker_->trackingID();
     }
     recordConfiguration("defaultTracker", id);
-}
-
-void AnalyticsService::reset() {
-    std::lock_guard lock(mutex_);
-    trackUncaughtExceptions_ = false;
-    dispatchInterval_ = 120;
-    dryRun_ = false;
-    logLevel_ = AnalyticsLogLevel::Warning;
-    trackers_.clear();
-    defaultTracker_.reset();
 }
 
 void AnalyticsService::recordHit(const Tracker& tracker, const std::string& call, nlohmann::json fields) {

@@ -43,8 +43,6 @@ public:
     void setDefaultTracker(std::shared_ptr<Tracker> tracker);
 
     ServiceRecord& record() { return record_; }
-    /// Back to a fresh service: no trackers, default configuration (between tests).
-    void reset();
 
 private:
     friend class Tracker;

@@ -1,10 +1,11 @@
 #include "platform/analytics/AudienceMeasurement.hpp"
 
+#include "platform/foundation/Device.hpp"
+
 namespace platform::analytics {
 
 AudienceMeasurement& AudienceMeasurement::shared() {
-    static AudienceMeasurement service;
-    return service;
+    return Device::current().facility<AudienceMeasurement>([] { return std::unique_ptr<AudienceMeasurement>(new AudienceMeasurement); });
 }
 
 void AudienceMeasurement::configure(const std::string& customerID, const std::string& publisherSecret,
@@ -41,13 +42,6 @@ void AudienceMeasurement::setUserExperienceActive(bool active) {
 bool AudienceMeasurement::isUserExperienceActive() const {
     std::lock_guard lock(mutex_);
     return active_;
-}
-
-void AudienceMeasurement::reset() {
-    std::lock_guard lock(mutex_);
-    configured_ = false;
-    customerID_.clear();
-    active_ = false;
 }
 
 }  // namespace platform::analytics

@@ -25,7 +25,6 @@ public:
     bool isUserExperienceActive() const;
 
     ServiceRecord& record() { return record_; }
-    void reset();
 
 private:
     AudienceMeasurement() = default;

@@ -1,12 +1,12 @@
 #include "platform/analytics/BeaconService.hpp"
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace platform::analytics {
 
 BeaconService& BeaconService::shared() {
-    static BeaconService service;
-    return service;
+    return Device::current().facility<BeaconService>([] { return std::unique_ptr<BeaconService>(new BeaconService); });
 }
 
 void BeaconService::setup(const std::string& key) {
@@ -69,13 +69,6 @@ std::vector<std::string> BeaconService::audienceSegments(const UserDefaults& cho
         if (entry.is_string() && !entry.get<std::string>().empty()) segments.push_back(entry.get<std::string>());
     }
     return segments;
-}
-
-void BeaconService::reset() {
-    std::lock_guard lock(mutex_);
-    setUp_ = false;
-    debug_ = false;
-    started_ = false;
 }
 
 }  // namespace platform::analytics

@@ -37,7 +37,6 @@ public:
     std::vector<std::string> audienceSegments(const UserDefaults& choices) const;
 
     ServiceRecord& record() { return record_; }
-    void reset();
 
 private:
     BeaconService() = default;

@@ -1,12 +1,12 @@
 #include "platform/analytics/CrashFeedback.hpp"
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace platform::analytics {
 
 CrashFeedback& CrashFeedback::shared() {
-    static CrashFeedback service;
-    return service;
+    return Device::current().facility<CrashFeedback>([] { return std::unique_ptr<CrashFeedback>(new CrashFeedback); });
 }
 
 void CrashFeedback::configure(const std::string& appID) {
@@ -60,12 +60,6 @@ bool CrashFeedback::handleOpenURL(const std::string& url, const std::string& sou
     record_.append("feedback.openURL", {{"scheme", colon == std::string::npos ? std::string() : url.substr(0, colon)},
                                         {"sourceApplication", sourceApplication}});
     return false;
-}
-
-void CrashFeedback::reset() {
-    std::lock_guard lock(mutex_);
-    appID_.clear();
-    started_ = false;
 }
 
 }  // namespace platform::analytics

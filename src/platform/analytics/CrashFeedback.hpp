@@ -36,7 +36,6 @@ public:
     bool handleOpenURL(const std::string& url, const std::string& sourceApplication);
 
     ServiceRecord& record() { return record_; }
-    void reset();
 
 private:
     CrashFeedback() = default;

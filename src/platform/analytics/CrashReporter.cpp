@@ -1,10 +1,11 @@
 #include "platform/analytics/CrashReporter.hpp"
 
+#include "platform/foundation/Device.hpp"
+
 namespace platform::analytics {
 
 CrashReporter& CrashReporter::shared() {
-    static CrashReporter service;
-    return service;
+    return Device::current().facility<CrashReporter>([] { return std::unique_ptr<CrashReporter>(new CrashReporter); });
 }
 
 void CrashReporter::setDebugMode(bool debug) {
@@ -31,12 +32,6 @@ void CrashReporter::start() {
 bool CrashReporter::isStarted() const {
     std::lock_guard lock(mutex_);
     return started_;
-}
-
-void CrashReporter::reset() {
-    std::lock_guard lock(mutex_);
-    debug_ = false;
-    started_ = false;
 }
 
 }  // namespace platform::analytics

@@ -18,7 +18,6 @@ public:
     bool isStarted() const;
 
     ServiceRecord& record() { return record_; }
-    void reset();
 
 private:
     CrashReporter() = default;

@@ -1,10 +1,9 @@
 #include "platform/foundation/Bundle.hpp"
-#include "StationPaths.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
 
@@ -31,11 +30,7 @@ bool isPlainFileName(const std::string& name) {
 }
 
 Bundle& Bundle::main() {
-    static Bundle bundle([] {
-        const char* env = std::getenv("STATION_RESOURCES");
-        return std::filesystem::path(env && *env ? env : STATION_RESOURCE_DIR);
-    }());
-    return bundle;
+    return Device::current().bundle();
 }
 
 Bundle::Bundle(std::filesystem::path resourceRoot) : root_(std::move(resourceRoot)) {}

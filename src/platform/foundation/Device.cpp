@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -12,7 +13,9 @@
 
 #include <unicode/locid.h>
 
+#include "StationPaths.hpp"
 #include "platform/foundation/AtomicFile.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace platform {
@@ -83,6 +86,26 @@ std::filesystem::path homeOfUser() {
     return found->pw_dir;
 }
 
+std::filesystem::path resourceFolder() {
+    const char* env = std::getenv("STATION_RESOURCES");
+    return env && *env ? env : STATION_RESOURCE_DIR;
+}
+
+std::string timeLocaleFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        const std::string text(value);
+        const auto locale = text.substr(0, text.find_first_of(".@"));
+        // ICU takes any text as a locale name: only a plain "ll_CC" form is passed on.
+        const bool plain = !locale.empty() && locale != "C" && locale != "POSIX" &&
+                           std::all_of(locale.begin(), locale.end(),
+                                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+        return plain ? locale : "en_US";
+    }
+    return "en_US";
+}
+
 }  // namespace
 
 std::string languageTagFromPosixLocale(const std::string& name) {
@@ -93,14 +116,79 @@ std::string languageTagFromPosixLocale(const std::string& name) {
     return tag;
 }
 
-Device& Device::current() {
-    static Device device;
+std::atomic<Device*>& Device::installed() {
+    // The process's first device is never destroyed (see the class).
+    static std::atomic<Device*> device{new Device};
     return device;
 }
 
-Device::Device() {
+Device& Device::current() {
+    return *installed().load(std::memory_order_acquire);
+}
+
+Device::Device() : bundle_(std::make_unique<Bundle>(resourceFolder())) {
     auto info = kernel();
     machineModelId_ = std::string("linux-") + info.machine;
+}
+
+Device::~Device() {
+    endFacilities();
+}
+
+void* Device::findFacility(std::type_index type) const {
+    std::lock_guard lock(facilitiesMutex_);
+    for (const auto& facility : facilities_)
+        if (facility.type == type) return facility.object;
+    return nullptr;
+}
+
+void* Device::addFacility(Facility facility) {
+    void* kept = nullptr;
+    {
+        std::lock_guard lock(facilitiesMutex_);
+        auto same = std::find_if(facilities_.begin(), facilities_.end(),
+                                 [&](const Facility& listed) { return listed.type == facility.type; });
+        if (same == facilities_.end()) {
+            facilities_.push_back(facility);
+            return facility.object;
+        }
+        kept = same->object;
+    }
+    facility.end(facility.object);
+    return kept;
+}
+
+// The last made ends first, each while it is still listed: a facility's members may reach
+// it through its accessor as they end (a window leaving the application's key window).
+// One made while another ends is ended too.
+void Device::endFacilities() {
+    for (;;) {
+        Facility last{typeid(void), nullptr, nullptr};
+        {
+            std::lock_guard lock(facilitiesMutex_);
+            if (facilities_.empty()) return;
+            last = facilities_.back();
+        }
+        last.end(last.object);
+        std::lock_guard lock(facilitiesMutex_);
+        std::erase_if(facilities_,
+                      [&](const Facility& kept) { return kept.type == last.type && kept.object == last.object; });
+    }
+}
+
+Device::Installed::Installed()
+    : device_(std::make_unique<Device>()),
+      previous_(installed().exchange(device_.get(), std::memory_order_acq_rel)),
+      thread_(std::this_thread::get_id()) {}
+
+Device::Installed::~Installed() {
+    if (std::this_thread::get_id() != thread_ || &current() != device_.get()) {
+        log("A device was ended out of order or on another thread than the one that installed it.");
+        std::abort();
+    }
+    // Its facilities end while it is still the device, so what they reach as they end is theirs.
+    device_->endFacilities();
+    installed().store(previous_, std::memory_order_release);
 }
 
 double Device::screenWidth() const {
@@ -212,6 +300,19 @@ void Device::setInternetStatusOverride(std::optional<net::NetworkStatus> status)
 
 std::string Device::localeIdentifier() const {
     return icu::Locale::getDefault().getName();
+}
+
+std::string Device::timeLocale() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (timeLocale_) return *timeLocale_;
+    }
+    return timeLocaleFromEnvironment();
+}
+
+void Device::setTimeLocale(std::string locale) {
+    std::lock_guard lock(mutex_);
+    timeLocale_ = std::move(locale);
 }
 
 // Never the shared temporary folder, where another user could make the folder first.

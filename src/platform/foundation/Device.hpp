@@ -1,25 +1,58 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/foundation/NetworkStatus.hpp"
 
 namespace platform {
 
+class Bundle;
+
 enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
 
-/// Facts about the machine the program runs on, in the terms the phone platform uses.
-/// The screen is the runner's choice (it renders off-screen), so it is settable; the rest
-/// comes from the kernel (uname), the environment and the app's data folder.
+/// The machine the program runs on, in the terms the phone platform uses: its facts, its
+/// app bundle and what it has once (the application, the status bar, the system intents, the
+/// push centre...; see `facility`). The screen is the runner's choice (it renders
+/// off-screen), so it is settable; the other facts come from the kernel (uname), the
+/// environment and the app's data folder.
+///
+/// A process starts with one device, which is never destroyed: work still running on a
+/// worker while the process exits (a download ending its network-activity scope) may reach
+/// it after static destruction has begun. A test puts a fresh device in for its life
+/// (`Installed`), as a phone test would get a fresh device.
 class Device {
 public:
+    class Installed;
+
+    /// The installed device. Any thread.
     static Device& current();
 
     Device();
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    /// The device's one `T` (the application, the status bar...), made by `make` on first
+    /// use and ended with the device, the last made first. Any thread; `T`'s own class says
+    /// on which threads it may be used.
+    template <class T>
+    T& facility(std::unique_ptr<T> (*make)());
+    template <class T>
+    T& facility() {
+        return facility<T>([] { return std::make_unique<T>(); });
+    }
+
+    /// The app bundle as this device has it (its information overrides, language, resources).
+    Bundle& bundle() { return *bundle_; }
 
     /// The main screen in points and its pixels per point.
     double screenWidth() const;
@@ -58,6 +91,12 @@ public:
     /// The locale the device formats with (ICU's default, "en_US_POSIX" for C/POSIX).
     std::string localeIdentifier() const;
 
+    /// The locale of dates and times shown to the user, as ICU names it ("de_DE"): the one
+    /// set, else from LC_ALL, else LC_TIME, else LANG, without its encoding; "en_US" when
+    /// none is set, it is C/POSIX, or it is not a plain locale name.
+    std::string timeLocale() const;
+    void setTimeLocale(std::string locale);
+
     /// The app's own data folder (unless set: $XDG_DATA_HOME/station-news, else
     /// ~/.local/share/station-news; the runner's --data-dir, tests) and its caches folder,
     /// where the URL cache and the engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
@@ -73,6 +112,18 @@ public:
     static std::filesystem::path defaultDataDirectory();
 
 private:
+    struct Facility {
+        std::type_index type;
+        void* object;
+        void (*end)(void*);
+    };
+
+    static std::atomic<Device*>& installed();
+    void* findFacility(std::type_index type) const;
+    /// Keeps `object`, or ends it and answers the one another thread made meanwhile.
+    void* addFacility(Facility facility);
+    void endFacilities();
+
     mutable std::mutex mutex_;
     double screenWidth_ = 375;
     double screenHeight_ = 667;
@@ -85,7 +136,39 @@ private:
     std::filesystem::path dataDirectory_;
     std::optional<std::filesystem::path> machineIdFile_;
     std::string machineId_;
+    std::optional<std::string> timeLocale_;
+    std::unique_ptr<Bundle> bundle_;
+    mutable std::mutex facilitiesMutex_;
+    std::vector<Facility> facilities_;  // in the order they were made
 };
+
+/// Puts a fresh device in for its life and the one before back at its end (a test's device).
+/// Made and ended on one thread, the innermost first, and only while no work of the device
+/// it replaces (or of its own, at the end) runs: work that keeps a device's facility across
+/// the swap would reach another device's, or one that has ended.
+class Device::Installed {
+public:
+    Installed();
+    ~Installed();
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+    Device& device() { return *device_; }
+
+private:
+    std::unique_ptr<Device> device_;
+    Device* previous_;
+    std::thread::id thread_;
+};
+
+template <class T>
+T& Device::facility(std::unique_ptr<T> (*make)()) {
+    const std::type_index type(typeid(T));
+    if (void* found = findFacility(type)) return *static_cast<T*>(found);
+    // Made outside the lock: making one facility may reach another.
+    void* made = make().release();
+    return *static_cast<T*>(addFacility({type, made, [](void* object) { delete static_cast<T*>(object); }}));
+}
 
 /// Turns a POSIX locale name ("es_MX.UTF-8") into a language tag ("es-MX"); empty for
 /// "C", "POSIX" and empty names.

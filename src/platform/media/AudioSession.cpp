@@ -1,13 +1,13 @@
 #include "platform/media/AudioSession.hpp"
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Application.hpp"
 
 namespace platform::media {
 
 AudioSession& AudioSession::shared() {
-    static AudioSession session;
-    return session;
+    return Device::current().facility<AudioSession>();
 }
 
 void AudioSession::beginInterruption() {

@@ -27,8 +27,7 @@ std::string notificationTypeOf(const nlohmann::json& payload) {
 }  // namespace
 
 PushCenter& PushCenter::shared() {
-    static PushCenter center;
-    return center;
+    return Device::current().facility<PushCenter>([] { return std::unique_ptr<PushCenter>(new PushCenter); });
 }
 
 std::filesystem::path PushCenter::tokenPath() {
@@ -134,16 +133,6 @@ platform::Result<nlohmann::json> PushCenter::readPayloadFile(const std::filesyst
     auto payload = platform::json::parse(text.str());
     if (!payload || !payload->is_object()) return fail(4, "The push payload is not a JSON object");
     return payload;
-}
-
-void PushCenter::reset() {
-    std::lock_guard lock(mutex_);
-    registered_ = nullptr;
-    failed_ = nullptr;
-    payloadHandler_ = nullptr;
-    pending_.clear();
-    types_ = UserNotificationTypeNone;
-    registeredForRemote_ = false;
 }
 
 }  // namespace platform::push

@@ -56,8 +56,6 @@ public:
     /// Reads a payload file: a JSON object, or why the file holds none.
     static platform::Result<nlohmann::json> readPayloadFile(const std::filesystem::path& file);
 
-    /// Forgets handlers, waiting payloads and registration state (between tests).
-    void reset();
 
 private:
     PushCenter() = default;

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.hpp"
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -15,8 +16,7 @@ unsigned ApplicationDelegate::applicationSupportedInterfaceOrientationsForWindow
 }
 
 Application& Application::shared() {
-    static Application application;
-    return application;
+    return Device::current().facility<Application>([] { return std::unique_ptr<Application>(new Application); });
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions) {

@@ -120,7 +120,8 @@ public:
     void setRemoteNotificationService(platform::RemoteNotificationService* service) { push_ = service; }
     platform::RemoteNotificationService* remoteNotificationService() const { return push_; }
 
-    /// Forgets the delegate and state (between tests); keeps the push service.
+    /// Forgets the delegate and state, so the app's screens go while what they reach still
+    /// stands (the runner's end of a run); keeps the push service.
     void reset();
 
 private:

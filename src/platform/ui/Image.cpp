@@ -18,6 +18,7 @@
 #include <jpeglib.h>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace platform::ui {
@@ -244,14 +245,14 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     return out.str();
 }
 
-std::mutex& namedMutex() {
-    static std::mutex m;
-    return m;
-}
+// The images of the device's bundle, by name.
+struct NamedImages {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Image>> cache;
+};
 
-std::map<std::string, std::shared_ptr<Image>>& namedCache() {
-    static std::map<std::string, std::shared_ptr<Image>> cache;
-    return cache;
+NamedImages& namedImages() {
+    return platform::Device::current().facility<NamedImages>();
 }
 
 std::optional<std::filesystem::path> findResource(const std::string& base, const std::string& type) {
@@ -355,9 +356,10 @@ platform::Result<std::shared_ptr<Image>> Image::fromFile(const std::filesystem::
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name) {
+    auto& named = namedImages();
     {
-        std::lock_guard lock(namedMutex());
-        if (auto it = namedCache().find(name); it != namedCache().end()) return it->second;
+        std::lock_guard lock(named.mutex);
+        if (auto it = named.cache.find(name); it != named.cache.end()) return it->second;
     }
     std::string base = name, type;
     if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
@@ -381,14 +383,15 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
     }
     if (!image) return nullptr;
     image->name_ = name;
-    std::lock_guard lock(namedMutex());
-    namedCache()[name] = image;
+    std::lock_guard lock(named.mutex);
+    named.cache[name] = image;
     return image;
 }
 
 void Image::clearNamedCache() {
-    std::lock_guard lock(namedMutex());
-    namedCache().clear();
+    auto& named = namedImages();
+    std::lock_guard lock(named.mutex);
+    named.cache.clear();
 }
 
 std::shared_ptr<Image> Image::draw(Size size, double scale, const std::function<void(cairo_t*)>& draw) {

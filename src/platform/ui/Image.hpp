@@ -38,7 +38,7 @@ public:
 
     /// A resource image by name ("icon", "icon.png"), from the bundle's resource folder or
     /// its "images" folder; the "@2x" variant is preferred on screens of scale 2 or more.
-    /// Cached by name. Nothing when missing or undecodable.
+    /// Cached by name, by the device. Nothing when missing or undecodable.
     static std::shared_ptr<Image> named(const std::string& name);
     static void clearNamedCache();
     /// Decodes a PNG or JPEG document. Truncated or malformed documents, and ones too big,

@@ -1,5 +1,6 @@
 #include "platform/ui/Keyboard.hpp"
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
 namespace platform::ui {
@@ -13,8 +14,7 @@ void announce(const NotificationKind<double>& kind) {
 }  // namespace
 
 Keyboard& Keyboard::shared() {
-    static Keyboard keyboard;
-    return keyboard;
+    return Device::current().facility<Keyboard>();
 }
 
 bool Keyboard::attach(const std::shared_ptr<TextInput>& input) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Layer.hpp"
@@ -29,8 +30,7 @@ void drawBarBackground(cairo_t* cr, Rect rect, const Color& tint, bool hairlineA
 }  // namespace
 
 NavigationBar::Appearance& NavigationBar::appearance() {
-    static Appearance shared;
-    return shared;
+    return Device::current().facility<Appearance>();
 }
 
 NavigationBar::NavigationBar(Rect frame) : View(frame), titleLabel_(std::make_shared<Label>()) {

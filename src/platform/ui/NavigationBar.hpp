@@ -23,7 +23,7 @@ struct TitleTextAttributes {
 /// The bar at the top of a navigation controller: a background in the bar tint, the top
 /// item's title (or title view) centred, its bar-button items at the sides, and a back
 /// button to the previous item when the top item has no left items. Values a bar leaves
-/// unset come from the app-wide appearance (`NavigationBar::appearance()`).
+/// unset come from the app-wide appearance (`NavigationBar::appearance()`, the device's).
 class NavigationBar : public View {
 public:
     struct Appearance {

@@ -27,8 +27,4 @@ void Screen::setScale(double scale) {
     Device::current().setScreen(b.width(), b.height(), scale > 0 ? scale : 1);
 }
 
-void Screen::reset() {
-    Device::current().setScreen(375, 667, 2);
-}
-
 }  // namespace platform::ui

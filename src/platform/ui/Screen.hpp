@@ -16,8 +16,6 @@ public:
     double scale() const;
     void setBounds(Rect bounds);
     void setScale(double scale);
-    /// Back to 375 x 667 at scale 2.
-    void reset();
 };
 
 }  // namespace platform::ui

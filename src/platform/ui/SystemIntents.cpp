@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Image.hpp"
@@ -79,11 +80,10 @@ const ShareItem* linkItem(const std::vector<ShareItem>& items) {
 }  // namespace
 
 SystemIntents& SystemIntents::shared() {
-    // Never destroyed: a worker still finishing a download when the process exits (a
-    // provider's background update ends its network-activity scope) records here after
-    // static destruction has begun.
-    static SystemIntents* intents = new SystemIntents;
-    return *intents;
+    // The process's device is never destroyed: a worker still finishing a download when the
+    // process exits (a provider's background update ends its network-activity scope) records
+    // here after static destruction has begun.
+    return Device::current().facility<SystemIntents>();
 }
 
 bool SystemIntents::isBrowserURL(std::string_view url) {
@@ -407,21 +407,6 @@ std::vector<Intent> SystemIntents::intentsOfKind(std::string_view kind) const {
 void SystemIntents::setObserver(std::function<void(const Intent&)> observer) {
     std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
-}
-
-void SystemIntents::reset() {
-    std::lock_guard lock(mutex_);
-    log_.clear();
-    pasteboard_.reset();
-    sheet_.reset();
-    canSendMail_ = true;
-    storeProductViewAvailable_ = true;
-    storeProductFinish_.reset();
-    mailComposerFinish_.reset();
-    networkActivityVisible_ = false;
-    networkActivities_ = 0;
-    badge_ = 0;
-    desktop_.reset();
 }
 
 void SystemIntents::setDesktopActions(std::shared_ptr<DesktopActions> actions) {

@@ -177,9 +177,6 @@ public:
     std::vector<Intent> intentsOfKind(std::string_view kind) const;
     /// Called for every intent recorded after it is installed (the runner prints them).
     void setObserver(std::function<void(const Intent&)> observer);
-    /// Forgets the log, the pasteboard, the open sheet, store page and composer, the
-    /// indicator states and the desktop actions (between tests).
-    void reset();
 
     /// Installs (or, with null, removes) the desktop's actions; the runner does so while its
     /// window is open.

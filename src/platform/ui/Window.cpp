@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Render.hpp"
@@ -80,17 +81,11 @@ double loopSeconds() {
 }  // namespace
 
 StatusBar& StatusBar::shared() {
-    static StatusBar bar;
-    return bar;
+    return Device::current().facility<StatusBar>();
 }
 
 Rect StatusBar::frame() const {
     return hidden_ ? Rect{} : Rect{0, 0, Screen::main().bounds().width(), 20};
-}
-
-void StatusBar::reset() {
-    style_ = StatusBarStyle::Default;
-    hidden_ = false;
 }
 
 Window::Window(Rect frame) : View(frame), dispatcher_(std::make_unique<TouchDispatcher>(*this)) {

@@ -25,7 +25,6 @@ public:
     void setHidden(bool hidden) { hidden_ = hidden; }
     /// 20 points at the top of the screen, or nothing when hidden.
     Rect frame() const;
-    void reset();
 
 private:
     StatusBarStyle style_ = StatusBarStyle::Default;

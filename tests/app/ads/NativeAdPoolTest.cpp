@@ -33,8 +33,6 @@ protected:
     }
     void TearDown() override {
         server_.stop();
-        platform::ads::NativeAdsService::shared().reset();
-        platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, nullptr);
         AppTest::TearDown();
     }
     std::size_t requests() {

@@ -38,10 +38,6 @@ protected:
         platform::Bundle::main().setInfoOverride(platform::location::kGeocoderServiceURLKey,
                                                  demo::DemoGeocoderService::serviceURL(*engineServices_));
     }
-    void TearDown() override {
-        platform::Bundle::main().setInfoOverride(platform::location::kGeocoderServiceURLKey, nullptr);
-        AppTest::TearDown();
-    }
 };
 
 TEST_F(KZJGeocodeManagerTest, ShortAddressesWithStateAbbreviations) {

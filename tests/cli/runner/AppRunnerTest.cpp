@@ -20,15 +20,6 @@ namespace {
 
 class AppRunnerTest : public RunnerTest {
 protected:
-    void TearDown() override {
-        auto& bundle = platform::Bundle::main();
-        for (const char* key : runner::kNewsServiceURLKeys) bundle.setInfoOverride(key, nullptr);
-        bundle.setInfoOverride("QueryProviderName", nullptr);
-        platform::Device::current().setDataDirectory({});
-        platform::Device::current().setCachesDirectory({});
-        RunnerTest::TearDown();
-    }
-
     int runWith(const std::vector<std::string>& args, const std::string& script, const runner::EndRequest& end = {}) {
         auto parsed = runner::parseRunnerOptions(args);
         EXPECT_TRUE(parsed);

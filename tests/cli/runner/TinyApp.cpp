@@ -4,13 +4,11 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Screen.hpp"
-#include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace runner_test {
@@ -94,18 +92,7 @@ void TinyAppDelegate::applicationDidReceiveRemoteNotification(Application& appli
     statesAtDelivery.push_back(application.applicationState());
 }
 
-void RunnerTest::SetUp() {
-    MainLoopTest::SetUp();
-    Screen::main().reset();
-    StatusBar::shared().reset();
-    SystemIntents::shared().reset();
-    platform::push::PushCenter::shared().reset();
-}
-
 void RunnerTest::TearDown() {
-    for (const auto& alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-    Application::shared().reset();
-    platform::push::PushCenter::shared().reset();
     loop().reset();
     MainLoopTest::TearDown();
 }

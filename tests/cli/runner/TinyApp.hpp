@@ -64,10 +64,9 @@ private:
     std::shared_ptr<platform::ui::Window> window_;
 };
 
-/// A main-loop test with the UI toolkit's and the application's shared state reset.
+/// A main-loop test whose run loop forgets what the run left posted.
 class RunnerTest : public testing_support::MainLoopTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 };
 

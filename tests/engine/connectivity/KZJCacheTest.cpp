@@ -161,9 +161,7 @@ TEST_F(KZJCacheTest, DataFilesAndFolders) {
 // owner-only: never at a fixed path of the shared temporary folder, which another user of
 // the machine could make first and fill.
 TEST_F(KZJCacheTest, AnEnginesCacheLivesOwnerOnlyInTheDevicesCachesFolder) {
-    auto& device = platform::Device::current();
-    const auto previous = device.cachesDirectory();
-    device.setCachesDirectory(dir_ / "data" / "Caches");
+    platform::Device::current().setCachesDirectory(dir_ / "data" / "Caches");
     {
         auto engine = engine::KZJEngineContext::create({});
         auto& cache = engine->cache();
@@ -174,7 +172,6 @@ TEST_F(KZJCacheTest, AnEnginesCacheLivesOwnerOnlyInTheDevicesCachesFolder) {
                                    cache.cacheDataPath()})
             EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
     }
-    device.setCachesDirectory(previous);
 }
 
 // The room a failed save of the user's data asks for: every tile goes, the layer folders stay

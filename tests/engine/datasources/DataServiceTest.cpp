@@ -26,17 +26,11 @@ protected:
             settings_.parseConfig("<Configuration><ServicesURL>http://wx.test</ServicesURL><LocationServicesURL/>"
                                   "<XMLService><ServiceID>S1</ServiceID></XMLService></Configuration>",
                                   false));
-        previousLanguages_ = platform::Device::current().preferredLanguages();
         platform::Device::current().setPreferredLanguages({"en"});
-    }
-    void TearDown() override {
-        platform::Device::current().setPreferredLanguages(previousLanguages_);
-        MainLoopTest::TearDown();
     }
     KZJServiceAddresses addresses() const { return KZJConstants::serviceAddresses(settings_); }
 
     KZJSettings settings_;
-    std::vector<std::string> previousLanguages_;
 };
 
 TEST_F(DataServiceTest, LocationAddresses) {

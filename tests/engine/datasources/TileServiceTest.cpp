@@ -74,7 +74,6 @@ class TileServiceTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::SystemIntents::shared().reset();
         serveDocuments();
         server_.start();
         auto classes = KZJSettings::defaultSectionClasses();

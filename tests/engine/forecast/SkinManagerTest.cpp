@@ -74,13 +74,11 @@ TEST_F(SkinManagerTest, ReadsSectionsAndLocations) {
 }
 
 TEST_F(SkinManagerTest, EachEngineReadsTheSkinOfItsOwnStation) {
-    const auto previousRoot = platform::Bundle::main().resourcePath();
     platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
     KZJSettings station;
     station.preferences().stationBundleName = "QZX";
     const auto stationSkin = KZJSkinManager::stationSkin(station);
     const auto appSkin = KZJSkinManager::stationSkin(settings_);
-    platform::Bundle::main().setResourcePath(previousRoot);
 
     EXPECT_EQ(stationSkin->defaultLocation().zipCode, "62701");
     EXPECT_EQ(stationSkin->defaultLocation().additionalLocations, std::vector<std::string>{"61820"});

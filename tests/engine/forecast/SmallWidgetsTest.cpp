@@ -109,7 +109,6 @@ TEST_F(SmallWidgetsTest, UnderlinedLabelSendsItsActionOnlyToALiveTarget) {
 }
 
 TEST_F(SmallWidgetsTest, CheckboxAlertPlacesItsRowAboveTheButtons) {
-    platform::ui::Screen::main().reset();
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
     auto alert = std::make_shared<engine::KZJAlertCheckboxView>(

@@ -120,19 +120,6 @@ TEST(GeoInfoCellsTest, PlainStormCellOfTheFeedShowsMotionAndTheTimeInTheDeviceZo
     EXPECT_EQ(still->subviews().size(), 2u) << "no icon view";
 }
 
-/// Stands in a device of the given idiom until destroyed.
-class DeviceIdiomScope {
-public:
-    explicit DeviceIdiomScope(platform::UserInterfaceIdiom idiom)
-        : saved_(platform::Device::current().userInterfaceIdiom()) {
-        platform::Device::current().setUserInterfaceIdiom(idiom);
-    }
-    ~DeviceIdiomScope() { platform::Device::current().setUserInterfaceIdiom(saved_); }
-
-private:
-    platform::UserInterfaceIdiom saved_;
-};
-
 TEST(CalloutsConstantsTest, EveryKeyHasAPhoneAndATabletValue) {
     const struct {
         const char* key;
@@ -167,7 +154,7 @@ TEST(CalloutsConstantsTest, EveryKeyHasAPhoneAndATabletValue) {
 class TabletCalloutTest : public testing_support::MainLoopTest {};
 
 TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
-    DeviceIdiomScope tablet(platform::UserInterfaceIdiom::Pad);
+    platform::Device::current().setUserInterfaceIdiom(platform::UserInterfaceIdiom::Pad);
     auto quake = std::make_shared<GeoEarthquakeObject>();
     auto quakeCell = quake->createCalloutViewCell({});
     EXPECT_EQ(quakeCell->frame(), (platform::ui::Rect{0, 0, 400, 70}));
@@ -188,7 +175,7 @@ TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
     EXPECT_EQ(callout->frame().x(), std::round((1024 - 400) / 2.0 - 2));
 
     // Back on a phone the same cells are made narrower.
-    DeviceIdiomScope phone(platform::UserInterfaceIdiom::Phone);
+    platform::Device::current().setUserInterfaceIdiom(platform::UserInterfaceIdiom::Phone);
     EXPECT_EQ(quake->createCalloutViewCell({})->frame().width(), 215);
 }
 

@@ -523,7 +523,6 @@ TEST_F(GeoManagerTest, HurricanesAreNeverDecluttered) {
 
 TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
     auto& bundle = platform::Bundle::main();
-    const auto saved = bundle.resourcePath();
     const auto dir = std::filesystem::temp_directory_path() / ("shipped-gml-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "shipped_cells.gml", std::ios::binary) << objectFixture("storm_cells.gml");
@@ -549,7 +548,6 @@ TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
     EXPECT_TRUE(log.contains("No data in local file found, skip polling"));
     EXPECT_TRUE(without->geoObjects().empty());
 
-    bundle.setResourcePath(saved);
     std::filesystem::remove_all(dir);
 }
 

@@ -40,7 +40,6 @@ class FacadeMapTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        platform::ui::Screen::main().reset();
         context_ = makeEngineContext();
         installKZJSDKMapView(*context_);
         delegate_ = std::make_shared<LayersDelegate>();

@@ -77,7 +77,6 @@ class MapControllersTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        platform::ui::Screen::main().reset();
         context_ = makeEngineContext();
         ASSERT_TRUE(pointAtServices(settings()));
         context_->connectionManager().enable();

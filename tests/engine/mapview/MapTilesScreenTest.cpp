@@ -85,7 +85,6 @@ class MapTilesScreenTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
         demo::DemoTileService::install(service_);
         ASSERT_TRUE(service_.start());
         cache_ = std::make_unique<engine::KZJCache>(tempDir_ / "tiles", tempDir_ / "data");

@@ -75,7 +75,6 @@ class MapViewTest : public engine_test::EngineServicesTest {
 protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
-        platform::ui::Screen::main().reset();
         context_ = makeEngineContext();
         ASSERT_TRUE(pointAtServices(settings()));
         auto provider = std::make_shared<tile_test::TableProvider>();

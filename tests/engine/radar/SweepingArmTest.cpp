@@ -42,7 +42,6 @@ class SweepingArmTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
         const auto root = tempDir_ / "engine";
         context_ = KZJEngineContext::create({root / "tiles", root / "data", root / "preferences"});
         map_ = KZJMapView::create({0, 0, 320, 480}, context_);

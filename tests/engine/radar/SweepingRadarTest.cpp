@@ -57,13 +57,7 @@ RadarData quadrantScan() {
     return data;
 }
 
-class SweepingRadarGLTest : public testing_support::MainLoopTest {
-protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
-    }
-};
+class SweepingRadarGLTest : public testing_support::MainLoopTest {};
 
 TEST_F(SweepingRadarGLTest, TheDiscFillsItsMapRectangle) {
     const MapRect visible{{1000, 2000}, {400, 200}};
@@ -138,7 +132,6 @@ class SweepingRadarMapTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
         service_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
         demo::DemoTileService::install(*service_);
         ASSERT_TRUE(service_->start());

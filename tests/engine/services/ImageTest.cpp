@@ -21,17 +21,6 @@ namespace {
 
 class ImageTest : public testing_support::MainLoopTest {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
-        Image::clearNamedCache();
-        previousRoot_ = platform::Bundle::main().resourcePath();
-    }
-    void TearDown() override {
-        platform::Bundle::main().setResourcePath(previousRoot_);
-        Image::clearNamedCache();
-        MainLoopTest::TearDown();
-    }
     /// The fixture bundle, with the resources of an engine of its station "QZX".
     engine::KZJStationResources useFixtureBundle() {
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/images"));
@@ -47,7 +36,6 @@ protected:
         if (c == Color::yellow()) return "other station";
         return "?";
     }
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(ImageTest, AppImagesFirstThenTheStationFolderThenItsResources) {

@@ -17,15 +17,8 @@ class LocalizationTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        previousRoot_ = platform::Bundle::main().resourcePath();
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
     }
-    void TearDown() override {
-        platform::Bundle::main().setResourcePath(previousRoot_);
-        platform::Device::current().setPreferredLanguages({});
-        MainLoopTest::TearDown();
-    }
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(LocalizationTest, LooksUpTheAppTableThenTheEngineTable) {

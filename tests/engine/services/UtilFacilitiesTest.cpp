@@ -25,9 +25,6 @@ using namespace engine;
 class UtilFacilitiesTest : public testing_support::MainLoopTest {
 protected:
     void TearDown() override {
-        for (const auto& alert : platform::ui::AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        platform::ui::SystemIntents::shared().reset();
         platform::net::CookieStorage::shared()->deleteAllCookies();
         MainLoopTest::TearDown();
     }
@@ -82,13 +79,10 @@ TEST_F(UtilFacilitiesTest, ScreenImageIsAJpegOfTheKeyWindow) {
 }
 
 TEST_F(UtilFacilitiesTest, ForcedLanguagesAreAnnouncedWithAWarning) {
-    auto& device = platform::Device::current();
-    const auto languages = device.preferredLanguages();
     auto window = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
     KZJSettings settings;
     auto alert = settings.overridePreferredLanguages();
-    device.setPreferredLanguages(languages);
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->title(), "WARNING");

@@ -4,7 +4,6 @@
 
 #include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
-#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -15,16 +14,8 @@ using engine::KZJUtil;
 
 namespace {
 
-// The shared URL cache and the engine's tiles of this test program live in a temporary
-// folder, never in the user's own cache.
-const bool cachesInTemporaryFolder = [] {
-    platform::Device::current().setCachesDirectory(testing_support::makeTempDir("engine-url-cache"));
-    return true;
-}();
-
 class ReverseGeocodingTest : public ::testing::Test {
 protected:
-    void TearDown() override { platform::Bundle::main().setInfoOverride("ReverseGeocodingURL", nullptr); }
     testing_support::LoopbackServer service_;
     platform::net::HttpClient http_{nullptr};
 };

@@ -113,7 +113,6 @@ TEST(UtilTest, NamesDeviceModels) {
     platform::Device::current().setMachineModelId("iPhone5,1");
     EXPECT_EQ(KZJUtil::deviceNameWithDeviceModel(true), "iPhone5 (iPhone5,1)");
     EXPECT_EQ(KZJUtil::deviceNameWithDeviceModel(false), "iPhone5");
-    platform::Device::current().setMachineModelId("linux-x86_64");
 }
 
 TEST(UtilTest, DigestsOfKnownInputs) {
@@ -186,7 +185,6 @@ TEST(UtilUITest, ScreenFactsAndBadgeTexts) {
     device.setUserInterfaceIdiom(platform::UserInterfaceIdiom::Phone);
     device.setScreen(320, 568, 2);
     EXPECT_TRUE(KZJUtil::isRetina4Inch());
-    device.setScreen(375, 667, 2);
 
     EXPECT_EQ(engine::KZJUtilUI::getLabelTextForCount(9), "9");
     EXPECT_EQ(engine::KZJUtilUI::getLabelTextForCount(10), "!");

@@ -26,15 +26,7 @@ namespace {
 
 class UtilViewsTest : public testing_support::MainLoopTest {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
-        platform::ui::StatusBar::shared().reset();
-        platform::ui::Image::clearNamedCache();
-    }
     void TearDown() override {
-        platform::ui::Screen::main().reset();
-        platform::ui::StatusBar::shared().reset();
         loop().reset();
         MainLoopTest::TearDown();
     }
@@ -231,7 +223,7 @@ TEST_F(UtilViewsTest, ScreenRectsByOrientation) {
     platform::ui::Screen::main().setBounds({0, 0, 1024, 768});
     EXPECT_EQ(KZJUtilUI::deviceOrientation(), 3);
     EXPECT_FALSE(KZJUtilUI::deviceOrientationIsPortrait());
-    platform::ui::Screen::main().reset();
+    platform::ui::Screen::main().setBounds({0, 0, 375, 667});
     EXPECT_TRUE(KZJUtilUI::deviceOrientationIsPortrait());
 
     EXPECT_EQ(KZJUtilUI::changeRectOrientation({10, 20, 100, 50}), (Rect{20, 10, 90, 60}));

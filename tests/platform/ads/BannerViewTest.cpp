@@ -64,7 +64,6 @@ protected:
         platform::Bundle::main().setInfoOverride(ads::kAdServerInfoKey, server_.baseUrl() + "/ads");
     }
     void TearDown() override {
-        platform::Bundle::main().setInfoOverride(ads::kAdServerInfoKey, nullptr);
         server_.stop();
         MainLoopTest::TearDown();
     }

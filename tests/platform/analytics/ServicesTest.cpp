@@ -33,18 +33,7 @@ std::string readAll(const std::filesystem::path& dir) {
     return all;
 }
 
-class ServicesTest : public testing_support::MainLoopTest {
-protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        AnalyticsService::shared().reset();
-        AudienceMeasurement::shared().reset();
-        BeaconService::shared().reset();
-        CrashFeedback::shared().reset();
-        CrashReporter::shared().reset();
-        AdNetwork::shared().reset();
-    }
-};
+class ServicesTest : public testing_support::MainLoopTest {};
 
 TEST_F(ServicesTest, RecordsLiveInTheDataFolderTheRunnerChose) {
     auto& device = platform::Device::current();

@@ -2,9 +2,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "support/MainLoopTest.hpp"
@@ -36,15 +39,83 @@ TEST(DeviceTest, TheTimeLocaleComesFromLcAllThenLcTimeThenLang) {
     std::optional<std::string> saved[3];
     for (int i = 0; i < 3; ++i)
         if (const char* value = std::getenv(names[i])) saved[i] = value;
+    const platform::Device device;
     for (const auto& c : cases) {
         const char* values[] = {c.all, c.time, c.lang};
         for (int i = 0; i < 3; ++i) values[i] ? ::setenv(names[i], values[i], 1) : ::unsetenv(names[i]);
-        EXPECT_EQ(platform::timeLocale(), c.locale) << (c.lang ? c.lang : "(no LANG)");
+        EXPECT_EQ(device.timeLocale(), c.locale) << (c.lang ? c.lang : "(no LANG)");
     }
     for (int i = 0; i < 3; ++i) saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
-    platform::setTimeLocale("de_AT");
+    platform::Device::current().setTimeLocale("de_AT");
     EXPECT_EQ(platform::timeLocale(), "de_AT");
-    platform::setTimeLocale(std::nullopt);
+}
+
+// What a device has once, as a facility holds it: counts its own ends.
+struct Counter {
+    int count = 0;
+    std::shared_ptr<int> ends;
+    ~Counter() {
+        if (ends) ++*ends;
+    }
+};
+
+TEST(DeviceTest, AnInstalledDeviceHasItsOwnFacilitiesAndBundleUntilItEnds) {
+    auto& outer = platform::Device::current();
+    outer.bundle().setInfoOverride("DeviceTestKey", "outer");
+    outer.facility<Counter>().count = 7;
+    auto ends = std::make_shared<int>(0);
+    {
+        platform::Device::Installed inner;
+        EXPECT_EQ(&platform::Device::current(), &inner.device());
+        EXPECT_TRUE(platform::Bundle::main().objectForInfoDictionaryKey("DeviceTestKey").is_null());
+        EXPECT_EQ(platform::Device::current().facility<Counter>().count, 0);
+        platform::Device::current().facility<Counter>().ends = ends;
+        platform::Bundle::main().setInfoOverride("DeviceTestKey", "inner");
+        EXPECT_EQ(&platform::Device::current().facility<Counter>(), &inner.device().facility<Counter>());
+    }
+    EXPECT_EQ(*ends, 1);
+    EXPECT_EQ(&platform::Device::current(), &outer);
+    EXPECT_EQ(platform::Bundle::main().infoString("DeviceTestKey"), "outer");
+    EXPECT_EQ(outer.facility<Counter>().count, 7);
+}
+
+// Every test runs on a device of its own (the tests' `main`): what one test leaves on its
+// device, no other sees, whichever runs first.
+class FreshDeviceTest : public testing::TestWithParam<int> {};
+
+TEST_P(FreshDeviceTest, StartsWithNothingAnotherTestLeft) {
+    auto& device = platform::Device::current();
+    EXPECT_EQ(device.facility<Counter>().count, 0);
+    EXPECT_TRUE(platform::Bundle::main().objectForInfoDictionaryKey("FreshDeviceKey").is_null());
+    EXPECT_EQ(platform::timeLocale(), "en_US");
+    device.facility<Counter>().count = GetParam();
+    platform::Bundle::main().setInfoOverride("FreshDeviceKey", "left behind");
+    device.setTimeLocale("de_AT");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoTests, FreshDeviceTest, testing::Values(1, 2));
+
+// A facility that, as it ends, reaches the device's other facilities through their accessors
+// (a window leaving the application's key window): each reach finds a live one.
+struct Reaching {
+    std::shared_ptr<std::vector<std::string>> seen;
+    ~Reaching() {
+        seen->push_back("reaching ends");
+        if (platform::Device::current().facility<Counter>().count == 0) seen->push_back("a fresh counter");
+    }
+};
+
+TEST(DeviceTest, FacilitiesEndLastMadeFirstAndOneMadeWhileEndingEndsToo) {
+    auto seen = std::make_shared<std::vector<std::string>>();
+    auto ends = std::make_shared<int>(0);
+    {
+        platform::Device::Installed installed;
+        installed.device().facility<Reaching>().seen = seen;
+        installed.device().facility<Counter>().ends = ends;
+    }
+    // The counter went first; the one the ending reached was made then and ended after it.
+    EXPECT_EQ(*seen, (std::vector<std::string>{"reaching ends", "a fresh counter"}));
+    EXPECT_EQ(*ends, 1);
 }
 
 TEST(DeviceTest, ReportsAModelIdNoPhoneModelTestMatches) {

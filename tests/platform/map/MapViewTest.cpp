@@ -169,7 +169,6 @@ class MapViewTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
         map_ = std::make_shared<MapView>(platform::ui::Rect{0, 0, 375, 667});
         map_->setDelegate(delegate_);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/foundation/Device.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -19,7 +18,6 @@ class SpeechSynthesizerTest : public testing_support::MainLoopTest, public platf
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::Device::current().setDataDirectory(tempDir_);
         synthesizer_->setDelegate(self_);
     }
     void TearDown() override {

@@ -16,7 +16,6 @@
 #include "platform/media/VastDocument.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/SystemIntents.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -116,7 +115,6 @@ protected:
         MainLoopTest::SetUp();
         demo::DemoMediaService::install(service_);
         ASSERT_TRUE(service_.start());
-        platform::ui::SystemIntents::shared().reset();
     }
 
     void adsLoaded(media::AdsLoader&, const std::shared_ptr<media::AdsManager>& manager) override {

@@ -15,17 +15,7 @@ namespace {
 using platform::push::DeviceToken;
 using platform::push::PushCenter;
 
-class PushTest : public testing_support::MainLoopTest {
-protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        PushCenter::shared().reset();
-    }
-    void TearDown() override {
-        PushCenter::shared().reset();
-        MainLoopTest::TearDown();
-    }
-};
+class PushTest : public testing_support::MainLoopTest {};
 
 TEST(DeviceTokenTest, PrintedFormGroupsFourBytesInAngleBrackets) {
     const std::pair<std::string, std::string> cases[] = {

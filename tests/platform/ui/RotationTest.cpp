@@ -32,14 +32,8 @@ private:
 
 class RotationTest : public ui_test::UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        Application::shared().reset();
-        Screen::main().setBounds({0, 0, 375, 667});
-    }
     void TearDown() override {
         window.reset();
-        Application::shared().reset();
         UiTest::TearDown();
     }
     void show(std::shared_ptr<ViewController> root) {

@@ -15,8 +15,6 @@ namespace {
 
 class IntentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SystemIntents::shared().reset(); }
-    void TearDown() override { SystemIntents::shared().reset(); }
     SystemIntents& intents() { return SystemIntents::shared(); }
 };
 
@@ -62,16 +60,12 @@ class DesktopIntentsTest : public ui_test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        SystemIntents::shared().reset();
         SystemIntents::shared().setDesktopActions(desktop_);
         window_ = std::make_shared<Window>(Screen::main().bounds());
         window_->setRootViewController(std::make_shared<ViewController>());
         window_->makeKeyAndVisible();
     }
     void TearDown() override {
-        for (const auto& alert : AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
-        platform::Bundle::main().setInfoOverride("AppStoreWebPageURL", nullptr);
-        SystemIntents::shared().reset();
         window_.reset();
         UiTest::TearDown();
     }

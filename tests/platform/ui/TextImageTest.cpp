@@ -317,15 +317,12 @@ TEST_F(TextImageTest, NamedImagesPreferTheDoubleScaleVariant) {
     std::filesystem::create_directories(dir / "images");
     Image::fromColor(Color::red(), {10, 10})->writePng(dir / "images" / "icon.png");
     Image::fromColor(Color::blue(), {20, 20})->writePng(dir / "images" / "icon@2x.png");
-    auto& bundle = platform::Bundle::main();
-    auto previous = bundle.resourcePath();
-    bundle.setResourcePath(dir);
+    platform::Bundle::main().setResourcePath(dir);
     auto atTwo = Image::named("icon");
     Image::clearNamedCache();
     Screen::main().setScale(1);
     auto atOne = Image::named("icon.png");
     auto escape = Image::named("../resources/images/icon");
-    bundle.setResourcePath(previous);
     ASSERT_TRUE(atTwo);
     ASSERT_TRUE(atOne);
     EXPECT_EQ(atTwo->scale(), 2);

@@ -4,11 +4,9 @@
 
 namespace ui_test {
 
-/// A main-loop test with the toolkit's shared state (screen, status bar, bar appearance,
-/// named images) back at its defaults.
+/// A main-loop test whose run loop forgets what the test left posted.
 class UiTest : public testing_support::MainLoopTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 };
 

@@ -46,10 +46,7 @@ protected:
         pointAt(demo_.baseUrl());
     }
     void TearDown() override {
-        platform::Bundle::main().setInfoOverride(VNQStudioWebService::kAddressKey, nullptr);
-        platform::Bundle::main().setInfoOverride(VNQPromoLibrary::kServiceAddressKey, nullptr);
         toolkit_.reset();
-        platform::ui::SystemIntents::shared().reset();
         MainLoopTest::TearDown();
     }
     static void pointAt(const std::string& base) {

@@ -39,8 +39,6 @@ protected:
         pointAt(demo_.baseUrl());
     }
     void TearDown() override {
-        platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, nullptr);
-        platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, nullptr);
         toolkit_.reset();
         MainLoopTest::TearDown();
     }

@@ -44,8 +44,6 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        platform::Bundle::main().setInfoOverride(promo::VNQPromoLibrary::kServiceAddressKey, nullptr);
-        platform::Bundle::main().setInfoOverride(promo::VNQStudioWebService::kAddressKey, nullptr);
         MainLoopTest::TearDown();
     }
     bool showing(VNQPromoWebViewController& screen, const std::string& heading) {

@@ -35,7 +35,6 @@ protected:
                                                  demo::DemoFeedbackService::baseURL(*service_));
     }
     void TearDown() override {
-        platform::Bundle::main().setInfoOverride(QJFeedbackViewController::kServiceURLKey, nullptr);
         ToolkitTest::TearDown();
         service_->stop();
     }

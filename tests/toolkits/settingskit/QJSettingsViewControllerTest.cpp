@@ -165,7 +165,6 @@ TEST_F(QJSettingsTest, WithoutAStoreViewRatingOpensTheStoresWebAddress) {
     auto other = std::make_shared<QJSettingsViewController>(odd, defaults());
     other->rateThisApp();
     EXPECT_EQ(intents.intentsOfKind("openURL").size(), 1u);
-    bundle.setInfoOverride("AppStoreWebPageURL", nullptr);
 }
 
 TEST_F(QJSettingsTest, ClosingTheRaterLeavesOtherScreensOnTop) {

@@ -17,7 +17,7 @@
 namespace settingskit_test {
 
 /// A main-loop test whose screens live in a navigation stack in a window of the screen's
-/// size, with the alerts, system intents and status bar put back afterwards. The screens keep
+/// size. The screens keep
 /// what lasts in the test's own user-defaults file (`defaults()`), as an app hands them its
 /// own, and test the connection on what their settings data is handed (`onWifi()`,
 /// `offline()`), whatever this machine's interfaces are.
@@ -26,23 +26,14 @@ protected:
     void SetUp() override {
         MainLoopTest::SetUp();
         defaults_ = std::make_unique<platform::UserDefaults>(tempDir_ / "toolkit-defaults.json");
-        reset();
     }
     void TearDown() override {
         stack_.reset();
         window_.reset();
-        reset();
         defaults_.reset();
         MainLoopTest::TearDown();
     }
     platform::UserDefaults& defaults() { return *defaults_; }
-    static void reset() {
-        for (auto& alert : platform::ui::AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
-        platform::ui::SystemIntents::shared().reset();
-        platform::ui::Screen::main().reset();
-        platform::ui::StatusBar::shared().reset();
-    }
     static settingskit::ConnectivityHelper onWifi() {
         return settingskit::ConnectivityHelper([] { return platform::net::ReachableViaWiFi; });
     }

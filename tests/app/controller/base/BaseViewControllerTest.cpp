@@ -84,7 +84,6 @@ protected:
         platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, server_.baseUrl() + "/ads");
     }
     void TearDown() override {
-        platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, nullptr);
         server_.stop();
         AppTest::TearDown();
     }

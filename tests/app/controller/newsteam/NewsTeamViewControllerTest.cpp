@@ -146,6 +146,8 @@ class NewsTeamMemberTitle : public app_test::AppTest {};
 // named for its station, so its bundle name names the station.
 TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
     auto& bundle = platform::Bundle::main();
+    EXPECT_EQ(NewsTeamDetailViewController::nameAndTitle("Dana Whitfield").second,
+              bundle.infoString("CFBundleName") + "'s News Personality");
     bundle.setInfoOverride("CFBundleName", "QZX News 7");
     const std::string fallback = "QZX News 7's News Personality";
     struct Case {
@@ -161,9 +163,6 @@ TEST_F(NewsTeamMemberTitle, NameAndTitleSplitOnlyAtASingleSeparator) {
         EXPECT_EQ(name, c.shownName);
         EXPECT_EQ(title, c.title);
     }
-    bundle.setInfoOverride("CFBundleName", nullptr);
-    EXPECT_EQ(NewsTeamDetailViewController::nameAndTitle("Dana Whitfield").second,
-              bundle.infoString("CFBundleName") + "'s News Personality");
 }
 
 TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {

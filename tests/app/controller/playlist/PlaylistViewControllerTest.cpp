@@ -24,7 +24,6 @@
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
-#include "platform/foundation/Device.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -47,7 +46,6 @@ class PlaylistViewControllerTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        platform::Device::current().setDataDirectory(tempDir_);
         store().preferences().setUserHasViewedPlaylistTutorial(true);
     }
 
@@ -647,7 +645,6 @@ TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMov
     for (const auto& hit : nlohmann::json::parse(reply->body))
         if (hit["event"] == "start") starts.insert(hit["unit"].get<std::string>());
     EXPECT_EQ(starts, (std::multiset<std::string>{"/station/postroll", "/station/preroll"}));
-    platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, nullptr);
 }
 
 }  // namespace

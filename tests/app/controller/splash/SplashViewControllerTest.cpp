@@ -12,7 +12,6 @@
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
 #include "support/Golden.hpp"
 #include "support/MainLoopTest.hpp"
@@ -28,7 +27,6 @@ class SplashViewControllerTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        platform::ui::Screen::main().reset();
         const auto engineFolder = tempDir_ / "engine";
         context_ =
             app::AppContext::create(tempDir_ / "SplashUserDefaults.json",

@@ -183,7 +183,6 @@ TEST_F(TutorialTest, AMissingTextShowsNothingRatherThanItsKey) {
     platform::Bundle::main().setLanguage("zz");
     auto tutorial = show(false);
     auto slide = tutorial->viewControllerAtIndex(4);
-    platform::Bundle::main().setLanguage("en");
     EXPECT_EQ(tutorial->doneButton()->currentTitle(), "");
     EXPECT_EQ(slide->descriptionText(), "");
     EXPECT_FALSE(tutorial->viewControllerAtIndex(6)) << "no slide past the last";

@@ -26,7 +26,6 @@
 #include "cli/demo/DemoMediaService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
-#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/media/MoviePlayerController.hpp"
@@ -64,13 +63,11 @@ class ClipWithAdsTest : public app_test::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        platform::Device::current().setDataDirectory(tempDir_);
         store().preferences().setUserHasViewedPlaylistTutorial(true);
     }
 
     void TearDown() override {
         window_.reset();
-        platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, nullptr);
         AppTest::TearDown();
     }
 

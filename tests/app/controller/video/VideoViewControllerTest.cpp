@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         screen_.reset();
         window_.reset();
-        platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, nullptr);
         AppTest::TearDown();
     }
 
@@ -403,7 +402,6 @@ TEST(VideoAdTagTest, EscapesTheUnitAndKeepsTheTemplate) {
               "http://ads.test/gampad/ads?sz=320x240&iu=%2F1234%2Fqzx%26vpos%3Dmidroll%23x&ciu_szs&impl=s&gdfp_req=1"
               "&env=vp&output=xml_vast2&vpos=preroll&unviewed_position_start=1&url=[referrer_url]"
               "&correlator=1700000000");
-    platform::Bundle::main().setInfoOverride(app::video::kVideoAdServerInfoKey, nullptr);
     EXPECT_FALSE(app::video::adUnit(std::string()));
     EXPECT_FALSE(app::video::adUnit(std::nullopt));
     EXPECT_EQ(app::video::videoURLFromText("http://a.test/clip%2520one.webm"), "http://a.test/clip one.webm");

@@ -348,7 +348,6 @@ TEST_F(WeatherScreenTest, TheStationsTownStandsInForTheUsersPosition) {
         screen->downloadWeatherData(std::nullopt);
         EXPECT_TRUE(runUntil([&] { return weatherPaths().find(c.path) != std::string::npos; })) << c.path;
     }
-    platform::Bundle::main().setInfoOverride("QueryProviderLocation", nullptr);
 }
 
 // A fix older than 15 s is passed over; a fresh one brings the weather of its postal code.

@@ -65,7 +65,6 @@ void WeatherScreenTest::SetUp() {
 void WeatherScreenTest::TearDown() {
     window_.reset();
     screen_.reset();
-    platform::Device::current().setInternetStatusOverride(std::nullopt);
     AppTest::TearDown();
     server_.stop();
 }

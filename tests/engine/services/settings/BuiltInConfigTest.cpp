@@ -118,7 +118,6 @@ TEST_F(BuiltInConfigTest, LocalRadarsAndCredentialsComeInEscaped) {
     delegate->addLocalRadarLayer("09\"14</Parameter>", "South", 41, -70, 50, 3, 0.25f);
     platform::LogCapture log;
     auto settings = loadedSettings(delegate);
-    platform::Bundle::main().setInfoOverride("EngineTrafficMobileToken", nullptr);
 
     const auto ids = definitionIDs(*settings);
     ASSERT_EQ(ids.size(), 17u);
@@ -294,8 +293,6 @@ TEST_F(BuiltInConfigTest, SponsorLogoAddressesFromTheAppSettings) {
     bundle.setInfoOverride("EngineSponsorLogoURL", "http://127.0.0.1:9/sponsor/logo.png?a=1&b=2");
     bundle.setInfoOverride("EngineSponsorLogoLandscapeURL", "http://127.0.0.1:9/sponsor/wide.png");
     auto settings = loadedSettings();
-    bundle.setInfoOverride("EngineSponsorLogoURL", nullptr);
-    bundle.setInfoOverride("EngineSponsorLogoLandscapeURL", nullptr);
     ASSERT_TRUE(settings->sponsorLogo());
     EXPECT_EQ(settings->sponsorLogo()->sponsorLogoURLPortrait(), "http://127.0.0.1:9/sponsor/logo.png?a=1&b=2");
     EXPECT_EQ(settings->sponsorLogo()->sponsorLogoURLLandscape(), "http://127.0.0.1:9/sponsor/wide.png");

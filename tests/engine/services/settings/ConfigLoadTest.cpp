@@ -26,13 +26,8 @@ class ConfigLoadTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        previousResources_ = platform::Bundle::main().resourcePath();
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/bundle"));
         settings_.setPreferencesPath(tempDir_ / "Preferences");
-    }
-    void TearDown() override {
-        platform::Bundle::main().setResourcePath(previousResources_);
-        MainLoopTest::TearDown();
     }
     void installOverride(const std::string& fixture) {
         fs::create_directories(tempDir_ / "Preferences");
@@ -41,7 +36,6 @@ protected:
                       tempDir_ / "Preferences" / "member7-key9-7.1.xml");
     }
 
-    fs::path previousResources_;
     KZJSettings settings_;
 };
 

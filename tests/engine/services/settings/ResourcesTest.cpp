@@ -13,10 +13,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot_ = platform::Bundle::main().resourcePath();
         platform::Bundle::main().setResourcePath(testing_support::fixturePath("engine/resources"));
     }
-    void TearDown() override { platform::Bundle::main().setResourcePath(previousRoot_); }
     std::string found(const std::string& fileName) const {
         auto dot = fileName.rfind('.');
         auto name = dot == std::string::npos ? fileName : fileName.substr(0, dot);
@@ -24,7 +22,6 @@ protected:
         auto path = settings_.doFindResourcePathForFileName(name, type);
         return path ? testing_support::readFile(*path) : std::string("(none)");
     }
-    std::filesystem::path previousRoot_;
     KZJSettings settings_;
 };
 
@@ -48,8 +45,6 @@ TEST_F(ResourcesTest, TabletSplashFallsBackToThePictureOfTheOrientation) {
     settings_.preferences().stationBundleName = "QZX";
     auto& device = platform::Device::current();
     auto& screen = platform::ui::Screen::main();
-    const auto idiom = device.userInterfaceIdiom();
-    const auto bounds = screen.bounds();
     auto splash = [&] {
         auto path = settings_.stationSplashImagePath();
         return path ? testing_support::readFile(*path) : std::string("(none)");
@@ -61,8 +56,6 @@ TEST_F(ResourcesTest, TabletSplashFallsBackToThePictureOfTheOrientation) {
     EXPECT_EQ(splash(), "portrait");
     screen.setBounds({0, 0, 1024, 768});
     EXPECT_EQ(splash(), "landscape");
-    device.setUserInterfaceIdiom(idiom);
-    screen.setBounds(bounds);
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheResourceFolders) {
