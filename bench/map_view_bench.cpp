@@ -44,7 +44,6 @@ void BM_RadarLoopFrames(benchmark::State& state) {
     auto& loop = platform::RunLoop::main();
     auto clock = std::make_shared<platform::VirtualClock>();
     loop.setClock(clock);
-    platform::ui::Screen::main().reset();
     const fs::path root = fs::temp_directory_path() / "map_view_bench";
     fs::remove_all(root);
     demo::DemoService service{fs::temp_directory_path()};

@@ -58,7 +58,6 @@ void BM_BareScanJsonParse(benchmark::State& state) {
 BENCHMARK(BM_BareScanJsonParse)->Unit(benchmark::kMillisecond);
 
 void BM_SweepFrame(benchmark::State& state) {
-    platform::ui::Screen::main().reset();  // 375 x 667 at scale 2
     const auto previous = platform::setLogSink([](std::string_view) {});
     auto data = engine::RadarDataParser::parseJSONData(scanBytes()).valueOr(nullptr);
     platform::setLogSink(previous);

@@ -67,7 +67,6 @@ public:
 
 void BM_ScrollTable(benchmark::State& state) {
     platform::RunLoop::main().reset();
-    Screen::main().reset();  // 375 x 667 at scale 2
     auto window = std::make_shared<Window>(Screen::main().bounds());
     auto rows = std::make_shared<Articles>();
     auto table = std::make_shared<TableView>(window->bounds());
