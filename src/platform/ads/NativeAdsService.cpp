@@ -8,7 +8,8 @@
 namespace platform::ads {
 
 NativeAdsService& NativeAdsService::shared() {
-    return Device::current().facility<NativeAdsService>([] { return std::unique_ptr<NativeAdsService>(new NativeAdsService); });
+    return Device::current().facility<NativeAdsService>(
+        [] { return std::unique_ptr<NativeAdsService>(new NativeAdsService); });
 }
 
 void NativeAdsService::startWithKey(std::string key) {

@@ -31,7 +31,8 @@ void recordUncaughtException() {
 }  // namespace
 
 AnalyticsService& AnalyticsService::shared() {
-    return Device::current().facility<AnalyticsService>([] { return std::unique_ptr<AnalyticsService>(new AnalyticsService); });
+    return Device::current().facility<AnalyticsService>(
+        [] { return std::unique_ptr<AnalyticsService>(new AnalyticsService); });
 }
 
 AnalyticsService::AnalyticsService() = default;

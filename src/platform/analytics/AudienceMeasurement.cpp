@@ -5,7 +5,8 @@
 namespace platform::analytics {
 
 AudienceMeasurement& AudienceMeasurement::shared() {
-    return Device::current().facility<AudienceMeasurement>([] { return std::unique_ptr<AudienceMeasurement>(new AudienceMeasurement); });
+    return Device::current().facility<AudienceMeasurement>(
+        [] { return std::unique_ptr<AudienceMeasurement>(new AudienceMeasurement); });
 }
 
 void AudienceMeasurement::configure(const std::string& customerID, const std::string& publisherSecret,

@@ -56,7 +56,6 @@ public:
     /// Reads a payload file: a JSON object, or why the file holds none.
     static platform::Result<nlohmann::json> readPayloadFile(const std::filesystem::path& file);
 
-
 private:
     PushCenter() = default;
     void flushPending();
