@@ -1,5 +1,6 @@
 #include "platform/media/GStreamer.hpp"
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform::media {
@@ -42,6 +43,10 @@ GstElement* makeAudioSink() {
     GstElement* sink = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sink, "sync", TRUE, nullptr);
     return sink;
+}
+
+GstStateChangeReturn requestPipelineState(GstElement* pipeline, GstState wanted, bool prerolled) {
+    return gst_element_set_state(pipeline, prerolled ? wanted : std::min(wanted, GST_STATE_PAUSED));
 }
 
 }  // namespace platform::media

@@ -14,6 +14,14 @@ bool audioDeviceAvailable();
 /// samples in step with the clock, so playback takes its real time either way. Floating ref.
 GstElement* makeAudioSink();
 
+/// Asks `pipeline` for `wanted` (PAUSED or PLAYING), but for no more than PAUSED until its
+/// owner has heard that it prerolled. Asked for PLAYING from below PAUSED, a bin prerolls,
+/// posts ASYNC_DONE and only then moves on to PLAYING from a thread of its own; a request for
+/// PAUSED that lands in between (a buffering message read late by a busy main thread) is
+/// taken as already under way, the bin drops its own step, and every later PLAYING waits on a
+/// state change nobody makes: the pipeline stays PAUSED with PLAYING pending for good.
+GstStateChangeReturn requestPipelineState(GstElement* pipeline, GstState wanted, bool prerolled);
+
 }  // namespace platform::media
 
 #include <functional>

@@ -270,11 +270,14 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
         wantPlaying = false;
     }
 
+    // PLAYING is asked for only once the pipeline has prerolled (`requestPipelineState`), and
+    // asked again when it has: a new pipeline told to play at once stalled for good when a
+    // buffering pause came in while it moved on from its preroll by itself.
     void applyTargetState() {
         if (!pipeline) return;
         const bool hold = wantPlaying && bufferPercent < 100 && !live;
         const GstState target = wantPlaying && !hold ? GST_STATE_PLAYING : GST_STATE_PAUSED;
-        if (gst_element_set_state(pipeline, target) == GST_STATE_CHANGE_NO_PREROLL) live = true;
+        if (requestPipelineState(pipeline, target, prerolled) == GST_STATE_CHANGE_NO_PREROLL) live = true;
     }
 
     void finish(MovieFinishReason reason, const std::string& error = {}) {
@@ -298,11 +301,13 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
             case GST_MESSAGE_ASYNC_DONE:
                 prerolled = true;
                 updateLoadState();
+                applyTargetState();
                 break;
             case GST_MESSAGE_STATE_CHANGED:
                 if (event.fromPipeline && event.state >= GST_STATE_PAUSED && !prerolled && live) {
                     prerolled = true;
                     updateLoadState();
+                    applyTargetState();
                 }
                 break;
             case GST_MESSAGE_BUFFERING: {
