@@ -336,6 +336,7 @@ struct HttpClient::Impl {
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::vector<RequestId> cancellations;
     bool stopping = false;
+    bool freeWhenDone = false;  // transfer thread only: the client was destroyed from it
 
     // Touched by the transfer thread only.
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
@@ -423,7 +424,13 @@ HttpClient::HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieSt
     impl_->cookies = std::move(cookies);
     impl_->multi = curl_multi_init();
     curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
-    impl_->thread = std::thread([impl = impl_] { impl->run(); });
+    impl_->thread = std::thread([impl = impl_] {
+        impl->run();
+        if (impl->freeWhenDone) {
+            curl_multi_cleanup(impl->multi);
+            delete impl;
+        }
+    });
     impl_->endingObserver = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
                                                           platform::kProcessWorkWillEndNotification, nullptr,
                                                           [multi = impl_->multi] { curl_multi_wakeup(multi); });
@@ -436,6 +443,15 @@ HttpClient::~HttpClient() {
         impl_->stopping = true;
     }
     curl_multi_wakeup(impl_->multi);
+    // A completion handed over on the transfer thread can hold the last reference to this
+    // client's owner: a queue whose pool has stopped drops it there at once, at the end of the
+    // process. A thread cannot join itself, so it is let go and frees what it runs on once its
+    // loop has ended; the caller is still inside that loop, which must not find it freed.
+    if (impl_->thread.get_id() == std::this_thread::get_id()) {
+        impl_->thread.detach();
+        impl_->freeWhenDone = true;
+        return;
+    }
     impl_->thread.join();
     curl_multi_cleanup(impl_->multi);
     delete impl_;

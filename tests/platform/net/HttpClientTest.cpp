@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "Fetch.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/WorkerPool.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
@@ -333,6 +335,33 @@ TEST_F(HttpClientTest, CompletionRunsOnTheGivenQueue) {
     auto [body, onMain] = future.get();
     EXPECT_EQ(body, "7");
     EXPECT_FALSE(onMain);
+}
+
+TEST_F(HttpClientTest, AClientReleasedByACompletionDroppedOnItsOwnThreadEndsCleanly) {
+    // At the end of the process a stopped pool's queue drops a completion at once, on the
+    // transfer thread that hands it over; when the completion held the last reference to its
+    // client, the client ends on its own thread (which once tried to join itself and aborted).
+    platform::WorkerPool pool(1);
+    platform::OperationQueue queue("stopped-pool", 1, &pool);
+    ASSERT_TRUE(pool.stop(std::chrono::seconds(1)));
+    struct LastReference {
+        std::shared_ptr<HttpClient> client;
+        std::promise<std::thread::id> ended;
+        ~LastReference() {
+            client.reset();
+            ended.set_value(std::this_thread::get_id());
+        }
+    };
+    auto reference = std::make_shared<LastReference>();
+    reference->client = std::make_shared<HttpClient>(std::make_shared<UrlCache>(1u << 20, 0, ""));
+    auto future = reference->ended.get_future();
+    // The reply waits at the gate until the completion holds the only reference.
+    reference->client->send(
+        get("/slow"), [reference](Reply) {}, &queue);
+    reference.reset();
+    gate_.open();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(future.get(), std::this_thread::get_id()) << "the completion is dropped on the transfer thread";
 }
 
 TEST_F(HttpClientTest, CancelEndsARequestUnderWay) {
