@@ -41,8 +41,11 @@ def commit(root, files, when, message):
 
 
 def run(script, root, *args):
+    # A base handed in by the CI service names a commit of this repository, not of the
+    # test's own: the cases choose their base themselves.
+    env = {k: v for k, v in os.environ.items() if k != "STATION_CHECK_BASE"}
     result = subprocess.run([sys.executable, script, *args, root], capture_output=True,
-                            text=True)
+                            text=True, env=env)
     return result.returncode, result.stdout.split()
 
 
