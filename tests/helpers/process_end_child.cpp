@@ -125,12 +125,20 @@ int leaveTransfers(const std::string& url, int syncCount, int asyncCount) {
             if (!reply && reply.error().code == platform::net::kErrorCancelled) ++*cancelled;
         });
     }
-    for (int i = 0; i < asyncCount; ++i) client.send(request, [](platform::net::Reply) {});
+    // Completions for the main loop, which no longer runs: the process's end drops them there.
+    // Each one's last copy counts as it goes, so the count tells how many the client's thread
+    // had let go of when the process's end returned.
+    auto letGo = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < asyncCount; ++i) {
+        std::shared_ptr<void> lastCopy(nullptr, [letGo](void*) { ++*letGo; });
+        client.send(request, [lastCopy](platform::net::Reply) {});
+    }
     std::string line;
     while (std::getline(std::cin, line) && line != "end") {
     }
     platform::endProcessWork(0, kGrace, nullptr);
     std::printf("sync transfers: %d cancelled\n", cancelled->load());
+    std::printf("async transfers: %d let go\n", letGo->load());
     return 0;
 }
 

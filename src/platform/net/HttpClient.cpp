@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -31,6 +33,9 @@ constexpr double kLongestTimeoutSeconds = 7 * 24 * 3600.0;
 /// being tied up by idle kept-alive connections.
 constexpr long kMaxConnectionsPerHost = 6;
 constexpr const char* kAllowedProtocols = "http,https";
+/// How long the process's end waits for a client's thread to hand back its transfers (it
+/// takes microseconds; the bound only keeps a stuck completion queue from holding the end).
+constexpr auto kEndingWait = std::chrono::seconds(5);
 
 bool headerNameEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -332,10 +337,16 @@ struct HttpClient::Impl {
     // under way whether to go on, and each one ends as cancelled.
     platform::ObserverToken endingObserver;
 
-    std::mutex mutex;  // guards the three members below
+    std::mutex mutex;  // guards the members below up to `freeWhenDone`
     std::deque<std::unique_ptr<Transfer>> incoming;
     std::vector<RequestId> cancellations;
     bool stopping = false;
+    // Set by the transfer thread when it leaves its loop because the process ends its work:
+    // `accepting` as it takes the last requests handed to it, `loopEnded` once every
+    // transfer's completion has been handed on. `ended` signals the latter.
+    bool accepting = true;
+    bool loopEnded = false;
+    std::condition_variable ended;
     bool freeWhenDone = false;  // transfer thread only: the client was destroyed from it
 
     // Touched by the transfer thread only.
@@ -383,6 +394,37 @@ struct HttpClient::Impl {
         }
     }
 
+    /// The process ends its work: every transfer under way and every request not yet started
+    /// ends as cancelled, and the thread leaves its loop, so that no transfer (nor its TLS)
+    /// is left for the libraries' exit handlers to free under it.
+    void endForProcess(std::deque<std::unique_ptr<Transfer>> left) {
+        {
+            std::lock_guard lock(mutex);
+            for (auto& transfer : incoming) left.push_back(std::move(transfer));
+            incoming.clear();
+            accepting = false;
+        }
+        for (auto& transfer : left) {
+            deliver(std::move(transfer->completion), transfer->queue, failure(cancelledError(), transfer->request.url));
+        }
+        for (auto& [id, transfer] : active) {
+            curl_multi_remove_handle(multi, transfer->easy);
+            deliver(std::move(transfer->completion), transfer->queue, failure(cancelledError(), transfer->request.url));
+        }
+        active.clear();
+        {
+            std::lock_guard lock(mutex);
+            loopEnded = true;
+        }
+        ended.notify_all();
+    }
+
+    /// On the thread that ends the process's work, after it has woken the transfer thread.
+    void awaitEndForProcess() {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, kEndingWait, [&] { return loopEnded || stopping; });
+    }
+
     void run() {
         while (true) {
             std::deque<std::unique_ptr<Transfer>> starting;
@@ -392,6 +434,10 @@ struct HttpClient::Impl {
                 if (stopping) break;
                 starting.swap(incoming);
                 cancelling.swap(cancellations);
+            }
+            if (platform::processWorkEnding()) {
+                endForProcess(std::move(starting));
+                return;
             }
             startIncoming(std::move(starting));
             cancelActive(cancelling);
@@ -431,17 +477,25 @@ HttpClient::HttpClient(std::shared_ptr<UrlCache> cache, std::shared_ptr<CookieSt
             delete impl;
         }
     });
-    impl_->endingObserver = platform::observeNotification(platform::NotificationCenter::defaultCenter(),
-                                                          platform::kProcessWorkWillEndNotification, nullptr,
-                                                          [multi = impl_->multi] { curl_multi_wakeup(multi); });
+    // The observer runs before the process waits for its workers, and returns once this
+    // client's transfers have ended: what the exit handlers free is then no longer in use.
+    impl_->endingObserver =
+        platform::observeNotification(platform::NotificationCenter::defaultCenter(),
+                                      platform::kProcessWorkWillEndNotification, nullptr, [impl = impl_] {
+                                          curl_multi_wakeup(impl->multi);
+                                          impl->awaitEndForProcess();
+                                      });
 }
 
 HttpClient::~HttpClient() {
-    impl_->endingObserver.reset();
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
     }
+    // Before the observer goes: a process ending its work may be waiting in it for this
+    // client's thread, which may be the one destroying it.
+    impl_->ended.notify_all();
+    impl_->endingObserver.reset();
     curl_multi_wakeup(impl_->multi);
     // A completion handed over on the transfer thread can hold the last reference to this
     // client's owner: a queue whose pool has stopped drops it there at once, at the end of the
@@ -480,7 +534,15 @@ RequestId HttpClient::send(Request request, Completion completion, platform::Ope
     transfer->queue = queue;
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->incoming.push_back(std::move(transfer));
+        if (impl_->accepting) {
+            impl_->incoming.push_back(std::move(transfer));
+            transfer = nullptr;
+        }
+    }
+    if (transfer) {
+        // The transfer thread has ended with the process's work (the request came as it did).
+        deliver(std::move(transfer->completion), queue, failure(cancelledError(), std::move(transfer->request.url)));
+        return id;
     }
     curl_multi_wakeup(impl_->multi);
     return id;

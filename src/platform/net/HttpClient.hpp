@@ -101,7 +101,9 @@ using RequestId = std::uint64_t;
 ///
 /// Once the process ends its work (`platform::endProcessWork`), every transfer under way ends
 /// with `kErrorCancelled` and new requests fail with it at once, so no worker is left in a
-/// transfer (nor in TLS) while the libraries' exit handlers run.
+/// transfer (nor in TLS) while the libraries' exit handlers run: the client's own thread has
+/// handed on its transfers' completions and left its loop before the process waits for its
+/// workers.
 class HttpClient {
 public:
     /// The device's client, over `UrlCache::shared()` and `CookieStorage::shared()`; never

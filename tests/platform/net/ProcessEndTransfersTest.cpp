@@ -66,5 +66,25 @@ TEST(ProcessEndTransfersTest, TransfersUnderWayEndWhenTheProcessEndsItsWork) {
     EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << ": " << ending.err;
     EXPECT_EQ(ending.status, 0) << ending.err;
     EXPECT_NE(ending.out.find("sync transfers: 4 cancelled"), std::string::npos) << ending.out << ending.err;
+    EXPECT_NE(ending.out.find("async transfers: 2 let go"), std::string::npos) << ending.out << ending.err;
     EXPECT_EQ(ending.err.find("did not end"), std::string::npos) << ending.err;
+}
+
+TEST(ProcessEndTransfersTest, TheClientsThreadHasHandedOnItsTransfersWhenTheProcessEndReturns) {
+    // Only transfers on the client's own thread: with no worker to wait for, the process's end
+    // returns at once, and it used to return while that thread was still aborting them (in
+    // TLS, as the exit handlers began). Now it returns once the thread has let them go.
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "process_end_child";
+    for (int run = 0; run < 3; ++run) {
+        HoldingServer server;  // one a run: each holds a server thread a request
+        testing_support::ChildProcess child(program, {"transfers", server.url(), "0", "3"});
+        ASSERT_TRUE(child.started());
+        EXPECT_TRUE(server.waitForArrivals(3));
+        child.send("end\n");
+        const auto ending = child.wait(kBound);
+        ASSERT_TRUE(ending.ended) << "the child did not end: " << ending.err;
+        EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << ": " << ending.err;
+        EXPECT_EQ(ending.status, 0) << ending.err;
+        EXPECT_NE(ending.out.find("async transfers: 3 let go"), std::string::npos) << ending.out << ending.err;
+    }
 }
