@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -142,6 +145,33 @@ bool screenShowsText(const std::string& text) {
         }
     }
     return false;
+}
+
+/// The texts a user sees, in drawing order, for a failed line's report: what the screen showed
+/// instead tells a step that came too early or too late from a wrong one. A text repeated at
+/// once (a button and its title) is given once.
+std::string shownTexts() {
+    auto* window = keyWindow();
+    if (!window) return "no window";
+    std::string out;
+    std::string last;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        const auto text = node.find("text");
+        if (text != node.end() && text->is_string() && !node.contains("visibility")) {
+            const auto& shown = text->get_ref<const std::string&>();
+            if (!shown.empty() && shown != last) {
+                if (!out.empty()) out += " | ";
+                out += shown;
+                last = shown;
+            }
+        }
+        if (const auto children = node.find("children"); children != node.end() && children->is_array())
+            for (const auto& child : *children) walk(child);
+    };
+    walk(window->dumpJson());
+    constexpr std::size_t kLongest = 2000;
+    if (out.size() > kLongest) out = out.substr(0, kLongest) + " ...";
+    return out;
 }
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, std::shared_ptr<platform::UserDefaults> defaults)
@@ -532,6 +562,7 @@ void ScriptRunner::endLine(int number, const Outcome& outcome) {
     }
     if (outcome.ok) return;
     err_ << "line " << number << ": " << outcome.reason << '\n';
+    err_ << "line " << number << ": the screen showed: " << shownTexts() << '\n';
     if (interactive_) return;
     finished_ = true;
     status_ = 1;

@@ -34,6 +34,13 @@ protected:
         loop().drain();
     }
 
+    /// The failure itself, without the line after it that lists what the screen showed.
+    std::string failure() const {
+        const auto text = err_.str();
+        const auto end = text.find('\n');
+        return end == std::string::npos ? text : text.substr(0, end + 1);
+    }
+
     int run(const std::string& script) {
         std::istringstream in(script);
         runner::ScriptRunner runner(out_, err_);
@@ -72,7 +79,10 @@ TEST_F(ScriptRunnerTest, ATapOnATextWaitsForItToShow) {
 TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {
     const auto start = loop().now();
     EXPECT_EQ(run("wait-for Pressed 2\ntap \"Press\"\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: wait-for: \"Pressed\" did not show within 2.000000 s\n");
+    // What the screen showed instead comes with it, so a step that came too early says so.
+    EXPECT_EQ(err_.str(),
+              "line 1: wait-for: \"Pressed\" did not show within 2.000000 s\n"
+              "line 1: the screen showed: Hello | Press | Ask | Hold\n");
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
     advance(5);
     EXPECT_EQ(app_->label->text(), "Hello") << "the line after the failure must not run";
@@ -90,7 +100,7 @@ TEST_F(ScriptRunnerTest, WaitGoneEndsWhenTheTextLeavesTheScreen) {
 
     start = loop().now();
     EXPECT_EQ(run("wait-gone Pressed 2\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: wait-gone: \"Pressed\" still showed after 2.000000 s\n");
+    EXPECT_EQ(failure(), "line 1: wait-gone: \"Pressed\" still showed after 2.000000 s\n");
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
 }
 
@@ -117,7 +127,7 @@ TEST_F(ScriptRunnerTest, LongPressHoldsTheFingerAndMayDragIt) {
     EXPECT_EQ(app_->held->text(), "Held, moved 10 -120");
     const auto start = loop().now();
     EXPECT_EQ(run("long-press \"Nowhere\"\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: long-press: no visible view shows \"Nowhere\"\n");
+    EXPECT_EQ(failure(), "line 1: long-press: no visible view shows \"Nowhere\"\n");
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 30.0);
 }
 
@@ -173,13 +183,13 @@ TEST_F(ScriptRunnerTest, DrawnReportsTheTimeFromTheLastInputToTheContent) {
     movie->setFrame({20, 300, 160, 90});
     app_->window()->addSubview(movie);
     EXPECT_EQ(run("drawn video 2\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: drawn video: MPMovieView still waits for its content within 2.000000 s\n");
+    EXPECT_EQ(failure(), "line 1: drawn video: MPMovieView still waits for its content within 2.000000 s\n");
 
     movie->setHidden(true);
     EXPECT_EQ(run("drawn hidden\n"), 0) << err_.str();
     err_.str("");
     EXPECT_EQ(run("drawn map --map Press 1\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: drawn map: no map on screen within 1.000000 s\n");
+    EXPECT_EQ(failure(), "line 1: drawn map: no map on screen within 1.000000 s\n");
     movie->setHidden(false);
     movie->setImage(platform::ui::Image::fromColor(platform::ui::Color::withWhite(0), {16, 9}));
     out_.str("");
@@ -223,7 +233,7 @@ TEST_F(ScriptRunnerTest, KeysReachTheInputHoldingTheKeyboard) {
     ASSERT_EQ(run("key Escape\n"), 0) << err_.str();
     EXPECT_FALSE(platform::ui::Keyboard::shared().isVisible());
     EXPECT_EQ(run("key Return\n"), 1);
-    EXPECT_EQ(err_.str(), "line 1: key: no text field has the keyboard\n");
+    EXPECT_EQ(failure(), "line 1: key: no text field has the keyboard\n");
 
     // Tab moves the keyboard from one text field on screen to the next, and round again.
     auto& view = *app_->window()->rootViewController()->view();
@@ -310,7 +320,7 @@ TEST_F(ScriptRunnerTest, AScriptThatEndsInsideAnAppsLoopEndsTheRunThere) {
     ended.clear();
     EXPECT_EQ(runner.run(failing, false), 1);
     EXPECT_EQ(ended, std::vector<int>{1});
-    EXPECT_EQ(err_.str(), "line 2: alert-button: no alert on screen has the button \"Later\"\n");
+    EXPECT_EQ(failure(), "line 2: alert-button: no alert on screen has the button \"Later\"\n");
 }
 
 // A termination signal's way: the script ends as `quit` ends it, within a step of a wait
