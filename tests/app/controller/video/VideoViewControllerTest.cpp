@@ -136,7 +136,9 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
         for (const auto& hit : tracked()) hits.emplace(hit["unit"], hit["event"]);
         return std::all_of(expected.begin(), expected.end(), [&](const auto& one) { return hits.count(one) > 0; });
     };
-    EXPECT_TRUE(runUntil(allArrived));
+    // Every hit the ad server saw, error hits and their codes included, tells a lost hit from
+    // an ad that ended another way.
+    EXPECT_TRUE(runUntil(allArrived)) << tracked().dump();
     for (const auto& [unit, event] : expected) EXPECT_EQ(hits.count({unit, event}), 1u) << unit << " " << event;
 }
 
