@@ -78,6 +78,10 @@ int leaveWork() {
     // from the queue by the process's end.
     auto ran = std::make_shared<std::atomic<int>>(0), told = std::make_shared<std::atomic<int>>(0);
     platform::OperationQueue queue("left over", 1);
+    // Held until all twenty wait: a first operation that started before the others were added
+    // found none behind it and ended at once, and the others then ran (a loaded machine's
+    // "16 ran, 4 told they were cancelled").
+    queue.setSuspended(true);
     for (int i = 0; i < 20; ++i) {
         auto operation = platform::BlockOperation::create([started, &queue, first = i == 0] {
             if (!first) return;
@@ -88,6 +92,7 @@ int leaveWork() {
         operation->setCompletionBlock([op = operation.get(), ran, told] { op->isCancelled() ? ++*told : ++*ran; });
         queue.addOperation(operation);
     }
+    queue.setSuspended(false);
     started->waitFor(hashing + 2);
 
     platform::endProcessWork(0, kGrace, nullptr);
