@@ -301,6 +301,11 @@ void deliver(Completion completion, platform::OperationQueue* queue, Reply reply
     }
 }
 
+/// A transfer that ends without its reply: its completion learns it was cancelled.
+void endCancelled(Transfer& transfer) {
+    deliver(std::move(transfer.completion), transfer.queue, failure(cancelledError(), transfer.request.url));
+}
+
 std::string defaultUserAgent() {
     auto& bundle = platform::Bundle::main();
     return bundle.infoString("CFBundleName", "StationNews") + "/" + bundle.infoString("CFBundleVersion", "1.0");
@@ -371,7 +376,7 @@ struct HttpClient::Impl {
             if (it == active.end()) continue;
             auto& transfer = *it->second;
             curl_multi_remove_handle(multi, transfer.easy);
-            deliver(std::move(transfer.completion), transfer.queue, failure(cancelledError(), transfer.request.url));
+            endCancelled(transfer);
             active.erase(it);
         }
     }
@@ -404,12 +409,10 @@ struct HttpClient::Impl {
             incoming.clear();
             accepting = false;
         }
-        for (auto& transfer : left) {
-            deliver(std::move(transfer->completion), transfer->queue, failure(cancelledError(), transfer->request.url));
-        }
+        for (auto& transfer : left) endCancelled(*transfer);
         for (auto& [id, transfer] : active) {
             curl_multi_remove_handle(multi, transfer->easy);
-            deliver(std::move(transfer->completion), transfer->queue, failure(cancelledError(), transfer->request.url));
+            endCancelled(*transfer);
         }
         active.clear();
         {
@@ -541,7 +544,7 @@ RequestId HttpClient::send(Request request, Completion completion, platform::Ope
     }
     if (transfer) {
         // The transfer thread has ended with the process's work (the request came as it did).
-        deliver(std::move(transfer->completion), queue, failure(cancelledError(), std::move(transfer->request.url)));
+        endCancelled(*transfer);
         return id;
     }
     curl_multi_wakeup(impl_->multi);
