@@ -125,14 +125,18 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     } else {
         view()->insertSubviewBelow(toView, toolbar_.get());
     }
-    const bool appearing = isAppeared();
+    // A push while the stack itself still comes on screen (presented and sliding in) is part
+    // of that appearance; one while it leaves ends the leaving screen's disappearance, which
+    // the stack's own end, passed to the new top only, would never reach.
+    const bool appearing = isAppeared() || isAppearing();
+    const bool leaving = isDisappearing();
     transitioning_ = true;
     if (appearing) {
         to->beginAppearanceTransition(true, animated);
         if (from) from->beginAppearanceTransition(false, animated);
     }
     std::weak_ptr<ViewController> weakSelf = shared_from_this();
-    auto finish = [weakSelf, from, to, appearing, removed = std::move(removed)](bool) {
+    auto finish = [weakSelf, from, to, appearing, leaving, removed = std::move(removed)](bool) {
         auto self = std::dynamic_pointer_cast<NavigationController>(weakSelf.lock());
         if (from && from->isViewLoaded() && (!self || from.get() != self->topViewController()))
             from->view()->removeFromSuperview();
@@ -140,6 +144,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         if (appearing) {
             if (from) from->endAppearanceTransition();
             to->endAppearanceTransition();
+        } else if (leaving && from) {
+            from->endAppearanceTransition();
         }
         for (auto& r : removed) r->removeFromParentViewController();
     };

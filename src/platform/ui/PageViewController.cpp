@@ -145,15 +145,20 @@ void PageViewController::viewDidLayoutSubviews() {
 void PageViewController::show(std::shared_ptr<ViewController> page) {
     if (page == current_) return;
     auto old = current_;
+    // A page turned while the pager itself still comes on screen (a flick as a presented
+    // tutorial slides in) joins that transition, and the pager's own end of it ends the page's
+    // too. The page it replaces leaves now either way: that end no longer reaches it.
     const bool onScreen = isAppeared();
-    if (onScreen && old) old->beginAppearanceTransition(false, false);
+    const bool coming = isAppearing();
+    const bool going = isDisappearing();
+    if ((onScreen || coming) && old) old->beginAppearanceTransition(false, false);
     current_ = std::move(page);
     if (scroll_) adopt(current_);
-    if (onScreen) current_->beginAppearanceTransition(true, false);
+    if (onScreen || coming) current_->beginAppearanceTransition(true, false);
     askNeighbours();
     release(old);
     layoutPages();
-    if (onScreen && old) old->endAppearanceTransition();
+    if ((onScreen || coming || going) && old) old->endAppearanceTransition();
     if (onScreen) current_->endAppearanceTransition();
 }
 

@@ -121,22 +121,25 @@ void SidePanelController::setCenterPanel(std::shared_ptr<ViewController> panel) 
     const bool wasLeft = state_ == State::LeftVisible;
     if (center_ != panel) {
         auto old = center_;
+        // While the panels themselves come on screen, the new centre joins that appearance
+        // (their own end ends it); the old one leaves now, as it does while they leave, since
+        // their end no longer reaches it.
+        const bool shown = isAppeared();
+        const bool coming = isAppearing();
         if (old) {
-            const bool shown = isAppeared();
-            if (shown) old->beginAppearanceTransition(false, false);
+            if (shown || coming) old->beginAppearanceTransition(false, false);
             old->willMoveToParentViewController(nullptr);
             if (old->isViewLoaded()) old->view()->removeFromSuperview();
             old->removeFromParentViewController();
-            if (shown) old->endAppearanceTransition();
+            if (shown || coming || isDisappearing()) old->endAppearanceTransition();
         }
         center_ = std::move(panel);
         if (centerContainer_) {
-            const bool shown = isAppeared();
             // Installed first: appearance reaches the children whose views are on screen, so a
             // container in the centre (a pager, a navigation stack) passes it on to its pages.
             installPanel(center_, *centerContainer_);
             coverCenterPanel(state_ == State::LeftVisible);
-            if (shown) center_->beginAppearanceTransition(true, false);
+            if (shown || coming) center_->beginAppearanceTransition(true, false);
             if (shown) center_->endAppearanceTransition();
             decorateCenterPanel();
         }

@@ -56,6 +56,10 @@ public:
     virtual void didReceiveMemoryWarning();
     /// Whether the view is on screen (between did appear and will disappear).
     bool isAppeared() const { return appearance_ == Appearance::Appeared; }
+    /// Between will appear and did appear (a presented screen still sliding in).
+    bool isAppearing() const { return appearance_ == Appearance::Appearing; }
+    /// Between will disappear and did disappear.
+    bool isDisappearing() const { return appearance_ == Appearance::Disappearing; }
 
     // Title and navigation.
     const std::string& title() const { return title_; }

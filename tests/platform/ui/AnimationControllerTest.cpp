@@ -146,6 +146,25 @@ TEST_F(AnimationControllerTest, NavigationPushAndPopCallTheLifecycleInOrder) {
     EXPECT_FALSE(second->view()->window());
 }
 
+// A screen pushed while its stack still slides in (presented a moment ago) appears with the
+// stack, and the one it covered disappears, never left half way.
+TEST_F(AnimationControllerTest, APushWhileTheStackIsPresentedAppearsWithIt) {
+    std::vector<std::string> log;
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    window->setRootViewController(std::make_shared<ViewController>());
+    window->makeKeyAndVisible();
+    auto first = std::make_shared<LoggingController>("first", log);
+    auto nav = std::make_shared<NavigationController>(first);
+    window->rootViewController()->presentViewController(nav, true);
+    auto second = std::make_shared<LoggingController>("second", log);
+    nav->pushViewController(second, true);
+    advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.load", "first.willAppear", "second.load", "second.willAppear",
+                                             "first.willDisappear", "first.didDisappear", "second.didAppear"}));
+    EXPECT_TRUE(second->isAppeared());
+    EXPECT_FALSE(first->isAppearing() || first->isAppeared());
+}
+
 TEST_F(AnimationControllerTest, PresentedChainCoversAndUncoversTheScreen) {
     std::vector<std::string> log;
     auto root = std::make_shared<LoggingController>("root", log);

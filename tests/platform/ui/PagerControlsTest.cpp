@@ -224,6 +224,24 @@ TEST_F(PagerTest, APresentedScreenPassesAppearanceOnToItsPages) {
     holder->inner->setViewControllers({presentedPages->make(1)}, PageViewControllerNavigationDirection::Forward, true);
     advance(1);
     EXPECT_EQ(presentedPages->log, (std::vector<std::string>{"appear 0", "appear 1"}));
+
+    // A page turned while the screen still slides in (a flick as it arrives) appears with the
+    // screen, and the page it replaced leaves rather than waiting to appear.
+    pager->dismissViewController(false);
+    advance(1);
+    presentedPages->log.clear();
+    auto again = std::make_shared<Holder>();
+    auto first = presentedPages->make(0);
+    again->inner->setDataSource(presentedPages);
+    again->inner->setViewControllers({first}, PageViewControllerNavigationDirection::Forward, false);
+    pager->presentViewController(again, true);
+    ASSERT_TRUE(again->isAppearing());
+    again->inner->setViewControllers({presentedPages->make(1)}, PageViewControllerNavigationDirection::Forward,
+                                     false);
+    advance(1);
+    EXPECT_EQ(presentedPages->log, (std::vector<std::string>{"appear 1"}));
+    EXPECT_TRUE(again->inner->viewControllers().at(0)->isAppeared());
+    EXPECT_FALSE(first->isAppeared() || first->isAppearing());
 }
 
 class ControlsTest : public ui_test::UiTest {

@@ -233,6 +233,23 @@ TEST_F(SidePanelTest, ANewCentreGetsTheStandardButtonAndComesForward) {
     EXPECT_EQ(centerX(), 0);
 }
 
+// A centre set while the panels themselves slide in (presented a moment ago) appears with
+// them, and the one it replaced leaves rather than waiting to appear.
+TEST_F(SidePanelTest, ACentreSetWhileThePanelsArePresentedAppearsWithThem) {
+    auto presented = std::make_shared<Panels>();
+    presented->setLeftPanel(std::make_shared<ViewController>());
+    auto before = std::make_shared<ViewController>();
+    presented->setCenterPanel(before);
+    panels->presentViewController(presented, true);
+    ASSERT_TRUE(presented->isAppearing());
+    auto after = std::make_shared<ViewController>();
+    presented->setCenterPanel(after);
+    advance(1);
+    EXPECT_TRUE(presented->isAppeared());
+    EXPECT_TRUE(after->isAppeared());
+    EXPECT_FALSE(before->isAppeared() || before->isAppearing());
+}
+
 // The open left panel keeps the page behind it from taps: a tap there only brings the centre
 // back. A right swipe on the centre's first screen opens the left panel, but not on a pushed
 // screen, nor in a view that scrolls sideways itself.
