@@ -236,8 +236,7 @@ TEST_F(PagerTest, APresentedScreenPassesAppearanceOnToItsPages) {
     again->inner->setViewControllers({first}, PageViewControllerNavigationDirection::Forward, false);
     pager->presentViewController(again, true);
     ASSERT_TRUE(again->isAppearing());
-    again->inner->setViewControllers({presentedPages->make(1)}, PageViewControllerNavigationDirection::Forward,
-                                     false);
+    again->inner->setViewControllers({presentedPages->make(1)}, PageViewControllerNavigationDirection::Forward, false);
     advance(1);
     EXPECT_EQ(presentedPages->log, (std::vector<std::string>{"appear 1"}));
     EXPECT_TRUE(again->inner->viewControllers().at(0)->isAppeared());
