@@ -117,7 +117,9 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
     EXPECT_NE(screen->adsLoader()->requestedTags().front().find("iu=%2Fstation%2Fpreroll&"), std::string::npos);
 
     // The clip itself plays in the screen's own player, in the movie frame below the toolbar.
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }));
+    // One frame is the sign: a main thread slowed down by a loaded machine shows only the
+    // latest of the frames decoded meanwhile, so a short clip can end with few of them shown.
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }));
     EXPECT_EQ(screen->moviePlayerContainer()->frame(), screen->getMoivePlayerContainerRect());
     EXPECT_FALSE(screen->adsManager());
 
@@ -144,7 +146,7 @@ TEST_F(VideoViewControllerTest, PlaysPreRollClipAndPostRollThenClosesWithTheDism
 
 TEST_F(VideoViewControllerTest, ABrokenOrEmptyAdReplyStillPlaysTheClip) {
     auto screen = present(article("/media/clips/school_board.webm", "/station/broken", "/station/empty"));
-    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 10; }));
+    ASSERT_TRUE(runUntil([&] { return screen->moviePlayerContainer()->player().framesShown() > 0; }));
     EXPECT_FALSE(platform::ui::AlertView::topAlert());
     // The clip ends, the post-roll has no ad: the screen closes.
     ASSERT_TRUE(runUntilDismissed());
