@@ -147,7 +147,7 @@ bool screenShowsText(const std::string& text) {
     return false;
 }
 
-/// The texts a user sees, in drawing order, for a failed line's report: what the screen showed
+/// The texts a user sees, in drawing order with alerts last, for a failed line's report: what the screen showed
 /// instead tells a step that came too early or too late from a wrong one. A text repeated at
 /// once (a button and its title) is given once.
 std::string shownTexts() {
@@ -169,6 +169,14 @@ std::string shownTexts() {
             for (const auto& child : *children) walk(child);
     };
     walk(window->dumpJson());
+    // An alert is on screen too, and is what a stuck script most often met.
+    for (const auto& alert : platform::ui::AlertView::visibleAlerts()) {
+        for (const auto& shown : {alert->title(), alert->message()}) {
+            if (shown.empty()) continue;
+            if (!out.empty()) out += " | ";
+            out += shown;
+        }
+    }
     constexpr std::size_t kLongest = 2000;
     if (out.size() > kLongest) out = out.substr(0, kLongest) + " ...";
     return out;
