@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     (void)promo::VNQStudioWebService::parseReturnData(text, "subscriberPreferences");
-    auto set = promo::VNQPromoLibrary::parsePromotionConfigurations(text);
+    auto set = promo::VNQPromoLibrary::parsePromotionConfigurations(text, "0A1B2C3D-uuid");
     for (const auto& [key, configuration] : set.first) (void)configuration->endpointURL();
     if (auto document = platform::json::parse(text)) {
         auto tree = promo::VNQPushNotificationService::readPreferenceDocument(*document);

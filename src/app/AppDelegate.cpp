@@ -57,17 +57,6 @@ std::optional<std::string> jsonText(const nlohmann::json& object, const char* ke
     return found->get<std::string>();
 }
 
-// What of a push payload's data is written to user defaults: only the routing fields the
-// app reads back, as plain values, so whatever else a payload carries never reaches the file.
-nlohmann::json storedPushData(const nlohmann::json& data) {
-    if (!data.is_object()) return data.is_structured() ? nlohmann::json::object() : data;
-    nlohmann::json stored = nlohmann::json::object();
-    for (const char* key : {"notification_type", "article_id", "category_id", "sub_category_id"}) {
-        if (auto found = data.find(key); found != data.end() && !found->is_structured()) stored[key] = *found;
-    }
-    return stored;
-}
-
 }  // namespace
 
 std::shared_ptr<platform::ui::ApplicationDelegate> makeAppDelegate(AppContextPtr context) {
@@ -315,7 +304,7 @@ void AppDelegate::getNavigationInfo() {
             self->handlePushNotificationWithData(*self->pushDataDictionary_);
         } else if (self->pushDismissed_) {
             self->pushDismissed_ = false;
-        } else if (!self->centerChosenDuringLoad_) {
+        } else {
             self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
         }
     });
@@ -439,7 +428,7 @@ void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
     if (payload.is_object() && payload.contains("data") && !payload["data"].is_null()) data = payload["data"];
     auto& defaults = context_->defaults();
     if (data)
-        defaults.setObject(keys::kPushNotificationDictionary, storedPushData(*data));
+        defaults.setObject(keys::kPushNotificationDictionary, *data);
     else
         defaults.removeObjectForKey(keys::kPushNotificationDictionary);
     defaults.synchronize();
@@ -534,8 +523,6 @@ void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
 }
 
 void AppDelegate::setCenterViewController(std::int32_t menuType) {
-    // A screen chosen while the station loads stays: the end of the load must not replace it.
-    if (!navigationLoaded_) centerChosenDuringLoad_ = true;
     sideMenuViewController_->setViewController(menuType);
 }
 
@@ -548,7 +535,6 @@ void AppDelegate::restartApp(const std::string& station) {
     store().reset();
     store().setProviderName(station);
     navigationLoaded_ = false;
-    centerChosenDuringLoad_ = false;
     splashViewController_->sponsorAdImageView()->setImage(nullptr);
     const auto screen = screenBounds();
     splashViewController_->view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));

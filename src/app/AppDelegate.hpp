@@ -140,8 +140,6 @@ private:
     std::shared_ptr<platform::location::LocationManager> locationManager_;
     std::shared_ptr<platform::net::Reachability> networkReachability_;
     bool navigationLoaded_ = false;
-    /// A screen was put in the centre (menu, push) before the navigation arrived.
-    bool centerChosenDuringLoad_ = false;
     /// Whether the station record of the current load has arrived (a failed station
     /// request makes "Retry" repeat the whole load).
     bool providerLoaded_ = false;

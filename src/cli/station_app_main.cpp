@@ -10,12 +10,9 @@
 #include "app/AppDelegate.hpp"
 #include "app/rest/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/Configuration.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -45,33 +42,10 @@ void setAllocatorPolicy() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
-// The device's network stack, handed to the engine context: the client is never destroyed,
-// so the pointer only borrows it.
+// The device's network stack, which the app's own requests go through: the client is never
+// destroyed, so the pointer only borrows it.
 std::shared_ptr<platform::net::HttpClient> deviceHttpClient() {
     return {std::shared_ptr<void>(), &platform::net::HttpClient::shared()};
-}
-
-// The engine context the app's facades are made over: the weather and the traffic facade
-// share it, so they share one settings object. It keeps its choices in the store the runner
-// opened in the data folder, where earlier runs saved them. The facades made over it carry
-// the engine's own map.
-std::shared_ptr<engine::KZJEngineContext> makeEngineContext(std::shared_ptr<platform::UserDefaults> defaults) {
-    engine::KZJEngineContext::Options options;
-    options.defaults = std::move(defaults);
-    options.http = deviceHttpClient();
-    auto context = engine::KZJEngineContext::create(options);
-    engine::installKZJSDKMapView(*context);
-    return context;
-}
-
-// The app's context over the runner's store, with the bundle's service keys. The promotions
-// toolkit keeps its ids, device token and unsent events in the same store.
-std::shared_ptr<app::AppContext> makeAppContext(std::shared_ptr<platform::UserDefaults> defaults,
-                                                std::shared_ptr<engine::KZJEngineContext> engineContext) {
-    auto context = std::make_shared<app::AppContext>(std::make_shared<app::SettingsManager>(std::move(defaults)),
-                                                     std::move(engineContext));
-    context->setConfiguration(app::Configuration::fromBundle());
-    return context;
 }
 
 }  // namespace
@@ -83,7 +57,10 @@ int main(int argc, char** argv) {
     // provider's reload, a tile download) may run until the shared pool has stopped.
     std::shared_ptr<engine::KZJEngineContext> engineContext;
     return runner::runnerMain(argc, argv, [&engineContext](std::shared_ptr<platform::UserDefaults> defaults) {
-        engineContext = makeEngineContext(defaults);
-        return app::makeAppDelegate(makeAppContext(std::move(defaults), engineContext));
+        // The app's context keeps its choices, and the promotions toolkit its ids, device
+        // token and unsent events, in the store the runner opened in the data folder.
+        auto context = app::AppContext::assemble(std::move(defaults), deviceHttpClient());
+        engineContext = context->engine();
+        return app::makeAppDelegate(std::move(context));
     });
 }

@@ -149,17 +149,20 @@ TEST_F(AppDelegateTest, SplashLeavesAfterTheFirstCheckThenPollsUntilTheNavigatio
     EXPECT_EQ(rows[3]->name(), "News");
 }
 
-TEST_F(AppDelegateTest, AScreenChosenWhileTheStationLoadsStaysWhenTheLoadEnds) {
+// The splash covers the app until the navigation has arrived, so nothing a user sees is
+// replaced: the arrival puts the front page in the centre, whatever was chosen under it.
+TEST_F(AppDelegateTest, TheNavigationsArrivalShowsTheFrontPageOverAScreenChosenWhileTheStationLoads) {
     holdNavigation_ = true;
     launch();
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > 0; }));
     app::notifications::postSetCenterViewController(app::menuTypeNumber(app::MenuType::Settings));
     EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
+    EXPECT_TRUE(splashShown());
     holdNavigation_ = false;
     ASSERT_TRUE(loaded());
     advance(3.5);
     EXPECT_FALSE(splashShown());
-    EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
 }
 
 TEST_F(AppDelegateTest, ASponsorPictureThatNeverArrivesHoldsNeitherTheMainLoopNorTheLoad) {
@@ -284,21 +287,23 @@ TEST_F(AppDelegateTest, ActiveTextPushAsksFirstAndDismissReloadsWithoutMovingThe
     EXPECT_EQ(center(), centerFor(app::MenuType::Settings));
 }
 
-TEST_F(AppDelegateTest, APushPayloadLeavesOnlyItsRoutingFieldsInTheStore) {
+// The payload's data is stored as it came, however deep or long, and the store still reads
+// back from its file.
+TEST_F(AppDelegateTest, APushPayloadsDataIsStoredWhole) {
     launch();
     ASSERT_TRUE(loaded());
     nlohmann::json deep = 1;
     for (int i = 0; i < 100; ++i) deep = nlohmann::json::array({deep});
-    nlohmann::json payload = {{"aps", {{"alert", "Scores"}}},
-                              {"data",
-                               {{"notification_type", "category"},
-                                {"category_id", "102"},
-                                {"sub_category_id", {{"x", 1}}},
-                                {"extra", deep},
-                                {"note", std::string(4096, 'x')}}}};
+    const nlohmann::json data = {{"notification_type", "category"},
+                                 {"category_id", "102"},
+                                 {"sub_category_id", {{"x", 1}}},
+                                 {"extra", deep},
+                                 {"note", std::string(4096, 'x')}};
+    nlohmann::json payload = {{"aps", {{"alert", "Scores"}}}, {"data", data}};
     delegate_->applicationDidReceiveRemoteNotification(platform::ui::Application::shared(), payload);
-    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kPushNotificationDictionary),
-              (nlohmann::json{{"notification_type", "category"}, {"category_id", "102"}}));
+    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kPushNotificationDictionary), data);
+    context()->defaults().reload();
+    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kPushNotificationDictionary), data);
     ASSERT_TRUE(platform::ui::AlertView::topAlert());
     ASSERT_TRUE(platform::ui::AlertView::topAlert()->pressButton("Dismiss"));
     const int before = navigationRequests_;

@@ -10,6 +10,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -33,15 +34,32 @@ void tellSaveFailed() {
 
 std::shared_ptr<AppContext> AppContext::create(const std::filesystem::path& userDefaultsFile,
                                                std::shared_ptr<engine::KZJEngineContext> engine) {
+    auto http = engine->httpHandle();
     return std::make_shared<AppContext>(
         std::make_shared<SettingsManager>(std::make_shared<platform::UserDefaults>(userDefaultsFile)),
-        std::move(engine));
+        std::move(engine), std::move(http));
 }
 
-AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine)
+std::shared_ptr<AppContext> AppContext::assemble(std::shared_ptr<platform::UserDefaults> defaults,
+                                                 std::shared_ptr<platform::net::HttpClient> deviceHttp) {
+    // The weather and the traffic facade are made over this one engine context, so they
+    // share one settings object, which keeps its choices in the runner's store.
+    engine::KZJEngineContext::Options options;
+    options.defaults = defaults;
+    auto engine = engine::KZJEngineContext::create(options);
+    engine::installKZJSDKMapView(*engine);
+    auto context = std::make_shared<AppContext>(std::make_shared<SettingsManager>(std::move(defaults)),
+                                                std::move(engine), std::move(deviceHttp));
+    context->setConfiguration(Configuration::fromBundle());
+    return context;
+}
+
+AppContext::AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine,
+                       std::shared_ptr<platform::net::HttpClient> http)
     : store_(std::move(store)),
       engine_(std::move(engine)),
-      images_(ImageLoader::create(engine_->httpHandle())),
+      http_(std::move(http)),
+      images_(ImageLoader::create(http_)),
       utilities_(std::make_unique<UtilitiesManager>()),
       configuration_(std::make_unique<Configuration>()) {
     store_->engines().setEngineContext(engine_);
@@ -55,8 +73,9 @@ void AppContext::handleFailedSaves() {
     const std::weak_ptr<engine::KZJEngineContext> engine = engine_;
     platform::UserDefaults::WriteFailureHandling handling;
     // What the app keeps only to save time can be fetched again; the user's choices cannot.
-    handling.makeRoom = [alive, engine] {
+    handling.makeRoom = [alive, engine, appReplies = http_->urlCache()] {
         if (!alive.lock()) return;
+        if (appReplies) appReplies->removeAllCachedResponses();
         auto context = engine.lock();
         if (!context) return;
         if (const auto& replies = context->http().urlCache()) replies->removeAllCachedResponses();
@@ -86,14 +105,6 @@ const std::shared_ptr<AdManager>& AppContext::adManager() const {
         adManager_ = AdManager::create(provider ? provider->name().value_or("") : std::string());
     }
     return adManager_;
-}
-
-platform::net::HttpClient& AppContext::http() const {
-    return engine_->http();
-}
-
-const std::shared_ptr<platform::net::HttpClient>& AppContext::httpHandle() const {
-    return engine_->httpHandle();
 }
 
 void AppContext::setConfiguration(Configuration configuration) {

@@ -38,8 +38,9 @@ class UtilitiesManager;
 /// Main thread only.
 ///
 /// Its news client, picture loader and the app's own requests fetch through the HTTP client
-/// of its engine context (the one the runner's `main` hands that context), so the app's
-/// and the maps' replies share one client and one URL cache.
+/// it is made with: the device's in the runner's app (`assemble`), whose URL cache keeps the
+/// app's replies, while its engine context fetches through a client of its own over the
+/// engine's URL cache, so neither pushes the other's replies out.
 ///
 /// A save of its user defaults that fails (a full disk, a folder that cannot be written)
 /// first empties the app's own caches (the URL cache, the engine's tiles) and is tried once
@@ -50,11 +51,19 @@ public:
     /// A context with a store of its own over the user-defaults file at `userDefaultsFile`
     /// (read now if it exists, written on every change the store synchronizes).
     /// Its maps are made over `engine`.
+    /// Its requests go through the engine context's client.
     static std::shared_ptr<AppContext> create(const std::filesystem::path& userDefaultsFile,
                                               std::shared_ptr<engine::KZJEngineContext> engine);
+    /// The runner's app over the store the runner opened (`defaults`): an engine context of
+    /// its own over the same store, with its own URL cache and client and the engine's map;
+    /// the app's requests through `deviceHttp`, the device's client; the bundle's service
+    /// keys installed.
+    static std::shared_ptr<AppContext> assemble(std::shared_ptr<platform::UserDefaults> defaults,
+                                                std::shared_ptr<platform::net::HttpClient> deviceHttp);
     /// Hands `engine` to the store's engine host, so the maps the store makes from now on are
-    /// made over it.
-    AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine);
+    /// made over it; the app's requests go through `http`.
+    AppContext(std::shared_ptr<SettingsManager> store, std::shared_ptr<engine::KZJEngineContext> engine,
+               std::shared_ptr<platform::net::HttpClient> http);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -67,9 +76,9 @@ public:
     ImageLoader& images() const { return *images_; }
     /// The picture loader, for rows and records that may outlive a look at the context.
     const std::shared_ptr<ImageLoader>& imagesHandle() const { return images_; }
-    platform::net::HttpClient& http() const;
+    platform::net::HttpClient& http() const { return *http_; }
     /// The client, for work that may outlive a look at the context (an asynchronous request).
-    const std::shared_ptr<platform::net::HttpClient>& httpHandle() const;
+    const std::shared_ptr<platform::net::HttpClient>& httpHandle() const { return http_; }
     const std::shared_ptr<engine::KZJEngineContext>& engine() const { return engine_; }
     platform::UserDefaults& defaults() const;
     /// The article date reader and byline formatter of this context's screens.
@@ -99,6 +108,7 @@ private:
     mutable std::shared_ptr<APIManager> api_;
     mutable std::shared_ptr<platform::web::WebPagePool> webPages_;
     std::shared_ptr<engine::KZJEngineContext> engine_;
+    std::shared_ptr<platform::net::HttpClient> http_;
     std::shared_ptr<ImageLoader> images_;
     std::unique_ptr<UtilitiesManager> utilities_;
     mutable std::shared_ptr<AdManager> adManager_;

@@ -1,10 +1,12 @@
 #include "app/text/StringUtils.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
 
+#include "app/text/NamedCharacterReferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -73,6 +75,16 @@ std::vector<std::pair<std::string, std::string>> buildTable() {
                        0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x20AC, 0x2122})
         table.emplace_back(reference(c), utf8(c));
     return table;
+}
+
+/// What the named reference `name` (without "&" and ";") stands for, if the standard names it.
+std::optional<std::string_view> namedReference(std::string_view name) {
+    const auto table = namedCharacterReferences();
+    const auto it =
+        std::lower_bound(table.begin(), table.end(), name,
+                         [](const NamedCharacterReference& entry, std::string_view key) { return entry.name < key; });
+    if (it == table.end() || it->name != name) return std::nullopt;
+    return it->text;
 }
 
 /// Upper-cased reference -> replacement, for one-pass decoding.
@@ -156,25 +168,26 @@ std::string stringByDecodingHTMLHex(std::string_view text) {
 }
 
 std::string stringByDecodingHTMLEntities(std::string_view text) {
-    static const std::unordered_map<std::string_view, char32_t> named = {
-        {"amp", '&'},      {"lt", '<'},       {"gt", '>'},        {"quot", '"'},     {"apos", '\''},
-        {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018}, {"rsquo", 0x2019},
-        {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"hellip", 0x2026}, {"copy", 0xA9},    {"reg", 0xAE},
-        {"trade", 0x2122}, {"eacute", 0xE9},  {"deg", 0xB0}};
+    // The longest name of the standard's table ("CounterClockwiseContourIntegral") has 31
+    // letters, so only so far after an "&" is its ";" looked for: a long text of ampersands
+    // without one costs one short look each.
+    constexpr std::size_t kLongestName = 31;
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '&') {
-            const auto end = text.find(';', i + 1);
-            if (end != std::string_view::npos && end - i <= 12) {
-                const auto body = text.substr(i + 1, end - i - 1);
-                std::optional<char32_t> cp = numericReference(body);
-                if (!cp)
-                    if (auto it = named.find(body); it != named.end()) cp = it->second;
-                if (cp) {
+            const auto window = text.substr(i + 1, kLongestName + 1);
+            if (const auto semicolon = window.find(';'); semicolon != std::string_view::npos) {
+                const auto body = window.substr(0, semicolon);
+                if (auto cp = numericReference(body)) {
                     appendUtf8(out, *cp);
-                    i = end + 1;
+                    i += semicolon + 2;
+                    continue;
+                }
+                if (auto named = namedReference(body)) {
+                    out.append(*named);
+                    i += semicolon + 2;
                     continue;
                 }
             }

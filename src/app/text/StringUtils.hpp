@@ -18,9 +18,10 @@ const std::vector<std::pair<std::string, std::string>>& htmlHexTable();
 /// Every reference of the table replaced, letters of the reference in either case; other
 /// references (decimal, named, with leading zeros) stay as they are.
 std::string stringByDecodingHTMLHex(std::string_view text);
-/// Named ("&amp;", "&quot;", "&nbsp;" ...), decimal and hexadecimal character references
-/// decoded to UTF-8, in one pass; anything else stays as it is. The titles of articles and
-/// ads are decoded with it wherever they are shown.
+/// Named (every name of the HTML standard: "&amp;", "&ntilde;", "&euro;" ...), decimal and
+/// hexadecimal character references decoded to UTF-8, in one pass; anything else stays as it
+/// is, an unknown name or a name without its ";" too. The titles of articles and ads are
+/// decoded with it wherever they are shown.
 std::string stringByDecodingHTMLEntities(std::string_view text);
 
 std::string replaceString(std::string_view text, std::string_view target, std::string_view replacement);

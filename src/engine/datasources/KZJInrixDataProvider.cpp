@@ -465,7 +465,7 @@ platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForLocation(con
     return url;
 }
 
-std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForZoom(int, int) {
+std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForDataTypeZoom(int, int) {
     KZJUtil::methodNotImplemented("-[KZJInrixDataProvider getGeoDataURLForDataType:zoom:]");
 }
 

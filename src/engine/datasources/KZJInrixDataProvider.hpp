@@ -119,7 +119,7 @@ public:
     platform::Result<std::string> getGeoDataURLForBounds(double top, double left, double bottom, double right);
     /// Feature data by data type and zoom level: the traffic service has no such request, so
     /// asking for it is a programming error (logged, then the process aborts).
-    std::optional<std::string> getGeoDataURLForZoom(int dataType, int zoom);
+    std::optional<std::string> getGeoDataURLForDataTypeZoom(int dataType, int zoom);
 
     /// The registered device id, registering first when there is none.
     std::string inrixDeviceID();

@@ -15,6 +15,7 @@
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
+#include "engine/services/settings/KZJRuntimeState.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -255,6 +256,7 @@ void KZJMapView::refresh() {
         std::lock_guard lock(regionMutex_);
         publishedRegion_ = region();
     }
+    if (settings_.runtimeState().tabType.load() == KZJRuntimeState::kTabTypeWithoutMapRefresh) return;
     // The pass is cheap (it only marks tiles and lays views), so it runs here on the main
     // thread, where the views it changes live.
     if (tilesOverlayView_) tilesOverlayView_->updateVisibleArea(KZJMapArea{visibleMapRect(), float(currentZoom())});

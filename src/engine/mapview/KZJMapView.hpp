@@ -76,7 +76,8 @@ public:
 
     // Tiles.
     /// Hands the visible area to the tiles overlay view and posts
-    /// "mapViewNotificationNameWasRefreshed".
+    /// "mapViewNotificationNameWasRefreshed"; nothing of it while the settings' `tabType` is
+    /// the one whose tab shows no map (12).
     void refresh();
     /// Replaces the raster overlay with the active layer's (forecast frames when `future`).
     void tileTypeWasChanged(bool future);

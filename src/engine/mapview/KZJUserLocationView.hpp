@@ -37,6 +37,14 @@ public:
     void redrawDirection();
     /// Turns the cone to the direction (degrees from north) on the current screen orientation.
     void drawUserOrientation(float direction);
+    /// A map host's zoom and hover hooks. The marker keeps its size and its cone through a
+    /// zoom and has no hover state, so they change nothing.
+    void setZoomDirectionDeltaScale(int direction, float deltaScale) {
+        (void)direction;
+        (void)deltaScale;
+    }
+    void setZoomDirection(int direction) { (void)direction; }
+    void stopHover() {}
     /// The cone's angle in radians for a direction on a device orientation (1 portrait,
     /// 2 upside down, 3 and 4 landscape).
     static float coneAngle(int deviceOrientation, float direction);

@@ -54,6 +54,10 @@ public:
     std::shared_ptr<MapControl> elementByKey(const std::string& key) const;
     void refresh();
     const std::shared_ptr<platform::ui::View>& baseView() const { return baseView_; }
+    /// Every stored control by its key.
+    const std::map<std::string, std::shared_ptr<MapControl>>& mapUIControlsDictionary() const {
+        return mapUIControlsDictionary_;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<MapControl>> mapUIControlsDictionary_;

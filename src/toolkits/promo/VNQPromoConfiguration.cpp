@@ -38,17 +38,19 @@ std::string withoutTZ(std::string text) {
 
 }  // namespace
 
-std::shared_ptr<VNQPromoConfiguration> VNQPromoConfiguration::promoConfigurationWithKey(const std::string& key,
-                                                                                        const nlohmann::json& data) {
-    return std::make_shared<VNQPromoConfiguration>(key, data);
+std::shared_ptr<VNQPromoConfiguration> VNQPromoConfiguration::promoConfigurationWithKey(
+    const std::string& key, const nlohmann::json& data, std::optional<std::string> appUUID) {
+    return std::make_shared<VNQPromoConfiguration>(key, data, std::move(appUUID));
 }
 
-VNQPromoConfiguration::VNQPromoConfiguration(const std::string& key, const nlohmann::json& data)
+VNQPromoConfiguration::VNQPromoConfiguration(const std::string& key, const nlohmann::json& data,
+                                             std::optional<std::string> appUUID)
     : configKey_(key),
       configType_(text(data, nullptr, "configType")),
       displayURL_(text(data, "details", "displayUrl")),
       promoTitle_(text(data, "details", "promoTitle")),
-      originalEndpointURL_(text(data, "details", "endpointUrl")) {
+      originalEndpointURL_(text(data, "details", "endpointUrl")),
+      appUUID_(std::move(appUUID)) {
     const std::string open =
         printedValue(platform::json::at(platform::json::at(data, "details"), "openInNativeBrowser"));
     openInNativeBrowser_ = open == "1" || open == "true";
@@ -77,10 +79,9 @@ void VNQPromoConfiguration::resetEndpointURL() {
         configType_,
         promoTitle_,
         configKey_,
+        appUUID_,
     };
-    // The installation's id is not handed to promotion pages: they are outside pages, and
-    // the id would let them follow one device across promotions.
-    const char* names[] = {"utm_source", "utm_medium", "utm_campaign", "utm_content"};
+    const char* names[] = {"utm_source", "utm_medium", "utm_campaign", "utm_content", "app_uuid"};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         if (!values[i]) break;
         endpointURLData_.emplace_back(names[i], *values[i]);

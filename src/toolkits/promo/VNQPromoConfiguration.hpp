@@ -17,9 +17,12 @@ namespace promo {
 /// browser, and its launch and end dates.
 class VNQPromoConfiguration {
 public:
+    /// `appUUID`: the installation's id (the store's `uuid`), the last tracking parameter;
+    /// none while the installation has none.
     static std::shared_ptr<VNQPromoConfiguration> promoConfigurationWithKey(const std::string& key,
-                                                                            const nlohmann::json& data);
-    VNQPromoConfiguration(const std::string& key, const nlohmann::json& data);
+                                                                            const nlohmann::json& data,
+                                                                            std::optional<std::string> appUUID);
+    VNQPromoConfiguration(const std::string& key, const nlohmann::json& data, std::optional<std::string> appUUID);
 
     const std::string& configKey() const { return configKey_; }
     const std::optional<std::string>& configType() const { return configType_; }
@@ -34,7 +37,7 @@ public:
 
     /// The tracking parameters, built in a fixed order up to the first absent value:
     /// utm_source (the app's name), utm_medium (type), utm_campaign (title), utm_content
-    /// (key). The installation's id is never among them.
+    /// (key), app_uuid (the installation's id).
     void resetEndpointURL();
     /// Sets each entry, replacing one of the same name.
     void appendEndpointURLWithData(const FormFields& data);
@@ -45,7 +48,7 @@ public:
 
 private:
     std::string configKey_;
-    std::optional<std::string> configType_, displayURL_, promoTitle_, originalEndpointURL_;
+    std::optional<std::string> configType_, displayURL_, promoTitle_, originalEndpointURL_, appUUID_;
     bool openInNativeBrowser_ = false;
     std::map<std::string, std::string> assetURLs_;
     std::optional<platform::Date> launchDate_, endDate_;

@@ -94,12 +94,12 @@ std::optional<platform::Error> VNQPromoLibrary::requiredValuesError() const {
 }
 
 std::pair<VNQPromoLibrary::Configurations, std::vector<std::string>> VNQPromoLibrary::parsePromotionConfigurations(
-    const std::string& body) {
+    const std::string& body, const std::optional<std::string>& appUUID) {
     std::pair<Configurations, std::vector<std::string>> set;
     auto parsed = platform::json::parse(body);
     if (!parsed || !parsed->is_object()) return set;
     for (const auto& [key, value] : parsed->items()) {
-        set.first[key] = VNQPromoConfiguration::promoConfigurationWithKey(key, value);
+        set.first[key] = VNQPromoConfiguration::promoConfigurationWithKey(key, value, appUUID);
         set.second.push_back(key);
     }
     return set;
@@ -126,7 +126,9 @@ void VNQPromoLibrary::fetchPromotionConfigurations(FetchCompletion completion) {
     request.timeoutSeconds = kLibraryTimeoutSeconds;
     request.cachePolicy = platform::net::CachePolicy::ReloadIgnoringLocalCacheData;
     const bool logging = debug();
-    store_.send(std::move(request), [this, report, logging,
+    const std::string uuid = store_.uuid();
+    const auto appUUID = uuid.empty() ? std::nullopt : std::optional<std::string>(uuid);
+    store_.send(std::move(request), [this, report, logging, appUUID,
                                      alive = std::weak_ptr<bool>(alive_)](platform::net::Reply reply) {
         if (reply && !reply->isSuccess()) {
             if (logging)
@@ -142,7 +144,7 @@ void VNQPromoLibrary::fetchPromotionConfigurations(FetchCompletion completion) {
             return;
         }
         auto set = std::make_shared<std::pair<Configurations, std::vector<std::string>>>(
-            parsePromotionConfigurations(reply->body));
+            parsePromotionConfigurations(reply->body, appUUID));
         // The set is the library's once on the main thread, where the library is let go.
         platform::dispatchMain([this, set, alive, report] {
             if (!alive.lock()) return;

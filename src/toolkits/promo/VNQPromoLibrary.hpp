@@ -60,8 +60,10 @@ public:
     std::optional<platform::Error> requiredValuesError() const;
 
     /// Reads a configuration set: the configurations and their keys in the order read. A
-    /// body that is not a JSON object is an empty set.
-    static std::pair<Configurations, std::vector<std::string>> parsePromotionConfigurations(const std::string& body);
+    /// body that is not a JSON object is an empty set. `appUUID`: the installation's id the
+    /// configurations' pages are told (none: the store has none yet).
+    static std::pair<Configurations, std::vector<std::string>> parsePromotionConfigurations(
+        const std::string& body, const std::optional<std::string>& appUUID);
 
 private:
     VNQDataStore& store_;

@@ -1,6 +1,7 @@
 #include "app/rest/AppContext.hpp"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/util/UserPreferences.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -22,6 +24,7 @@
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/IndexPath.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace {
 
@@ -105,6 +108,44 @@ TEST_F(AppContextTest, TwoContextsKeepTheirOwnStationsChoicesAndFiles) {
               app::UIMode::kModeTypeRegular);
     EXPECT_TRUE(ownFile.hasKey(app::keys::kProvider));
     EXPECT_FALSE(otherStored.hasKey(app::keys::kProvider));
+}
+
+// The runner's app: its own replies are kept in the device's URL cache, the engine's in the
+// engine's own (1 MiB in memory, 10 MiB on disk, in the engine's cache-data folder), each
+// fetched through its own client, so neither pushes the other's replies out.
+TEST_F(AppContextTest, TheAssembledAppKeepsItsRepliesApartFromTheEngines) {
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/kept/(\w+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_header("Cache-Control", "max-age=600");
+        response.set_content("reply " + request.matches[1].str(), "text/plain");
+    });
+    server.start();
+    const auto deviceCache = std::make_shared<platform::net::UrlCache>(4 << 20, 20 << 20, tempDir_ / "device-cache");
+    const auto device = std::make_shared<platform::net::HttpClient>(deviceCache);
+    const auto assembled =
+        app::AppContext::assemble(std::make_shared<platform::UserDefaults>(tempDir_ / "Assembled.json"), device);
+
+    EXPECT_EQ(&assembled->http(), device.get());
+    const auto& engine = *assembled->engine();
+    ASSERT_NE(&engine.http(), device.get());
+    EXPECT_EQ(engine.http().urlCache().get(), &engine.urlCache());
+    EXPECT_EQ(engine.urlCache().memoryCapacity(), std::size_t{1} << 20);
+    EXPECT_EQ(engine.urlCache().diskCapacity(), std::size_t{10} << 20);
+    EXPECT_EQ(engine.urlCache().directory(), engine::KZJConstants::cacheDataPath() / "URLCache");
+    EXPECT_TRUE(engine.mapViewFactory()) << "the engine's maps are its own";
+
+    const std::string appReply = server.baseUrl() + "/kept/news", engineReply = server.baseUrl() + "/kept/radar";
+    const auto get = [](platform::net::HttpClient& client, const std::string& url) {
+        platform::net::Request request;
+        request.url = url;
+        return client.sendSync(request);
+    };
+    ASSERT_TRUE(get(assembled->http(), appReply));
+    ASSERT_TRUE(get(engine.http(), engineReply));
+    EXPECT_TRUE(deviceCache->cachedResponse(appReply));
+    EXPECT_FALSE(deviceCache->cachedResponse(engineReply));
+    EXPECT_TRUE(engine.urlCache().cachedResponse(engineReply));
+    EXPECT_FALSE(engine.urlCache().cachedResponse(appReply));
 }
 
 // The data folder full or read-only (here a file takes its place): a playlist add first

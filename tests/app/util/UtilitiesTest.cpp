@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
+#include "app/text/NamedCharacterReferences.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/ColorUtils.hpp"
@@ -41,8 +42,24 @@ TEST(StringUtilsTest, EntityReferences) {
         {"&amp;amp; &bogus; & alone &#; &#x; &#xZZ;", "&amp; &bogus; & alone &#; &#x; &#xZZ;"},
         {"&#0;&#xD800;&#x110000;", "\uFFFD\uFFFD\uFFFD"},
         {"tail &amp", "tail &amp"},
+        {"Pe&ntilde;a &euro;5k caf&eacute; &Eacute;t&eacute;", "Pe\u00f1a \u20ac5k caf\u00e9 \u00c9t\u00e9"},
+        {"&NotEqualTilde; &fjlig; &CounterClockwiseContourIntegral;", "\u2242\u0338 fj \u2233"},
+        {"&AElig;&zwnj;&Zopf;&zopf;", "\u00c6\u200c\u2124\U0001D56B"},
+        {"&EACUTE; &eacute &ntilde,a &fjligX;", "&EACUTE; &eacute &ntilde,a &fjligX;"},
+        {"&CounterClockwiseContourIntegralX;", "&CounterClockwiseContourIntegralX;"},
     };
     for (const auto& c : cases) EXPECT_EQ(string::stringByDecodingHTMLEntities(c.in), c.out) << c.in;
+}
+
+// Every name of the table is found, which a binary search does only in a table sorted the
+// way it compares.
+TEST(StringUtilsTest, EveryNamedReferenceDecodes) {
+    const auto table = string::namedCharacterReferences();
+    EXPECT_EQ(table.size(), 2125u);
+    for (const auto& entry : table) {
+        const std::string reference = "<&" + std::string(entry.name) + ";>";
+        EXPECT_EQ(string::stringByDecodingHTMLEntities(reference), "<" + std::string(entry.text) + ">") << reference;
+    }
 }
 
 TEST(StringUtilsTest, HtmlStripping) {

@@ -654,7 +654,7 @@ TEST_F(TrafficProviderAbstractTest, FeatureDataByZoomIsAProgrammingError) {
     KZJSettings settings;
     platform::net::HttpClient http(nullptr);
     KZJInrixDataProvider provider(settings, settings.defaults(), http);
-    EXPECT_DEATH(provider.getGeoDataURLForZoom(17, 8),
+    EXPECT_DEATH(provider.getGeoDataURLForDataTypeZoom(17, 8),
                  "ABORT: Method -\\[KZJInrixDataProvider getGeoDataURLForDataType:zoom:\\] not implemented");
 }
 

@@ -174,9 +174,19 @@ TEST_F(TabletCalloutTest, CellsAndTheCalloutTakeTheTabletSizes) {
     EXPECT_EQ(callout->frame().width(), 404);
     EXPECT_EQ(callout->frame().x(), std::round((1024 - 400) / 2.0 - 2));
 
+    EXPECT_EQ(GeoObjectInfoCell::sizeOfObjectCell(*quake), (platform::ui::Size{400, 70}));
+
     // Back on a phone the same cells are made narrower.
     platform::Device::current().setUserInterfaceIdiom(platform::UserInterfaceIdiom::Phone);
     EXPECT_EQ(quake->createCalloutViewCell({})->frame().width(), 215);
+    EXPECT_EQ(GeoObjectInfoCell::sizeOfObjectCell(*quake), (platform::ui::Size{215, 70}));
+}
+
+TEST(GeoInfoCellsTest, TheBaseCellHasNoReadyMadeContent) {
+    const GeoEarthquakeObject quake;
+    EXPECT_EQ(GeoObjectInfoCell::legendCellContentForObject(quake), nullptr);
+    EXPECT_EQ(GeoObjectInfoCell::cellContentForObject(quake), nullptr);
+    EXPECT_EQ(GeoObjectInfoCell::headerText(), "Undefined");
 }
 
 TEST(GeoCalloutViewTest, IconWithFrameShowsTheImageInTheFrame) {

@@ -123,6 +123,13 @@ TEST(MapControls, AlignmentBitsPinTheControl) {
     controls.showElementAtKey("corner");
     EXPECT_EQ(corner->viewObj()->superview(), base.get());
     EXPECT_EQ(controls.elementByKey("none"), nullptr);
+    // Hiding keeps the control stored; a control added again under its key replaces it.
+    auto other = std::make_shared<MapControl>(box(10, 10), MapControl::kLeft, 0, 0);
+    controls.addElementAtKey("bar", other);
+    const auto& stored = controls.mapUIControlsDictionary();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.at("corner"), corner);
+    EXPECT_EQ(stored.at("bar"), other);
 }
 
 TEST(LegendViews, ColourScaleReadsOnlyWholeFourNumberEntries) {

@@ -409,6 +409,23 @@ TEST_F(MapControllersTest, ASecondRegionChangeWithinHalfASecondDropsTheFirstDela
     EXPECT_EQ(refreshes, 3);
 }
 
+TEST_F(MapControllersTest, RefreshesOnEveryTabTypeButTheOneWithoutAMap) {
+    int refreshes = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        engine::gMapViewNotificationNameWasRefreshed, nullptr, [&](const platform::Notification&) { ++refreshes; });
+    struct Case {
+        int tabType;
+        int refreshes;
+    };
+    for (const auto& c : {Case{0, 1}, Case{1, 1}, Case{11, 1}, Case{12, 0}, Case{13, 1}}) {
+        settings().runtimeState().tabType = c.tabType;
+        refreshes = 0;
+        map_->refresh();
+        EXPECT_EQ(refreshes, c.refreshes) << "tab type " << c.tabType;
+    }
+    EXPECT_EQ(engine::KZJSettings().runtimeState().tabType.load(), 0) << "a new engine starts on tab type 0";
+}
+
 TEST_F(MapControllersTest, RecentresOnTheSelectedLocationAndAnnouncesIt) {
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> tokens;
@@ -453,6 +470,18 @@ TEST(UserLocationView, DotCompassAndCone) {
     EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(3, 90), M_PI, 1e-5);
     EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(4, 0), -M_PI / 2, 1e-5);
     EXPECT_NEAR(engine::KZJUserLocationView::coneAngle(1, 45), M_PI / 4, 1e-5);
+
+    // A host's zoom and hover hooks leave the marker as it was.
+    view->setUserDirection(90);
+    view->redrawDirection();
+    const auto dot = view->blueDotView()->frame();
+    const auto cone = view->compassCone()->transform();
+    view->setZoomDirectionDeltaScale(1, 1.5f);
+    view->setZoomDirection(-1);
+    view->stopHover();
+    EXPECT_EQ(view->blueDotView()->frame(), dot);
+    EXPECT_EQ(view->compassCone()->transform(), cone);
+    EXPECT_TRUE(view->directionView()->isHidden());
 }
 
 TEST(WindAnnotationView, TakesTheDrawingViewsSize) {

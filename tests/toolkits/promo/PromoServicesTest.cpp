@@ -25,6 +25,7 @@
 #include "toolkits/promo/VNQDataStore.hpp"
 #include "toolkits/promo/VNQPromoConfiguration.hpp"
 #include "toolkits/promo/VNQPromoLibrary.hpp"
+#include "toolkits/promo/VNQString.hpp"
 #include "toolkits/promo/VNQStudioWebService.hpp"
 
 using promo::VNQAnalyticsService;
@@ -140,9 +141,11 @@ TEST_F(PromoServicesTest, ConfigurationsAreFetchedReadAndOpened) {
     EXPECT_EQ(**keys, (std::vector<std::string>{"spring-festival", "station-survey"}));
     auto spring = library.promotionConfigurationForKey("spring-festival");
     ASSERT_TRUE(spring);
+    ASSERT_FALSE(store().uuid().empty());
     EXPECT_EQ(spring->endpointURL(), demo_.baseUrl() +
                                          "/promo/pages/spring.html?utm_source=Station%20News&utm_medium=interstitial"
-                                         "&utm_campaign=Spring%20Festival&utm_content=spring-festival");
+                                         "&utm_campaign=Spring%20Festival&utm_content=spring-festival&app_uuid=" +
+                                         promo::VNQString::encodedString(store().uuid()));
     EXPECT_FALSE(spring->openInNativeBrowser());
     ASSERT_TRUE(spring->launchDate() && spring->endDate()) << "both read through the second format";
     EXPECT_DOUBLE_EQ(platform::secondsSince1970(*spring->launchDate()), 1772366400);
@@ -207,14 +210,24 @@ TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
     } cases[] = {{"true", true}, {1, true},      {true, true},    {"1", true},
                  {"yes", false}, {false, false}, {nullptr, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(VNQPromoConfiguration("k", {{"details", {{"openInNativeBrowser", c.open}}}}).openInNativeBrowser(),
-                  c.opens)
+        EXPECT_EQ(
+            VNQPromoConfiguration("k", {{"details", {{"openInNativeBrowser", c.open}}}}, "u").openInNativeBrowser(),
+            c.opens)
             << c.open;
-    VNQPromoConfiguration untyped("key", {{"details", {{"endpointUrl", "https://p.example/x"}}}});
+    VNQPromoConfiguration untyped("key", {{"details", {{"endpointUrl", "https://p.example/x"}}}}, "u");
     EXPECT_EQ(untyped.endpointURL(), "https://p.example/x?utm_source=Station%20News")
         << "building stops at the first absent value";
-    EXPECT_EQ(VNQPromoConfiguration("k", nlohmann::json::array()).endpointURL(), "");
-    VNQPromoConfiguration dated("k", {{"lifecycle", {{"launchDate", "2015-03-01T12:00:00Z"}, {"endDate", "soon"}}}});
+    EXPECT_EQ(VNQPromoConfiguration("k", nlohmann::json::array(), "u").endpointURL(), "");
+    // The installation's id ends the five parameters; a store without one sends four.
+    const nlohmann::json complete = {{"configType", "banner"},
+                                     {"details", {{"endpointUrl", "https://p.example/x?a=1"}, {"promoTitle", "T"}}}};
+    EXPECT_EQ(VNQPromoConfiguration("k", complete, "D3A9-01").endpointURL(),
+              "https://p.example/x?a=1&utm_source=Station%20News&utm_medium=banner&utm_campaign=T&utm_content=k"
+              "&app_uuid=D3A9-01");
+    EXPECT_EQ(VNQPromoConfiguration("k", complete, std::nullopt).endpointURL(),
+              "https://p.example/x?a=1&utm_source=Station%20News&utm_medium=banner&utm_campaign=T&utm_content=k");
+    VNQPromoConfiguration dated("k", {{"lifecycle", {{"launchDate", "2015-03-01T12:00:00Z"}, {"endDate", "soon"}}}},
+                                "u");
     EXPECT_TRUE(dated.launchDate()) << "one unreadable date sends both through the second format";
     EXPECT_FALSE(dated.endDate());
 }

@@ -21,6 +21,7 @@ using platform::ui::Rect;
 namespace {
 
 constexpr double kInfoFontSize = 12;
+constexpr double kObjectCellHeight = 70;
 
 Label* labelWithTag(platform::ui::View& cell, long tag) {
     for (const auto& view : cell.subviews())
@@ -76,6 +77,18 @@ std::shared_ptr<platform::ui::View> GeoObjectInfoCell::legendForSection(long) {
     label->setBackgroundColor(Color::clear());
     label->setTextAlignment(platform::ui::TextAlignment::Center);
     return label;
+}
+
+platform::ui::Size GeoObjectInfoCell::sizeOfObjectCell(const GeoObject&) {
+    return {CalloutsConstants::sharedCalloutsConstants().dimentionForKey("GeoObjectCellWidth"), kObjectCellHeight};
+}
+
+std::shared_ptr<platform::ui::View> GeoObjectInfoCell::legendCellContentForObject(const GeoObject&) {
+    return nullptr;
+}
+
+std::shared_ptr<platform::ui::View> GeoObjectInfoCell::cellContentForObject(const GeoObject&) {
+    return nullptr;
 }
 
 void GeoObjectInfoCell::setTextColorByBackground(const Color& background) {

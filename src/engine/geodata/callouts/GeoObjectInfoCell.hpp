@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/View.hpp"
 
@@ -62,6 +63,15 @@ public:
                                       platform::ui::View& cell);
     static void setDiscussionLabelWithTag(long tag, const std::string& description, const std::string& text,
                                           platform::ui::View& cell);
+    /// The size of a cell for `object` before its content is known: the callout's cell width
+    /// and a height of 70 points.
+    static platform::ui::Size sizeOfObjectCell(const GeoObject& object);
+    /// A ready-made legend or body for a cell of `object`: the base has none, its cells build
+    /// their own content.
+    static std::shared_ptr<platform::ui::View> legendCellContentForObject(const GeoObject& object);
+    static std::shared_ptr<platform::ui::View> cellContentForObject(const GeoObject& object);
+    /// The header of a cell that names none of its own.
+    static std::string headerText() { return "Undefined"; }
     /// Rows laid side by side on one line keep `kRowGap` points between the text of one and
     /// the caption of the next: the cells' fixed columns were made for a narrower font than
     /// ours, and a long value ran into the next caption ("5000 ftVisibility:").

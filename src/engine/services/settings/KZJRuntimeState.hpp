@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct KZJRuntimeState {
     std::optional<std::string> actualTileTime;
     bool didReceiveMemoryWarning = false;
     bool distanceToolIsON = false;
+    /// The type of the tab the host shows now; the map skips its refreshes while it is
+    /// `kTabTypeWithoutMapRefresh`. Read by workers while the main thread may change it.
+    std::atomic<int> tabType{0};
+    static constexpr int kTabTypeWithoutMapRefresh = 12;
     /// A spare active-layer index; nothing changes it.
     int outOfBoundsActiveLayer = -1;
 
