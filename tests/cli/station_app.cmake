@@ -147,3 +147,7 @@ add_test(NAME station_app_quit_at_random_moments
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/quit_at_random.sh $<TARGET_FILE:station-app>
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_quit_at_random_moments 6)
 set_tests_properties(station_app_quit_at_random_moments PROPERTIES TIMEOUT 1800)
+
+# A relaunch with a favourite section: the playlist shows its stored stories though the front
+# page loaded only the favourite's feed.
+station_app_script_test(station_app_playlist_relaunch ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_relaunch.txt playlist_relaunch 180)

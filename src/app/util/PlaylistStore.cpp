@@ -59,6 +59,13 @@ nlohmann::json PlaylistStore::playlistArray() const {
     return shown;
 }
 
+nlohmann::json PlaylistStore::entriesNotHeld() const {
+    nlohmann::json missing = nlohmann::json::array();
+    for (const auto& entry : storedPlaylist())
+        if (!isHeld(entry)) missing.push_back(entry);
+    return missing;
+}
+
 void PlaylistStore::setPlaylistArray(const nlohmann::json& entries) {
     nlohmann::json all = nlohmann::json::array();
     if (entries.is_array())

@@ -99,6 +99,37 @@ std::optional<sys_days> earliestDate(const std::string& document) {
     return earliest;
 }
 
+/// The time of day written right after a date (" 18:41:00", "T18:52", " 10:16:00 PM"), or the
+/// digits after "yyyyMMdd" in its compact form; the date's last second when none is.
+std::chrono::seconds timeOfDay(const std::smatch& match, const std::string& document) {
+    static const std::regex clock(R"(^[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?(?: ?([AP]M))?)");
+    static const std::regex compact(R"(^([0-9]{2})([0-9]{2})([0-9]{2})$)");
+    std::smatch time;
+    const std::string tail = match.size() > 5 ? match[5].str() : std::string();
+    bool found = !tail.empty() && std::regex_match(tail, time, compact);
+    if (!found)
+        found =
+            std::regex_search(match[0].second, document.cend(), time, clock, std::regex_constants::match_continuous);
+    if (!found) return std::chrono::hours(24) - std::chrono::seconds(1);
+    int hour = number(time[1]);
+    if (time.size() > 4 && time[4].matched) hour = hour % 12 + (time[4].str() == "PM" ? 12 : 0);
+    const int seconds = time[3].matched ? number(time[3]) : 0;
+    return std::chrono::hours(hour) + std::chrono::minutes(number(time[2])) + std::chrono::seconds(seconds);
+}
+
+std::optional<std::chrono::sys_seconds> latestMoment(const std::string& document) {
+    std::optional<std::chrono::sys_seconds> latest;
+    for (const auto& form : dateForms()) {
+        for (std::sregex_iterator it(document.begin(), document.end(), form.pattern), end; it != end; ++it) {
+            if (const auto date = form.read(*it)) {
+                const auto moment = std::chrono::sys_seconds{sys_days{*date}} + timeOfDay(*it, document);
+                if (!latest || moment > *latest) latest = moment;
+            }
+        }
+    }
+    return latest;
+}
+
 std::string moveForm(const std::string& document, const DateForm& form, std::chrono::days shift) {
     std::string out;
     out.reserve(document.size());
@@ -115,15 +146,26 @@ std::string moveForm(const std::string& document, const DateForm& form, std::chr
     return out;
 }
 
+std::string moveBy(const std::string& document, std::chrono::days shift) {
+    std::string moved = document;
+    for (const auto& form : dateForms()) moved = moveForm(moved, form, shift);
+    return moved;
+}
+
 }  // namespace
 
 std::string moveDatesToDay(const std::string& document, sys_days today) {
     const auto earliest = earliestDate(document);
     if (!earliest) return document;
-    const auto shift = today - *earliest;
-    std::string moved = document;
-    for (const auto& form : dateForms()) moved = moveForm(moved, form, shift);
-    return moved;
+    return moveBy(document, today - *earliest);
+}
+
+std::string moveDatesBefore(const std::string& document, std::chrono::sys_seconds now) {
+    const auto latest = latestMoment(document);
+    if (!latest) return document;
+    auto shift = std::chrono::floor<std::chrono::days>(now) - std::chrono::floor<std::chrono::days>(*latest);
+    if (*latest + shift > now) shift -= std::chrono::days(1);
+    return moveBy(document, shift);
 }
 
 }  // namespace demo

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -282,6 +283,15 @@ constexpr ServedLayer kServedLayers[] = {
     {"0113", "radar", false},
 };
 
+// Feature layers whose documents hold observations (storm cells of both feeds, earthquakes,
+// airport observations, turbulence reports, buoys): their times lie before the moment served.
+// The others hold what is in force or forecast (alerts, SIGMETs, tides, tracks), which runs on
+// past the present.
+bool isObservedFeatureLayer(const std::string& layer) {
+    static const std::set<std::string> observed = {"0144", "0163", "0117", "0133", "0136", "0077"};
+    return observed.count(layer) > 0;
+}
+
 // The look of a served layer id or look name; empty for an unknown one.
 std::string lookOf(const std::string& layer) {
     for (const char* name : DemoTileService::kLayers)
@@ -395,9 +405,14 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
                        std::ifstream file(*features, std::ios::binary);
                        std::ostringstream bytes;
                        bytes << file.rdbuf();
-                       // Recorded long ago, served as of today, as the demo's weather is.
-                       response.set_content(moveDatesToDay(bytes.str(), std::chrono::floor<std::chrono::days>(clock())),
-                                            "application/xml");
+                       // Recorded long ago, served as of today, as the demo's weather is; a
+                       // document of observations is never dated after the service's clock.
+                       const auto now = std::chrono::floor<std::chrono::seconds>(clock());
+                       response.set_content(
+                           isObservedFeatureLayer(request.matches[1].str())
+                               ? moveDatesBefore(bytes.str(), now)
+                               : moveDatesToDay(bytes.str(), std::chrono::floor<std::chrono::days>(now)),
+                           "application/xml");
                        return;
                    }
                    const std::string layer = lookOf(request.matches[1]);

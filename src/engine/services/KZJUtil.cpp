@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -299,12 +300,14 @@ std::string KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(const platform::Ti
                                                               const std::string& format) {
     auto fallback = KZJLocalization::localizedString("no_current_time_text");
     if (!gmt) return fallback;
-    // Read and written in UTC, so only the zone's offset moves the clock time.
-    auto utc = platform::TimeZone::utc();
-    auto parsed = platform::DateFormatter("HH:mm", "en_US_POSIX", utc).parse(*gmt);
+    // The time of day is today's, read in UTC and written in the zone: the zone's offset of
+    // today moves the clock time, and a format that names the zone ("zzz") names this one.
+    // Written in UTC after a shift by the offset, it was labelled "UTC" in every zone.
+    auto parsed = platform::DateFormatter("HH:mm", "en_US_POSIX", platform::TimeZone::utc()).parse(*gmt);
     if (!parsed) return fallback;
-    auto shifted = *parsed + std::chrono::seconds(zone.secondsFromGMT(platform::now()));
-    return platform::DateFormatter(format, platform::Device::current().localeIdentifier(), utc).format(shifted);
+    const auto today = std::chrono::floor<std::chrono::days>(platform::now().time_since_epoch());
+    return platform::DateFormatter(format, platform::Device::current().localeIdentifier(), zone)
+        .format(*parsed + today);
 }
 
 std::string KZJUtil::buildStamp(const std::string& compileDate, const std::string& compileTime) {

@@ -105,8 +105,11 @@ TEST_F(SettingsManagerTest, PlaylistAddRemoveReorderAndRestart) {
     restartStore();
     store().catalogue().addArticle(article("1", "8"));
     EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(playlistIDs(store().playlist().entriesNotHeld()), (std::vector<std::string>{"3"}))
+        << "what the playlist screen fetches by id";
     store().playlist().setPlaylistArray(store().playlist().playlistArray());
     store().catalogue().addArticle(article("3", "9"));
+    EXPECT_TRUE(store().playlist().entriesNotHeld().empty());
     EXPECT_EQ(playlistIDs(store().playlist().playlistArray()), (std::vector<std::string>{"1", "3"}));
 
     json doubled = json::array({store().playlist().playlistArray()[0], store().playlist().playlistArray()[0]});

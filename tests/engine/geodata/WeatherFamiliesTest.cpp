@@ -142,6 +142,39 @@ TEST(WeatherFamiliesTest, StormCellSeverityOrder) {
     EXPECT_EQ(order, "dbeca");
 }
 
+TEST(WeatherFamiliesTest, StormCellTimesAreReadInTheZoneTheirOffsetNames) {
+    // The device is six hours behind UTC (December): a time with an offset is read in the
+    // zone the offset names, one without in the device's.
+    testing_support::TimeZoneScope zone{"America/Chicago"};
+    struct Case {
+        const char* validTime;
+        double seconds;
+    } cases[] = {
+        {"2014-12-16 20:46:00+00", 1418762760},     // the feed's form: 20:46 UTC
+        {"2014-12-16 14:46:00-06", 1418762760},     // the same moment, written in Chicago
+        {"2014-12-17 02:16:00+05:30", 1418762760},  // and in India
+        {"2014-12-16 20:46:00+0000", 1418762760},
+        {"2014-12-16 20:46:00", 1418784360},  // no offset: the device's zone, 20:46 in Chicago
+        {"2014-12-16 20:46:00+99", 0},        // no such offset
+        {"yesterday+00", 0},
+    };
+    for (const auto& c : cases) {
+        auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(weatherOverlayOfType(2));
+        const std::string document = std::string(
+                                         "<gml:collection xmlns:gml=\"http://www.opengis.net/gml\"><gml:featureMember>"
+                                         "<STORM_CELL><LATITUDE>36.23</LATITUDE><LONGITUDE>99.87W</LONGITUDE>"
+                                         "<VALID_TIME>") +
+                                     c.validTime +
+                                     "</VALID_TIME><SEVERITY>0</SEVERITY><STORM_ID>A0</STORM_ID></STORM_CELL>"
+                                     "</gml:featureMember></gml:collection>";
+        ASSERT_TRUE(manager->parseData(document).ok()) << c.validTime;
+        ASSERT_EQ(manager->geoObjects().size(), 1u) << c.validTime;
+        auto cell = std::dynamic_pointer_cast<GeoStormCellObject>(manager->geoObjects().front());
+        ASSERT_TRUE(cell);
+        EXPECT_DOUBLE_EQ(cell->validTime(), c.seconds) << c.validTime;
+    }
+}
+
 TEST(WeatherFamiliesTest, StormCellMotionLengths) {
     // Speed 30 on a world 32768 points wide (zoom 7): 30 x 0.5 x 32768 / 40030.23 and twice that.
     GeoVRDNCellObject vrdn;

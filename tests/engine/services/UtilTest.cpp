@@ -158,6 +158,11 @@ TEST_F(TimeConversionTest, ShiftsAGmtTimeOfDayIntoAZone) {
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(calcutta, "20:00", "HH:mm"), "01:30");
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(newYork, std::nullopt, "HH:mm"), "--:--");
     EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(newYork, "late", "HH:mm"), "--:--");
+    // A format that names the zone (the callouts' "h:mm a zzz") names the zone the time is in.
+    EXPECT_EQ(KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(newYork, "14:30", "h:mm a zzz"), "9:30 AM EST");
+    EXPECT_EQ(
+        KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(*platform::TimeZone::named("UTC"), "14:30", "h:mm a zzz"),
+        "2:30 PM UTC");
 }
 
 }  // namespace

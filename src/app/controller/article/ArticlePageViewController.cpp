@@ -431,8 +431,14 @@ void ArticlePageViewController::onActionButtonClick() {
 
 void ArticlePageViewController::updateAdBanner() {
     auto article = currentArticle();
-    createFootBannerAd(article ? article->adConfiguration() : nullptr,
-                       std::weak_ptr<platform::ads::BannerViewDelegate>(self()));
+    // A shown slot keeps the last creative while the next page's loads: hidden meanwhile, it
+    // let the toolbar and the page drop to the bottom and jump back up when the ad came, as
+    // late as the ad server answers. A failed load still hides it.
+    const bool shown = bannerShown();
+    if (createFootBannerAd(article ? article->adConfiguration() : nullptr,
+                           std::weak_ptr<platform::ads::BannerViewDelegate>(self())) &&
+        shown)
+        showBannerAd(true);
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/controller/video/VideoAdTag.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
@@ -270,6 +272,31 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     createFootBannerAd(adConfiguration_, std::weak_ptr<platform::ads::BannerViewDelegate>(self()),
                        kFooterToolbarHeight);
     showOverlay(false, nullptr);
+    reloadView();
+    fetchEntriesNotHeld();
+}
+
+void PlaylistViewController::fetchEntriesNotHeld() {
+    std::weak_ptr<PlaylistViewController> weak = self();
+    for (const auto& entry : store().playlist().entriesNotHeld()) {
+        const auto articleID = text(entry, "article_id");
+        const auto subcategoryID = text(entry, "subcategory_id");
+        if (articleID.empty() || subcategoryID.empty()) continue;
+        if (!entriesBeingFetched_.insert(keyForEntry(entry)).second) continue;
+        context()->api().getArticleForArticleID(articleID, subcategoryID,
+                                                [weak, key = keyForEntry(entry)](platform::Result<ArticlePtr> answer) {
+                                                    auto screen = weak.lock();
+                                                    if (!screen) return;
+                                                    screen->entriesBeingFetched_.erase(key);
+                                                    screen->onEntryArticleFetched(answer && answer.value() != nullptr);
+                                                });
+    }
+}
+
+void PlaylistViewController::onEntryArticleFetched(bool fetched) {
+    // A reload resets the player and the edit marks: an article that arrives meanwhile shows
+    // at the next visit.
+    if (!fetched || !onScreen_ || playbackState_ != 0 || playlistTableView_->isEditing()) return;
     reloadView();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,11 @@ private:
     void updateNextPrevious();
     void updateEditButton();
     void storeOrder();
+    /// Fetches the stored entries' articles that no feed of this run has brought, so the
+    /// list shows every stored story whatever the front page loaded; the list is reloaded as
+    /// they arrive while nothing plays and the list is not being edited.
+    void fetchEntriesNotHeld();
+    void onEntryArticleFetched(bool fetched);
     void liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY);
     /// Settles the dragged picture back into its row (none when the row is off screen).
     void dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell);
@@ -222,6 +228,8 @@ private:
     std::vector<platform::ObserverToken> clipObservers_;
     std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
     platform::TimerId resumeTimer_ = 0;
+    /// Playlist keys of the entries whose articles are being fetched.
+    std::set<std::string> entriesBeingFetched_;
 
     std::shared_ptr<platform::ui::View> overlayView_, overlayBackgroundView_, overlayContentView_;
     std::shared_ptr<platform::ui::ImageView> overlayImageView_;

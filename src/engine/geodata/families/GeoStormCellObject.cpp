@@ -1,6 +1,10 @@
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/geodata/families/GeoInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
@@ -38,6 +42,43 @@ const SeverityRow* severityRow(std::int32_t code) {
     return nullptr;
 }
 
+/// Where the offset of "yyyy-MM-dd HH:mm:ss±hh" starts: a sign after the date.
+std::size_t offsetStart(std::string_view text) {
+    return text.size() > 10 ? text.find_first_of("+-", 10) : std::string_view::npos;
+}
+
+bool hasOffset(std::string_view text) {
+    return offsetStart(text) != std::string_view::npos;
+}
+
+/// "2014-05-20 18:41:00+00" (also "+05:30", "-0500"): the clock time and the offset from UTC
+/// of the zone it is written in, as seconds since 1970. Nothing for another shape.
+std::optional<double> timeWithOffset(std::string_view text) {
+    const auto sign = offsetStart(text);
+    if (sign == std::string_view::npos) return std::nullopt;
+    const std::string value(text);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, offsetHours = 0, offsetMinutes = 0;
+    int used = 0;
+    if (std::sscanf(value.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) !=
+            6 ||
+        static_cast<std::size_t>(used) != sign)
+        return std::nullopt;
+    const std::string offset = value.substr(sign + 1);
+    const bool withColon = offset.size() == 5 && offset[2] == ':';
+    if (!(offset.size() == 2 || offset.size() == 4 || withColon) ||
+        std::sscanf(offset.c_str(), withColon ? "%2d:%2d" : "%2d%2d", &offsetHours, &offsetMinutes) < 1)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 60 || offsetHours > 14 || offsetMinutes > 59)
+        return std::nullopt;
+    const auto clock = std::chrono::sys_days(date).time_since_epoch() + std::chrono::hours(hour) +
+                       std::chrono::minutes(minute) + std::chrono::seconds(second);
+    const auto shift = std::chrono::hours(offsetHours) + std::chrono::minutes(offsetMinutes);
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::seconds>(text[sign] == '+' ? clock - shift : clock + shift).count());
+}
+
 }  // namespace
 
 const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
@@ -45,10 +86,15 @@ const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
     static const Rules rules{
         Rules::special("VALID_TIME",
                        [](GeoStormCellObject& cell, const GmlElement& child, GeoObjectParsingContext& context) {
-                           // The offset after "+" is dropped: the time is taken in the formatter's zone.
+                           // The offset names the zone the clock time is written in (UTC for the
+                           // feed's "+00"): dropped, the time was read in the device's zone and the
+                           // callout was off by that zone's offset anywhere but UTC. A time
+                           // without an offset is read in the formatter's zone.
                            const std::string_view text = child.text();
                            cell.validTime_ = 0;
-                           if (auto date = context.parseDate(text.substr(0, text.find('+'))))
+                           if (hasOffset(text))
+                               cell.validTime_ = timeWithOffset(text).value_or(0);
+                           else if (auto date = context.parseDate(text))
                                cell.validTime_ = platform::secondsSince1970(*date);
                        }),
         Rules::number<&GeoStormCellObject::height_>("HEIGHT", "ft"),

@@ -14,9 +14,14 @@
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
+#include "app/model/AdConfiguration.hpp"
+#include "app/model/SubcategoryItem.hpp"
+#include "app/rest/AppContext.hpp"
 #include "app/util/PlaylistStore.hpp"
 #include "app/util/RecordCatalogue.hpp"
 #include "app/util/UserPreferences.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -523,6 +528,57 @@ TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond)
     advance(1.0);
     ASSERT_TRUE(waitForBody(*pager->currentPage()));
     EXPECT_EQ(asked(), "3");
+}
+
+// Each page asks for its own banner; the next creative may come late (a slow ad server, a
+// loaded machine). Meanwhile the slot keeps the last one, so the toolbar and the page stay
+// where they are instead of dropping to the bottom and jumping back when the ad comes.
+TEST_F(ArticlePagesTest, TheToolbarKeepsItsPlaceWhileTheNextPagesBannerLoads) {
+    testing_support::LoopbackServer ads;
+    testing_support::HeldAnswer laterBanners;
+    std::atomic<int> asked{0};
+    ads.server.Get("/ads/banner/news.json", [&](const httplib::Request&, httplib::Response& response) {
+        if (++asked > 1) laterBanners.wait();
+        response.set_content(R"({"image": "news.png", "click": "https://shop.example.com/news"})", "application/json");
+    });
+    ads.server.Get("/ads/banner/news.png", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            testing_support::readFile(testing_support::sourcePath("demo/ads/banner/qzx_news_banner.png")), "image/png");
+    });
+    ads.server.set_keep_alive_max_count(1);
+    ads.start();
+    platform::Bundle::main().setInfoOverride(platform::ads::kAdServerInfoKey, ads.baseUrl() + "/ads");
+    store().catalogue().addAdConfiguration(
+        app::AdConfiguration::adConfigurationWithData({{"ad_config_id", "news"}, {"banner", "news"}}));
+    std::weak_ptr<app::Catalogue> catalogue = context()->storePointer();
+    store().catalogue().addSubcategoryItem(app::SubcategoryItem::subcategoryItemWithData(
+        {{"sub_category_id", "101"}, {"navigation_id", "1"}, {"ad_configuration", "news"}}, catalogue));
+    std::vector<app::ArticlePtr> articles;
+    for (const char* id : {"a1", "a2"}) {
+        auto story = article(id, id, "<p>x</p>");
+        story->setCatalogue(catalogue);
+        story->setNavigationID("1");
+        articles.push_back(story);
+    }
+
+    auto pager = showPager(articles, 0);
+    auto bannerShown = [&] { return pager->bannerAdView() && !pager->bannerAdView()->isHidden(); };
+    ASSERT_TRUE(runUntil(bannerShown));
+    const auto toolbar = pager->footerToolbarView()->frame();
+    const auto page = pager->pageViewController()->view()->frame();
+
+    window_->swipe({300, 300}, {40, 300});
+    advance(1);
+    ASSERT_EQ(pager->currentIndex(), 1);
+    ASSERT_TRUE(runUntil([&] { return asked.load() == 2; })) << "the second page asks for its banner";
+    EXPECT_TRUE(bannerShown());
+    EXPECT_EQ(pager->footerToolbarView()->frame(), toolbar);
+    EXPECT_EQ(pager->pageViewController()->view()->frame(), page);
+
+    laterBanners.release();
+    advance(1);
+    EXPECT_TRUE(bannerShown());
+    EXPECT_EQ(pager->footerToolbarView()->frame(), toolbar);
 }
 
 TEST_F(ArticlePagesTest, ThePlaylistButtonAddsAndRemovesTheArticle) {
