@@ -212,4 +212,8 @@ std::string DemoService::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
+void DemoService::serveHostile(httplib::Response& response, HostileReply reply) const {
+    serveHostileReply(response, reply, [this] { return isStopping(); });
+}
+
 }  // namespace demo

@@ -9,10 +9,31 @@ using runner::parseRunnerOptions;
 using runner::RunnerOptions;
 
 TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
-    auto parsed =
-        parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir", "/tmp/d",
-                            "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json", "--set", "a=true",
-                            "--set", "b={\"x\": [1]}", "--window", "--feature-delay", "8"});
+    auto parsed = parseRunnerOptions({"--base-url",
+                                      "http://127.0.0.1:9000",
+                                      "--station",
+                                      "WXYZ",
+                                      "--data-dir",
+                                      "/tmp/d",
+                                      "--screen",
+                                      "320x568@3",
+                                      "--script",
+                                      "-",
+                                      "--launch-push",
+                                      "p.json",
+                                      "--set",
+                                      "a=true",
+                                      "--set",
+                                      "b={\"x\": [1]}",
+                                      "--window",
+                                      "--feature-delay",
+                                      "8",
+                                      "--hostile",
+                                      "tiles=endless",
+                                      "--hostile",
+                                      "traffic=bomb",
+                                      "--hostile",
+                                      "features=trickle"});
     ASSERT_TRUE(parsed) << parsed.error().description;
     const auto& o = *parsed;
     EXPECT_EQ(o.baseUrl, "http://127.0.0.1:9000");
@@ -30,6 +51,10 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.featureDelay, std::chrono::seconds(8));
     EXPECT_EQ(parseRunnerOptions({"--feature-delay", "never"})->featureDelay, std::chrono::milliseconds::max());
+    EXPECT_EQ(o.hostility.tiles, demo::HostileReply::Endless);
+    EXPECT_EQ(o.hostility.traffic, demo::HostileReply::GzipBomb);
+    EXPECT_EQ(o.hostility.features, demo::HostileReply::Trickle);
+    EXPECT_EQ(o.hostility.capabilities, std::nullopt);
 
     auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
@@ -37,6 +62,8 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(defaults.scale, 2);
     EXPECT_FALSE(defaults.script);
     EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
+    EXPECT_FALSE(defaults.hostility.tiles || defaults.hostility.features || defaults.hostility.capabilities ||
+                 defaults.hostility.traffic);
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -53,6 +80,9 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--feature-delay", "-1"},
         {"--feature-delay", "soon"},
         {"--feature-delay", "1e9"},
+        {"--hostile", "tiles"},
+        {"--hostile", "tiles=slow"},
+        {"--hostile", "news=endless"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);
