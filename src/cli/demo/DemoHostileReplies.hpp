@@ -37,6 +37,8 @@ struct DemoHostility {
     std::optional<HostileReply> capabilities;
     /// The traffic service's incident documents and flow tiles.
     std::optional<HostileReply> traffic;
+    /// The news service's pages of articles (of navigation items and sub-categories).
+    std::optional<HostileReply> news;
 };
 
 /// How long each part of a hostile reply is, and how slow a trickle is; tests shorten them.

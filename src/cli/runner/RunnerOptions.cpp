@@ -63,7 +63,8 @@ bool parseHostility(const std::string& text, demo::DemoHostility& hostility) {
     std::pair<const char*, std::optional<demo::HostileReply>*> services[] = {{"tiles", &hostility.tiles},
                                                                              {"features", &hostility.features},
                                                                              {"capabilities", &hostility.capabilities},
-                                                                             {"traffic", &hostility.traffic}};
+                                                                             {"traffic", &hostility.traffic},
+                                                                             {"news", &hostility.news}};
     for (auto& [name, slot] : services) {
         if (service != name) continue;
         *slot = reply;
@@ -136,8 +137,8 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
         } else if (arg == "--hostile") {
             if (!parseHostility(*text, options.hostility))
                 return refuse(
-                    "--hostile expects SERVICE=REPLY: tiles, features, capabilities or traffic, and "
-                    "endless, bomb or trickle");
+                    "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
+                    "and endless, bomb or trickle");
         }
     }
     return options;

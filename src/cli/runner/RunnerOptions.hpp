@@ -31,8 +31,8 @@ struct RunnerOptions {
     demo::DemoHostility hostility;
 };
 
-/// "SERVICE=REPLY" (SERVICE tiles, features, capabilities or traffic; REPLY endless, bomb or
-/// trickle) applied to `hostility`; false when malformed.
+/// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY endless,
+/// bomb or trickle) applied to `hostility`; false when malformed.
 bool parseHostility(const std::string& text, demo::DemoHostility& hostility);
 
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.

@@ -9,31 +9,10 @@ using runner::parseRunnerOptions;
 using runner::RunnerOptions;
 
 TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
-    auto parsed = parseRunnerOptions({"--base-url",
-                                      "http://127.0.0.1:9000",
-                                      "--station",
-                                      "WXYZ",
-                                      "--data-dir",
-                                      "/tmp/d",
-                                      "--screen",
-                                      "320x568@3",
-                                      "--script",
-                                      "-",
-                                      "--launch-push",
-                                      "p.json",
-                                      "--set",
-                                      "a=true",
-                                      "--set",
-                                      "b={\"x\": [1]}",
-                                      "--window",
-                                      "--feature-delay",
-                                      "8",
-                                      "--hostile",
-                                      "tiles=endless",
-                                      "--hostile",
-                                      "traffic=bomb",
-                                      "--hostile",
-                                      "features=trickle"});
+    auto parsed =
+        parseRunnerOptions({"--base-url", "http://127.0.0.1:9000", "--station", "WXYZ", "--data-dir", "/tmp/d",
+                            "--screen", "320x568@3", "--script", "-", "--launch-push", "p.json", "--set", "a=true",
+                            "--set", "b={\"x\": [1]}", "--window", "--feature-delay", "8"});
     ASSERT_TRUE(parsed) << parsed.error().description;
     const auto& o = *parsed;
     EXPECT_EQ(o.baseUrl, "http://127.0.0.1:9000");
@@ -51,10 +30,14 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.featureDelay, std::chrono::seconds(8));
     EXPECT_EQ(parseRunnerOptions({"--feature-delay", "never"})->featureDelay, std::chrono::milliseconds::max());
-    EXPECT_EQ(o.hostility.tiles, demo::HostileReply::Endless);
-    EXPECT_EQ(o.hostility.traffic, demo::HostileReply::GzipBomb);
-    EXPECT_EQ(o.hostility.features, demo::HostileReply::Trickle);
-    EXPECT_EQ(o.hostility.capabilities, std::nullopt);
+    const auto hostility = parseRunnerOptions({"--hostile", "tiles=endless", "--hostile", "traffic=bomb", "--hostile",
+                                               "features=trickle", "--hostile", "news=trickle"})
+                               ->hostility;
+    EXPECT_EQ(hostility.tiles, demo::HostileReply::Endless);
+    EXPECT_EQ(hostility.traffic, demo::HostileReply::GzipBomb);
+    EXPECT_EQ(hostility.features, demo::HostileReply::Trickle);
+    EXPECT_EQ(hostility.news, demo::HostileReply::Trickle);
+    EXPECT_EQ(hostility.capabilities, std::nullopt);
 
     auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
@@ -63,7 +46,7 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_FALSE(defaults.script);
     EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
     EXPECT_FALSE(defaults.hostility.tiles || defaults.hostility.features || defaults.hostility.capabilities ||
-                 defaults.hostility.traffic);
+                 defaults.hostility.traffic || defaults.hostility.news);
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -82,7 +65,7 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--feature-delay", "1e9"},
         {"--hostile", "tiles"},
         {"--hostile", "tiles=slow"},
-        {"--hostile", "news=endless"},
+        {"--hostile", "weather=endless"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);
