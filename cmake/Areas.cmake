@@ -47,7 +47,7 @@ station_area(station_settingskit src/toolkits/settingskit
 station_area(station_app src/app
   DEPS station_settingskit station_engine platform_foundation platform_net platform_location platform_ui platform_web platform_ads platform_push platform_analytics toolkit_promo platform_media)
 # The demo services (the bundled station on loopback), shared by the executables and tests.
-station_area(station_demo src/cli/demo DEPS platform_foundation platform_location platform_xml PKG cpp-httplib libpng)
+station_area(station_demo src/cli/demo DEPS platform_foundation platform_location platform_xml PKG cpp-httplib libpng zlib)
 # The app runner's library: options, script commands and the launch of an app delegate.
 # It never links the app; the station-app executable hands it the app's delegate factory.
 # It opens the promotions toolkit's screens itself, since no menu of the app reaches them.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
@@ -25,8 +26,32 @@ constexpr std::size_t kMaxListEntries = 2000;
 /// screen stayed empty and said nothing, where a failed request is told at once.
 constexpr std::size_t kMaxReplyBytes = 8u << 20;
 
-platform::Error apiError(long code, std::string description) {
+constexpr const char* kReasonKey = "reason";
+
+constexpr std::pair<FailureReason, const char*> kReasonNames[] = {
+    {FailureReason::NoConnection, "noConnection"}, {FailureReason::TimedOut, "timedOut"},
+    {FailureReason::TooLarge, "tooLarge"},         {FailureReason::Unreadable, "unreadable"},
+    {FailureReason::ErrorStatus, "errorStatus"},
+};
+
+platform::Error apiError(long code, std::string description, FailureReason reason) {
+    for (const auto& [value, name] : kReasonNames)
+        if (value == reason)
+            return platform::Error{kAPIErrorDomain, code, std::move(description), {{kReasonKey, name}}};
     return platform::Error{kAPIErrorDomain, code, std::move(description)};
+}
+
+FailureReason transportReason(const platform::Error& error) {
+    if (error.domain != platform::net::kErrorDomain) return FailureReason::NoConnection;
+    switch (error.code) {
+        case platform::net::kErrorTimedOut:
+            return FailureReason::TimedOut;
+        case platform::net::kErrorBodyTooLarge:
+        case platform::net::kErrorBodyRefused:
+            return FailureReason::TooLarge;
+        default:
+            return FailureReason::NoConnection;
+    }
 }
 
 }  // namespace
@@ -34,18 +59,30 @@ platform::Error apiError(long code, std::string description) {
 ObjectManager::ObjectManager(std::shared_ptr<platform::net::HttpClient> client)
     : client_(std::move(client)), resources_(*client_, client_->urlCache()) {}
 
+FailureReason failureReasonOf(const platform::Error& error) {
+    const auto& info = error.userInfo.json();
+    if (error.domain == kAPIErrorDomain && info.is_object())
+        if (auto it = info.find(kReasonKey); it != info.end() && it->is_string())
+            for (const auto& [value, name] : kReasonNames)
+                if (*it == name) return value;
+    return FailureReason::NoConnection;
+}
+
 platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply) {
-    if (!reply) return apiError(kAPIErrorHTTPStatus, "0");
+    if (!reply) return apiError(kAPIErrorHTTPStatus, "0", transportReason(reply.error()));
     const auto& response = reply.value();
     long status = response.status;
-    if (status < 200 || status >= 300) return apiError(kAPIErrorHTTPStatus, std::to_string(status));
-    if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status));
+    if (status < 200 || status >= 300)
+        return apiError(kAPIErrorHTTPStatus, std::to_string(status), FailureReason::ErrorStatus);
+    if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status), FailureReason::Unreadable);
     auto value = platform::json::parseBounded(response.body, kMaxListEntries);
     if (value) return std::move(value).value();
-    if (value.error().code == platform::json::kErrorTooManyElements)
+    const bool tooLong = value.error().code == platform::json::kErrorTooManyElements;
+    if (tooLong)
         platform::log("A news reply listed more than " + std::to_string(kMaxListEntries) +
                       " entries and was refused: what is shown stays");
-    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"));
+    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"),
+                    tooLong ? FailureReason::TooLarge : FailureReason::Unreadable);
 }
 
 void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion) {

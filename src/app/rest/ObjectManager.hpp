@@ -23,6 +23,24 @@ enum APIErrorCode : long {
     kAPIErrorEmptyReply = 40003,  // a 2xx reply with a connection error or no body
 };
 
+/// Why a request of the client failed, in the words a screen tells the user: the three
+/// codes alone do not say it (no connection, a time-out and a reply refused for its size all
+/// read as status 0).
+enum class FailureReason {
+    NoConnection,
+    TimedOut,
+    /// A reply past what the client reads: its bytes, or its list's entries.
+    TooLarge,
+    /// A 2xx reply that is empty or no JSON (invalid UTF-8, truncated, anything else).
+    Unreadable,
+    /// An HTTP status outside 200-299.
+    ErrorStatus,
+};
+
+/// The reason of an error of the client (`userInfo["reason"]`); `NoConnection` for an error
+/// that carries none.
+FailureReason failureReasonOf(const platform::Error& error);
+
 /// The base of the web-service client: JSON GET requests and the reply check that turns a
 /// reply into a JSON value or one of the three errors. Replies are kept in its client's URL
 /// cache.

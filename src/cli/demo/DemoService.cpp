@@ -153,6 +153,7 @@ bool DemoService::start(int port) {
         response.set_content(body, "application/json");
     });
     server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        if (hostility_.news && isArticlePage(request.path)) return serveHostile(response, *hostility_.news);
         auto file = resolve(request.path);
         if (!file && request.path.starts_with(kSearchPrefix)) {
             std::string body = searchArticles(root_, request.path);
@@ -210,6 +211,10 @@ void DemoService::stop() {
 
 std::string DemoService::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void DemoService::serveHostile(httplib::Response& response, HostileReply reply) const {
+    serveHostileReply(response, reply, [this] { return isStopping(); });
 }
 
 }  // namespace demo

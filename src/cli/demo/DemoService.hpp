@@ -9,9 +9,12 @@
 #include <string_view>
 #include <thread>
 
+#include "cli/demo/DemoHostileReplies.hpp"
+
 namespace httplib {
 class Server;
-}
+struct Response;
+}  // namespace httplib
 
 namespace demo {
 
@@ -45,6 +48,13 @@ public:
     const std::filesystem::path& root() const { return root_; }
     httplib::Server& server() { return *server_; }
 
+    /// Which services misbehave, for runs that check how the app bears them; set before
+    /// `start`.
+    void setHostility(DemoHostility hostility) { hostility_ = hostility; }
+    const DemoHostility& hostility() const { return hostility_; }
+    /// Makes `response` the hostile reply, ended when the service stops.
+    void serveHostile(httplib::Response& response, HostileReply reply) const;
+
     /// The file a request path maps to inside the root, if any.
     std::optional<std::filesystem::path> resolve(const std::string& requestPath) const;
 
@@ -54,6 +64,7 @@ private:
     std::thread thread_;
     std::atomic<bool> loopEnded_{false};
     std::atomic<bool> stopping_{false};
+    DemoHostility hostility_;
     int port_ = 0;
     int listenSocket_ = -1;
 };

@@ -382,6 +382,7 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
         R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
         [refererMissing, owner, clock = now](const httplib::Request& request, httplib::Response& response) {
             if (refererMissing(request, response)) return;
+            if (auto hostile = owner->hostility().capabilities) return owner->serveHostile(response, *hostile);
             const platform::Date now = clock();
             nlohmann::json layers = {observedLayer("radar", now), observedLayer("satellite", now),
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
@@ -401,6 +402,7 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
                [owner, delay, clock = now](const httplib::Request& request, httplib::Response& response) {
                    if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
+                       if (auto hostile = owner->hostility().features) return owner->serveHostile(response, *hostile);
                        holdFeatureReply(*owner, delay, request.matches[1].str());
                        std::ifstream file(*features, std::ios::binary);
                        std::ostringstream bytes;
@@ -415,6 +417,7 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
                            "application/xml");
                        return;
                    }
+                   if (auto hostile = owner->hostility().tiles) return owner->serveHostile(response, *hostile);
                    const std::string layer = lookOf(request.matches[1]);
                    const bool known = !layer.empty();
                    int z = std::stoi(request.matches[4].str().substr(0, 3));

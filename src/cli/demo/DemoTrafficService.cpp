@@ -385,6 +385,7 @@ void DemoTrafficService::install(DemoService& service) {
         }
         if (!tokens->isValid(request.get_param_value("token"), now)) return xml(response, reply("43", "TokenExpired"));
         if (action == "Mobile.Incidents.Radius") {
+            if (auto hostile = owner->hostility().traffic) return owner->serveHostile(response, *hostile);
             const std::string centre = request.get_param_value("Center");
             const auto bar = centre.find('|');
             if (bar == std::string::npos) return xml(response, reply("2", "Center is required"));
@@ -396,13 +397,14 @@ void DemoTrafficService::install(DemoService& service) {
         xml(response, reply("1", "Unknown action"));
     });
     service.server().Get(
-        "/traffic/tts/Tile.ashx", [tokens](const httplib::Request& request, httplib::Response& response) {
+        "/traffic/tts/Tile.ashx", [tokens, owner](const httplib::Request& request, httplib::Response& response) {
             if (request.get_param_value("Action") != "Mobile.Tile" ||
                 !tokens->isValid(request.get_param_value("token"), std::time(nullptr))) {
                 response.status = 403;
                 response.set_content(reply("43", "TokenExpired"), "text/xml; charset=utf-8");
                 return;
             }
+            if (auto hostile = owner->hostility().traffic) return owner->serveHostile(response, *hostile);
             const long long window = static_cast<long long>(std::time(nullptr)) / 300;
             std::string png =
                 renderTile(request.get_param_value("Quadkey"), parseNumber(request.get_param_value("PenWidth"), 4),

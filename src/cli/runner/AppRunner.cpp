@@ -121,6 +121,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
         demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        demoService->setHostility(options.hostility);
         demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);

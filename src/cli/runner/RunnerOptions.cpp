@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/foundation/Json.hpp"
 
@@ -51,10 +54,29 @@ std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& te
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
+bool parseHostility(const std::string& text, demo::DemoHostility& hostility) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) return false;
+    const auto reply = demo::hostileReplyNamed(std::string_view(text).substr(equals + 1));
+    if (!reply) return false;
+    const std::string service = text.substr(0, equals);
+    std::pair<const char*, std::optional<demo::HostileReply>*> services[] = {{"tiles", &hostility.tiles},
+                                                                             {"features", &hostility.features},
+                                                                             {"capabilities", &hostility.capabilities},
+                                                                             {"traffic", &hostility.traffic},
+                                                                             {"news", &hostility.news}};
+    for (auto& [name, slot] : services) {
+        if (service != name) continue;
+        *slot = reply;
+        return true;
+    }
+    return false;
+}
+
 std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
-           "                   [--feature-delay SECONDS|never]\n";
+           "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -76,8 +98,8 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {"--base-url", "--station",     "--data-dir", "--screen",
-                                                "--script",   "--launch-push", "--set",      "--feature-delay"};
+        static const char* const withValue[] = {"--base-url",    "--station", "--data-dir",      "--screen", "--script",
+                                                "--launch-push", "--set",     "--feature-delay", "--hostile"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -112,6 +134,11 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             auto delay = parseFeatureDelay(*text);
             if (!delay) return refuse("--feature-delay expects seconds or never, e.g. 8");
             options.featureDelay = *delay;
+        } else if (arg == "--hostile") {
+            if (!parseHostility(*text, options.hostility))
+                return refuse(
+                    "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
+                    "and endless, bomb or trickle");
         }
     }
     return options;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace runner {
@@ -26,7 +27,13 @@ struct RunnerOptions {
     bool help = false;
     /// The in-process demo's feature documents answered this late (--feature-delay SECONDS|never).
     std::chrono::milliseconds featureDelay{0};
+    /// In-process demo services that misbehave (--hostile SERVICE=REPLY, repeatable).
+    demo::DemoHostility hostility;
 };
+
+/// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY endless,
+/// bomb or trickle) applied to `hostility`; false when malformed.
+bool parseHostility(const std::string& text, demo::DemoHostility& hostility);
 
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.
 std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& text);

@@ -316,6 +316,7 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     auto request = engineRequest(url, gTimeoutURLConnection);
     auto tilvex = settings_.tilvexSettings();
     request.setHeader("Referer", tilvex ? tilvex->domain() : std::string());
+    request.maxBodyBytes = kMaxTilvexDocumentBytes;
     // A hostile service's million entries cost the bytes up to the bound, not a download of
     // tens of megabytes that the time-out may end before the refusal is ever reached.
     auto watch = std::make_shared<platform::json::ListLengthWatch>(maxListEntries);

@@ -110,9 +110,15 @@ public:
     Reply requestDataWithURLRequestWithErrorReportingReturningResponse(const platform::net::Request& request,
                                                                        bool errorReporting);
 
+    /// Largest tile-service document read (decoded): the settings and capability lists of
+    /// their 5000 entries at most come to a few megabytes. Under the general 64 MB cap an
+    /// endless or compressed-bomb capability list held the app at 200 MB.
+    static constexpr std::size_t kMaxTilvexDocumentBytes = std::size_t{16} << 20;
+
     /// A tile-service GET with the Referer header; no alert, no retry. `kErrorConnectionOff`
     /// while the manager is off. A JSON list of more than `maxListEntries` values ends the
-    /// download as it arrives, with `platform::json::listTooLongError`.
+    /// download as it arrives, with `platform::json::listTooLongError`; a document past
+    /// `kMaxTilvexDocumentBytes` with `platform::net::kErrorBodyTooLarge`.
     Data requestTilvex30DataWithURL(const std::string& url, std::size_t maxListEntries);
     /// Domain/Release/Culture/MemberID/MapID/<name>; nothing without a tile-service section.
     std::optional<std::string> makeRequestForJSONResource(const std::string& name) const;

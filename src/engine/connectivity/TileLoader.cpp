@@ -35,6 +35,12 @@ bool isTileError(const platform::Error& error, long code) {
     return error.domain == kTileLoaderErrorDomain && error.code == code;
 }
 
+// The same service answers a second attempt with the same refusal.
+bool isFinal(const platform::Error& error) {
+    return isTileError(error, kTileErrorNotAnImage) ||
+           (error.domain == platform::net::kErrorDomain && error.code == platform::net::kErrorBodyTooLarge);
+}
+
 }  // namespace
 
 TileLoader::TileLoader(KZJCache& cache, platform::net::HttpClient& http,
@@ -72,11 +78,13 @@ platform::Result<void> TileLoader::fetch(const std::string& folder, const KZJTil
         request.url = url;
         request.timeoutSeconds = gTimeoutURLConnection;
         if (hooks_) request = hooks_->addCookieToRequest(std::move(request));
+        // After the hooks, whose request may be one they made anew.
+        request.maxBodyBytes = kMaxTileBytes;
         // The tile store is the engine's cache of tiles: it is read first, while the request
         // that goes out bypasses the URL cache as every engine request does.
         request.cachePolicy = platform::net::CachePolicy::UseProtocolCachePolicy;
         outcome = loader_.loadSync<bool>(request, acceptTile, key);
-        if (outcome || isTileError(outcome.error(), kTileErrorNotAnImage)) break;
+        if (outcome || isFinal(outcome.error())) break;
         const auto& error = outcome.error();
         const bool answered = isTileError(error, kTileErrorHTTPStatus);
         const int status = answered ? error.userInfo.json().value("status", 0) : 0;

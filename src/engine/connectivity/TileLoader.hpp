@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ class KZJCache;
 
 /// Error domain of tile loads; transport failures keep the platform's own.
 inline constexpr const char* kTileLoaderErrorDomain = "engine.tiles";
+/// Largest tile reply read, compressed or not: a 256-pixel tile is tens of kilobytes and a
+/// 512-pixel tile of the densest imagery under one megabyte. About twenty tiles load at
+/// once, so under the general 64 MB cap a service whose replies never end (or a gzip bomb)
+/// held over a gigabyte before each refusal.
+inline constexpr std::size_t kMaxTileBytes = std::size_t{2} << 20;
+
 enum TileLoaderErrorCode : long {
     /// The tile has no address, no version, or a folder or version that cannot name a file.
     kTileErrorNoAddress = 1,
@@ -32,8 +39,9 @@ enum TileLoaderErrorCode : long {
 /// too), only complete images are kept or served, and the store names and writes the file.
 /// Around the chain it keeps the tile service's rules from the connection manager's request
 /// hooks: their cookie on every request, their attempt count for a tile that does not
-/// arrive (a reply that is no image is final), 20 s per attempt, and the tile loader's log
-/// lines (addresses without their query, which may carry a token).
+/// arrive (a reply that is no image, or larger than `kMaxTileBytes`, is final), 20 s per
+/// attempt, and the tile loader's log lines (addresses without their query, which may carry
+/// a token).
 ///
 /// Loads block the calling thread (a worker of a tile request stack); one loader serves
 /// many workers at once.

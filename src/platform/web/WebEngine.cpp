@@ -18,10 +18,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/glib/MainContextPump.hpp"
+#include "platform/web/WebContext.hpp"
 
 extern char** environ;
 
@@ -40,6 +43,8 @@ struct State {
     std::vector<std::function<void(bool)>> waiting;
     pid_t xvfb = -1;
     std::string display;
+    /// Every page's context, over the app's own folders; kept for the life of the process.
+    WebKitWebContext* context = nullptr;
 };
 
 State& state() {
@@ -202,6 +207,28 @@ struct EnvironmentBeforeThreads {
 };
 const EnvironmentBeforeThreads environmentBeforeThreads;
 
+// The engine's storage (its caches, the HSTS database, local storage) goes in the app's
+// data and caches folders, made owner-only, as the app's own files do: left to the default
+// context, it went under the user's home folder whatever the data folder was, readable by
+// anyone. No page is made on the default context.
+WebKitWebContext* makeContext() {
+    const auto& device = Device::current();
+    const auto data = device.dataDirectory() / "WebKit";
+    const auto caches = device.cachesDirectory() / "WebKit";
+    for (const auto* folder : {&data, &caches}) {
+        if (auto made = createOwnerOnlyFolders(*folder); !made)
+            platform::log("Web engine: " + made.error().description);
+    }
+    WebKitWebsiteDataManager* storage = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", caches.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(storage);
+    g_object_unref(storage);
+    // The web processes run sandboxed: the app's font folder is shown to them, read-only,
+    // before the first one starts.
+    webkit_web_context_add_path_to_sandbox(context, appFontsFolder().c_str(), TRUE);
+    return context;
+}
+
 // Connects the toolkit to `display`: the first time through the toolkit's own start, later
 // (a retry on a new server) by opening the display and making it the default.
 bool openToolkitDisplay(const std::string& display) {
@@ -242,9 +269,7 @@ bool startToolkit() {
         }
         platform::log("Web engine: the private display went away before the toolkit joined it; trying a new one");
     }
-    // The web processes run sandboxed: the app's font folder is shown to them, read-only,
-    // before the first one starts.
-    webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), appFontsFolder().c_str(), TRUE);
+    s.context = makeContext();
     // Without the pump no page would ever load, so the engine does not start.
     auto pump = glib::MainContextPump::acquire();
     if (!pump) {
@@ -281,6 +306,10 @@ void startInBackground(std::function<void(bool started)> done) {
     }
     s.waiting.push_back(std::move(done));
     beginDisplay();
+}
+
+WebKitWebContext* context() {
+    return state().context;
 }
 
 std::optional<std::string> displayName() {

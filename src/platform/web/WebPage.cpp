@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/WebContext.hpp"
 #include "platform/web/WebEngine.hpp"
 
 namespace platform::web {
@@ -190,7 +191,7 @@ std::shared_ptr<WebPage> WebPage::create(int width, int height, double scale, co
     impl.window = gtk_offscreen_window_new();
     impl.view = WEBKIT_WEB_VIEW(sharingProcessWith && sharingProcessWith->impl_
                                     ? webkit_web_view_new_with_related_view(sharingProcessWith->impl_->view)
-                                    : webkit_web_view_new());
+                                    : webkit_web_view_new_with_context(engine::context()));
     WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);

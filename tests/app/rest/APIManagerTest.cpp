@@ -132,19 +132,38 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
         Reply reply;
         long code;
         std::string description;
+        app::FailureReason reason;
     };
+    using Reason = app::FailureReason;
     const Case cases[] = {
-        {"/ws/v2/e500", {500, "oops", "text/plain"}, 40001, "500"},
-        {"/ws/v2/e404", {404, "", ""}, 40001, "404"},
-        {"/ws/v2/e204", {204, "", ""}, 40003, "204"},
+        {"/ws/v2/e500", {500, "oops", "text/plain"}, 40001, "500", Reason::ErrorStatus},
+        {"/ws/v2/e404", {404, "", ""}, 40001, "404", Reason::ErrorStatus},
+        {"/ws/v2/e204", {204, "", ""}, 40003, "204", Reason::Unreadable},
         {"/ws/v2/html",
          {200, "<html><body>Hi</body></html>", "text/html"},
          40002,
-         platform::localized("error_no_return_data")},
+         platform::localized("error_no_return_data"),
+         Reason::Unreadable},
         {"/ws/v2/truncated",
          {200, "[{\"article_id\": ", "application/json"},
          40002,
-         platform::localized("error_no_return_data")},
+         platform::localized("error_no_return_data"),
+         Reason::Unreadable},
+        {"/ws/v2/latin1",
+         {200, "[{\"article_title\": \"Caf\xe9\"}]", "application/json"},
+         40002,
+         platform::localized("error_no_return_data"),
+         Reason::Unreadable},
+        {"/ws/v2/long-list",
+         {200,
+          [] {
+              std::string list = "[0";
+              for (int i = 0; i < 2000; ++i) list += ",0";
+              return list + "]";
+          }()},
+         40002,
+         platform::localized("error_no_return_data"),
+         Reason::TooLarge},
     };
     for (const auto& c : cases) {
         serve(c.path, c.reply);
@@ -159,6 +178,7 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
         EXPECT_EQ(error->domain, "com.morlun.morlunnews");
         EXPECT_EQ(error->code, c.code) << c.path;
         EXPECT_EQ(error->description, c.description) << c.path;
+        EXPECT_EQ(app::failureReasonOf(*error), c.reason) << c.path;
     }
 
     serve("/ws/v2/news/navigation_articles/3/0", {200, "42"});
@@ -191,6 +211,7 @@ TEST_F(APIManagerTest, NoServerReadsAsStatusZero) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, 40001);
     EXPECT_EQ(error->description, "0");
+    EXPECT_EQ(app::failureReasonOf(*error), app::FailureReason::NoConnection);
 }
 
 TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
@@ -344,6 +365,7 @@ TEST_F(APIManagerTest, AReplyLargerThanAnyPageIsRefusedAsItArrives) {
     ASSERT_TRUE(answered) << "the reply was read on past any page's size";
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, app::kAPIErrorHTTPStatus) << "told as a request that failed";
+    EXPECT_EQ(app::failureReasonOf(*failure), app::FailureReason::TooLarge) << "told apart from no connection";
     EXPECT_TRUE(log.contains("A news reply was larger than 8 MB and was refused"));
 }
 

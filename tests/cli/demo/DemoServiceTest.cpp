@@ -1,10 +1,16 @@
+#include <cstddef>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "StationPaths.hpp"
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "cli/demo/DemoTileService.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -89,4 +95,38 @@ TEST(DemoServiceTest, SearchFindsFeedArticlesByTitleOrTextOnce) {
     }
     service.stop();
     std::filesystem::remove_all(root);
+}
+
+// A run told that some services misbehave gets their hostile replies on those services'
+// routes only: the rest of the demo answers as ever.
+TEST(DemoServiceTest, HostileServicesMisbehaveOnTheirOwnRoutesOnly) {
+    demo::DemoService service(STATION_DEMO_DIR);
+    demo::DemoHostility hostility;
+    hostility.tiles = demo::HostileReply::Endless;
+    hostility.news = demo::HostileReply::GzipBomb;
+    service.setHostility(hostility);
+    demo::DemoTileService::install(service);
+    ASSERT_TRUE(service.start());
+    auto client = testing_support::loopbackClient(service.port());
+
+    constexpr std::size_t kEnough = 4u << 20;  // past every reply the demo sends
+    const std::pair<std::string, bool> cases[] = {
+        {"/tilesvc/tile/radar/0/20261216080000/3/1/2.png", true},
+        {"/tilesvc/tile/0117/0/20261216080000/0/0/0.png", false},  // a feature layer's document
+        {"/ws/v2/news/navigation_articles/1/0", true},
+        {"/ws/v2/news/sub_category/31/0", true},
+        {"/ws/v2/news/provider/QZX", false},
+    };
+    for (const auto& [path, hostile] : cases) {
+        std::size_t received = 0;
+        auto res = client.Get(path, [&](const char*, std::size_t length) {
+            received += length;
+            return received < kEnough;
+        });
+        EXPECT_EQ(!res, hostile) << path << ": a reply that ends is no hostile one";
+        if (res) {
+            EXPECT_EQ(res->status, 200) << path;
+        }
+    }
+    service.stop();
 }

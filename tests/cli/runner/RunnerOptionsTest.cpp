@@ -30,6 +30,14 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.featureDelay, std::chrono::seconds(8));
     EXPECT_EQ(parseRunnerOptions({"--feature-delay", "never"})->featureDelay, std::chrono::milliseconds::max());
+    const auto hostility = parseRunnerOptions({"--hostile", "tiles=endless", "--hostile", "traffic=bomb", "--hostile",
+                                               "features=trickle", "--hostile", "news=trickle"})
+                               ->hostility;
+    EXPECT_EQ(hostility.tiles, demo::HostileReply::Endless);
+    EXPECT_EQ(hostility.traffic, demo::HostileReply::GzipBomb);
+    EXPECT_EQ(hostility.features, demo::HostileReply::Trickle);
+    EXPECT_EQ(hostility.news, demo::HostileReply::Trickle);
+    EXPECT_EQ(hostility.capabilities, std::nullopt);
 
     auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
@@ -37,6 +45,8 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(defaults.scale, 2);
     EXPECT_FALSE(defaults.script);
     EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
+    EXPECT_FALSE(defaults.hostility.tiles || defaults.hostility.features || defaults.hostility.capabilities ||
+                 defaults.hostility.traffic || defaults.hostility.news);
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -53,6 +63,9 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--feature-delay", "-1"},
         {"--feature-delay", "soon"},
         {"--feature-delay", "1e9"},
+        {"--hostile", "tiles"},
+        {"--hostile", "tiles=slow"},
+        {"--hostile", "weather=endless"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -52,6 +53,20 @@ protected:
             }
             response.set_content(body_.empty() ? png_ : body_, "image/png");
         });
+        // /hostile/<kind>.png: replies no tile service should send.
+        server_.server.Get(
+            R"(/hostile/(\w+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+                ++requests_;
+                const std::string kind = request.matches[1];
+                if (kind == "endless") return demo::serveHostileReply(response, demo::HostileReply::Endless);
+                // Decoded, four tile caps of zeros: a reply without the cap reads it whole.
+                if (kind == "bomb") {
+                    demo::HostileShape shape;
+                    shape.bombDecodedBytes = 4 * engine::kMaxTileBytes;
+                    return demo::serveHostileReply(response, demo::HostileReply::GzipBomb, {}, shape);
+                }
+                response.set_content(png_.substr(0, 8) + std::string(engine::kMaxTileBytes, '\0'), "image/png");
+            });
         server_.start();
     }
     void TearDown() override {
@@ -153,6 +168,21 @@ TEST_F(TileLoaderTest, ABodyThatIsNoImageIsRefusedAtOnceAndNeverKept) {
         EXPECT_EQ(result.error().code, engine::kTileErrorNotAnImage);
         EXPECT_EQ(requests_, 1) << "another attempt would fetch the same body";
         EXPECT_EQ(count(log, "Can't load tile"), 0);
+        EXPECT_EQ(count(log, "TILE LOADER FAILED: Cancelled updating tile"), 1);
+        EXPECT_FALSE(cache_->isTileWithName("radar", position_, "300"));
+    }
+}
+
+TEST_F(TileLoaderTest, AReplyPastTheTileCapIsRefusedAsItArrivesAndNotAskedForAgain) {
+    for (const char* kind : {"endless", "bomb", "declared"}) {
+        SCOPED_TRACE(kind);
+        requests_ = 0;
+        platform::LogCapture log;
+        auto result = loader(5).loadTile("radar", position_, "300", server_.baseUrl() + "/hostile/" + kind + ".png");
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().domain, platform::net::kErrorDomain);
+        EXPECT_EQ(result.error().code, platform::net::kErrorBodyTooLarge);
+        EXPECT_EQ(requests_, 1) << "another attempt would fetch the same refusal";
         EXPECT_EQ(count(log, "TILE LOADER FAILED: Cancelled updating tile"), 1);
         EXPECT_FALSE(cache_->isTileWithName("radar", position_, "300"));
     }

@@ -11,6 +11,7 @@
 #include "../connectivity/AlertAnswers.hpp"
 #include "StationPaths.hpp"
 #include "app/util/Configuration.hpp"
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "cli/demo/DemoRadarService.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -142,6 +143,15 @@ protected:
         };
         server_.server.Get(R"(/tilesvc/r1/en-US/m 7/map9/settings\.json)", document("settings.json"));
         server_.server.Get(R"(/tilesvc/r1/en-US/m 7/map9/capability\.json)", document("capability.json"));
+        // Capability lists that never end, or that decode to twice the document cap.
+        server_.server.Get("/hostile/endless", [](const httplib::Request&, httplib::Response& response) {
+            demo::serveHostileReply(response, demo::HostileReply::Endless);
+        });
+        server_.server.Get("/hostile/bomb", [](const httplib::Request&, httplib::Response& response) {
+            demo::HostileShape shape;
+            shape.bombDecodedBytes = 2 * KZJConnectionManager::kMaxTilvexDocumentBytes;
+            demo::serveHostileReply(response, demo::HostileReply::GzipBomb, {}, shape);
+        });
         server_.server.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("ok", "text/plain");
         });
@@ -493,6 +503,16 @@ TEST_F(TileServiceTest, RefusedSettingsReportServerErrorAndAreAskedAgainLater) {
     ASSERT_FALSE(data);
     EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain);
     EXPECT_EQ(data.error().code, 404);
+}
+
+TEST_F(TileServiceTest, ADocumentPastTheCapIsRefusedAsItArrives) {
+    manager_->enable();
+    for (const char* kind : {"endless", "bomb"}) {
+        auto data = manager_->requestTilvex30DataWithURL(server_.baseUrl() + "/hostile/" + kind, 5000);
+        ASSERT_FALSE(data) << kind;
+        EXPECT_EQ(data.error().domain, platform::net::kErrorDomain) << kind;
+        EXPECT_EQ(data.error().code, platform::net::kErrorBodyTooLarge) << kind;
+    }
 }
 
 // The demo tile service stands in for the real one on the demo station: with a radar-site

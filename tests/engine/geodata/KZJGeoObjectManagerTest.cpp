@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
@@ -624,6 +625,44 @@ TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->domain, kGeoDocumentErrorDomain);
     EXPECT_EQ(result.error->code, kGeoDocumentNoClient);
+}
+
+TEST_F(GeoManagerLoadTest, ADocumentPastTheCapIsRefusedAsItArrivesAndTheObjectsStay) {
+    testing_support::LoopbackServer server;
+    const std::string cells = objectFixture("storm_cells.gml");
+    constexpr auto cap = KZJGeoObjectManager::kMaxDocumentBytes;
+    server.server.Get("/cells",
+                      [&](const httplib::Request&, httplib::Response& r) { r.set_content(cells, "application/xml"); });
+    server.server.Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+        demo::serveHostileReply(r, demo::HostileReply::Endless);
+    });
+    server.server.Get("/bomb", [](const httplib::Request&, httplib::Response& r) {
+        demo::HostileShape shape;
+        shape.bombDecodedBytes = 2 * cap;
+        demo::serveHostileReply(r, demo::HostileReply::GzipBomb, {}, shape);
+    });
+    server.server.Get("/declared", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(cells + std::string(cap, ' '), "application/xml");
+    });
+    server.start();
+
+    auto overlay = objectOverlayOfType(2);
+    auto manager = KZJGeoObjectManager::create<GeoStormCellObjectManager>(overlay);
+    manager->setHttpClient(std::make_shared<platform::net::HttpClient>(nullptr));
+    manager->setSyncUrl(server.baseUrl() + "/cells");
+    manager->refreshData();
+    ASSERT_EQ(manager->geoObjects().size(), 4u);
+    for (const char* path : {"/endless", "/bomb", "/declared"}) {
+        SCOPED_TRACE(path);
+        auto request = manager->beginLoad(manager->makeLoadRequest(server.baseUrl() + path));
+        GeoLoadResult result = manager->load(*request);
+        EXPECT_FALSE(result.objects);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->domain, platform::net::kErrorDomain);
+        EXPECT_EQ(result.error->code, platform::net::kErrorBodyTooLarge);
+        EXPECT_TRUE(manager->finishLoad(std::move(result)));
+        EXPECT_EQ(manager->geoObjects().size(), 4u);
+    }
 }
 
 }  // namespace

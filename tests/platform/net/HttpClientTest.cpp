@@ -15,6 +15,7 @@
 #include <openssl/x509.h>
 
 #include "Fetch.hpp"
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/WorkerPool.hpp"
 #include "platform/net/CookieStorage.hpp"
@@ -111,6 +112,12 @@ protected:
                 return true;
             });
         });
+        // A hundred kilobytes of gzip that decode to a hundred megabytes.
+        server_.server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            demo::HostileShape shape;
+            shape.bombDecodedBytes = 100u << 20;
+            demo::serveHostileReply(res, demo::HostileReply::GzipBomb, {}, shape);
+        });
         server_.server.Get("/login", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Set-Cookie", "session=abc123; Path=/");
             res.set_content("welcome", "text/plain");
@@ -192,6 +199,8 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
     tooLarge.maxBodyBytes = 1000;
     auto tooLargeChunked = get("/chunked/50000");
     tooLargeChunked.maxBodyBytes = 1000;
+    auto bomb = get("/bomb");
+    bomb.maxBodyBytes = 1u << 20;
     auto refusedAtOnce = get("/chunked/100000000");
     refusedAtOnce.bodyCheck = [](std::string_view) { return false; };
     auto fileScheme = Request{};
@@ -211,6 +220,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
         {"time-out", timedOut, kErrorTimedOut},
         {"body cap", tooLarge, kErrorBodyTooLarge},
         {"body cap, chunked", tooLargeChunked, kErrorBodyTooLarge},
+        {"body cap, decoded", bomb, kErrorBodyTooLarge},
         {"body check", refusedAtOnce, kErrorBodyRefused},
         {"file scheme", fileScheme, kErrorBadURL},
         {"redirect to file", get("/to-file"), kErrorBadURL},

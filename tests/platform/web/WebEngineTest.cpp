@@ -1,16 +1,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/web/WebEngine.hpp"
+#include "platform/web/WebPage.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -53,6 +59,71 @@ TEST(WebEngineTest, ADisplayGoneBeforeTheToolkitJoinsIsReplaced) {
             std::exit(started && display && *display != ":999" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "went away before the toolkit joined it");
+}
+
+// What a folder holds, all the way down; nothing when it does not exist.
+std::vector<std::filesystem::path> contentsOf(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        found.push_back(it->path());
+    return found;
+}
+
+bool ownerOnly(const std::filesystem::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & 077) == 0;
+}
+
+// Loads a page that keeps something, with the home folder, the data folder and the caches
+// folder in a fresh folder: 0 when the engine's storage is in the app's folders, owner-only,
+// and the engine keeps nothing under the home folder; else which of these failed.
+int engineStorageCheck() {
+    const auto dir = testing_support::makeTempDir("web-storage");
+    const auto home = dir / "home";
+    std::filesystem::create_directories(home);
+    // Replaced in place (never added), as threads may already read the environment.
+    setenv("HOME", home.c_str(), 1);
+    if (std::getenv("XDG_DATA_HOME")) setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    if (std::getenv("XDG_CACHE_HOME")) setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    auto& device = platform::Device::current();
+    device.setDataDirectory(dir / "data");
+    device.setCachesDirectory(dir / "caches");
+    testing_support::LoopbackServer server;
+    server.server.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "max-age=3600");
+        res.set_content("<html><body><p>Kept</p><script>localStorage.setItem('k', 'v')</script></body></html>",
+                        "text/html");
+    });
+    server.start();
+    auto& loop = platform::RunLoop::main();
+    loop.adoptCurrentThread();
+    auto page = platform::web::WebPage::create(320, 240);
+    if (!page) return 2;
+    page->loadURL(server.baseUrl() + "/page.html");
+    const auto data = dir / "data/WebKit";
+    const auto caches = dir / "caches/WebKit";
+    const bool written =
+        loop.runUntil([&] { return !page->isLoading() && !contentsOf(data).empty() && !contentsOf(caches).empty(); },
+                      std::chrono::seconds(120));
+    const bool closed = ownerOnly(data) && ownerOnly(caches);
+    // The engine's default folders there are named after the program (the toolkit's settings
+    // cache, which it keeps beside them, is not the engine's storage).
+    const bool inHome =
+        std::filesystem::exists(home / ".cache/station") || std::filesystem::exists(home / ".local/share/station");
+    page.reset();
+    std::filesystem::remove_all(dir);
+    if (!written) return 3;
+    if (!closed) return 4;
+    return inHome ? 5 : 0;
+}
+
+// In a process of its own: the engine's context is made once a process, and the home folder
+// is read once.
+TEST(WebEngineTest, TheEnginesStorageIsInTheAppsFoldersOwnerOnlyAndNotInTheHomeFolder) {
+    if (realXvfb().empty()) GTEST_SKIP() << "no Xvfb";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(engineStorageCheck()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -111,14 +111,11 @@ void NewsFeedViewController::viewDidLoad() {
     view()->addSubview(tableView_);
 
     noArticlesLabel_ = std::make_shared<Label>();
-    noArticlesLabel_->setText(platform::localized("message_no_articles"));
     if (mode) noArticlesLabel_->setTextColor(mode->articleTableViewCellLabelColor());
     noArticlesLabel_->setNumberOfLines(0);
     noArticlesLabel_->setTextAlignment(TextAlignment::Center);
     noArticlesLabel_->setFont(Font::named("OpenSans", 18));
-    const double labelWidth = tableView_->frame().width() - 32;
-    noArticlesLabel_->setFrame(
-        {16, 16, labelWidth, noArticlesLabel_->sizeThatFits({labelWidth, tableView_->frame().height()}).height});
+    setEmptyFeedText(platform::localized("message_no_articles"));
 
     refreshControl_ = std::make_shared<RefreshControl>();
     refreshControl_->setBackgroundColor(Color::clear());
@@ -313,6 +310,7 @@ void NewsFeedViewController::fetchArticles() {
     auto chain = std::make_shared<Chain>();
     chain->id = ++latestChain_;
     chain->offset = offset_;
+    startDeadline(chain);
     setNetworkActivity(true);
     if (offset_ == 0) {
         refreshControl_->beginRefreshing();
@@ -368,7 +366,7 @@ void NewsFeedViewController::fetchArticlesForNavigationItem(const ChainPtr& chai
         [weak, chain, item, continuing](platform::Result<APIManager::List<ArticlePtr>> articles) {
             chain->record(articles);
             auto s = weak.lock();
-            if (!s) return;
+            if (!s || chain->ended) return;
             if (!articles && item->subcategoryItems() && !item->subcategoryItems()->empty()) {
                 // An older chain stays quiet: the newest one speaks for the screen.
                 if (chain->id == s->latestChain_) {
@@ -399,7 +397,7 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
         [weak, chain](platform::Result<APIManager::List<ArticlePtr>> articles) {
             chain->record(articles);
             auto s = weak.lock();
-            if (!s) return;
+            if (!s || chain->ended) return;
             ++chain->numSectionArticlesRetrieved;
             const auto next = static_cast<std::size_t>(chain->numSectionArticlesRetrieved);
             if (next < chain->filteredSubcategoryItems.size()) {
@@ -415,6 +413,7 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
 
 void NewsFeedViewController::Chain::record(const platform::Result<APIManager::List<ArticlePtr>>& articles) {
     requestFailed = requestFailed || !articles || !*articles;
+    if (!articles && !failure) failure = articles.error();
     if (!articles || !*articles) return;
     for (const auto& article : **articles)
         if (article && article->articleID()) fetchedIDs.insert(*article->articleID());
@@ -422,6 +421,44 @@ void NewsFeedViewController::Chain::record(const platform::Result<APIManager::Li
 
 void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
     schedule([chain](NewsFeedViewController& s) { s.onArticlesRetrieved(chain); });
+}
+
+void NewsFeedViewController::startDeadline(const ChainPtr& chain) {
+    std::weak_ptr<NewsFeedViewController> weak = self();
+    std::weak_ptr<Chain> weakChain = chain;
+    platform::dispatchAfter(kChainTimeoutSeconds, [weak, weakChain] {
+        auto s = weak.lock();
+        auto late = weakChain.lock();
+        if (!s || !late || late->ended) return;
+        // The request under way ends on its own time-out; its answer changes nothing now.
+        late->timedOut = true;
+        s->onArticlesRetrieved(late);
+    });
+}
+
+void NewsFeedViewController::setEmptyFeedText(const std::string& text) {
+    noArticlesLabel_->setText(text);
+    const double labelWidth = tableView_->frame().width() - 32;
+    noArticlesLabel_->setFrame(
+        {16, 16, labelWidth, noArticlesLabel_->sizeThatFits({labelWidth, tableView_->frame().height()}).height});
+}
+
+std::string NewsFeedViewController::emptyFeedText(const Chain& chain) const {
+    if (chain.timedOut) return platform::localized("error_feed_timed_out");
+    if (!chain.failure) return platform::localized("message_no_articles");
+    switch (failureReasonOf(*chain.failure)) {
+        case FailureReason::TimedOut:
+            return platform::localized("error_feed_timed_out");
+        case FailureReason::TooLarge:
+            return platform::localized("error_feed_too_large");
+        case FailureReason::Unreadable:
+            return platform::localized("error_feed_unreadable");
+        case FailureReason::ErrorStatus:
+            return platform::localized("error_feed_service");
+        case FailureReason::NoConnection:
+            break;
+    }
+    return platform::localized("error_feed_no_connection");
 }
 
 // Assembly.
@@ -449,6 +486,8 @@ std::vector<ArticlePtr> NewsFeedViewController::gather(const Chain& chain) const
 }
 
 void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
+    if (chain->ended) return;
+    chain->ended = true;
     // A chain overtaken by a newer one ends here: its rows would overwrite fresher ones.
     if (chain->id != latestChain_) return;
     setNetworkActivity(false);
@@ -481,7 +520,7 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     auto gathered = gather(*chain);
     // A first page shows what its requests returned; when one failed, the stored copies of
     // earlier fetches stand in rather than leaving the feed short.
-    if (chain->offset == 0 && !chain->requestFailed) feed::keepFetched(gathered, chain->fetchedIDs);
+    if (chain->offset == 0 && !chain->requestFailed && !chain->timedOut) feed::keepFetched(gathered, chain->fetchedIDs);
     auto result = feed::assemble(std::move(gathered), rules, slots);
     if (chain->offset != 0)
         result = feed::appendPage(articles_, lead_, std::move(result), rules.alertSubcategoryIDs, slots);
@@ -516,6 +555,8 @@ void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::
         tableView_->setBackgroundView(nullptr);
         tableView_->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableViewScrollPosition::Top, false);
     } else {
+        // A feed whose requests failed says why, rather than that there is no news.
+        setEmptyFeedText(emptyFeedText(chain));
         tableView_->setBackgroundView(noArticlesLabel_);
     }
     refreshControl_->endRefreshing();

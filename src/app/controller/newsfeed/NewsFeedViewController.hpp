@@ -21,6 +21,7 @@
 #include "app/util/MapTable.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/NativeAd.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -74,6 +75,10 @@ public:
     /// The playlist's menu type number, which the playlist button asks the centre to show
     /// (`MenuType::Playlist`: the menu's types sit above this screen and are not included).
     static constexpr std::int32_t kPlaylistMenuType = 4;
+    /// The longest a fetch chain takes before its feed is shown: the platform's time-out of
+    /// one request. Its items are asked for one after another, so a service that trickles
+    /// would otherwise hold a blank feed for that time once per item.
+    static constexpr double kChainTimeoutSeconds = 60;
 
     explicit NewsFeedViewController(AppContextPtr context);
     ~NewsFeedViewController() override;
@@ -162,6 +167,12 @@ private:
         /// Ids of the articles the chain's requests returned, and whether one failed.
         std::set<std::string> fetchedIDs;
         bool requestFailed = false;
+        /// The first failure of its requests, which an empty feed tells.
+        std::optional<platform::Error> failure;
+        /// Its time ran out before its requests were in; it was assembled then.
+        bool timedOut = false;
+        /// Assembled: the requests still out change nothing.
+        bool ended = false;
         void record(const platform::Result<APIManager::List<ArticlePtr>>& articles);
     };
     using ChainPtr = std::shared_ptr<Chain>;
@@ -171,6 +182,10 @@ private:
     void fetchArticlesForNavigationItem(const ChainPtr& chain, const NavigationItemPtr& item, bool continuing);
     void fetchArticlesForSubcategoryItem(const ChainPtr& chain, const SubcategoryItemPtr& item);
     void scheduleAssembly(const ChainPtr& chain);
+    void startDeadline(const ChainPtr& chain);
+    /// What the feed says when it has no rows after `chain`.
+    std::string emptyFeedText(const Chain& chain) const;
+    void setEmptyFeedText(const std::string& text);
     void onArticlesRetrieved(const ChainPtr& chain);
     std::vector<ArticlePtr> gather(const Chain& chain) const;
     void updateTable(const Chain& chain, std::optional<std::size_t> keptRows);

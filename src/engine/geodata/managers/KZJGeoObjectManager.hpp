@@ -106,9 +106,12 @@ private:
 /// `create<Manager>(overlay)` or through their family (`GeoFamily::create`).
 class KZJGeoObjectManager : public std::enable_shared_from_this<KZJGeoObjectManager> {
 public:
-    /// The download's limits: a feature document larger than this, or slower, is a failure.
+    /// The download's limits: a feature document larger than this (decoded), or slower, is a
+    /// failure. The densest feeds (a nation's warning polygons, a day of lightning strikes)
+    /// are a few megabytes; several overlays load at once, and each document's tree costs
+    /// up to eight times its size, so a cap of 32 MB let a hostile service take 300 MB.
     static constexpr double kDownloadTimeoutSeconds = 30;
-    static constexpr std::size_t kMaxDocumentBytes = 32u << 20;
+    static constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 
     /// A manager of a class of its own, of the family that names that class (none for a
     /// class no family names: such a manager answers the base's values).

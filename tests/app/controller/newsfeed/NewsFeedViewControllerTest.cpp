@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/AppTest.hpp"
@@ -17,6 +19,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/RecordCatalogue.hpp"
 #include "app/util/UserPreferences.hpp"
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -45,6 +48,9 @@ protected:
                 while (holdArticles_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
+            if (trickling_.count(request.path))
+                return demo::serveHostileReply(response, demo::HostileReply::Trickle,
+                                               [this] { return stopping_.load(); });
             auto it = replies_.find(request.path);
             response.status = it == replies_.end() ? 200 : it->second.first;
             response.set_header("Connection", "close");
@@ -83,6 +89,7 @@ protected:
     }
     void TearDown() override {
         holdArticles_ = false;
+        stopping_ = true;
         feed_.reset();
         window_.reset();
         server_.stop();
@@ -124,6 +131,8 @@ protected:
     std::map<std::string, std::pair<int, std::string>> replies_;
     std::vector<std::string> paths_;
     std::atomic<bool> holdArticles_{false};
+    std::set<std::string> trickling_;  // paths answered a byte a second, until the test ends
+    std::atomic<bool> stopping_{false};
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<NewsFeedViewController> feed_;
 };
@@ -250,6 +259,70 @@ TEST_F(NewsFeedTest, FailureOfAnItemWithSubcategoriesStopsTheChainWithAnAlert) {
     fetchAndWait(4);
     EXPECT_EQ(paths().size(), 4u);
     EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+}
+
+// A feed left empty by a failed request says what failed, not that there is no news.
+TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
+    std::string tooLong = "[0";
+    for (int i = 0; i < 2000; ++i) tooLong += ",0";
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no articles", 200, "[]", "message_no_articles"},
+        {"an error status", 500, "oops", "error_feed_service"},
+        {"invalid UTF-8", 200, "[{\"article_title\": \"Caf\xe9\"}]", "error_feed_unreadable"},
+        {"truncated", 200, "[{\"article_id\": ", "error_feed_unreadable"},
+        {"garbage", 200, "\x01\x02<html>", "error_feed_unreadable"},
+        {"past the size cap", 200, "[" + std::string(8u << 20, ' ') + "]", "error_feed_too_large"},
+        {"past the list bound", 200, tooLong + "]", "error_feed_too_large"},
+    };
+    feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(kSub + "102/0", c.status, c.body);
+        clearPaths();
+        fetchAndWait(1);
+        EXPECT_TRUE(feed_->articles().empty());
+        EXPECT_EQ(feed_->articlesTableView()->backgroundView(), feed_->noArticlesLabel());
+        EXPECT_EQ(feed_->noArticlesLabel()->text(), platform::localized(c.text));
+        EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a sub-category's failure takes no alert";
+    }
+}
+
+// The items are asked for one after another; one that trickles holds the chain no longer than
+// one request's time-out, after which the feed says so, and a pull asks again.
+TEST_F(NewsFeedTest, AFeedWhoseServiceTricklesSaysSoWithinTheTimeOutAndAPullTriesAgain) {
+    store().addFilteredSubcategoryID("201");
+    {
+        std::lock_guard lock(mutex_);
+        trickling_.insert(kSub + "201/0");
+    }
+    feed_->fetchArticles();
+    ASSERT_TRUE(runUntil([&] { return !paths().empty(); }));
+    advance(NewsFeedViewController::kChainTimeoutSeconds - 1);
+    EXPECT_TRUE(feed_->articleTableRefreshControl()->isRefreshing());
+    advance(1);
+    EXPECT_FALSE(feed_->articleTableRefreshControl()->isRefreshing());
+    EXPECT_EQ(paths(), (std::vector<std::string>{kSub + "201/0"})) << "the next item waits for the one before";
+    EXPECT_EQ(feed_->articlesTableView()->backgroundView(), feed_->noArticlesLabel());
+    EXPECT_EQ(feed_->noArticlesLabel()->text(), platform::localized("error_feed_timed_out"));
+    EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+
+    {
+        std::lock_guard lock(mutex_);
+        trickling_.clear();
+    }
+    serve(kSub + "201/0", 200, R"([{"article_id":"s1","sub_category_id":"201","updated_date":"2025-12-31 08:00:00"}])");
+    clearPaths();
+    feed_->onArticleTableRefreshControlSelected();
+    ASSERT_TRUE(runUntil([&] { return paths().size() >= 2 && !feed_->articleTableRefreshControl()->isRefreshing(); }));
+    advance(0);
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"s1"}));
+    EXPECT_EQ(feed_->articlesTableView()->backgroundView(), nullptr);
 }
 
 TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles) {
