@@ -103,6 +103,10 @@ set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
 # The weather screen's first day tile names today, whatever the recorded reply called it.
 station_app_script_test(station_app_weather_days ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt weather_days 180)
 
+# Back, a second choice or a menu choice at any moment of a presentation or a dismissal (the
+# linked page, the video screens) leaves a screen on the window.
+station_app_script_test(station_app_back_at_any_moment ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/back_at_any_moment.txt back_at_any_moment 240)
+
 # The weather screen's day tiles, strip arrows and hour track take a finger's taps: the panel
 # shows the tapped day and hour (the block laid over the whole panel once took them all).
 station_app_script_test(station_app_weather_taps ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_taps.txt weather_taps 180)
