@@ -147,7 +147,11 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         } else if (leaving && from) {
             from->endAppearanceTransition();
         }
-        for (auto& r : removed) r->removeFromParentViewController();
+        // A screen pushed again while it was popped is back on the stack: it stays a child.
+        for (auto& r : removed) {
+            if (!self || std::find(self->stack_.begin(), self->stack_.end(), r) == self->stack_.end())
+                r->removeFromParentViewController();
+        }
     };
     if (animated) {
         auto fromView = from && from->isViewLoaded() ? from->view() : nullptr;

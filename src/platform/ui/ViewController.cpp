@@ -148,14 +148,25 @@ void ViewController::viewWillTransitionToSize(Size size) {
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                            std::function<void()> completion) {
     platform::checkMainThread("ViewController::presentViewController");
-    // Presentation happens from the top of the chain of the outermost container.
+    // A screen chosen again while it slides away comes back: its dismissal ends here.
+    if (controller && controller->beingDismissed_ && controller->presenting_) {
+        auto presenter = controller->presenting_->shared_from_this();
+        ++controller->modalTransition_;
+        controller->completeDismissal(*presenter);
+    }
+    // Presentation happens from the top of the chain of the outermost container. A screen
+    // already sliding away is no longer part of it: the new one covers what that one uncovers.
     ViewController* presenter = this;
     while (presenter->parent_) presenter = presenter->parent_;
-    while (presenter->presented_) presenter = presenter->presented_.get();
+    while (presenter->presented_ && !presenter->presented_->beingDismissed_) presenter = presenter->presented_.get();
     Window* window = presenter->isViewLoaded() ? presenter->view()->window() : nullptr;
     if (!window) window = Window::keyWindow();
-    if (!controller || !window || controller->presenting_) {
+    if (!controller || !window) {
         platform::log("Cannot present a view controller without a window");
+        return;
+    }
+    if (controller->presenting_) {
+        platform::log("Cannot present a view controller that is already presented");
         return;
     }
     presenter->presented_ = controller;
@@ -170,13 +181,19 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     controller->beginAppearanceTransition(true, animated);
     presenter->beginAppearanceTransition(false, animated);
     std::weak_ptr<ViewController> weakPresenter = presenter->shared_from_this();
-    auto finish = [controller, weakPresenter, completion = std::move(completion)](bool) {
-        if (auto p = weakPresenter.lock()) {
-            // The covered screen leaves the tree while a full-screen controller is on top.
-            if (p->isViewLoaded() && p->presented_ == controller) p->view()->setHidden(true);
-            p->endAppearanceTransition();
+    const unsigned transition = ++controller->modalTransition_;
+    auto finish = [controller, weakPresenter, transition, completion = std::move(completion)](bool) {
+        // A dismissal begun while the screen still slid in took over (its animation cut this
+        // one short): hiding the covered screen now would leave the window with nothing shown
+        // once that dismissal ends.
+        if (controller->modalTransition_ == transition) {
+            if (auto p = weakPresenter.lock()) {
+                // The covered screen leaves the tree while a full-screen controller is on top.
+                if (p->isViewLoaded() && p->presented_ == controller) p->view()->setHidden(true);
+                p->endAppearanceTransition();
+            }
+            controller->endAppearanceTransition();
         }
-        controller->endAppearanceTransition();
         if (completion) completion();
     };
     if (animated) {
@@ -199,16 +216,13 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     if (victim->presented_) victim->dismissViewController(false);
     auto keepPresenter = presenter->shared_from_this();
     if (presenter->isViewLoaded()) presenter->view()->setHidden(false);
+    victim->beingDismissed_ = true;
     victim->beginAppearanceTransition(false, animated);
     presenter->beginAppearanceTransition(true, animated);
-    auto finish = [victim, keepPresenter, completion = std::move(completion)](bool) {
-        if (victim->isViewLoaded()) victim->view()->removeFromSuperview();
-        victim->endAppearanceTransition();
-        keepPresenter->endAppearanceTransition();
-        if (keepPresenter->presented_ == victim) keepPresenter->presented_.reset();
-        victim->presenting_ = nullptr;
-        // A screen that turned with the one leaving may not stay turned.
-        Application::shared().attemptRotationToDeviceOrientation();
+    const unsigned transition = ++victim->modalTransition_;
+    auto finish = [victim, keepPresenter, transition, completion = std::move(completion)](bool) {
+        // A second dismissal of the same screen, or its presentation again, took over.
+        if (victim->modalTransition_ == transition) victim->completeDismissal(*keepPresenter);
         if (completion) completion();
     };
     if (animated && victim->isViewLoaded()) {
@@ -220,6 +234,19 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     } else {
         finish(true);
     }
+}
+
+void ViewController::completeDismissal(ViewController& presenter) {
+    if (isViewLoaded()) view()->removeFromSuperview();
+    endAppearanceTransition();
+    presenter.endAppearanceTransition();
+    if (presenter.presented_.get() == this) presenter.presented_.reset();
+    presenting_ = nullptr;
+    beingDismissed_ = false;
+    // Whatever ran in between, a screen that presents nothing any more is shown.
+    if (!presenter.presented_ && presenter.isViewLoaded()) presenter.view()->setHidden(false);
+    // A screen that turned with the one leaving may not stay turned.
+    Application::shared().attemptRotationToDeviceOrientation();
 }
 
 }  // namespace platform::ui

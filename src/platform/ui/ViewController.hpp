@@ -88,6 +88,9 @@ public:
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* presentingViewController() const { return presenting_; }
+    /// Between the start and the end of its dismissal. A screen presented meanwhile goes over
+    /// the one this uncovers, not over this.
+    bool isBeingDismissed() const { return beingDismissed_; }
 
     // Appearance questions the window and the app ask.
     virtual unsigned supportedInterfaceOrientations() const { return InterfaceOrientationMaskPortrait; }
@@ -109,6 +112,10 @@ protected:
     void setParent(ViewController* parent) { parent_ = parent; }
 
 private:
+    /// The end of a dismissal from `presenter`: the view leaves, both screens end their
+    /// appearance transitions, and the presenter shows again unless it presents another.
+    void completeDismissal(ViewController& presenter);
+
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
     std::shared_ptr<View> view_;
@@ -122,6 +129,10 @@ private:
     Appearance appearance_ = Appearance::Disappeared;
     bool loading_ = false;
     bool transitionAnimated_ = false;
+    bool beingDismissed_ = false;
+    // Counts this screen's presentations and dismissals: the end of one that a later one took
+    // over (its slide cut short) changes nothing.
+    unsigned modalTransition_ = 0;
 };
 
 }  // namespace platform::ui

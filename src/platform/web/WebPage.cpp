@@ -109,7 +109,7 @@ struct PageSignals {
         }
     }
 
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingURI, GError* error, gpointer data) {
         auto* page = static_cast<WebPage*>(data);
         // A load replaced by another one is cancelled, not failed; FINISHED follows either way.
         bool cancelled = error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
@@ -124,6 +124,8 @@ struct PageSignals {
                 failure.userInfo =
                     nlohmann::json{{"engineDomain", g_quark_to_string(error->domain)}, {"engineCode", error->code}};
             }
+            // The page keeps the address it showed before; its owner names the one that failed.
+            if (failingURI) failure.userInfo["failingURL"] = failingURI;
             page->callbacks_.didFailLoad(failure);
         }
         // Handled: the engine's own error page would show the user its raw message (a host

@@ -190,6 +190,108 @@ TEST_F(AnimationControllerTest, PresentedChainCoversAndUncoversTheScreen) {
                                              "root.didAppear"}));
 }
 
+// Whenever a dismissal comes, during the presentation's slide or after it, the screen under
+// the presented one shows again and every screen ends its appearance where it is; the end of
+// the presentation's cut-short slide once hid the covered screen for good.
+TEST_F(AnimationControllerTest, ADismissalAtAnyMomentOfThePresentationUncoversTheScreen) {
+    for (double at : {0.0, 0.05, 0.15, 0.29, ViewController::kPresentationDuration + 0.1}) {
+        SCOPED_TRACE(at);
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("root", log);
+        auto window = std::make_shared<Window>(Screen::main().bounds());
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        auto modal = std::make_shared<LoggingController>("modal", log);
+        int presented = 0, dismissed = 0;
+        root->presentViewController(modal, true, [&] { ++presented; });
+        advance(at);
+        modal->dismissViewController(true, [&] { ++dismissed; });
+        advance(1);
+        EXPECT_FALSE(root->view()->isHidden());
+        EXPECT_EQ(window->topmostPresentedController(), root.get());
+        EXPECT_FALSE(modal->view()->window());
+        EXPECT_TRUE(root->isAppeared());
+        EXPECT_FALSE(modal->isAppeared() || modal->isAppearing() || modal->isDisappearing());
+        EXPECT_FALSE(modal->isBeingDismissed());
+        EXPECT_EQ(presented, 1);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_EQ(log.back(), "root.didAppear");
+    }
+}
+
+// Back at any moment of a push, and a push at any moment of a pop: the stack's top screen is
+// the one on the window, where it belongs, and the other one has left.
+TEST_F(AnimationControllerTest, APopOrAPushAtAnyMomentOfTheOtherLeavesTheTopScreenShown) {
+    for (bool popDuringPush : {true, false}) {
+        for (double at : {0.0, 0.1, 0.3, NavigationController::kTransitionDuration + 0.1}) {
+            SCOPED_TRACE(testing::Message() << (popDuringPush ? "pop " : "push ") << at << " s into the other");
+            std::vector<std::string> log;
+            auto first = std::make_shared<LoggingController>("first", log);
+            auto nav = std::make_shared<NavigationController>(first);
+            auto window = std::make_shared<Window>(Screen::main().bounds());
+            window->setRootViewController(nav);
+            window->makeKeyAndVisible();
+            auto second = std::make_shared<LoggingController>("second", log);
+            if (!popDuringPush) {
+                nav->pushViewController(second, false);
+                nav->popViewController(true);
+            } else {
+                nav->pushViewController(second, true);
+            }
+            advance(at);
+            if (popDuringPush) {
+                nav->popViewController(true);
+            } else {
+                nav->pushViewController(second, true);
+            }
+            advance(1);
+            auto top = popDuringPush ? first : second;
+            auto gone = popDuringPush ? second : first;
+            EXPECT_EQ(nav->topViewController(), top.get());
+            EXPECT_EQ(top->parentViewController(), nav.get());
+            EXPECT_EQ(top->view()->superview(), nav->view().get());
+            EXPECT_EQ(top->view()->frame(), nav->view()->bounds());
+            EXPECT_FALSE(top->view()->isHidden());
+            EXPECT_TRUE(top->isAppeared());
+            EXPECT_EQ(gone->view()->superview(), nullptr);
+            EXPECT_FALSE(gone->isAppeared() || gone->isAppearing() || gone->isDisappearing());
+        }
+    }
+}
+
+// A screen presented while another slides away: presented again, it comes back; another one
+// goes over the screen the leaving one uncovers. Either way it is on top and shown.
+TEST_F(AnimationControllerTest, APresentationDuringADismissalShowsItsScreen) {
+    for (bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same screen again" : "another screen");
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("root", log);
+        auto window = std::make_shared<Window>(Screen::main().bounds());
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        auto leaving = std::make_shared<LoggingController>("leaving", log);
+        root->presentViewController(leaving, true);
+        advance(1);
+        leaving->dismissViewController(true);
+        advance(0.1);
+        auto next = same ? leaving : std::make_shared<LoggingController>("next", log);
+        root->presentViewController(next, true);
+        advance(1);
+        EXPECT_EQ(window->topmostPresentedController(), next.get());
+        EXPECT_EQ(next->presentingViewController(), root.get());
+        EXPECT_TRUE(next->isAppeared());
+        EXPECT_EQ(next->view()->window(), window.get());
+        EXPECT_FALSE(next->view()->isHidden());
+        if (!same) {
+            EXPECT_FALSE(leaving->view()->window());
+        }
+        EXPECT_TRUE(root->view()->isHidden()) << "covered while the screen is on top";
+        next->dismissViewController(false);
+        EXPECT_FALSE(root->view()->isHidden());
+        EXPECT_TRUE(root->isAppeared());
+    }
+}
+
 class RecordingDelegate : public AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {

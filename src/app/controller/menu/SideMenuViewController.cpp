@@ -399,7 +399,9 @@ void SideMenuViewController::showWebPage(MenuType) {
     analytics::sendScreenView(webPageRequest_->title);
     const auto& stack = screens_[static_cast<std::size_t>(MenuType::WebPage)].stack;
     auto container = container_.lock();
-    if (container && !stack->presentingViewController()) container->presentViewController(stack, true);
+    // A page chosen again while it slides away comes back; one still shown stays.
+    if (container && (!stack->presentingViewController() || stack->isBeingDismissed()))
+        container->presentViewController(stack, true);
     setMenuMode(kModeClosed, sideMenuWidthForMode(kModeClosed));
 }
 

@@ -39,6 +39,14 @@ std::string lowerCased(std::string text) {
     return text;
 }
 
+/// "host" of "scheme://host:port/path"; the whole text without a scheme.
+std::string hostOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto start = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 /// The icon and the label of a social row, by the first network its address names.
 std::pair<const char*, const char*> socialNetwork(const std::string& url) {
     static const std::tuple<const char*, const char*, const char*> networks[] = {
@@ -323,7 +331,12 @@ std::shared_ptr<platform::ui::View> NewsTeamDetailViewController::createSocialBu
 
 void NewsTeamDetailViewController::socialButtonAction(platform::ui::Button& button) {
     auto page = BaseViewController::baseViewController<WebViewViewController>(context());
-    page->setUrl(trimmed(button.titleForState(platform::ui::ControlStateNormal).value_or("")));
+    const auto url = trimmed(button.titleForState(platform::ui::ControlStateNormal).value_or(""));
+    page->setUrl(url);
+    // Titled by the row's network (else the address's host), so the page says what it is
+    // also while it loads or after it failed.
+    const auto network = socialNetwork(url).second;
+    page->navigationItem().setTitle(network ? network : hostOf(url));
     if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

@@ -61,6 +61,18 @@ std::string precipitationAmount(const WeatherConditions& conditions) {
     return buffer;
 }
 
+/// Holds the block under the strip at its scale. It covers the whole panel, strip included,
+/// so it takes no touch itself: a tap on a day tile, an arrow or the hourly track reaches that
+/// control, not the holder lying over it.
+class BlockHolder : public platform::ui::View {
+public:
+    using View::View;
+    View* hitTest(platform::ui::Point point) override {
+        View* hit = View::hitTest(point);
+        return hit == this ? nullptr : hit;
+    }
+};
+
 bool internetReachable() {
     return platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() !=
            platform::net::NotReachable;
@@ -122,7 +134,7 @@ void ConditionView::initSetup() {
     // panel (`placeBlock`).
     const double scale = blockScale(width);
     const double blockWidth = width / scale;
-    blockView_ = std::make_shared<View>(Rect(0, 0, blockWidth, height / scale));
+    blockView_ = std::make_shared<BlockHolder>(Rect(0, 0, blockWidth, height / scale));
     blockView_->setBackgroundColor(Color::clear());
 
     loadingLabel_ = makeLabel(forecastScrollView_->frame(), 18, localizedText("label_loading_ellipsis"));
@@ -217,12 +229,34 @@ void ConditionView::updateView() {
 }
 
 void ConditionView::setupWeatherData() {
+    // Each appearance asks for the weather again, and the first one asks twice (the stored
+    // position and the station's place), so the same place's data often lands a moment after
+    // the user tapped a day: that refresh keeps the choice. Another place starts at the present.
+    const auto place = weather_->currentLocation();
+    if (!dataShown_ || place != shownPlace_) {
+        chosenDay_.reset();
+        chosenHour_.reset();
+    }
+    dataShown_ = true;
+    shownPlace_ = place;
+    const auto day = chosenDay_;
+    const auto hour = chosenHour_;
     isDownloading_ = false;
     setupForecast();
     setupHourlyForecast();
     setupCondition();
     showPresentHours();
     hideLoading();
+    restoreChoice(day, hour);
+}
+
+void ConditionView::restoreChoice(std::optional<platform::Date> day, std::optional<int> hour) {
+    if (day) {
+        const auto tile = std::find_if(forecastViews_.begin(), forecastViews_.end(),
+                                       [&](const auto& view) { return view->date() == day; });
+        if (tile != forecastViews_.end()) forecastClicked(**tile);
+    }
+    if (hour && !hourView_->isHidden()) hourView_->chooseHour(*hour);
 }
 
 void ConditionView::showPresentHours() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ public:
 
     /// Theme and layout refresh (the weather screen's `updateUI`).
     void updateView();
-    /// The data set-up: the strip, the hourly list, the present conditions.
+    /// The data set-up: the strip, the hourly list, the present conditions. New data for the
+    /// place already shown keeps the day and the hour the user chose.
     void setupWeatherData();
     /// Shows the present conditions the settings store holds.
     void setupCondition();
@@ -145,6 +147,8 @@ private:
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
     void setHourSelectorEnabled(bool enabled);
+    /// Shows the day and the hour chosen before new data for the same place arrived.
+    void restoreChoice(std::optional<platform::Date> day, std::optional<int> hour);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
     AppContextPtr context_;
@@ -156,6 +160,12 @@ private:
     bool currentCondition_ = true;
     bool isDownloading_ = false;
     platform::Date focusedDate_;
+    // The place of the data shown, and what the user chose in it: the tapped day tile's date
+    // and the hour chosen on the selector.
+    bool dataShown_ = false;
+    std::optional<std::string> shownPlace_;
+    std::optional<platform::Date> chosenDay_;
+    std::optional<int> chosenHour_;
 
     std::shared_ptr<platform::ui::Button> previousButton_, nextButton_, locationButton_;
     std::shared_ptr<platform::ui::ScrollView> forecastScrollView_;

@@ -51,6 +51,12 @@ std::string utcDay(platform::Date date) {
     return formatter.format(date);
 }
 
+/// The end of a fade hides the view only when it is still faded out: a day tapped while the
+/// fade of the one before still ran has faded it back in, and must find it shown.
+void hideWhenFadedOut(platform::ui::View& view) {
+    if (view.alpha() <= 0) view.setHidden(true);
+}
+
 }  // namespace
 
 void ConditionView::setupForecast() {
@@ -163,6 +169,8 @@ void ConditionView::updateCurrentHourlyForecast(platform::Date) {
 }
 
 void ConditionView::forecastClicked(TemperatureView& tile) {
+    chosenDay_ = tile.date();
+    chosenHour_.reset();
     currentCondition_ = false;
     hourView_->barView()->setHidden(true);
     deselectAllForecasts();
@@ -196,7 +204,7 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
                 selector->setAlpha(1);
                 status->setAlpha(0);
             },
-            [status](bool) { status->setHidden(true); });
+            [status](bool) { hideWhenFadedOut(*status); });
         hourView_->updateTime(start);
         updateCurrentHourlyForecast(start);
     } else {
@@ -208,7 +216,7 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
                 selector->setAlpha(0);
                 status->setAlpha(1);
             },
-            [selector](bool) { selector->setHidden(true); });
+            [selector](bool) { hideWhenFadedOut(*selector); });
     }
     hourView_->updateUI();
 }
@@ -240,6 +248,7 @@ void ConditionView::updateConditionViewFromForecast(const WeatherDay& day) {
 }
 
 void ConditionView::hourlyForecastSelected(int index) {
+    chosenHour_ = index;
     const int count = static_cast<int>(currentHourlyForecast_.size());
     if (count < index + 1) index = count - 1;
     // The marker's hour counts from the focused day's midnight, so the last tick is the

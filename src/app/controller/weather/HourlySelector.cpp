@@ -70,6 +70,10 @@ void HourlySelector::createAllTheThings() {
     }
     addGestureRecognizer(std::make_shared<platform::ui::PanGestureRecognizer>(
         [this](platform::ui::GestureRecognizer& recognizer) { handlePan(&recognizer); }));
+    // A tap on the track chooses the hour under the finger, as a drag that ends there does: a
+    // pan never begins without movement, so a tap alone left the marker where it was.
+    addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+        [this](platform::ui::GestureRecognizer& recognizer) { handlePan(&recognizer); }));
 }
 
 void HourlySelector::refreshMinX() {
@@ -113,7 +117,14 @@ double HourlySelector::pastHourAlpha(const platform::ui::Color& background) {
 }
 
 void HourlySelector::handlePan(const platform::ui::GestureRecognizer* recognizer) {
-    double x = recognizer ? std::clamp(recognizer->locationInView(this).x, kTrackStart, kTrackEnd) : kTrackStart;
+    chooseAt(recognizer ? std::clamp(recognizer->locationInView(this).x, kTrackStart, kTrackEnd) : kTrackStart);
+}
+
+void HourlySelector::chooseHour(int hour) {
+    chooseAt(std::clamp(kTrackStart + hour * kPointsPerHour, kTrackStart, kTrackEnd));
+}
+
+void HourlySelector::chooseAt(double x) {
     refreshMinX();
     x = std::max(x, (minX_ + 2) * kPointsPerHour);
     barView_->setHidden(false);

@@ -23,10 +23,10 @@ public:
 };
 
 /// The time scrubber under the current conditions: a track with a tick every two hours and
-/// a time label every four, and a marker the user drags. Every drag event posts the chosen
-/// hour of the day ("NotifHourlyForecastSelected" with its index). Hour h sits at
-/// x = 20 + 10h. In current-day mode the hours before the current one are dimmed and cannot
-/// be chosen. Main thread only.
+/// a time label every four, and a marker the user drags or taps to. Every drag event and every
+/// tap posts the chosen hour of the day ("NotifHourlyForecastSelected" with its index). Hour h
+/// sits at x = 20 + 10h. In current-day mode the hours before the current one are dimmed and
+/// cannot be chosen. Main thread only.
 class HourlySelector : public platform::ui::View {
 public:
     static constexpr int kTickCount = 13;
@@ -49,8 +49,11 @@ public:
     /// The opacity of the hours that cannot be chosen, over the theme's `background`: faded,
     /// yet visible on the night theme's dark grey as on the day theme's white.
     static double pastHourAlpha(const platform::ui::Color& background);
-    /// Moves the marker to the touch (x 20 when there is no recognizer) and posts the hour.
+    /// Moves the marker to the touch of a drag or a tap (x 20 when there is no recognizer) and
+    /// posts the hour.
     void handlePan(const platform::ui::GestureRecognizer* recognizer);
+    /// Moves the marker to `hour` of the day (0 … 24) and posts it, as a tap there does.
+    void chooseHour(int hour);
 
     const std::shared_ptr<platform::ui::View>& barView() const { return barView_; }
     const std::shared_ptr<platform::ui::View>& scrubBarView() const { return scrubBarView_; }
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<SettingsManager> store_;
     void createAllTheThings();
     void refreshMinX();
+    void chooseAt(double x);
 
     bool isCurrentDay_ = false;
     double minX_ = 0;

@@ -1,5 +1,9 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "app/activity/SafariActivity.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/rest/AppContext.hpp"
@@ -7,6 +11,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
+#include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
@@ -92,7 +97,14 @@ void WebViewViewController::buildUI() {
     toolbar_->setHidden(hideToolbar_);
     updateToolbar();
     loadingIndicator_ = std::make_shared<ActivityIndicatorView>(indicatorStyle(*mode));
+    failureLabel_ = std::make_shared<platform::ui::Label>();
+    failureLabel_->setFont(platform::ui::Font("OpenSans", 15));
+    failureLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
+    failureLabel_->setNumberOfLines(0);
+    failureLabel_->setHidden(true);
+    colourFailureNote();
     view()->addSubview(webView_);
+    view()->addSubview(failureLabel_);
     view()->addSubview(loadingIndicator_);
     view()->addSubview(toolbar_);
     hasInitialized_ = true;
@@ -197,6 +209,8 @@ void WebViewViewController::updateUI() {
         button->setTintColor(mode->toolbarTintColor());
     loadingIndicator_->setStyle(indicatorStyle(*mode));
     placeLoadingIndicator();
+    colourFailureNote();
+    placeFailureNote();
     applyPageAppearance();
     view()->setNeedsLayout();
 }
@@ -207,6 +221,7 @@ void WebViewViewController::viewWillLayoutSubviews() {
     webView_->setFrame(webViewFrame());
     toolbar_->setFrame(toolbarFrame());
     placeLoadingIndicator();
+    placeFailureNote();
 }
 
 std::string WebViewViewController::pageStyleSheet(const UIMode& mode) {
@@ -235,6 +250,7 @@ void WebViewViewController::loadURL(const std::string& url) {
     // The stacked web view makes its first window at its first layout; it is laid out now so
     // the page starts loading at once.
     webView_->layoutIfNeeded();
+    hideFailureNote();
     showLoading();
     webView_->loadURL(url.empty() ? "about:blank" : url);
 }
@@ -261,14 +277,49 @@ void WebViewViewController::loadTimedOut() {
     auto window = webView_->activeWindow();
     if (!window || !window->isLoading()) return;
     window->stopLoading();
-    reportLoadFailure();
+    reportLoadFailure({}, std::nullopt);
 }
 
-void WebViewViewController::reportLoadFailure() {
+void WebViewViewController::reportLoadFailure(const std::string& address, const std::optional<std::string>& reason) {
     endLoading();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     showAlertWithTitle("", platform::localized("error_webview_load_url"));
+    showFailureNote(address, reason);
     updateToolbar();
+}
+
+// Once the alert is answered the page must not be left blank: it says what failed, at which
+// address (the screen's own when the failure names none), and how to try again, until the
+// next load starts.
+void WebViewViewController::showFailureNote(const std::string& address, const std::optional<std::string>& reason) {
+    failedURL_ = address.empty() ? url_ : address;
+    std::string text = platform::localized("error_webview_load_url");
+    if (!failedURL_.empty()) text += "\n\n" + failedURL_;
+    if (reason && !reason->empty()) text += "\n" + *reason;
+    if (!hideToolbar_) text += "\n\n" + platform::localized("label_webview_reload_to_retry");
+    failureLabel_->setText(text);
+    failureLabel_->setHidden(false);
+    placeFailureNote();
+}
+
+void WebViewViewController::hideFailureNote() {
+    failedURL_.clear();
+    if (failureLabel_) failureLabel_->setHidden(true);
+}
+
+void WebViewViewController::placeFailureNote() {
+    if (!failureLabel_) return;
+    const Rect page = webView_->frame();
+    constexpr double kMargin = 20;
+    const double width = std::max(0.0, page.width() - 2 * kMargin);
+    const auto fit = failureLabel_->sizeThatFits({width, page.height()});
+    failureLabel_->setFrame({page.x() + kMargin, page.y() + kMargin, width, std::min(fit.height, page.height())});
+}
+
+void WebViewViewController::colourFailureNote() {
+    const auto mode = uiMode();
+    failureLabel_->setTextColor(mode->articleDetailTextContentColor());
+    failureLabel_->setBackgroundColor(platform::ui::Color::clear());
 }
 
 void WebViewViewController::updateToolbar() {
@@ -306,6 +357,12 @@ void WebViewViewController::onForwardClick() {
 }
 
 void WebViewViewController::onRefreshClick() {
+    // A page that failed never became the web view's own: reloading that would load nothing.
+    if (!failedURL_.empty()) {
+        const std::string address = failedURL_;  // the load clears the note and its address
+        loadURL(address);
+        return;
+    }
     webView_->reload();
 }
 
@@ -324,6 +381,7 @@ void WebViewViewController::onActionClick() {
 }
 
 void WebViewViewController::webViewDidStartLoad(promo::VNQWebView&) {
+    hideFailureNote();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
     if (!loadTimeout_) showLoading();
     updateToolbar();
@@ -337,8 +395,11 @@ void WebViewViewController::webViewDidFinishLoad(promo::VNQWebView&) {
     updateToolbar();
 }
 
-void WebViewViewController::webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error&) {
-    reportLoadFailure();
+void WebViewViewController::webViewDidFailLoadWithError(promo::VNQWebView&, const platform::Error& error) {
+    const auto& info = error.userInfo.json();
+    const auto failing = info.find("failingURL");
+    reportLoadFailure(failing != info.end() && failing->is_string() ? failing->get<std::string>() : std::string(),
+                      error.localizedDescription());
 }
 
 // The spinner goes once the page shows something: text that has arrived, or the finished page.

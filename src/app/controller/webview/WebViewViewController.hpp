@@ -12,6 +12,7 @@
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/Label.hpp"
 #include "toolkits/promo/VNQWebView.hpp"
 
 namespace app {
@@ -91,6 +92,9 @@ public:
     const std::shared_ptr<platform::ui::Button>& actionBtn() const { return actionBtn_; }
     /// Spins over the page while it has nothing to show.
     const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadingIndicator() const { return loadingIndicator_; }
+    /// Over the page after a failed load: what failed, the address, and (with the toolbar)
+    /// that reload tries again; hidden while the page loads or shows.
+    const std::shared_ptr<platform::ui::Label>& failureLabel() const { return failureLabel_; }
 
     /// The user style sheet that draws pages without colours of their own in `mode`'s
     /// colours ("" by day: pages keep their own look).
@@ -106,7 +110,11 @@ private:
     void endLoading();
     void placeLoadingIndicator();
     void loadTimedOut();
-    void reportLoadFailure();
+    void reportLoadFailure(const std::string& address, const std::optional<std::string>& reason);
+    void showFailureNote(const std::string& address, const std::optional<std::string>& reason);
+    void hideFailureNote();
+    void placeFailureNote();
+    void colourFailureNote();
     std::shared_ptr<platform::ui::Button> toolbarButton(std::shared_ptr<platform::ui::Image> image,
                                                         void (WebViewViewController::*action)());
 
@@ -118,6 +126,9 @@ private:
     std::shared_ptr<platform::ui::View> toolbar_;
     std::shared_ptr<platform::ui::Button> backBtn_, forwardBtn_, reloadBtn_, actionBtn_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> loadingIndicator_;
+    std::shared_ptr<platform::ui::Label> failureLabel_;
+    // The address whose load failed, while the page says so: reload loads it again.
+    std::string failedURL_;
     // The bound of the load under way, if any.
     std::optional<platform::TimerId> loadTimeout_;
     bool hasInitialized_ = false;

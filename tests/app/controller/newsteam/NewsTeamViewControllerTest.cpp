@@ -213,6 +213,7 @@ TEST_F(NewsTeamTest, TheMemberPageShowsTheBioThenTheSocialRowsInTheirOrder) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), "https://twitter.example/ana") << "the address opens trimmed";
     EXPECT_FALSE(page->hideToolbar());
+    EXPECT_EQ(page->navigationItem().title(), "Twitter") << "titled by the row's network";
 }
 
 }  // namespace

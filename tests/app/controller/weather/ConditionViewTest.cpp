@@ -178,6 +178,27 @@ TEST_F(WeatherScreenTest, ALaterDayHidesTheHoursAndTodayBringsThePresentBack) {
     EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
 }
 
+// Days tapped one after the other while the hours still fade: the last day tapped decides
+// whether its hours or the "not available" line show, whichever fade ends last.
+TEST_F(WeatherScreenTest, TheLastDayTappedDecidesWhatTheHourlyAreaShows) {
+    auto screen = show();
+    settle();
+    auto& panel = *screen->conditionView();
+    const struct {
+        std::size_t first, then;
+        bool hoursShown;
+    } cases[] = {{2, 1, true}, {1, 2, false}, {3, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.first << " then day " << c.then);
+        press(*panel.forecastViews()[c.first]);
+        advance(0.1);
+        press(*panel.forecastViews()[c.then]);
+        settle();
+        EXPECT_EQ(panel.hourView()->isHidden(), !c.hoursShown);
+        EXPECT_EQ(panel.hourStatusLabel()->isHidden(), c.hoursShown);
+    }
+}
+
 TEST_F(WeatherScreenTest, ADayTileShowsTheFirstThreeCharactersOfItsDayName) {
     // The tile reads the reply's name; the day's detail reads its date.
     auto screen = show();
@@ -203,7 +224,11 @@ TEST_F(WeatherScreenTest, NewWeatherBringsTheHourlyAreaBackToThePresent) {
     auto& panel = *screen->conditionView();
     const auto& selector = *panel.hourView();
     auto at = [&](double x) { return selector.convertPointTo({x, 30}, window_.get()); };
-    auto newPlacesWeather = [] { app::notifications::postWeatherDataDownloaded(); };
+    int moves = 0;
+    auto newPlacesWeather = [&] {
+        store().weather().setCurrentLocation(++moves % 2 ? "Peoria, IL" : "Springfield, IL");
+        app::notifications::postWeatherDataDownloaded();
+    };
 
     // The last tick is the next day's midnight, the 25th hour of the window.
     window_->swipe(at(100), at(279));
@@ -227,6 +252,80 @@ TEST_F(WeatherScreenTest, NewWeatherBringsTheHourlyAreaBackToThePresent) {
     EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
     window_->swipe(at(160), at(200));
     EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 6 pm") << "the hours answer the marker again";
+}
+
+// Taps as a finger gives them, through the window's hit-testing: the block under the strip is
+// laid over the whole panel, and once took every tap meant for the tiles and the arrows. On a
+// phone and on a tablet, where the block is drawn larger.
+TEST_F(WeatherScreenTest, TheDayTilesTheArrowsAndTheHourTrackTakeTaps) {
+    const struct {
+        const char* device;
+        platform::ui::Rect screen;
+    } devices[] = {{"phone", {0, 0, 320, 568}}, {"tablet", {0, 0, 768, 1024}}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.device);
+        platform::ui::Screen::main().setBounds(device.screen);
+        screen_.reset();
+        window_.reset();
+        auto screen = show();
+        settle();
+        auto& panel = *screen->conditionView();
+        ASSERT_TRUE(window_->tapView(panel.forecastViews()[2].get()));
+        settle();
+        EXPECT_EQ(panel.timeLabel()->text(), "Thursday, March 5");
+        EXPECT_FALSE(panel.forecastViews()[2]->backgroundView()->isHidden()) << "the tapped day is marked";
+
+        // Tomorrow offers its hours; a tap on the track at 6 pm shows that hour.
+        ASSERT_TRUE(window_->tapView(panel.forecastViews()[1].get()));
+        settle();
+        EXPECT_EQ(panel.timeLabel()->text(), "Wednesday, March 4");
+        const auto& selector = *panel.hourView();
+        window_->tapAt(selector.convertPointTo({20 + 18 * 10, 30}, window_.get()));
+        EXPECT_EQ(panel.timeLabel()->text(), "Wednesday 6 pm");
+        EXPECT_EQ(selector.barView()->frame().x(), 200);
+
+        // Fifteen days are more than either strip shows: the arrow pages on and back.
+        ASSERT_TRUE(window_->tapView(panel.nextButton().get()));
+        settle();
+        EXPECT_GT(panel.forecastScrollView()->contentOffset().x, 0);
+        ASSERT_TRUE(window_->tapView(panel.previousButton().get()));
+        settle();
+        EXPECT_EQ(panel.forecastScrollView()->contentOffset().x, 0);
+    }
+}
+
+// The first appearance asks for the weather twice (the stored position, the station's
+// place) and every later one again: data for the place shown keeps the day and the hour the
+// user chose; another place's data starts at the present.
+TEST_F(WeatherScreenTest, NewDataForThePlaceShownKeepsTheChosenDayAndHour) {
+    auto screen = show();
+    settle();
+    auto& panel = *screen->conditionView();
+    auto refresh = [&](const char* place) {
+        store().weather().setCurrentLocation(place);
+        app::notifications::postWeatherDataDownloaded();
+        settle();
+    };
+    press(*panel.forecastViews()[2]);
+    settle();
+    refresh("Springfield, IL");
+    EXPECT_EQ(panel.timeLabel()->text(), "Thursday, March 5");
+    EXPECT_FALSE(panel.forecastViews()[2]->backgroundView()->isHidden());
+    EXPECT_TRUE(panel.hourView()->isHidden()) << "no hours for the day after tomorrow";
+
+    press(*panel.forecastViews()[1]);
+    settle();
+    panel.hourView()->chooseHour(18);
+    ASSERT_EQ(panel.timeLabel()->text(), "Wednesday 6 pm");
+    refresh("Springfield, IL");
+    EXPECT_EQ(panel.timeLabel()->text(), "Wednesday 6 pm");
+    EXPECT_EQ(panel.hourView()->barView()->frame().x(), 200);
+    EXPECT_FALSE(panel.forecastViews()[1]->backgroundView()->isHidden());
+
+    refresh("Peoria, IL");
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    EXPECT_TRUE(panel.currentCondition());
+    EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
 }
 
 TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {

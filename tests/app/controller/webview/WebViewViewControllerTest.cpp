@@ -274,6 +274,39 @@ TEST_F(WebViewScreenTest, TheIndicatorGoesOnceThePageIsDrawnAndAFailedLoadSaysSo
     EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
 }
 
+// After a failed load's alert the page is not left blank: it says what failed and where, and
+// with the toolbar that reload tries again, which loads the address that failed; a hidden
+// toolbar leaves the hint out. The note goes once a load starts.
+TEST_F(WebViewScreenTest, AFailedLoadSaysSoOnThePageAndReloadTriesTheAddressAgain) {
+    for (bool hideToolbar : {false, true}) {
+        SCOPED_TRACE(hideToolbar ? "toolbar hidden" : "toolbar shown");
+        const int port = testing_support::unusedLoopbackPort();
+        const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/profile";
+        auto screen = present(address, hideToolbar);
+        ASSERT_TRUE(runUntil([&] { return !platform::ui::AlertView::visibleAlerts().empty(); }, 60));
+        ASSERT_TRUE(platform::ui::AlertView::visibleAlerts()[0]->pressButton("OK"));
+        const auto& note = *screen->failureLabel();
+        ASSERT_FALSE(note.isHidden());
+        EXPECT_EQ(window_->findViewContainingText("The page could not be loaded."), &note) << "seen on the page";
+        EXPECT_NE(note.text().find(address), std::string::npos) << note.text();
+        EXPECT_EQ(note.text().find("reload") != std::string::npos, !hideToolbar) << note.text();
+        EXPECT_TRUE(screen->vnqWebView()->frame().contains(note.frame()));
+        if (hideToolbar) continue;
+
+        testing_support::LoopbackServer loopback;
+        loopback.server.Get("/profile", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body><p>Profile of the week</p></body></html>", "text/html");
+        });
+        loopback.startOnPort(port);
+        ASSERT_EQ(loopback.port(), port);
+        ASSERT_TRUE(screen->reloadBtn()->isEnabled());
+        ASSERT_TRUE(window_->tapView(screen->reloadBtn().get()));
+        EXPECT_TRUE(note.isHidden()) << "the note goes as the load starts";
+        EXPECT_TRUE(showing(*screen, "Profile of the week"));
+        EXPECT_TRUE(note.isHidden());
+    }
+}
+
 // At night a page without colours of its own (the demo station's privacy policy) is drawn in
 // the night's colours, never white; by day it keeps the engine's white.
 TEST_F(WebViewScreenTest, APageWithoutColoursOfItsOwnFollowsTheNightTheme) {
