@@ -131,7 +131,9 @@ std::pair<double, double> drift(const std::string& frame) {
     parts.tm_min = number(10, 2);
     parts.tm_sec = number(12, 2);
     const double minutes = static_cast<double>(timegm(&parts)) / 60.0;
-    return {minutes * 0.025, -minutes * 0.008};
+    // A tile samples the field at its pixel plus the shift: a shift that falls with time
+    // moves the cells east, one that rises moves them north (world rows count from the north).
+    return {-minutes * 0.025, minutes * 0.008};
 }
 
 // The colour scale of a legend (the stops scripts/make-map-images draws its image through,

@@ -226,8 +226,10 @@ void KZJTilesOverlayView::stopLoopAnimation() {
     if (loopingMode_) {
         loopingMode_ = false;
         setAlpha(1);
+        // A stopped loop leaves the map on the overlay's own frame (the newest observation),
+        // not on whichever frame the animation had reached: a paused radar showed rain of
+        // twenty minutes before, unlike every other map of the same layer.
         if (loopingController_) {
-            currentLoopIndex_ = static_cast<int>(loopingController_->currentLoopIndex());
             loopingController_->cleanUp();
             loopingController_.reset();
             becomeDrawer();

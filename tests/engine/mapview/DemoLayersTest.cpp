@@ -133,6 +133,39 @@ TEST_F(DemoLayersTest, TheLayersReadTheStationsWeatherOnTheirLegends) {
     EXPECT_EQ(stormy, 0);
 }
 
+// The radar's weather moves on east-north-east from frame to frame, as the demo's westerlies
+// carry it: an hour later the station's tile shows the earlier cells displaced that way.
+TEST_F(DemoLayersTest, TheRadarsCellsDriftEastNorthEast) {
+    const auto at = stationPixel();
+    auto earlier =
+        platform::ui::Image::fromData(demo::DemoTileService::renderTile("radar", kZoom, at.x, at.y, "20261216060000"));
+    auto later =
+        platform::ui::Image::fromData(demo::DemoTileService::renderTile("radar", kZoom, at.x, at.y, "20261216070000"));
+    ASSERT_TRUE(earlier && later);
+    // The displacement (dx east, dy south, in pixels) under which the later frame best
+    // repeats the earlier one.
+    constexpr int kStep = 4, kReach = 64;
+    auto mismatch = [&](int dx, int dy) {
+        double sum = 0;
+        for (int y = kReach; y < 256 - kReach; y += kStep)
+            for (int x = kReach; x < 256 - kReach; x += kStep)
+                sum += std::abs((*earlier)->pixel(x, y).a - (*later)->pixel(x + dx, y + dy).a);
+        return sum;
+    };
+    int bestX = 0, bestY = 0;
+    double best = mismatch(0, 0);
+    for (int dy = -kReach; dy <= kReach; dy += kStep) {
+        for (int dx = -kReach; dx <= kReach; dx += kStep) {
+            const double m = mismatch(dx, dy);
+            if (m < best) best = m, bestX = dx, bestY = dy;
+        }
+    }
+    // About 45 km in an hour at zoom 7 (some 1.2 km a pixel here): east and a little north.
+    EXPECT_GT(bestX, 24) << bestY;
+    EXPECT_LT(bestY, 0) << bestX;
+    EXPECT_GT(bestX, -bestY) << bestY;
+}
+
 TEST_F(DemoLayersTest, TodayAgreesWithNow) {
     const double temperature = reply_["current_conditions"]["temperature"].get<double>();
     const auto& today = reply_["forecast"][0];

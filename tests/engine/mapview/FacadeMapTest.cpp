@@ -141,6 +141,21 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     EXPECT_EQ(std::set<std::uint32_t>(shown.begin(), shown.end()).size(), frames);
     EXPECT_EQ(blank, 0u);
 
+    // Stopped on an older frame, the map goes back to the newest observation and says so:
+    // a paused radar page otherwise showed other weather than the traffic screen's radar.
+    const auto newest = static_cast<std::uint32_t>(frames - 1);
+    for (int i = 0; i < 2000 && (shown.empty() || shown.back() == newest); ++i) ASSERT_TRUE(step());
+    ASSERT_NE(shown.back(), newest);
+    std::vector<KZJLoopTimes> times;
+    auto timesToken = platform::observeNotification(platform::NotificationCenter::defaultCenter(), gUpdateTimesOnUI,
+                                                    nullptr, [&](const KZJLoopTimes& t) { times.push_back(t); });
+    sdk_->stopLoopingForActiveLayer();
+    loop().drain();
+    EXPECT_EQ(overlayView->currentLoopIndex(), static_cast<int>(newest));
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.back().loopIndex, newest);
+    EXPECT_EQ(times.back().currentTime, times.back().stopTime);
+
     auto legend = std::dynamic_pointer_cast<CustomLegend>(sdk_->getLegendViewForLayer(*radar));
     ASSERT_TRUE(legend);
     EXPECT_TRUE(legend->backgroundImage());  // the bundled legend images are there
