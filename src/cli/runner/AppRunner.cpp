@@ -48,18 +48,32 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool prepareDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
+bool createDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
     std::error_code error;
     if (!platform::createOwnerOnlyFolders(dir) || !std::filesystem::is_directory(dir, error)) {
         err << "station-app: cannot use the data directory " << dir.string() << '\n';
         return false;
     }
+    return true;
+}
+
+// Takes the folder's lock into `lock`; a folder another process owns is told on `err`.
+bool ownDataDirectory(const std::filesystem::path& dir, std::optional<DataFolderLock>& lock, std::ostream& err) {
+    auto taken = DataFolderLock::acquire(dir);
+    if (!taken) {
+        err << "station-app: " << taken.error().description << '\n';
+        return false;
+    }
+    lock.emplace(std::move(taken).value());
+    return true;
+}
+
+void useDataDirectory(const std::filesystem::path& dir) {
     auto& device = platform::Device::current();
     device.setDataDirectory(dir);
     // The URL cache and the engine's tiles follow the data folder, so two runs with two
     // folders share nothing.
     device.setCachesDirectory(dir / "Caches");
-    return true;
 }
 
 // Reads what a non-blocking descriptor holds, so that a loop watching it sleeps again.
@@ -84,10 +98,21 @@ std::string newsServiceHost(std::string baseUrl) {
     return baseUrl;
 }
 
+std::filesystem::path dataFolderOf(const RunnerOptions& options) {
+    return options.dataDir.empty() ? platform::Device::defaultDataDirectory() : options.dataDir;
+}
+
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
-           const EndRequest& end) {
-    const auto dataDir = options.dataDir.empty() ? platform::Device::defaultDataDirectory() : options.dataDir;
-    if (!prepareDataDirectory(dataDir, streams.err)) return 1;
+           const EndRequest& end, const DataFolderLock* ownedFolder) {
+    const auto dataDir = dataFolderOf(options);
+    if (!createDataDirectory(dataDir, streams.err)) return 1;
+    // The folder is this process's for the whole run: a second copy on it would save over
+    // what this one saves.
+    std::error_code sameFolder;
+    std::optional<DataFolderLock> folderLock;
+    const bool owned = ownedFolder && std::filesystem::equivalent(ownedFolder->folder(), dataDir, sameFolder);
+    if (!owned && !ownDataDirectory(dataDir, folderLock, streams.err)) return 1;
+    useDataDirectory(dataDir);
     // The user's choices, which the app and its engines keep: made here over the data folder's
     // file and handed to the app, which makes its parts over them.
     auto defaults = std::make_shared<platform::UserDefaults>(dataDir / "UserDefaults.json");
@@ -270,6 +295,11 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
         std::cout << runnerUsage();
         return 0;
     }
+    // Owned until the process ends: the work the app leaves may still write the user defaults
+    // after the run (see below). A folder that cannot be made is the run's to report.
+    const auto dataDir = dataFolderOf(options);
+    std::optional<DataFolderLock> folderLock;
+    if (platform::createOwnerOnlyFolders(dataDir) && !ownDataDirectory(dataDir, folderLock, std::cerr)) return 1;
     platform::RunLoop::main().adoptCurrentThread();
     installTerminationSignals();
     InterruptibleInput input(STDIN_FILENO);
@@ -282,8 +312,9 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
         choices = defaults;
         return makeDelegate(std::move(defaults));
     };
-    const int status = exitStatusAfterSignals(
-        runApp(options, keepingChoices, {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1}, signalled));
+    const int status = exitStatusAfterSignals(runApp(options, keepingChoices,
+                                                     {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1},
+                                                     signalled, folderLock ? &*folderLock : nullptr));
     // The app and its screens are gone; what they left on the shared pool (the engine's tile
     // and feature downloads, look-ups on the global queue) ends before the process does.
     platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), choices.get());

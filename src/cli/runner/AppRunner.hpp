@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 
+#include "cli/runner/DataFolderLock.hpp"
 #include "cli/runner/RunnerOptions.hpp"
 #include "platform/ui/Application.hpp"
 
@@ -34,18 +36,26 @@ struct EndRequest {
 };
 
 /// Runs the app as `options` say: prepares the data directory (caches and the services'
-/// records), opens the user defaults there and writes the --set values into them, points the
+/// records) and owns it for the run (`DataFolderLock`; a folder another process owns ends the
+/// run with status 1 before anything there is read or written, unless `ownedFolder` is this
+/// process's lock of that folder, held by the caller beyond the run), opens the user defaults
+/// there and writes the --set values into them, points the
 /// app at its news service (the in-process demo service unless a base URL is given) and
 /// station, sizes the screen, launches the delegate the factory makes over those defaults
 /// (from a push payload when asked), then runs the script or the interactive prompt on the
 /// main run loop until it ends or `end` asks. Answers the exit status: 0 when the script ran
 /// to its end (or was ended), 1 when it failed, 2 for bad options.
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
-           const EndRequest& end = {});
+           const EndRequest& end = {}, const DataFolderLock* ownedFolder = nullptr);
+
+/// The data folder `options` name: `--data-dir`, else the device's default.
+std::filesystem::path dataFolderOf(const RunnerOptions& options);
 
 /// `main` of the station-app executable: `runApp` with SIGTERM and SIGINT ending the run as
 /// `quit` does (exit status 128 + the signal's number), then the work the app left on the
-/// shared pool ended before the process ends (`platform::endProcessWork`).
+/// shared pool ended before the process ends (`platform::endProcessWork`). The data folder
+/// is owned from before the launch to the process's end, since that work may still write the
+/// user defaults: a second copy on the same folder says so and ends with status 1.
 int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate);
 
 /// The information-dictionary keys that name the news service's host; the runner points

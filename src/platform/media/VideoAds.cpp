@@ -21,14 +21,21 @@ namespace platform::media {
 namespace {
 constexpr double kRequestTimeoutSeconds = 10;
 
-// Tracking pixels are fire-and-forget: nobody waits for them and a failed one is not retried.
+// Tracking pixels are fire-and-forget: nobody waits for them and a failed one is not retried
+// (the server may have counted it). It is logged, so an ad server's report that lacks a hit
+// can be told from a hit never sent.
 void fireAndForget(const std::string& url) {
     if (!isWebURL(url)) return;
     net::Request request;
     request.url = url;
     request.timeoutSeconds = kRequestTimeoutSeconds;
     request.cachePolicy = net::CachePolicy::ReloadIgnoringLocalCacheData;
-    net::HttpClient::shared().send(std::move(request), [](net::Reply) {});
+    net::HttpClient::shared().send(std::move(request), [](net::Reply reply) {
+        if (!reply)
+            log("Video ads: a tracking request failed: " + reply.error().description);
+        else if (!reply->isSuccess())
+            log("Video ads: the ad server answered a tracking request with status " + std::to_string(reply->status));
+    });
 }
 
 void callErrorURLs(const std::vector<std::string>& urls, int code) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "TinyApp.hpp"
@@ -163,6 +165,39 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
     ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(err_.str().find("window"), std::string::npos) << err_.str();
     EXPECT_FALSE(app_->window());
+}
+
+// A folder another holder owns (another copy of the app; here a lock of the test's own) is
+// left as it was: the run ends before the launch and says why, and the --set value is not
+// written where the owner's next save would erase it. The caller's own lock of the folder
+// lets the run go on, and once a run's lock is gone the next run owns the folder.
+TEST_F(AppRunnerTest, AFolderAnotherCopyOwnsIsLeftAloneAndTheRunSaysWhy) {
+    const auto dataDir = tempDir_ / "data";
+    std::filesystem::create_directories(dataDir);
+    auto held = runner::DataFolderLock::acquire(dataDir);
+    ASSERT_TRUE(held) << held.error().description;
+    const std::vector<std::string> args = {"--data-dir",         dataDir.string(), "--base-url",
+                                           "http://127.0.0.1:9", "--set",          "second.copy=true"};
+    EXPECT_EQ(runWith(args, ""), 1);
+    EXPECT_FALSE(app_->window()) << "the app must not have been launched";
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "UserDefaults.json"));
+    EXPECT_NE(err_.str().find("the app is already running with the data folder " + dataDir.string() + " (process " +
+                              std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << err_.str();
+
+    // The holder itself may run the app in its folder.
+    auto parsed = runner::parseRunnerOptions(args);
+    ASSERT_TRUE(parsed);
+    std::istringstream none;
+    app_ = std::make_shared<TinyAppDelegate>();
+    EXPECT_EQ(runner::runApp(*parsed, appOver(), {none, out_, err_, false}, {}, &*held), 0) << err_.str();
+
+    { auto released = std::move(*held); }
+    EXPECT_EQ(runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9"}, ""), 0) << err_.str();
+    EXPECT_TRUE(runner::DataFolderLock::acquire(dataDir)) << "a run lets the folder go at its end";
+    auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
+    EXPECT_EQ(stored.value("second.copy", false), true);
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "cli/demo/DemoMediaService.hpp"
 #include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/media/AudioSession.hpp"
 #include "platform/media/MoviePlayerController.hpp"
 #include "platform/media/VastDocument.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace {
@@ -265,6 +268,28 @@ TEST_F(VideoAdsTest, TheAdMarkerCountsDownAndGoesWhenTheAdIsDestroyed) {
     manager_->destroy();
     EXPECT_TRUE(container->subviews().empty());
     EXPECT_EQ(shownAdMarker(*container), nullptr);
+}
+
+// A tracking request that fails is logged, whether no server answered it or the server
+// refused it, so a hit missing from the ad server's report can be told from one never sent.
+TEST_F(VideoAdsTest, ATrackingRequestThatFailsIsLogged) {
+    platform::LogCapture log;
+    media::VastAd ad;
+    ad.mediaFileURL = service_.baseUrl() + "/media/ads/preroll.webm";
+    ad.impressions = {"http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()) + "/imp",
+                      service_.baseUrl() + "/no/such/pixel"};
+    auto container = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 0, 320, 240});
+    manager_ = std::make_shared<media::AdsManager>(ad, std::make_shared<media::AdDisplayContainer>(container));
+    playAd(container);
+    const auto logged = [&](std::string_view text) {
+        return std::any_of(log.lines().begin(), log.lines().end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(runUntil([&] {
+        return logged("Video ads: a tracking request failed: ") &&
+               logged("Video ads: the ad server answered a tracking request with status 404");
+    })) << ::testing::PrintToString(log.lines());
+    manager_->destroy();
 }
 
 // An ad whose media the player cannot play is an ad error that says why, in the player's words.
