@@ -82,8 +82,8 @@ std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) con
 
 void PlaylistViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    playbackState_ = 0;
-    playlistToolbarState_ = 0;
+    playbackState_ = kPlaylistNotPlaying;
+    playlistToolbarState_ = kPlaylistToolbarNormal;
     playlistLongPressGestureRecognizer_ = std::make_shared<platform::ui::LongPressGestureRecognizer>(
         [this](auto& recognizer) { longPressGestureRecognized(&recognizer); });
     nextOrPreviousClicked_ = false;
@@ -200,7 +200,7 @@ void PlaylistViewController::createFooterToolbar() {
     playlistToolbarItems_ = {Item::flexibleSpace(), previousButton_, Item::flexibleSpace(), playPauseButton_,
                              Item::flexibleSpace(), nextButton_,     Item::flexibleSpace()};
     playlistToolbarItemsEditMode_ = {selectAllButton_, Item::flexibleSpace(), deleteButton_};
-    setToolbarState(0);
+    setToolbarState(kPlaylistToolbarNormal);
     view()->addSubview(footerToolbar_);
 }
 
@@ -296,7 +296,7 @@ void PlaylistViewController::fetchEntriesNotHeld() {
 void PlaylistViewController::onEntryArticleFetched(bool fetched) {
     // A reload resets the player and the edit marks: an article that arrives meanwhile shows
     // at the next visit.
-    if (!fetched || !onScreen_ || playbackState_ != 0 || playlistTableView_->isEditing()) return;
+    if (!fetched || !onScreen_ || playbackState_ != kPlaylistNotPlaying || playlistTableView_->isEditing()) return;
     reloadView();
 }
 
@@ -353,7 +353,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     if (speechSynthesizer_) speechSynthesizer_->setDelegate({});
     speechSynthesizer_.reset();
     dropClipPlayer();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showOverlay(false, nullptr);
     dropAdsIfPlaying();
     clipWithAds_->detach();
@@ -365,7 +365,7 @@ void PlaylistViewController::reloadView() {
     playlistItems_ = store().playlist().playlistArray();
     if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
     playlistTableView_->reloadData();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showLoadingOverlay(false, false);
     if (itemCount() > 0 && static_cast<std::size_t>(currentlySelectedItem_) > itemCount() - 1)
         currentlySelectedItem_ = 0;
@@ -425,18 +425,18 @@ void PlaylistViewController::updateOverlaySize() {
 
 // Playback -----------------------------------------------------------------------------
 
-void PlaylistViewController::setPlayPauseButtonState(std::int32_t state) {
+void PlaylistViewController::setPlayPauseButtonState(PlaylistPlaybackState state) {
     playbackState_ = state;
-    if (state != 0 && state != 1) return;
-    playPauseButton_->setImage(state == 1 ? pauseIconImage_ : playIconImage_);
+    playPauseButton_->setImage(state == kPlaylistPlaying ? pauseIconImage_ : playIconImage_);
     updateEditButton();
 }
 
 void PlaylistViewController::updateEditButton() {
     // A paused item leaves the list reachable: the edit button closes its card first.
     if (!editButton_) return;
-    const bool idle = !overlayView_ || overlayView_->isHidden() ||
-                      (playbackState_ == 0 && !adIsPlaying() && loadingOverlay_ && loadingOverlay_->isHidden());
+    const bool idle =
+        !overlayView_ || overlayView_->isHidden() ||
+        (playbackState_ == kPlaylistNotPlaying && !adIsPlaying() && loadingOverlay_ && loadingOverlay_->isHidden());
     editButton_->setEnabled(idle && itemCount() > 0);
 }
 
@@ -467,7 +467,7 @@ void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 
 void PlaylistViewController::onPlayPauseButtonClick() {
     if (itemCount() == 0 || adIsPlaying()) return;
-    if (playbackState_ != 0)
+    if (playbackState_ != kPlaylistNotPlaying)
         pausePlayback();
     else
         resumePlayback();
@@ -478,23 +478,23 @@ void PlaylistViewController::resumePlayback() {
     if (video && overlayVideoPlayer_ &&
         overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Paused) {
         overlayVideoPlayer_->player().play();
-        setPlayPauseButtonState(1);
+        setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
     if (!video && speechSynthesizer_ && speechSynthesizer_->isPaused()) {
         (void)speechSynthesizer_->continueSpeaking();
-        setPlayPauseButtonState(1);
+        setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
     if (itemCount() == 0) return;
     if (currentlySelectedItem_ < 0 || static_cast<std::size_t>(currentlySelectedItem_) >= itemCount())
         currentlySelectedItem_ = 0;
     playItemAtIndex(currentlySelectedItem_);
-    setPlayPauseButtonState(1);
+    setPlayPauseButtonState(kPlaylistPlaying);
 }
 
 void PlaylistViewController::pausePlayback() {
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     if (currentArticle_ && currentArticle_->hasVideo()) {
         if (overlayVideoPlayer_) overlayVideoPlayer_->player().pause();
     } else if (speechSynthesizer_) {
@@ -554,7 +554,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     player.setControlStyle(media::MovieControlStyle::None);
     player.play();
     playPauseButton_->setEnabled(true);
-    setPlayPauseButtonState(1);
+    setPlayPauseButtonState(kPlaylistPlaying);
 }
 
 void PlaylistViewController::cancelResume() {
@@ -587,7 +587,7 @@ void PlaylistViewController::endRun() {
     shouldAutoResumePlayback_ = false;
     showLoadingOverlay(false, true);
     currentArticle_ = articleForEntry(0);
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showOverlay(false, nullptr);
 }
 
@@ -641,7 +641,7 @@ void PlaylistViewController::showOverlay(bool show) {
     showLoadingOverlay(false, false);
     stopSpeech();
     stopClip();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     dropAdsIfPlaying();
     previousButton_->setEnabled(false);
     nextButton_->setEnabled(false);
@@ -707,7 +707,7 @@ void PlaylistViewController::didFinishSpeechUtterance(media::SpeechSynthesizer&,
 
 void PlaylistViewController::didPauseSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
     // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
-    if (playbackState_ == 1) setPlayPauseButtonState(0);
+    if (playbackState_ == kPlaylistPlaying) setPlayPauseButtonState(kPlaylistNotPlaying);
 }
 
 void PlaylistViewController::didContinueSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
@@ -740,7 +740,8 @@ void PlaylistViewController::onMoviePlaybackStateChanged() {
     if (state == media::MoviePlaybackState::Playing) showLoadingOverlay(false, true);
     // Paused by the system (a call, the app leaving the foreground): the button offers play,
     // so one tap goes on instead of a first tap that pauses what is already paused.
-    if (state == media::MoviePlaybackState::Paused && playbackState_ == 1) setPlayPauseButtonState(0);
+    if (state == media::MoviePlaybackState::Paused && playbackState_ == kPlaylistPlaying)
+        setPlayPauseButtonState(kPlaylistNotPlaying);
 }
 
 void PlaylistViewController::onVideoViewControllerDismissed() {
@@ -794,7 +795,7 @@ void PlaylistViewController::onEditClick() {
     // A paused item's card would cover the rows being edited: it closes as an outside tap does.
     if (!overlayView_->isHidden()) onOverlayViewBackgroundClick();
     playlistTableView_->setEditing(!playlistTableView_->isEditing(), true);
-    setToolbarState(playlistTableView_->isEditing() ? 1 : 0);
+    setToolbarState(playlistTableView_->isEditing() ? kPlaylistToolbarEditing : kPlaylistToolbarNormal);
     platform::dispatchAfter(0.25, [weak = std::weak_ptr(self())] {
         if (auto screen = weak.lock()) screen->reloadView();
     });
@@ -802,12 +803,12 @@ void PlaylistViewController::onEditClick() {
 
 void PlaylistViewController::cancelOutOfEditMode() {
     playlistTableView_->setEditing(false, true);
-    setToolbarState(0);
+    setToolbarState(kPlaylistToolbarNormal);
 }
 
-void PlaylistViewController::setToolbarState(std::int32_t state) {
+void PlaylistViewController::setToolbarState(PlaylistToolbarState state) {
     playlistToolbarState_ = state;
-    if (state == 1) {
+    if (state == kPlaylistToolbarEditing) {
         // The side menu places its button and logo after the view has loaded: what the bar holds
         // now is what leaving edit mode brings back.
         if (!navigationItem().leftBarButtonItems().empty())
@@ -816,7 +817,7 @@ void PlaylistViewController::setToolbarState(std::int32_t state) {
         navigationItem().setTitle("");
         navigationItem().setLeftBarButtonItems({});
         if (playlistTableView_) playlistTableView_->removeGestureRecognizer(playlistLongPressGestureRecognizer_.get());
-    } else if (state == 0) {
+    } else {
         footerToolbar_->setItems(playlistToolbarItems_);
         navigationItem().setTitle(platform::localized("title_playlist"));
         navigationItem().setLeftBarButtonItems(leftMenuButtonItems_);

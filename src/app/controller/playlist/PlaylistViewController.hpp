@@ -12,6 +12,7 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+#include "app/controller/playlist/PlaylistStates.hpp"
 #include "app/controller/tutorial/TutorialViewController.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
@@ -82,7 +83,7 @@ public:
     void playVideo(const std::optional<std::string>& address);
     void incrementCurrentlySelectedItemAndContinue();
     void decrementCurrentlySelectedItemAndContinue();
-    void setPlayPauseButtonState(std::int32_t state);
+    void setPlayPauseButtonState(PlaylistPlaybackState state);
     void showOverlay(bool show);
     void showOverlay(bool show, const ArticlePtr& article);
     void showLoadingOverlay(bool show, bool animating);
@@ -95,7 +96,7 @@ public:
     // Editing.
     void onEditClick();
     void cancelOutOfEditMode();
-    void setToolbarState(std::int32_t state);
+    void setToolbarState(PlaylistToolbarState state);
     void onSelectAllButtonClick();
     void onDeleteButtonClick();
     bool allItemsChecked() const;
@@ -145,8 +146,8 @@ public:
     /// The lifted row's picture while a row is dragged.
     const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return reorderSnapshot_; }
     const ArticlePtr& currentArticle() const { return currentArticle_; }
-    std::int32_t playbackState() const { return playbackState_; }
-    std::int32_t playlistToolbarState() const { return playlistToolbarState_; }
+    PlaylistPlaybackState playbackState() const { return playbackState_; }
+    PlaylistToolbarState playlistToolbarState() const { return playlistToolbarState_; }
     const std::shared_ptr<platform::ui::TableView>& playlistTableView() const { return playlistTableView_; }
     const std::shared_ptr<platform::ui::Label>& noPlaylistItemsLabel() const { return noPlaylistItemsLabel_; }
     const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPreviousButton() const { return previousButton_; }
@@ -217,7 +218,7 @@ private:
 
     std::int32_t currentlySelectedItem_ = 0;
     ArticlePtr currentArticle_;
-    std::int32_t playbackState_ = 0;
+    PlaylistPlaybackState playbackState_ = kPlaylistNotPlaying;
     bool nextOrPreviousClicked_ = false;
     bool shouldAutoResumePlayback_ = false;
     bool overlayBackgroundClicked_ = false;
@@ -239,7 +240,7 @@ private:
     std::shared_ptr<platform::ui::View> loadingOverlay_;
     std::shared_ptr<platform::ui::ActivityIndicatorView> loadingActivityIndicator_;
 
-    std::int32_t playlistToolbarState_ = 0;
+    PlaylistToolbarState playlistToolbarState_ = kPlaylistToolbarNormal;
     std::map<std::string, std::string> checkedArticles_;
     std::shared_ptr<platform::ui::LongPressGestureRecognizer> playlistLongPressGestureRecognizer_;
     std::optional<std::int32_t> reorderSource_;
