@@ -118,17 +118,7 @@ void PlaylistViewController::viewDidLoad() {
         notifications::kTableViewCellChecked,
         [this](const notifications::CheckedRow& row) { tableViewCellCheckedStatusChanged(row); }));
     add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });
-    add(notifications::kTutorialDone, [this](const auto&) {
-        if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
-    });
-
-    if (!store().preferences().userHasViewedPlaylistTutorial()) {
-        tutorialViewController_ = std::make_shared<TutorialViewController>(context());
-        tutorialViewController_->setShowPlaylist(true);
-        tutorialViewController_->setPlaylistHasStories(!store().playlist().playlistArray().empty());
-        presentViewController(tutorialViewController_, true);
-        store().preferences().setUserHasViewedPlaylistTutorial(true);
-    }
+    tutorial_.presentOnFirstUse(*this);
 }
 
 Rect PlaylistViewController::playlistTableViewFrame() const {

@@ -13,7 +13,7 @@
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
-#include "app/controller/tutorial/TutorialViewController.hpp"
+#include "app/controller/playlist/PlaylistTutorial.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
 #include "app/model/AdConfiguration.hpp"
@@ -214,7 +214,7 @@ private:
     std::vector<std::shared_ptr<platform::ui::BarButtonItem>> playlistToolbarItems_, playlistToolbarItemsEditMode_;
     std::vector<std::shared_ptr<platform::ui::BarButtonItem>> leftMenuButtonItems_;
     AdConfigurationPtr adConfiguration_;
-    std::shared_ptr<TutorialViewController> tutorialViewController_;
+    PlaylistTutorial tutorial_;
 
     std::int32_t currentlySelectedItem_ = 0;
     ArticlePtr currentArticle_;
