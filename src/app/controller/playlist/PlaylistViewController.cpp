@@ -24,7 +24,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/View.hpp"
 
 namespace app {
@@ -32,10 +31,6 @@ namespace {
 using platform::ui::Color;
 using platform::ui::Rect;
 namespace media = platform::media;
-
-constexpr double kOverlayContentLeftRightMargin = 10;
-constexpr double kOverlayTitleSidePadding = 16;
-constexpr double kOverlayTitleTopBottomPadding = 12;
 
 std::string text(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
@@ -64,14 +59,6 @@ ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     if (index >= itemCount()) return nullptr;
     const auto& entry = playlistItems_[index];
     return store().catalogue().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
-}
-
-platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
-    platform::ui::ParagraphStyle style;
-    style.minimumLineHeight = style.maximumLineHeight = kOverlayTitleLineHeight;
-    style.lineBreakMode = platform::ui::LineBreakMode::WordWrap;
-    style.alignment = platform::ui::TextAlignment::Left;
-    return style;
 }
 
 std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
@@ -104,7 +91,7 @@ void PlaylistViewController::viewDidLoad() {
     createOverlayView();
     createLoadingOverlayView();
     clipWithAds_ =
-        std::make_shared<ClipWithAdsPlayer>(overlayAdContainer_, std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
+        std::make_shared<ClipWithAdsPlayer>(card_->adContainer(), std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
 
     auto add = [this](const char* name, platform::NotificationCenter::Callback callback) {
         observers_.push_back(notifications::observe(name, std::move(callback)));
@@ -195,55 +182,16 @@ void PlaylistViewController::createFooterToolbar() {
 }
 
 void PlaylistViewController::createOverlayView() {
-    const Rect table = playlistTableViewFrame();
-    const double m = kOverlayContentLeftRightMargin;
-    overlayView_ = std::make_shared<platform::ui::View>(
-        Rect{table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_ =
-        std::make_shared<platform::ui::View>(Rect{0, 0, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
-    overlayBackgroundView_->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onOverlayViewBackgroundClick(); }));
-    overlayContentView_ = std::make_shared<platform::ui::View>(Rect{m, 0, overlayView_->frame().width() - 2 * m, 400});
-    overlayContentView_->setBackgroundColor(uiMode()->playlistTableViewCellBgColor());
-    overlayContentView_->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onPlayPauseButtonClick(); }));
-    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
-    overlayImageView_ = std::make_shared<platform::ui::ImageView>(picture);
-    overlayImageView_->setImage(feed::missingImage());
-    overlayImageView_->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
-    overlayImageView_->setClipsToBounds(true);
-    overlayDivider_ = std::make_shared<platform::ui::View>(Rect{0, picture.maxY(), picture.width(), 1});
-    overlayDivider_->setBackgroundColor(Color::rgba(0, 0, 0, 0));
-    overlayTitleLabel_ = std::make_shared<platform::ui::Label>(
-        Rect{kOverlayTitleSidePadding, picture.maxY() + 1 + kOverlayTitleTopBottomPadding,
-             picture.width() - 2 * kOverlayTitleSidePadding, 50});
-    overlayTitleLabel_->setNumberOfLines(0);
-    overlayTitleLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
-    overlayTitleLabel_->setFont(platform::ui::Font::named("Oswald-Regular", 18));
-    overlayAdContainer_ = std::make_shared<platform::ui::View>(picture);
-    overlayAdContainer_->setHidden(true);
-    overlayContentView_->addSubview(overlayImageView_);
-    overlayContentView_->addSubview(overlayDivider_);
-    overlayContentView_->addSubview(overlayTitleLabel_);
-    overlayContentView_->addSubview(overlayAdContainer_);
-    overlayView_->addSubview(overlayBackgroundView_);
-    overlayView_->addSubview(overlayContentView_);
-    view()->addSubview(overlayView_);
+    card_ = std::make_unique<PlaylistNowPlayingCard>(
+        playlistTableViewFrame(), uiMode(), [this] { onOverlayViewBackgroundClick(); },
+        [this] { onPlayPauseButtonClick(); });
+    view()->addSubview(card_->overlayView());
     showOverlay(false, nullptr);
 }
 
 void PlaylistViewController::createLoadingOverlayView() {
-    loadingActivityIndicator_ =
-        std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorView::Style::WhiteLarge);
-    const auto spinner = loadingActivityIndicator_->frame().size;
-    loadingOverlay_ = std::make_shared<platform::ui::View>(Rect{0, 0, spinner.width + 60, spinner.height + 60});
-    loadingOverlay_->setBackgroundColor(Color::rgba(0, 0, 0, 0.75));
-    loadingOverlay_->layer().setCornerRadius(10);
-    loadingActivityIndicator_->setFrame({30, 30, spinner.width, spinner.height});
-    loadingOverlay_->addSubview(loadingActivityIndicator_);
-    loadingOverlay_->setCenter(overlayView_->frame().center());
-    view()->addSubview(loadingOverlay_);
+    card_->createLoadingBox();
+    view()->addSubview(card_->loadingOverlay());
     showLoadingOverlay(false, false);
 }
 
@@ -308,9 +256,9 @@ void PlaylistViewController::viewDidAppear(bool animated) {
 
 void PlaylistViewController::createClipPlayer() {
     if (overlayVideoPlayer_) return;
-    overlayVideoPlayer_ = std::make_shared<VideoPlayer>(overlayImageView_->frame());
+    overlayVideoPlayer_ = std::make_shared<VideoPlayer>(card_->pictureView()->frame());
     overlayVideoPlayer_->setBackgroundColor(Color::black());
-    overlayContentView_->addSubview(overlayVideoPlayer_);
+    card_->panel()->addSubview(overlayVideoPlayer_);
     auto& player = overlayVideoPlayer_->player();
     // Only the playlist's own clip player: the end of a clip on the video screen is not the
     // end of this item.
@@ -385,32 +333,13 @@ void PlaylistViewController::updateUI() {
     for (const auto& item : {previousButton_, nextButton_, playPauseButton_, selectAllButton_, deleteButton_})
         item->setTintColor(mode->toolbarTintColor());
     noPlaylistItemsLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
-    overlayContentView_->setBackgroundColor(mode->playlistTableViewCellBgColor());
-    overlayTitleLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
+    card_->applyTheme(*mode);
     playlistTableView_->setFrame(playlistTableViewFrame());
     updateOverlaySize();
 }
 
 void PlaylistViewController::updateOverlaySize() {
-    const Rect table = playlistTableView_->frame();
-    const double m = kOverlayContentLeftRightMargin;
-    overlayView_->setFrame(
-        {table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_->setFrame({0, 0, table.width(), table.height() + kTableViewTopMargin});
-    if (loadingOverlay_) loadingOverlay_->setCenter(overlayView_->frame().center());
-    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
-    overlayImageView_->setFrame(picture);
-    if (overlayVideoPlayer_) overlayVideoPlayer_->setFrame(picture);
-    overlayAdContainer_->setFrame(picture);
-    overlayDivider_->setFrame({0, overlayDivider_->frame().y(), picture.width(), 1});
-    const double titleWidth = picture.width() - 2 * kOverlayTitleSidePadding;
-    const double titleY = overlayDivider_->frame().maxY() + kOverlayTitleTopBottomPadding;
-    const double titleHeight = overlayTitleLabel_->sizeThatFits({titleWidth, 100000}).height;
-    overlayTitleLabel_->setFrame({kOverlayTitleSidePadding, titleY, titleWidth, titleHeight});
-    const double panelHeight = overlayTitleLabel_->frame().maxY() + kOverlayTitleTopBottomPadding;
-    const auto panel = overlayContentView_->frame();
-    overlayContentView_->setFrame(
-        {panel.x(), overlayView_->frame().height() / 2 - panelHeight / 2, panel.width(), panelHeight});
+    card_->layOut(playlistTableView_->frame(), overlayVideoPlayer_.get());
 }
 
 // Playback -----------------------------------------------------------------------------
@@ -424,9 +353,8 @@ void PlaylistViewController::setPlayPauseButtonState(PlaylistPlaybackState state
 void PlaylistViewController::updateEditButton() {
     // A paused item leaves the list reachable: the edit button closes its card first.
     if (!editButton_) return;
-    const bool idle =
-        !overlayView_ || overlayView_->isHidden() ||
-        (playbackState_ == kPlaylistNotPlaying && !adIsPlaying() && loadingOverlay_ && loadingOverlay_->isHidden());
+    const bool idle = !card_ || card_->overlayView()->isHidden() ||
+                      (playbackState_ == kPlaylistNotPlaying && !adIsPlaying() && card_->isLoadingBoxHidden());
     editButton_->setEnabled(idle && itemCount() > 0);
 }
 
@@ -441,12 +369,12 @@ void PlaylistViewController::stopClip() {
 void PlaylistViewController::dropAdsIfPlaying() {
     if (!clipWithAds_ || !clipWithAds_->adsManager()) return;
     clipWithAds_->stopAd();
-    overlayAdContainer_->setHidden(true);
+    card_->hideAd();
 }
 
 void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&,
                                                               const platform::ui::IndexPath& indexPath) {
-    if (!overlayView_->isHidden()) return;
+    if (!card_->overlayView()->isHidden()) return;
     overlayBackgroundClicked_ = false;
     stopClip();
     stopSpeech();
@@ -523,9 +451,7 @@ void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
     if (adConfiguration_ && store().preferences().playlistPlaysVideos()) {
         playPauseButton_->setEnabled(false);
-        loadingOverlay_->setAlpha(1);
-        loadingOverlay_->setHidden(false);
-        loadingActivityIndicator_->startAnimating();
+        card_->showLoadingBox();
         clipWithAds_->start();
         return;
     }
@@ -538,9 +464,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    const bool videos = store().preferences().playlistPlaysVideos();
-    overlayImageView_->setHidden(videos);
-    overlayVideoPlayer_->setHidden(!videos);
+    card_->showClip(store().preferences().playlistPlaysVideos(), overlayVideoPlayer_.get());
     player.setControlStyle(media::MovieControlStyle::None);
     player.play();
     playPauseButton_->setEnabled(true);
@@ -619,7 +543,7 @@ void PlaylistViewController::onOverlayViewBackgroundClick() {
 }
 
 void PlaylistViewController::showOverlay(bool show) {
-    overlayView_->setHidden(!show);
+    card_->overlayView()->setHidden(!show);
     if (show) {
         updateEditButton();
         updateNextPrevious();
@@ -641,45 +565,24 @@ void PlaylistViewController::showOverlay(bool show) {
 void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     showOverlay(show);
     const std::string title = article ? article->articleTitle().value_or("") : "";
-    // The title's lines keep a fixed 21-point height, however the font measures them.
-    platform::ui::TextAttributes attributes;
-    attributes.paragraphStyle = titleParagraphStyle();
-    overlayTitleLabel_->setAttributedText(
-        platform::ui::AttributedString(string::stringByDecodingHTMLEntities(title), attributes));
+    card_->setTitle(string::stringByDecodingHTMLEntities(title));
     if (article) {
         const bool clip = article->hasVideo() && store().preferences().playlistPlaysVideos();
-        overlayImageView_->setHidden(clip);
-        if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
-        if (!clip) context()->images().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
+        card_->showClip(clip, overlayVideoPlayer_.get());
+        if (!clip) context()->images().setImage(card_->pictureView(), article->imageURL(), feed::missingImage());
     }
     updateOverlaySize();
 }
 
 void PlaylistViewController::showLoadingOverlay(bool show, bool animating) {
-    if (!loadingOverlay_) return;  // the overlay is first hidden before the box is built
+    if (!card_ || !card_->hasLoadingBox()) return;  // the overlay is first hidden before the box is built
     if (show) {
-        loadingOverlay_->setAlpha(1);
-        loadingOverlay_->setHidden(false);
-        loadingActivityIndicator_->startAnimating();
+        card_->showLoadingBox();
         editButton_->setEnabled(false);
         playPauseButton_->setEnabled(false);
         return;
     }
-    if (animating) {
-        std::weak_ptr<PlaylistViewController> weak = self();
-        platform::ui::View::animate(
-            0.3125, 0.03125, platform::ui::AnimationCurve::EaseOut, [this] { loadingOverlay_->setAlpha(0); },
-            [weak](bool) {
-                if (auto screen = weak.lock()) {
-                    screen->loadingActivityIndicator_->stopAnimating();
-                    screen->loadingOverlay_->setHidden(true);
-                }
-            });
-    } else {
-        loadingOverlay_->setAlpha(0);
-        loadingActivityIndicator_->stopAnimating();
-        loadingOverlay_->setHidden(true);
-    }
+    card_->hideLoadingBox(animating);
     playPauseButton_->setEnabled(itemCount() > 0);
 }
 
@@ -745,19 +648,17 @@ std::shared_ptr<media::AdsLoader> PlaylistViewController::adsLoader() const {
 }
 
 void PlaylistViewController::adGone() {
-    overlayAdContainer_->setHidden(true);
+    card_->hideAd();
     playPauseButton_->setEnabled(true);
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
-    if (overlayVideoPlayer_) overlayAdContainer_->setFrame(overlayVideoPlayer_->frame());
+    if (overlayVideoPlayer_) card_->frameAd(overlayVideoPlayer_->frame());
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {
     playPauseButton_->setEnabled(false);
-    loadingOverlay_->setHidden(true);
-    overlayAdContainer_->setHidden(false);
-    overlayContentView_->bringSubviewToFront(overlayAdContainer_.get());
+    card_->showAd();
 }
 
 void PlaylistViewController::clipWithAdsPlayerPlayClip(ClipWithAdsPlayer&, RollEnd) {
@@ -783,7 +684,7 @@ void PlaylistViewController::clipWithAdsPlayerDidFinish(ClipWithAdsPlayer&, Roll
 
 void PlaylistViewController::onEditClick() {
     // A paused item's card would cover the rows being edited: it closes as an outside tap does.
-    if (!overlayView_->isHidden()) onOverlayViewBackgroundClick();
+    if (!card_->overlayView()->isHidden()) onOverlayViewBackgroundClick();
     playlistTableView_->setEditing(!playlistTableView_->isEditing(), true);
     setToolbarState(playlistTableView_->isEditing() ? kPlaylistToolbarEditing : kPlaylistToolbarNormal);
     platform::dispatchAfter(0.25, [weak = std::weak_ptr(self())] {

@@ -12,6 +12,7 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+#include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
 #include "app/controller/playlist/PlaylistTutorial.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
@@ -21,13 +22,11 @@
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
-#include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableView.hpp"
-#include "platform/ui/TextLayout.hpp"
 
 namespace app {
 
@@ -45,13 +44,13 @@ class PlaylistViewController : public BaseViewController,
 public:
     using BaseViewController::BaseViewController;
     static constexpr double kRowHeight = 81;
-    static constexpr double kTableViewTopMargin = 3;
+    static constexpr double kTableViewTopMargin = PlaylistNowPlayingCard::kTableViewTopMargin;
     static constexpr double kFooterToolbarHeight = 44;
     static constexpr double kBannerHeight = 50;
     /// The side of the delete icon, which must fit the toolbar with room around it.
     static constexpr double kToolbarIconSide = 30;
     /// The fixed line height of the now-playing card's title.
-    static constexpr double kOverlayTitleLineHeight = 21;
+    static constexpr double kOverlayTitleLineHeight = PlaylistNowPlayingCard::kTitleLineHeight;
     /// Seconds between moving to another item and starting it.
     static constexpr double kResumeDelay = 2.0;
     /// The speech rate of an article (the platform's scale: 0.5 is normal).
@@ -157,9 +156,9 @@ public:
     const std::shared_ptr<platform::ui::BarButtonItem>& toolbarDeleteButton() const { return deleteButton_; }
     const std::shared_ptr<platform::ui::BarButtonItem>& editButton() const { return editButton_; }
     const std::shared_ptr<platform::ui::Toolbar>& footerToolbar() const { return footerToolbar_; }
-    const std::shared_ptr<platform::ui::View>& overlayView() const { return overlayView_; }
-    const std::shared_ptr<platform::ui::Label>& overlayTitleLabel() const { return overlayTitleLabel_; }
-    const std::shared_ptr<platform::ui::View>& loadingOverlay() const { return loadingOverlay_; }
+    std::shared_ptr<platform::ui::View> overlayView() const { return card_ ? card_->overlayView() : nullptr; }
+    std::shared_ptr<platform::ui::Label> overlayTitleLabel() const { return card_ ? card_->titleLabel() : nullptr; }
+    std::shared_ptr<platform::ui::View> loadingOverlay() const { return card_ ? card_->loadingOverlay() : nullptr; }
     const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
     const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
     const std::map<std::string, std::string>& checkedArticles() const { return checkedArticles_; }
@@ -169,7 +168,6 @@ private:
     std::shared_ptr<PlaylistViewController> self();
     ArticlePtr articleForEntry(std::size_t index) const;
     std::string keyForEntry(const nlohmann::json& entry) const;
-    static platform::ui::ParagraphStyle titleParagraphStyle();
     std::size_t itemCount() const { return playlistItems_.is_array() ? playlistItems_.size() : 0; }
     void createPlaylistTableView();
     void createNoPlaylistItemsLabel();
@@ -232,13 +230,7 @@ private:
     /// Playlist keys of the entries whose articles are being fetched.
     std::set<std::string> entriesBeingFetched_;
 
-    std::shared_ptr<platform::ui::View> overlayView_, overlayBackgroundView_, overlayContentView_;
-    std::shared_ptr<platform::ui::ImageView> overlayImageView_;
-    std::shared_ptr<platform::ui::View> overlayDivider_;
-    std::shared_ptr<platform::ui::Label> overlayTitleLabel_;
-    std::shared_ptr<platform::ui::View> overlayAdContainer_;
-    std::shared_ptr<platform::ui::View> loadingOverlay_;
-    std::shared_ptr<platform::ui::ActivityIndicatorView> loadingActivityIndicator_;
+    std::unique_ptr<PlaylistNowPlayingCard> card_;
 
     PlaylistToolbarState playlistToolbarState_ = kPlaylistToolbarNormal;
     std::map<std::string, std::string> checkedArticles_;
