@@ -62,7 +62,7 @@ ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
 }
 
 std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
-    return text(entry, "subcategory_id") + "-" + text(entry, "article_id");
+    return PlaylistCheckedRows::keyForEntry(entry);
 }
 
 // View set-up --------------------------------------------------------------------------
@@ -74,7 +74,7 @@ void PlaylistViewController::viewDidLoad() {
     playlistLongPressGestureRecognizer_ = std::make_shared<platform::ui::LongPressGestureRecognizer>(
         [this](auto& recognizer) { longPressGestureRecognized(&recognizer); });
     nextOrPreviousClicked_ = false;
-    checkedArticles_.clear();
+    checkedRows_.clear();
     currentlySelectedItem_ = 0;
     leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
     auto editImage = named("edit_icon");
@@ -717,12 +717,7 @@ void PlaylistViewController::setToolbarState(PlaylistToolbarState state) {
 }
 
 bool PlaylistViewController::allItemsChecked() const {
-    if (checkedArticles_.size() != itemCount()) return false;
-    for (const auto& entry : playlistItems_) {
-        auto it = checkedArticles_.find(keyForEntry(entry));
-        if (it == checkedArticles_.end() || it->second == "0") return false;
-    }
-    return true;
+    return checkedRows_.allChecked(playlistItems_);
 }
 
 void PlaylistViewController::tableViewCellCheckedStatusChanged(const notifications::CheckedRow& row) {
@@ -730,14 +725,14 @@ void PlaylistViewController::tableViewCellCheckedStatusChanged(const notificatio
     if (row.articleID.empty() || row.subcategoryID.empty())
         checked = false;
     else
-        checkedArticles_[row.subcategoryID + "-" + row.articleID] = checked ? "1" : "0";
+        checkedRows_.setChecked(row.subcategoryID + "-" + row.articleID, checked);
     deleteButton_->setEnabled(checked);
     selectAllButton_->setTitle(platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
 }
 
 void PlaylistViewController::onSelectAllButtonClick() {
     const bool uncheck = allItemsChecked();
-    for (const auto& entry : playlistItems_) checkedArticles_[keyForEntry(entry)] = uncheck ? "0" : "1";
+    checkedRows_.setAll(playlistItems_, !uncheck);
     selectAllButton_->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
     playlistTableView_->reloadData();
 }
@@ -746,12 +741,11 @@ void PlaylistViewController::onDeleteButtonClick() {
     std::vector<platform::ui::IndexPath> rows;
     for (std::size_t i = itemCount(); i-- > 0;) {
         const auto key = keyForEntry(playlistItems_[i]);
-        auto it = checkedArticles_.find(key);
-        if (it == checkedArticles_.end() || it->second != "1") continue;
+        if (!checkedRows_.isChecked(key)) continue;
         if (auto article = articleForEntry(i)) store().playlist().removePlaylistItemWithArticle(article);
         playlistItems_.erase(i);
         rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
-        checkedArticles_.erase(key);
+        checkedRows_.forget(key);
     }
     if (rows.empty()) return;
     if (!playlistTableView_->deleteRowsAtIndexPaths(rows, platform::ui::TableViewRowAnimation::Fade))
@@ -778,7 +772,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
     }
     store().playlist().removePlaylistItemWithArticle(article);
     // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
-    checkedArticles_.erase(PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()));
+    checkedRows_.forget(PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()));
     if (row) {
         playlistItems_.erase(*row);
         if (!playlistTableView_->deleteRowsAtIndexPaths({platform::ui::IndexPath::forRow(static_cast<int>(*row), 0)},
@@ -805,95 +799,44 @@ void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRec
     }
     if (state == State::Began) {
         if (!under) return;
-        reorderSource_ = under;
+        rowDrag_->setSource(under);
         if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0)))
-            liftRow(cell, touch.y);
+            rowDrag_->lift(*playlistTableView_, cell, touch.y);
         return;
     }
     if (state == State::Changed) {
-        if (reorderSnapshot_) reorderSnapshot_->setCenter({reorderSnapshot_->center().x, touch.y});
+        rowDrag_->follow(touch.y);
         const auto table = playlistTableView_->frame();
         if (under && (inView.y < table.y() + 100 || inView.y > table.y() + table.height() - 100))
             playlistTableView_->scrollToRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0),
                                                        platform::ui::TableViewScrollPosition::Middle, true);
-        if (reorderSource_ && under && *under != *reorderSource_) {
-            std::swap(playlistItems_[static_cast<std::size_t>(*reorderSource_)],
+        const auto source = rowDrag_->source();
+        if (source && under && *under != *source) {
+            std::swap(playlistItems_[static_cast<std::size_t>(*source)],
                       playlistItems_[static_cast<std::size_t>(*under)]);
-            playlistTableView_->moveRowAtIndexPathToIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0),
+            playlistTableView_->moveRowAtIndexPathToIndexPath(platform::ui::IndexPath::forRow(*source, 0),
                                                               platform::ui::IndexPath::forRow(*under, 0));
-            if (*reorderSource_ != currentlySelectedItem_ && currentlySelectedItem_ != 0)
-                currentlySelectedItem_ = *reorderSource_;
+            if (*source != currentlySelectedItem_ && currentlySelectedItem_ != 0)
+                currentlySelectedItem_ = *source;
             else
                 currentlySelectedItem_ = 0;
             updateNextPrevious();
-            reorderSource_ = under;
+            rowDrag_->setSource(under);
         }
         return;
     }
     std::shared_ptr<platform::ui::TableViewCell> cell;
-    if (reorderSource_)
-        cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0));
+    if (const auto source = rowDrag_->source())
+        cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*source, 0));
     // The order is stored when the row is dropped, not when the drop has settled: a screen
     // left meanwhile keeps it.
     storeOrder();
-    reorderSource_.reset();
-    dropRow(cell);
-}
-
-void PlaylistViewController::liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY) {
-    auto snapshot = customSnapshotFromView(*cell);
-    snapshot->setFrame(cell->frame());
-    snapshot->setAlpha(0);
-    playlistTableView_->addSubview(snapshot);
-    reorderSnapshot_ = snapshot;
-    std::weak_ptr<PlaylistViewController> weak = self();
-    std::weak_ptr<platform::ui::TableViewCell> weakCell = cell;
-    platform::ui::View::animate(
-        kLiftAnimationDuration,
-        [&] {
-            snapshot->setCenter({snapshot->center().x, touchY});
-            snapshot->setTransform(platform::ui::AffineTransform::scale(kLiftScale, kLiftScale));
-            snapshot->setAlpha(kLiftedAlpha);
-            cell->setAlpha(0);
-        },
-        [weak, weakCell, snapshot](bool) {
-            auto screen = weak.lock();
-            auto lifted = weakCell.lock();
-            // A row dropped before it was fully lifted stays shown.
-            if (screen && lifted && screen->reorderSnapshot_ == snapshot) lifted->setHidden(true);
-        });
-}
-
-void PlaylistViewController::dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell) {
-    auto snapshot = std::move(reorderSnapshot_);
-    reorderSnapshot_.reset();
-    if (cell) {
-        cell->setHidden(false);
-        cell->setAlpha(0);
-    }
-    if (!snapshot) {
-        if (cell) cell->setAlpha(1);
-        return;
-    }
-    platform::ui::View::animate(
-        kLiftAnimationDuration,
-        [&] {
-            if (cell) snapshot->setCenter(cell->center());
-            snapshot->setTransform(platform::ui::AffineTransform::identity());
-            snapshot->setAlpha(0);
-            if (cell) cell->setAlpha(1);
-        },
-        [snapshot](bool) { snapshot->removeFromSuperview(); });
+    rowDrag_->setSource(std::nullopt);
+    rowDrag_->drop(cell);
 }
 
 std::shared_ptr<platform::ui::ImageView> PlaylistViewController::customSnapshotFromView(platform::ui::View& view) {
-    auto snapshot = std::make_shared<platform::ui::ImageView>(view.snapshot());
-    snapshot->layer().setMasksToBounds(false);
-    snapshot->layer().setCornerRadius(0);
-    snapshot->layer().setShadowOffset({-5, 0});
-    snapshot->layer().setShadowRadius(5);
-    snapshot->layer().setShadowOpacity(0.4f);
-    return snapshot;
+    return PlaylistRowDrag::customSnapshotFromView(view);
 }
 
 // Table --------------------------------------------------------------------------------
@@ -918,13 +861,12 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
     cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     // A reused row may have been the lifted one; the lifted row stays hidden under its picture.
-    const bool lifted = reorderSnapshot_ && reorderSource_ == indexPath.row;
+    const bool lifted = rowDrag_->isLifted(indexPath.row);
     cell->setHidden(lifted);
     cell->setAlpha(lifted ? 0 : 1);
     cell->setArticle(article);
     const auto key = article ? PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()) : "";
-    auto it = checkedArticles_.find(key);
-    cell->setIsChecked(it != checkedArticles_.end() && it->second == "1");
+    cell->setIsChecked(checkedRows_.isChecked(key));
     const auto mode = uiMode();
     cell->containerView()->setBackgroundColor(mode->playlistTableViewCellBgColor());
     cell->titleLabel()->setTextColor(mode->playlistTableViewCellLabelColor());

@@ -12,7 +12,9 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
+#include "app/controller/playlist/PlaylistCheckedRows.hpp"
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
+#include "app/controller/playlist/PlaylistRowDrag.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
 #include "app/controller/playlist/PlaylistTutorial.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
@@ -57,9 +59,9 @@ public:
     static constexpr float kSpeechRate = 0.45f;
     /// A dragged row's picture grows to this size and nearly full opacity as it is lifted,
     /// and shrinks and fades back into its row when dropped, each over the duration.
-    static constexpr double kLiftAnimationDuration = 0.25;
-    static constexpr double kLiftScale = 1.05;
-    static constexpr double kLiftedAlpha = 0.98;
+    static constexpr double kLiftAnimationDuration = PlaylistRowDrag::kLiftAnimationDuration;
+    static constexpr double kLiftScale = PlaylistRowDrag::kLiftScale;
+    static constexpr double kLiftedAlpha = PlaylistRowDrag::kLiftedAlpha;
 
     ~PlaylistViewController() override;
     std::string className() const override { return "PlaylistViewController"; }
@@ -143,7 +145,7 @@ public:
     const nlohmann::json& playlistItems() const { return playlistItems_; }
     std::int32_t currentlySelectedItem() const { return currentlySelectedItem_; }
     /// The lifted row's picture while a row is dragged.
-    const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return reorderSnapshot_; }
+    const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return rowDrag_->snapshot(); }
     const ArticlePtr& currentArticle() const { return currentArticle_; }
     PlaylistPlaybackState playbackState() const { return playbackState_; }
     PlaylistToolbarState playlistToolbarState() const { return playlistToolbarState_; }
@@ -161,7 +163,7 @@ public:
     std::shared_ptr<platform::ui::View> loadingOverlay() const { return card_ ? card_->loadingOverlay() : nullptr; }
     const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
     const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
-    const std::map<std::string, std::string>& checkedArticles() const { return checkedArticles_; }
+    const std::map<std::string, std::string>& checkedArticles() const { return checkedRows_.checkedArticles(); }
     std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
 
 private:
@@ -198,9 +200,6 @@ private:
     /// they arrive while nothing plays and the list is not being edited.
     void fetchEntriesNotHeld();
     void onEntryArticleFetched(bool fetched);
-    void liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY);
-    /// Settles the dragged picture back into its row (none when the row is off screen).
-    void dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell);
 
     std::shared_ptr<platform::ui::TableView> playlistTableView_;
     nlohmann::json playlistItems_ = nlohmann::json::array();
@@ -233,10 +232,9 @@ private:
     std::unique_ptr<PlaylistNowPlayingCard> card_;
 
     PlaylistToolbarState playlistToolbarState_ = kPlaylistToolbarNormal;
-    std::map<std::string, std::string> checkedArticles_;
+    PlaylistCheckedRows checkedRows_;
     std::shared_ptr<platform::ui::LongPressGestureRecognizer> playlistLongPressGestureRecognizer_;
-    std::optional<std::int32_t> reorderSource_;
-    std::shared_ptr<platform::ui::ImageView> reorderSnapshot_;
+    std::shared_ptr<PlaylistRowDrag> rowDrag_ = std::make_shared<PlaylistRowDrag>();
     std::vector<platform::ObserverToken> observers_;
 };
 
