@@ -247,9 +247,11 @@ void PlaylistViewController::viewDidLayoutSubviews() {
 
 void PlaylistViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    if (!speechSynthesizer_) {
-        speechSynthesizer_ = std::make_shared<media::SpeechSynthesizer>();
-        speechSynthesizer_->setDelegate(std::weak_ptr<media::SpeechSynthesizerDelegate>(self()));
+    if (!articleReader_) {
+        articleReader_ =
+            PlaylistArticleReader::create([weak = std::weak_ptr(self())](PlaylistArticleReader::Event event) {
+                if (auto screen = weak.lock()) screen->onSpeechEvent(event);
+            });
     }
     createClipPlayer();
 }
@@ -288,8 +290,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     stopSpeech();
     stopClip();
     currentlySelectedItem_ = 0;
-    if (speechSynthesizer_) speechSynthesizer_->setDelegate({});
-    speechSynthesizer_.reset();
+    articleReader_.reset();
     dropClipPlayer();
     setPlayPauseButtonState(kPlaylistNotPlaying);
     showOverlay(false, nullptr);
@@ -359,7 +360,7 @@ void PlaylistViewController::updateEditButton() {
 }
 
 void PlaylistViewController::stopSpeech() {
-    if (speechSynthesizer_) (void)speechSynthesizer_->stopSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+    if (articleReader_) articleReader_->stop();
 }
 
 void PlaylistViewController::stopClip() {
@@ -399,8 +400,8 @@ void PlaylistViewController::resumePlayback() {
         setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
-    if (!video && speechSynthesizer_ && speechSynthesizer_->isPaused()) {
-        (void)speechSynthesizer_->continueSpeaking();
+    if (!video && articleReader_ && articleReader_->isPaused()) {
+        articleReader_->continueReading();
         setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
@@ -415,8 +416,8 @@ void PlaylistViewController::pausePlayback() {
     setPlayPauseButtonState(kPlaylistNotPlaying);
     if (currentArticle_ && currentArticle_->hasVideo()) {
         if (overlayVideoPlayer_) overlayVideoPlayer_->player().pause();
-    } else if (speechSynthesizer_) {
-        (void)speechSynthesizer_->pauseSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+    } else if (articleReader_) {
+        articleReader_->pause();
     }
 }
 
@@ -440,12 +441,7 @@ void PlaylistViewController::updateNextPrevious() {
 }
 
 void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
-    if (!speechSynthesizer_) return;
-    const std::string words = string::removeHTMLFromString(article->articleTitle().value_or("")) + ". " +
-                              string::removeHTMLFromString(article->articleText().value_or(""));
-    auto utterance = std::make_shared<media::SpeechUtterance>(words);
-    utterance->setRate(kSpeechRate);
-    speechSynthesizer_->speakUtterance(utterance);
+    if (articleReader_) articleReader_->read(*article);
 }
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
@@ -588,29 +584,30 @@ void PlaylistViewController::showLoadingOverlay(bool show, bool animating) {
 
 // The end of an item -------------------------------------------------------------------
 
-void PlaylistViewController::didStartSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    showOverlay(true);
-    showLoadingOverlay(false, true);
-}
-
-void PlaylistViewController::didFinishSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    if (!nextOrPreviousClicked_ && !overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
-    nextOrPreviousClicked_ = false;
-}
-
-void PlaylistViewController::didPauseSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
-    if (playbackState_ == kPlaylistPlaying) setPlayPauseButtonState(kPlaylistNotPlaying);
-}
-
-void PlaylistViewController::didContinueSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    showLoadingOverlay(false, true);
-}
-
-void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    if (!nextOrPreviousClicked_) return;
-    nextOrPreviousClicked_ = false;
-    if (shouldAutoResumePlayback_) resumePlayback();
+void PlaylistViewController::onSpeechEvent(PlaylistArticleReader::Event event) {
+    using Event = PlaylistArticleReader::Event;
+    switch (event) {
+        case Event::Started:
+            showOverlay(true);
+            showLoadingOverlay(false, true);
+            return;
+        case Event::Finished:
+            if (!nextOrPreviousClicked_ && !overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
+            nextOrPreviousClicked_ = false;
+            return;
+        case Event::Paused:
+            // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
+            if (playbackState_ == kPlaylistPlaying) setPlayPauseButtonState(kPlaylistNotPlaying);
+            return;
+        case Event::Continued:
+            showLoadingOverlay(false, true);
+            return;
+        case Event::Cancelled:
+            if (!nextOrPreviousClicked_) return;
+            nextOrPreviousClicked_ = false;
+            if (shouldAutoResumePlayback_) resumePlayback();
+            return;
+    }
 }
 
 void PlaylistViewController::onMovieFinishedPlaying() {

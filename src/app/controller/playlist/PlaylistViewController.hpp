@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/playlist/PlaylistArticleReader.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/playlist/PlaylistCheckedRows.hpp"
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
@@ -39,7 +40,6 @@ class PlaylistViewController : public BaseViewController,
                                public platform::ui::TableViewDataSource,
                                public platform::ui::TableViewReorderingDataSource,
                                public platform::ui::TableViewDelegate,
-                               public platform::media::SpeechSynthesizerDelegate,
                                public ClipWithAdsPlayerDelegate,
                                public platform::ads::BannerViewDelegate,
                                public PlaylistArticleTableViewCellDelegate {
@@ -56,7 +56,7 @@ public:
     /// Seconds between moving to another item and starting it.
     static constexpr double kResumeDelay = 2.0;
     /// The speech rate of an article (the platform's scale: 0.5 is normal).
-    static constexpr float kSpeechRate = 0.45f;
+    static constexpr float kSpeechRate = PlaylistArticleReader::kSpeechRate;
     /// A dragged row's picture grows to this size and nearly full opacity as it is lifted,
     /// and shrinks and fades back into its row when dropped, each over the duration.
     static constexpr double kLiftAnimationDuration = PlaylistRowDrag::kLiftAnimationDuration;
@@ -120,17 +120,7 @@ public:
     platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(
         platform::ui::TableView&, const platform::ui::IndexPath&) override;
 
-    // Speech and ads.
-    void didStartSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                 const platform::media::SpeechUtterancePtr&) override;
-    void didFinishSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                  const platform::media::SpeechUtterancePtr&) override;
-    void didPauseSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                 const platform::media::SpeechUtterancePtr&) override;
-    void didContinueSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                    const platform::media::SpeechUtterancePtr&) override;
-    void didCancelSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                  const platform::media::SpeechUtterancePtr&) override;
+    // Ads.
     void clipWithAdsPlayerPlayClip(ClipWithAdsPlayer& player, RollEnd preRoll) override;
     void clipWithAdsPlayerDidFinish(ClipWithAdsPlayer& player, RollEnd postRoll) override;
     void clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer& player) override;
@@ -161,7 +151,9 @@ public:
     std::shared_ptr<platform::ui::View> overlayView() const { return card_ ? card_->overlayView() : nullptr; }
     std::shared_ptr<platform::ui::Label> overlayTitleLabel() const { return card_ ? card_->titleLabel() : nullptr; }
     std::shared_ptr<platform::ui::View> loadingOverlay() const { return card_ ? card_->loadingOverlay() : nullptr; }
-    const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
+    std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer() const {
+        return articleReader_ ? articleReader_->synthesizer() : nullptr;
+    }
     const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
     const std::map<std::string, std::string>& checkedArticles() const { return checkedRows_.checkedArticles(); }
     std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
@@ -188,6 +180,8 @@ private:
     bool adIsPlaying() const { return clipWithAds_ && clipWithAds_->isAdPlaying(); }
     /// After an ad, or instead of one: the ad's place is empty again and play/pause answers.
     void adGone();
+    /// The end of an item read aloud moves on, as a clip's end does.
+    void onSpeechEvent(PlaylistArticleReader::Event event);
     void onMovieFinishedPlaying();
     void onMoviePlaybackStateChanged();
     void onVideoViewControllerDismissed();
@@ -221,7 +215,8 @@ private:
     bool overlayBackgroundClicked_ = false;
     bool viewWillDisappear_ = false;
     bool onScreen_ = false;
-    std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer_;
+    /// Reads items without a clip aloud while the screen is on screen.
+    std::shared_ptr<PlaylistArticleReader> articleReader_;
     std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
     std::vector<platform::ObserverToken> clipObservers_;
     std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
