@@ -127,8 +127,9 @@ void PlaylistViewController::createPlaylistTableView() {
     playlistTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
     playlistTableView_->setSeparatorColor(uiMode()->settingHeaderBGColor());
     playlistTableView_->setSeparatorInset({10, 10, 10, 10});
-    playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
-    playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
+    tableSource_ = std::make_shared<PlaylistTableSource>(self());
+    playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(tableSource_));
+    playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(tableSource_));
     playlistTableView_->registerCellFactory(PlaylistArticleTableViewCell::kReuseIdentifier, [this] {
         return std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
                                                               playlistTableView_->bounds().width(), kRowHeight);
@@ -855,7 +856,7 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
         cell = std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
                                                               tableView.bounds().width(), kRowHeight);
     auto article = articleForEntry(static_cast<std::size_t>(indexPath.row));
-    cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
+    cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(tableSource_));
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     // A reused row may have been the lifted one; the lifted row stays hidden under its picture.
     const bool lifted = rowDrag_->isLifted(indexPath.row);

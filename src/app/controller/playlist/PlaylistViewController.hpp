@@ -17,6 +17,7 @@
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
 #include "app/controller/playlist/PlaylistRowDrag.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
+#include "app/controller/playlist/PlaylistTableSource.hpp"
 #include "app/controller/playlist/PlaylistTutorial.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
@@ -37,12 +38,8 @@ namespace app {
 /// played, with video ads when the user has switched videos on), and edited (select, delete,
 /// reorder), every change stored through the settings store. Main thread only.
 class PlaylistViewController : public BaseViewController,
-                               public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewReorderingDataSource,
-                               public platform::ui::TableViewDelegate,
                                public ClipWithAdsPlayerDelegate,
-                               public platform::ads::BannerViewDelegate,
-                               public PlaylistArticleTableViewCellDelegate {
+                               public platform::ads::BannerViewDelegate {
 public:
     using BaseViewController::BaseViewController;
     static constexpr double kRowHeight = 81;
@@ -105,20 +102,18 @@ public:
     void longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer);
     /// A picture of the view, casting a shadow to its left, for a lifted row.
     static std::shared_ptr<platform::ui::ImageView> customSnapshotFromView(platform::ui::View& view);
-    void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article) override;
+    void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article);
 
-    // Table.
-    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int) override;
+    // The list's rows, asked through the table's source (PlaylistTableSource).
+    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int);
     std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
-        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath);
     void tableViewMoveRowAtIndexPathToIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& from,
-                                                const platform::ui::IndexPath& to) override;
-    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&) override;
-    double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
-    double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return 5; }
-    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override;
-    platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(
-        platform::ui::TableView&, const platform::ui::IndexPath&) override;
+                                                const platform::ui::IndexPath& to);
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&);
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath);
+    platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(platform::ui::TableView&,
+                                                                                   const platform::ui::IndexPath&);
 
     // Ads.
     void clipWithAdsPlayerPlayClip(ClipWithAdsPlayer& player, RollEnd preRoll) override;
@@ -225,6 +220,8 @@ private:
     std::set<std::string> entriesBeingFetched_;
 
     std::unique_ptr<PlaylistNowPlayingCard> card_;
+    /// The table's and the rows' delegate and data source, which hands everything to this screen.
+    std::shared_ptr<PlaylistTableSource> tableSource_;
 
     PlaylistToolbarState playlistToolbarState_ = kPlaylistToolbarNormal;
     PlaylistCheckedRows checkedRows_;
