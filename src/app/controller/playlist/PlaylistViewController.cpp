@@ -216,20 +216,12 @@ void PlaylistViewController::viewWillAppear(bool animated) {
 }
 
 void PlaylistViewController::fetchEntriesNotHeld() {
-    std::weak_ptr<PlaylistViewController> weak = self();
-    for (const auto& entry : store().playlist().entriesNotHeld()) {
-        const auto articleID = text(entry, "article_id");
-        const auto subcategoryID = text(entry, "subcategory_id");
-        if (articleID.empty() || subcategoryID.empty()) continue;
-        if (!entriesBeingFetched_.insert(keyForEntry(entry)).second) continue;
-        context()->api().getArticleForArticleID(articleID, subcategoryID,
-                                                [weak, key = keyForEntry(entry)](platform::Result<ArticlePtr> answer) {
-                                                    auto screen = weak.lock();
-                                                    if (!screen) return;
-                                                    screen->entriesBeingFetched_.erase(key);
-                                                    screen->onEntryArticleFetched(answer && answer.value() != nullptr);
-                                                });
+    if (!entryFetcher_) {
+        entryFetcher_ = std::make_shared<PlaylistEntryFetcher>([weak = std::weak_ptr(self())](bool fetched) {
+            if (auto screen = weak.lock()) screen->onEntryArticleFetched(fetched);
+        });
     }
+    entryFetcher_->fetch(store().playlist().entriesNotHeld(), context()->api());
 }
 
 void PlaylistViewController::onEntryArticleFetched(bool fetched) {

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "app/controller/playlist/PlaylistArticleReader.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/playlist/PlaylistCheckedRows.hpp"
+#include "app/controller/playlist/PlaylistEntryFetcher.hpp"
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
 #include "app/controller/playlist/PlaylistRowDrag.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
@@ -216,8 +216,7 @@ private:
     std::vector<platform::ObserverToken> clipObservers_;
     std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
     platform::TimerId resumeTimer_ = 0;
-    /// Playlist keys of the entries whose articles are being fetched.
-    std::set<std::string> entriesBeingFetched_;
+    std::shared_ptr<PlaylistEntryFetcher> entryFetcher_;
 
     std::unique_ptr<PlaylistNowPlayingCard> card_;
     /// The table's and the rows' delegate and data source, which hands everything to this screen.
