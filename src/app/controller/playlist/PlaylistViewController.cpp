@@ -250,28 +250,18 @@ void PlaylistViewController::viewDidAppear(bool animated) {
 }
 
 void PlaylistViewController::createClipPlayer() {
-    if (overlayVideoPlayer_) return;
-    overlayVideoPlayer_ = std::make_shared<VideoPlayer>(card_->pictureView()->frame());
-    overlayVideoPlayer_->setBackgroundColor(Color::black());
-    card_->panel()->addSubview(overlayVideoPlayer_);
-    auto& player = overlayVideoPlayer_->player();
-    // Only the playlist's own clip player: the end of a clip on the video screen is not the
-    // end of this item.
-    auto& center = platform::NotificationCenter::defaultCenter();
-    clipObservers_.push_back(
-        platform::observeNotification(center, media::kMoviePlayerPlaybackDidFinishNotification, &player,
-                                      [this](const media::MoviePlaybackFinish&) { onMovieFinishedPlaying(); }));
-    clipObservers_.push_back(platform::observeNotification(center,
-                                                           media::kMoviePlayerPlaybackStateDidChangeNotification,
-                                                           &player, [this] { onMoviePlaybackStateChanged(); }));
+    if (clip_) return;
+    clip_ = std::make_unique<PlaylistClipPlayer>(card_->pictureView()->frame(), *card_->panel(),
+                                                 [this](PlaylistClipPlayer::Event event) {
+                                                     if (event == PlaylistClipPlayer::Event::Finished)
+                                                         onMovieFinishedPlaying();
+                                                     else
+                                                         onMoviePlaybackStateChanged();
+                                                 });
 }
 
 void PlaylistViewController::dropClipPlayer() {
-    clipObservers_.clear();
-    if (!overlayVideoPlayer_) return;
-    overlayVideoPlayer_->player().stop();
-    overlayVideoPlayer_->removeFromSuperview();
-    overlayVideoPlayer_.reset();
+    clip_.reset();
 }
 
 void PlaylistViewController::viewWillDisappear(bool animated) {
@@ -333,7 +323,7 @@ void PlaylistViewController::updateUI() {
 }
 
 void PlaylistViewController::updateOverlaySize() {
-    card_->layOut(playlistTableView_->frame(), overlayVideoPlayer_.get());
+    card_->layOut(playlistTableView_->frame(), clipView());
 }
 
 // Playback -----------------------------------------------------------------------------
@@ -357,7 +347,7 @@ void PlaylistViewController::stopSpeech() {
 }
 
 void PlaylistViewController::stopClip() {
-    if (overlayVideoPlayer_) overlayVideoPlayer_->player().stop();
+    if (clip_) clip_->player().stop();
 }
 
 void PlaylistViewController::dropAdsIfPlaying() {
@@ -387,9 +377,8 @@ void PlaylistViewController::onPlayPauseButtonClick() {
 
 void PlaylistViewController::resumePlayback() {
     const bool video = currentArticle_ && currentArticle_->hasVideo();
-    if (video && overlayVideoPlayer_ &&
-        overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Paused) {
-        overlayVideoPlayer_->player().play();
+    if (video && clip_ && clip_->player().playbackState() == media::MoviePlaybackState::Paused) {
+        clip_->player().play();
         setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
@@ -408,7 +397,7 @@ void PlaylistViewController::resumePlayback() {
 void PlaylistViewController::pausePlayback() {
     setPlayPauseButtonState(kPlaylistNotPlaying);
     if (currentArticle_ && currentArticle_->hasVideo()) {
-        if (overlayVideoPlayer_) overlayVideoPlayer_->player().pause();
+        if (clip_) clip_->player().pause();
     } else if (articleReader_) {
         articleReader_->pause();
     }
@@ -448,12 +437,12 @@ void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
 }
 
 void PlaylistViewController::playVideo(const std::optional<std::string>& address) {
-    if (!overlayVideoPlayer_) return;
-    auto& player = overlayVideoPlayer_->player();
+    if (!clip_) return;
+    auto& player = clip_->player();
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    card_->showClip(store().preferences().playlistPlaysVideos(), overlayVideoPlayer_.get());
+    card_->showClip(store().preferences().playlistPlaysVideos(), clipView());
     player.setControlStyle(media::MovieControlStyle::None);
     player.play();
     playPauseButton_->setEnabled(true);
@@ -557,7 +546,7 @@ void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     card_->setTitle(string::stringByDecodingHTMLEntities(title));
     if (article) {
         const bool clip = article->hasVideo() && store().preferences().playlistPlaysVideos();
-        card_->showClip(clip, overlayVideoPlayer_.get());
+        card_->showClip(clip, clipView());
         if (!clip) context()->images().setImage(card_->pictureView(), article->imageURL(), feed::missingImage());
     }
     updateOverlaySize();
@@ -604,7 +593,7 @@ void PlaylistViewController::onSpeechEvent(PlaylistArticleReader::Event event) {
 }
 
 void PlaylistViewController::onMovieFinishedPlaying() {
-    if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
+    if (clip_) clip_->player().setContentURL({});
     if (store().preferences().playlistPlaysVideos() && adConfiguration_) {
         clipWithAds_->clipFinished();
         return;
@@ -618,8 +607,8 @@ void PlaylistViewController::onMovieFinishedPlaying() {
 }
 
 void PlaylistViewController::onMoviePlaybackStateChanged() {
-    if (!overlayVideoPlayer_) return;
-    const auto state = overlayVideoPlayer_->player().playbackState();
+    if (!clip_) return;
+    const auto state = clip_->player().playbackState();
     if (state == media::MoviePlaybackState::Playing) showLoadingOverlay(false, true);
     // Paused by the system (a call, the app leaving the foreground): the button offers play,
     // so one tap goes on instead of a first tap that pauses what is already paused.
@@ -643,7 +632,7 @@ void PlaylistViewController::adGone() {
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
-    if (overlayVideoPlayer_) card_->frameAd(overlayVideoPlayer_->frame());
+    if (clip_) card_->frameAd(clip_->view()->frame());
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {

@@ -13,6 +13,7 @@
 #include "app/controller/playlist/PlaylistArticleReader.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
 #include "app/controller/playlist/PlaylistCheckedRows.hpp"
+#include "app/controller/playlist/PlaylistClipPlayer.hpp"
 #include "app/controller/playlist/PlaylistEntryFetcher.hpp"
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
 #include "app/controller/playlist/PlaylistRowDrag.hpp"
@@ -149,7 +150,7 @@ public:
     std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer() const {
         return articleReader_ ? articleReader_->synthesizer() : nullptr;
     }
-    const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
+    std::shared_ptr<VideoPlayer> overlayVideoPlayer() const { return clip_ ? clip_->view() : nullptr; }
     const std::map<std::string, std::string>& checkedArticles() const { return checkedRows_.checkedArticles(); }
     std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
 
@@ -165,6 +166,7 @@ private:
     void createLoadingOverlayView();
     void createClipPlayer();
     void dropClipPlayer();
+    VideoPlayer* clipView() const { return clip_ ? clip_->view().get() : nullptr; }
     void stopSpeech();
     void stopClip();
     void dropAdsIfPlaying();
@@ -212,8 +214,8 @@ private:
     bool onScreen_ = false;
     /// Reads items without a clip aloud while the screen is on screen.
     std::shared_ptr<PlaylistArticleReader> articleReader_;
-    std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
-    std::vector<platform::ObserverToken> clipObservers_;
+    /// The clip player, while the screen is on screen.
+    std::unique_ptr<PlaylistClipPlayer> clip_;
     std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
     platform::TimerId resumeTimer_ = 0;
     std::shared_ptr<PlaylistEntryFetcher> entryFetcher_;
