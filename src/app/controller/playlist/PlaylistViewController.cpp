@@ -82,8 +82,6 @@ void PlaylistViewController::viewDidLoad() {
         editImage ? editImage->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr,
         platform::ui::BarButtonItem::Style::Plain, [this](auto&) { onEditClick(); });
     navigationItem().setRightBarButtonItem(editButton_);
-    playIconImage_ = named("play.png");
-    pauseIconImage_ = named("pause.png");
 
     createPlaylistTableView();
     createNoPlaylistItemsLabel();
@@ -150,36 +148,13 @@ void PlaylistViewController::createNoPlaylistItemsLabel() {
 }
 
 void PlaylistViewController::createFooterToolbar() {
-    const auto bounds = view()->bounds();
-    const auto mode = uiMode();
-    footerToolbar_ = std::make_shared<platform::ui::Toolbar>(
-        Rect{0, bounds.height() - kFooterToolbarHeight, bounds.width(), kFooterToolbarHeight});
-    footerToolbar_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
-                                        platform::ui::AutoresizingFlexibleTopMargin);
-    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
-    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
-    footerToolbar_->setTintColor(Color::clear());
-    using Item = platform::ui::BarButtonItem;
-    auto button = [&](std::shared_ptr<platform::ui::Image> image, void (PlaylistViewController::*action)()) {
-        auto item = Item::withImage(std::move(image), Item::Style::Plain, [this, action](auto&) { (this->*action)(); });
-        item->setTintColor(mode->toolbarTintColor());
-        return item;
-    };
-    previousButton_ = button(named("rewind.png"), &PlaylistViewController::onPreviousButtonClick);
-    nextButton_ = button(named("fast_forward.png"), &PlaylistViewController::onNextButtonClick);
-    playPauseButton_ = button(playIconImage_, &PlaylistViewController::onPlayPauseButtonClick);
-    selectAllButton_ = Item::withTitle(platform::localized("label_select_all"), Item::Style::Plain,
-                                       [this](auto&) { onSelectAllButtonClick(); });
-    selectAllButton_->setTintColor(mode->toolbarTintColor());
-    // The trash artwork is drawn large, with its ring; the toolbar is 44 points high.
-    auto trash = named("trash_icon.png");
-    deleteButton_ = button(trash ? trash->scaledToSize({kToolbarIconSide, kToolbarIconSide}) : nullptr,
-                           &PlaylistViewController::onDeleteButtonClick);
-    playlistToolbarItems_ = {Item::flexibleSpace(), previousButton_, Item::flexibleSpace(), playPauseButton_,
-                             Item::flexibleSpace(), nextButton_,     Item::flexibleSpace()};
-    playlistToolbarItemsEditMode_ = {selectAllButton_, Item::flexibleSpace(), deleteButton_};
+    toolbar_ = std::make_unique<PlaylistFooterToolbar>(
+        view()->bounds(), *uiMode(),
+        PlaylistFooterToolbar::Actions{[this] { onPreviousButtonClick(); }, [this] { onPlayPauseButtonClick(); },
+                                       [this] { onNextButtonClick(); }, [this] { onSelectAllButtonClick(); },
+                                       [this] { onDeleteButtonClick(); }});
     setToolbarState(kPlaylistToolbarNormal);
-    view()->addSubview(footerToolbar_);
+    view()->addSubview(toolbar_->toolbar());
 }
 
 void PlaylistViewController::createOverlayView() {
@@ -307,15 +282,12 @@ void PlaylistViewController::updateUI() {
         playlistTableView_->setBackgroundView(noPlaylistItemsLabel_);
     }
     updateEditButton();
-    nextButton_->setEnabled(false);
-    previousButton_->setEnabled(false);
-    playPauseButton_->setEnabled(!empty);
+    toolbar_->nextButton()->setEnabled(false);
+    toolbar_->previousButton()->setEnabled(false);
+    toolbar_->playPauseButton()->setEnabled(!empty);
 
     const auto mode = uiMode();
-    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
-    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
-    for (const auto& item : {previousButton_, nextButton_, playPauseButton_, selectAllButton_, deleteButton_})
-        item->setTintColor(mode->toolbarTintColor());
+    toolbar_->applyTheme(*mode);
     noPlaylistItemsLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
     card_->applyTheme(*mode);
     playlistTableView_->setFrame(playlistTableViewFrame());
@@ -330,7 +302,7 @@ void PlaylistViewController::updateOverlaySize() {
 
 void PlaylistViewController::setPlayPauseButtonState(PlaylistPlaybackState state) {
     playbackState_ = state;
-    playPauseButton_->setImage(state == kPlaylistPlaying ? pauseIconImage_ : playIconImage_);
+    toolbar_->showPlayPause(state);
     updateEditButton();
 }
 
@@ -417,9 +389,9 @@ void PlaylistViewController::playItemAtIndex(std::int32_t index) {
 
 void PlaylistViewController::updateNextPrevious() {
     const bool any = itemCount() > 0;
-    previousButton_->setEnabled(any && currentlySelectedItem_ > 0);
-    nextButton_->setEnabled(any && currentlySelectedItem_ >= 0 &&
-                            static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1);
+    toolbar_->previousButton()->setEnabled(any && currentlySelectedItem_ > 0);
+    toolbar_->nextButton()->setEnabled(any && currentlySelectedItem_ >= 0 &&
+                                       static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1);
 }
 
 void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
@@ -428,7 +400,7 @@ void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
     if (adConfiguration_ && store().preferences().playlistPlaysVideos()) {
-        playPauseButton_->setEnabled(false);
+        toolbar_->playPauseButton()->setEnabled(false);
         card_->showLoadingBox();
         clipWithAds_->start();
         return;
@@ -445,7 +417,7 @@ void PlaylistViewController::playVideo(const std::optional<std::string>& address
     card_->showClip(store().preferences().playlistPlaysVideos(), clipView());
     player.setControlStyle(media::MovieControlStyle::None);
     player.play();
-    playPauseButton_->setEnabled(true);
+    toolbar_->playPauseButton()->setEnabled(true);
     setPlayPauseButtonState(kPlaylistPlaying);
 }
 
@@ -535,8 +507,8 @@ void PlaylistViewController::showOverlay(bool show) {
     stopClip();
     setPlayPauseButtonState(kPlaylistNotPlaying);
     dropAdsIfPlaying();
-    previousButton_->setEnabled(false);
-    nextButton_->setEnabled(false);
+    toolbar_->previousButton()->setEnabled(false);
+    toolbar_->nextButton()->setEnabled(false);
     updateEditButton();
 }
 
@@ -557,11 +529,11 @@ void PlaylistViewController::showLoadingOverlay(bool show, bool animating) {
     if (show) {
         card_->showLoadingBox();
         editButton_->setEnabled(false);
-        playPauseButton_->setEnabled(false);
+        toolbar_->playPauseButton()->setEnabled(false);
         return;
     }
     card_->hideLoadingBox(animating);
-    playPauseButton_->setEnabled(itemCount() > 0);
+    toolbar_->playPauseButton()->setEnabled(itemCount() > 0);
 }
 
 // The end of an item -------------------------------------------------------------------
@@ -628,7 +600,7 @@ std::shared_ptr<media::AdsLoader> PlaylistViewController::adsLoader() const {
 
 void PlaylistViewController::adGone() {
     card_->hideAd();
-    playPauseButton_->setEnabled(true);
+    toolbar_->playPauseButton()->setEnabled(true);
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
@@ -636,7 +608,7 @@ void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {
-    playPauseButton_->setEnabled(false);
+    toolbar_->playPauseButton()->setEnabled(false);
     card_->showAd();
 }
 
@@ -683,12 +655,12 @@ void PlaylistViewController::setToolbarState(PlaylistToolbarState state) {
         // now is what leaving edit mode brings back.
         if (!navigationItem().leftBarButtonItems().empty())
             leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
-        footerToolbar_->setItems(playlistToolbarItemsEditMode_);
+        toolbar_->showItems(state);
         navigationItem().setTitle("");
         navigationItem().setLeftBarButtonItems({});
         if (playlistTableView_) playlistTableView_->removeGestureRecognizer(playlistLongPressGestureRecognizer_.get());
     } else {
-        footerToolbar_->setItems(playlistToolbarItems_);
+        toolbar_->showItems(state);
         navigationItem().setTitle(platform::localized("title_playlist"));
         navigationItem().setLeftBarButtonItems(leftMenuButtonItems_);
         if (playlistTableView_) playlistTableView_->addGestureRecognizer(playlistLongPressGestureRecognizer_);
@@ -705,14 +677,15 @@ void PlaylistViewController::tableViewCellCheckedStatusChanged(const notificatio
         checked = false;
     else
         checkedRows_.setChecked(row.subcategoryID + "-" + row.articleID, checked);
-    deleteButton_->setEnabled(checked);
-    selectAllButton_->setTitle(platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
+    toolbar_->deleteButton()->setEnabled(checked);
+    toolbar_->selectAllButton()->setTitle(
+        platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
 }
 
 void PlaylistViewController::onSelectAllButtonClick() {
     const bool uncheck = allItemsChecked();
     checkedRows_.setAll(playlistItems_, !uncheck);
-    selectAllButton_->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
+    toolbar_->selectAllButton()->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
     playlistTableView_->reloadData();
 }
 

@@ -15,6 +15,7 @@
 #include "app/controller/playlist/PlaylistCheckedRows.hpp"
 #include "app/controller/playlist/PlaylistClipPlayer.hpp"
 #include "app/controller/playlist/PlaylistEntryFetcher.hpp"
+#include "app/controller/playlist/PlaylistFooterToolbar.hpp"
 #include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
 #include "app/controller/playlist/PlaylistRowDrag.hpp"
 #include "app/controller/playlist/PlaylistStates.hpp"
@@ -45,10 +46,9 @@ public:
     using BaseViewController::BaseViewController;
     static constexpr double kRowHeight = 81;
     static constexpr double kTableViewTopMargin = PlaylistNowPlayingCard::kTableViewTopMargin;
-    static constexpr double kFooterToolbarHeight = 44;
+    static constexpr double kFooterToolbarHeight = PlaylistFooterToolbar::kHeight;
     static constexpr double kBannerHeight = 50;
-    /// The side of the delete icon, which must fit the toolbar with room around it.
-    static constexpr double kToolbarIconSide = 30;
+    static constexpr double kToolbarIconSide = PlaylistFooterToolbar::kIconSide;
     /// The fixed line height of the now-playing card's title.
     static constexpr double kOverlayTitleLineHeight = PlaylistNowPlayingCard::kTitleLineHeight;
     /// Seconds between moving to another item and starting it.
@@ -137,13 +137,23 @@ public:
     PlaylistToolbarState playlistToolbarState() const { return playlistToolbarState_; }
     const std::shared_ptr<platform::ui::TableView>& playlistTableView() const { return playlistTableView_; }
     const std::shared_ptr<platform::ui::Label>& noPlaylistItemsLabel() const { return noPlaylistItemsLabel_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPreviousButton() const { return previousButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPlayPauseButton() const { return playPauseButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarNextButton() const { return nextButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarSelectAllButton() const { return selectAllButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarDeleteButton() const { return deleteButton_; }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarPreviousButton() const {
+        return toolbar_ ? toolbar_->previousButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarPlayPauseButton() const {
+        return toolbar_ ? toolbar_->playPauseButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarNextButton() const {
+        return toolbar_ ? toolbar_->nextButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarSelectAllButton() const {
+        return toolbar_ ? toolbar_->selectAllButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarDeleteButton() const {
+        return toolbar_ ? toolbar_->deleteButton() : nullptr;
+    }
     const std::shared_ptr<platform::ui::BarButtonItem>& editButton() const { return editButton_; }
-    const std::shared_ptr<platform::ui::Toolbar>& footerToolbar() const { return footerToolbar_; }
+    std::shared_ptr<platform::ui::Toolbar> footerToolbar() const { return toolbar_ ? toolbar_->toolbar() : nullptr; }
     std::shared_ptr<platform::ui::View> overlayView() const { return card_ ? card_->overlayView() : nullptr; }
     std::shared_ptr<platform::ui::Label> overlayTitleLabel() const { return card_ ? card_->titleLabel() : nullptr; }
     std::shared_ptr<platform::ui::View> loadingOverlay() const { return card_ ? card_->loadingOverlay() : nullptr; }
@@ -195,11 +205,8 @@ private:
     std::shared_ptr<platform::ui::TableView> playlistTableView_;
     nlohmann::json playlistItems_ = nlohmann::json::array();
     std::shared_ptr<platform::ui::Label> noPlaylistItemsLabel_;
-    std::shared_ptr<platform::ui::Toolbar> footerToolbar_;
-    std::shared_ptr<platform::ui::BarButtonItem> previousButton_, playPauseButton_, nextButton_;
-    std::shared_ptr<platform::ui::BarButtonItem> selectAllButton_, deleteButton_, editButton_;
-    std::shared_ptr<platform::ui::Image> playIconImage_, pauseIconImage_;
-    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> playlistToolbarItems_, playlistToolbarItemsEditMode_;
+    std::unique_ptr<PlaylistFooterToolbar> toolbar_;
+    std::shared_ptr<platform::ui::BarButtonItem> editButton_;
     std::vector<std::shared_ptr<platform::ui::BarButtonItem>> leftMenuButtonItems_;
     AdConfigurationPtr adConfiguration_;
     PlaylistTutorial tutorial_;
