@@ -24,7 +24,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/View.hpp"
 
 namespace app {
@@ -32,10 +31,6 @@ namespace {
 using platform::ui::Color;
 using platform::ui::Rect;
 namespace media = platform::media;
-
-constexpr double kOverlayContentLeftRightMargin = 10;
-constexpr double kOverlayTitleSidePadding = 16;
-constexpr double kOverlayTitleTopBottomPadding = 12;
 
 std::string text(const nlohmann::json& entry, const char* key) {
     auto it = entry.find(key);
@@ -66,28 +61,20 @@ ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     return store().catalogue().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
 }
 
-platform::ui::ParagraphStyle PlaylistViewController::titleParagraphStyle() {
-    platform::ui::ParagraphStyle style;
-    style.minimumLineHeight = style.maximumLineHeight = kOverlayTitleLineHeight;
-    style.lineBreakMode = platform::ui::LineBreakMode::WordWrap;
-    style.alignment = platform::ui::TextAlignment::Left;
-    return style;
-}
-
 std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
-    return text(entry, "subcategory_id") + "-" + text(entry, "article_id");
+    return PlaylistCheckedRows::keyForEntry(entry);
 }
 
 // View set-up --------------------------------------------------------------------------
 
 void PlaylistViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    playbackState_ = 0;
-    playlistToolbarState_ = 0;
+    playbackState_ = kPlaylistNotPlaying;
+    playlistToolbarState_ = kPlaylistToolbarNormal;
     playlistLongPressGestureRecognizer_ = std::make_shared<platform::ui::LongPressGestureRecognizer>(
         [this](auto& recognizer) { longPressGestureRecognized(&recognizer); });
     nextOrPreviousClicked_ = false;
-    checkedArticles_.clear();
+    checkedRows_.clear();
     currentlySelectedItem_ = 0;
     leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
     auto editImage = named("edit_icon");
@@ -95,8 +82,6 @@ void PlaylistViewController::viewDidLoad() {
         editImage ? editImage->withRenderingMode(platform::ui::ImageRenderingMode::AlwaysTemplate) : nullptr,
         platform::ui::BarButtonItem::Style::Plain, [this](auto&) { onEditClick(); });
     navigationItem().setRightBarButtonItem(editButton_);
-    playIconImage_ = named("play.png");
-    pauseIconImage_ = named("pause.png");
 
     createPlaylistTableView();
     createNoPlaylistItemsLabel();
@@ -104,7 +89,7 @@ void PlaylistViewController::viewDidLoad() {
     createOverlayView();
     createLoadingOverlayView();
     clipWithAds_ =
-        std::make_shared<ClipWithAdsPlayer>(overlayAdContainer_, std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
+        std::make_shared<ClipWithAdsPlayer>(card_->adContainer(), std::weak_ptr<ClipWithAdsPlayerDelegate>(self()));
 
     auto add = [this](const char* name, platform::NotificationCenter::Callback callback) {
         observers_.push_back(notifications::observe(name, std::move(callback)));
@@ -118,17 +103,7 @@ void PlaylistViewController::viewDidLoad() {
         notifications::kTableViewCellChecked,
         [this](const notifications::CheckedRow& row) { tableViewCellCheckedStatusChanged(row); }));
     add(notifications::kVideoViewControllerDismissed, [this](const auto&) { onVideoViewControllerDismissed(); });
-    add(notifications::kTutorialDone, [this](const auto&) {
-        if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
-    });
-
-    if (!store().preferences().userHasViewedPlaylistTutorial()) {
-        tutorialViewController_ = std::make_shared<TutorialViewController>(context());
-        tutorialViewController_->setShowPlaylist(true);
-        tutorialViewController_->setPlaylistHasStories(!store().playlist().playlistArray().empty());
-        presentViewController(tutorialViewController_, true);
-        store().preferences().setUserHasViewedPlaylistTutorial(true);
-    }
+    tutorial_.presentOnFirstUse(*this);
 }
 
 Rect PlaylistViewController::playlistTableViewFrame() const {
@@ -150,8 +125,9 @@ void PlaylistViewController::createPlaylistTableView() {
     playlistTableView_->setSeparatorStyle(platform::ui::TableViewCellSeparatorStyle::SingleLine);
     playlistTableView_->setSeparatorColor(uiMode()->settingHeaderBGColor());
     playlistTableView_->setSeparatorInset({10, 10, 10, 10});
-    playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self()));
-    playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self()));
+    tableSource_ = std::make_shared<PlaylistTableSource>(self());
+    playlistTableView_->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(tableSource_));
+    playlistTableView_->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(tableSource_));
     playlistTableView_->registerCellFactory(PlaylistArticleTableViewCell::kReuseIdentifier, [this] {
         return std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
                                                               playlistTableView_->bounds().width(), kRowHeight);
@@ -172,88 +148,26 @@ void PlaylistViewController::createNoPlaylistItemsLabel() {
 }
 
 void PlaylistViewController::createFooterToolbar() {
-    const auto bounds = view()->bounds();
-    const auto mode = uiMode();
-    footerToolbar_ = std::make_shared<platform::ui::Toolbar>(
-        Rect{0, bounds.height() - kFooterToolbarHeight, bounds.width(), kFooterToolbarHeight});
-    footerToolbar_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth |
-                                        platform::ui::AutoresizingFlexibleTopMargin);
-    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
-    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
-    footerToolbar_->setTintColor(Color::clear());
-    using Item = platform::ui::BarButtonItem;
-    auto button = [&](std::shared_ptr<platform::ui::Image> image, void (PlaylistViewController::*action)()) {
-        auto item = Item::withImage(std::move(image), Item::Style::Plain, [this, action](auto&) { (this->*action)(); });
-        item->setTintColor(mode->toolbarTintColor());
-        return item;
-    };
-    previousButton_ = button(named("rewind.png"), &PlaylistViewController::onPreviousButtonClick);
-    nextButton_ = button(named("fast_forward.png"), &PlaylistViewController::onNextButtonClick);
-    playPauseButton_ = button(playIconImage_, &PlaylistViewController::onPlayPauseButtonClick);
-    selectAllButton_ = Item::withTitle(platform::localized("label_select_all"), Item::Style::Plain,
-                                       [this](auto&) { onSelectAllButtonClick(); });
-    selectAllButton_->setTintColor(mode->toolbarTintColor());
-    // The trash artwork is drawn large, with its ring; the toolbar is 44 points high.
-    auto trash = named("trash_icon.png");
-    deleteButton_ = button(trash ? trash->scaledToSize({kToolbarIconSide, kToolbarIconSide}) : nullptr,
-                           &PlaylistViewController::onDeleteButtonClick);
-    playlistToolbarItems_ = {Item::flexibleSpace(), previousButton_, Item::flexibleSpace(), playPauseButton_,
-                             Item::flexibleSpace(), nextButton_,     Item::flexibleSpace()};
-    playlistToolbarItemsEditMode_ = {selectAllButton_, Item::flexibleSpace(), deleteButton_};
-    setToolbarState(0);
-    view()->addSubview(footerToolbar_);
+    toolbar_ = std::make_unique<PlaylistFooterToolbar>(
+        view()->bounds(), *uiMode(),
+        PlaylistFooterToolbar::Actions{[this] { onPreviousButtonClick(); }, [this] { onPlayPauseButtonClick(); },
+                                       [this] { onNextButtonClick(); }, [this] { onSelectAllButtonClick(); },
+                                       [this] { onDeleteButtonClick(); }});
+    setToolbarState(kPlaylistToolbarNormal);
+    view()->addSubview(toolbar_->toolbar());
 }
 
 void PlaylistViewController::createOverlayView() {
-    const Rect table = playlistTableViewFrame();
-    const double m = kOverlayContentLeftRightMargin;
-    overlayView_ = std::make_shared<platform::ui::View>(
-        Rect{table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_ =
-        std::make_shared<platform::ui::View>(Rect{0, 0, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_->setBackgroundColor(Color::rgba(0, 0, 0, 0.5));
-    overlayBackgroundView_->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onOverlayViewBackgroundClick(); }));
-    overlayContentView_ = std::make_shared<platform::ui::View>(Rect{m, 0, overlayView_->frame().width() - 2 * m, 400});
-    overlayContentView_->setBackgroundColor(uiMode()->playlistTableViewCellBgColor());
-    overlayContentView_->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([this](auto&) { onPlayPauseButtonClick(); }));
-    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
-    overlayImageView_ = std::make_shared<platform::ui::ImageView>(picture);
-    overlayImageView_->setImage(feed::missingImage());
-    overlayImageView_->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
-    overlayImageView_->setClipsToBounds(true);
-    overlayDivider_ = std::make_shared<platform::ui::View>(Rect{0, picture.maxY(), picture.width(), 1});
-    overlayDivider_->setBackgroundColor(Color::rgba(0, 0, 0, 0));
-    overlayTitleLabel_ = std::make_shared<platform::ui::Label>(
-        Rect{kOverlayTitleSidePadding, picture.maxY() + 1 + kOverlayTitleTopBottomPadding,
-             picture.width() - 2 * kOverlayTitleSidePadding, 50});
-    overlayTitleLabel_->setNumberOfLines(0);
-    overlayTitleLabel_->setTextColor(uiMode()->playlistTableViewCellLabelColor());
-    overlayTitleLabel_->setFont(platform::ui::Font::named("Oswald-Regular", 18));
-    overlayAdContainer_ = std::make_shared<platform::ui::View>(picture);
-    overlayAdContainer_->setHidden(true);
-    overlayContentView_->addSubview(overlayImageView_);
-    overlayContentView_->addSubview(overlayDivider_);
-    overlayContentView_->addSubview(overlayTitleLabel_);
-    overlayContentView_->addSubview(overlayAdContainer_);
-    overlayView_->addSubview(overlayBackgroundView_);
-    overlayView_->addSubview(overlayContentView_);
-    view()->addSubview(overlayView_);
+    card_ = std::make_unique<PlaylistNowPlayingCard>(
+        playlistTableViewFrame(), uiMode(), [this] { onOverlayViewBackgroundClick(); },
+        [this] { onPlayPauseButtonClick(); });
+    view()->addSubview(card_->overlayView());
     showOverlay(false, nullptr);
 }
 
 void PlaylistViewController::createLoadingOverlayView() {
-    loadingActivityIndicator_ =
-        std::make_shared<platform::ui::ActivityIndicatorView>(platform::ui::ActivityIndicatorView::Style::WhiteLarge);
-    const auto spinner = loadingActivityIndicator_->frame().size;
-    loadingOverlay_ = std::make_shared<platform::ui::View>(Rect{0, 0, spinner.width + 60, spinner.height + 60});
-    loadingOverlay_->setBackgroundColor(Color::rgba(0, 0, 0, 0.75));
-    loadingOverlay_->layer().setCornerRadius(10);
-    loadingActivityIndicator_->setFrame({30, 30, spinner.width, spinner.height});
-    loadingOverlay_->addSubview(loadingActivityIndicator_);
-    loadingOverlay_->setCenter(overlayView_->frame().center());
-    view()->addSubview(loadingOverlay_);
+    card_->createLoadingBox();
+    view()->addSubview(card_->loadingOverlay());
     showLoadingOverlay(false, false);
 }
 
@@ -277,26 +191,18 @@ void PlaylistViewController::viewWillAppear(bool animated) {
 }
 
 void PlaylistViewController::fetchEntriesNotHeld() {
-    std::weak_ptr<PlaylistViewController> weak = self();
-    for (const auto& entry : store().playlist().entriesNotHeld()) {
-        const auto articleID = text(entry, "article_id");
-        const auto subcategoryID = text(entry, "subcategory_id");
-        if (articleID.empty() || subcategoryID.empty()) continue;
-        if (!entriesBeingFetched_.insert(keyForEntry(entry)).second) continue;
-        context()->api().getArticleForArticleID(articleID, subcategoryID,
-                                                [weak, key = keyForEntry(entry)](platform::Result<ArticlePtr> answer) {
-                                                    auto screen = weak.lock();
-                                                    if (!screen) return;
-                                                    screen->entriesBeingFetched_.erase(key);
-                                                    screen->onEntryArticleFetched(answer && answer.value() != nullptr);
-                                                });
+    if (!entryFetcher_) {
+        entryFetcher_ = std::make_shared<PlaylistEntryFetcher>([weak = std::weak_ptr(self())](bool fetched) {
+            if (auto screen = weak.lock()) screen->onEntryArticleFetched(fetched);
+        });
     }
+    entryFetcher_->fetch(store().playlist().entriesNotHeld(), context()->api());
 }
 
 void PlaylistViewController::onEntryArticleFetched(bool fetched) {
     // A reload resets the player and the edit marks: an article that arrives meanwhile shows
     // at the next visit.
-    if (!fetched || !onScreen_ || playbackState_ != 0 || playlistTableView_->isEditing()) return;
+    if (!fetched || !onScreen_ || playbackState_ != kPlaylistNotPlaying || playlistTableView_->isEditing()) return;
     reloadView();
 }
 
@@ -309,36 +215,28 @@ void PlaylistViewController::viewDidLayoutSubviews() {
 
 void PlaylistViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    if (!speechSynthesizer_) {
-        speechSynthesizer_ = std::make_shared<media::SpeechSynthesizer>();
-        speechSynthesizer_->setDelegate(std::weak_ptr<media::SpeechSynthesizerDelegate>(self()));
+    if (!articleReader_) {
+        articleReader_ =
+            PlaylistArticleReader::create([weak = std::weak_ptr(self())](PlaylistArticleReader::Event event) {
+                if (auto screen = weak.lock()) screen->onSpeechEvent(event);
+            });
     }
     createClipPlayer();
 }
 
 void PlaylistViewController::createClipPlayer() {
-    if (overlayVideoPlayer_) return;
-    overlayVideoPlayer_ = std::make_shared<VideoPlayer>(overlayImageView_->frame());
-    overlayVideoPlayer_->setBackgroundColor(Color::black());
-    overlayContentView_->addSubview(overlayVideoPlayer_);
-    auto& player = overlayVideoPlayer_->player();
-    // Only the playlist's own clip player: the end of a clip on the video screen is not the
-    // end of this item.
-    auto& center = platform::NotificationCenter::defaultCenter();
-    clipObservers_.push_back(
-        platform::observeNotification(center, media::kMoviePlayerPlaybackDidFinishNotification, &player,
-                                      [this](const media::MoviePlaybackFinish&) { onMovieFinishedPlaying(); }));
-    clipObservers_.push_back(platform::observeNotification(center,
-                                                           media::kMoviePlayerPlaybackStateDidChangeNotification,
-                                                           &player, [this] { onMoviePlaybackStateChanged(); }));
+    if (clip_) return;
+    clip_ = std::make_unique<PlaylistClipPlayer>(card_->pictureView()->frame(), *card_->panel(),
+                                                 [this](PlaylistClipPlayer::Event event) {
+                                                     if (event == PlaylistClipPlayer::Event::Finished)
+                                                         onMovieFinishedPlaying();
+                                                     else
+                                                         onMoviePlaybackStateChanged();
+                                                 });
 }
 
 void PlaylistViewController::dropClipPlayer() {
-    clipObservers_.clear();
-    if (!overlayVideoPlayer_) return;
-    overlayVideoPlayer_->player().stop();
-    overlayVideoPlayer_->removeFromSuperview();
-    overlayVideoPlayer_.reset();
+    clip_.reset();
 }
 
 void PlaylistViewController::viewWillDisappear(bool animated) {
@@ -350,10 +248,9 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     stopSpeech();
     stopClip();
     currentlySelectedItem_ = 0;
-    if (speechSynthesizer_) speechSynthesizer_->setDelegate({});
-    speechSynthesizer_.reset();
+    articleReader_.reset();
     dropClipPlayer();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showOverlay(false, nullptr);
     dropAdsIfPlaying();
     clipWithAds_->detach();
@@ -365,7 +262,7 @@ void PlaylistViewController::reloadView() {
     playlistItems_ = store().playlist().playlistArray();
     if (!playlistItems_.is_array()) playlistItems_ = nlohmann::json::array();
     playlistTableView_->reloadData();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showLoadingOverlay(false, false);
     if (itemCount() > 0 && static_cast<std::size_t>(currentlySelectedItem_) > itemCount() - 1)
         currentlySelectedItem_ = 0;
@@ -385,78 +282,55 @@ void PlaylistViewController::updateUI() {
         playlistTableView_->setBackgroundView(noPlaylistItemsLabel_);
     }
     updateEditButton();
-    nextButton_->setEnabled(false);
-    previousButton_->setEnabled(false);
-    playPauseButton_->setEnabled(!empty);
+    toolbar_->nextButton()->setEnabled(false);
+    toolbar_->previousButton()->setEnabled(false);
+    toolbar_->playPauseButton()->setEnabled(!empty);
 
     const auto mode = uiMode();
-    footerToolbar_->setBackgroundColor(mode->toolbarBgColor());
-    footerToolbar_->setBarTintColor(mode->toolbarBgColor());
-    for (const auto& item : {previousButton_, nextButton_, playPauseButton_, selectAllButton_, deleteButton_})
-        item->setTintColor(mode->toolbarTintColor());
+    toolbar_->applyTheme(*mode);
     noPlaylistItemsLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
-    overlayContentView_->setBackgroundColor(mode->playlistTableViewCellBgColor());
-    overlayTitleLabel_->setTextColor(mode->playlistTableViewCellLabelColor());
+    card_->applyTheme(*mode);
     playlistTableView_->setFrame(playlistTableViewFrame());
     updateOverlaySize();
 }
 
 void PlaylistViewController::updateOverlaySize() {
-    const Rect table = playlistTableView_->frame();
-    const double m = kOverlayContentLeftRightMargin;
-    overlayView_->setFrame(
-        {table.x(), table.y() - kTableViewTopMargin, table.width(), table.height() + kTableViewTopMargin});
-    overlayBackgroundView_->setFrame({0, 0, table.width(), table.height() + kTableViewTopMargin});
-    if (loadingOverlay_) loadingOverlay_->setCenter(overlayView_->frame().center());
-    const Rect picture{0, 0, table.width() - 2 * m, (table.width() - 2 * m) * 0.6};
-    overlayImageView_->setFrame(picture);
-    if (overlayVideoPlayer_) overlayVideoPlayer_->setFrame(picture);
-    overlayAdContainer_->setFrame(picture);
-    overlayDivider_->setFrame({0, overlayDivider_->frame().y(), picture.width(), 1});
-    const double titleWidth = picture.width() - 2 * kOverlayTitleSidePadding;
-    const double titleY = overlayDivider_->frame().maxY() + kOverlayTitleTopBottomPadding;
-    const double titleHeight = overlayTitleLabel_->sizeThatFits({titleWidth, 100000}).height;
-    overlayTitleLabel_->setFrame({kOverlayTitleSidePadding, titleY, titleWidth, titleHeight});
-    const double panelHeight = overlayTitleLabel_->frame().maxY() + kOverlayTitleTopBottomPadding;
-    const auto panel = overlayContentView_->frame();
-    overlayContentView_->setFrame(
-        {panel.x(), overlayView_->frame().height() / 2 - panelHeight / 2, panel.width(), panelHeight});
+    card_->layOut(playlistTableView_->frame(), clipView());
 }
 
 // Playback -----------------------------------------------------------------------------
 
-void PlaylistViewController::setPlayPauseButtonState(std::int32_t state) {
+void PlaylistViewController::setPlayPauseButtonState(PlaylistPlaybackState state) {
     playbackState_ = state;
-    if (state != 0 && state != 1) return;
-    playPauseButton_->setImage(state == 1 ? pauseIconImage_ : playIconImage_);
+    toolbar_->showPlayPause(state);
     updateEditButton();
 }
 
 void PlaylistViewController::updateEditButton() {
     // A paused item leaves the list reachable: the edit button closes its card first.
     if (!editButton_) return;
-    const bool idle = !overlayView_ || overlayView_->isHidden() ||
-                      (playbackState_ == 0 && !adIsPlaying() && loadingOverlay_ && loadingOverlay_->isHidden());
+    const bool idle = !card_ || card_->overlayView()->isHidden() ||
+                      (playbackState_ == kPlaylistNotPlaying && !adIsPlaying() && card_->isLoadingBoxHidden());
     editButton_->setEnabled(idle && itemCount() > 0);
 }
 
 void PlaylistViewController::stopSpeech() {
-    if (speechSynthesizer_) (void)speechSynthesizer_->stopSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+    if (articleReader_) articleReader_->stop();
 }
 
 void PlaylistViewController::stopClip() {
-    if (overlayVideoPlayer_) overlayVideoPlayer_->player().stop();
+    if (clip_) clip_->player().stop();
 }
 
 void PlaylistViewController::dropAdsIfPlaying() {
     if (!clipWithAds_ || !clipWithAds_->adsManager()) return;
     clipWithAds_->stopAd();
-    overlayAdContainer_->setHidden(true);
+    card_->hideAd();
 }
 
 void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::TableView&,
                                                               const platform::ui::IndexPath& indexPath) {
-    if (!overlayView_->isHidden()) return;
+    if (!card_->overlayView()->isHidden()) return;
     overlayBackgroundClicked_ = false;
     stopClip();
     stopSpeech();
@@ -467,7 +341,7 @@ void PlaylistViewController::tableViewDidSelectRowAtIndexPath(platform::ui::Tabl
 
 void PlaylistViewController::onPlayPauseButtonClick() {
     if (itemCount() == 0 || adIsPlaying()) return;
-    if (playbackState_ != 0)
+    if (playbackState_ != kPlaylistNotPlaying)
         pausePlayback();
     else
         resumePlayback();
@@ -475,30 +349,29 @@ void PlaylistViewController::onPlayPauseButtonClick() {
 
 void PlaylistViewController::resumePlayback() {
     const bool video = currentArticle_ && currentArticle_->hasVideo();
-    if (video && overlayVideoPlayer_ &&
-        overlayVideoPlayer_->player().playbackState() == media::MoviePlaybackState::Paused) {
-        overlayVideoPlayer_->player().play();
-        setPlayPauseButtonState(1);
+    if (video && clip_ && clip_->player().playbackState() == media::MoviePlaybackState::Paused) {
+        clip_->player().play();
+        setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
-    if (!video && speechSynthesizer_ && speechSynthesizer_->isPaused()) {
-        (void)speechSynthesizer_->continueSpeaking();
-        setPlayPauseButtonState(1);
+    if (!video && articleReader_ && articleReader_->isPaused()) {
+        articleReader_->continueReading();
+        setPlayPauseButtonState(kPlaylistPlaying);
         return;
     }
     if (itemCount() == 0) return;
     if (currentlySelectedItem_ < 0 || static_cast<std::size_t>(currentlySelectedItem_) >= itemCount())
         currentlySelectedItem_ = 0;
     playItemAtIndex(currentlySelectedItem_);
-    setPlayPauseButtonState(1);
+    setPlayPauseButtonState(kPlaylistPlaying);
 }
 
 void PlaylistViewController::pausePlayback() {
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     if (currentArticle_ && currentArticle_->hasVideo()) {
-        if (overlayVideoPlayer_) overlayVideoPlayer_->player().pause();
-    } else if (speechSynthesizer_) {
-        (void)speechSynthesizer_->pauseSpeakingAtBoundary(media::SpeechBoundary::Immediate);
+        if (clip_) clip_->player().pause();
+    } else if (articleReader_) {
+        articleReader_->pause();
     }
 }
 
@@ -516,26 +389,19 @@ void PlaylistViewController::playItemAtIndex(std::int32_t index) {
 
 void PlaylistViewController::updateNextPrevious() {
     const bool any = itemCount() > 0;
-    previousButton_->setEnabled(any && currentlySelectedItem_ > 0);
-    nextButton_->setEnabled(any && currentlySelectedItem_ >= 0 &&
-                            static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1);
+    toolbar_->previousButton()->setEnabled(any && currentlySelectedItem_ > 0);
+    toolbar_->nextButton()->setEnabled(any && currentlySelectedItem_ >= 0 &&
+                                       static_cast<std::size_t>(currentlySelectedItem_) < itemCount() - 1);
 }
 
 void PlaylistViewController::playAudioForArticle(const ArticlePtr& article) {
-    if (!speechSynthesizer_) return;
-    const std::string words = string::removeHTMLFromString(article->articleTitle().value_or("")) + ". " +
-                              string::removeHTMLFromString(article->articleText().value_or(""));
-    auto utterance = std::make_shared<media::SpeechUtterance>(words);
-    utterance->setRate(kSpeechRate);
-    speechSynthesizer_->speakUtterance(utterance);
+    if (articleReader_) articleReader_->read(*article);
 }
 
 void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
     if (adConfiguration_ && store().preferences().playlistPlaysVideos()) {
-        playPauseButton_->setEnabled(false);
-        loadingOverlay_->setAlpha(1);
-        loadingOverlay_->setHidden(false);
-        loadingActivityIndicator_->startAnimating();
+        toolbar_->playPauseButton()->setEnabled(false);
+        card_->showLoadingBox();
         clipWithAds_->start();
         return;
     }
@@ -543,18 +409,16 @@ void PlaylistViewController::playVideoForArticle(const ArticlePtr& article) {
 }
 
 void PlaylistViewController::playVideo(const std::optional<std::string>& address) {
-    if (!overlayVideoPlayer_) return;
-    auto& player = overlayVideoPlayer_->player();
+    if (!clip_) return;
+    auto& player = clip_->player();
     if (player.contentURL().empty()) {
         if (auto url = video::videoURLFromText(address)) player.setContentURL(*url);
     }
-    const bool videos = store().preferences().playlistPlaysVideos();
-    overlayImageView_->setHidden(videos);
-    overlayVideoPlayer_->setHidden(!videos);
+    card_->showClip(store().preferences().playlistPlaysVideos(), clipView());
     player.setControlStyle(media::MovieControlStyle::None);
     player.play();
-    playPauseButton_->setEnabled(true);
-    setPlayPauseButtonState(1);
+    toolbar_->playPauseButton()->setEnabled(true);
+    setPlayPauseButtonState(kPlaylistPlaying);
 }
 
 void PlaylistViewController::cancelResume() {
@@ -587,7 +451,7 @@ void PlaylistViewController::endRun() {
     shouldAutoResumePlayback_ = false;
     showLoadingOverlay(false, true);
     currentArticle_ = articleForEntry(0);
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     showOverlay(false, nullptr);
 }
 
@@ -629,7 +493,7 @@ void PlaylistViewController::onOverlayViewBackgroundClick() {
 }
 
 void PlaylistViewController::showOverlay(bool show) {
-    overlayView_->setHidden(!show);
+    card_->overlayView()->setHidden(!show);
     if (show) {
         updateEditButton();
         updateNextPrevious();
@@ -641,87 +505,67 @@ void PlaylistViewController::showOverlay(bool show) {
     showLoadingOverlay(false, false);
     stopSpeech();
     stopClip();
-    setPlayPauseButtonState(0);
+    setPlayPauseButtonState(kPlaylistNotPlaying);
     dropAdsIfPlaying();
-    previousButton_->setEnabled(false);
-    nextButton_->setEnabled(false);
+    toolbar_->previousButton()->setEnabled(false);
+    toolbar_->nextButton()->setEnabled(false);
     updateEditButton();
 }
 
 void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
     showOverlay(show);
     const std::string title = article ? article->articleTitle().value_or("") : "";
-    // The title's lines keep a fixed 21-point height, however the font measures them.
-    platform::ui::TextAttributes attributes;
-    attributes.paragraphStyle = titleParagraphStyle();
-    overlayTitleLabel_->setAttributedText(
-        platform::ui::AttributedString(string::stringByDecodingHTMLEntities(title), attributes));
+    card_->setTitle(string::stringByDecodingHTMLEntities(title));
     if (article) {
         const bool clip = article->hasVideo() && store().preferences().playlistPlaysVideos();
-        overlayImageView_->setHidden(clip);
-        if (overlayVideoPlayer_) overlayVideoPlayer_->setHidden(!clip);
-        if (!clip) context()->images().setImage(overlayImageView_, article->imageURL(), feed::missingImage());
+        card_->showClip(clip, clipView());
+        if (!clip) context()->images().setImage(card_->pictureView(), article->imageURL(), feed::missingImage());
     }
     updateOverlaySize();
 }
 
 void PlaylistViewController::showLoadingOverlay(bool show, bool animating) {
-    if (!loadingOverlay_) return;  // the overlay is first hidden before the box is built
+    if (!card_ || !card_->hasLoadingBox()) return;  // the overlay is first hidden before the box is built
     if (show) {
-        loadingOverlay_->setAlpha(1);
-        loadingOverlay_->setHidden(false);
-        loadingActivityIndicator_->startAnimating();
+        card_->showLoadingBox();
         editButton_->setEnabled(false);
-        playPauseButton_->setEnabled(false);
+        toolbar_->playPauseButton()->setEnabled(false);
         return;
     }
-    if (animating) {
-        std::weak_ptr<PlaylistViewController> weak = self();
-        platform::ui::View::animate(
-            0.3125, 0.03125, platform::ui::AnimationCurve::EaseOut, [this] { loadingOverlay_->setAlpha(0); },
-            [weak](bool) {
-                if (auto screen = weak.lock()) {
-                    screen->loadingActivityIndicator_->stopAnimating();
-                    screen->loadingOverlay_->setHidden(true);
-                }
-            });
-    } else {
-        loadingOverlay_->setAlpha(0);
-        loadingActivityIndicator_->stopAnimating();
-        loadingOverlay_->setHidden(true);
-    }
-    playPauseButton_->setEnabled(itemCount() > 0);
+    card_->hideLoadingBox(animating);
+    toolbar_->playPauseButton()->setEnabled(itemCount() > 0);
 }
 
 // The end of an item -------------------------------------------------------------------
 
-void PlaylistViewController::didStartSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    showOverlay(true);
-    showLoadingOverlay(false, true);
-}
-
-void PlaylistViewController::didFinishSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    if (!nextOrPreviousClicked_ && !overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
-    nextOrPreviousClicked_ = false;
-}
-
-void PlaylistViewController::didPauseSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
-    if (playbackState_ == 1) setPlayPauseButtonState(0);
-}
-
-void PlaylistViewController::didContinueSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    showLoadingOverlay(false, true);
-}
-
-void PlaylistViewController::didCancelSpeechUtterance(media::SpeechSynthesizer&, const media::SpeechUtterancePtr&) {
-    if (!nextOrPreviousClicked_) return;
-    nextOrPreviousClicked_ = false;
-    if (shouldAutoResumePlayback_) resumePlayback();
+void PlaylistViewController::onSpeechEvent(PlaylistArticleReader::Event event) {
+    using Event = PlaylistArticleReader::Event;
+    switch (event) {
+        case Event::Started:
+            showOverlay(true);
+            showLoadingOverlay(false, true);
+            return;
+        case Event::Finished:
+            if (!nextOrPreviousClicked_ && !overlayBackgroundClicked_) incrementCurrentlySelectedItemAndContinue();
+            nextOrPreviousClicked_ = false;
+            return;
+        case Event::Paused:
+            // Paused by the system (see onMoviePlaybackStateChanged): the button offers play.
+            if (playbackState_ == kPlaylistPlaying) setPlayPauseButtonState(kPlaylistNotPlaying);
+            return;
+        case Event::Continued:
+            showLoadingOverlay(false, true);
+            return;
+        case Event::Cancelled:
+            if (!nextOrPreviousClicked_) return;
+            nextOrPreviousClicked_ = false;
+            if (shouldAutoResumePlayback_) resumePlayback();
+            return;
+    }
 }
 
 void PlaylistViewController::onMovieFinishedPlaying() {
-    if (overlayVideoPlayer_) overlayVideoPlayer_->player().setContentURL({});
+    if (clip_) clip_->player().setContentURL({});
     if (store().preferences().playlistPlaysVideos() && adConfiguration_) {
         clipWithAds_->clipFinished();
         return;
@@ -735,12 +579,13 @@ void PlaylistViewController::onMovieFinishedPlaying() {
 }
 
 void PlaylistViewController::onMoviePlaybackStateChanged() {
-    if (!overlayVideoPlayer_) return;
-    const auto state = overlayVideoPlayer_->player().playbackState();
+    if (!clip_) return;
+    const auto state = clip_->player().playbackState();
     if (state == media::MoviePlaybackState::Playing) showLoadingOverlay(false, true);
     // Paused by the system (a call, the app leaving the foreground): the button offers play,
     // so one tap goes on instead of a first tap that pauses what is already paused.
-    if (state == media::MoviePlaybackState::Paused && playbackState_ == 1) setPlayPauseButtonState(0);
+    if (state == media::MoviePlaybackState::Paused && playbackState_ == kPlaylistPlaying)
+        setPlayPauseButtonState(kPlaylistNotPlaying);
 }
 
 void PlaylistViewController::onVideoViewControllerDismissed() {
@@ -754,19 +599,17 @@ std::shared_ptr<media::AdsLoader> PlaylistViewController::adsLoader() const {
 }
 
 void PlaylistViewController::adGone() {
-    overlayAdContainer_->setHidden(true);
-    playPauseButton_->setEnabled(true);
+    card_->hideAd();
+    toolbar_->playPauseButton()->setEnabled(true);
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer&) {
-    if (overlayVideoPlayer_) overlayAdContainer_->setFrame(overlayVideoPlayer_->frame());
+    if (clip_) card_->frameAd(clip_->view()->frame());
 }
 
 void PlaylistViewController::clipWithAdsPlayerAdStarted(ClipWithAdsPlayer&) {
-    playPauseButton_->setEnabled(false);
-    loadingOverlay_->setHidden(true);
-    overlayAdContainer_->setHidden(false);
-    overlayContentView_->bringSubviewToFront(overlayAdContainer_.get());
+    toolbar_->playPauseButton()->setEnabled(false);
+    card_->showAd();
 }
 
 void PlaylistViewController::clipWithAdsPlayerPlayClip(ClipWithAdsPlayer&, RollEnd) {
@@ -792,9 +635,9 @@ void PlaylistViewController::clipWithAdsPlayerDidFinish(ClipWithAdsPlayer&, Roll
 
 void PlaylistViewController::onEditClick() {
     // A paused item's card would cover the rows being edited: it closes as an outside tap does.
-    if (!overlayView_->isHidden()) onOverlayViewBackgroundClick();
+    if (!card_->overlayView()->isHidden()) onOverlayViewBackgroundClick();
     playlistTableView_->setEditing(!playlistTableView_->isEditing(), true);
-    setToolbarState(playlistTableView_->isEditing() ? 1 : 0);
+    setToolbarState(playlistTableView_->isEditing() ? kPlaylistToolbarEditing : kPlaylistToolbarNormal);
     platform::dispatchAfter(0.25, [weak = std::weak_ptr(self())] {
         if (auto screen = weak.lock()) screen->reloadView();
     });
@@ -802,22 +645,22 @@ void PlaylistViewController::onEditClick() {
 
 void PlaylistViewController::cancelOutOfEditMode() {
     playlistTableView_->setEditing(false, true);
-    setToolbarState(0);
+    setToolbarState(kPlaylistToolbarNormal);
 }
 
-void PlaylistViewController::setToolbarState(std::int32_t state) {
+void PlaylistViewController::setToolbarState(PlaylistToolbarState state) {
     playlistToolbarState_ = state;
-    if (state == 1) {
+    if (state == kPlaylistToolbarEditing) {
         // The side menu places its button and logo after the view has loaded: what the bar holds
         // now is what leaving edit mode brings back.
         if (!navigationItem().leftBarButtonItems().empty())
             leftMenuButtonItems_ = navigationItem().leftBarButtonItems();
-        footerToolbar_->setItems(playlistToolbarItemsEditMode_);
+        toolbar_->showItems(state);
         navigationItem().setTitle("");
         navigationItem().setLeftBarButtonItems({});
         if (playlistTableView_) playlistTableView_->removeGestureRecognizer(playlistLongPressGestureRecognizer_.get());
-    } else if (state == 0) {
-        footerToolbar_->setItems(playlistToolbarItems_);
+    } else {
+        toolbar_->showItems(state);
         navigationItem().setTitle(platform::localized("title_playlist"));
         navigationItem().setLeftBarButtonItems(leftMenuButtonItems_);
         if (playlistTableView_) playlistTableView_->addGestureRecognizer(playlistLongPressGestureRecognizer_);
@@ -825,12 +668,7 @@ void PlaylistViewController::setToolbarState(std::int32_t state) {
 }
 
 bool PlaylistViewController::allItemsChecked() const {
-    if (checkedArticles_.size() != itemCount()) return false;
-    for (const auto& entry : playlistItems_) {
-        auto it = checkedArticles_.find(keyForEntry(entry));
-        if (it == checkedArticles_.end() || it->second == "0") return false;
-    }
-    return true;
+    return checkedRows_.allChecked(playlistItems_);
 }
 
 void PlaylistViewController::tableViewCellCheckedStatusChanged(const notifications::CheckedRow& row) {
@@ -838,15 +676,16 @@ void PlaylistViewController::tableViewCellCheckedStatusChanged(const notificatio
     if (row.articleID.empty() || row.subcategoryID.empty())
         checked = false;
     else
-        checkedArticles_[row.subcategoryID + "-" + row.articleID] = checked ? "1" : "0";
-    deleteButton_->setEnabled(checked);
-    selectAllButton_->setTitle(platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
+        checkedRows_.setChecked(row.subcategoryID + "-" + row.articleID, checked);
+    toolbar_->deleteButton()->setEnabled(checked);
+    toolbar_->selectAllButton()->setTitle(
+        platform::localized(allItemsChecked() ? "label_deselect_all" : "label_select_all"));
 }
 
 void PlaylistViewController::onSelectAllButtonClick() {
     const bool uncheck = allItemsChecked();
-    for (const auto& entry : playlistItems_) checkedArticles_[keyForEntry(entry)] = uncheck ? "0" : "1";
-    selectAllButton_->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
+    checkedRows_.setAll(playlistItems_, !uncheck);
+    toolbar_->selectAllButton()->setTitle(platform::localized(uncheck ? "label_select_all" : "label_deselect_all"));
     playlistTableView_->reloadData();
 }
 
@@ -854,12 +693,11 @@ void PlaylistViewController::onDeleteButtonClick() {
     std::vector<platform::ui::IndexPath> rows;
     for (std::size_t i = itemCount(); i-- > 0;) {
         const auto key = keyForEntry(playlistItems_[i]);
-        auto it = checkedArticles_.find(key);
-        if (it == checkedArticles_.end() || it->second != "1") continue;
+        if (!checkedRows_.isChecked(key)) continue;
         if (auto article = articleForEntry(i)) store().playlist().removePlaylistItemWithArticle(article);
         playlistItems_.erase(i);
         rows.push_back(platform::ui::IndexPath::forRow(static_cast<int>(i), 0));
-        checkedArticles_.erase(key);
+        checkedRows_.forget(key);
     }
     if (rows.empty()) return;
     if (!playlistTableView_->deleteRowsAtIndexPaths(rows, platform::ui::TableViewRowAnimation::Fade))
@@ -886,7 +724,7 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
     }
     store().playlist().removePlaylistItemWithArticle(article);
     // A stale check of a row that is gone would keep "select all" from ever seeing all checked.
-    checkedArticles_.erase(PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()));
+    checkedRows_.forget(PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()));
     if (row) {
         playlistItems_.erase(*row);
         if (!playlistTableView_->deleteRowsAtIndexPaths({platform::ui::IndexPath::forRow(static_cast<int>(*row), 0)},
@@ -913,95 +751,44 @@ void PlaylistViewController::longPressGestureRecognized(platform::ui::GestureRec
     }
     if (state == State::Began) {
         if (!under) return;
-        reorderSource_ = under;
+        rowDrag_->setSource(under);
         if (auto cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0)))
-            liftRow(cell, touch.y);
+            rowDrag_->lift(*playlistTableView_, cell, touch.y);
         return;
     }
     if (state == State::Changed) {
-        if (reorderSnapshot_) reorderSnapshot_->setCenter({reorderSnapshot_->center().x, touch.y});
+        rowDrag_->follow(touch.y);
         const auto table = playlistTableView_->frame();
         if (under && (inView.y < table.y() + 100 || inView.y > table.y() + table.height() - 100))
             playlistTableView_->scrollToRowAtIndexPath(platform::ui::IndexPath::forRow(*under, 0),
                                                        platform::ui::TableViewScrollPosition::Middle, true);
-        if (reorderSource_ && under && *under != *reorderSource_) {
-            std::swap(playlistItems_[static_cast<std::size_t>(*reorderSource_)],
+        const auto source = rowDrag_->source();
+        if (source && under && *under != *source) {
+            std::swap(playlistItems_[static_cast<std::size_t>(*source)],
                       playlistItems_[static_cast<std::size_t>(*under)]);
-            playlistTableView_->moveRowAtIndexPathToIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0),
+            playlistTableView_->moveRowAtIndexPathToIndexPath(platform::ui::IndexPath::forRow(*source, 0),
                                                               platform::ui::IndexPath::forRow(*under, 0));
-            if (*reorderSource_ != currentlySelectedItem_ && currentlySelectedItem_ != 0)
-                currentlySelectedItem_ = *reorderSource_;
+            if (*source != currentlySelectedItem_ && currentlySelectedItem_ != 0)
+                currentlySelectedItem_ = *source;
             else
                 currentlySelectedItem_ = 0;
             updateNextPrevious();
-            reorderSource_ = under;
+            rowDrag_->setSource(under);
         }
         return;
     }
     std::shared_ptr<platform::ui::TableViewCell> cell;
-    if (reorderSource_)
-        cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*reorderSource_, 0));
+    if (const auto source = rowDrag_->source())
+        cell = playlistTableView_->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(*source, 0));
     // The order is stored when the row is dropped, not when the drop has settled: a screen
     // left meanwhile keeps it.
     storeOrder();
-    reorderSource_.reset();
-    dropRow(cell);
-}
-
-void PlaylistViewController::liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY) {
-    auto snapshot = customSnapshotFromView(*cell);
-    snapshot->setFrame(cell->frame());
-    snapshot->setAlpha(0);
-    playlistTableView_->addSubview(snapshot);
-    reorderSnapshot_ = snapshot;
-    std::weak_ptr<PlaylistViewController> weak = self();
-    std::weak_ptr<platform::ui::TableViewCell> weakCell = cell;
-    platform::ui::View::animate(
-        kLiftAnimationDuration,
-        [&] {
-            snapshot->setCenter({snapshot->center().x, touchY});
-            snapshot->setTransform(platform::ui::AffineTransform::scale(kLiftScale, kLiftScale));
-            snapshot->setAlpha(kLiftedAlpha);
-            cell->setAlpha(0);
-        },
-        [weak, weakCell, snapshot](bool) {
-            auto screen = weak.lock();
-            auto lifted = weakCell.lock();
-            // A row dropped before it was fully lifted stays shown.
-            if (screen && lifted && screen->reorderSnapshot_ == snapshot) lifted->setHidden(true);
-        });
-}
-
-void PlaylistViewController::dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell) {
-    auto snapshot = std::move(reorderSnapshot_);
-    reorderSnapshot_.reset();
-    if (cell) {
-        cell->setHidden(false);
-        cell->setAlpha(0);
-    }
-    if (!snapshot) {
-        if (cell) cell->setAlpha(1);
-        return;
-    }
-    platform::ui::View::animate(
-        kLiftAnimationDuration,
-        [&] {
-            if (cell) snapshot->setCenter(cell->center());
-            snapshot->setTransform(platform::ui::AffineTransform::identity());
-            snapshot->setAlpha(0);
-            if (cell) cell->setAlpha(1);
-        },
-        [snapshot](bool) { snapshot->removeFromSuperview(); });
+    rowDrag_->setSource(std::nullopt);
+    rowDrag_->drop(cell);
 }
 
 std::shared_ptr<platform::ui::ImageView> PlaylistViewController::customSnapshotFromView(platform::ui::View& view) {
-    auto snapshot = std::make_shared<platform::ui::ImageView>(view.snapshot());
-    snapshot->layer().setMasksToBounds(false);
-    snapshot->layer().setCornerRadius(0);
-    snapshot->layer().setShadowOffset({-5, 0});
-    snapshot->layer().setShadowRadius(5);
-    snapshot->layer().setShadowOpacity(0.4f);
-    return snapshot;
+    return PlaylistRowDrag::customSnapshotFromView(view);
 }
 
 // Table --------------------------------------------------------------------------------
@@ -1023,16 +810,15 @@ std::shared_ptr<platform::ui::TableViewCell> PlaylistViewController::tableViewCe
         cell = std::make_shared<PlaylistArticleTableViewCell>(context()->imagesHandle(), uiMode(),
                                                               tableView.bounds().width(), kRowHeight);
     auto article = articleForEntry(static_cast<std::size_t>(indexPath.row));
-    cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(self()));
+    cell->setDelegate(std::weak_ptr<PlaylistArticleTableViewCellDelegate>(tableSource_));
     cell->setSelectionStyle(platform::ui::TableViewCellSelectionStyle::None);
     // A reused row may have been the lifted one; the lifted row stays hidden under its picture.
-    const bool lifted = reorderSnapshot_ && reorderSource_ == indexPath.row;
+    const bool lifted = rowDrag_->isLifted(indexPath.row);
     cell->setHidden(lifted);
     cell->setAlpha(lifted ? 0 : 1);
     cell->setArticle(article);
     const auto key = article ? PlaylistStore::playlistKey(article->subcategoryID(), article->articleID()) : "";
-    auto it = checkedArticles_.find(key);
-    cell->setIsChecked(it != checkedArticles_.end() && it->second == "1");
+    cell->setIsChecked(checkedRows_.isChecked(key));
     const auto mode = uiMode();
     cell->containerView()->setBackgroundColor(mode->playlistTableViewCellBgColor());
     cell->titleLabel()->setTextColor(mode->playlistTableViewCellLabelColor());

@@ -4,15 +4,23 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/controller/playlist/PlaylistArticleReader.hpp"
 #include "app/controller/playlist/PlaylistArticleTableViewCell.hpp"
-#include "app/controller/tutorial/TutorialViewController.hpp"
+#include "app/controller/playlist/PlaylistCheckedRows.hpp"
+#include "app/controller/playlist/PlaylistClipPlayer.hpp"
+#include "app/controller/playlist/PlaylistEntryFetcher.hpp"
+#include "app/controller/playlist/PlaylistFooterToolbar.hpp"
+#include "app/controller/playlist/PlaylistNowPlayingCard.hpp"
+#include "app/controller/playlist/PlaylistRowDrag.hpp"
+#include "app/controller/playlist/PlaylistStates.hpp"
+#include "app/controller/playlist/PlaylistTableSource.hpp"
+#include "app/controller/playlist/PlaylistTutorial.hpp"
 #include "app/controller/video/ClipWithAdsPlayer.hpp"
 #include "app/controller/video/VideoPlayer.hpp"
 #include "app/model/AdConfiguration.hpp"
@@ -20,13 +28,11 @@
 #include "app/util/AppNotifications.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/media/SpeechSynthesizer.hpp"
-#include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/TableView.hpp"
-#include "platform/ui/TextLayout.hpp"
 
 namespace app {
 
@@ -34,32 +40,26 @@ namespace app {
 /// played, with video ads when the user has switched videos on), and edited (select, delete,
 /// reorder), every change stored through the settings store. Main thread only.
 class PlaylistViewController : public BaseViewController,
-                               public platform::ui::TableViewDataSource,
-                               public platform::ui::TableViewReorderingDataSource,
-                               public platform::ui::TableViewDelegate,
-                               public platform::media::SpeechSynthesizerDelegate,
                                public ClipWithAdsPlayerDelegate,
-                               public platform::ads::BannerViewDelegate,
-                               public PlaylistArticleTableViewCellDelegate {
+                               public platform::ads::BannerViewDelegate {
 public:
     using BaseViewController::BaseViewController;
     static constexpr double kRowHeight = 81;
-    static constexpr double kTableViewTopMargin = 3;
-    static constexpr double kFooterToolbarHeight = 44;
+    static constexpr double kTableViewTopMargin = PlaylistNowPlayingCard::kTableViewTopMargin;
+    static constexpr double kFooterToolbarHeight = PlaylistFooterToolbar::kHeight;
     static constexpr double kBannerHeight = 50;
-    /// The side of the delete icon, which must fit the toolbar with room around it.
-    static constexpr double kToolbarIconSide = 30;
+    static constexpr double kToolbarIconSide = PlaylistFooterToolbar::kIconSide;
     /// The fixed line height of the now-playing card's title.
-    static constexpr double kOverlayTitleLineHeight = 21;
+    static constexpr double kOverlayTitleLineHeight = PlaylistNowPlayingCard::kTitleLineHeight;
     /// Seconds between moving to another item and starting it.
     static constexpr double kResumeDelay = 2.0;
     /// The speech rate of an article (the platform's scale: 0.5 is normal).
-    static constexpr float kSpeechRate = 0.45f;
+    static constexpr float kSpeechRate = PlaylistArticleReader::kSpeechRate;
     /// A dragged row's picture grows to this size and nearly full opacity as it is lifted,
     /// and shrinks and fades back into its row when dropped, each over the duration.
-    static constexpr double kLiftAnimationDuration = 0.25;
-    static constexpr double kLiftScale = 1.05;
-    static constexpr double kLiftedAlpha = 0.98;
+    static constexpr double kLiftAnimationDuration = PlaylistRowDrag::kLiftAnimationDuration;
+    static constexpr double kLiftScale = PlaylistRowDrag::kLiftScale;
+    static constexpr double kLiftedAlpha = PlaylistRowDrag::kLiftedAlpha;
 
     ~PlaylistViewController() override;
     std::string className() const override { return "PlaylistViewController"; }
@@ -82,7 +82,7 @@ public:
     void playVideo(const std::optional<std::string>& address);
     void incrementCurrentlySelectedItemAndContinue();
     void decrementCurrentlySelectedItemAndContinue();
-    void setPlayPauseButtonState(std::int32_t state);
+    void setPlayPauseButtonState(PlaylistPlaybackState state);
     void showOverlay(bool show);
     void showOverlay(bool show, const ArticlePtr& article);
     void showLoadingOverlay(bool show, bool animating);
@@ -95,7 +95,7 @@ public:
     // Editing.
     void onEditClick();
     void cancelOutOfEditMode();
-    void setToolbarState(std::int32_t state);
+    void setToolbarState(PlaylistToolbarState state);
     void onSelectAllButtonClick();
     void onDeleteButtonClick();
     bool allItemsChecked() const;
@@ -103,32 +103,20 @@ public:
     void longPressGestureRecognized(platform::ui::GestureRecognizer* recognizer);
     /// A picture of the view, casting a shadow to its left, for a lifted row.
     static std::shared_ptr<platform::ui::ImageView> customSnapshotFromView(platform::ui::View& view);
-    void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article) override;
+    void playlistArticleTableViewCellDeleteArticle(const ArticlePtr& article);
 
-    // Table.
-    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int) override;
+    // The list's rows, asked through the table's source (PlaylistTableSource).
+    int tableViewNumberOfRowsInSection(platform::ui::TableView&, int);
     std::shared_ptr<platform::ui::TableViewCell> tableViewCellForRowAtIndexPath(
-        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
+        platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath);
     void tableViewMoveRowAtIndexPathToIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& from,
-                                                const platform::ui::IndexPath& to) override;
-    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&) override;
-    double tableViewHeightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
-    double tableViewHeightForFooterInSection(platform::ui::TableView&, int) override { return 5; }
-    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override;
-    platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(
-        platform::ui::TableView&, const platform::ui::IndexPath&) override;
+                                                const platform::ui::IndexPath& to);
+    double tableViewHeightForRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath&);
+    void tableViewDidSelectRowAtIndexPath(platform::ui::TableView&, const platform::ui::IndexPath& indexPath);
+    platform::ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(platform::ui::TableView&,
+                                                                                   const platform::ui::IndexPath&);
 
-    // Speech and ads.
-    void didStartSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                 const platform::media::SpeechUtterancePtr&) override;
-    void didFinishSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                  const platform::media::SpeechUtterancePtr&) override;
-    void didPauseSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                 const platform::media::SpeechUtterancePtr&) override;
-    void didContinueSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                    const platform::media::SpeechUtterancePtr&) override;
-    void didCancelSpeechUtterance(platform::media::SpeechSynthesizer&,
-                                  const platform::media::SpeechUtterancePtr&) override;
+    // Ads.
     void clipWithAdsPlayerPlayClip(ClipWithAdsPlayer& player, RollEnd preRoll) override;
     void clipWithAdsPlayerDidFinish(ClipWithAdsPlayer& player, RollEnd postRoll) override;
     void clipWithAdsPlayerAdLoaded(ClipWithAdsPlayer& player) override;
@@ -143,32 +131,43 @@ public:
     const nlohmann::json& playlistItems() const { return playlistItems_; }
     std::int32_t currentlySelectedItem() const { return currentlySelectedItem_; }
     /// The lifted row's picture while a row is dragged.
-    const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return reorderSnapshot_; }
+    const std::shared_ptr<platform::ui::ImageView>& reorderSnapshot() const { return rowDrag_->snapshot(); }
     const ArticlePtr& currentArticle() const { return currentArticle_; }
-    std::int32_t playbackState() const { return playbackState_; }
-    std::int32_t playlistToolbarState() const { return playlistToolbarState_; }
+    PlaylistPlaybackState playbackState() const { return playbackState_; }
+    PlaylistToolbarState playlistToolbarState() const { return playlistToolbarState_; }
     const std::shared_ptr<platform::ui::TableView>& playlistTableView() const { return playlistTableView_; }
     const std::shared_ptr<platform::ui::Label>& noPlaylistItemsLabel() const { return noPlaylistItemsLabel_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPreviousButton() const { return previousButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarPlayPauseButton() const { return playPauseButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarNextButton() const { return nextButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarSelectAllButton() const { return selectAllButton_; }
-    const std::shared_ptr<platform::ui::BarButtonItem>& toolbarDeleteButton() const { return deleteButton_; }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarPreviousButton() const {
+        return toolbar_ ? toolbar_->previousButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarPlayPauseButton() const {
+        return toolbar_ ? toolbar_->playPauseButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarNextButton() const {
+        return toolbar_ ? toolbar_->nextButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarSelectAllButton() const {
+        return toolbar_ ? toolbar_->selectAllButton() : nullptr;
+    }
+    std::shared_ptr<platform::ui::BarButtonItem> toolbarDeleteButton() const {
+        return toolbar_ ? toolbar_->deleteButton() : nullptr;
+    }
     const std::shared_ptr<platform::ui::BarButtonItem>& editButton() const { return editButton_; }
-    const std::shared_ptr<platform::ui::Toolbar>& footerToolbar() const { return footerToolbar_; }
-    const std::shared_ptr<platform::ui::View>& overlayView() const { return overlayView_; }
-    const std::shared_ptr<platform::ui::Label>& overlayTitleLabel() const { return overlayTitleLabel_; }
-    const std::shared_ptr<platform::ui::View>& loadingOverlay() const { return loadingOverlay_; }
-    const std::shared_ptr<platform::media::SpeechSynthesizer>& speechSynthesizer() const { return speechSynthesizer_; }
-    const std::shared_ptr<VideoPlayer>& overlayVideoPlayer() const { return overlayVideoPlayer_; }
-    const std::map<std::string, std::string>& checkedArticles() const { return checkedArticles_; }
+    std::shared_ptr<platform::ui::Toolbar> footerToolbar() const { return toolbar_ ? toolbar_->toolbar() : nullptr; }
+    std::shared_ptr<platform::ui::View> overlayView() const { return card_ ? card_->overlayView() : nullptr; }
+    std::shared_ptr<platform::ui::Label> overlayTitleLabel() const { return card_ ? card_->titleLabel() : nullptr; }
+    std::shared_ptr<platform::ui::View> loadingOverlay() const { return card_ ? card_->loadingOverlay() : nullptr; }
+    std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer() const {
+        return articleReader_ ? articleReader_->synthesizer() : nullptr;
+    }
+    std::shared_ptr<VideoPlayer> overlayVideoPlayer() const { return clip_ ? clip_->view() : nullptr; }
+    const std::map<std::string, std::string>& checkedArticles() const { return checkedRows_.checkedArticles(); }
     std::shared_ptr<platform::media::AdsLoader> adsLoader() const;
 
 private:
     std::shared_ptr<PlaylistViewController> self();
     ArticlePtr articleForEntry(std::size_t index) const;
     std::string keyForEntry(const nlohmann::json& entry) const;
-    static platform::ui::ParagraphStyle titleParagraphStyle();
     std::size_t itemCount() const { return playlistItems_.is_array() ? playlistItems_.size() : 0; }
     void createPlaylistTableView();
     void createNoPlaylistItemsLabel();
@@ -177,6 +176,7 @@ private:
     void createLoadingOverlayView();
     void createClipPlayer();
     void dropClipPlayer();
+    VideoPlayer* clipView() const { return clip_ ? clip_->view().get() : nullptr; }
     void stopSpeech();
     void stopClip();
     void dropAdsIfPlaying();
@@ -187,6 +187,8 @@ private:
     bool adIsPlaying() const { return clipWithAds_ && clipWithAds_->isAdPlaying(); }
     /// After an ad, or instead of one: the ad's place is empty again and play/pause answers.
     void adGone();
+    /// The end of an item read aloud moves on, as a clip's end does.
+    void onSpeechEvent(PlaylistArticleReader::Event event);
     void onMovieFinishedPlaying();
     void onMoviePlaybackStateChanged();
     void onVideoViewControllerDismissed();
@@ -199,51 +201,40 @@ private:
     /// they arrive while nothing plays and the list is not being edited.
     void fetchEntriesNotHeld();
     void onEntryArticleFetched(bool fetched);
-    void liftRow(const std::shared_ptr<platform::ui::TableViewCell>& cell, double touchY);
-    /// Settles the dragged picture back into its row (none when the row is off screen).
-    void dropRow(const std::shared_ptr<platform::ui::TableViewCell>& cell);
 
     std::shared_ptr<platform::ui::TableView> playlistTableView_;
     nlohmann::json playlistItems_ = nlohmann::json::array();
     std::shared_ptr<platform::ui::Label> noPlaylistItemsLabel_;
-    std::shared_ptr<platform::ui::Toolbar> footerToolbar_;
-    std::shared_ptr<platform::ui::BarButtonItem> previousButton_, playPauseButton_, nextButton_;
-    std::shared_ptr<platform::ui::BarButtonItem> selectAllButton_, deleteButton_, editButton_;
-    std::shared_ptr<platform::ui::Image> playIconImage_, pauseIconImage_;
-    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> playlistToolbarItems_, playlistToolbarItemsEditMode_;
+    std::unique_ptr<PlaylistFooterToolbar> toolbar_;
+    std::shared_ptr<platform::ui::BarButtonItem> editButton_;
     std::vector<std::shared_ptr<platform::ui::BarButtonItem>> leftMenuButtonItems_;
     AdConfigurationPtr adConfiguration_;
-    std::shared_ptr<TutorialViewController> tutorialViewController_;
+    PlaylistTutorial tutorial_;
 
     std::int32_t currentlySelectedItem_ = 0;
     ArticlePtr currentArticle_;
-    std::int32_t playbackState_ = 0;
+    PlaylistPlaybackState playbackState_ = kPlaylistNotPlaying;
     bool nextOrPreviousClicked_ = false;
     bool shouldAutoResumePlayback_ = false;
     bool overlayBackgroundClicked_ = false;
     bool viewWillDisappear_ = false;
     bool onScreen_ = false;
-    std::shared_ptr<platform::media::SpeechSynthesizer> speechSynthesizer_;
-    std::shared_ptr<VideoPlayer> overlayVideoPlayer_;
-    std::vector<platform::ObserverToken> clipObservers_;
+    /// Reads items without a clip aloud while the screen is on screen.
+    std::shared_ptr<PlaylistArticleReader> articleReader_;
+    /// The clip player, while the screen is on screen.
+    std::unique_ptr<PlaylistClipPlayer> clip_;
     std::shared_ptr<ClipWithAdsPlayer> clipWithAds_;
     platform::TimerId resumeTimer_ = 0;
-    /// Playlist keys of the entries whose articles are being fetched.
-    std::set<std::string> entriesBeingFetched_;
+    std::shared_ptr<PlaylistEntryFetcher> entryFetcher_;
 
-    std::shared_ptr<platform::ui::View> overlayView_, overlayBackgroundView_, overlayContentView_;
-    std::shared_ptr<platform::ui::ImageView> overlayImageView_;
-    std::shared_ptr<platform::ui::View> overlayDivider_;
-    std::shared_ptr<platform::ui::Label> overlayTitleLabel_;
-    std::shared_ptr<platform::ui::View> overlayAdContainer_;
-    std::shared_ptr<platform::ui::View> loadingOverlay_;
-    std::shared_ptr<platform::ui::ActivityIndicatorView> loadingActivityIndicator_;
+    std::unique_ptr<PlaylistNowPlayingCard> card_;
+    /// The table's and the rows' delegate and data source, which hands everything to this screen.
+    std::shared_ptr<PlaylistTableSource> tableSource_;
 
-    std::int32_t playlistToolbarState_ = 0;
-    std::map<std::string, std::string> checkedArticles_;
+    PlaylistToolbarState playlistToolbarState_ = kPlaylistToolbarNormal;
+    PlaylistCheckedRows checkedRows_;
     std::shared_ptr<platform::ui::LongPressGestureRecognizer> playlistLongPressGestureRecognizer_;
-    std::optional<std::int32_t> reorderSource_;
-    std::shared_ptr<platform::ui::ImageView> reorderSnapshot_;
+    std::shared_ptr<PlaylistRowDrag> rowDrag_ = std::make_shared<PlaylistRowDrag>();
     std::vector<platform::ObserverToken> observers_;
 };
 

@@ -1,0 +1,34 @@
+#include "app/controller/playlist/PlaylistEntryFetcher.hpp"
+
+#include "app/model/Article.hpp"
+#include "app/rest/APIManager.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "platform/foundation/Result.hpp"
+
+namespace app {
+namespace {
+std::string text(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+void PlaylistEntryFetcher::fetch(const nlohmann::json& entries, APIManager& api) {
+    if (!entries.is_array()) return;
+    std::weak_ptr<PlaylistEntryFetcher> weak = weak_from_this();
+    for (const auto& entry : entries) {
+        const auto articleID = text(entry, "article_id");
+        const auto subcategoryID = text(entry, "subcategory_id");
+        if (articleID.empty() || subcategoryID.empty()) continue;
+        const auto key = PlaylistStore::playlistKey(subcategoryID, articleID);
+        if (!entriesBeingFetched_.insert(key).second) continue;
+        api.getArticleForArticleID(articleID, subcategoryID, [weak, key](platform::Result<ArticlePtr> answer) {
+            auto fetcher = weak.lock();
+            if (!fetcher) return;
+            fetcher->entriesBeingFetched_.erase(key);
+            fetcher->onFetched_(answer && answer.value() != nullptr);
+        });
+    }
+}
+
+}  // namespace app

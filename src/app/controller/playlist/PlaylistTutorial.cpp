@@ -1,0 +1,27 @@
+#include "app/controller/playlist/PlaylistTutorial.hpp"
+
+#include "app/controller/base/BaseViewController.hpp"
+#include "app/util/AppNotifications.hpp"
+#include "app/util/PlaylistStore.hpp"
+#include "app/util/SettingsManager.hpp"
+#include "app/util/UserPreferences.hpp"
+
+namespace app {
+
+PlaylistTutorial::PlaylistTutorial()
+    : doneObserver_(notifications::observe(notifications::kTutorialDone, [this](const auto&) {
+          if (tutorialViewController_) tutorialViewController_->dismissViewController(true);
+      })) {}
+
+void PlaylistTutorial::presentOnFirstUse(BaseViewController& screen) {
+    auto& store = screen.store();
+    if (store.preferences().userHasViewedPlaylistTutorial()) return;
+    tutorialViewController_ = std::make_shared<TutorialViewController>(screen.context());
+    tutorialViewController_->setShowPlaylist(true);
+    tutorialViewController_->setPlaylistHasStories(!store.playlist().playlistArray().empty());
+    screen.presentViewController(tutorialViewController_, true);
+    // Seen once it is shown: a user who closes the app on the first slide is not shown it again.
+    store.preferences().setUserHasViewedPlaylistTutorial(true);
+}
+
+}  // namespace app
