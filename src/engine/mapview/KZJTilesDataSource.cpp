@@ -477,15 +477,15 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
     }
 
     if (!direct.empty()) {
-        requests_->addOperation(
+        requests_->pushOperation(
             std::make_shared<KZJLoadTileOperation>(std::move(direct), directDelegate, request, environment_.download));
     }
     if (!clipping.empty()) {
         TileRequest overZoom = request;
         overZoom.clipping = clipping;
         auto delegate = std::make_shared<OverZoomRequest>(shared_from_this(), state);
-        requests_->addOperation(std::make_shared<KZJLoadTileOperation>(std::move(clipping), std::move(delegate),
-                                                                       std::move(overZoom), environment_.download));
+        requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(clipping), std::move(delegate),
+                                                                        std::move(overZoom), environment_.download));
     }
     if ((providerMissing || parts == 0) && drawer) drawer->loadingDidFail(request);
 }
