@@ -100,7 +100,7 @@ bool KZJTilesOverlayView::canDrawMapRect(const MapRect& mapRect, ZoomScale zoomS
     position = currentFrame(position);
     if (isVisible(mapRect)) {
         if (dataSource_->isAllImagesForTileWithPosition(position)) return true;
-        startDownloadImageWithPosition(TileRequest::forMapArea(area, position));
+        requestOnMain(TileRequest::forMapArea(area, position));
         return false;
     }
     theHashOfOffscreenSkippedTiles_.change([&](KZJTileHash& hash) { hash.addTileWithPosition(position); });
@@ -240,6 +240,13 @@ void KZJTilesOverlayView::startDownloadImageWithPosition(const TileRequest& requ
     dataSource_->loadImagesForTileWithPosition(request);
 }
 
+void KZJTilesOverlayView::requestOnMain(TileRequest request) {
+    std::weak_ptr<KZJTilesOverlayView> weak = std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this());
+    platform::dispatchMain([weak, request = std::move(request)] {
+        if (auto self = weak.lock()) self->startDownloadImageWithPosition(request);
+    });
+}
+
 // Only the map's draw requests are this view's: the looping controller's bare tiles are
 // redrawn by their tile views.
 void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
@@ -250,7 +257,7 @@ void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
     setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
 }
 
-void KZJTilesOverlayView::loadingDidFail(const TileRequest& request) {
+void KZJTilesOverlayView::loadingDidFail(const TileRequest& request, const platform::Error&) {
     unfinished(request);
 }
 void KZJTilesOverlayView::loadingDidCancel(const TileRequest& request) {
