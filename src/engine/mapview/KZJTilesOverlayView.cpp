@@ -243,7 +243,9 @@ void KZJTilesOverlayView::startDownloadImageWithPosition(const TileRequest& requ
 void KZJTilesOverlayView::requestOnMain(TileRequest request) {
     std::weak_ptr<KZJTilesOverlayView> weak = std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this());
     platform::dispatchMain([weak, request = std::move(request)] {
-        if (auto self = weak.lock()) self->startDownloadImageWithPosition(request);
+        // A loop started meanwhile draws its own tile views: the map's tile is not drawn, and
+        // its load would only go ahead of the loop's on the stack.
+        if (auto self = weak.lock(); self && !self->loopingMode_) self->startDownloadImageWithPosition(request);
     });
 }
 
