@@ -5,9 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
@@ -19,6 +17,8 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/map/BaseMap.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Image.hpp"
@@ -30,25 +30,18 @@ namespace fs = std::filesystem;
 const char* const kLayers[] = {"radar", "satellite", "temperature"};
 const std::string kVersion = "20261212120000";
 
+// Counts outcomes, which reach the main loop: waiting runs it.
 class Waiter : public engine::KZJTilesLoadingProtocol {
 public:
-    void loadingDidSucceed(const engine::TileRequest&) override { bump(); }
-    void loadingDidFail(const engine::TileRequest&) override { bump(); }
-    void loadingDidCancel(const engine::TileRequest&) override { bump(); }
+    void loadingDidSucceed(const engine::TileRequest&) override { ++count_; }
+    void loadingDidFail(const engine::TileRequest&, const platform::Error&) override { ++count_; }
+    void loadingDidCancel(const engine::TileRequest&) override { ++count_; }
     void waitFor(int n) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return count_ >= n; });
+        platform::RunLoop::main().runUntil([&] { return count_ >= n; }, platform::seconds(60));
         count_ = 0;
     }
 
 private:
-    void bump() {
-        std::lock_guard lock(mutex_);
-        ++count_;
-        changed_.notify_all();
-    }
-    std::mutex mutex_;
-    std::condition_variable changed_;
     int count_ = 0;
 };
 

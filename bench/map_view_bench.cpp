@@ -79,40 +79,47 @@ void BM_RadarLoopFrames(benchmark::State& state) {
         window->addSubview(map);
         window->makeKeyAndVisible();
         map->setRegion({{36.0, -91.3}, {9, 9}});
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, nullptr,
+        // A map hears only its own engine's notifications: they name that engine's settings.
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, &settings,
                                    false);
         loop.drain();
         settings.runtimeState().isLoopingPlay = true;
         platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                                   nullptr, true);
-        auto looping = map->tilesOverlayView()->loopingController();
+                                   &settings, true);
+        auto overlayView = map->tilesOverlayView();
+        auto looping = overlayView ? overlayView->loopingController() : nullptr;
+        if (looping) {
+            // One pass through the loop downloads every frame.
+            std::vector<bool> seen(8, false);
+            for (int i = 0; i < 2000 && !std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }); ++i) {
+                loop.advance(platform::seconds(0.05));
+                loop.runUntil([&] { return looping->notLoadedTilesCount() == 0; }, platform::seconds(20));
+                if (const auto shown = looping->currentLoopIndex(); shown < seen.size()) seen[shown] = true;
+            }
 
-        // One pass through the loop downloads every frame.
-        std::vector<bool> seen(8, false);
-        for (int i = 0; i < 2000 && !std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }); ++i) {
-            loop.advance(platform::seconds(0.05));
-            loop.runUntil([&] { return looping->notLoadedTilesCount() == 0; }, platform::seconds(20));
-            seen[looping->currentLoopIndex()] = true;
+            std::int64_t blank = 0;
+            for (auto _ : state) {
+                looping->showNextLoop();
+                auto shot = window->renderImage();
+                benchmark::DoNotOptimize(shot);
+                const auto& views = looping->tileViews();
+                blank += std::any_of(views.begin(), views.end(), [](const auto& v) { return !v->image(); });
+            }
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["blank_frames"] = static_cast<double>(blank);
+            state.counters["tiles"] = static_cast<double>(looping->tileViewCount());
+        } else {
+            state.SkipWithError("the map plays no radar loop");
         }
 
-        std::int64_t blank = 0;
-        for (auto _ : state) {
-            looping->showNextLoop();
-            auto shot = window->renderImage();
-            benchmark::DoNotOptimize(shot);
-            const auto& views = looping->tileViews();
-            blank += std::any_of(views.begin(), views.end(), [](const auto& v) { return !v->image(); });
-        }
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["blank_frames"] = static_cast<double>(blank);
-        state.counters["tiles"] = static_cast<double>(looping->tileViewCount());
-
-        auto source = map->tilesOverlayView()->dataSource();
+        auto source = overlayView ? overlayView->dataSource() : nullptr;
+        overlayView.reset();
+        looping.reset();
         controller.reset();
         map.reset();
         window.reset();
-        source->waitUntilRequestsFinished();
+        if (source) source->waitUntilRequestsFinished();
         loop.reset();
         cache.waitUntilSweepsFinished();
     }

@@ -32,6 +32,10 @@ enum TileLoaderErrorCode : long {
     /// The tile arrived but the cache could not keep it (its layer folder is gone, or the
     /// write failed).
     kTileErrorNotKept = 4,
+    /// The request was dropped before it ran (the request stack overflowed or was emptied).
+    kTileErrorCancelled = 5,
+    /// A sublayer's data provider is not ready, so its tile cannot be named yet.
+    kTileErrorNoProvider = 6,
 };
 
 /// The engine's one way to have a tile in the tile cache: the loader chain over the cache's

@@ -5,7 +5,6 @@
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/settings/KZJSettings.hpp"
-#include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -35,8 +34,7 @@ KZJEngineContext::KZJEngineContext(const Options& options)
                 ? options.http
                 : std::make_shared<platform::net::HttpClient>(urlCache_, platform::net::CookieStorage::shared())),
       connection_(std::make_unique<KZJConnectionManager>(*settings_, *http_)),
-      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_, *http_)),
-      tileOutcomes_(std::make_shared<platform::OperationQueue>("tile loading callbacks", 4)) {
+      dataProvider_(std::make_unique<KZJDataProvider>(*settings_, *connection_, *cache_, *http_)) {
     if (!options.preferencesPath.empty()) settings_->setPreferencesPath(options.preferencesPath);
     settings_->setSponsorLogoNetwork({connection_.get(), http_});
     cache_->setActiveLayerQuery(*settings_, KZJCache::activeLayerQueryFor(*settings_));

@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace platform {
-class OperationQueue;
 class UserDefaults;
 }  // namespace platform
 namespace platform::net {
@@ -92,11 +91,6 @@ public:
     void setMapViewFactory(MapViewFactory factory) { mapViewFactory_ = std::move(factory); }
     const MapViewFactory& mapViewFactory() const { return mapViewFactory_; }
 
-    /// Where the context's tile downloads tell their outcomes: off the download workers,
-    /// never on the main thread. Each download and each outcome it queues holds it, so it
-    /// lasts until the last outcome has run, however long the context does.
-    const std::shared_ptr<platform::OperationQueue>& tileOutcomes() const { return tileOutcomes_; }
-
 private:
     explicit KZJEngineContext(const Options& options);
     /// The engine's URL cache in the cache's data folder.
@@ -112,7 +106,6 @@ private:
     std::unique_ptr<KZJDataProvider> dataProvider_;
     std::vector<std::pair<std::string, MapAccessoryMaker>> mapAccessoryMakers_;
     MapViewFactory mapViewFactory_;
-    std::shared_ptr<platform::OperationQueue> tileOutcomes_;
 };
 
 }  // namespace engine

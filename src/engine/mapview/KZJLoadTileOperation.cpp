@@ -4,6 +4,8 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/mapview/KZJTileImageClipping.hpp"
+#include "engine/mapview/TileOutcome.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -13,17 +15,12 @@ KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forContext(
     const std::shared_ptr<KZJEngineContext>& context) {
     auto loader = std::make_shared<const TileLoader>(context->cache(), context->http(),
                                                      context->connectionManager().dataRequestDelegate());
-    return {std::move(loader), context, context->tileOutcomes()};
+    return {std::move(loader), context, &context->cache()};
 }
 
 KZJLoadTileOperation::Environment KZJLoadTileOperation::Environment::forParts(
     KZJCache& cache, platform::net::HttpClient& http, std::shared_ptr<ConnectionManagerRequestConstructor> hooks) {
-    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr,
-            std::make_shared<platform::OperationQueue>("tile loading callbacks", 4)};
-}
-
-void KZJLoadTileOperation::Environment::waitUntilOutcomesDelivered() const {
-    if (outcomes) outcomes->waitUntilAllOperationsAreFinished();
+    return {std::make_shared<const TileLoader>(cache, http, std::move(hooks)), nullptr, &cache};
 }
 
 KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
@@ -34,8 +31,8 @@ KZJLoadTileOperation::KZJLoadTileOperation(KZJTileDownloadList requestData,
       object_(std::move(object)),
       environment_(std::move(environment)) {}
 
-// An operation ends on a worker, and its delegate may be the map's overlay view (or hold
-// it), whose looping tiles are views; the engine context waits for its own workers when it
+// An operation ends on a worker, and its delegate may be the map's tiles data source (or
+// hold it), whose drawers are views; the engine context waits for its own workers when it
 // goes. Neither may be destroyed here should their owners have let go meanwhile.
 KZJLoadTileOperation::~KZJLoadTileOperation() {
     platform::releaseOnMain(std::move(delegate_));
@@ -51,40 +48,45 @@ bool KZJLoadTileOperation::isContainTilePosition(const KZJTilePosition& position
 
 void KZJLoadTileOperation::cancel() {
     platform::Operation::cancel();
-    if (!isExecuting() && !isFinished()) notify(Outcome::Cancel);
+    if (!isExecuting() && !isFinished()) {
+        notify(platform::Error{kTileLoaderErrorDomain, kTileErrorCancelled, "The tile request was dropped."});
+    }
+}
+
+platform::Result<void> KZJLoadTileOperation::load(const std::string& folder, const KZJTileDownload& entry) const {
+    if (!environment_.loader) {
+        return platform::Error{kTileLoaderErrorDomain, kTileErrorNoAddress, "No tile loader."};
+    }
+    auto loaded = environment_.loader->loadTile(folder, entry.position, entry.version, entry.url);
+    if (!loaded || entry.position.Z >= object_.position.Z) return loaded;
+    // The entry is the parent of an over-zoomed tile: the requested tile is cut out of it.
+    if (!environment_.cache || !entry.version) {
+        return platform::Error{kTileLoaderErrorDomain, kTileErrorNotKept, "The over-zoomed tile could not be kept."};
+    }
+    return KZJTileImageClipping::cutIntoCache(*environment_.cache, folder, *entry.version, entry.position,
+                                              object_.position);
 }
 
 void KZJLoadTileOperation::main() {
     if (isCancelled()) return;
-    bool allDone = true;
+    platform::Result<void> tile;
     for (const auto& [folder, entry] : requestData_) {
         // Every entry is tried, whatever the others did: tiles that arrive stay in the cache.
-        const bool loaded =
-            environment_.loader && environment_.loader->loadTile(folder, entry.position, entry.version, entry.url);
-        if (!loaded) allDone = false;
+        // The first failure is the request's reason.
+        auto loaded = load(folder, entry);
+        if (!loaded && tile) tile = loaded.error();
     }
-    notify(allDone && !isCancelled() ? Outcome::Success : Outcome::Failure);
+    if (tile && isCancelled()) {
+        tile = platform::Error{kTileLoaderErrorDomain, kTileErrorCancelled, "The tile request was cancelled."};
+    }
+    notify(std::move(tile));
 }
 
-void KZJLoadTileOperation::notify(Outcome outcome) {
-    if (reported_.exchange(true) || !delegate_ || !environment_.outcomes) return;
-    auto& outcomes = *environment_.outcomes;
-    outcomes.addOperation([delegate = delegate_, object = object_, outcome, queue = environment_.outcomes]() mutable {
-        switch (outcome) {
-            case Outcome::Success:
-                delegate->loadingDidSucceed(object);
-                break;
-            case Outcome::Failure:
-                delegate->loadingDidFail(object);
-                break;
-            case Outcome::Cancel:
-                delegate->loadingDidCancel(object);
-                break;
-        }
-        platform::releaseOnMain(std::move(delegate));
-        // This outcome may hold the queue's last reference, and a queue cannot end inside
-        // its own job, which its end would wait for.
-        platform::releaseOnMain(std::move(queue));
+void KZJLoadTileOperation::notify(platform::Result<void> tile) {
+    if (reported_.exchange(true) || !delegate_) return;
+    // The delegate is held by the posted outcome, which the main loop runs and destroys.
+    platform::dispatchMain([delegate = delegate_, outcome = TileOutcome{object_, std::move(tile)}] {
+        delegate->loadingDidFinish(outcome);
     });
 }
 

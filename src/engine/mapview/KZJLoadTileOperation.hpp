@@ -8,6 +8,7 @@
 #include "engine/mapview/TileRequest.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/OperationQueue.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform::net {
 class HttpClient;
@@ -20,10 +21,13 @@ class KZJCache;
 class KZJEngineContext;
 class TileLoader;
 
-/// Has the tiles of one request loaded into the tile cache (blocking, on a worker of the
-/// request stack) and then tells its delegate, once, whether all of them are there. The
-/// tile loader does the loading: the cache first, the attempts, the checks and the log
-/// lines.
+/// Has the tiles of one request in the tile cache (blocking, on a worker of the request
+/// stack) and posts its one outcome to the main loop, where its delegate hears it. Its inputs
+/// are values taken on the main thread when the request was queued: the request and, per
+/// sublayer, the tile to load with its version and address. A tile above the request's zoom
+/// is a parent: once it is in the cache, the requested tile is cut out of it here, off the
+/// main thread. The tile loader does the loading: the cache first, the attempts, the checks
+/// and the log lines.
 class KZJLoadTileOperation : public platform::Operation {
 public:
     /// How tiles are loaded: the tile loader over an engine context's tile cache, request
@@ -32,12 +36,8 @@ public:
     struct Environment {
         std::shared_ptr<const TileLoader> loader;
         std::shared_ptr<const KZJEngineContext> context;
-        /// Where the outcomes are told, off the download workers: the context's queue, or one
-        /// of the environment's own. Each operation and each outcome it queues holds it, so
-        /// it lasts until the last outcome has run, whoever lets go of the operation first.
-        std::shared_ptr<platform::OperationQueue> outcomes;
-        /// Blocks until every outcome told so far has been delivered (teardown and tests).
-        void waitUntilOutcomesDelivered() const;
+        /// Where over-zoomed tiles are cut and kept: the loader's cache.
+        KZJCache* cache = nullptr;
         static Environment forContext(const std::shared_ptr<KZJEngineContext>& context);
         /// A loader over parts the caller keeps alive (tests and benchmarks).
         static Environment forParts(KZJCache& cache, platform::net::HttpClient& http,
@@ -48,8 +48,8 @@ public:
                          TileRequest object, Environment environment);
     ~KZJLoadTileOperation() override;
 
-    /// Marks the operation cancelled; one that has not started reports `loadingDidCancel`
-    /// now (on a background thread) and will not run.
+    /// Marks the operation cancelled; one that has not started posts its cancelled outcome
+    /// now and will not run.
     void cancel() override;
 
     const TileRequest& object() const { return object_; }
@@ -60,13 +60,14 @@ protected:
     void main() override;
 
 private:
-    enum class Outcome { Success, Failure, Cancel };
-    /// Reports on a background thread; only the first outcome of the operation is told.
-    void notify(Outcome outcome);
+    /// Loads one sublayer's tile, and cuts the requested tile out of it when it is a parent.
+    platform::Result<void> load(const std::string& folder, const KZJTileDownload& entry) const;
+    /// Posts the outcome to the main loop; only the first outcome of the operation is told.
+    void notify(platform::Result<void> tile);
 
-    KZJTileDownloadList requestData_;
+    const KZJTileDownloadList requestData_;
     std::shared_ptr<KZJTilesLoadingProtocol> delegate_;
-    TileRequest object_;
+    const TileRequest object_;
     Environment environment_;
     std::atomic<bool> reported_{false};
 };

@@ -35,14 +35,6 @@ KZJLoopingController::~KZJLoopingController() {
     cleanUp();
 }
 
-template <class Call>
-void KZJLoopingController::onMain(Call call) {
-    std::weak_ptr<KZJLoopingController> weak = weak_from_this();
-    platform::dispatchMain([weak, call = std::move(call)] {
-        if (auto self = weak.lock(); self && !self->cleanedUp_) call(*self);
-    });
-}
-
 void KZJLoopingController::setLoopIndex(std::uint32_t loopIndex) {
     currentLoopIndex_ = loopIndex;
     for (auto& view : tileList_) {
@@ -276,7 +268,7 @@ void KZJLoopingController::redrawTilesView() {
 void KZJLoopingController::loadingDidSucceed(const TileRequest& request) {
     reported(request, true);
 }
-void KZJLoopingController::loadingDidFail(const TileRequest& request) {
+void KZJLoopingController::loadingDidFail(const TileRequest& request, const platform::Error&) {
     reported(request, false);
 }
 void KZJLoopingController::loadingDidCancel(const TileRequest& request) {
@@ -284,16 +276,15 @@ void KZJLoopingController::loadingDidCancel(const TileRequest& request) {
 }
 
 void KZJLoopingController::reported(const TileRequest& request, bool succeeded) {
-    if (request.mapArea) return;  // the overlay view's draw request
-    onMain([p = request.position, succeeded](KZJLoopingController& self) {
-        if (self.pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
-        auto holder = self.holder_.lock();
-        if (succeeded && holder && self.currentLayer_->layers().size() > 1 &&
-            holder->dataSource()->isAllImagesForTileWithPosition(p)) {
-            holder->dataSource()->mergeTilesForTileWithPosition(p);
-        }
-        if (self.pending_.empty()) self.finishWaiting();
-    });
+    if (request.mapArea || cleanedUp_) return;  // the overlay view's draw request
+    const auto& p = request.position;
+    if (pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
+    auto holder = holder_.lock();
+    if (succeeded && holder && currentLayer_->layers().size() > 1 &&
+        holder->dataSource()->isAllImagesForTileWithPosition(p)) {
+        holder->dataSource()->mergeTilesForTileWithPosition(p);
+    }
+    if (pending_.empty()) finishWaiting();
 }
 
 void KZJLoopingController::cleanUp() {

@@ -9,6 +9,7 @@
 
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "engine/services/KZJTilePosition.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -25,8 +26,8 @@ class KZJTilesOverlayView;
 /// A frame is shown only once every tile of it is in the cache: a step whose frame is
 /// missing tiles asks for them and waits; when all have reported and some are still
 /// missing (the service failed), the loop passes over that frame instead of showing a
-/// blank or half-drawn one. Steps are timers of the main run loop and download reports hop
-/// to the main thread, so everything here runs on the main thread.
+/// blank or half-drawn one. Steps are timers of the main run loop and load outcomes arrive
+/// on the main thread, so everything here runs on the main thread.
 class KZJLoopingController : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJLoopingController> {
 public:
     static constexpr double kFrameDelay = 0.2;
@@ -55,7 +56,7 @@ public:
     void redrawTilesView();
 
     void loadingDidSucceed(const TileRequest& request) override;
-    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request, const platform::Error& error) override;
     void loadingDidCancel(const TileRequest& request) override;
 
     /// Stops the steps and removes every tile view.
@@ -86,8 +87,6 @@ private:
     void showCurrentFrameWhole();
     /// Asks for the tiles of the frame that a view lacks and no request waits for yet.
     void requestMissingTiles(std::uint32_t loopIndex);
-    template <class Call>
-    void onMain(Call call);
 
     std::vector<std::shared_ptr<KZJTileView>> tileList_;
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::shared_ptr<KZJTileView>> tileHash_;

@@ -13,7 +13,7 @@ std::shared_ptr<KZJOperationStack> KZJOperationStack::create() {
     return stack;
 }
 
-void KZJOperationStack::addOperation(std::shared_ptr<platform::Operation> operation) {
+void KZJOperationStack::pushOperation(std::shared_ptr<platform::Operation> operation) {
     if (!operation) return;
     std::shared_ptr<platform::Operation> dropped;
     bool start = false;

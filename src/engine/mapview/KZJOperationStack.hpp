@@ -22,7 +22,9 @@ public:
 
     static std::shared_ptr<KZJOperationStack> create();
 
-    void addOperation(std::shared_ptr<platform::Operation> operation);
+    /// Puts the operation on top: it runs before every one waiting. Named apart from the
+    /// platform queue's `addOperation`, which runs operations in the order they came.
+    void pushOperation(std::shared_ptr<platform::Operation> operation);
     /// Empties the stack. The dropped operations are cancelled, so each still reports one
     /// outcome; running ones finish.
     void cancelAllOperations();

@@ -1,6 +1,7 @@
 #include "engine/mapview/KZJTileImageClipping.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/TileLoader.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/TilePng.hpp"
 #include "engine/services/KZJLayer.hpp"
@@ -48,12 +49,21 @@ platform::Error noImageForClipping() {
 platform::Result<void> KZJTileImageClipping::clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
                                                                const KZJTilePosition& source,
                                                                const KZJTilePosition& target) {
-    auto image = dataSource_->imageForLayer(sublayer, source);
+    return cutIntoCache(dataSource_->cache(), sublayer.cacheName(), version, source, target);
+}
+
+platform::Result<void> KZJTileImageClipping::cutIntoCache(KZJCache& cache, const std::string& folder,
+                                                          const std::string& version, const KZJTilePosition& source,
+                                                          const KZJTilePosition& target) {
+    auto bytes = cache.tileWithName(folder, source, version);
+    auto image = bytes ? platform::ui::Image::fromData(*bytes).valueOr(nullptr) : nullptr;
     if (!image) return noImageForClipping();
     auto scaled = clip(*image, source, target);
     if (!scaled) return {};
     const std::string png = encodeTilePng(*scaled);
-    if (!png.empty()) dataSource_->cache().setTileWithName(sublayer.cacheName(), target, version, png);
+    if (png.empty() || !cache.setTileWithName(folder, target, version, png)) {
+        return platform::Error{kTileLoaderErrorDomain, kTileErrorNotKept, "The over-zoomed tile could not be kept."};
+    }
     return {};
 }
 

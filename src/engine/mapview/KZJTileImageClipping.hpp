@@ -12,6 +12,7 @@ class Image;
 
 namespace engine {
 
+class KZJCache;
 class KZJLayer;
 class KZJTilesDataSource;
 
@@ -30,6 +31,11 @@ public:
     /// when that tile is not cached.
     platform::Result<void> clipImageForLayer(const KZJLayer& sublayer, const std::string& version,
                                              const KZJTilePosition& source, const KZJTilePosition& target);
+    /// Cuts `target` out of the cached `source` tile of the layer folder `folder`, scales it to
+    /// the source's size and keeps it in the same folder under `version`; an error when the
+    /// source is not cached or the cut tile could not be kept. Any thread.
+    static platform::Result<void> cutIntoCache(KZJCache& cache, const std::string& folder, const std::string& version,
+                                               const KZJTilePosition& source, const KZJTilePosition& target);
     /// `target` cut out of the layer's composite `source` tile and scaled to the source's
     /// size, without storing it; null when `target` is not below `source`, an error when that
     /// tile is not cached.

@@ -3,12 +3,13 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <set>
+#include <optional>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/TileLoader.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/mapview/KZJTileImageClipping.hpp"
+#include "engine/mapview/TileOutcome.hpp"
 #include "engine/mapview/TilePng.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -21,75 +22,6 @@
 #include "platform/ui/Image.hpp"
 
 namespace engine {
-namespace {
-
-enum Outcome { kSucceed, kFail, kCancel };
-
-// One request answered by two downloads (its direct tiles and an over-zoomed parent): the
-// drawer hears once, when both have ended; a failure wins over a cancel, and either over
-// success.
-class RequestJoin : public KZJTilesLoadingProtocol {
-public:
-    RequestJoin(std::weak_ptr<KZJTilesLoadingProtocol> target, int parts) : target_(std::move(target)), left_(parts) {}
-    void loadingDidSucceed(const TileRequest& request) override { part(kSucceed, request); }
-    void loadingDidFail(const TileRequest& request) override { part(kFail, request); }
-    void loadingDidCancel(const TileRequest& request) override { part(kCancel, request); }
-
-private:
-    void part(Outcome outcome, const TileRequest& request) {
-        TileRequest told;
-        Outcome worst;
-        {
-            std::lock_guard lock(mutex_);
-            if (left_ == 0) return;
-            if (outcome > worst_ || !told_) {
-                worst_ = std::max(worst_, outcome);
-                told_ = request;
-            }
-            if (--left_ > 0) return;
-            told = *told_;
-            worst = worst_;
-        }
-        auto target = target_.lock();
-        if (!target) return;
-        if (worst == kSucceed) target->loadingDidSucceed(told);
-        if (worst == kFail) target->loadingDidFail(told);
-        if (worst == kCancel) target->loadingDidCancel(told);
-    }
-
-    std::weak_ptr<KZJTilesLoadingProtocol> target_;
-    std::mutex mutex_;
-    int left_;
-    Outcome worst_ = kSucceed;
-    std::optional<TileRequest> told_;
-};
-
-}  // namespace
-
-// The delegate of one over-zoom download: the data source does the cutting and the
-// bookkeeping, and the request is then answered if nothing answered it before.
-class KZJTilesDataSource::OverZoomRequest : public KZJTilesLoadingProtocol {
-public:
-    OverZoomRequest(std::shared_ptr<KZJTilesDataSource> dataSource, std::shared_ptr<RequestState> state)
-        : dataSource_(std::move(dataSource)), state_(std::move(state)) {}
-    void loadingDidSucceed(const TileRequest& request) override {
-        dataSource_->loadingDidSucceed(request);
-        dataSource_->answer(state_, kSucceed, state_->request);
-    }
-    void loadingDidFail(const TileRequest& request) override {
-        dataSource_->loadingDidFail(request);
-        dataSource_->answer(state_, kFail, request);
-    }
-    void loadingDidCancel(const TileRequest& request) override {
-        dataSource_->loadingDidCancel(request);
-        dataSource_->answer(state_, kCancel, request);
-    }
-
-private:
-    std::shared_ptr<KZJTilesDataSource> dataSource_;
-    std::shared_ptr<RequestState> state_;
-};
-
 namespace {
 
 bool hasProvider(const KZJLayer& layer) {
@@ -175,7 +107,6 @@ KZJTilesDataSource::~KZJTilesDataSource() {
 void KZJTilesDataSource::waitUntilRequestsFinished() const {
     do {
         requests_->waitUntilIdle();
-        environment_.download.waitUntilOutcomesDelivered();
     } while (requests_->concurrentOperations() > 0 || !requests_->operations().empty());
 }
 
@@ -189,24 +120,13 @@ std::vector<std::shared_ptr<KZJLayer>> KZJTilesDataSource::providedSublayers() c
 }
 
 std::shared_ptr<KZJTilesLoadingProtocol> KZJTilesDataSource::drawerDelegate() const {
-    std::lock_guard lock(mutex_);
+    platform::checkMainThread("KZJTilesDataSource::drawerDelegate");
     return drawerDelegate_.lock();
 }
 
 void KZJTilesDataSource::setDrawerDelegate(std::weak_ptr<KZJTilesLoadingProtocol> delegate) {
     platform::checkMainThread("KZJTilesDataSource::setDrawerDelegate");
-    std::lock_guard lock(mutex_);
     drawerDelegate_ = std::move(delegate);
-}
-
-KZJTileHash KZJTilesDataSource::childTilesWaitingForUpdate() const {
-    std::lock_guard lock(mutex_);
-    return childTilesWaitingForUpdate_;
-}
-
-KZJTileHash KZJTilesDataSource::parentTilesAreLoadedNow() const {
-    std::lock_guard lock(mutex_);
-    return parentTilesAreLoadedNow_;
 }
 
 // MARK: - Timeline
@@ -420,10 +340,12 @@ void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& po
 // MARK: - Requests
 
 void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& request) {
+    platform::checkMainThread("KZJTilesDataSource::loadImagesForTileWithPosition");
     const KZJTilePosition& position = request.position;
-    KZJTileDownloadList direct, clipping;
+    // What the load reads, taken now: per sublayer the tile itself or, above the sublayer's
+    // highest zoom, its parent to cut it from, each with the frame's version and its address.
+    KZJTileDownloadList downloads;
     bool providerMissing = false;
-    bool waits = false;
     for (const auto& sublayer : providedSublayers()) {
         auto provider = dataProviderForLayer(*sublayer);
         if (!provider) {
@@ -431,169 +353,48 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
             break;
         }
         const auto version = getVersionForLayer(*sublayer, position.loopIndex);
-        const int maxZoom = getMaxZoomForLayer(*sublayer);
         const auto layerId = sublayer->layerId();
-        if (maxZoom < position.Z) {
-            KZJTilePosition parent = position;
-            parent.updateToZoom(maxZoom);
-            waits = true;
-            auto url = version && layerId ? tileURL(*provider, *layerId, parent, *version) : std::nullopt;
-            if (version && url) clipping[sublayer->cacheName()] = {version, url, parent};
-        } else {
-            auto url = version && layerId ? tileURL(*provider, *layerId, position, *version) : std::nullopt;
-            if (version && url) direct[sublayer->cacheName()] = {version, url, position};
-        }
+        KZJTilePosition tile = position;
+        if (const int maxZoom = getMaxZoomForLayer(*sublayer); maxZoom < position.Z) tile.updateToZoom(maxZoom);
+        auto url = version && layerId ? tileURL(*provider, *layerId, tile, *version) : std::nullopt;
+        if (version && url) downloads[sublayer->cacheName()] = {version, url, tile};
     }
 
-    // Exactly one outcome per request: a missing provider answers it now and what was
-    // gathered still loads silently; a request that queues nothing fails now; two
-    // downloads are joined.
-    const auto drawer = drawerDelegate();
-    const int parts = (direct.empty() ? 0 : 1) + (clipping.empty() ? 0 : 1);
-    std::shared_ptr<KZJTilesLoadingProtocol> directDelegate = drawer;
-    Reporter childReporter;  // the drawer current when the parent arrives
-    if (providerMissing || parts == 0) {
-        directDelegate = nullptr;
-        childReporter = std::shared_ptr<KZJTilesLoadingProtocol>();
-    } else if (parts == 2) {
-        directDelegate = std::make_shared<RequestJoin>(drawer, 2);
-        childReporter = directDelegate;
+    // Exactly one outcome per request, always through the main loop: a missing provider
+    // answers it now and what was gathered still loads silently; a request that loads
+    // nothing fails now.
+    std::optional<TileOutcome> answered;
+    if (providerMissing) {
+        answered = TileOutcome::failed(request, kTileErrorNoProvider, "A sublayer's data provider is not ready.");
+    } else if (downloads.empty()) {
+        answered =
+            TileOutcome::failed(request, kTileErrorNoAddress, "No sublayer has a version and an address for the tile.");
     }
-    auto state = std::make_shared<RequestState>();
-    state->request = request;
-    state->reporter = childReporter;
-    if (waits) {
-        // The newest request for a tile is the one its parent's cut answers.
-        std::lock_guard lock(mutex_);
-        if (clipping.empty()) {
-            childTilesWaitingForUpdate_.removeTileWithPosition(position);
-            parentTilesAreLoadedNow_.removeTileWithPosition(position);
-            childStates_.erase(KZJTileHash::keyForRequest(request));
-        } else {
-            childTilesWaitingForUpdate_.addObject(request, position);
-            parentTilesAreLoadedNow_.addTileWithPosition(position);
-            childStates_[KZJTileHash::keyForRequest(request)] = state;
-        }
+    if (!downloads.empty()) {
+        std::shared_ptr<KZJTilesLoadingProtocol> delegate;
+        if (!answered) delegate = shared_from_this();
+        requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(downloads), std::move(delegate),
+                                                                        request, environment_.download));
     }
-
-    if (!direct.empty()) {
-        requests_->addOperation(
-            std::make_shared<KZJLoadTileOperation>(std::move(direct), directDelegate, request, environment_.download));
-    }
-    if (!clipping.empty()) {
-        TileRequest overZoom = request;
-        overZoom.clipping = clipping;
-        auto delegate = std::make_shared<OverZoomRequest>(shared_from_this(), state);
-        requests_->addOperation(std::make_shared<KZJLoadTileOperation>(std::move(clipping), std::move(delegate),
-                                                                       std::move(overZoom), environment_.download));
-    }
-    if ((providerMissing || parts == 0) && drawer) drawer->loadingDidFail(request);
-}
-
-std::vector<KZJTilePosition> KZJTilesDataSource::getTileChildPositionsFor(const KZJTilePosition& parent) const {
-    std::lock_guard lock(mutex_);
-    return childPositionsLocked(parent);
-}
-
-std::vector<KZJTilePosition> KZJTilesDataSource::childPositionsLocked(const KZJTilePosition& parent) const {
-    std::vector<KZJTilePosition> children;
-    for (auto key : childTilesWaitingForUpdate_.allKeys()) {
-        auto stored = childTilesWaitingForUpdate_.objectForKey(key);
-        if (!stored) continue;
-        KZJTilePosition up = stored->position;
-        up.updateToZoom(parent.Z);
-        up.loopIndex = parent.loopIndex;
-        if (up == parent) children.push_back(stored->position);
-    }
-    return children;
-}
-
-void KZJTilesDataSource::performClippingTile(const KZJTilePosition& parent, const KZJLayer& sublayer,
-                                             const std::string& version) {
-    KZJTileImageClipping clipping(shared_from_this());
-    for (const auto& child : getTileChildPositionsFor(parent)) {
-        // A child left unclipped loads its own tile, so the log is the only one to tell.
-        if (const auto clipped = clipping.clipImageForLayer(sublayer, version, parent, child); !clipped)
-            platform::log(clipped.error().description);
+    if (answered) {
+        std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
+        platform::dispatchMain([weak, outcome = std::move(*answered)] {
+            if (auto self = weak.lock()) self->loadingDidFinish(outcome);
+        });
     }
 }
 
-void KZJTilesDataSource::removeParentTileFromHash(const TileRequest& request) {
-    std::lock_guard lock(mutex_);
-    parentTilesAreLoadedNow_.removeTileWithPosition(request.position);
-}
-
-void KZJTilesDataSource::report(const Reporter& reporter, const TileRequest& request, int outcome) {
-    auto target = reporter ? *reporter : drawerDelegate();
-    if (!target) return;
-    if (outcome == kSucceed) target->loadingDidSucceed(request);
-    if (outcome == kFail) target->loadingDidFail(request);
-    if (outcome == kCancel) target->loadingDidCancel(request);
-}
-
-void KZJTilesDataSource::answer(const std::shared_ptr<RequestState>& state, int outcome, const TileRequest& told) {
-    if (!state || state->answered.exchange(true)) return;
-    report(state->reporter, told, outcome);
-}
-
+// The outcomes of the source's loads, on the main thread: each goes to the drawer of the moment.
 void KZJTilesDataSource::loadingDidSucceed(const TileRequest& request) {
-    if (request.clipping.empty()) {
-        loadingDidFail(request);
-        return;
-    }
-    std::vector<KZJTilePosition> parents;
-    for (const auto& sublayer : currentLayer_->layers()) {
-        if (!sublayer) continue;
-        auto entry = request.clipping.find(sublayer->cacheName());
-        if (entry == request.clipping.end() || !entry->second.version) continue;
-        const KZJTilePosition parent = entry->second.position;
-        performClippingTile(parent, *sublayer, *entry->second.version);
-        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
-    }
-    // Every sublayer is cut before any child is told, so one download serves them all.
-    std::vector<std::shared_ptr<RequestState>> told;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& parent : parents) {
-            for (const auto& waitingChild : childPositionsLocked(parent)) {
-                auto state = childStates_.find(KZJTileHash::keyForTileWithPosition(waitingChild));
-                if (state != childStates_.end()) {
-                    told.push_back(state->second);
-                    childStates_.erase(state);
-                }
-                childTilesWaitingForUpdate_.removeTileWithPosition(waitingChild);
-            }
-        }
-    }
-    for (const auto& state : told) answer(state, kSucceed, state->request);
-    removeParentTileFromHash(request);
+    if (auto drawer = drawerDelegate()) drawer->loadingDidSucceed(request);
 }
 
-void KZJTilesDataSource::loadingDidFail(const TileRequest& request) {
-    overZoomEnded(request, false);
+void KZJTilesDataSource::loadingDidFail(const TileRequest& request, const platform::Error& error) {
+    if (auto drawer = drawerDelegate()) drawer->loadingDidFail(request, error);
 }
 
 void KZJTilesDataSource::loadingDidCancel(const TileRequest& request) {
-    overZoomEnded(request, true);
-}
-
-void KZJTilesDataSource::overZoomEnded(const TileRequest& request, bool cancelled) {
-    // The waiting tile of this request is answered now, so a later cut of the same parent
-    // does not answer it a second time; a newer request for the same tile keeps waiting.
-    std::shared_ptr<RequestState> state;
-    {
-        std::lock_guard lock(mutex_);
-        parentTilesAreLoadedNow_.removeTileWithPosition(request.position);
-        auto stored = childTilesWaitingForUpdate_.getObjectWithPosition(request.position);
-        if (stored && *stored == request.withoutClipping()) {
-            if (auto it = childStates_.find(KZJTileHash::keyForRequest(request)); it != childStates_.end()) {
-                state = it->second;
-                childStates_.erase(it);
-            }
-            childTilesWaitingForUpdate_.removeTileWithPosition(request.position);
-        }
-    }
-    answer(state, cancelled ? kCancel : kFail, request);
+    if (auto drawer = drawerDelegate()) drawer->loadingDidCancel(request);
 }
 
 }  // namespace engine

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJOperationStack.hpp"
-#include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "engine/mapview/TileRequest.hpp"
 #include "engine/services/KZJTilePosition.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
 namespace platform::ui {
@@ -35,15 +33,16 @@ class KZJSettings;
 /// tiles in the tile cache, and tile requests with over-zoom (a tile deeper than a
 /// sublayer's highest zoom is cut out of its parent tile).
 ///
-/// Every request reports exactly one outcome to its drawer: a request that queues nothing
-/// fails at once, a request whose tile needs both a direct and an over-zoom download is
-/// told once when both have ended, and a failed over-zoom download closes its waiting tile.
+/// Requests are made and answered on the main thread: a drawer asks with a `TileRequest`,
+/// the source takes what the load needs then (per sublayer the tile or its over-zoom parent,
+/// the frame's version and the address) into one operation on its LIFO request stack, and
+/// the operation posts one `TileOutcome` to the main loop, which the source passes to the
+/// drawer of the moment. A request that loads nothing fails at once, also through the main
+/// loop.
 ///
-/// The map's tile workers ask it for tiles, the download outcomes arrive on the tile
-/// loader's callback workers and the timeline is merged on the providers' threads, so its
-/// state (timeline, drawer, waiting tiles) sits under one plain lock. The lock is held only
-/// around that state: never while calling a provider, the cache, a delegate or the
-/// notification centre. The `…Locked` helpers expect it held.
+/// The map's tile workers read the cache through it and the timeline is merged on the
+/// providers' threads, so the timeline sits under one plain lock, held only around it:
+/// never while calling a provider, the cache, a delegate or the notification centre.
 class KZJTilesDataSource : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJTilesDataSource> {
 public:
     /// The engine parts a data source uses: an engine context's (`forContext`, read when the
@@ -91,16 +90,13 @@ public:
     /// the layer's own tile.
     void mergeTilesForTileWithPosition(const KZJTilePosition& position);
 
-    // Requests and over-zoom.
-    /// Queues the downloads the request's tile (its position, frame included) needs.
+    // Requests; main thread.
+    /// Queues the load the request's tile (its position, frame included) needs.
     void loadImagesForTileWithPosition(const TileRequest& request);
-    std::vector<KZJTilePosition> getTileChildPositionsFor(const KZJTilePosition& parent) const;
-    void performClippingTile(const KZJTilePosition& parent, const KZJLayer& sublayer, const std::string& version);
-    void removeParentTileFromHash(const TileRequest& request);
 
-    // Over-zoom downloads report here.
+    // The source's loads report here, and it tells its drawer.
     void loadingDidSucceed(const TileRequest& request) override;
-    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request, const platform::Error& error) override;
     void loadingDidCancel(const TileRequest& request) override;
 
     std::shared_ptr<KZJTilesLoadingProtocol> drawerDelegate() const;
@@ -108,34 +104,15 @@ public:
     const std::shared_ptr<KZJMultiLayer>& currentLayer() const { return currentLayer_; }
     KZJCache& cache() const { return *environment_.cache; }
     const std::shared_ptr<KZJOperationStack>& requests() const { return requests_; }
-    /// Blocks until the queued downloads have run and their outcomes (and cuts) are done;
-    /// whoever owns the cache waits so before letting it go.
+    /// Blocks until the queued loads (and their cuts) have run; whoever owns the cache waits
+    /// so before letting it go. Their outcomes wait in the main loop.
     void waitUntilRequestsFinished() const;
-    /// Copies of the over-zoom bookkeeping, for tests.
-    KZJTileHash childTilesWaitingForUpdate() const;
-    KZJTileHash parentTilesAreLoadedNow() const;
 
 private:
-    /// Who hears about a request: the drawer current at report time (none), a fixed
-    /// receiver, or nobody (a null receiver: the request was answered otherwise).
-    using Reporter = std::optional<std::shared_ptr<KZJTilesLoadingProtocol>>;
-    /// One over-zoomed request, answered once: by the first cut of its parent or by the end
-    /// of its own parent download, whichever comes first.
-    struct RequestState {
-        TileRequest request;
-        Reporter reporter;
-        std::atomic<bool> answered{false};
-    };
-    class OverZoomRequest;
-
     KZJTilesDataSource(std::shared_ptr<KZJMultiLayer> layer, Environment environment);
     void start();
     std::vector<std::shared_ptr<KZJLayer>> providedSublayers() const;
-    void overZoomEnded(const TileRequest& request, bool cancelled);
-    void report(const Reporter& reporter, const TileRequest& request, int outcome);
-    void answer(const std::shared_ptr<RequestState>& state, int outcome, const TileRequest& told);
     std::optional<std::string> versionForLayerLocked(const std::string& layerId, std::size_t loopIndex) const;
-    std::vector<KZJTilePosition> childPositionsLocked(const KZJTilePosition& parent) const;
 
     // Set before the data source is shared, then only read.
     Environment environment_;
@@ -143,12 +120,11 @@ private:
     std::shared_ptr<KZJMultiLayer> currentLayer_;
     platform::ObserverToken providerObserver_;
 
+    // Main thread.
+    std::weak_ptr<KZJTilesLoadingProtocol> drawerDelegate_;
+
     mutable std::mutex mutex_;
     // Under mutex_.
-    KZJTileHash parentTilesAreLoadedNow_;
-    KZJTileHash childTilesWaitingForUpdate_;
-    std::unordered_map<std::uint64_t, std::shared_ptr<RequestState>> childStates_;
-    std::weak_ptr<KZJTilesLoadingProtocol> drawerDelegate_;
     std::vector<std::string> mrlTimeStemps_;
     std::map<std::string, std::vector<std::string>> sublayersTimeStemps_;
     // Merges run on several threads; a merge publishes only if no later-started one has.

@@ -100,7 +100,7 @@ bool KZJTilesOverlayView::canDrawMapRect(const MapRect& mapRect, ZoomScale zoomS
     position = currentFrame(position);
     if (isVisible(mapRect)) {
         if (dataSource_->isAllImagesForTileWithPosition(position)) return true;
-        startDownloadImageWithPosition(TileRequest::forMapArea(area, position));
+        requestOnMain(TileRequest::forMapArea(area, position));
         return false;
     }
     theHashOfOffscreenSkippedTiles_.change([&](KZJTileHash& hash) { hash.addTileWithPosition(position); });
@@ -242,6 +242,15 @@ void KZJTilesOverlayView::startDownloadImageWithPosition(const TileRequest& requ
     dataSource_->loadImagesForTileWithPosition(request);
 }
 
+void KZJTilesOverlayView::requestOnMain(TileRequest request) {
+    std::weak_ptr<KZJTilesOverlayView> weak = std::static_pointer_cast<KZJTilesOverlayView>(shared_from_this());
+    platform::dispatchMain([weak, request = std::move(request)] {
+        // A loop started meanwhile draws its own tile views: the map's tile is not drawn, and
+        // its load would only go ahead of the loop's on the stack.
+        if (auto self = weak.lock(); self && !self->loopingMode_) self->startDownloadImageWithPosition(request);
+    });
+}
+
 // Only the map's draw requests are this view's: the looping controller's bare tiles are
 // redrawn by their tile views.
 void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
@@ -252,7 +261,7 @@ void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
     setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
 }
 
-void KZJTilesOverlayView::loadingDidFail(const TileRequest& request) {
+void KZJTilesOverlayView::loadingDidFail(const TileRequest& request, const platform::Error&) {
     unfinished(request);
 }
 void KZJTilesOverlayView::loadingDidCancel(const TileRequest& request) {

@@ -10,6 +10,7 @@
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "platform/foundation/CopyableValues.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/OverlayView.hpp"
 
@@ -27,10 +28,10 @@ class KZJTilesOverlay;
 /// tile views instead.
 ///
 /// The tile questions run on the map's drawing threads and read only the cache and a copy
-/// of the visible rect; everything else runs on the main thread, and download reports
-/// (background threads) hop there. A failed or cancelled download is not asked for again
-/// at once (the source reports failures at once, so that would spin): the tile is marked
-/// and asked for again when a later visible-area pass sees it.
+/// of the visible rect; a missing tile's request is made there and handed to the main
+/// thread, where everything else runs and the outcomes arrive. A failed or cancelled load is
+/// not asked for again at once (the source reports failures at once, so that would spin):
+/// the tile is marked and asked for again when a later visible-area pass sees it.
 class KZJTilesOverlayView : public platform::map::OverlayView, public KZJTilesLoadingProtocol {
 public:
     static std::shared_ptr<KZJTilesOverlayView> create(const std::shared_ptr<KZJTilesOverlay>& overlay,
@@ -82,9 +83,9 @@ public:
     /// The tile view rect of a tile in the map view's coordinates.
     platform::ui::Rect viewRectForMapRect(const platform::map::MapRect& rect) const;
 
-    // Download reports (any thread).
+    // Outcomes of the data source's loads.
     void loadingDidSucceed(const TileRequest& request) override;
-    void loadingDidFail(const TileRequest& request) override;
+    void loadingDidFail(const TileRequest& request, const platform::Error& error) override;
     void loadingDidCancel(const TileRequest& request) override;
 
 private:
@@ -93,6 +94,8 @@ private:
     KZJTilePosition currentFrame(KZJTilePosition position) const;
     bool isVisible(const platform::map::MapRect& rect) const;
     void unfinished(const TileRequest& request);
+    /// From a drawing thread: the request reaches the data source on the main thread.
+    void requestOnMain(TileRequest request);
     void becomeDrawer();
     template <class Visit>
     void forEachTile(const KZJMapArea& area, Visit visit) const;

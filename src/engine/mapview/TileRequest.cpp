@@ -36,11 +36,5 @@ std::size_t std::hash<engine::TileRequest>::operator()(const engine::TileRequest
     } else {
         combine(seed, 1);
     }
-    for (const auto& [folder, download] : request.clipping) {
-        combine(seed, hashOf(folder));
-        combine(seed, download.version ? hashOf(*download.version) : 0);
-        combine(seed, download.url ? hashOf(*download.url) : 0);
-        combine(seed, hashOf(download.position));
-    }
     return seed;
 }

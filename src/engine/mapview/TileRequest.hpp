@@ -11,7 +11,9 @@
 
 namespace engine {
 
-/// One sublayer's tile of a download: the version, the tile URL and the position to store under.
+/// One sublayer's tile of a load: the version, the tile URL and the position to store under.
+/// A position above the requested tile's zoom is its parent, from which the requested tile is
+/// cut (over-zoom).
 struct KZJTileDownload {
     std::optional<std::string> version;
     std::optional<std::string> url;
@@ -22,28 +24,20 @@ struct KZJTileDownload {
 /// Sublayer cache folder name -> its tile.
 using KZJTileDownloadList = std::map<std::string, KZJTileDownload>;
 
-/// A request for one tile of one frame, as it travels from the drawer that asks (the
+/// A request for one tile of one frame, made on the main thread by the drawer that asks (the
 /// overlay view for one draw request of the map, the looping controller for one tile of a
-/// frame) through the data source and the downloads, and back to the drawer in its
-/// outcome. The drawer gets back the value it made, so it can tell its own requests apart
-/// and find what to redraw.
+/// frame). It travels unchanged through the data source and the load, and comes back to the
+/// drawer in its outcome (`TileOutcome`), so the drawer can tell its own requests apart and
+/// find what to redraw.
 struct TileRequest {
     /// The tile asked for, frame included.
     KZJTilePosition position;
     /// The map's draw request that asked for the tile; none for a bare tile of a frame.
     std::optional<KZJMapArea> mapArea;
-    /// Set by the data source on an over-zoom download: each sublayer's parent tile that is
-    /// fetched to cut this tile out of.
-    KZJTileDownloadList clipping;
 
     /// A draw request of the map for the tile at `position` (its frame chosen by the drawer).
-    static TileRequest forMapArea(const KZJMapArea& area, const KZJTilePosition& position) {
-        return {position, area, {}};
-    }
-    static TileRequest forTile(const KZJTilePosition& position) { return {position, std::nullopt, {}}; }
-
-    /// The request as its drawer made it, without the data source's over-zoom list.
-    TileRequest withoutClipping() const { return {position, mapArea, {}}; }
+    static TileRequest forMapArea(const KZJMapArea& area, const KZJTilePosition& position) { return {position, area}; }
+    static TileRequest forTile(const KZJTilePosition& position) { return {position, std::nullopt}; }
 
     friend bool operator==(const TileRequest&, const TileRequest&) = default;
 };

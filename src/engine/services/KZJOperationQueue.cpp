@@ -34,7 +34,7 @@ void KZJOperationQueue::restartTimer(void (KZJOperationQueue::*fire)()) {
     timeoutTimer_ = std::move(timer);
 }
 
-void KZJOperationQueue::addOperation(std::shared_ptr<platform::Operation> operation) {
+void KZJOperationQueue::debounceOperation(std::shared_ptr<platform::Operation> operation) {
     if (!operation) return;
     const bool looping = isLoopingPlay_ && isLoopingPlay_();
     {

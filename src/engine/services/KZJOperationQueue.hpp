@@ -23,7 +23,10 @@ public:
     KZJOperationQueue(const KZJOperationQueue&) = delete;
     KZJOperationQueue& operator=(const KZJOperationQueue&) = delete;
 
-    void addOperation(std::shared_ptr<platform::Operation> operation);
+    /// Hands the operation on at once while a loop plays, else keeps it as the burst's last
+    /// one for the timer. Named apart from the platform queue's `addOperation`, which runs
+    /// every operation it is given.
+    void debounceOperation(std::shared_ptr<platform::Operation> operation);
     /// Cancels the operations handed to the serial queue.
     void cancelAllOperations();
     /// The debounce timer's end: cancels what the serial queue holds and hands it the last

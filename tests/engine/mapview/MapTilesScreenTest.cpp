@@ -43,7 +43,10 @@ public:
         KZJMapArea area{mapRect, static_cast<float>(zoomScale)};
         const KZJTilePosition position = newest(area.positionInTheWorld());
         if (source_->isAllImagesForTileWithPosition(position)) return true;
-        source_->loadImagesForTileWithPosition(engine::TileRequest::forMapArea(area, position));
+        // Asked on a drawing thread; requests are made on the main thread.
+        platform::dispatchMain([source = source_, request = engine::TileRequest::forMapArea(area, position)] {
+            source->loadImagesForTileWithPosition(request);
+        });
         return false;
     }
     void drawMapRect(const MapRect& mapRect, ZoomScale zoomScale, cairo_t* cr) override {

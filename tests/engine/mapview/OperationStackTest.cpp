@@ -55,7 +55,7 @@ protected:
     }
     // Starts a worker that holds on its first operation, so later ones wait in the stack.
     void holdWorker() {
-        stack_->addOperation(std::make_shared<Probe>(journal_, 0, true));
+        stack_->pushOperation(std::make_shared<Probe>(journal_, 0, true));
         std::unique_lock lock(journal_.mutex);
         journal_.changed.wait(lock, [&] { return journal_.holding; });
     }
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(OperationStackTest, RunsNewestFirst) {
     holdWorker();
-    for (int id = 1; id <= 3; ++id) stack_->addOperation(std::make_shared<Probe>(journal_, id));
+    for (int id = 1; id <= 3; ++id) stack_->pushOperation(std::make_shared<Probe>(journal_, id));
     release();
     EXPECT_EQ(journal_.ran, (std::vector<int>{0, 3, 2, 1}));
 }
@@ -82,7 +82,7 @@ TEST_F(OperationStackTest, RunsNewestFirst) {
 TEST_F(OperationStackTest, OverflowCancelsTheOldestWaitingOnce) {
     platform::LogCapture log;
     holdWorker();
-    for (int id = 1; id <= 201; ++id) stack_->addOperation(std::make_shared<Probe>(journal_, id));
+    for (int id = 1; id <= 201; ++id) stack_->pushOperation(std::make_shared<Probe>(journal_, id));
     EXPECT_EQ(stack_->operations().size(), 200u);
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.find("STACK: reached max stack size") != std::string::npos;
@@ -95,7 +95,7 @@ TEST_F(OperationStackTest, OverflowCancelsTheOldestWaitingOnce) {
 
 TEST_F(OperationStackTest, CancelAllCancelsTheWaitingAndLetsTheRunningFinish) {
     holdWorker();
-    for (int id = 1; id <= 3; ++id) stack_->addOperation(std::make_shared<Probe>(journal_, id));
+    for (int id = 1; id <= 3; ++id) stack_->pushOperation(std::make_shared<Probe>(journal_, id));
     stack_->cancelAllOperations();
     EXPECT_TRUE(stack_->operations().empty());
     release();
@@ -107,7 +107,7 @@ TEST_F(OperationStackTest, CancelAllCancelsTheWaitingAndLetsTheRunningFinish) {
 TEST_F(OperationStackTest, WorkersNeverOutnumberTheWork) {
     stack_->setMaxConcurrentOperationCount(10);
     holdWorker();
-    for (int id = 1; id <= 3; ++id) stack_->addOperation(std::make_shared<Probe>(journal_, id));
+    for (int id = 1; id <= 3; ++id) stack_->pushOperation(std::make_shared<Probe>(journal_, id));
     EXPECT_LE(stack_->concurrentOperations(), 4u);
     release();
     EXPECT_EQ(journal_.ran.size(), 4u);

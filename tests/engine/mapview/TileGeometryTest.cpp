@@ -124,16 +124,6 @@ TEST(TileHashTest, KeysDropTheFrameAndHighZoomBits) {
 TEST(TileRequestTest, EqualityAndHashCoverEveryField) {
     const engine::KZJMapArea area{{{256, 512}, {256, 256}}, 3};
     const auto base = TileRequest::forMapArea(area, {1, 2, 3, 4});
-    auto withClipping = base;
-    withClipping.clipping["radar"] = {"20261213", "http://127.0.0.1/t.png", {0, 1, 2, 4}};
-    auto otherVersion = withClipping;
-    otherVersion.clipping["radar"].version = "20261214";
-    auto otherUrl = withClipping;
-    otherUrl.clipping["radar"].url = std::nullopt;
-    auto otherParent = withClipping;
-    otherParent.clipping["radar"].position.loopIndex = 5;
-    auto otherFolder = withClipping;
-    otherFolder.clipping = {{"satellite", withClipping.clipping["radar"]}};
     struct Case {
         const char* name;
         TileRequest other;
@@ -146,11 +136,6 @@ TEST(TileRequestTest, EqualityAndHashCoverEveryField) {
         {"frame", TileRequest::forMapArea(area, {1, 2, 3, 9})},
         {"rect", TileRequest::forMapArea({{{256, 768}, {256, 256}}, 3}, {1, 2, 3, 4})},
         {"zoom scale", TileRequest::forMapArea({area.mapRect, 3.5f}, {1, 2, 3, 4})},
-        {"clipping", withClipping},
-        {"clipping version", otherVersion},
-        {"clipping url", otherUrl},
-        {"clipping parent", otherParent},
-        {"clipping folder", otherFolder},
     };
     const std::hash<TileRequest> hash;
     for (const auto& c : differing) {
@@ -167,7 +152,6 @@ TEST(TileRequestTest, EqualityAndHashCoverEveryField) {
     };
     const Same equal[] = {
         {"copy", base, TileRequest(base)},
-        {"without clipping", base, withClipping.withoutClipping()},
         {"zero and negative zero", TileRequest::forMapArea({area.mapRect, 0.0f}, {1, 2, 3, 4}),
          TileRequest::forMapArea({area.mapRect, -0.0f}, {1, 2, 3, 4})},
     };
@@ -175,7 +159,7 @@ TEST(TileRequestTest, EqualityAndHashCoverEveryField) {
         EXPECT_EQ(c.a, c.b) << c.name;
         EXPECT_EQ(hash(c.a), hash(c.b)) << c.name;
     }
-    std::unordered_set<TileRequest> set{base, withClipping, base, withClipping.withoutClipping()};
+    std::unordered_set<TileRequest> set{base, TileRequest::forTile(base.position), base, TileRequest(base)};
     EXPECT_EQ(set.size(), 2u);
 }
 

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/connectivity/ConnectionDelegate.hpp"
@@ -16,6 +18,8 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
+#include "platform/foundation/Error.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/TableTileProvider.hpp"
@@ -38,20 +42,22 @@ inline std::shared_ptr<engine::KZJMultiLayer> multiLayer(std::vector<std::shared
     return testing_support::multiLayerOf(std::move(layers));
 }
 
-/// Records every outcome it hears, thread-safe.
+/// Records every outcome it hears, with the failure's reason and the thread it heard it on.
+/// Outcomes are posted to the main loop, so waiting runs the loop.
 class Recorder : public engine::KZJTilesLoadingProtocol {
 public:
     struct Event {
         std::string kind;
         engine::TileRequest request;
+        std::optional<platform::Error> error;
+        std::thread::id thread;
     };
     void loadingDidSucceed(const engine::TileRequest& r) override { add("succeed", r); }
-    void loadingDidFail(const engine::TileRequest& r) override { add("fail", r); }
+    void loadingDidFail(const engine::TileRequest& r, const platform::Error& error) override { add("fail", r, error); }
     void loadingDidCancel(const engine::TileRequest& r) override { add("cancel", r); }
 
     bool waitFor(std::size_t count, double seconds = 60) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return events_.size() >= count; });
+        return platform::RunLoop::main().runUntil([&] { return events().size() >= count; }, platform::seconds(seconds));
     }
     std::vector<Event> events() {
         std::lock_guard lock(mutex_);
@@ -59,13 +65,11 @@ public:
     }
 
 private:
-    void add(const char* kind, const engine::TileRequest& r) {
+    void add(const char* kind, const engine::TileRequest& r, std::optional<platform::Error> error = std::nullopt) {
         std::lock_guard lock(mutex_);
-        events_.push_back({kind, r});
-        changed_.notify_all();
+        events_.push_back({kind, r, std::move(error), std::this_thread::get_id()});
     }
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<Event> events_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "TileTestSupport.hpp"
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/TileLoader.hpp"
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
@@ -125,8 +126,8 @@ TEST_F(TilesDataSourceTest, OverZoomCutsTheChildOutOfAQuadrantColouredParent) {
     const int mid = nw->pixelWidth() / 2;
     EXPECT_EQ(nw->pixel(mid, mid), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_EQ(se->pixel(mid, mid), platform::ui::Color::rgba(1, 1, 0));
-    EXPECT_EQ(source->childTilesWaitingForUpdate().count(), 0u);
-    EXPECT_EQ(source->parentTilesAreLoadedNow().count(), 0u);
+    // The parent's request did not come back to the drawer: only the tiles it asked for.
+    EXPECT_EQ(recorder_->events().size(), 2u);
 }
 
 TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
@@ -134,7 +135,7 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     provider_->maxZoom = {{"A", 10}, {"B", 20}};
     auto source = make({tile_test::sublayer("A"), tile_test::sublayer("B")});
 
-    // One direct and one over-zoom download for the same request: told once.
+    // A direct tile and an over-zoomed one in the same request: told once.
     const KZJTilePosition tile{300, 200, 12, 0};
     source->loadImagesForTileWithPosition(TileRequest::forTile(tile));
     ASSERT_TRUE(recorder_->waitFor(1));
@@ -161,22 +162,51 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     EXPECT_EQ(server_.requests, 2);
 }
 
-TEST_F(TilesDataSourceTest, AFailedOverZoomClosesItsWaitingTile) {
-    server_.status = 500;
+// A failed request tells its drawer why, on the main thread, whatever went wrong: the
+// service's status for a direct tile and for an over-zoomed tile's parent alike.
+TEST_F(TilesDataSourceTest, AFailureTellsItsReasonOnTheMainThread) {
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool ready;
+        int maxZoom;
+        std::uint32_t frame;
+        long code;
+    };
+    const Case cases[] = {
+        {"service error", 404, "", true, 20, 0, engine::kTileErrorHTTPStatus},
+        {"service error for the parent", 500, "", true, 10, 0, engine::kTileErrorHTTPStatus},
+        {"not an image", 200, "<html>maintenance</html>", true, 20, 0, engine::kTileErrorNotAnImage},
+        {"provider not ready", 200, "", false, 20, 0, engine::kTileErrorNoProvider},
+        {"no version for the frame", 200, "", true, 20, 7, engine::kTileErrorNoAddress},
+    };
     provider_->versions = {{"A", {"1"}}};
-    provider_->maxZoom = {{"A", 10}};
-    auto source = make({tile_test::sublayer("A")});
-    const KZJTilePosition tile{300, 200, 12, 0};
-    source->loadImagesForTileWithPosition(TileRequest::forTile(tile));
-    ASSERT_TRUE(recorder_->waitFor(1));
-    source->waitUntilRequestsFinished();
-    auto events = recorder_->events();
-    EXPECT_EQ(events[0].kind, "fail");
-    ASSERT_EQ(events[0].request.clipping.count("A"), 1u);
-    EXPECT_EQ(events[0].request.clipping.at("A").position, (KZJTilePosition{75, 50, 10, 0}));
-    EXPECT_EQ(events[0].request.withoutClipping(), TileRequest::forTile(tile));
-    EXPECT_EQ(source->childTilesWaitingForUpdate().count(), 0u);
-    EXPECT_EQ(source->parentTilesAreLoadedNow().count(), 0u);
+    std::int32_t column = 300;
+    for (const auto& c : cases) {
+        server_.status = c.status;
+        server_.body = c.body;
+        provider_->ready = true;
+        provider_->maxZoom = {{"A", c.maxZoom}};
+        auto source = make({tile_test::sublayer("A")});
+        provider_->ready = c.ready;
+        recorder_ = std::make_shared<Recorder>();
+        source->setDrawerDelegate(recorder_);
+        const auto request = TileRequest::forTile({column++, 200, 12, c.frame});
+        source->loadImagesForTileWithPosition(request);
+        ASSERT_TRUE(recorder_->waitFor(1)) << c.name;
+        source->waitUntilRequestsFinished();
+        const auto event = recorder_->events().at(0);
+        EXPECT_EQ(event.kind, "fail") << c.name;
+        EXPECT_EQ(event.request, request) << c.name << ": the drawer's own request comes back";
+        EXPECT_EQ(event.thread, std::this_thread::get_id()) << c.name;
+        ASSERT_TRUE(event.error) << c.name;
+        EXPECT_EQ(event.error->domain, engine::kTileLoaderErrorDomain) << c.name;
+        EXPECT_EQ(event.error->code, c.code) << c.name;
+        if (c.code == engine::kTileErrorHTTPStatus) {
+            EXPECT_EQ(event.error->userInfo.json().value("status", 0), c.status) << c.name;
+        }
+    }
 }
 
 TEST_F(TilesDataSourceTest, CompositeOfSublayersLaysTheFirstOnTop) {
@@ -320,8 +350,8 @@ TEST_F(LoadTileOperationTest, ACancelledOperationReportsOnceAndNeverRuns) {
     EXPECT_EQ(server_.requests, 0);
 }
 
-// A delegate may be a map's overlay view, whose looping tiles are views: whatever thread the
-// operation and its outcome end on, their references to it are dropped on the main thread.
+// A delegate may be a map's tiles data source, whose drawers are views: whatever thread the
+// operation ends on, its references to it are dropped on the main thread.
 TEST_F(LoadTileOperationTest, ItsDelegateIsReleasedOnTheMainThread) {
     struct Note {
         std::mutex mutex;
@@ -350,14 +380,14 @@ TEST_F(LoadTileOperationTest, ItsDelegateIsReleasedOnTheMainThread) {
     queue.addOperation(std::make_shared<engine::KZJLoadTileOperation>(one(), std::make_shared<Noting>(note),
                                                                       TileRequest::forTile({1, 1, 2, 0}), environment));
     queue.waitUntilAllOperationsAreFinished();
-    environment.waitUntilOutcomesDelivered();
     const auto destroyedOn = [&] {
         std::lock_guard lock(note->mutex);
-        EXPECT_TRUE(note->heard);
         return note->destroyedOn;
     };
     ASSERT_TRUE(runUntil([&] { return destroyedOn().has_value(); }));
     EXPECT_EQ(*destroyedOn(), std::this_thread::get_id());
+    std::lock_guard lock(note->mutex);
+    EXPECT_TRUE(note->heard);
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ protected:
 };
 
 TEST_F(OperationQueueTest, ABurstWhileStillRunsOnlyTheLastHalfASecondAfterIt) {
-    queue_->addOperation(operation(1));
+    queue_->debounceOperation(operation(1));
     advance(0.3);
-    queue_->addOperation(operation(2));
+    queue_->debounceOperation(operation(2));
     advance(0.3);
-    queue_->addOperation(operation(3));
+    queue_->debounceOperation(operation(3));
     advance(0.49);
     EXPECT_TRUE(ran().empty());
     EXPECT_TRUE(queue_->hasPendingTimer());
@@ -49,21 +49,21 @@ TEST_F(OperationQueueTest, ABurstWhileStillRunsOnlyTheLastHalfASecondAfterIt) {
     EXPECT_EQ(ran(), std::vector<int>{3});
     EXPECT_FALSE(queue_->hasPendingTimer());
 
-    queue_->addOperation(operation(4));
+    queue_->debounceOperation(operation(4));
     advance(0.5);
     EXPECT_EQ(ran(), (std::vector<int>{3, 4}));
 }
 
 TEST_F(OperationQueueTest, WhileLoopingEveryOperationRunsAtOnce) {
-    queue_->addOperation(operation(1));  // still: waits for the timer
+    queue_->debounceOperation(operation(1));  // still: waits for the timer
     looping_ = true;
-    queue_->addOperation(operation(2));  // supersedes the waiting one
-    queue_->addOperation(operation(3));
+    queue_->debounceOperation(operation(2));  // supersedes the waiting one
+    queue_->debounceOperation(operation(3));
     EXPECT_EQ(ran(), (std::vector<int>{2, 3}));
     EXPECT_FALSE(queue_->hasPendingTimer());
 
     looping_ = false;
-    queue_->addOperation(operation(4));
+    queue_->debounceOperation(operation(4));
     advance(0.5);
     EXPECT_EQ(ran(), (std::vector<int>{2, 3, 4}));
 }
@@ -80,7 +80,7 @@ TEST_F(OperationQueueTest, DebouncesCallsOnTheMainLoop) {
 }
 
 TEST_F(OperationQueueTest, ADestroyedQueueLeavesNoTimerBehind) {
-    queue_->addOperation(operation(1));
+    queue_->debounceOperation(operation(1));
     queue_.reset();
     advance(1);
     EXPECT_EQ(loop().timerCount(), 0u);
