@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include "engine/services/settings/DataProviderSettings.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/SettingsDelegate.hpp"
+#include "engine/foundation/settings/DataProviderSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/SettingsDelegate.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "QuietLog.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::KZJSettings settings;

@@ -10,7 +10,7 @@
 #include "engine/forecast/KZJBuoyDataSource.hpp"
 #include "engine/forecast/KZJDailyDataSource.hpp"
 #include "engine/forecast/KZJHourlyDataSource.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "QuietLog.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 

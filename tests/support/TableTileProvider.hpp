@@ -9,10 +9,10 @@
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 // Header-only, so the benchmarks use it too without the test libraries.
 namespace testing_support {

@@ -1,8 +1,8 @@
 #include "engine/connectivity/ConnectionDelegate.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 namespace {

@@ -4,11 +4,11 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJUtil.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 

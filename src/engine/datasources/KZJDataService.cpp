@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"

@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilString.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/TilvexSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUtil.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/TilvexSettings.hpp"
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

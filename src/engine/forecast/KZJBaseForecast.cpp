@@ -8,11 +8,11 @@
 #include <unicode/timezone.h>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilTime.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/KZJUtilTime.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

@@ -1,11 +1,11 @@
 #include "engine/forecast/KZJDailyDataSource.hpp"
 
 #include "engine/forecast/ForecastAttributes.hpp"
+#include "engine/foundation/settings/ConfigText.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/KZJUtilString.hpp"
-#include "engine/services/settings/ConfigText.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {

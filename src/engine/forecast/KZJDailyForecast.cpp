@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJUtilTime.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 
 namespace engine {
 

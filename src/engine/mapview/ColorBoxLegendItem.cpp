@@ -1,7 +1,7 @@
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 
+#include "engine/foundation/settings/BoxLegendItemConfig.hpp"
 #include "engine/mapview/CustomLegend.hpp"
-#include "engine/services/settings/BoxLegendItemConfig.hpp"
 #include "platform/ui/Label.hpp"
 
 namespace engine {

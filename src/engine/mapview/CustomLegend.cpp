@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/settings/BoxLegendItemConfig.hpp"
+#include "engine/foundation/settings/CustomLineLegendItemConfig.hpp"
+#include "engine/foundation/settings/MapLegendConfig.hpp"
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 #include "engine/mapview/CustomLineLegendItem.hpp"
 #include "engine/services/KZJImage.hpp"
-#include "engine/services/settings/BoxLegendItemConfig.hpp"
-#include "engine/services/settings/CustomLineLegendItemConfig.hpp"
-#include "engine/services/settings/MapLegendConfig.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"

@@ -1,7 +1,7 @@
 #include "engine/mapview/KZJAnnotationStationLocation.hpp"
 
-#include "engine/services/settings/ApplicationSettingsDelegate.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 
 namespace engine {

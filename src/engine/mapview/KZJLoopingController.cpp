@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
@@ -10,7 +11,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJUtil.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"

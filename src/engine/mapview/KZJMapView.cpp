@@ -6,6 +6,8 @@
 
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/settings/KZJRuntimeState.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
@@ -15,8 +17,6 @@
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJRuntimeState.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/location/LocationManager.hpp"

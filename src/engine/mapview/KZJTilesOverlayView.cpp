@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
@@ -11,7 +12,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJUtil.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/TileDrawing.hpp"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
 #include "engine/services/KZJUtilUI.hpp"
-#include "engine/services/settings/ApplicationSettingsDelegate.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

@@ -1,7 +1,7 @@
 #include "engine/mapview/TapGestureDelegate.hpp"
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"

@@ -1,6 +1,7 @@
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
@@ -11,7 +12,6 @@
 #include "engine/radar/SweepingArmManager.hpp"
 #include "engine/radar/SweepingArmView.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/Annotation.hpp"
 #include "platform/map/OverlayView.hpp"
 #include "platform/ui/View.hpp"

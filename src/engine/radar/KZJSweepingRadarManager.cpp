@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/opengl/KZJGLTools.hpp"
 #include "engine/radar/RadarOverlay.hpp"
@@ -11,7 +12,6 @@
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJUtilString.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/AlertView.hpp"

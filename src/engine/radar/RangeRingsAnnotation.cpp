@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/radar/SweepingArmBackGrid.hpp"
 #include "engine/services/KZJConstants.hpp"
@@ -13,7 +14,6 @@
 #include "engine/services/KZJUnitsConvertor.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilTime.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

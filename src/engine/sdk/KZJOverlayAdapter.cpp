@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

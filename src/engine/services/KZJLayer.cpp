@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/ConfigFileNames.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJXMLParser.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

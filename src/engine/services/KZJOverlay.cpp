@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/foundation/settings/DataProviderSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/DataProviderSettings.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

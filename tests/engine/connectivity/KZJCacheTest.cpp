@@ -8,7 +8,7 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

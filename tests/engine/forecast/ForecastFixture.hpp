@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uloc.h>
 
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Clock.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/TimeZoneScope.hpp"

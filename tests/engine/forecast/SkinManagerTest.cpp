@@ -5,7 +5,7 @@
 
 #include "engine/forecast/KZJSkinImageURL.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoAviationAreaDrawers.hpp"
@@ -23,7 +24,6 @@
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Path.hpp"
 #include "support/MainLoopTest.hpp"

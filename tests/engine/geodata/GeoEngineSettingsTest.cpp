@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/drawing/StormCellsDrawer.hpp"
@@ -18,7 +19,6 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"

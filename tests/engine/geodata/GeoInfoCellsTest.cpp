@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
@@ -14,7 +15,6 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

@@ -6,6 +6,7 @@
 
 #include "../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
@@ -13,7 +14,6 @@
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/HttpClient.hpp"

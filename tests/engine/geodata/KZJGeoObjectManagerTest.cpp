@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cli/demo/DemoHostileReplies.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
@@ -24,7 +25,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
@@ -17,7 +18,6 @@
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"

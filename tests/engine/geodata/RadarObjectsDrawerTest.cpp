@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
@@ -11,7 +12,6 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/map/MapView.hpp"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/demo/DemoStormCellDetails.hpp"
+#include "engine/foundation/settings/SettingsDelegate.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoWeatherDrawingStyles.hpp"
@@ -24,7 +25,6 @@
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
 #include "engine/services/KZJUtil.hpp"
-#include "engine/services/settings/SettingsDelegate.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

@@ -1,14 +1,14 @@
 // Legend layout and the on-map control layout, measured in points.
 #include <gtest/gtest.h>
 
+#include "engine/foundation/settings/BoxLegendItemConfig.hpp"
+#include "engine/foundation/settings/MapLegendConfig.hpp"
 #include "engine/mapview/CSVLineImageView.hpp"
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/CustomLineLegendItem.hpp"
 #include "engine/mapview/MapUIControls.hpp"
 #include "engine/mapview/SubScaleItem.hpp"
-#include "engine/services/settings/BoxLegendItemConfig.hpp"
-#include "engine/services/settings/MapLegendConfig.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 

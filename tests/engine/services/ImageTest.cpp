@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJTab.hpp"
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJImageInfo.hpp"
 #include "engine/services/KZJImageTracker.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/KZJTab.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"

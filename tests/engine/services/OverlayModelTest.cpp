@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/MasterConfig.hpp"
 #include "engine/services/KZJUtil.hpp"
 #include "engine/services/KZJUtilUI.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/MasterConfig.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"

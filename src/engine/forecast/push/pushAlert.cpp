@@ -4,8 +4,8 @@
 
 #include "engine/forecast/ForecastText.hpp"
 #include "engine/forecast/push/formPOST.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJConstants.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"

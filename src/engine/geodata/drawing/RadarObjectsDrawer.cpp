@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
@@ -12,7 +13,6 @@
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/ApplicationSettingsDelegate.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/View.hpp"
 

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/settings/KZJSettingsSnapshot.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
 #include "engine/geodata/managers/GeoDecluttering.hpp"
@@ -14,8 +16,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJUtilString.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
-#include "engine/services/settings/KZJSettingsSnapshot.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

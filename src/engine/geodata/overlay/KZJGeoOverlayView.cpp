@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
@@ -20,7 +21,6 @@
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

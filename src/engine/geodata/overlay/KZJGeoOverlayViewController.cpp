@@ -1,5 +1,6 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
@@ -8,7 +9,6 @@
 #include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/settings/KZJSettings.hpp"
 #include "platform/map/MapView.hpp"
 
 namespace engine {
