@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayCategory.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 

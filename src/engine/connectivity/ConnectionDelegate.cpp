@@ -2,7 +2,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 
 namespace engine {
 namespace {

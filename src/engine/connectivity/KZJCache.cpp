@@ -9,7 +9,7 @@
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/AtomicFile.hpp"

@@ -6,7 +6,7 @@
 
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/JsonLimits.hpp"

@@ -5,8 +5,8 @@
 #include "engine/connectivity/ConnectionManagerRequestConstructor.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/TileImageCheck.hpp"
-#include "engine/services/KZJConstants.hpp"
-#include "engine/services/KZJUtilString.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"
 

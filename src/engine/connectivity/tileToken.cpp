@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"

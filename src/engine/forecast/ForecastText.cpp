@@ -9,7 +9,7 @@
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Device.hpp"
 
 namespace engine::forecast_text {

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "engine/forecast/ForecastText.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUtilTime.hpp"
 
 namespace engine {
 

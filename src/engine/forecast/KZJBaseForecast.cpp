@@ -9,10 +9,10 @@
 
 #include "engine/forecast/ForecastText.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUtil.hpp"
-#include "engine/services/KZJUtilTime.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 

@@ -3,9 +3,9 @@
 #include "engine/forecast/ForecastAttributes.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJUnitsConvertor.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUnitsConvertor.hpp"
-#include "engine/services/KZJUtilString.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {

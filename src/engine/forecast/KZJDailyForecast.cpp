@@ -4,8 +4,8 @@
 
 #include "engine/forecast/ForecastText.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUtilTime.hpp"
 
 namespace engine {
 

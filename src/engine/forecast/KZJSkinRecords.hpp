@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -1,8 +1,8 @@
 #include "engine/mapview/KZJAnnotationGeoView.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJAnnotation.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 
 namespace engine {
 namespace {

@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/mapview/KZJLoopingController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesOverlay.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/TileDrawing.hpp"

@@ -4,11 +4,11 @@
 
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
-#include "engine/services/KZJUtilUI.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapViewDelegate.hpp"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
-#include "engine/services/KZJConstants.hpp"
 
 namespace platform::ui {
 class GestureRecognizer;

@@ -2,6 +2,7 @@
 
 #include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/mapview/MapViewController.hpp"
@@ -11,7 +12,6 @@
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 #include "engine/radar/SweepingArmManager.hpp"
 #include "engine/radar/SweepingArmView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/map/Annotation.hpp"
 #include "platform/map/OverlayView.hpp"
 #include "platform/ui/View.hpp"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/opengl/KZJGLSweepingRadarPolarProgram.hpp"
 #include "engine/opengl/KZJGLSweepingRadarTextureProgram.hpp"
 #include "engine/opengl/KZJGLTools.hpp"
 #include "engine/opengl/KZJGLView.hpp"
 #include "engine/opengl/KZJRadialTextureRender.hpp"
 #include "engine/radar/RadarData.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace engine {

@@ -4,14 +4,14 @@
 #include <any>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/opengl/KZJGLTools.hpp"
 #include "engine/radar/RadarOverlay.hpp"
 #include "engine/radar/RadarOverlayView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/AlertView.hpp"

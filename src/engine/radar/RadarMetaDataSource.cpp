@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/services/KZJUtilTime.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/xml/XmlDocument.hpp"

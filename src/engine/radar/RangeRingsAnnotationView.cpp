@@ -1,9 +1,9 @@
 #include "engine/radar/RangeRingsAnnotationView.hpp"
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/KZJConstants.hpp"
-#include "engine/services/KZJUnitsConvertor.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"

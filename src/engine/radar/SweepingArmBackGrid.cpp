@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 
 namespace engine {

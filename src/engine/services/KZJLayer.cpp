@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/ConfigFileNames.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/ConfigFileNames.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"

@@ -1,6 +1,6 @@
 #include "engine/services/KZJLocalization.hpp"
 
-#include "engine/services/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

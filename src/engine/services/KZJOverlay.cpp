@@ -4,7 +4,7 @@
 
 #include "engine/foundation/settings/DataProviderSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

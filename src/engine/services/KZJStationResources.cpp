@@ -1,6 +1,6 @@
 #include "engine/services/KZJStationResources.hpp"
 
-#include "engine/services/ConfigFileNames.hpp"
+#include "engine/foundation/util/ConfigFileNames.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

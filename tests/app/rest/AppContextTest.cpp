@@ -16,7 +16,7 @@
 #include "app/util/UserPreferences.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"

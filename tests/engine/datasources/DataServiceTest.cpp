@@ -8,7 +8,7 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataService.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"

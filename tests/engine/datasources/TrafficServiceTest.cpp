@@ -12,7 +12,7 @@
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/Date.hpp"

@@ -16,7 +16,7 @@
 #include "engine/forecast/push/formGET.hpp"
 #include "engine/forecast/push/pushAlert.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"

@@ -10,7 +10,7 @@
 #include "engine/forecast/widgets/KZJSegmentedControl.hpp"
 #include "engine/forecast/widgets/KZJSegmentedControlContent.hpp"
 #include "engine/forecast/widgets/UnderlinedActionLabel.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Screen.hpp"

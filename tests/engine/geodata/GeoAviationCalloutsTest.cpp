@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoAirmetObject.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/families/GeoCorvaneSIGMETObject.hpp"
@@ -9,7 +10,6 @@
 #include "engine/geodata/families/GeoTAPSAreasObject.hpp"
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/TextLayout.hpp"

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoAviationAreaDrawers.hpp"
@@ -22,7 +23,6 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Path.hpp"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
@@ -13,7 +14,6 @@
 #include "engine/geodata/families/GeoInfoCells.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
@@ -15,7 +16,6 @@
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Color.hpp"

@@ -13,6 +13,7 @@
 
 #include "cli/demo/DemoHostileReplies.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
@@ -22,7 +23,6 @@
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "platform/foundation/Bundle.hpp"

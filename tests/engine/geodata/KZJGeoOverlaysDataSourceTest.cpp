@@ -9,12 +9,12 @@
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"

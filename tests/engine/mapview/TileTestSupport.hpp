@@ -14,8 +14,8 @@
 
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Error.hpp"

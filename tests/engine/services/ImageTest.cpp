@@ -2,7 +2,7 @@
 
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJTab.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJImageInfo.hpp"
 #include "engine/services/KZJImageTracker.hpp"

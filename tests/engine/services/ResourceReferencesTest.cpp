@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"

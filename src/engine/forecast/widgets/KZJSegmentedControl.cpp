@@ -1,6 +1,6 @@
 #include "engine/forecast/widgets/KZJSegmentedControl.hpp"
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace engine {

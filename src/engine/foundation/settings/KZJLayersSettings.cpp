@@ -8,7 +8,7 @@
 #include "engine/foundation/settings/KZJLegendsSettings.hpp"
 #include "engine/foundation/settings/KZJOverlaysSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"

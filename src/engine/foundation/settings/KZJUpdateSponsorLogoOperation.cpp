@@ -3,7 +3,7 @@
 #include <exception>
 #include <fstream>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutBackground.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"

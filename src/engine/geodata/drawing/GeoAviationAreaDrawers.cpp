@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoAviationDrawingStyles.hpp"
@@ -11,7 +12,6 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Path.hpp"
 

@@ -1,9 +1,9 @@
 #include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/View.hpp"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoImageDrawing.hpp"
 #include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"

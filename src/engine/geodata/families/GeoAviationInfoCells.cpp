@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoAirmetObject.hpp"
 #include "engine/geodata/families/GeoCorvaneSIGMETObject.hpp"
@@ -13,7 +14,6 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -6,7 +6,7 @@
 
 #include <cairo.h>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Layer.hpp"

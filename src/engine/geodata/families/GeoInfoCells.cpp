@@ -3,17 +3,17 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUnitsConvertor.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJUnitsConvertor.hpp"
-#include "engine/services/KZJUtil.hpp"
-#include "engine/services/KZJUtilUI.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"

@@ -1,12 +1,12 @@
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoMarineInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/xml/XmlDocument.hpp"
 

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/geodata/families/GeoLightningObject.hpp"
 #include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/ImageView.hpp"
 

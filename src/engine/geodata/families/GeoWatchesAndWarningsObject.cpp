@@ -1,11 +1,11 @@
 #include "engine/geodata/families/GeoWatchesAndWarningsObject.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
 namespace engine {

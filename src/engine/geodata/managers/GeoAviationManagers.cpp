@@ -1,9 +1,9 @@
 #include "engine/geodata/managers/GeoAviationManagers.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoOceanTrackObject.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 
 namespace engine {

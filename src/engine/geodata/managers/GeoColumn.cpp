@@ -4,8 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/geodata/managers/GeoZArray.hpp"
-#include "engine/services/KZJUtil.hpp"
 
 namespace engine {
 

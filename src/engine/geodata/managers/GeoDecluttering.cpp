@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/services/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/WorkerPool.hpp"
 
 namespace engine {

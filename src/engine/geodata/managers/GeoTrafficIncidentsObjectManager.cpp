@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

@@ -1,12 +1,12 @@
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/families/GeoWatchesAndWarningsObject.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/managers/GeoOutlines.hpp"
 #include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

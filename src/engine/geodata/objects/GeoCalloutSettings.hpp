@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJStationResources.hpp"
 
 namespace platform::net {

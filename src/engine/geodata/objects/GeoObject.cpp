@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJUtil.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"

@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/View.hpp"

@@ -1,12 +1,12 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/KZJConstants.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"

@@ -16,7 +16,7 @@
 #include "engine/foundation/settings/LegendUnits.hpp"
 #include "engine/foundation/settings/SettingsDelegate.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJLayer.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"

@@ -5,7 +5,7 @@
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJSponsorLogo.hpp"
 #include "engine/foundation/settings/KZJUpdateSponsorLogoOperation.hpp"
-#include "engine/services/KZJUtilUI.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/foundation/UserDefaults.hpp"

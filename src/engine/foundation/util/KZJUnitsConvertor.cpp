@@ -1,9 +1,9 @@
-#include "engine/services/KZJUnitsConvertor.hpp"
+#include "engine/foundation/util/KZJUnitsConvertor.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJUnitsConvertor.hpp"
+#include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJUtilString.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
 #include "platform/foundation/Log.hpp"
 
 using engine::KZJStringMethods;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJUtilTime.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"
 #include "support/MainLoopTest.hpp"

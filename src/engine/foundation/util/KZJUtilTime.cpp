@@ -1,4 +1,4 @@
-#include "engine/services/KZJUtilTime.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJOperationQueue.hpp"
+#include "engine/foundation/util/KZJOperationQueue.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/services/KZJUtilString.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
 
 #include <algorithm>
 #include <cctype>

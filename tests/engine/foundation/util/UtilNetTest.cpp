@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/services/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/net/HttpClient.hpp"

@@ -1,4 +1,4 @@
-#include "engine/services/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtilString.hpp"
+#include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/services/KZJLocalization.hpp"
-#include "engine/services/KZJUtilString.hpp"
-#include "engine/services/KZJUtilTime.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"

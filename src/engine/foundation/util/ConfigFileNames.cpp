@@ -1,4 +1,4 @@
-#include "engine/services/ConfigFileNames.hpp"
+#include "engine/foundation/util/ConfigFileNames.hpp"
 
 namespace engine {
 

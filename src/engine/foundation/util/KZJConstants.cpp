@@ -1,4 +1,4 @@
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/services/KZJImage.hpp"

@@ -1,4 +1,4 @@
-#include "engine/services/KZJOperationQueue.hpp"
+#include "engine/foundation/util/KZJOperationQueue.hpp"
 
 #include "platform/foundation/Log.hpp"
 

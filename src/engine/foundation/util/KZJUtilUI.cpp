@@ -1,4 +1,4 @@
-#include "engine/services/KZJUtilUI.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 
 #include <cairo.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/services/KZJConstants.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJImageTracker.hpp"
 #include "platform/foundation/Device.hpp"

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/MasterConfig.hpp"
-#include "engine/services/KZJUtil.hpp"
-#include "engine/services/KZJUtilUI.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"

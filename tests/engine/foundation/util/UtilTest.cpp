@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJConstants.hpp"
-#include "engine/services/KZJUtil.hpp"
-#include "engine/services/KZJUtilUI.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
+#include "engine/foundation/util/KZJUtil.hpp"
+#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "support/MainLoopTest.hpp"
