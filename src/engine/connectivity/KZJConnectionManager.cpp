@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"

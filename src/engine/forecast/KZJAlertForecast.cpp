@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
-#include "engine/services/KZJLocalization.hpp"
 
 namespace engine {
 

@@ -8,11 +8,11 @@
 #include <unicode/timezone.h>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

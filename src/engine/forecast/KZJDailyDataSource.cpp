@@ -1,11 +1,11 @@
 #include "engine/forecast/KZJDailyDataSource.hpp"
 
 #include "engine/forecast/ForecastAttributes.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {

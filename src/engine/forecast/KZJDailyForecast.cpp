@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
-#include "engine/services/KZJLocalization.hpp"
 
 namespace engine {
 

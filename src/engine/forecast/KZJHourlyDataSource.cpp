@@ -1,7 +1,7 @@
 #include "engine/forecast/KZJHourlyDataSource.hpp"
 
 #include "engine/forecast/ForecastAttributes.hpp"
-#include "engine/services/KZJLocalization.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "platform/xml/XmlParser.hpp"
 
 namespace engine {

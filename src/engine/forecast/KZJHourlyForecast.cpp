@@ -1,8 +1,8 @@
 #include "engine/forecast/KZJHourlyForecast.hpp"
 
 #include "engine/forecast/ForecastText.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

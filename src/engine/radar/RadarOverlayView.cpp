@@ -1,10 +1,10 @@
 #include "engine/radar/RadarOverlayView.hpp"
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/opengl/KZJGLView.hpp"
-#include "engine/services/KZJLocalization.hpp"
 
 namespace engine {
 

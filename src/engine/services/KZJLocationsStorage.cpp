@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJXMLParser.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

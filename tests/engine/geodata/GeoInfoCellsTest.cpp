@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
@@ -14,7 +15,6 @@
 #include "engine/geodata/families/GeoInfoCells.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/DataProviderSettings.hpp"
 #include "engine/foundation/settings/ElementRules.hpp"
@@ -9,8 +11,6 @@
 #include "engine/foundation/settings/KZJOverlaysSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/xml/XmlParser.hpp"
 

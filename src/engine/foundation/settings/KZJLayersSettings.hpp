@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/SectionLists.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 

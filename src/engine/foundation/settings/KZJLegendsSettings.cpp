@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/SubScaleItemConfig.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/xml/XmlParser.hpp"

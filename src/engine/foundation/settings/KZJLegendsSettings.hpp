@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/MapLegendConfig.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
 
 namespace platform::xml {
 class XmlAttributes;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/DataProviderSettings.hpp"
 #include "engine/foundation/settings/ElementRules.hpp"
 #include "engine/foundation/settings/KZJLegendsSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/xml/XmlParser.hpp"

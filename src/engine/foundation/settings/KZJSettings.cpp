@@ -6,6 +6,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
+#include "engine/foundation/localization/KZJPreferredLanguagesAlert.hpp"
 #include "engine/foundation/settings/AuthenticationSettings.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/DataProviderSettings.hpp"
@@ -21,10 +24,7 @@
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
-#include "engine/services/KZJPreferredLanguagesAlert.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJConfigValues.hpp"
 #include "engine/foundation/settings/KZJMapPreferences.hpp"
@@ -21,7 +22,6 @@
 #include "engine/foundation/settings/KZJSponsorLogo.hpp"
 #include "engine/foundation/settings/KZJTab.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJLocaleHandler.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "engine/services/KZJStationResources.hpp"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/TimeZoneAbbreviations.hpp"
 
 namespace engine {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"

@@ -6,9 +6,9 @@
 
 #include <unicode/unistr.h>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/ui/TextLayout.hpp"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/View.hpp"

@@ -1,10 +1,10 @@
 #include "engine/geodata/families/GeoMarineInfoCells.hpp"
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoTideObject.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/geodata/families/GeoLightningObject.hpp"
@@ -10,7 +11,6 @@
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/services/KZJImage.hpp"
-#include "engine/services/KZJLocalization.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/ImageView.hpp"
 

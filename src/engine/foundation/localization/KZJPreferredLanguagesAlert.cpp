@@ -1,9 +1,9 @@
-#include "engine/services/KZJPreferredLanguagesAlert.hpp"
+#include "engine/foundation/localization/KZJPreferredLanguagesAlert.hpp"
 
 #include <string>
 #include <vector>
 
-#include "engine/services/KZJLocalization.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/AlertView.hpp"

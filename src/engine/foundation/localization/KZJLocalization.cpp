@@ -1,4 +1,4 @@
-#include "engine/services/KZJLocalization.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -1,4 +1,4 @@
-#include "engine/services/KZJLocaleHandler.hpp"
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/KZJLocaleHandler.hpp"
-#include "engine/services/KZJLocalization.hpp"
+#include "engine/foundation/localization/KZJLocaleHandler.hpp"
+#include "engine/foundation/localization/KZJLocalization.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
