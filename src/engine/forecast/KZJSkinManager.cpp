@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJXMLParser.hpp"
-#include "engine/services/KZJImage.hpp"
 
 namespace engine {
 

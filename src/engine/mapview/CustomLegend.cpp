@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/BoxLegendItemConfig.hpp"
 #include "engine/foundation/settings/CustomLineLegendItemConfig.hpp"
 #include "engine/foundation/settings/MapLegendConfig.hpp"
 #include "engine/mapview/ColorBoxLegendItem.hpp"
 #include "engine/mapview/CustomLineLegendItem.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/CustomLineLegendItemConfig.hpp"
 #include "engine/mapview/CustomLegend.hpp"
 #include "engine/mapview/SubScaleItem.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/foundation/settings/LegendUnits.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {

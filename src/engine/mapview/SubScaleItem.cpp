@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/SubScaleItemConfig.hpp"
 #include "engine/mapview/CustomLegend.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

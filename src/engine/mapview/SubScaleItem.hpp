@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/foundation/settings/LegendUnits.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/opengl/KZJGLProgram.hpp"
-#include "engine/services/KZJStationResources.hpp"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/Result.hpp"

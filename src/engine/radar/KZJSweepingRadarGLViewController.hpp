@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/opengl/KZJGLProgram.hpp"
 #include "engine/opengl/KZJGLViewController.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/map/MapGeometry.hpp"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/datasources/KZJDataProvider.hpp"
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
@@ -12,7 +13,6 @@
 #include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/radar/SweepingArmBackGrid.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "support/SourceScan.hpp"
 

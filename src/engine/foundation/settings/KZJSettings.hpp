@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJConfigValues.hpp"
@@ -24,7 +25,6 @@
 #include "engine/foundation/settings/XMLParsableObject.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/foundation/UserDefaults.hpp"

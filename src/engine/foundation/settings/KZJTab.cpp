@@ -1,7 +1,7 @@
 #include "engine/foundation/settings/KZJTab.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/foundation/util/KZJConstants.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"

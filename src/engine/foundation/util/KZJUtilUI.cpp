@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/images/KZJImageTracker.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJImage.hpp"
-#include "engine/services/KZJImageTracker.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"

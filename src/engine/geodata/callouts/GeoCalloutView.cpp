@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutBackground.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Font.hpp"

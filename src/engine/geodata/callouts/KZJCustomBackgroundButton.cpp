@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/services/KZJImage.hpp"
+#include "engine/foundation/images/KZJImage.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/services/KZJStationResources.hpp"
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
 

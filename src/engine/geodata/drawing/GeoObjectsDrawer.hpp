@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {

@@ -1,9 +1,9 @@
 #include "engine/geodata/drawing/LightningStrikeDrawer.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoImageDrawing.hpp"
 #include "engine/geodata/families/GeoLightningStrikeObject.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoImageDrawing.hpp"
@@ -10,7 +11,6 @@
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

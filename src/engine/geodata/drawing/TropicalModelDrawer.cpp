@@ -1,10 +1,10 @@
 #include "engine/geodata/drawing/TropicalModelDrawer.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/families/GeoTropicalModelObject.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"

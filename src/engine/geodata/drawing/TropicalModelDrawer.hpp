@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/HurricaneTracksDrawer.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {

@@ -1,10 +1,10 @@
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/families/GeoMarineInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/families/GeoInfoCells.hpp"
 #include "engine/geodata/families/GeoLightningObject.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Image.hpp"

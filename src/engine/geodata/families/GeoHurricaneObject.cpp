@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/families/GeoHurricanesInfoCell.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
@@ -12,7 +13,6 @@
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

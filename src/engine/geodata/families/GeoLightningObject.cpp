@@ -1,8 +1,8 @@
 #include "engine/geodata/families/GeoLightningObject.hpp"
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJImage.hpp"
 
 namespace engine {
 

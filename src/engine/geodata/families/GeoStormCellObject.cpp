@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/geodata/families/GeoInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/ImageView.hpp"
 

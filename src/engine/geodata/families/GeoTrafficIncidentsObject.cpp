@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace engine {

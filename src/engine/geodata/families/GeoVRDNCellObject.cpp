@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
@@ -10,7 +11,6 @@
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/ImageView.hpp"
 

@@ -9,13 +9,13 @@
 #include <unicode/ustring.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"

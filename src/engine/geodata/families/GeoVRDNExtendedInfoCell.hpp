@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJStationResources.hpp"
 
 namespace platform::net {
 class HttpClient;

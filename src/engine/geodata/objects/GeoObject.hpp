@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoValueFields.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/ui/Geometry.hpp"
 
 namespace platform::map {

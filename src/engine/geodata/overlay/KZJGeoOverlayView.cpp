@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
@@ -17,7 +18,6 @@
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
-#include "engine/services/KZJImage.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "engine/services/KZJMultiLayer.hpp"
 #include "engine/services/KZJOverlay.hpp"

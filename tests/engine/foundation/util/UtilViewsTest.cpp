@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
-#include "engine/services/KZJStationResources.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/ImageView.hpp"

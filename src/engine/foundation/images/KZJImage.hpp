@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/KZJStationResources.hpp"
+#include "engine/foundation/images/KZJStationResources.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/ui/Image.hpp"
 

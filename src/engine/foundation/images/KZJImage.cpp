@@ -1,6 +1,6 @@
-#include "engine/services/KZJImage.hpp"
+#include "engine/foundation/images/KZJImage.hpp"
 
-#include "engine/services/KZJImageTracker.hpp"
+#include "engine/foundation/images/KZJImageTracker.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/Log.hpp"

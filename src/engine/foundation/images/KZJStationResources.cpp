@@ -1,4 +1,4 @@
-#include "engine/services/KZJStationResources.hpp"
+#include "engine/foundation/images/KZJStationResources.hpp"
 
 #include "engine/foundation/util/ConfigFileNames.hpp"
 #include "platform/foundation/Bundle.hpp"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/images/KZJImageInfo.hpp"
+#include "engine/foundation/images/KZJImageTracker.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJTab.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJImage.hpp"
-#include "engine/services/KZJImageInfo.hpp"
-#include "engine/services/KZJImageTracker.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"

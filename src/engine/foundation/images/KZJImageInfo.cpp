@@ -1,4 +1,4 @@
-#include "engine/services/KZJImageInfo.hpp"
+#include "engine/foundation/images/KZJImageInfo.hpp"
 
 #include <cairo.h>
 

@@ -1,4 +1,4 @@
-#include "engine/services/KZJImageTracker.hpp"
+#include "engine/foundation/images/KZJImageTracker.hpp"
 
 namespace engine {
 
