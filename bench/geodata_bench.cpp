@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
@@ -15,7 +16,6 @@
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoAviationDrawingStyles.hpp"
 #include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
 #include "engine/geodata/drawing/LightningStrikeDrawer.hpp"
@@ -17,7 +18,6 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlReader.hpp"
@@ -16,8 +18,6 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/families/GeoCalloutFormat.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoTideObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoAreasDrawer.hpp"
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "QuietLog.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayCategory.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayCategory.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLayer.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 
 // Header-only, so the benchmarks use it too without the test libraries.
 namespace testing_support {

@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
-#include "engine/services/KZJLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
-#include "engine/services/KZJLayer.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

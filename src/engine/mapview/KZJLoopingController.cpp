@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
@@ -10,7 +11,6 @@
 #include "engine/mapview/KZJTileView.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/KZJTilesOverlayView.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Screen.hpp"

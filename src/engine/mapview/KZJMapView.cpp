@@ -6,6 +6,8 @@
 
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJRuntimeState.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
@@ -15,8 +17,6 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/KZJUserLocationView.hpp"
 #include "engine/services/KZJLocationsStorage.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/location/LocationManager.hpp"

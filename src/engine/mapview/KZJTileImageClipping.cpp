@@ -2,11 +2,11 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/TileLoader.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/TilePng.hpp"
-#include "engine/services/KZJLayer.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {

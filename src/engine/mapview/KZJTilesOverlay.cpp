@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
@@ -11,7 +12,6 @@
 #include "engine/opengl/KZJGLTools.hpp"
 #include "engine/radar/RadarOverlay.hpp"
 #include "engine/radar/RadarOverlayView.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/AlertView.hpp"

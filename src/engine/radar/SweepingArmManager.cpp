@@ -1,12 +1,12 @@
 #include "engine/radar/SweepingArmManager.hpp"
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/radar/SweepingArmAnnotation.hpp"
 #include "engine/radar/SweepingArmView.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
@@ -13,7 +14,6 @@
 #include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/mapview/KZJMapView.hpp"
 #include "engine/radar/SweepingArmBackGrid.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

@@ -1,9 +1,9 @@
 #include "engine/sdk/KZJCategoryAdapter.hpp"
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayCategory.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayCategory.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

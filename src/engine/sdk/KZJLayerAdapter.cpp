@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/MapLegendConfig.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

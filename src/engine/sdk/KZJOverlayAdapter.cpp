@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
@@ -23,7 +24,6 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Path.hpp"
 #include "support/MainLoopTest.hpp"

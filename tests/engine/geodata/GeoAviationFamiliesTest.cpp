@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "StationPaths.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
 #include "engine/geodata/families/GeoAirmetObject.hpp"
@@ -19,7 +20,6 @@
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/managers/GeoAviationManagers.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "support/MainLoopTest.hpp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/drawing/METARsDrawer.hpp"
 #include "engine/geodata/families/GeoAirmetObject.hpp"
@@ -8,7 +9,6 @@
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/families/GeoTFRsObject.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
@@ -18,7 +19,6 @@
 #include "engine/geodata/families/GeoStormCellObject.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"

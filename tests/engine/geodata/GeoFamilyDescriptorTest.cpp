@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
@@ -13,7 +14,6 @@
 #include "engine/geodata/objects/GeoFieldRules.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "cli/demo/DemoTrafficService.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoTideObject.hpp"
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "support/MainLoopTest.hpp"
 
 namespace engine {

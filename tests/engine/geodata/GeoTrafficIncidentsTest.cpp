@@ -1,11 +1,11 @@
 // Traffic incidents: the service's reply read into incidents, their order, texts and cells.
 #include <gtest/gtest.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/geodata/families/GeoTrafficIncidentsObject.hpp"
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/Label.hpp"

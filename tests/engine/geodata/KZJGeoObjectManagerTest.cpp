@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "cli/demo/DemoHostileReplies.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayExcludeOptions.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
@@ -22,9 +25,6 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/StormCellsDrawer.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
@@ -9,7 +10,6 @@
 #include "engine/geodata/families/GeoWatchesAndWarningsObject.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"

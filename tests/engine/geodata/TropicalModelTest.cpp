@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoTropicalModelObject.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"

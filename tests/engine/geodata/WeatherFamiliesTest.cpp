@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli/demo/DemoStormCellDetails.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayCategory.hpp"
 #include "engine/foundation/settings/SettingsDelegate.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
@@ -23,8 +25,6 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayCategory.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UnderlyingError.hpp"

@@ -14,10 +14,10 @@
 
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
-#include "engine/services/KZJLayer.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Image.hpp"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/SectionLists.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

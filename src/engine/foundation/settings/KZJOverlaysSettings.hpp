@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/SectionLists.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/foundation/images/KZJStationResources.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJConfigValues.hpp"
@@ -23,8 +25,6 @@
 #include "engine/foundation/settings/KZJSponsorLogo.hpp"
 #include "engine/foundation/settings/KZJTab.hpp"
 #include "engine/foundation/settings/XMLParsableObject.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/foundation/UserDefaults.hpp"

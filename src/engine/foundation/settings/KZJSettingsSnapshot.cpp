@@ -1,11 +1,11 @@
 #include "engine/foundation/settings/KZJSettingsSnapshot.hpp"
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayExcludeOptions.hpp"
 #include "engine/foundation/settings/InrixSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayExcludeOptions.hpp"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 // A new family is one descriptor here (and its classes' drawing slots); a new field is one
 // row of its object's field table.
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoAreaFamilyDrawers.hpp"
 #include "engine/geodata/drawing/GeoAreasDrawer.hpp"
 #include "engine/geodata/drawing/GeoAviationAreaDrawers.hpp"
@@ -46,7 +47,6 @@
 #include "engine/geodata/managers/GeoTrafficIncidentsObjectManager.hpp"
 #include "engine/geodata/managers/GeoWeatherFamilyManagers.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

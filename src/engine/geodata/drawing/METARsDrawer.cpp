@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoImageDrawing.hpp"
 #include "engine/geodata/drawing/GeoWindBarbsDrawer.hpp"
 #include "engine/geodata/families/GeoMETARsObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"
 

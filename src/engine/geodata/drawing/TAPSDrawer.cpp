@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/drawing/GeoImageDrawing.hpp"
@@ -11,7 +12,6 @@
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 #include "engine/geodata/objects/GeoMapZoom.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"
 

@@ -1,10 +1,10 @@
 #include "engine/geodata/families/GeoAirmetObject.hpp"
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/geodata/families/GeoHurricaneObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/View.hpp"
 

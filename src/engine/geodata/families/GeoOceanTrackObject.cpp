@@ -4,12 +4,12 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlCoordinates.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/location/Coordinate.hpp"
 
 namespace engine {

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUtilString.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/gml/GmlElement.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ImageView.hpp"

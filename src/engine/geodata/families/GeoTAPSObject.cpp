@@ -1,11 +1,11 @@
 #include "engine/geodata/families/GeoTAPSObject.hpp"
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"
 #include "engine/geodata/families/GeoAviationInfoCells.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
 #include "engine/geodata/objects/GeoParsingHelpers.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

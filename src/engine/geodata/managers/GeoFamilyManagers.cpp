@@ -1,10 +1,10 @@
 #include "engine/geodata/managers/GeoFamilyManagers.hpp"
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlayExcludeOptions.hpp"
 #include "engine/foundation/settings/KZJSettingsSnapshot.hpp"
 #include "engine/geodata/families/GeoEarthquakeObject.hpp"
 #include "engine/geodata/families/GeoStormCellObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
-#include "engine/services/KZJOverlayExcludeOptions.hpp"
 #include "platform/foundation/Date.hpp"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/geodata/managers/GeoMarineManagers.hpp"
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
 #include "engine/geodata/families/GeoRadarObject.hpp"
 #include "engine/geodata/managers/GeoOutlines.hpp"
-#include "engine/services/KZJOverlay.hpp"
 
 namespace engine {
 

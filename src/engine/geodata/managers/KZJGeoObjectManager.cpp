@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/KZJSettingsSnapshot.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
@@ -15,7 +16,6 @@
 #include "engine/geodata/managers/GeoDecluttering.hpp"
 #include "engine/geodata/managers/GeoSharedDownload.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"

@@ -9,6 +9,8 @@
 #include <cairo.h>
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoCalloutView.hpp"
@@ -19,8 +21,6 @@
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/services/KZJMapSettingsProtocol.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

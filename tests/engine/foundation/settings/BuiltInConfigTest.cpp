@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
 #include "engine/foundation/settings/BoxLegendItemConfig.hpp"
 #include "engine/foundation/settings/Config2Fixture.hpp"
 #include "engine/foundation/settings/CustomLineLegendItemConfig.hpp"
@@ -17,7 +18,6 @@
 #include "engine/foundation/settings/SettingsDelegate.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJLayer.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJOverlayCategory.hpp"
-#include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/KZJOverlayCategory.hpp"
+#include "engine/foundation/layers/KZJOverlayExcludeOptions.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace platform::ui {

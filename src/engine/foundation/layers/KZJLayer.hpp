@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/services/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace engine {

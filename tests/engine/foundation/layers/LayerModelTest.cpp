@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/services/DataProviderConfiguration.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "platform/foundation/Log.hpp"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/services/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 
 namespace engine {
 

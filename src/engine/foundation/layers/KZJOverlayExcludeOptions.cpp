@@ -1,4 +1,4 @@
-#include "engine/services/KZJOverlayExcludeOptions.hpp"
+#include "engine/foundation/layers/KZJOverlayExcludeOptions.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/services/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
 
 namespace engine {
 

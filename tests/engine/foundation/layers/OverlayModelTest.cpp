@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/DataProviderConfiguration.hpp"
 
 namespace engine {
 

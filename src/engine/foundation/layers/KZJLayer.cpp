@@ -1,13 +1,13 @@
-#include "engine/services/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJLayer.hpp"
 
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/layers/KZJMultiLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/ConfigFileNames.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJMultiLayer.hpp"
-#include "engine/services/KZJOverlay.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

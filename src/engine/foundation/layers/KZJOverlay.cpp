@@ -1,4 +1,4 @@
-#include "engine/services/KZJOverlay.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 
 #include <cstdio>
 
