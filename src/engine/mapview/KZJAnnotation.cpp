@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/KZJLocationsStorage.hpp"
 
 namespace engine {
 

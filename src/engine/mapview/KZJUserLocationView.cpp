@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/mapview/KZJMapView.hpp"
-#include "engine/services/KZJLocationsStorage.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"

@@ -10,9 +10,9 @@
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/locations/KZJLocationInfo.hpp"
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/services/KZJLocationInfo.hpp"
-#include "engine/services/KZJLocationsStorage.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/CookieStorage.hpp"

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/MasterConfig.hpp"
-#include "engine/services/KZJLocationsStorage.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/xml/XmlEscaping.hpp"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJLocationInfo.hpp"
+#include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/location/Coordinate.hpp"

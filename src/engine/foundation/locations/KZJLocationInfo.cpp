@@ -1,4 +1,4 @@
-#include "engine/services/KZJLocationInfo.hpp"
+#include "engine/foundation/locations/KZJLocationInfo.hpp"
 
 #include <cmath>
 #include <cstdlib>

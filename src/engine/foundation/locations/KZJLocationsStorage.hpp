@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/KZJLocationInfo.hpp"
+#include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"

@@ -1,4 +1,4 @@
-#include "engine/services/KZJLocationsStorage.hpp"
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "../EngineServicesFixture.hpp"
-#include "../connectivity/AlertAnswers.hpp"
+#include "../../EngineServicesFixture.hpp"
+#include "../../connectivity/AlertAnswers.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/sdk/KZJSDK.hpp"
-#include "engine/services/KZJLocationsStorage.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
