@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/services/KZJMapSettingsProtocol.hpp"
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 
 namespace testing_support {
 

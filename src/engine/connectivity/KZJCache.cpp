@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "engine/connectivity/TileImageCheck.hpp"
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Image.hpp"

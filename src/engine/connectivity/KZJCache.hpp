@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/net/ResourceStore.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/net/ResourceLoader.hpp"
 

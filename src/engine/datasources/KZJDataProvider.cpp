@@ -4,11 +4,11 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJInrixDataProvider.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/KZJLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "engine/mapview/TileRequest.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
 

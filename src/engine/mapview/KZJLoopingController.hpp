@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"

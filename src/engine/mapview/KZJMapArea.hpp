@@ -4,7 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "platform/map/MapGeometry.hpp"
 
 namespace engine {

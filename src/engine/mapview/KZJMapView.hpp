@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/map/MapView.hpp"

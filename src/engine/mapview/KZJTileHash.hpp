@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/TileRequest.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 
 namespace engine {
 

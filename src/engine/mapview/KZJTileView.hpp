@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "platform/ui/View.hpp"
 
 namespace platform::ui {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/KZJLoadTileOperation.hpp"
 #include "engine/mapview/KZJOperationStack.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "engine/mapview/TileRequest.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 

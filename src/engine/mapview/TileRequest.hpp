@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/radar/RadarDataParser.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 

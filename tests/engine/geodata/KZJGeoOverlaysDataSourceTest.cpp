@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "engine/foundation/layers/KZJLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
@@ -17,7 +18,6 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"

@@ -5,13 +5,13 @@
 #include <unordered_set>
 
 #include "TileTestSupport.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 #include "engine/mapview/KZJMapArea.hpp"
 #include "engine/mapview/KZJTileHash.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/MercatorConverter.hpp"
 #include "engine/mapview/TileRequest.hpp"
 #include "engine/mapview/UserLocation.hpp"
-#include "engine/services/KZJTilePosition.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Image.hpp"
 

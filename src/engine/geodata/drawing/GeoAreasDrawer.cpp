@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 #include "engine/geodata/objects/KZJAreaObject.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Path.hpp"

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
@@ -20,7 +21,6 @@
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/ui/Image.hpp"

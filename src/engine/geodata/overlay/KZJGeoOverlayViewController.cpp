@@ -1,5 +1,6 @@
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"
 
+#include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
@@ -8,7 +9,6 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"
-#include "engine/services/KZJMapSettingsProtocol.hpp"
 #include "platform/map/MapView.hpp"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/services/KZJTilePosition.hpp"
+#include "engine/foundation/geometry/KZJTilePosition.hpp"
 
 #include <nlohmann/json.hpp>
 
