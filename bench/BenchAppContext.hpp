@@ -4,7 +4,7 @@
 
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 
 namespace bench_support {

@@ -11,7 +11,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJLayersSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

@@ -12,7 +12,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
 

@@ -4,7 +4,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "platform/ads/BannerCreative.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"

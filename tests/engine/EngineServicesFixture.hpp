@@ -8,7 +8,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/OperationQueue.hpp"

@@ -9,7 +9,7 @@
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/RunLoop.hpp"

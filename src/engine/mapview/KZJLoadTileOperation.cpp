@@ -3,7 +3,7 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/TileLoader.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/TileOutcome.hpp"
 #include "platform/foundation/RunLoop.hpp"

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/locations/KZJLocationsStorage.hpp"

@@ -1,6 +1,6 @@
 #include "engine/mapview/KZJSDKMapView.hpp"
 
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/mapview/KZJSDKMapViewController.hpp"
 
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/settings/MapLegendConfig.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"

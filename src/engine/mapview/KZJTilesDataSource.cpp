@@ -7,8 +7,8 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/TileLoader.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

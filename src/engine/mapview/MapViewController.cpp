@@ -4,7 +4,7 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUnitsConvertor.hpp"

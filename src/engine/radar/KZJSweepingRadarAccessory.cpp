@@ -1,6 +1,6 @@
 #include "engine/radar/KZJSweepingRadarAccessory.hpp"
 
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayViewController.hpp"

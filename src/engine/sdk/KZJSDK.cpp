@@ -5,9 +5,9 @@
 
 #include "engine/connectivity/ConnectionDelegate.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
 #include "engine/datasources/KZJDataService.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/forecast/KZJSkinManager.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"

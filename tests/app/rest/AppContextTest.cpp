@@ -15,7 +15,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "engine/connectivity/KZJCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"

@@ -3,7 +3,7 @@
 #include "app/AppTest.hpp"
 #include "app/util/EngineHost.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/TileImageCheck.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Error.hpp"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

@@ -11,7 +11,7 @@
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

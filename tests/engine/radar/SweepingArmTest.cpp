@@ -8,8 +8,8 @@
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/foundation/layers/DataProviderConfiguration.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"

@@ -9,7 +9,7 @@
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoTileService.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/geodata/drawing/RadarObjectsDrawer.hpp"

@@ -7,8 +7,8 @@
 
 #include "../EngineServicesFixture.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"

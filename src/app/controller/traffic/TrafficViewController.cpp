@@ -10,7 +10,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "app/util/Util.hpp"
 #include "app/util/WeatherCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/sdk/KZJLayerAdapter.hpp"
 #include "engine/sdk/KZJOverlayAdapter.hpp"

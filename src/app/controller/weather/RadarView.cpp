@@ -11,7 +11,7 @@
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "app/util/WeatherCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "platform/foundation/Log.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"

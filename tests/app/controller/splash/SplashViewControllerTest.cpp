@@ -9,7 +9,7 @@
 #include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"
 #include "platform/ui/View.hpp"

@@ -6,7 +6,7 @@
 #include "app/controller/traffic/TrafficViewController.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/WeatherCache.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/geodata/drawing/GeoObjectsDrawer.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlayView.hpp"

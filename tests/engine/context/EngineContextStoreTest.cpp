@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/datasources/KZJEngineContext.hpp"
+#include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "engine/foundation/locations/KZJLocationsStorage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
