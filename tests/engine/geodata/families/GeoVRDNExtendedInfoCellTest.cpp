@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../EngineServicesFixture.hpp"
+#include "../../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../EngineServicesFixture.hpp"
+#include "../../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
