@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"

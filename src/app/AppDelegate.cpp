@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "app/ads/AdManager.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/base/BaseNavigationController.hpp"
 #include "app/rest/APIManager.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/EngineHost.hpp"

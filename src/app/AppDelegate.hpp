@@ -7,10 +7,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/menu/MenuViewController.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
 #include "app/controller/splash/SplashViewController.hpp"
-#include "app/rest/AppContext.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/location/LocationManager.hpp"
 #include "platform/net/Reachability.hpp"

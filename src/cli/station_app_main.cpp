@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/AppDelegate.hpp"
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/ScriptRunner.hpp"

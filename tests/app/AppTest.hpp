@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "support/MainLoopTest.hpp"

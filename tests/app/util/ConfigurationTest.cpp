@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "platform/foundation/RunLoop.hpp"

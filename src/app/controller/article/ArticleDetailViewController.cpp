@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/controller/video/VideoViewController.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/AnalyticsEvents.hpp"

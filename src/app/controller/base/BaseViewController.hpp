@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/context/AppContext.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/rest/AppContext.hpp"
 #include "platform/ads/AdRequest.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
@@ -14,7 +15,6 @@
 #include "app/controller/weather/WeatherViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/rest/APIManager.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"

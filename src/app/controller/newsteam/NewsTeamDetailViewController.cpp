@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/newsteam/NewsTeamViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
 #include "app/util/SettingsManager.hpp"

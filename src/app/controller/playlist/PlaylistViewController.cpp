@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/controller/video/VideoAdTag.hpp"
 #include "app/rest/APIManager.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"

@@ -1,8 +1,8 @@
 #include "app/controller/settings/SettingsViewController.hpp"
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/settings/AboutViewController.hpp"
 #include "app/controller/webview/WebViewViewController.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/SettingsManager.hpp"

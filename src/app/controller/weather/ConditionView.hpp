@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/context/AppContext.hpp"
 #include "app/controller/weather/HourlySelector.hpp"
 #include "app/controller/weather/TemperatureView.hpp"
 #include "app/model/WeatherRecords.hpp"
-#include "app/rest/AppContext.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/AlertView.hpp"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/activity/SafariActivity.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"

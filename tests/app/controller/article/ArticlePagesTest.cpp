@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "app/AppTest.hpp"
+#include "app/context/AppContext.hpp"
 #include "app/controller/article/ArticleBodyPages.hpp"
 #include "app/controller/article/ArticleDetailViewController.hpp"
 #include "app/controller/article/ArticlePageViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/SubcategoryItem.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/PlaylistStore.hpp"
 #include "app/util/RecordCatalogue.hpp"
 #include "app/util/UserPreferences.hpp"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/context/AppContext.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/rest/AppContext.hpp"
 #include "app/util/SettingsManager.hpp"
 #include "app/util/UserPreferences.hpp"
 #include "engine/context/KZJEngineContext.hpp"

@@ -1,4 +1,4 @@
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "app/rest/AppContext.hpp"
+#include "app/context/AppContext.hpp"
 
 #include <utility>
 
