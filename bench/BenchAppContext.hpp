@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/context/AppContext.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/store/SettingsManager.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 

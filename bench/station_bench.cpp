@@ -6,8 +6,8 @@
 
 #include "BenchAppContext.hpp"
 #include "app/model/Article.hpp"
-#include "app/util/RecordCatalogue.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/store/RecordCatalogue.hpp"
+#include "app/store/SettingsManager.hpp"
 #include "platform/foundation/Json.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/context/AppContext.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/store/SettingsManager.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "support/MainLoopTest.hpp"
 

@@ -4,10 +4,10 @@
 
 #include "app/ads/AdManager.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/store/SettingsManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/Configuration.hpp"
 #include "app/util/ImageLoader.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"

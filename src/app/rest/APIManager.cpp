@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "app/rest/WeatherReply.hpp"
+#include "app/store/RecordCatalogue.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/WeatherCache.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/RecordCatalogue.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/NotificationCenter.hpp"

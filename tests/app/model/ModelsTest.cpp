@@ -7,7 +7,7 @@
 #include "app/model/NewsTeamMember.hpp"
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
-#include "app/util/RecordCatalogue.hpp"
+#include "app/store/RecordCatalogue.hpp"
 #include "support/TimeZoneScope.hpp"
 
 using app::Article;

@@ -6,10 +6,10 @@
 
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 #include "app/rest/APIManager.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/ui/Application.hpp"

@@ -1,9 +1,9 @@
 #include "app/controller/base/BaseViewController.hpp"
 
 #include "app/model/AdConfiguration.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"

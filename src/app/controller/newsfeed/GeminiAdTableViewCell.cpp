@@ -2,10 +2,10 @@
 
 #include "app/controller/base/FeedRowSupport.hpp"
 #include "app/model/UIMode.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/ImageLoader.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/model/Article.hpp"
 #include "app/rest/APIManager.hpp"
-#include "app/util/PlaylistStore.hpp"
+#include "app/store/PlaylistStore.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace app {

@@ -1,10 +1,10 @@
 #include "app/controller/playlist/PlaylistTutorial.hpp"
 
 #include "app/controller/base/BaseViewController.hpp"
+#include "app/store/PlaylistStore.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/PlaylistStore.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/controller/settings/AboutViewController.hpp"
 
+#include "app/store/SettingsManager.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Font.hpp"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "app/model/UIMode.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Font.hpp"
 

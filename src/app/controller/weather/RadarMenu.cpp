@@ -4,8 +4,8 @@
 
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"

@@ -2,9 +2,9 @@
 
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/model/UIMode.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "app/util/ImageLoader.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"

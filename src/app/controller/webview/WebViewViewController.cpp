@@ -7,7 +7,7 @@
 #include "app/activity/SafariActivity.hpp"
 #include "app/context/AppContext.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/util/SettingsManager.hpp"
+#include "app/store/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"

@@ -15,7 +15,7 @@
 #include "app/AppTest.hpp"
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/util/UserPreferences.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Application.hpp"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"

@@ -3,7 +3,7 @@
 #include "app/AppTest.hpp"
 #include "app/controller/newsfeed/FeedAssembly.hpp"
 #include "app/model/SubcategoryItem.hpp"
-#include "app/util/RecordCatalogue.hpp"
+#include "app/store/RecordCatalogue.hpp"
 
 using app::ArticlePtr;
 namespace feed = app::feed;

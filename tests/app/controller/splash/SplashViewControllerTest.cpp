@@ -7,8 +7,8 @@
 
 #include "app/context/AppContext.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/util/SettingsManager.hpp"
-#include "app/util/UserPreferences.hpp"
+#include "app/store/SettingsManager.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Render.hpp"

@@ -2,8 +2,8 @@
 #include "StationPaths.hpp"
 
 #include "app/controller/menu/MenuViewController.hpp"
+#include "app/store/WeatherCache.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/WeatherCache.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
 #include "platform/foundation/Device.hpp"

@@ -14,7 +14,7 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/UIMode.hpp"
-#include "app/util/UserPreferences.hpp"
+#include "app/store/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"

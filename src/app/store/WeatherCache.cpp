@@ -1,4 +1,4 @@
-#include "app/util/WeatherCache.hpp"
+#include "app/store/WeatherCache.hpp"
 
 #include "app/util/SettingsKeys.hpp"
 #include "platform/foundation/Json.hpp"

@@ -1,4 +1,4 @@
-#include "app/util/RecordCatalogue.hpp"
+#include "app/store/RecordCatalogue.hpp"
 
 #include <algorithm>
 

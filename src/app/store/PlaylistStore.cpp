@@ -1,7 +1,7 @@
-#include "app/util/PlaylistStore.hpp"
+#include "app/store/PlaylistStore.hpp"
 
 #include "app/model/JsonFields.hpp"
-#include "app/util/RecordCatalogue.hpp"
+#include "app/store/RecordCatalogue.hpp"
 #include "app/util/SettingsKeys.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 

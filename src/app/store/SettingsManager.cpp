@@ -1,4 +1,4 @@
-#include "app/util/SettingsManager.hpp"
+#include "app/store/SettingsManager.hpp"
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/UserDefaults.hpp"

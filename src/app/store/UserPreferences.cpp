@@ -1,4 +1,4 @@
-#include "app/util/UserPreferences.hpp"
+#include "app/store/UserPreferences.hpp"
 
 #include <algorithm>
 #include <cstdio>
