@@ -16,6 +16,7 @@ namespace platform {
 class UserDefaults;
 }
 
+#include "app/enginehost/EngineHost.hpp"
 #include "app/model/AdConfiguration.hpp"
 #include "app/model/Article.hpp"
 #include "app/model/Catalogue.hpp"
@@ -27,7 +28,6 @@ class UserDefaults;
 #include "app/store/RecordCatalogue.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "app/store/WeatherCache.hpp"
-#include "app/util/EngineHost.hpp"
 #include "app/util/SettingsKeys.hpp"
 #include "engine/sdk/KZJSDKDelegate.hpp"
 #include "platform/foundation/Date.hpp"

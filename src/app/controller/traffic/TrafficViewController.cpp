@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/enginehost/EngineHost.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/util/AnalyticsEvents.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/EngineHost.hpp"
 #include "app/util/Util.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"

@@ -6,11 +6,11 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/enginehost/EngineHost.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/EngineHost.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"

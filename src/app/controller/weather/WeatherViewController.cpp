@@ -6,11 +6,11 @@
 
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/enginehost/EngineHost.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/util/AnalyticsEvents.hpp"
-#include "app/util/EngineHost.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/location/Geocoder.hpp"
 #include "platform/net/Reachability.hpp"

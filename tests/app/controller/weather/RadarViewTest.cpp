@@ -8,9 +8,9 @@
 
 #include "app/controller/weather/RadarView.hpp"
 #include "app/controller/weather/WeatherScreenTest.hpp"
+#include "app/enginehost/EngineHost.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/util/AppNotifications.hpp"
-#include "app/util/EngineHost.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"

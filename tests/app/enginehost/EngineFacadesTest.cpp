@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
-#include "app/util/EngineHost.hpp"
+#include "app/enginehost/EngineHost.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"

@@ -1,4 +1,4 @@
-#include "app/util/EngineHost.hpp"
+#include "app/enginehost/EngineHost.hpp"
 
 #include "app/util/AppNotifications.hpp"
 #include "app/util/SettingsKeys.hpp"
