@@ -1,6 +1,6 @@
 #include "app/ads/ContentItem.hpp"
 
-#include "app/util/ImageLoader.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace app {

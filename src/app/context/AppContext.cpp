@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "app/ads/AdManager.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "app/rest/APIManager.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/Configuration.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"

@@ -1,6 +1,6 @@
 #include "app/controller/appdiscovery/AppDiscoveryTableViewCell.hpp"
 
-#include "app/util/ImageLoader.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"

@@ -1,8 +1,8 @@
 #include "app/controller/base/FeedRowSupport.hpp"
 
+#include "app/images/ImageLoader.hpp"
 #include "app/model/Article.hpp"
 #include "app/text/StringUtils.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

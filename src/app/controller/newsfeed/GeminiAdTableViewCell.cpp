@@ -1,11 +1,11 @@
 #include "app/controller/newsfeed/GeminiAdTableViewCell.hpp"
 
 #include "app/controller/base/FeedRowSupport.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "app/text/StringUtils.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"

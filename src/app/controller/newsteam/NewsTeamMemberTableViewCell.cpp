@@ -1,7 +1,7 @@
 #include "app/controller/newsteam/NewsTeamMemberTableViewCell.hpp"
 
 #include "app/controller/base/FeedRowSupport.hpp"
-#include "app/util/ImageLoader.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/TextLayout.hpp"

@@ -6,12 +6,12 @@
 
 #include "app/controller/base/BaseViewController.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Font.hpp"

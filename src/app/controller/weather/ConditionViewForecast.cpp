@@ -5,9 +5,9 @@
 
 #include "app/controller/weather/ConditionView.hpp"
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "app/store/WeatherCache.hpp"
 #include "app/util/DateUtils.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Control.hpp"

@@ -1,10 +1,10 @@
 #include "app/controller/weather/TemperatureView.hpp"
 
 #include "app/controller/weather/WeatherText.hpp"
+#include "app/images/ImageLoader.hpp"
 #include "app/model/UIMode.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/UserPreferences.hpp"
-#include "app/util/ImageLoader.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/View.hpp"

@@ -1,4 +1,4 @@
-#include "app/util/ImageLoader.hpp"
+#include "app/images/ImageLoader.hpp"
 
 #include <algorithm>
 #include <atomic>
