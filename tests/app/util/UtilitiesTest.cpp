@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
+#include "app/location/KZJPinAnnotation.hpp"
 #include "app/text/NamedCharacterReferences.hpp"
 #include "app/text/StringUtils.hpp"
 #include "app/text/UtilitiesManager.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "app/util/DateUtils.hpp"
-#include "app/util/KZJPinAnnotation.hpp"
 #include "support/TimeZoneScope.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "StationPaths.hpp"
 #include "app/AppTest.hpp"
-#include "app/util/KZJGeocodeManager.hpp"
+#include "app/location/KZJGeocodeManager.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/location/Coordinate.hpp"

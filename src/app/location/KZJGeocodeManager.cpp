@@ -1,4 +1,4 @@
-#include "app/util/KZJGeocodeManager.hpp"
+#include "app/location/KZJGeocodeManager.hpp"
 
 #include <algorithm>
 #include <cctype>

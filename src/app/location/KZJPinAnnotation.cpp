@@ -1,4 +1,4 @@
-#include "app/util/KZJPinAnnotation.hpp"
+#include "app/location/KZJPinAnnotation.hpp"
 
 #include <cstdio>
 
