@@ -16,7 +16,7 @@ public:
     /// The bundle's file as it is now.
     static Configuration fromBundle();
     /// What the assembly installed in `context` (empty when it installed none). Defined with
-    /// the context (src/app/rest), which this folder may not include.
+    /// the context (src/app/context), which this folder may not include.
     static const Configuration& sharedInstance(const AppContext& context);
 
     explicit Configuration(nlohmann::json info = nlohmann::json::object());
