@@ -54,7 +54,8 @@ std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& te
 std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
-           "                   [--feature-delay SECONDS|never]\n";
+           "                   [--feature-delay SECONDS|never]\n"
+           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -76,8 +77,9 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {"--base-url", "--station",     "--data-dir", "--screen",
-                                                "--script",   "--launch-push", "--set",      "--feature-delay"};
+        static const char* const withValue[] = {"--base-url", "--station",     "--data-dir",     "--screen",
+                                                "--script",   "--launch-push", "--set",          "--feature-delay",
+                                                "--walk",     "--walk-steps",  "--walk-seconds", "--walk-replay"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -112,8 +114,27 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             auto delay = parseFeatureDelay(*text);
             if (!delay) return refuse("--feature-delay expects seconds or never, e.g. 8");
             options.featureDelay = *delay;
+        } else if (arg == "--walk") {
+            std::uint64_t seed = 0;
+            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+            if (ec != std::errc() || ptr != text->data() + text->size())
+                return refuse("--walk expects a seed, e.g. 42");
+            options.walkSeed = seed;
+        } else if (arg == "--walk-steps") {
+            int steps = 0;
+            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), steps);
+            if (ec != std::errc() || ptr != text->data() + text->size() || steps < 1)
+                return refuse("--walk-steps expects a number of steps, e.g. 500");
+            options.walkSteps = steps;
+        } else if (arg == "--walk-seconds") {
+            auto seconds = positiveNumber(*text);
+            if (!seconds) return refuse("--walk-seconds expects seconds, e.g. 60");
+            options.walkSeconds = *seconds;
+        } else if (arg == "--walk-replay") {
+            options.walkReplay = *text;
         }
     }
+    if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ struct RunnerOptions {
     bool help = false;
     /// The in-process demo's feature documents answered this late (--feature-delay SECONDS|never).
     std::chrono::milliseconds featureDelay{0};
+    /// --walk SEED: the whole-app walker drives the app instead of a script.
+    std::optional<std::uint64_t> walkSeed;
+    int walkSteps = 1000;                   // --walk-steps N
+    std::optional<double> walkSeconds;      // --walk-seconds S
+    std::optional<std::string> walkReplay;  // --walk-replay FILE (default: DATA_DIR/walk-SEED.txt)
 };
 
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/runner/ScreenChecks.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/RunLoopNesting.hpp"
@@ -303,6 +304,12 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Quit:
             outcome.quit = true;
             break;
+        case Kind::Check:
+            // A screen sliding in or still loading may fail for a moment: the line looks again
+            // in steps until it passes or its time is up, as a wait-for does.
+            pending_ = Pending{{}, command.seconds, loop.now(), platform::seconds(command.seconds), lineNumber_};
+            pending_->checkScreen = true;
+            return outcome;
         case Kind::PromoPage:
         case Kind::PromoPushPreferences:
             // The toolkit asks its services first; the line ends when the screen is open.
@@ -323,6 +330,10 @@ Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
             return failure("promo: the screen did not open within " + std::to_string(pending.seconds) + " s");
         if (!pending.promo->failure.empty()) return failure(pending.promo->failure);
         return {};
+    }
+    if (pending.checkScreen) {
+        if (pending.met) return {};
+        return failure("check: " + pending.fault + " (still after " + std::to_string(pending.seconds) + " s)");
     }
     if (pending.met || (pending.text.empty() && pending.drawnLabel.empty())) return {};
     if (!pending.drawnLabel.empty()) {
@@ -352,6 +363,9 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = target != nullptr;
     } else if (pending.promo) {
         pending.met = pending.promo->done;
+    } else if (pending.checkScreen) {
+        pending.fault = screenFault(keyWindow()).value_or("");
+        pending.met = pending.fault.empty();
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
     } else if (!pending.drawnLabel.empty()) {
@@ -372,6 +386,11 @@ void ScriptRunner::continueWaiting(int depth) {
             return;
         }
         if (ended.met && !ended.drawnLabel.empty()) reportDrawn(ended);
+        // A screen that failed the checks is reported whole: which view lies where tells a
+        // cover from a screen that never came.
+        if (ended.checkScreen && !ended.met) {
+            if (auto* window = keyWindow()) err_ << "line " << ended.line << ": the tree:\n" << window->dumpText();
+        }
         if (afterCommand_) afterCommand_();
         endLine(ended.line, waitOutcome(ended));
         return;

@@ -95,8 +95,10 @@ private:
         std::optional<ScriptCommand> gesture;
         // A `promo` command waiting for its screen to open.
         std::shared_ptr<const PromoScreens::Opening> promo;
-        std::string drawnLabel;  // `drawn`: also waits for the visible maps and movies, then reports
-        bool needsMap = false;   // `drawn --map`: a map must be on screen
+        std::string drawnLabel;    // `drawn`: also waits for the visible maps and movies, then reports
+        bool needsMap = false;     // `drawn --map`: a map must be on screen
+        bool checkScreen = false;  // `check`: waits for the screen to pass the walker's checks
+        std::string fault;         // `check`: what the screen failed last
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.

@@ -1,0 +1,145 @@
+#include "cli/runner/ScreenChecks.hpp"
+
+#include <memory>
+
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Control.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/ScreenVisibility.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace runner {
+
+namespace {
+
+using platform::ui::Point;
+using platform::ui::Rect;
+using platform::ui::View;
+
+bool hasTapRecognizer(const View& view) {
+    for (const auto& recognizer : view.gestureRecognizers()) {
+        if (recognizer->isEnabled() && dynamic_cast<const platform::ui::TapGestureRecognizer*>(recognizer.get()))
+            return true;
+    }
+    return false;
+}
+
+bool takesTaps(const View& view) {
+    if (const auto* control = dynamic_cast<const platform::ui::Control*>(&view)) return control->isEnabled();
+    return hasTapRecognizer(view);
+}
+
+/// Whether hit-testing can reach the view at all: it and every superview are shown and take
+/// touches (a control in a view that takes none is switched off on purpose, not covered).
+bool reachable(const View& view) {
+    for (const View* v = &view; v; v = v->superview()) {
+        if (v->isHidden() || !v->isUserInteractionEnabled() || v->alpha() <= 0.01) return false;
+    }
+    return true;
+}
+
+void collect(View& view, const View& root, Rect clip, const platform::ui::VisibilityMap& visibility,
+             std::vector<TapTarget>& out) {
+    if (view.isHidden() || !view.isUserInteractionEnabled() || view.alpha() <= 0.01) return;
+    const Rect seen = view.convertRectTo(view.bounds(), &root).intersection(clip);
+    if (takesTaps(view) && seen.size.width >= 1 && seen.size.height >= 1 &&
+        visibility.of(view) == platform::ui::ScreenVisibility::Visible)
+        out.push_back({&view, seen.center()});
+    const Rect inner = view.clipsToBounds() ? seen : clip;
+    for (const auto& sub : view.subviews()) collect(*sub, root, inner, visibility, out);
+}
+
+/// Something a user sees: a text, a picture or a background that is not clear.
+bool drawsSomething(const View& view) {
+    const auto text = view.dumpText();
+    return (text && !text->empty()) || view.dumpImageName().has_value() || view.backgroundColor().a > 0;
+}
+
+bool showsAnything(const View& view, const View& root, const platform::ui::VisibilityMap& visibility) {
+    if (view.isHidden() || view.alpha() <= 0) return false;
+    if (&view != &root && visibility.of(view) == platform::ui::ScreenVisibility::Visible && drawsSomething(view))
+        return true;
+    for (const auto& sub : view.subviews()) {
+        if (showsAnything(*sub, root, visibility)) return true;
+    }
+    return false;
+}
+
+/// A view that lies over a screen to take the taps around something modal (a side panel's
+/// cover over the page it pushed aside, a playlist's dimmed background around its player):
+/// it shows nothing of its own, and its tap closes what it dims.
+bool isModalDimming(const View& view) {
+    const auto text = view.dumpText();
+    return hasTapRecognizer(view) && view.backgroundColor().a < 1 && (!text || text->empty()) &&
+           !view.dumpImageName().has_value();
+}
+
+std::optional<std::string> windowShowsNoScreen(platform::ui::Window& window,
+                                               const platform::ui::VisibilityMap& visibility) {
+    auto* top = window.topmostPresentedController();
+    if (!top) return "the window has no screen";
+    if (!top->isViewLoaded() || !top->view()->isDescendantOf(&window))
+        return "the window does not hold the view of " + top->className();
+    if (!showsAnything(window, window, visibility)) return "the window shows nothing: a bare window";
+    return std::nullopt;
+}
+
+std::optional<std::string> screenCannotBeLeft(platform::ui::Window& window, const std::vector<TapTarget>& targets) {
+    // An alert is the way out of what it stands over: it must have a button.
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    for (const auto& alert : alerts) {
+        if (alert->numberOfButtons() == 0) return "the alert \"" + alert->title() + "\" has no button to leave it by";
+    }
+    if (!alerts.empty()) return std::nullopt;
+    auto* top = window.topmostPresentedController();
+    if (!top || top == window.rootViewController().get() || !top->isViewLoaded()) return std::nullopt;
+    const View* presented = top->view().get();
+    for (const auto& target : targets) {
+        if (target.view->isDescendantOf(presented)) return std::nullopt;
+    }
+    return "the presented screen " + top->className() + " offers no control to tap, so it cannot be left";
+}
+
+std::optional<std::string> coveredTarget(platform::ui::Window& window, const std::vector<TapTarget>& targets) {
+    for (const auto& target : targets) {
+        if (!reachable(*target.view)) continue;
+        View* hit = window.hitTest(target.point);
+        if (hit && (hit == target.view || hit->isDescendantOf(target.view))) continue;
+        if (hit && isModalDimming(*hit)) continue;
+        return describeView(*target.view) + " at (" + std::to_string(static_cast<int>(target.point.x)) + ", " +
+               std::to_string(static_cast<int>(target.point.y)) + ") is covered: a tap there reaches " +
+               (hit ? describeView(*hit) : std::string("nothing"));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string describeView(const View& view) {
+    auto name = view.className();
+    if (const auto text = view.dumpText(); text && !text->empty()) name += " \"" + *text + "\"";
+    if (const auto image = view.dumpImageName()) name += " [" + *image + "]";
+    return name;
+}
+
+std::vector<TapTarget> tapTargets(platform::ui::Window& window) {
+    window.layoutIfNeeded();
+    const platform::ui::VisibilityMap visibility(window);
+    std::vector<TapTarget> targets;
+    for (const auto& sub : window.subviews()) collect(*sub, window, window.bounds(), visibility, targets);
+    return targets;
+}
+
+std::optional<std::string> screenFault(platform::ui::Window* window) {
+    if (!window) return "the app has no window";
+    window->layoutIfNeeded();
+    const platform::ui::VisibilityMap visibility(*window);
+    if (auto fault = windowShowsNoScreen(*window, visibility)) return fault;
+    const auto targets = tapTargets(*window);
+    if (auto fault = screenCannotBeLeft(*window, targets)) return fault;
+    return coveredTarget(*window, targets);
+}
+
+}  // namespace runner
