@@ -9,6 +9,8 @@
 #include <iostream>
 #include <istream>
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
@@ -133,7 +135,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         if (!walker) return;
         const auto& walk = walker->options();
         streams.err << "walk: seed " << walk.seed << ", " << walker->stepsTaken() << " steps, "
-                    << (status == 0 ? "passed" : "FAILED") << '\n';
+                    << (status == 0 ? "passed" : "FAILED")
+                    << (walker->endReason().empty() ? "" : " (" + walker->endReason() + ")") << '\n';
         if (status != 0)
             streams.err << "walk: replay the steps of seed " << walk.seed << " with: station-app --script "
                         << walk.replayFile << '\n';
@@ -244,6 +247,11 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         if (demoService) demoService->stop();
     };
     ScriptRunner runner(streams.out, streams.err, defaults);
+    if (walker) {
+        std::vector<std::regex> known;
+        for (const auto& pattern : options.walkKnown) known.emplace_back(pattern);
+        runner.setKnownFaults(std::move(known));
+    }
     const bool scripted = !desktop || options.script || walker;
     const auto endRequested = [&end] { return end.requested && end.requested(); };
     runner.setEndWhen(endRequested);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "platform/foundation/Json.hpp"
 
@@ -55,7 +56,8 @@ std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
            "                   [--feature-delay SECONDS|never]\n"
-           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n";
+           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]\n"
+           "                    [--walk-known REGEX]...]\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -77,9 +79,9 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {"--base-url", "--station",     "--data-dir",     "--screen",
-                                                "--script",   "--launch-push", "--set",          "--feature-delay",
-                                                "--walk",     "--walk-steps",  "--walk-seconds", "--walk-replay"};
+        static const char* const withValue[] = {
+            "--base-url",      "--station", "--data-dir",   "--screen",       "--script",      "--launch-push", "--set",
+            "--feature-delay", "--walk",    "--walk-steps", "--walk-seconds", "--walk-replay", "--walk-known"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -132,6 +134,13 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.walkSeconds = *seconds;
         } else if (arg == "--walk-replay") {
             options.walkReplay = *text;
+        } else if (arg == "--walk-known") {
+            try {
+                std::regex check(*text);
+            } catch (const std::regex_error&) {
+                return refuse("--walk-known expects a regular expression");
+            }
+            options.walkKnown.push_back(*text);
         }
     }
     if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");

@@ -76,6 +76,14 @@ bool isModalDimming(const View& view) {
            !view.dumpImageName().has_value();
 }
 
+/// Where a view lies, for reports: the nearest superview of a class of its own (" in ConditionView").
+std::string placeOf(const View& view) {
+    for (const View* v = view.superview(); v; v = v->superview()) {
+        if (v->className() != "View") return " in " + v->className();
+    }
+    return {};
+}
+
 std::optional<std::string> windowShowsNoScreen(platform::ui::Window& window,
                                                const platform::ui::VisibilityMap& visibility) {
     auto* top = window.topmostPresentedController();
@@ -102,17 +110,18 @@ std::optional<std::string> screenCannotBeLeft(platform::ui::Window& window, cons
     return "the presented screen " + top->className() + " offers no control to tap, so it cannot be left";
 }
 
-std::optional<std::string> coveredTarget(platform::ui::Window& window, const std::vector<TapTarget>& targets) {
+void addCoveredTargets(platform::ui::Window& window, const std::vector<TapTarget>& targets,
+                       std::vector<std::string>& faults) {
     for (const auto& target : targets) {
         if (!reachable(*target.view)) continue;
         View* hit = window.hitTest(target.point);
         if (hit && (hit == target.view || hit->isDescendantOf(target.view))) continue;
         if (hit && isModalDimming(*hit)) continue;
-        return describeView(*target.view) + " at (" + std::to_string(static_cast<int>(target.point.x)) + ", " +
-               std::to_string(static_cast<int>(target.point.y)) + ") is covered: a tap there reaches " +
-               (hit ? describeView(*hit) : std::string("nothing"));
+        faults.push_back(describeView(*target.view) + placeOf(*target.view) + " at (" +
+                         std::to_string(static_cast<int>(target.point.x)) + ", " +
+                         std::to_string(static_cast<int>(target.point.y)) + ") is covered: a tap there reaches " +
+                         (hit ? describeView(*hit) + placeOf(*hit) : std::string("nothing")));
     }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -132,14 +141,22 @@ std::vector<TapTarget> tapTargets(platform::ui::Window& window) {
     return targets;
 }
 
-std::optional<std::string> screenFault(platform::ui::Window* window) {
-    if (!window) return "the app has no window";
+std::vector<std::string> screenFaults(platform::ui::Window* window) {
+    if (!window) return {"the app has no window"};
     window->layoutIfNeeded();
     const platform::ui::VisibilityMap visibility(*window);
-    if (auto fault = windowShowsNoScreen(*window, visibility)) return fault;
+    if (auto fault = windowShowsNoScreen(*window, visibility)) return {*fault};
     const auto targets = tapTargets(*window);
-    if (auto fault = screenCannotBeLeft(*window, targets)) return fault;
-    return coveredTarget(*window, targets);
+    std::vector<std::string> faults;
+    if (auto fault = screenCannotBeLeft(*window, targets)) faults.push_back(*fault);
+    addCoveredTargets(*window, targets, faults);
+    return faults;
+}
+
+bool showsNoScreen(platform::ui::Window* window) {
+    if (!window) return true;
+    window->layoutIfNeeded();
+    return windowShowsNoScreen(*window, platform::ui::VisibilityMap(*window)).has_value();
 }
 
 }  // namespace runner

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,18 @@ std::vector<TapTarget> tapTargets(platform::ui::Window& window);
 
 /// What is wrong with the screen a user sees now, as the whole-app walker judges it; none when
 /// nothing is:
-/// - the window shows no screen (no root screen, its view gone, or nothing drawn in it);
-/// - an alert has no button to leave it by, or a presented screen offers no control to tap;
-/// - a tap target is not hit at its centre by itself or its own subviews: another view lies
-///   over it and takes its taps (a screen's transparent view over its buttons). What a modal
-///   dimming view takes is left out on purpose: it covers the screen behind it so that a tap
-///   there closes what it dims.
-std::optional<std::string> screenFault(platform::ui::Window* window);
+/// - the window shows no screen (no root screen, its view gone, or nothing drawn in it): then
+///   only that;
+/// - an alert has no button to leave it by, or a presented screen with no alert over it offers
+///   no control to tap;
+/// - each tap target that is not hit at its centre by itself or its own subviews: another view
+///   lies over it and takes its taps (a screen's transparent view over its buttons). What a
+///   modal dimming view takes is left out on purpose: it covers the screen behind it so that a
+///   tap there closes what it dims.
+std::vector<std::string> screenFaults(platform::ui::Window* window);
+
+/// Whether the window shows no screen (the first fault above).
+bool showsNoScreen(platform::ui::Window* window);
 
 /// A short name of a view for reports: its class and its text, if any.
 std::string describeView(const platform::ui::View& view);

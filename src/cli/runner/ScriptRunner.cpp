@@ -9,6 +9,7 @@
 #include <istream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -364,8 +365,16 @@ void ScriptRunner::continueWaiting(int depth) {
     } else if (pending.promo) {
         pending.met = pending.promo->done;
     } else if (pending.checkScreen) {
-        pending.fault = screenFault(keyWindow()).value_or("");
-        pending.met = pending.fault.empty();
+        pending.fault.clear();
+        pending.known.clear();
+        for (const auto& fault : screenFaults(keyWindow())) {
+            if (knownFaultsMet_.count(fault)) continue;
+            if (isKnownFault(fault))
+                pending.known.push_back(fault);
+            else if (pending.fault.empty())
+                pending.fault = fault;
+        }
+        pending.met = pending.fault.empty() && pending.known.empty();
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
     } else if (!pending.drawnLabel.empty()) {
@@ -375,7 +384,7 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }
     if (pending.met || elapsed >= pending.limit) {
-        const Pending ended = std::move(pending);
+        Pending ended = std::move(pending);
         // Ended before the gesture: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.
         pending_.reset();
@@ -386,6 +395,14 @@ void ScriptRunner::continueWaiting(int depth) {
             return;
         }
         if (ended.met && !ended.drawnLabel.empty()) reportDrawn(ended);
+        // A fault being fixed elsewhere that stayed is told once, and the run goes on.
+        if (ended.checkScreen && !ended.met && ended.fault.empty()) {
+            for (const auto& fault : ended.known) {
+                err_ << "line " << ended.line << ": known fault: " << fault << '\n';
+                knownFaultsMet_.insert(fault);
+            }
+            ended.met = true;
+        }
         // A screen that failed the checks is reported whole: which view lies where tells a
         // cover from a screen that never came.
         if (ended.checkScreen && !ended.met) {
@@ -398,6 +415,11 @@ void ScriptRunner::continueWaiting(int depth) {
     const double interval = pending.drawnLabel.empty() ? kPollInterval : kDrawnPollInterval;
     runLoopFor(std::min(platform::seconds(interval), pending.limit - elapsed), depth);
     if (afterCommand_) afterCommand_();
+}
+
+bool ScriptRunner::isKnownFault(const std::string& fault) const {
+    return std::any_of(knownFaults_.begin(), knownFaults_.end(),
+                       [&](const std::regex& known) { return std::regex_search(fault, known); });
 }
 
 void ScriptRunner::runLoopFor(platform::Duration span, int depth) {

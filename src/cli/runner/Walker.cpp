@@ -87,9 +87,13 @@ std::string Walker::nextLine() {
             steps_ >= options_.steps ||
             (options_.seconds &&
              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= *options_.seconds);
-        if (done) {
+        // Past a check a window that shows no screen stays so (a known fault, or the check
+        // would have failed): nothing a user does brings a screen back.
+        const bool bare = !inputDue_ && steps_ > 0 && showsNoScreen(platform::ui::Window::keyWindow());
+        if (done || bare) {
             line = "quit";
             ended_ = true;
+            if (bare) endReason_ = "the window shows no screen for good";
         } else if (!inputDue_) {
             ++steps_;
             inputDue_ = true;
@@ -108,10 +112,10 @@ std::string Walker::nextLine() {
 
 std::string Walker::moment() {
     // Half the inputs come at once, landing in the middle of what the last one started.
-    const auto roll = below(10);
-    if (roll < 5) return {};  // no wait: the input follows at once
-    if (roll < 8) return "wait " + number(between(0.05, 0.5));
-    return "wait " + number(between(0.5, 3));
+    const auto roll = below(20);
+    if (roll < 11) return {};  // no wait: the input follows at once
+    if (roll < 18) return "wait " + number(between(0.05, 0.4));
+    return "wait " + number(between(0.4, 2));
 }
 
 std::string Walker::nextInput() {
@@ -142,7 +146,8 @@ std::string Walker::nextInput() {
         queued_.push_back("foreground");
         return "background";
     }
-    return "wait " + number(between(0.5, 4));
+    // Long enough for a screen to settle and a page to load.
+    return "wait " + number(between(0.5, 3));
 }
 
 std::string Walker::tapSomething() {

@@ -42,6 +42,8 @@ public:
     /// Inputs given so far.
     int stepsTaken() const { return steps_; }
     const WalkOptions& options() const { return options_; }
+    /// Why the walk ended before its steps and its time; empty when it did not.
+    const std::string& endReason() const { return endReason_; }
 
     /// The next line of the script (made from the screen as it is now); "quit" once the walk
     /// has reached its steps or its time.
@@ -80,6 +82,7 @@ private:
     /// The step's wait went out; its input comes next.
     bool inputDue_ = false;
     bool ended_ = false;
+    std::string endReason_;
     Lines lines_;
     std::istream stream_;
 };

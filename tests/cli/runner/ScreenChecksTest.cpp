@@ -53,7 +53,7 @@ const ScreenCase kScreenCases[] = {
          root.addSubview(button("Go", {20, 100, 120, 44}));
          root.addSubview(plainView({0, 0, 375, 300}, Color::clear()));
      },
-     "Button \"Go\" at (80, 122) is covered: a tap there reaches View"},
+     "Button \"Go\" in Window at (80, 122) is covered: a tap there reaches View in Window"},
     // A side panel's cover or a dimmed background catches the taps around what it dims.
     {"a modal dimming view over a button",
      [](Window&, View& root) {
@@ -155,12 +155,12 @@ TEST_P(ScreenChecksTest, ReportsWhatKeepsAUserFromTheScreen) {
     const auto& screen = GetParam();
     screen.build(*window_, *window_->rootViewController()->view());
     loop().drain();
-    const auto fault = runner::screenFault(window_.get());
+    const auto faults = runner::screenFaults(window_.get());
     if (!screen.fault) {
-        EXPECT_EQ(fault, std::nullopt) << screen.name;
+        EXPECT_TRUE(faults.empty()) << screen.name << ": " << (faults.empty() ? "" : faults[0]);
     } else {
-        ASSERT_TRUE(fault.has_value()) << screen.name;
-        EXPECT_NE(fault->find(screen.fault), std::string::npos) << screen.name << ": " << *fault;
+        ASSERT_EQ(faults.size(), 1u) << screen.name;
+        EXPECT_NE(faults[0].find(screen.fault), std::string::npos) << screen.name << ": " << faults[0];
     }
 }
 
