@@ -147,3 +147,11 @@ add_test(NAME station_app_quit_at_random_moments
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/quit_at_random.sh $<TARGET_FILE:station-app>
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_quit_at_random_moments 6)
 set_tests_properties(station_app_quit_at_random_moments PROPERTIES TIMEOUT 1800)
+
+# Every control of the main screens tapped once, from the rows of screen_controls.txt: what
+# must change does, and a control no row names fails the screen. One app run a screen.
+add_test(NAME station_app_screen_controls
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_controls.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_controls.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_screen_controls)
+set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)

@@ -247,11 +247,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         if (demoService) demoService->stop();
     };
     ScriptRunner runner(streams.out, streams.err, defaults);
-    if (walker) {
-        std::vector<std::regex> known;
-        for (const auto& pattern : options.walkKnown) known.emplace_back(pattern);
-        runner.setKnownFaults(std::move(known));
-    }
+    std::vector<std::regex> knownFaults;
+    for (const auto& pattern : options.knownFaults) knownFaults.emplace_back(pattern);
+    runner.setKnownFaults(std::move(knownFaults));
     const bool scripted = !desktop || options.script || walker;
     const auto endRequested = [&end] { return end.requested && end.requested(); };
     runner.setEndWhen(endRequested);

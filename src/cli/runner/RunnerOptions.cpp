@@ -56,8 +56,8 @@ std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
            "                   [--feature-delay SECONDS|never]\n"
-           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]\n"
-           "                    [--walk-known REGEX]...]\n";
+           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n"
+           "                   [--known-fault REGEX]...\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -81,7 +81,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
         }
         static const char* const withValue[] = {
             "--base-url",      "--station", "--data-dir",   "--screen",       "--script",      "--launch-push", "--set",
-            "--feature-delay", "--walk",    "--walk-steps", "--walk-seconds", "--walk-replay", "--walk-known"};
+            "--feature-delay", "--walk",    "--walk-steps", "--walk-seconds", "--walk-replay", "--known-fault"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -134,13 +134,13 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.walkSeconds = *seconds;
         } else if (arg == "--walk-replay") {
             options.walkReplay = *text;
-        } else if (arg == "--walk-known") {
+        } else if (arg == "--known-fault") {
             try {
                 std::regex check(*text);
             } catch (const std::regex_error&) {
-                return refuse("--walk-known expects a regular expression");
+                return refuse("--known-fault expects a regular expression");
             }
-            options.walkKnown.push_back(*text);
+            options.knownFaults.push_back(*text);
         }
     }
     if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");

@@ -32,8 +32,8 @@ struct RunnerOptions {
     int walkSteps = 1000;                   // --walk-steps N
     std::optional<double> walkSeconds;      // --walk-seconds S
     std::optional<std::string> walkReplay;  // --walk-replay FILE (default: DATA_DIR/walk-SEED.txt)
-    /// --walk-known REGEX (repeatable): faults of the checks being fixed elsewhere, told once.
-    std::vector<std::string> walkKnown;
+    /// --known-fault REGEX (repeatable): faults `check` finds that are being fixed elsewhere, told once.
+    std::vector<std::string> knownFaults;
 };
 
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.

@@ -1,11 +1,15 @@
 #include "cli/runner/ScreenChecks.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/ScreenVisibility.hpp"
+#include "platform/ui/Switch.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
@@ -76,6 +80,24 @@ bool isModalDimming(const View& view) {
            !view.dumpImageName().has_value();
 }
 
+std::optional<std::string> firstText(const View& view) {
+    if (const auto text = view.dumpText(); text && !text->empty()) return text;
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        if (auto text = firstText(*sub)) return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> firstImage(const View& view) {
+    if (auto image = view.dumpImageName()) return image;
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        if (auto image = firstImage(*sub)) return image;
+    }
+    return std::nullopt;
+}
+
 /// Where a view lies, for reports: the nearest superview of a class of its own (" in ConditionView").
 std::string placeOf(const View& view) {
     for (const View* v = view.superview(); v; v = v->superview()) {
@@ -128,8 +150,11 @@ void addCoveredTargets(platform::ui::Window& window, const std::vector<TapTarget
 
 std::string describeView(const View& view) {
     auto name = view.className();
-    if (const auto text = view.dumpText(); text && !text->empty()) name += " \"" + *text + "\"";
-    if (const auto image = view.dumpImageName()) name += " [" + *image + "]";
+    if (const auto* toggle = dynamic_cast<const platform::ui::Switch*>(&view))
+        return name + (toggle->isOn() ? " (on)" : " (off)");
+    // A control without a text of its own is named by what it shows: its title's label, its picture.
+    if (const auto text = firstText(view)) return name + " \"" + *text + "\"";
+    if (const auto image = firstImage(view)) return name + " [" + *image + "]";
     return name;
 }
 

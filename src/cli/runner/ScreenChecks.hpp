@@ -40,7 +40,9 @@ std::vector<std::string> screenFaults(platform::ui::Window* window);
 /// Whether the window shows no screen (the first fault above).
 bool showsNoScreen(platform::ui::Window* window);
 
-/// A short name of a view for reports: its class and its text, if any.
+/// A short name of a view for reports: its class and its text, or else the first text or
+/// else the first picture its subviews show (a button's title label, its image); a switch
+/// with its state ("Switch (on)").
 std::string describeView(const platform::ui::View& view);
 
 }  // namespace runner

@@ -104,6 +104,11 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.kind = name == "wait-for" ? Kind::WaitFor : Kind::WaitGone;
         return command;
     }
+    if (name == "controls") {
+        command.kind = Kind::Controls;
+        command.text = join(words, 1, words.size());
+        return command;
+    }
     if (name == "check") {
         auto seconds = count == 1 ? parseNumber(words[1]) : std::optional<double>(kDefaultCheckSeconds);
         if (count > 1 || !seconds || *seconds < 0) return error(name, "[SECONDS]");

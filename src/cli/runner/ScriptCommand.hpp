@@ -37,6 +37,7 @@ struct ScriptCommand {
         PromoPage,             // promo page KEY
         PromoPushPreferences,  // promo push-preferences
         Check,                 // check [SECONDS]
+        Controls,              // controls [LABEL]
     };
     enum class Direction { Left, Right, Up, Down };
     enum class Key { Return, Escape, Backspace, Tab };

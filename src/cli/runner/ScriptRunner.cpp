@@ -273,6 +273,14 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             }
             out_.flush();
             break;
+        case Kind::Controls:
+            if (!needsWindow()) return failure("controls: the app has no window");
+            if (!command.text.empty()) out_ << "controls " << command.text << ":\n";
+            for (const auto& target : tapTargets(*window))
+                out_ << "control " << describeView(*target.view) << " at " << target.point.x << ' ' << target.point.y
+                     << '\n';
+            out_.flush();
+            break;
         case Kind::Shot:
             if (!needsWindow()) return failure("shot: the app has no window");
             if (!window->writePng(command.text)) outcome = failure("shot: cannot write " + command.text);

@@ -83,10 +83,12 @@ std::string Walker::nextLine() {
         line = queued_.front();
         queued_.pop_front();
     } else {
+        // A step begun is finished: its input and its check come after its wait.
         const bool done =
-            steps_ >= options_.steps ||
-            (options_.seconds &&
-             std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= *options_.seconds);
+            !inputDue_ &&
+            (steps_ >= options_.steps ||
+             (options_.seconds &&
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= *options_.seconds));
         // Past a check a window that shows no screen stays so (a known fault, or the check
         // would have failed): nothing a user does brings a screen back.
         const bool bare = !inputDue_ && steps_ > 0 && showsNoScreen(platform::ui::Window::keyWindow());

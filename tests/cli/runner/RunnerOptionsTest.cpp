@@ -37,6 +37,15 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(defaults.scale, 2);
     EXPECT_FALSE(defaults.script);
     EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
+    EXPECT_FALSE(defaults.walkSeed);
+
+    auto walk = *parseRunnerOptions({"--walk", "42", "--walk-steps", "500", "--walk-seconds", "60", "--walk-replay",
+                                     "steps.txt", "--known-fault", "a bare window", "--known-fault", "at \\(1, 2\\)"});
+    EXPECT_EQ(walk.walkSeed, 42u);
+    EXPECT_EQ(walk.walkSteps, 500);
+    EXPECT_EQ(walk.walkSeconds, 60);
+    EXPECT_EQ(walk.walkReplay, "steps.txt");
+    EXPECT_EQ(walk.knownFaults, (std::vector<std::string>{"a bare window", "at \\(1, 2\\)"}));
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -53,6 +62,12 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--feature-delay", "-1"},
         {"--feature-delay", "soon"},
         {"--feature-delay", "1e9"},
+        {"--walk", "-3"},
+        {"--walk", "seed"},
+        {"--walk-steps", "0"},
+        {"--walk-seconds", "never"},
+        {"--known-fault", "(unclosed"},
+        {"--walk", "1", "--script", "tour.txt"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);
