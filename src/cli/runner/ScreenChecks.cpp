@@ -1,5 +1,7 @@
 #include "cli/runner/ScreenChecks.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +108,23 @@ std::string placeOf(const View& view) {
     return {};
 }
 
+/// Whether a modal dimming view drawn above `target` (after it, outside its subtree) spans
+/// `point`: what lies on the dimming (the player card on the playlist's dimmed background)
+/// stands in front of the target as modally as the dimming does.
+bool dimmedAt(const platform::ui::Window& window, const View& target, Point point) {
+    bool passed = false;
+    std::function<bool(const View&)> visit = [&](const View& view) {
+        if (view.isHidden() || view.alpha() <= 0.01) return false;
+        if (passed && isModalDimming(view) && view.convertRectTo(view.bounds(), &window).contains(point)) return true;
+        for (const auto& sub : view.subviews()) {
+            if (visit(*sub)) return true;
+        }
+        if (&view == &target) passed = true;
+        return false;
+    };
+    return visit(window);
+}
+
 std::optional<std::string> windowShowsNoScreen(platform::ui::Window& window,
                                                const platform::ui::VisibilityMap& visibility) {
     auto* top = window.topmostPresentedController();
@@ -125,9 +144,17 @@ std::optional<std::string> screenCannotBeLeft(platform::ui::Window& window, cons
     if (!alerts.empty()) return std::nullopt;
     auto* top = window.topmostPresentedController();
     if (!top || top == window.rootViewController().get() || !top->isViewLoaded()) return std::nullopt;
-    const View* presented = top->view().get();
+    // The screen's own controls count, and those of what it put over itself in the window (a
+    // player gone full screen, whose controls lead back).
+    const auto& layers = window.subviews();
+    const auto layerOf = [&](const View* view) {
+        while (view && view->superview() != &window) view = view->superview();
+        return std::find_if(layers.begin(), layers.end(), [&](const auto& layer) { return layer.get() == view; });
+    };
+    const auto presentedLayer = layerOf(top->view().get());
     for (const auto& target : targets) {
-        if (target.view->isDescendantOf(presented)) return std::nullopt;
+        const auto layer = layerOf(target.view);
+        if (layer != layers.end() && presentedLayer != layers.end() && layer >= presentedLayer) return std::nullopt;
     }
     return "the presented screen " + top->className() + " offers no control to tap, so it cannot be left";
 }
@@ -138,7 +165,7 @@ void addCoveredTargets(platform::ui::Window& window, const std::vector<TapTarget
         if (!reachable(*target.view)) continue;
         View* hit = window.hitTest(target.point);
         if (hit && (hit == target.view || hit->isDescendantOf(target.view))) continue;
-        if (hit && isModalDimming(*hit)) continue;
+        if (dimmedAt(window, *target.view, target.point)) continue;
         faults.push_back(describeView(*target.view) + placeOf(*target.view) + " at (" +
                          std::to_string(static_cast<int>(target.point.x)) + ", " +
                          std::to_string(static_cast<int>(target.point.y)) + ") is covered: a tap there reaches " +

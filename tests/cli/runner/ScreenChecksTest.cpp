@@ -63,6 +63,32 @@ const ScreenCase kScreenCases[] = {
          root.addSubview(dimming);
      },
      nullptr},
+    // A card on a dimmed background stands as modally in front of what it covers.
+    {"a card on a modal dimming view over a button",
+     [](Window&, View& root) {
+         root.addSubview(button("Go", {20, 100, 120, 44}));
+         auto overlay = plainView({0, 0, 375, 667}, Color::clear());
+         auto dimming = plainView({0, 0, 375, 667}, Color::rgba(0, 0, 0, 0.5));
+         dimming->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+         overlay->addSubview(dimming);
+         auto card = plainView({10, 80, 355, 200}, Color::white());
+         card->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+         overlay->addSubview(card);
+         root.addSubview(overlay);
+     },
+     nullptr},
+    // A player gone full screen lies over the screen that presented it; its controls lead back.
+    {"a presented screen under its own full-screen player",
+     [](Window& window, View&) {
+         auto sheet = std::make_shared<ViewController>();
+         sheet->view()->setBackgroundColor(Color::white());
+         sheet->view()->addSubview(button("Done", {300, 0, 60, 44}));
+         window.rootViewController()->presentViewController(sheet, false);
+         auto player = plainView({0, 0, 375, 667}, Color::black());
+         player->addSubview(button("Full screen", {320, 620, 44, 44}));
+         window.addSubview(player);
+     },
+     nullptr},
     // A user sees nothing of a button under an opaque screen: it is no target.
     {"a button under an opaque screen",
      [](Window&, View& root) {
