@@ -155,3 +155,10 @@ add_test(NAME station_app_screen_controls
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_controls.txt
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_screen_controls)
 set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)
+
+# Found by the whole-app walker: a screen made under a landscape page keeps its landscape
+# layout when the device turns back to portrait (the traffic screen's tab row and banner).
+# Disabled until the screens lay out again on the turn; the walker reports it meanwhile.
+station_app_script_test(station_app_portrait_after_landscape
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/portrait_after_landscape.txt portrait_after_landscape 180)
+set_tests_properties(station_app_portrait_after_landscape PROPERTIES DISABLED TRUE)
