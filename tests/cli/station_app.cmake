@@ -162,3 +162,10 @@ set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)
 station_app_script_test(station_app_portrait_after_landscape
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/portrait_after_landscape.txt portrait_after_landscape 180)
 set_tests_properties(station_app_portrait_after_landscape PROPERTIES DISABLED TRUE)
+
+# Found by the whole-app walker: a screen presented from the side menu and left at once leaves
+# a bare window. The same fault as "Contests" then at once back, which is being fixed on its
+# own; enable this when that fix lands, to hold it for the live player too.
+station_app_script_test(station_app_leave_live_at_once
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/leave_live_at_once.txt script_passes 180)
+set_tests_properties(station_app_leave_live_at_once PROPERTIES DISABLED TRUE)
