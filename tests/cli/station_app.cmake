@@ -170,3 +170,23 @@ add_test(NAME station_app_one_owner
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/one_owner.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_one_owner)
 set_tests_properties(station_app_one_owner PROPERTIES TIMEOUT 900)
+
+# Every control of the main screens tapped once, from the rows of screen_controls.txt: what
+# must change does, and a control no row names fails the screen. One app run a screen.
+add_test(NAME station_app_screen_controls
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_controls.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_controls.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_screen_controls)
+set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)
+
+# Found by the whole-app walker: a screen made under a landscape page keeps its landscape
+# layout when the device turns back to portrait (the traffic screen's tab row and banner).
+# Disabled until the screens lay out again on the turn; the walker reports it meanwhile.
+station_app_script_test(station_app_portrait_after_landscape
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/portrait_after_landscape.txt portrait_after_landscape 180)
+set_tests_properties(station_app_portrait_after_landscape PROPERTIES DISABLED TRUE)
+
+# Found by the whole-app walker: the live player presented from the side menu and left at once
+# left a bare window, as "Contests" then at once back did.
+station_app_script_test(station_app_leave_live_at_once
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/leave_live_at_once.txt script_passes 180)

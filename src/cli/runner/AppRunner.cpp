@@ -9,6 +9,8 @@
 #include <iostream>
 #include <istream>
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "cli/demo/DemoFeedbackService.hpp"
 #include "cli/demo/DemoGeocoderService.hpp"
@@ -22,6 +24,7 @@
 #include "cli/demo/DemoWeatherReplyService.hpp"
 #include "cli/runner/ScriptRunner.hpp"
 #include "cli/runner/TerminationSignals.hpp"
+#include "cli/runner/Walker.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
@@ -142,6 +145,29 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         interactive = streams.inIsTerminal;
     }
 
+    std::unique_ptr<Walker> walker;
+    if (options.walkSeed) {
+        const auto replay =
+            options.walkReplay.value_or((dataDir / ("walk-" + std::to_string(*options.walkSeed) + ".txt")).string());
+        walker =
+            std::make_unique<Walker>(WalkOptions{*options.walkSeed, options.walkSteps, options.walkSeconds, replay});
+        script = &walker->script();
+        interactive = false;
+        streams.err << "walk: seed " << *options.walkSeed << ", its steps go to " << replay << '\n';
+    }
+    // What a walk that ends says: its seed and, when a check failed, the steps that replay it.
+    const auto reportWalk = [&](int status) {
+        if (!walker) return;
+        const auto& walk = walker->options();
+        streams.err << "walk: seed " << walk.seed << ", " << walker->stepsTaken() << " steps, "
+                    << (status == 0 ? "passed" : "FAILED")
+                    << (walker->endReason().empty() ? "" : " (" + walker->endReason() + ")") << '\n';
+        if (status != 0)
+            streams.err << "walk: replay the steps of seed " << walk.seed << " with: station-app --script "
+                        << walk.replayFile << '\n';
+        streams.err.flush();
+    };
+
     std::unique_ptr<demo::DemoService> demoService;
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
@@ -247,7 +273,10 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         if (demoService) demoService->stop();
     };
     ScriptRunner runner(streams.out, streams.err, defaults);
-    const bool scripted = !desktop || options.script;
+    std::vector<std::regex> knownFaults;
+    for (const auto& pattern : options.knownFaults) knownFaults.emplace_back(pattern);
+    runner.setKnownFaults(std::move(knownFaults));
+    const bool scripted = !desktop || options.script || walker;
     const auto endRequested = [&end] { return end.requested && end.requested(); };
     runner.setEndWhen(endRequested);
     // The request wakes the loop wherever it sleeps (a window run waits for its window).
@@ -265,6 +294,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
             application.terminate();
             defaults->synchronize();
             if (demoService) demoService->stop();
+            reportWalk(status);
             streams.out.flush();
             streams.err.flush();
             std::_Exit(exitStatusAfterSignals(status));
@@ -274,6 +304,7 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     platform::RunLoop::main().drain();
 
     const int status = scripted ? runner.finish() : 0;
+    reportWalk(status);
     // A windowed run goes on until its window closes, unless the script ended it.
     if (desktop && status == 0 && !runner.quitRequested())
         platform::RunLoop::main().runUntil([&] { return desktop->closeRequested() || endRequested(); },

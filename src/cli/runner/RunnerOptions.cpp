@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <regex>
 
 #include "platform/foundation/Json.hpp"
 
@@ -76,7 +77,9 @@ bool parseHostility(const std::string& text, demo::DemoHostility& hostility) {
 std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
-           "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n";
+           "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n"
+           "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n"
+           "                   [--known-fault REGEX]...\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -98,8 +101,9 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {"--base-url",    "--station", "--data-dir",      "--screen", "--script",
-                                                "--launch-push", "--set",     "--feature-delay", "--hostile"};
+        static const char* const withValue[] = {
+            "--base-url",      "--station", "--data-dir",   "--screen",       "--script",      "--launch-push", "--set",
+            "--feature-delay", "--hostile", "--walk",       "--walk-steps",   "--walk-seconds", "--walk-replay", "--known-fault"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -139,8 +143,34 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
                 return refuse(
                     "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
                     "and endless, bomb or trickle");
+        } else if (arg == "--walk") {
+            std::uint64_t seed = 0;
+            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+            if (ec != std::errc() || ptr != text->data() + text->size())
+                return refuse("--walk expects a seed, e.g. 42");
+            options.walkSeed = seed;
+        } else if (arg == "--walk-steps") {
+            int steps = 0;
+            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), steps);
+            if (ec != std::errc() || ptr != text->data() + text->size() || steps < 1)
+                return refuse("--walk-steps expects a number of steps, e.g. 500");
+            options.walkSteps = steps;
+        } else if (arg == "--walk-seconds") {
+            auto seconds = positiveNumber(*text);
+            if (!seconds) return refuse("--walk-seconds expects seconds, e.g. 60");
+            options.walkSeconds = *seconds;
+        } else if (arg == "--walk-replay") {
+            options.walkReplay = *text;
+        } else if (arg == "--known-fault") {
+            try {
+                std::regex check(*text);
+            } catch (const std::regex_error&) {
+                return refuse("--known-fault expects a regular expression");
+            }
+            options.knownFaults.push_back(*text);
         }
     }
+    if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");
     return options;
 }
 

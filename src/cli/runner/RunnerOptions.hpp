@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,13 @@ struct RunnerOptions {
     std::chrono::milliseconds featureDelay{0};
     /// In-process demo services that misbehave (--hostile SERVICE=REPLY, repeatable).
     demo::DemoHostility hostility;
+    /// --walk SEED: the whole-app walker drives the app instead of a script.
+    std::optional<std::uint64_t> walkSeed;
+    int walkSteps = 1000;                   // --walk-steps N
+    std::optional<double> walkSeconds;      // --walk-seconds S
+    std::optional<std::string> walkReplay;  // --walk-replay FILE (default: DATA_DIR/walk-SEED.txt)
+    /// --known-fault REGEX (repeatable): faults `check` finds that are being fixed elsewhere, told once.
+    std::vector<std::string> knownFaults;
 };
 
 /// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY endless,

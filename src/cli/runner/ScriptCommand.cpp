@@ -104,6 +104,18 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
         command.kind = name == "wait-for" ? Kind::WaitFor : Kind::WaitGone;
         return command;
     }
+    if (name == "controls") {
+        command.kind = Kind::Controls;
+        command.text = join(words, 1, words.size());
+        return command;
+    }
+    if (name == "check") {
+        auto seconds = count == 1 ? parseNumber(words[1]) : std::optional<double>(kDefaultCheckSeconds);
+        if (count > 1 || !seconds || *seconds < 0) return error(name, "[SECONDS]");
+        command.kind = Kind::Check;
+        command.seconds = *seconds;
+        return command;
+    }
     if (name == "drawn") {
         command.needsMap = count >= 2 && words[2] == "--map";
         const std::size_t textFrom = command.needsMap ? 3 : 2;

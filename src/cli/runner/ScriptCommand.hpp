@@ -36,6 +36,8 @@ struct ScriptCommand {
         Quit,                  // quit
         PromoPage,             // promo page KEY
         PromoPushPreferences,  // promo push-preferences
+        Check,                 // check [SECONDS]
+        Controls,              // controls [LABEL]
     };
     enum class Direction { Left, Right, Up, Down };
     enum class Key { Return, Escape, Backspace, Tab };
@@ -44,7 +46,7 @@ struct ScriptCommand {
     // wait-for / drawn / tap text / long-press text / type / alert-button / push / restart / shot /
     // rotate / interrupt / memory / promo page
     std::string text;
-    double seconds = 0;     // wait / wait-for / drawn
+    double seconds = 0;     // wait / wait-for / drawn / check
     std::string label;      // drawn
     bool needsMap = false;  // drawn --map
     double x = 0, y = 0;    // tap and long-press point; swipe start when `hasPoint`
@@ -70,6 +72,10 @@ using ParsedLine = std::variant<std::monostate, ScriptCommand, ScriptError>;
 /// The default time `wait-for` keeps looking, in seconds: generous, since a wait ends as soon
 /// as its text shows, and a sanitized app on a busy machine can take tens of seconds to get there.
 inline constexpr double kDefaultWaitForSeconds = 30;
+
+/// How long `check` lets a screen that fails the checks settle, in seconds: a screen sliding
+/// in or a page still loading may fail them for a moment; one that still fails then stays so.
+inline constexpr double kDefaultCheckSeconds = 10;
 
 /// Parses one script line. Words are separated by blanks; a word in double quotes may hold
 /// blanks, `\"` and `\\`; `#` outside quotes starts a comment.

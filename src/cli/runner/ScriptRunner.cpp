@@ -9,11 +9,13 @@
 #include <istream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/runner/ScreenChecks.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/RunLoopNesting.hpp"
@@ -271,6 +273,14 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
             }
             out_.flush();
             break;
+        case Kind::Controls:
+            if (!needsWindow()) return failure("controls: the app has no window");
+            if (!command.text.empty()) out_ << "controls " << command.text << ":\n";
+            for (const auto& target : tapTargets(*window))
+                out_ << "control " << describeView(*target.view) << " at " << target.point.x << ' ' << target.point.y
+                     << '\n';
+            out_.flush();
+            break;
         case Kind::Shot:
             if (!needsWindow()) return failure("shot: the app has no window");
             if (!window->writePng(command.text)) outcome = failure("shot: cannot write " + command.text);
@@ -303,6 +313,12 @@ Outcome ScriptRunner::execute(const ScriptCommand& command) {
         case Kind::Quit:
             outcome.quit = true;
             break;
+        case Kind::Check:
+            // A screen sliding in or still loading may fail for a moment: the line looks again
+            // in steps until it passes or its time is up, as a wait-for does.
+            pending_ = Pending{{}, command.seconds, loop.now(), platform::seconds(command.seconds), lineNumber_};
+            pending_->checkScreen = true;
+            return outcome;
         case Kind::PromoPage:
         case Kind::PromoPushPreferences:
             // The toolkit asks its services first; the line ends when the screen is open.
@@ -323,6 +339,10 @@ Outcome ScriptRunner::waitOutcome(const Pending& pending) const {
             return failure("promo: the screen did not open within " + std::to_string(pending.seconds) + " s");
         if (!pending.promo->failure.empty()) return failure(pending.promo->failure);
         return {};
+    }
+    if (pending.checkScreen) {
+        if (pending.met) return {};
+        return failure("check: " + pending.fault + " (still after " + std::to_string(pending.seconds) + " s)");
     }
     if (pending.met || (pending.text.empty() && pending.drawnLabel.empty())) return {};
     if (!pending.drawnLabel.empty()) {
@@ -352,6 +372,17 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = target != nullptr;
     } else if (pending.promo) {
         pending.met = pending.promo->done;
+    } else if (pending.checkScreen) {
+        pending.fault.clear();
+        pending.known.clear();
+        for (const auto& fault : screenFaults(keyWindow())) {
+            if (knownFaultsMet_.count(fault)) continue;
+            if (isKnownFault(fault))
+                pending.known.push_back(fault);
+            else if (pending.fault.empty())
+                pending.fault = fault;
+        }
+        pending.met = pending.fault.empty() && pending.known.empty();
     } else if (pending.untilGone) {
         pending.met = !screenShowsText(pending.text);
     } else if (!pending.drawnLabel.empty()) {
@@ -361,7 +392,7 @@ void ScriptRunner::continueWaiting(int depth) {
         pending.met = !pending.text.empty() && screenShowsText(pending.text);
     }
     if (pending.met || elapsed >= pending.limit) {
-        const Pending ended = std::move(pending);
+        Pending ended = std::move(pending);
         // Ended before the gesture: a tap that opens a loop of its own (a modal alert) goes on
         // with the script inside it.
         pending_.reset();
@@ -372,6 +403,19 @@ void ScriptRunner::continueWaiting(int depth) {
             return;
         }
         if (ended.met && !ended.drawnLabel.empty()) reportDrawn(ended);
+        // A fault being fixed elsewhere that stayed is told once, and the run goes on.
+        if (ended.checkScreen && !ended.met && ended.fault.empty()) {
+            for (const auto& fault : ended.known) {
+                err_ << "line " << ended.line << ": known fault: " << fault << '\n';
+                knownFaultsMet_.insert(fault);
+            }
+            ended.met = true;
+        }
+        // A screen that failed the checks is reported whole: which view lies where tells a
+        // cover from a screen that never came.
+        if (ended.checkScreen && !ended.met) {
+            if (auto* window = keyWindow()) err_ << "line " << ended.line << ": the tree:\n" << window->dumpText();
+        }
         if (afterCommand_) afterCommand_();
         endLine(ended.line, waitOutcome(ended));
         return;
@@ -379,6 +423,11 @@ void ScriptRunner::continueWaiting(int depth) {
     const double interval = pending.drawnLabel.empty() ? kPollInterval : kDrawnPollInterval;
     runLoopFor(std::min(platform::seconds(interval), pending.limit - elapsed), depth);
     if (afterCommand_) afterCommand_();
+}
+
+bool ScriptRunner::isKnownFault(const std::string& fault) const {
+    return std::any_of(knownFaults_.begin(), knownFaults_.end(),
+                       [&](const std::regex& known) { return std::regex_search(fault, known); });
 }
 
 void ScriptRunner::runLoopFor(platform::Duration span, int depth) {

@@ -5,7 +5,10 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cli/runner/PromoScreens.hpp"
 #include "cli/runner/ScriptCommand.hpp"
@@ -79,6 +82,11 @@ public:
     /// termination signal arrived). A `wait` under way ends within one of its steps.
     void setEndWhen(std::function<bool()> condition) { endWhen_ = std::move(condition); }
 
+    /// Faults of `check` that are known and being fixed elsewhere: one that stays past the
+    /// check's time is reported on `err` once ("known fault: ...") and the line passes; met again
+    /// in the same run, it passes at once.
+    void setKnownFaults(std::vector<std::regex> known) { knownFaults_ = std::move(known); }
+
     /// How long one step of `wait` and `wait-for` runs the loop before it looks again, in seconds.
     static constexpr double kPollInterval = 0.05;
 
@@ -95,8 +103,11 @@ private:
         std::optional<ScriptCommand> gesture;
         // A `promo` command waiting for its screen to open.
         std::shared_ptr<const PromoScreens::Opening> promo;
-        std::string drawnLabel;  // `drawn`: also waits for the visible maps and movies, then reports
-        bool needsMap = false;   // `drawn --map`: a map must be on screen
+        std::string drawnLabel;          // `drawn`: also waits for the visible maps and movies, then reports
+        bool needsMap = false;           // `drawn --map`: a map must be on screen
+        bool checkScreen = false;        // `check`: waits for the screen to pass the walker's checks
+        std::string fault;               // `check`: what the screen failed last
+        std::vector<std::string> known;  // `check`: known faults the screen showed last
     };
 
     /// Runs a command; a `wait` or `wait-for` is only begun (`pending_`), later steps end it.
@@ -109,6 +120,7 @@ private:
     void runNextLine();
     void continueWaiting(int depth);
     Outcome waitOutcome(const Pending& pending) const;
+    bool isKnownFault(const std::string& fault) const;
     void endLine(int number, const Outcome& outcome);
     /// Runs the main loop for `span`; loops the app nests meanwhile are served.
     void runLoopFor(platform::Duration span, int depth);
@@ -143,6 +155,8 @@ private:
     /// script's start before any), on the main loop's clock: `drawn` counts from there.
     platform::Duration lastInput_{};
     std::optional<platform::SourceId> slice_;
+    std::vector<std::regex> knownFaults_;
+    std::set<std::string> knownFaultsMet_;
     PromoScreens promoScreens_;
 };
 

@@ -99,6 +99,50 @@ TEST_F(AppRunnerTest, AnEndRequestEndsTheRunAsQuitDoesWithTheUserDefaultsWritten
     EXPECT_FALSE(platform::ui::Application::shared().delegate()) << "the app was let go as at a quit";
 }
 
+// The walker drives the app through a script it makes up as it is read: on the virtual clock
+// the same seed makes the same steps, each input is followed by a check, and the steps are
+// kept in a file that replays them.
+TEST_F(AppRunnerTest, AWalkTakesItsStepsAndKeepsThemForAReplay) {
+    auto walk = [&](const std::string& name) {
+        const auto replay = tempDir_ / (name + ".txt");
+        const int status = runWith({"--data-dir", (tempDir_ / name).string(), "--base-url", "http://127.0.0.1:9",
+                                    "--walk", "7", "--walk-steps", "40", "--walk-replay", replay.string()},
+                                   "");
+        EXPECT_EQ(status, 0) << err_.str();
+        return testing_support::readFile(replay);
+    };
+    const auto steps = walk("first");
+    EXPECT_NE(err_.str().find("walk: seed 7, 40 steps, passed"), std::string::npos) << err_.str();
+    std::istringstream lines(steps);
+    int checks = 0;
+    for (std::string line; std::getline(lines, line);) checks += line == "check";
+    EXPECT_EQ(checks, 40) << steps;
+    EXPECT_EQ(steps.substr(steps.size() - 5), "quit\n");
+    EXPECT_EQ(walk("second"), steps) << "the same seed on the same clock makes the same steps";
+}
+
+// A control another view covers fails the check after the step that shows it: the run ends with
+// status 1, naming the seed and the file of the steps that replay it.
+TEST_F(AppRunnerTest, AWalkThatMeetsACoveredControlFailsWithItsSeedAndSteps) {
+    const auto replay = tempDir_ / "steps.txt";
+    auto parsed = runner::parseRunnerOptions({"--data-dir", (tempDir_ / "data").string(), "--base-url",
+                                              "http://127.0.0.1:9", "--walk", "11", "--walk-replay", replay.string()});
+    ASSERT_TRUE(parsed);
+    std::istringstream in;
+    app_ = std::make_shared<TinyAppDelegate>();
+    app_->coversPress = true;
+    EXPECT_EQ(runner::runApp(*parsed, appOver(), {in, out_, err_, false}), 1);
+    const auto err = err_.str();
+    EXPECT_NE(err.find("line 3: check: Button \"Press\" in Window at (80, 222) is covered: a tap there reaches View"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("walk: seed 11, 1 steps, FAILED"), std::string::npos) << err;
+    EXPECT_NE(err.find("walk: replay the steps of seed 11 with: station-app --script " + replay.string()),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(testing_support::readFile(replay).substr(testing_support::readFile(replay).size() - 6), "check\n");
+}
+
 TEST_F(AppRunnerTest, AnAlertThatSpinsItsLoopDuringTheLaunchIsAnsweredByTheScript) {
     // The launch does not return until the alert is answered, so the script is served
     // inside the alert's loop from the start.

@@ -47,6 +47,15 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(defaults.featureDelay, std::chrono::milliseconds(0));
     EXPECT_FALSE(defaults.hostility.tiles || defaults.hostility.features || defaults.hostility.capabilities ||
                  defaults.hostility.traffic || defaults.hostility.news);
+    EXPECT_FALSE(defaults.walkSeed);
+
+    auto walk = *parseRunnerOptions({"--walk", "42", "--walk-steps", "500", "--walk-seconds", "60", "--walk-replay",
+                                     "steps.txt", "--known-fault", "a bare window", "--known-fault", "at \\(1, 2\\)"});
+    EXPECT_EQ(walk.walkSeed, 42u);
+    EXPECT_EQ(walk.walkSteps, 500);
+    EXPECT_EQ(walk.walkSeconds, 60);
+    EXPECT_EQ(walk.walkReplay, "steps.txt");
+    EXPECT_EQ(walk.knownFaults, (std::vector<std::string>{"a bare window", "at \\(1, 2\\)"}));
 }
 
 TEST(RunnerOptionsTest, BadOptionsAreRefused) {
@@ -66,6 +75,12 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--hostile", "tiles"},
         {"--hostile", "tiles=slow"},
         {"--hostile", "weather=endless"},
+        {"--walk", "-3"},
+        {"--walk", "seed"},
+        {"--walk-steps", "0"},
+        {"--walk-seconds", "never"},
+        {"--known-fault", "(unclosed"},
+        {"--walk", "1", "--script", "tour.txt"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);

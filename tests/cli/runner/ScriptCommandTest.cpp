@@ -58,6 +58,10 @@ TEST(ScriptCommandTest, LinesParseIntoCommands) {
         {"menu 4", make(Kind::Menu, [](ScriptCommand& c) { c.menuType = 4; })},
         {"push payloads/weather.json", make(Kind::Push, text("payloads/weather.json"))},
         {"restart WXYZ", make(Kind::Restart, text("WXYZ"))},
+        {"check", make(Kind::Check, secs(10))},
+        {"check 2.5", make(Kind::Check, secs(2.5))},
+        {"controls", make(Kind::Controls)},
+        {"controls front page", make(Kind::Controls, text("front page"))},
         {"dump", make(Kind::Dump)},
         {"dump --json", make(Kind::Dump, [](ScriptCommand& c) { c.json = true; })},
         {"key Return", make(Kind::Key, [](ScriptCommand& c) { c.key = ScriptCommand::Key::Return; })},
@@ -126,6 +130,8 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         {"interrupt", "usage: interrupt begin|end"},
         {"interrupt now", "usage: interrupt begin|end"},
         {"tap \"unclosed", "unclosed quote"},
+        {"check soon", "usage: check [SECONDS]"},
+        {"check 1 2", "usage: check [SECONDS]"},
     };
     for (const auto& c : cases) {
         auto parsed = parseScriptLine(c.line);

@@ -52,6 +52,7 @@ bool TinyAppDelegate::applicationDidFinishLaunchingWithOptions(Application&, con
     view->addSubview(field);
 
     addHoldLabel(*view);
+    if (coversPress) view->addSubview(std::make_shared<View>(Rect{0, 180, 375, 100}));
 
     window_->setRootViewController(root);
     window_->makeKeyAndVisible();

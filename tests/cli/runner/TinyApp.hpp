@@ -31,6 +31,7 @@ public:
 /// that makes the label read "Pressed" one second later, a button "Ask" that asks modally,
 /// an input that takes the keyboard, a label "Hold" that a long press makes read how far the
 /// held finger moved ("Held, moved DX DY"), and a record of what the application told it.
+/// Its screen passes the walker's checks, unless `coversPress`.
 class TinyAppDelegate : public platform::ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&,
@@ -51,6 +52,8 @@ public:
 
     /// Whether the launch itself asks (a station whose services cannot be reached).
     bool asksAtLaunch = false;
+    /// Whether a clear view lies over "Press" and takes its taps, as a page's stray view would.
+    bool coversPress = false;
 
     nlohmann::json launchOptions;
     std::vector<nlohmann::json> payloads;

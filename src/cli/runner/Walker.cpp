@@ -1,0 +1,198 @@
+#include "cli/runner/Walker.hpp"
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "cli/runner/ScreenChecks.hpp"
+#include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace runner {
+
+namespace {
+
+std::string number(double value) {
+    std::ostringstream text;
+    text << std::round(value * 10) / 10;
+    return text.str();
+}
+
+std::string point(platform::ui::Point p) {
+    return number(p.x) + " " + number(p.y);
+}
+
+/// A word in double quotes, as the script reads it back.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+platform::ui::Rect windowBounds() {
+    auto* window = platform::ui::Window::keyWindow();
+    return window ? window->bounds() : platform::ui::Rect{0, 0, 375, 667};
+}
+
+/// The menu types the app knows, and one past them: a post of a type it does not know must
+/// change nothing.
+constexpr std::uint64_t kMenuTypes = 14;
+
+}  // namespace
+
+Walker::Walker(WalkOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      started_(std::chrono::steady_clock::now()),
+      lines_(*this),
+      stream_(&lines_) {
+    if (!options_.replayFile.empty()) replay_.open(options_.replayFile, std::ios::trunc);
+    // The first line of the script too, so that a failed line's number is its line in the file.
+    queued_.push_back("# station-app --walk " + std::to_string(options_.seed) + ": replay with --script");
+}
+
+Walker::Lines::int_type Walker::Lines::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (walker_.ended_) return traits_type::eof();
+    buffer_ = walker_.nextLine() + '\n';
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+std::uint64_t Walker::below(std::uint64_t bound) {
+    return bound == 0 ? 0 : random_() % bound;
+}
+
+double Walker::between(double low, double high) {
+    // The top 53 bits as a fraction: the same numbers from a seed with every standard library.
+    const double unit = static_cast<double>(random_() >> 11) / 9007199254740992.0;
+    return low + (high - low) * unit;
+}
+
+std::string Walker::nextLine() {
+    std::string line;
+    if (!queued_.empty()) {
+        line = queued_.front();
+        queued_.pop_front();
+    } else {
+        // A step begun is finished: its input and its check come after its wait.
+        const bool done =
+            !inputDue_ &&
+            (steps_ >= options_.steps ||
+             (options_.seconds &&
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= *options_.seconds));
+        // Past a check a window that shows no screen stays so (a known fault, or the check
+        // would have failed): nothing a user does brings a screen back.
+        const bool bare = !inputDue_ && steps_ > 0 && showsNoScreen(platform::ui::Window::keyWindow());
+        if (done || bare) {
+            line = "quit";
+            ended_ = true;
+            if (bare) endReason_ = "the window shows no screen for good";
+        } else if (!inputDue_) {
+            ++steps_;
+            inputDue_ = true;
+            line = moment();
+        }
+        if (inputDue_ && line.empty()) {
+            // Made when it is read, after the wait: what the screen shows then is what is tapped.
+            inputDue_ = false;
+            line = nextInput();
+            queued_.push_back("check");
+        }
+    }
+    if (replay_.is_open()) replay_ << line << '\n' << std::flush;
+    return line;
+}
+
+std::string Walker::moment() {
+    // Half the inputs come at once, landing in the middle of what the last one started.
+    const auto roll = below(20);
+    if (roll < 11) return {};  // no wait: the input follows at once
+    if (roll < 18) return "wait " + number(between(0.05, 0.4));
+    return "wait " + number(between(0.4, 2));
+}
+
+std::string Walker::nextInput() {
+    if (auto answer = answerAlert()) return *answer;
+    if (auto typed = useKeyboard()) return *typed;
+    const auto bounds = windowBounds();
+    const auto roll = below(100);
+    if (roll < 40) return tapSomething();
+    if (roll < 50) return "tap " + point({between(0, bounds.width()), between(0, bounds.height())});
+    if (roll < 58) return "tap 23 42";  // the back or menu button of the bar
+    if (roll < 68) {
+        static const char* const directions[] = {"left", "right", "up", "down"};
+        return std::string("swipe ") + directions[below(4)] + " " +
+               point({between(20, bounds.width() - 20), between(60, bounds.height() - 20)});
+    }
+    if (roll < 75) return "scroll " + number(between(-800, 800));
+    if (roll < 83) return "menu " + std::to_string(below(kMenuTypes));
+    if (roll < 87) return turnDevice();
+    if (roll < 90) {
+        auto targets = platform::ui::Window::keyWindow() ? tapTargets(*platform::ui::Window::keyWindow())
+                                                         : std::vector<TapTarget>{};
+        const auto at = targets.empty() ? platform::ui::Point{between(0, bounds.width()), between(0, bounds.height())}
+                                        : targets[below(targets.size())].point;
+        return "long-press " + point(at) + (below(2) ? " drag 0 " + number(between(-120, 120)) : "");
+    }
+    if (roll < 92) {
+        // Out and back in, as a user who looks at another app for a moment.
+        queued_.push_back("foreground");
+        return "background";
+    }
+    // Long enough for a screen to settle and a page to load.
+    return "wait " + number(between(0.5, 3));
+}
+
+std::string Walker::tapSomething() {
+    auto* window = platform::ui::Window::keyWindow();
+    const auto targets = window ? tapTargets(*window) : std::vector<TapTarget>{};
+    if (targets.empty()) {
+        const auto bounds = windowBounds();
+        return "tap " + point({between(0, bounds.width()), between(0, bounds.height())});
+    }
+    return "tap " + point(targets[below(targets.size())].point);
+}
+
+std::optional<std::string> Walker::answerAlert() {
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    if (alerts.empty() || below(4) == 0) return std::nullopt;
+    const auto& alert = alerts.back();
+    if (alert->numberOfButtons() == 0) return std::nullopt;
+    return "alert-button " + quoted(alert->buttonTitleAtIndex(static_cast<int>(below(alert->numberOfButtons()))));
+}
+
+std::string Walker::turnDevice() {
+    auto& application = platform::ui::Application::shared();
+    const bool landscape = application.interfaceOrientation() == platform::ui::InterfaceOrientation::Portrait;
+    const unsigned wanted = landscape ? platform::ui::InterfaceOrientationMaskLandscapeLeft
+                                      : platform::ui::InterfaceOrientationMaskPortrait;
+    // A turn the front screen does not allow is no input at all: the device stays as it is.
+    if (!(application.supportedInterfaceOrientations() & wanted)) return "wait 0.1";
+    return landscape ? "rotate landscape" : "rotate portrait";
+}
+
+std::optional<std::string> Walker::useKeyboard() {
+    if (!platform::ui::Keyboard::shared().isVisible() || below(2) == 0) return std::nullopt;
+    static const char* const words[] = {"bridge", "weather", "a", "Jefferson Avenue", "\xc3\xa9t\xc3\xa9", "12"};
+    switch (below(4)) {
+        case 0:
+            return "key Return";
+        case 1:
+            return "key Escape";
+        case 2:
+            return "key Backspace";
+        default:
+            return "type " + quoted(words[below(std::size(words))]);
+    }
+}
+
+}  // namespace runner
