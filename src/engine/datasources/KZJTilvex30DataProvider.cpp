@@ -324,18 +324,21 @@ void KZJTilvex30DataProvider::schedulePollingForCapabilityJSON() {
 }
 
 // One polling timer at a time, armed on the main loop; `update` runs when it fires unless
-// the provider has gone.
+// the provider has gone or stopped. The timers hold it weakly and keep it while they run:
+// its last owner may let it go on any thread, between a check of a flag and its use.
 void KZJTilvex30DataProvider::schedulePolling(std::function<void()> update) {
-    auto alive = alive_;
-    platform::dispatchMain([this, alive, update = std::move(update)] {
-        if (!*alive) return;
-        invalidatePollingTimer();
-        std::lock_guard lock(mutex_);
-        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive, update] {
-            if (!*alive) return;
+    const std::weak_ptr<KZJTilvex30DataProvider> weak = weak_from_this();
+    platform::dispatchMain([weak, update = std::move(update)] {
+        const auto self = weak.lock();
+        if (!self || !*self->alive_) return;
+        self->invalidatePollingTimer();
+        std::lock_guard lock(self->mutex_);
+        self->pollingTimer_ = platform::dispatchAfter(kPollingInterval, [weak, update] {
+            const auto self = weak.lock();
+            if (!self || !*self->alive_) return;
             {
-                std::lock_guard inner(mutex_);
-                pollingTimer_ = 0;
+                std::lock_guard inner(self->mutex_);
+                self->pollingTimer_ = 0;
             }
             update();
         });
