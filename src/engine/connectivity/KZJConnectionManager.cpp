@@ -307,8 +307,8 @@ KZJConnectionManager::Reply KZJConnectionManager::send(const net::Request& reque
     }
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(const std::string& url,
-                                                                            std::size_t maxListEntries) {
+KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(
+    const std::string& url, std::size_t maxListEntries, std::shared_ptr<const std::atomic<bool>> cancelled) {
     if (!isEnabled_) {
         if (!isOfflineMode_) platform::log("requestTilvex30DataWithURL - connection manager is OFF.");
         return refusal(kErrorConnectionOff, "The connection manager is off.");
@@ -321,6 +321,7 @@ KZJConnectionManager::Data KZJConnectionManager::requestTilvex30DataWithURL(cons
     // tens of megabytes that the time-out may end before the refusal is ever reached.
     auto watch = std::make_shared<platform::json::ListLengthWatch>(maxListEntries);
     request.bodyCheck = [watch](std::string_view piece) { return watch->accept(piece); };
+    request.cancelled = std::move(cancelled);
     auto reply = http_.sendSync(request);
     if (watch->tooLong()) return platform::json::listTooLongError(maxListEntries);
     return bodyOfSuccess(std::move(reply));
@@ -348,16 +349,18 @@ std::optional<std::string> KZJConnectionManager::makeRequestForCapabilityJSON() 
     return makeRequestForJSONResource("capability.json");
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestSettingsJSONWithError(std::size_t maxListEntries) {
+KZJConnectionManager::Data KZJConnectionManager::requestSettingsJSONWithError(
+    std::size_t maxListEntries, std::shared_ptr<const std::atomic<bool>> cancelled) {
     auto url = makeRequestForSettingsJSON();
     if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
-    return requestTilvex30DataWithURL(*url, maxListEntries);
+    return requestTilvex30DataWithURL(*url, maxListEntries, std::move(cancelled));
 }
 
-KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError(std::size_t maxListEntries) {
+KZJConnectionManager::Data KZJConnectionManager::requestCapabilityJSONWithError(
+    std::size_t maxListEntries, std::shared_ptr<const std::atomic<bool>> cancelled) {
     auto url = makeRequestForCapabilityJSON();
     if (!url) return refusal(kErrorNoTileService, "The configuration has no tile service.");
-    return requestTilvex30DataWithURL(*url, maxListEntries);
+    return requestTilvex30DataWithURL(*url, maxListEntries, std::move(cancelled));
 }
 
 int KZJConnectionManager::maxNumberOfLoopingTiles() const {

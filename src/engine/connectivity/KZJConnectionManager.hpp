@@ -118,14 +118,18 @@ public:
     /// A tile-service GET with the Referer header; no alert, no retry. `kErrorConnectionOff`
     /// while the manager is off. A JSON list of more than `maxListEntries` values ends the
     /// download as it arrives, with `platform::json::listTooLongError`; a document past
-    /// `kMaxTilvexDocumentBytes` with `platform::net::kErrorBodyTooLarge`.
-    Data requestTilvex30DataWithURL(const std::string& url, std::size_t maxListEntries);
+    /// `kMaxTilvexDocumentBytes` with `platform::net::kErrorBodyTooLarge`. Setting `cancelled`
+    /// ends the fetch early with `platform::net::kErrorCancelled`: its owner is going away.
+    Data requestTilvex30DataWithURL(const std::string& url, std::size_t maxListEntries,
+                                    std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
     /// Domain/Release/Culture/MemberID/MapID/<name>; nothing without a tile-service section.
     std::optional<std::string> makeRequestForJSONResource(const std::string& name) const;
     std::optional<std::string> makeRequestForSettingsJSON() const;
     std::optional<std::string> makeRequestForCapabilityJSON() const;
-    Data requestSettingsJSONWithError(std::size_t maxListEntries);
-    Data requestCapabilityJSONWithError(std::size_t maxListEntries);
+    Data requestSettingsJSONWithError(std::size_t maxListEntries,
+                                      std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
+    Data requestCapabilityJSONWithError(std::size_t maxListEntries,
+                                        std::shared_ptr<const std::atomic<bool>> cancelled = nullptr);
 
     /// Loop frames for the current network kind ("CELL" or "WIFI"); 0 while unreachable.
     int maxNumberOfLoopingTiles() const;

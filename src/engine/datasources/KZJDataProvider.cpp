@@ -28,6 +28,9 @@ KZJDataProvider::~KZJDataProvider() {
     connectionRestored_.reset();
     reloadQueue_.cancelAllOperations();
     reloadQueue_.waitUntilAllOperationsAreFinished();
+    // Tile loads and facades may hold the tile provider past the registry: its work ends
+    // here, while the settings and the connection manager it reads still stand.
+    if (tilvex30DataProvider_) tilvex30DataProvider_->stop();
 }
 
 std::shared_ptr<KZJTilvex30DataProvider> KZJDataProvider::tilvex30DataProvider() {

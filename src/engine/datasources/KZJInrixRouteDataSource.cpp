@@ -29,10 +29,11 @@ long integerValue(std::string_view text) {
 
 std::shared_ptr<KZJInrixRouteDataSource> KZJInrixRouteDataSource::initWithDelegate(
     std::weak_ptr<KZJInrixRouteDataDelegate> delegate, std::shared_ptr<KZJDataProviderProtocol> provider,
-    std::shared_ptr<platform::net::HttpClient> http) {
+    std::shared_ptr<platform::net::HttpClient> http, std::shared_ptr<const void> owner) {
     std::shared_ptr<KZJInrixRouteDataSource> source(new KZJInrixRouteDataSource());
     source->dataProvider_ = std::move(provider);
     source->http_ = std::move(http);
+    source->owner_ = std::move(owner);
     source->delegate_ = std::move(delegate);
     return source;
 }
@@ -46,9 +47,14 @@ void KZJInrixRouteDataSource::requestRouteWithWayPoints(const std::vector<KZJDat
     const std::weak_ptr<KZJInrixRouteDataSource> weak = weak_from_this();
     auto provider = dataProvider_;
     auto http = http_;
-    platform::OperationQueue::global().addOperation([=] {
+    // The provider reads its engine's settings and client by reference: the engine stays
+    // while the address is made, however soon the facade goes.
+    auto owner = owner_;
+    platform::OperationQueue::global().addOperation([=]() mutable {
         auto url = provider->urlForRouteWithWaypoints(waypoints, maxRoutes, departureTimeSecondsFromNow,
                                                       arrivalTimeSecondsFromNow, metricUnits);
+        provider.reset();
+        platform::releaseOnMain(std::move(owner));
         if (!url) {
             platform::log(url.error().description);
             platform::dispatchMain([weak, cause = platform::errorToJson(url.error())] {

@@ -50,9 +50,12 @@ public:
 
     /// A data source over a traffic provider and the HTTP client the routes are asked through
     /// (its engine's: `KZJDataProvider::kTrafficService`, `KZJEngineContext::httpHandle`).
+    /// `owner` owns what the provider reads (its engine context): a route's address is made
+    /// on a worker, which keeps it until it is made and lets it go on the main thread.
     static std::shared_ptr<KZJInrixRouteDataSource> initWithDelegate(std::weak_ptr<KZJInrixRouteDataDelegate> delegate,
                                                                      std::shared_ptr<KZJDataProviderProtocol> provider,
-                                                                     std::shared_ptr<platform::net::HttpClient> http);
+                                                                     std::shared_ptr<platform::net::HttpClient> http,
+                                                                     std::shared_ptr<const void> owner = nullptr);
     ~KZJInrixRouteDataSource() override;
 
     /// With fewer than two waypoints nothing happens and no callback follows.
@@ -82,6 +85,7 @@ private:
 
     std::shared_ptr<KZJDataProviderProtocol> dataProvider_;
     std::shared_ptr<platform::net::HttpClient> http_;
+    std::shared_ptr<const void> owner_;
     std::weak_ptr<KZJInrixRouteDataDelegate> delegate_;
     int parserState_ = kReading;
     bool reported_ = false;

@@ -75,12 +75,22 @@ KZJTilvex30DataProvider::KZJTilvex30DataProvider(const KZJSettings& settings, KZ
     : settings_(settings), connection_(connection) {}
 
 KZJTilvex30DataProvider::~KZJTilvex30DataProvider() {
+    stop();
+}
+
+void KZJTilvex30DataProvider::stop() {
     *alive_ = false;
+    *fetchCancelled_ = true;
     resignActive_.reset();
     becomeActive_.reset();
     connectionOn_.reset();
     updateQueue_.cancelAllOperations();
     updateQueue_.waitUntilAllOperationsAreFinished();
+    {
+        // The query reaches into the map of the registry that installed it.
+        std::lock_guard lock(mutex_);
+        mapRegionQuery_ = nullptr;
+    }
     if (platform::isMainThread()) invalidatePollingTimer();
 }
 
@@ -113,12 +123,19 @@ void KZJTilvex30DataProvider::updateCapabilityJSON() {
     updateJSONOfType(kCapabilityJSON);
 }
 
+// The queue is the provider's and ends before it does; once stopped, no update starts.
 void KZJTilvex30DataProvider::updateSettingsJSONInBackground() {
-    updateQueue_.addOperation([this] { updateSettingsJSON(); });
+    if (!*alive_) return;
+    updateQueue_.addOperation([this, alive = alive_] {
+        if (*alive) updateSettingsJSON();
+    });
 }
 
 void KZJTilvex30DataProvider::updateCapabilityJSONInBackground() {
-    updateQueue_.addOperation([this] { updateCapabilityJSON(); });
+    if (!*alive_) return;
+    updateQueue_.addOperation([this, alive = alive_] {
+        if (*alive) updateCapabilityJSON();
+    });
 }
 
 void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
@@ -127,8 +144,11 @@ void KZJTilvex30DataProvider::waitUntilUpdatesFinished() {
 
 void KZJTilvex30DataProvider::updateJSONOfType(int type) {
     std::optional<platform::ui::NetworkActivityScope> activity(std::in_place);
-    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError(kMaxListEntries)
-                                      : connection_.requestCapabilityJSONWithError(kMaxListEntries);
+    if (!*alive_) return;
+    auto data = type == kSettingsJSON ? connection_.requestSettingsJSONWithError(kMaxListEntries, fetchCancelled_)
+                                      : connection_.requestCapabilityJSONWithError(kMaxListEntries, fetchCancelled_);
+    // Stopped during the fetch: its owner is ending, nothing is learnt, retried or announced.
+    if (!*alive_) return;
     // While the manager is off nothing was asked: no error to report, nothing to retry.
     bool off = !data && data.error().domain == KZJConnectionManager::kErrorDomain &&
                data.error().code == KZJConnectionManager::kErrorConnectionOff;
@@ -304,18 +324,21 @@ void KZJTilvex30DataProvider::schedulePollingForCapabilityJSON() {
 }
 
 // One polling timer at a time, armed on the main loop; `update` runs when it fires unless
-// the provider has gone.
+// the provider has gone or stopped. The timers hold it weakly and keep it while they run:
+// its last owner may let it go on any thread, between a check of a flag and its use.
 void KZJTilvex30DataProvider::schedulePolling(std::function<void()> update) {
-    auto alive = alive_;
-    platform::dispatchMain([this, alive, update = std::move(update)] {
-        if (!*alive) return;
-        invalidatePollingTimer();
-        std::lock_guard lock(mutex_);
-        pollingTimer_ = platform::dispatchAfter(kPollingInterval, [this, alive, update] {
-            if (!*alive) return;
+    const std::weak_ptr<KZJTilvex30DataProvider> weak = weak_from_this();
+    platform::dispatchMain([weak, update = std::move(update)] {
+        const auto self = weak.lock();
+        if (!self || !*self->alive_) return;
+        self->invalidatePollingTimer();
+        std::lock_guard lock(self->mutex_);
+        self->pollingTimer_ = platform::dispatchAfter(kPollingInterval, [weak, update] {
+            const auto self = weak.lock();
+            if (!self || !*self->alive_) return;
             {
-                std::lock_guard inner(mutex_);
-                pollingTimer_ = 0;
+                std::lock_guard inner(self->mutex_);
+                self->pollingTimer_ = 0;
             }
             update();
         });
@@ -354,6 +377,9 @@ std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSource
 
 std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSourceForLayerLocked(
     const std::string& layerId) {
+    // A stopped provider may be held past its settings: it answers no layer, so no address
+    // is made from them.
+    if (!*alive_) return nullptr;
     if (auto it = dataSources_.find(layerId); it != dataSources_.end()) return it->second;
     for (const auto& entry : layersCapabilityJSON_) {
         if (stringAt(entry, "n") != layerId) continue;

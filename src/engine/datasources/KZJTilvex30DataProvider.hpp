@@ -49,12 +49,19 @@ public:
         double left = 0, right = 0, top = 0, bottom = 0;
     };
 
-    /// Reads `settings` and sends through `connection`; both must outlive the provider.
+    /// Reads `settings` and sends through `connection`; both must outlive the provider's work:
+    /// whoever owns them calls `stop` before they go, since others (tile loads, facades) may
+    /// hold the provider longer.
     KZJTilvex30DataProvider(const KZJSettings& settings, KZJConnectionManager& connection);
     ~KZJTilvex30DataProvider() override;
 
     /// Starts the first settings update in the background and watches app activation.
     void start();
+    /// Ends the provider's work for good: cancels the fetch under way and waits for the update
+    /// running, drops the queued ones, the polling timer, the observers and the region query.
+    /// Afterwards it queues nothing and answers no layer, so a holder that outlives the
+    /// settings and the connection manager never reaches them. Not from its own updates.
+    void stop();
 
     void reloadAllData() override;
     bool supportsZoomLevel(int) override { return true; }
@@ -136,7 +143,10 @@ private:
     std::vector<std::string> s_;
     std::size_t cacheModifierIndex_ = 0;
     platform::TimerId pollingTimer_ = 0;
+    /// False once stopped; timers and queued updates check it before they touch the provider.
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    /// Set by `stop`: ends the fetch a running update is blocked in.
+    std::shared_ptr<std::atomic<bool>> fetchCancelled_ = std::make_shared<std::atomic<bool>>(false);
     MapRegionQuery mapRegionQuery_;
     platform::OperationQueue updateQueue_{"KZJTilvex30DataProvider updates", 1};
     platform::ObserverToken resignActive_;

@@ -234,7 +234,7 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
     settings_.setWorldBound(kWorldBound);
     inrixDataSource_ = KZJInrixRouteDataSource::initWithDelegate(
         std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()),
-        context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService), context_->httpHandle());
+        context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService), context_->httpHandle(), context_);
     auto& connection = context_->connectionManager();
     connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(settings_, context_->cache()));
     connection.enableAsynchronously(true);

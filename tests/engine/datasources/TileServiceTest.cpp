@@ -574,6 +574,39 @@ TEST_F(TileServiceTest, TheRegistryAnswersTypesOneAndTwoAndIsNeverReady) {
     EXPECT_FALSE(registry.isReady()) << "ready providers do not make the registry ready";
 }
 
+// Tile loads and facades may hold the tile provider after the registry, the connection
+// manager and the settings of its engine context have gone (a restart onto another station,
+// the app's exit). An update blocked in a fetch then ends with its registry: it must not
+// return into the freed manager once the service answers, nor queue anything afterwards.
+TEST_F(TileServiceTest, AProviderHeldPastItsRegistryEndsItsFetchBeforeTheManagerGoes) {
+    manager_->enable();
+    {
+        std::lock_guard lock(holdMutex_);
+        holdSettings_ = true;
+    }
+    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
+    auto registry = std::make_unique<KZJDataProvider>(*settings_, *manager_, cache, http_);
+    const auto provider = registry->tilvex30DataProvider();
+    {
+        std::unique_lock lock(holdMutex_);
+        ASSERT_TRUE(holdChanged_.wait_for(lock, std::chrono::seconds(30), [&] { return heldRequests_ > 0; }));
+    }
+    // The context's order: the registry, then the connection manager.
+    registry.reset();
+    manager_.reset();
+    releaseSettings();
+    provider->waitUntilUpdatesFinished();
+    provider->reloadAllData();
+    provider->waitUntilUpdatesFinished();
+    provider->updateCapabilityJSONInBackground();
+    provider->waitUntilUpdatesFinished();
+    EXPECT_FALSE(provider->isReady());
+    EXPECT_FALSE(provider->isPollingScheduled());
+    std::lock_guard lock(mutex_);
+    // The held request is recorded once let go, perhaps after the provider gave up on it.
+    EXPECT_LE(paths_.size(), 1u) << "the stopped provider asked the service again";
+}
+
 /// A provider that counts the documents it kept.
 class CountingTileProvider : public KZJTilvex30DataProvider {
 public:

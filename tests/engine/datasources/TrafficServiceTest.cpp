@@ -212,6 +212,9 @@ protected:
             if (action == "Mobile.Device.Register") {
                 ++registrations_;
                 registrationCookie_ = request.get_header_value("Cookie");
+                if (holdRegistration_)
+                    callersChanged_.wait_for(lock, std::chrono::seconds(30),
+                                             [this] { return callers_ >= expectedCallers_; });
                 response.set_content(R"(<Inrix statusId="0" statusText=""><DeviceId>dev-1</DeviceId></Inrix>)",
                                      "text/xml");
                 return;
@@ -227,6 +230,7 @@ protected:
                                  "text/xml");
         });
         server_.server.Get("/mobile", [this](const httplib::Request&, httplib::Response& response) {
+            ++routeRequests_;
             const int status = errorStatus_;
             response.status = status ? status : 200;
             response.set_content(R"(<Inrix statusId="0" statusText=""><Route id="1"/><Text>Take I-55</Text></Inrix>)",
@@ -254,6 +258,8 @@ protected:
     int callers_ = 0, expectedCallers_ = 0;
     int registrations_ = 0, authorizations_ = 0;
     std::atomic<int> errorStatus_{0};
+    std::atomic<int> routeRequests_{0};
+    bool holdRegistration_ = false;  // set before any request
     std::string expiry_, defaultPath_, paths_;
     std::string registrationCookie_;
     engine::KZJSettings settings_;
@@ -432,6 +438,42 @@ TEST_F(ScriptedTrafficServiceTest, ARouteWithoutAServerPathTellsTheDelegateWhy) 
     ASSERT_TRUE(cause);
     EXPECT_EQ(cause->code, engine::kDataProviderNotInitialized);
     EXPECT_TRUE(log.contains("WARNING! Inrix servers urls are not initialized!"));
+}
+
+// The facade, and with it the engine context whose settings and stored choices the traffic
+// provider reads, may go while a route's address is made on a worker, here blocked in the
+// provider's device registration. The worker keeps the context until the address is made.
+TEST_F(ScriptedTrafficServiceTest, ARouteBeingMadeKeepsTheEngineItReadsUntilItIsMade) {
+    expiry_ = iso(platform::now() + std::chrono::seconds(3600));
+    paths_ = "<ServerPath type=\"Mobile\" region=\"NA\">" + server_.baseUrl() + "/mobile</ServerPath>";
+    holdRegistration_ = true;
+    expectedCallers_ = 1;  // the registration waits for the test
+    // Stands in for the engine context: it owns the settings the provider reads.
+    auto engineSettings = std::make_shared<engine::KZJSettings>();
+    ASSERT_TRUE(engineSettings->parseConfig(inrixSection(server_.baseUrl() + "/gateway"), false));
+    engineSettings->publishSnapshot();
+    std::shared_ptr<engine::KZJDataProviderProtocol> provider =
+        std::make_shared<KZJInrixDataProvider>(*engineSettings, engineSettings->defaults(), *http_);
+    auto listener = std::make_shared<RouteListener>();
+    auto source = engine::KZJInrixRouteDataSource::initWithDelegate(listener, provider, http_, engineSettings);
+    provider.reset();
+    source->requestRouteWithWayPoints({{39.80, -89.64}, {39.84, -88.95}}, 3, 0, 0, false);
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex_);
+        return registrations_ > 0;
+    }));
+    // The facade goes with its route source and its engine.
+    const std::weak_ptr<engine::KZJSettings> released = engineSettings;
+    source.reset();
+    engineSettings.reset();
+    {
+        std::lock_guard lock(mutex_);
+        callers_ = 1;
+    }
+    callersChanged_.notify_all();
+    // The route is asked for with the token, and only then is the engine let go.
+    ASSERT_TRUE(runUntil([&] { return routeRequests_ > 0 && released.expired(); }));
+    EXPECT_TRUE(listener->received.empty() && listener->failures.empty()) << "no source is left to report";
 }
 
 TEST_F(ScriptedTrafficServiceTest, ARouteReplyWithAnErrorStatusIsAFailure) {
