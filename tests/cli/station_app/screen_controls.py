@@ -6,7 +6,9 @@ failures are reported before the status.
 Usage: screen_controls.py APP TABLE WORK [SCREEN...]
 """
 
+import datetime
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -15,7 +17,20 @@ from collections import OrderedDict
 CONTROL_LINE = "control "
 
 
+def with_days(line, today):
+    """{dayN} and {DayN}: the short and the full English name of the day N days after today
+    (the weather screen's day tiles and its panel), so the rows hold on any day."""
+    names = ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday")
+
+    def name(match):
+        day = names[(today + datetime.timedelta(days=int(match.group(2)))).weekday()]
+        return day if match.group(1) == "Day" else day[:3]
+
+    return re.sub(r"\{(day|Day)(\d+)\}", name, line)
+
+
 def read_table(path):
+    today = datetime.date.today()
     screens = OrderedDict()
     known_faults = []
 
@@ -24,7 +39,7 @@ def read_table(path):
 
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
-            line = line.strip()
+            line = with_days(line.strip(), today)
             if not line or line.startswith("#"):
                 continue
             cells = [cell.strip() for cell in (line + " ").split(" | ")]
