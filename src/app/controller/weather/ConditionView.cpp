@@ -231,18 +231,23 @@ void ConditionView::updateView() {
 void ConditionView::setupWeatherData() {
     // Each appearance asks for the weather again, and the first one asks twice (the stored
     // position and the station's place), so the same place's data often lands a moment after
-    // the user tapped a day: that refresh keeps the choice. Another place starts at the present.
+    // the user tapped a day or an arrow: that refresh keeps the choice and the strip's page
+    // (or the page an arrow is gliding to). Another place starts at the present.
     const auto place = weather_->currentLocation();
-    if (!dataShown_ || place != shownPlace_) {
+    const bool samePlace = dataShown_ && place == shownPlace_;
+    if (!samePlace) {
         chosenDay_.reset();
         chosenHour_.reset();
     }
+    const double stripAt = forecastScrollView_->contentOffset().x;
+    const auto stripTarget = stripTarget_;
     dataShown_ = true;
     shownPlace_ = place;
     const auto day = chosenDay_;
     const auto hour = chosenHour_;
     isDownloading_ = false;
     setupForecast();
+    if (samePlace) keepStripAt(stripAt, stripTarget);
     setupHourlyForecast();
     setupCondition();
     showPresentHours();

@@ -99,6 +99,8 @@ public:
     void previousClicked();
     void nextClicked();
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(platform::ui::ScrollView& scrollView) override;
     void forecastClicked(TemperatureView& tile);
     void deselectAllForecasts();
     void selectForecastForDate(platform::Date date);
@@ -149,6 +151,11 @@ private:
     void setHourSelectorEnabled(bool enabled);
     /// Shows the day and the hour chosen before new data for the same place arrived.
     void restoreChoice(std::optional<platform::Date> day, std::optional<int> hour);
+    /// Glides the strip to the offset `x`, kept within its content.
+    void glideStripTo(double x);
+    /// Puts the rebuilt strip back at `x` and, when an arrow's glide was under way, resumes it
+    /// to `target`.
+    void keepStripAt(double x, std::optional<double> target);
 
     std::weak_ptr<ConditionViewDelegate> delegate_;
     AppContextPtr context_;
@@ -166,6 +173,8 @@ private:
     std::optional<std::string> shownPlace_;
     std::optional<platform::Date> chosenDay_;
     std::optional<int> chosenHour_;
+    // Where an arrow's glide of the strip is heading, until it gets there or a drag takes over.
+    std::optional<double> stripTarget_;
 
     std::shared_ptr<platform::ui::Button> previousButton_, nextButton_, locationButton_;
     std::shared_ptr<platform::ui::ScrollView> forecastScrollView_;

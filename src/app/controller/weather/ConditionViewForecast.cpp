@@ -102,6 +102,7 @@ void ConditionView::setupForecast() {
     updateForecastButton();
     hourView_->setCurrentCondition();
     forecastScrollView_->setContentOffset({0, 0});
+    stripTarget_.reset();
 }
 
 void ConditionView::updateForecastButton() {
@@ -118,19 +119,39 @@ void ConditionView::updateForecastButton() {
 void ConditionView::previousClicked() {
     const double width = std::floor(forecastScrollView_->frame().width());
     if (width <= 0) return;
-    const auto offset = forecastScrollView_->contentOffset();
-    const double page = std::floor(offset.x / width);
-    const auto frame = forecastScrollView_->frame();
-    forecastScrollView_->scrollRectToVisible(Rect(width * (page - 1), offset.y, frame.width(), frame.height()), true);
+    const double page = std::floor(forecastScrollView_->contentOffset().x / width);
+    glideStripTo(width * (page - 1));
 }
 
 void ConditionView::nextClicked() {
     const double width = std::floor(forecastScrollView_->frame().width());
     if (width <= 0) return;
-    const auto offset = forecastScrollView_->contentOffset();
-    const double page = std::floor(offset.x / width);
-    const auto frame = forecastScrollView_->frame();
-    forecastScrollView_->scrollRectToVisible(Rect(width * (page + 1), offset.y, frame.width(), frame.height()), true);
+    const double page = std::floor(forecastScrollView_->contentOffset().x / width);
+    glideStripTo(width * (page + 1));
+}
+
+void ConditionView::glideStripTo(double x) {
+    const auto limits = forecastScrollView_->offsetLimits();
+    x = std::clamp(x, limits.minX(), limits.maxX());
+    forecastScrollView_->setContentOffset({x, forecastScrollView_->contentOffset().y}, true);
+    // Without animations the strip is there at once; otherwise it is on its way.
+    stripTarget_.reset();
+    if (forecastScrollView_->contentOffset().x != x) stripTarget_ = x;
+}
+
+void ConditionView::keepStripAt(double x, std::optional<double> target) {
+    const auto limits = forecastScrollView_->offsetLimits();
+    forecastScrollView_->setContentOffset(
+        {std::clamp(x, limits.minX(), limits.maxX()), forecastScrollView_->contentOffset().y});
+    if (target) glideStripTo(*target);
+}
+
+void ConditionView::scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) {
+    if (&scrollView == forecastScrollView_.get()) stripTarget_.reset();
+}
+
+void ConditionView::scrollViewDidEndScrollingAnimation(platform::ui::ScrollView& scrollView) {
+    if (&scrollView == forecastScrollView_.get()) stripTarget_.reset();
 }
 
 void ConditionView::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {

@@ -328,6 +328,37 @@ TEST_F(WeatherScreenTest, NewDataForThePlaceShownKeepsTheChosenDayAndHour) {
     EXPECT_EQ(panel.hourView()->barView()->frame().x(), 160);
 }
 
+// The strip keeps its page through data for the place shown, and an arrow tapped a moment
+// before that data lands still pages it; another place's data starts at the first day.
+TEST_F(WeatherScreenTest, NewDataForThePlaceShownKeepsTheStripsPage) {
+    auto screen = show();
+    settle();
+    auto& panel = *screen->conditionView();
+    auto& strip = *panel.forecastScrollView();
+    auto refresh = [&](const char* place) {
+        store().weather().setCurrentLocation(place);
+        app::notifications::postWeatherDataDownloaded();
+    };
+    press(*panel.nextButton());
+    settle();
+    ASSERT_EQ(strip.contentOffset().x, 268);
+    refresh("Springfield, IL");
+    settle();
+    EXPECT_EQ(strip.contentOffset().x, 268);
+    EXPECT_TRUE(panel.previousButton()->isEnabled());
+
+    press(*panel.nextButton());
+    ASSERT_LT(strip.contentOffset().x, 536) << "the strip glides to the next page";
+    refresh("Springfield, IL");
+    settle();
+    EXPECT_EQ(strip.contentOffset().x, 536);
+
+    refresh("Peoria, IL");
+    settle();
+    EXPECT_EQ(strip.contentOffset().x, 0);
+    EXPECT_FALSE(panel.previousButton()->isEnabled());
+}
+
 TEST_F(WeatherScreenTest, TabOneWithoutAConnectionAlertsAndStaysOnConditions) {
     auto screen = show();
     platform::Device::current().setInternetStatusOverride(platform::net::NotReachable);
